@@ -1,0 +1,63 @@
+# Helpers that give every target of the project the same flags and link model.
+#
+# Link model: the deliverables reference each other in cycles (the model layer
+# calls the utilities and the utilities call the model layer), just as the
+# host's libraries do. Each deliverable is therefore linked as a shared library
+# whose references to its sibling deliverables stay open; they are resolved
+# when a program (the host, a test) loads the whole set. References to the
+# platform stand-ins are closed at link time, since the stand-ins depend on
+# nothing of ours. qz_link_deliverables() gives a program the whole set.
+
+set(QZ_DELIVERABLES "" CACHE INTERNAL "shared-library deliverables built so far")
+
+function(qz_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+endfunction()
+
+function(qz_sanitize target)
+  if(QZ_SANITIZE)
+    target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    target_link_options(${target} PRIVATE -fsanitize=address,undefined)
+  endif()
+endfunction()
+
+# qz_add_deliverable(NAME src...): one shared library per deliverable, hidden
+# visibility by default; exported functions carry QZ_EXPORT.
+function(qz_add_deliverable name)
+  add_library(${name} SHARED ${ARGN})
+  set_target_properties(${name} PROPERTIES
+    CXX_VISIBILITY_PRESET hidden
+    C_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON
+    OUTPUT_NAME ${name})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/include ${CMAKE_SOURCE_DIR}/src)
+  target_compile_definitions(${name} PRIVATE QZ_BUILDING_LIBRARY)
+  target_link_libraries(${name} PRIVATE qzcommon qzplatform)
+  qz_warnings(${name})
+  qz_sanitize(${name})
+  set(list ${QZ_DELIVERABLES})
+  list(APPEND list ${name})
+  set(QZ_DELIVERABLES "${list}" CACHE INTERNAL "shared-library deliverables built so far")
+endfunction()
+
+# Links a program against every deliverable built so far, the way the host
+# loads them all. --no-as-needed keeps libraries whose symbols only a sibling
+# references.
+function(qz_link_deliverables target)
+  target_link_options(${target} PRIVATE -Wl,--no-as-needed)
+  target_link_libraries(${target} PRIVATE ${QZ_DELIVERABLES} qzplatform)
+  target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/include ${CMAKE_SOURCE_DIR}/src)
+endfunction()
+
+# qz_add_test(NAME src...): one GoogleTest program, registered with CTest.
+function(qz_add_test name)
+  add_executable(${name} ${ARGN})
+  target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main)
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/include ${CMAKE_SOURCE_DIR}/platform ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
+  qz_warnings(${name})
+  qz_sanitize(${name})
+  include(GoogleTest)
+  gtest_discover_tests(${name}
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "ASAN_OPTIONS=allocator_may_return_null=1:detect_leaks=0;UBSAN_OPTIONS=print_stacktrace=1")
+endfunction()

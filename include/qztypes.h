@@ -1,0 +1,23 @@
+/* Types that travel between the libraries of the system and the host. */
+#ifndef QZTYPES_H
+#define QZTYPES_H
+
+#include <stdint.h>
+
+/* An element of a drawing model: the model number and the 1-based header
+ * index of the element's header (12k + 1; 0 means none or the end of a
+ * walk). Always passed by address. */
+typedef struct ElementPointer {
+  int32_t model; /* model number */
+  int32_t index; /* header index, 12k + 1, or 0 for none */
+} ElementPointer;
+
+/* The header of an element read or written whole: type, subtype, shown flag,
+ * line style, line width, colour, line-end mark of the start and of the end;
+ * callers pass an int32_t array of QZ_HEADER_VALUES. */
+enum { QZ_HEADER_VALUES = 11 };
+
+/* Status of every store and copy of the model interface. */
+enum { QZ_STORE_OK = 0, QZ_STORE_FULL = 100 };
+
+#endif

@@ -1,0 +1,40 @@
+// Definitions of the common blocks of the data-library stand-in.
+#include "qzincl.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#define QZ_DEFINE_BLOCK(name, words) qz::WordBlock<words> name{};
+QZ_COMMON_BLOCKS(QZ_DEFINE_BLOCK)
+#undef QZ_DEFINE_BLOCK
+
+qz::ModelDirectory MD{};
+qz::GroupBitPage GPLIST{};
+
+namespace {
+// The first selection page, GPLIST, always exists: the page count in GPCOM2
+// word 0 starts at 1.
+const bool first_page_counted = (GPCOM2.w[0] = 1, true);
+}  // namespace
+
+static_assert(sizeof(qz::WordBlock<64>) == 256, "word n of a block lies at byte 4n");
+static_assert(offsetof(qz::ModelDirectory, w) == 0);
+static_assert(sizeof(qz::GroupBitPage::bits) == 4800, "a page holds 1,200 bitmap words");
+
+namespace qz {
+
+void common_block_fault(const char* what, std::size_t offset, std::size_t size) {
+  std::fprintf(stderr, "common block %s %zu outside block of %zu\n", what, offset, size);
+  std::abort();
+}
+
+void reset_common_blocks() {
+#define QZ_CLEAR_BLOCK(name, words) name.clear();
+  QZ_COMMON_BLOCKS(QZ_CLEAR_BLOCK)
+#undef QZ_CLEAR_BLOCK
+  MD = ModelDirectory{};
+  GPLIST = GroupBitPage{};
+  GPCOM2.w[0] = 1;
+}
+
+}  // namespace qz

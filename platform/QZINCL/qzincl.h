@@ -1,0 +1,190 @@
+// Stand-in for the host's data library: the common blocks shared by every
+// library of the drafting program.
+//
+// A common block is addressed as the host addresses it: word n at byte 4n.
+// WordBlock gives that view with bounds-checked accessors, so that code reads
+// like its description ("MODEL word 4", "UNITS byte 8"). Reals and texts that
+// sit inside word arrays are copied with memcpy, never read through a cast
+// pointer.
+//
+// Words that hold addresses in the host cannot hold a 64-bit pointer, so the
+// blocks that carry addresses have typed forms: the model directory `MD`
+// (ModelDirectory) and the selection-bitmap pages (GroupBitPage, first page
+// `GPLIST`). The base pointers MD4H, MD2H, MD4D and MD2D of the host are not
+// blocks here: they are derived from the current model's slot of `MD` by the
+// element storage accessors, so they can never disagree with it.
+//
+// Workload: every model reader and writer touches these blocks; the accessors
+// are inline and check their index against the block size.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <span>
+
+namespace qz {
+
+// Reports a word or byte offset outside a common block and stops: the offsets
+// are constants of the calling code, so this is a programming fault.
+[[noreturn]] void common_block_fault(const char* what, std::size_t offset, std::size_t size);
+
+template <std::size_t Words>
+struct WordBlock {
+  static constexpr std::size_t kWords = Words;
+  static constexpr std::size_t kBytes = Words * 4;
+
+  std::int32_t w[Words];  // word n at byte 4n
+
+  // Word n (read and write).
+  std::int32_t& word(std::size_t n) {
+    if (n >= Words) common_block_fault("word", n, Words);
+    return w[n];
+  }
+  std::int32_t word(std::size_t n) const {
+    if (n >= Words) common_block_fault("word", n, Words);
+    return w[n];
+  }
+  // The double at byte offset `byte`.
+  double real(std::size_t byte) const {
+    check_bytes(byte, sizeof(double));
+    double v;
+    std::memcpy(&v, reinterpret_cast<const unsigned char*>(w) + byte, sizeof v);
+    return v;
+  }
+  void set_real(std::size_t byte, double v) {
+    check_bytes(byte, sizeof(double));
+    std::memcpy(reinterpret_cast<unsigned char*>(w) + byte, &v, sizeof v);
+  }
+  // The 16-bit value at byte offset `byte`.
+  std::int16_t half(std::size_t byte) const {
+    check_bytes(byte, 2);
+    std::int16_t v;
+    std::memcpy(&v, reinterpret_cast<const unsigned char*>(w) + byte, 2);
+    return v;
+  }
+  void set_half(std::size_t byte, std::int16_t v) {
+    check_bytes(byte, 2);
+    std::memcpy(reinterpret_cast<unsigned char*>(w) + byte, &v, 2);
+  }
+  // `len` bytes from byte offset `byte`, for texts and names.
+  std::span<unsigned char> bytes(std::size_t byte, std::size_t len) {
+    check_bytes(byte, len);
+    return {reinterpret_cast<unsigned char*>(w) + byte, len};
+  }
+  std::span<const unsigned char> bytes(std::size_t byte, std::size_t len) const {
+    check_bytes(byte, len);
+    return {reinterpret_cast<const unsigned char*>(w) + byte, len};
+  }
+  void clear() { std::memset(w, 0, sizeof w); }
+
+ private:
+  static void check_bytes(std::size_t byte, std::size_t len) {
+    if (byte > kBytes || len > kBytes - byte) common_block_fault("byte", byte, kBytes);
+  }
+};
+
+// Highest model number the table of open models hands out; MD holds one slot
+// per model number from 1 to kMaxModel.
+inline constexpr int kMaxModel = 1023;
+
+// Where one model's arrays live: the host's MD words 7m - 1 to 7m + 2.
+struct ModelSlot {
+  std::uint32_t header_capacity;  // word 7m - 1: header capacity in words
+  std::int32_t* header_block;     // word 7m: header block (word i at block[i - 1])
+  std::uint32_t data_capacity;    // word 7m + 1: data capacity in words
+  std::int32_t* data_block;       // word 7m + 2: data block (word i at block[i - 1])
+};
+
+// The model directory `MD`.
+struct ModelDirectory {
+  std::int32_t w[7];                 // words 0 to 6; word 2 current model, word 3 active model
+  ModelSlot slots[kMaxModel + 1];    // slots[m] for model m; slots[0] unused
+
+  std::int32_t& word(std::size_t n) {
+    if (n >= 7) common_block_fault("MD word", n, 7);
+    return w[n];
+  }
+  // Number of the current model, whose arrays the base accessors address.
+  std::int32_t& current() { return w[2]; }
+  // Number of the active model, the drawing's model whose elements alone are editable.
+  std::int32_t& active() { return w[3]; }
+  // Slot of model m, or nullptr when m is no model number.
+  ModelSlot* slot(std::int32_t m) {
+    return (m >= 1 && m <= kMaxModel) ? &slots[m] : nullptr;
+  }
+};
+
+// One page of the selection bitmaps, covering 6,400 element slots. The host
+// page is 4,808 bytes (previous-page word, 1,200 bitmap words, next-page
+// word); here the two links are typed pointers and the page is allocated by
+// sizeof.
+struct GroupBitPage {
+  GroupBitPage* prev;           // word 0: previous page, nullptr on the first
+  std::uint32_t bits[1200];     // words 1 to 1200: the six bitmaps
+  GroupBitPage* next;           // word 1201: next page, nullptr on the last
+
+  static constexpr std::size_t kBitmapWords = 1200;
+  static constexpr std::int32_t kSlotsPerPage = 6400;
+  // Bitmap word n, 1 to 1200 as the host numbers page words.
+  std::uint32_t& word(std::size_t n) {
+    if (n < 1 || n > kBitmapWords) common_block_fault("GroupBitPage word", n, kBitmapWords);
+    return bits[n - 1];
+  }
+};
+
+}  // namespace qz
+
+// The common blocks. Sizes are in words and cover every word the libraries
+// address; each block starts zeroed when the data library is loaded.
+#define QZ_COMMON_BLOCKS(X) \
+  X(MODEL, 64)        /* sizes and state of the current model */          \
+  X(UNITS, 64)        /* units value (byte 0) and resolution (byte 8) */  \
+  X(GPCOM2, 128)      /* group-list control words */                      \
+  X(GPCOM, 967 + 4 * (qz::kMaxModel + 1)) /* group settings, view modes from byte 3868 */ \
+  X(STRTBL, 256)      /* temporary string table */                        \
+  X(SUBCORE, 16)      /* timed interruption checks */                     \
+  X(IUEQZ, 64)        /* user-exit word and related host flags */         \
+  X(IUEMQZD, 64)      /* user-exit settings of drawing management */      \
+  X(MDLCTL, 16)       /* model control: word 0 set around filing compaction */ \
+  X(SYDTA, 64)        /* symbol table state */                            \
+  X(MIMG1, 2048)      /* raster and pick settings */                      \
+  X(FKOVY2, 1024)     /* overlay state */                                 \
+  X(FKOVY3, 512)      /* saved overlay view */                            \
+  X(OVLY, 2616)       /* overlay member table: 201 entries of 52 bytes */ \
+  X(QZFILE, 1024)     /* file paths set by the host */                    \
+  X(QZPF2, 256)       /* system parameters */                             \
+  X(QZPF3, 8192)      /* system parameters */                             \
+  X(QZPRF, 64)        /* profile settings */                              \
+  X(QZRSTR, 1024)     /* restart settings */                              \
+  X(KANJI, 64)        /* character-code settings */                       \
+  X(LWLS2, 64)        /* current line width and style */                  \
+  X(MODAL, 64)        /* current modal attributes and inheritance switches */ \
+  X(UTLTY, 64)        /* utility settings */                              \
+  X(COLR, 64)         /* colour settings */                               \
+  X(ELPUTL, 64)       /* ellipse utility settings */                      \
+  X(MDINF, 256)       /* model information */                             \
+  X(MDINF2, 256)      /* model information */                             \
+  X(V2V3MD, 8192)     /* model types per model (word 5006 + model) */     \
+  X(ERRUTCM, 16384)   /* error reporting */                               \
+  X(JVSSR, 64)        /* display settings of the counterpart conversion */ \
+  X(GREST, 64)        /* group restore settings */                        \
+  X(GPRPT, 64)        /* group report settings */                         \
+  X(DTCOM, 64)        /* detail settings */                               \
+  X(PTCOM, 64)        /* part settings */                                 \
+  X(SETAT, 64)        /* set attributes */                                \
+  X(SRPAT, 64)        /* search patterns */                               \
+  X(SYCOM, 128)       /* symbol settings */
+
+#define QZ_DECLARE_BLOCK(name, words) extern "C" qz::WordBlock<words> name;
+QZ_COMMON_BLOCKS(QZ_DECLARE_BLOCK)
+#undef QZ_DECLARE_BLOCK
+
+extern "C" qz::ModelDirectory MD;
+extern "C" qz::GroupBitPage GPLIST;
+
+namespace qz {
+// Zeroes every common block, as a fresh load of the data library leaves
+// them; unlinks (but does not free) appended selection pages. For tests.
+void reset_common_blocks();
+}  // namespace qz
