@@ -81,7 +81,7 @@
 // chains of the active holder (MODEL word 6, else word 5) of the current model: from {0, 0} the first
 // element of the first selected class; after an element, the next one in
 // class-selection order, chain by chain. A current element that is dead ends
-// the walk (next index 0). C_mgqry_nexte3 / C_mgqry_bnexte3 walk the whole
+// the walk (next index 0). Every walk call accepts next == current. C_mgqry_nexte3 / C_mgqry_bnexte3 walk the whole
 // header array of the current model forwards / backwards with the same class
 // filter, and C_mgqry_nextall the header array with one class.
 //

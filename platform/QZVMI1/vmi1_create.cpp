@@ -82,8 +82,11 @@ int C_mgcrt_stodata(const int32_t* values, int length, ElementPointer* out) {
   return store(values, zeros, false, out);
 }
 
-void C_mgcrt_cpyelt(const ElementPointer* source, int32_t* values, ElementPointer* copy,
+void C_mgcrt_cpyelt(const ElementPointer* source_in, int32_t* values, ElementPointer* copy,
                     int* status) {
+  // The copy pointer may be the source pointer itself.
+  const ElementPointer source_copy = source_in != nullptr ? *source_in : ElementPointer{0, 0};
+  const ElementPointer* source = &source_copy;
   Model src;
   if (copy != nullptr) *copy = {MD.current(), 0};
   if (!core::live_element(source, src)) {
@@ -175,7 +178,9 @@ void C_mgqry_update(int keep) {
   core::work_list().clear();
 }
 
-void C_mgqry_lst2nx(const ElementPointer* current, ElementPointer* next) {
+void C_mgqry_lst2nx(const ElementPointer* current_in, ElementPointer* next) {
+  const ElementPointer current_copy = current_in != nullptr ? *current_in : ElementPointer{0, 0};
+  const ElementPointer* current = &current_copy;
   if (next == nullptr) return;
   const int m = (current != nullptr && current->model != 0) ? current->model : MD.current();
   *next = {m, 0};

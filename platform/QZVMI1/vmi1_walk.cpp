@@ -73,7 +73,9 @@ std::int32_t after(const std::vector<std::int32_t>& seq, const ElementPointer* c
 }
 
 // Holders of one type in header order, wrapping round to the first.
-void next_of_type(int type, const ElementPointer* current, ElementPointer* next) {
+void next_of_type(int type, const ElementPointer* current_in, ElementPointer* next) {
+  const ElementPointer current_copy = current_in != nullptr ? *current_in : ElementPointer{0, 0};
+  const ElementPointer* current = &current_copy;
   if (next == nullptr) return;
   Model md;
   *next = {MD.current(), 0};
@@ -161,7 +163,9 @@ int C_meqry_stnexte(const ElementPointer* holder) {
   return activate(holder, core::type_of(md, holder->index) == 3005);
 }
 
-void C_mgqry_nexte(const ElementPointer* current, ElementPointer* next) {
+void C_mgqry_nexte(const ElementPointer* current_in, ElementPointer* next) {
+  const ElementPointer current_copy = current_in != nullptr ? *current_in : ElementPointer{0, 0};
+  const ElementPointer* current = &current_copy;
   if (next == nullptr) return;
   Model md;
   *next = {MD.current(), 0};
@@ -170,7 +174,9 @@ void C_mgqry_nexte(const ElementPointer* current, ElementPointer* next) {
   next->index = after(chain_sequence(md, holder), current);
 }
 
-void C_mgqry_nexte3(const ElementPointer* current, ElementPointer* next) {
+void C_mgqry_nexte3(const ElementPointer* current_in, ElementPointer* next) {
+  const ElementPointer current_copy = current_in != nullptr ? *current_in : ElementPointer{0, 0};
+  const ElementPointer* current = &current_copy;
   if (next == nullptr) return;
   Model md;
   *next = {MD.current(), 0};
@@ -184,7 +190,9 @@ void C_mgqry_nexte3(const ElementPointer* current, ElementPointer* next) {
   next->index = it == seq.end() ? 0 : *it;
 }
 
-void C_mgqry_bnexte3(const ElementPointer* current, ElementPointer* next) {
+void C_mgqry_bnexte3(const ElementPointer* current_in, ElementPointer* next) {
+  const ElementPointer current_copy = current_in != nullptr ? *current_in : ElementPointer{0, 0};
+  const ElementPointer* current = &current_copy;
   if (next == nullptr) return;
   Model md;
   *next = {MD.current(), 0};
@@ -198,8 +206,10 @@ void C_mgqry_bnexte3(const ElementPointer* current, ElementPointer* next) {
   next->index = it == seq.begin() ? 0 : *(it - 1);
 }
 
-void C_mgqry_nextall(int traversal_class, const ElementPointer* current, ElementPointer* next,
+void C_mgqry_nextall(int traversal_class, const ElementPointer* current_in, ElementPointer* next,
                      ElementPointer* owner, int* status) {
+  const ElementPointer current_copy = current_in != nullptr ? *current_in : ElementPointer{0, 0};
+  const ElementPointer* current = &current_copy;
   if (status != nullptr) *status = 0;
   if (owner != nullptr) *owner = {0, 0};
   if (next == nullptr) return;
