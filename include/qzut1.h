@@ -53,6 +53,85 @@ QZ_API void C_parts_modmsg(void);
 
 /* ---- group: selection bitmaps, group view modes and selection checks ---- */
 
+/* Selection bitmaps over the GroupBitPage chain (first page GPLIST, page
+ * count GPCOM2 word 0). The selection is the temporary list in mode 0 and
+ * the current group (GPCOM2 word 9) in group mode (GPCOM2 word 17 = 1). An
+ * element whose slot lies beyond the chain is ignored by every add, remove
+ * and test. Marks and counts live in GPCOM2 (see the group module). */
+
+/* Pages to append so that the chain covers `slots` element slots. */
+QZ_API int C_group_chkgpcnt(int slots);
+/* Appends C_group_chkgpcnt(slots) pages; 0, or 50 when memory runs out (the
+ * pages appended so far stay). */
+QZ_API int C_group_makgpbit(int slots);
+/* Appends one zeroed page after `page` (a page of the chain); 0, or 50. */
+QZ_API int C_group_gtareagp(void* page);
+/* Rebuilds chain and group bitmaps for the current model; 0, or 50 when
+ * memory runs out (the lists are then empty). */
+QZ_API int C_group_chggpmdl(void);
+/* Rebuilds the four group bitmaps and marks from the header group bits of
+ * the current model. */
+QZ_API void C_group_cpymdbit(void);
+/* Adds an element to the selection: refused for index 0, a bad pointer, or
+ * (when the selection is empty) an element C_parts_modelm refuses; an
+ * element of another model than the list's is ignored. */
+QZ_API void C_group_addtmp(const ElementPointer* e);
+/* Adds without checks; in group mode also sets the header group bit. */
+QZ_API void C_group_addgpbit(const ElementPointer* e);
+/* Removes from the selection; in group mode also clears the header bit. */
+QZ_API void C_group_delgpbit(const ElementPointer* e);
+/* Removes when the element is of the list's model and the selection is not empty. */
+QZ_API void C_group_deltmp(const ElementPointer* e);
+/* Removes an erased element from the temporary list and every group. */
+QZ_API void C_group_aldeltmp(const ElementPointer* e);
+/* 1 when the element's bit is set in the selection's bitmap, else 0. */
+QZ_API int C_group_chkgpbit(const ElementPointer* e);
+/* 1 when the element is selected (group mode asks the header group bit). */
+QZ_API int C_group_chkgrp(const ElementPointer* e);
+/* *in = C_group_chkgpbit when the element can be in the selection, else 0. */
+QZ_API void C_group_inqtmp(const ElementPointer* e, int* in);
+/* The element after `previous` in the selection (index 0 starts the walk);
+ * next = {0, 0} at the end. nxttmp2 skips protected elements, nxttmp3 also
+ * drops them from the temporary list. */
+QZ_API void C_group_nxttmp(const ElementPointer* previous, ElementPointer* next);
+QZ_API void C_group_nxttmp2(const ElementPointer* previous, ElementPointer* next);
+QZ_API void C_group_nxttmp3(const ElementPointer* previous, ElementPointer* next);
+/* Seeds the temporary list from the current group (GPCOM2 word 18 := group). */
+QZ_API void C_group_cptmpbit(void);
+/* Clears the temporary list, then seeds it (intcptm2: unless held). */
+QZ_API void C_group_inttmp2(void);
+QZ_API void C_group_intcptm2(void);
+/* Clears the temporary list, the current group, or all lists (mode 0). */
+QZ_API void C_group_cltmplst(void);
+QZ_API void C_group_clrgpbit(void);
+QZ_API void C_group_clrgplst(void);
+/* The second temporary list (GPCOM2 words 20 to 22, model word 26). */
+QZ_API void C_group_sbaddtmp(const ElementPointer* e);
+QZ_API void C_group_sbaddgpb(const ElementPointer* e);
+QZ_API void C_group_sbdelgpb(const ElementPointer* e);
+QZ_API void C_group_sbdeltmp(const ElementPointer* e);
+QZ_API void C_group_sbinqtmp(const ElementPointer* e, int* in);
+QZ_API int C_group_sbchkgpb(const ElementPointer* e);
+QZ_API void C_group_sbnxttmp(const ElementPointer* previous, ElementPointer* next);
+QZ_API void C_group_sbnxtmp2(const ElementPointer* previous, ElementPointer* next);
+QZ_API void C_group_sbnxtmp3(const ElementPointer* previous, ElementPointer* next);
+QZ_API void C_group_sbclrtmp(void);
+QZ_API void C_group_sbcptmpb(void);
+QZ_API void C_group_sbinttmp(void);
+/* Copies the temporary list into the second (with its model), the second
+ * into the temporary list (tlstcpsb with its model, sblstcpt without). */
+QZ_API void C_group_sbcptlst(void);
+QZ_API void C_group_tlstcpsb(void);
+QZ_API void C_group_sblstcpt(void);
+
+/* Group view modes (0 or 1) of the drawing's model (MD word 3). setgrpmd:
+ * group 0 is the current group; other modes or groups outside 0 to 4 store
+ * nothing; returns the mode given. grpvumod: the current group's mode.
+ * chkgpvu: 1 when any group has mode 0. */
+QZ_API int C_group_setgrpmd(int mode, int group);
+QZ_API int C_group_grpvumod(void);
+QZ_API int C_group_chkgpvu(void);
+
 /* ---- styl2: line style and width ---- */
 
 /* ---- mwhut: detail-page windows ---- */

@@ -140,7 +140,7 @@ struct GroupBitPage {
 #define QZ_COMMON_BLOCKS(X) \
   X(MODEL, 64)        /* sizes and state of the current model */          \
   X(UNITS, 64)        /* units value (byte 0) and resolution (byte 8) */  \
-  X(GPCOM2, 128)      /* group-list control words */                      \
+  X(GPCOM2, 29 + qz::kMaxModel + 1) /* group-list control words; word 28 + m per model */ \
   X(GPCOM, 967 + 4 * (qz::kMaxModel + 1)) /* group settings, view modes from byte 3868 */ \
   X(STRTBL, 256)      /* temporary string table */                        \
   X(SUBCORE, 16)      /* timed interruption checks */                     \

@@ -1,0 +1,14 @@
+// Stand-in for the menu-bar indicators of the host's third utility library:
+// the indicator of the current group. Calls are counted for tests.
+#pragma once
+
+extern "C" {
+// Refreshes the menu bar's indicator of the current group.
+void C_mnbar_setgpbar(void);
+}
+
+namespace qz::ut3 {
+// Number of C_mnbar_setgpbar calls since the last reset.
+int group_bar_refreshes();
+void reset_menu_bar();
+}  // namespace qz::ut3
