@@ -7,7 +7,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "qzbar.h"
 #include "qzdlm_state.h"
+#include "qzpop1.h"
+#include "qztin.h"
 
 namespace qz::dlm::detail {
 
@@ -283,6 +286,11 @@ void script_abort(std::initializer_list<int> answers) { st().abort.assign(answer
 void script_msgbox(std::initializer_list<int> answers) { st().msgbox.assign(answers); }
 void set_label_text(int block, int n, std::string text) { st().labels[{block, n}] = std::move(text); }
 
-void reset() { st() = State{}; }
+void reset() {
+  st() = State{};
+  qz::pop1::reset();
+  qz::tin::reset();
+  qz::bar::reset();
+}
 
 }  // namespace qz::dlm

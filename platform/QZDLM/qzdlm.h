@@ -278,7 +278,8 @@ void script_msgbox(std::initializer_list<int> answers);
 void set_label_text(int block, int n, std::string text);
 
 // Forgets the log, the transcripts, the scripts and answers, the menu state,
-// the blocks, the faults and the hooks.
+// the blocks, the faults and the hooks, and resets the pop-up windows
+// (QZPOP1), the text entry (QZTIN) and the menu bar (QZBAR) with them.
 void reset();
 
 }  // namespace qz::dlm

@@ -16,6 +16,7 @@
 
 #include "qzdlm_state.h"
 #include "qzincl.h"
+#include "qzpop1.h"
 
 namespace {
 
@@ -311,6 +312,13 @@ extern "C" int DLM_attn_attn(int mask, int* event) {
                   " of menu " + std::to_string(s.menu) + ", which is greyed");
           }
           s.selected[{s.menu, step.a}] = step.b;
+        }
+        break;
+      case StepKind::popup:
+        if (!qz::pop1::is_open(step.a)) {
+          fault(where(step) + " is an event of pop-up window " + std::to_string(step.a) + ", which is not open");
+        } else if (!step.text.empty()) {
+          qz::pop1::detail::user_keyed(step.a, step.b, step.text);
         }
         break;
       default:
