@@ -120,6 +120,10 @@ namespace qz::mlt {
 Traversal traversal() { return g_traversal; }
 int traversal_saves() { return static_cast<int>(g_traversal_saves.size()); }
 bool is_open(int m) { return open_model(m); }
+WordBlock<64>* model_words(int m) {
+  if (!open_model(m)) return nullptr;
+  return (MD.current() == m) ? &MODEL : &table()[m].saved;
+}
 void reset() {
   for (int m = 1; m <= kMaxModel; ++m) {
     if (table()[m].open) C_mltmi_miclos(m);

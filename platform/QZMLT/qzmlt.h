@@ -12,6 +12,8 @@
 
 #include <cstdint>
 
+#include "qzincl.h"
+
 extern "C" {
 // Opens a model with arrays of `header_words` and `data_words` words (zeroed;
 // at least one word each). Its MODEL state starts empty: data end 1, first
@@ -49,6 +51,10 @@ Traversal traversal();
 int traversal_saves();
 // True when model m is open.
 bool is_open(int m);
+// The MODEL words of open model m: the common block MODEL itself when m is
+// current, else the copy saved for m. nullptr when m is not open. Lets the
+// model interface keep the sizes of a model that is not current in step.
+WordBlock<64>* model_words(int m);
 // Closes every model and empties the traversal stack (for tests).
 void reset();
 }  // namespace qz::mlt

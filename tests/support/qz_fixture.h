@@ -13,9 +13,11 @@
 #include "qzcrt.h"
 #include "qzcvt.h"
 #include "qzdlm.h"
+#include "qzdwm.h"
 #include "qzincl.h"
 #include "qzmlt.h"
 #include "qzparts2.h"
+#include "qzssr.h"
 #include "qztypes.h"
 #include "qzut1.h"
 #include "qzvmi1.h"
@@ -32,6 +34,8 @@ inline void reset_process_state() {
   qz::dlm::reset();
   qz::parts::state() = {};
   qz::vmi1::reset();
+  qz::display::reset();
+  qz::dwm::reset();
   qz::cvt::set_model_type(3);
   qz_sysrt_use_real_time();
 }
