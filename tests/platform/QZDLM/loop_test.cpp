@@ -175,6 +175,23 @@ TEST_F(Loop, TheSameScenarioFromAScriptFile) {
   expect_full_scenario(*this, run);
 }
 
+TEST_F(Loop, WiredToTheModelInterfaceTakeOut) {
+  // The remover the harness is meant to use: the model interface's take-out,
+  // with its liveness check as the probe.
+  DialogueOptions wired;
+  wired.remover = [](const ElementPointer& e) { qz::vmi1::take_out(e); };
+  wired.alive = [](const ElementPointer& e) {
+    int status = 1;
+    C_mgqry_ptrchk(&e, &status);
+    return status == 0;
+  };
+  const DialogueRun run =
+      run_dialogue(&Loop::entry, {pick(line), move(1, 1), move(2, 2), confirm(), end()}, wired);
+  ASSERT_EQ(run.previews.size(), 2u);
+  EXPECT_TRUE(run.preview_left.empty());
+  EXPECT_TRUE(wired.alive(placed)) << "the placed dimension stays";
+}
+
 TEST_F(Loop, HoverOverAnElementThatIsNoPointShowsNothing) {
   const DialogueRun run =
       run_dialogue(&Loop::entry, {pick(line), hover(line, 5, 5), indicate(7, 8), end()}, options);
