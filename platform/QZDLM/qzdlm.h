@@ -1,52 +1,285 @@
-// Stand-in for the host's dialogue manager: message blocks and messages,
-// menus, and the interruption checks.
+// Stand-in for the host's dialogue manager: the attention protocol (waits,
+// picks, indications, key-ins, menu selections), menus and message blocks,
+// messages, label texts, drawing-window switches and the rubber-band preview.
 //
-// Every call is recorded, in order, with its integer and text arguments, so
-// that a test can check what the user would have seen. The answers of the
-// interruption checks (DLM_attn_peek, DLM_msg_abort) are played from scripts
-// the test sets; an exhausted script answers 0.
+// A test describes the user as a script of steps (qz::dlm::Script). Each
+// DLM_attn_attn consumes the next step, checks it against the wait's
+// EventMask and answers its EventCode; the readers (DLM_attn_select,
+// DLM_attn_ind, DLM_attn_key*, DLM_attn_mnuslt) then answer the values of
+// that step. A wait armed with DLM_smart_rubber first plays the cursor moves
+// and hovers that follow in the script through the preview callback. Every
+// call is recorded, in order, with its arguments; messages also go to a
+// transcript, and each preview call to a preview log. Faults of the caller
+// (a step the mask does not admit, unbalanced blocks, a read of a value the
+// user did not give) are recorded and passed to a fault handler that a test
+// harness turns into test failures.
 //
-// Workload: one interactive function at a time; calls are appended to a log.
+// Readings fixed here (the host leaves them open):
+// - EventMask bits 0x1, 0x2, 0x4, 0x8 admit the events 1 pick, 2 indicate,
+//   3 key-in, 4 confirm; 0x40 admits 10 pop-up events; menu selections (5)
+//   and the end (6) are always admitted. 0x200000 (model full) admits nothing
+//   more, so alone it admits only those two; every other bit (such as
+//   0x20000 or 0x1000000) is ignored.
+// - The fourth out-value of DLM_attn_select is the script's value; by
+//   default it is the type of the second element (the element under the
+//   pick), 0 when there is none. Callers that read it as "1 when the second
+//   element applies" see a non-zero value exactly when there is one.
+// - A key-in is one keyed text. DLM_attn_keytext and DLM_attn_keychar answer
+//   it as it stands; DLM_attn_keyint, DLM_attn_keydbl and DLM_attn_keyang
+//   read comma-separated values from it (blanks around a value are skipped,
+//   an empty field reads 0, reading stops at the first field that is no
+//   number). A keyed angle is in degrees.
+// - A menu step (m, i) is what DLM_attn_mnuslt answers; for m >= 1 it also
+//   selects item i in column m of the menu shown, as the user's click does.
+//   Selecting a greyed item is a fault. The selection stays pending (and is
+//   answered by every DLM_attn_mnuslt) until the next wait returns.
+// - When the script runs out, every wait answers 6 and the run is marked
+//   exhausted; after 1000 such waits the process stops, since the caller's
+//   loop cannot end.
+// - A preview callback's result r names r elements (r - 10000 when r is
+//   10000 or more) written into out; they are removed through the preview
+//   remover before the next callback call and when the wait ends.
+//
+// Workload: one interactive function at a time, a few hundred calls per
+// test; everything is kept in memory until reset().
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <tuple>
 #include <vector>
 
+#include "qztypes.h"
+
 extern "C" {
-int DLM_msg_setblock(int block);              // opens message block; 0
-int DLM_msg_endblock(int block);              // closes it; 0
-int DLM_msg_pcmsg(int n);                     // shows message n; 0
-int DLM_msg_pcmsgc(int n, int count, const char* chars);  // with `count` texts of 3 chars; 0
-int DLM_msg_msgbox(int n, int a, int b);      // modal box with message n; 0
-int DLM_msg_abort(int mode, int n);           // abort check; scripted
-int DLM_attn_peek(int n);                     // interrupt peek; scripted
-int DLM_menu_getid(void);                     // menu now shown
-int DLM_menu_setid(int id);                   // shows a menu; 0
-int DLM_menu_enabled(int flag, int menu, int column, int item);  // 0
+// The rubber-band preview callback: event 2 the cursor moved, 1 an element
+// lies under the cursor; data as armed; out has room for the preview
+// elements. Result: their number, plus 10000 when the model became full.
+typedef int (*DLM_rubber_callback)(int event, void* data, ElementPointer* out);
+
+// ---- attention ----
+int DLM_attn_attn(int mask, int* event);  // waits for the next admitted step; 0
+// After event 1: picked element, its type and subtype, the element under the
+// pick, the fourth value (see above), the pick position. 0; 1 when no pick.
+int DLM_attn_select(ElementPointer* element, std::int32_t type[2], ElementPointer* second,
+                    std::int32_t* fourth, double point[2]);
+// After event 1: the pick resolved to the element that holds it (the part
+// instance when the script names one) and that element's type. 0; 1 when no pick.
+int DLM_attn_selpart(ElementPointer* element, std::int32_t* kind);
+int DLM_attn_ind(double point[2]);  // the last position (indicated, moved to or picked); 0
+// After event 3: up to `max` keyed values; count receives their number (0
+// when the key-in holds none). 0; 1 when no key-in.
+int DLM_attn_keyint(int max, int* count, std::int32_t* ints);
+int DLM_attn_keydbl(int max, int* count, double* values);
+// After event 3: the keyed angle in radians, in degrees, and as whole degrees,
+// minutes and seconds. 0; 1 when no key-in or no number.
+int DLM_attn_keyang(double* radians, double* degrees, std::int32_t dms[3]);
+// After event 3: the keyed text, at most `size` bytes, followed by a zero
+// byte when there is room; length receives the bytes written, -1 when the
+// user cancelled the key-in. 0; 1 when no key-in.
+int DLM_attn_keytext(int size, int* length, char* buffer);
+int DLM_attn_keychar(int size, int* length, char* buffer);
+// After event 5: the pending selection; 0 and 0 when none is pending. 0.
+int DLM_attn_mnuslt(int* menu, int* item);
+int DLM_attn_peek(int n);   // interrupt peek; scripted answer, 0 when none
+int DLM_attn_mqzdbefr(void);  // before a selection window; 0
+int DLM_attn_mqzdaftr(void);  // after it; 0
+
+// ---- menus ----
+int DLM_menu_setblock(int block);  // opens a menu block; 0
+int DLM_menu_endblock(int block);  // closes the innermost one (must match); 0
+int DLM_menu_setid(int id);        // shows menu id of the open block; 0
+int DLM_menu_getid(void);          // the menu shown
+int DLM_menu_query(int column);    // the selected item of the column of the menu shown, 0 none
+int DLM_menu_change(int menu, int column, int item);  // selects item (0 clears); 0
+int DLM_menu_enabled(int flag, int menu, int column, int item);  // enables (1) or greys (0); 0
+
+// ---- messages ----
+int DLM_msg_setblock(int block);  // opens a message block; 0
+int DLM_msg_endblock(int block);  // closes the innermost one (must match); 0
+int DLM_msg_pcmsg(int n);         // shows message n; 0
+int DLM_msg_pcmsgi(int n, int count, const std::int32_t* ints);   // with integers; 0
+int DLM_msg_pcmsgd(int n, int count, const double* values);       // with reals; 0
+// With texts: `chars` is read up to its zero byte, at most 512 bytes. 0.
+int DLM_msg_pcmsgc(int n, int count, const char* chars);
+int DLM_msg_msgbox(int n, int a, int b);  // modal box; the scripted button code, 0 when none
+int DLM_msg_clrlin(int line);     // clears a message line; 0
+int DLM_msg_clrfld(int n);        // clears message n's field; 0
+int DLM_msg_mmdisp(void);         // shows the pending messages at once; 0
+int DLM_msg_abort(int mode, int n);  // abort check; scripted answer, 0 when none
+
+// ---- numbered label texts ----
+int DLM_text_setblock(int block);  // opens a text block; 0
+int DLM_text_endblock(int block);  // closes the innermost one (must match); 0
+// Text n of the open block into text (at most size - 1 bytes and a zero
+// byte); the text set by qz::dlm::set_label_text, else "T<block>.<n>". 0;
+// 1 when no text block is open.
+int DLM_text_gettext(int n, int size, char* text);
+
+// ---- drawing windows and preview ----
+int DLM_dwin_tilekeep(int flag);  // 0
+int DLM_dwin_activmax(int flag);  // 0
+// Arms a preview for the next wait only. 0.
+int DLM_smart_rubber(int kind, DLM_rubber_callback callback, void* data);
+int DLM_smart1_comsave(int flag);  // saves (1) or restores (0) the display state; 0
 }
 
 namespace qz::dlm {
 
-// One recorded call.
-struct Call {
-  std::string name;      // function name, such as "DLM_msg_msgbox"
-  std::vector<int> ints; // its integer arguments, in order
-  std::string text;      // its text argument, empty when none
+// ---------------------------------------------------------------- script --
+
+enum class StepKind {
+  pick,      // event 1
+  indicate,  // event 2
+  key,       // event 3
+  confirm,   // event 4
+  menu,      // event 5
+  end,       // event 6
+  popup,     // event 10
+  move,      // cursor move: only an armed preview consumes it
+  hover,     // cursor over an element: only an armed preview consumes it
 };
 
+// One action of the user.
+struct Step {
+  StepKind kind = StepKind::end;
+  ElementPointer element{};     // pick, hover: the picked element
+  int type = -1;                // its type; -1: read from the element's model
+  int subtype = -1;             // its subtype; -1: read from the element's model
+  ElementPointer second{};      // pick, hover: the element under the pick
+  int second_type = -1;         // its type; -1: read from its model (0 when none)
+  std::optional<int> fourth;    // fourth value of DLM_attn_select; default second_type
+  ElementPointer part{};        // pick: what DLM_attn_selpart answers; {0, 0}: the element
+  double x = 0.0, y = 0.0;      // pick, hover, indicate, move: the position
+  std::string text;             // key: the keyed text; popup: text keyed into the object
+  bool cancelled = false;       // key: the user cancelled the key-in
+  int a = 0, b = 0, c = 0, d = 0;  // menu: a column/menu, b item; popup: a window, b object, c type, d entry
+  int line = 0;                 // line in the script file, 0 when built in code
+};
+using Script = std::vector<Step>;
+
+// Step builders.
+Step pick(ElementPointer element, double x = 0.0, double y = 0.0, ElementPointer second = {});
+Step hover(ElementPointer element, double x = 0.0, double y = 0.0, ElementPointer second = {});
+Step indicate(double x, double y);
+Step move(double x, double y);
+Step key(std::string text);
+Step key_ints(std::initializer_list<int> values);
+Step key_real(double value);
+Step key_angle(double degrees);
+Step key_cancel();
+Step confirm();
+Step menu(int column, int item);
+Step end();
+Step popup(int window, int object, int type, int entry = 0);
+
+// The EventCode a step answers (0 for moves and hovers).
+int event_of(StepKind kind);
+// True when `mask` admits the event.
+bool mask_admits(int mask, int event);
+
+// Loads a script; the next wait plays its first step. Clears the exhausted
+// and stopped marks.
+void set_script(Script script);
+// Steps not yet played.
+std::size_t steps_left();
+// True when a wait found the script used up.
+bool exhausted();
+// True when a fault stopped the script (later waits answer 6).
+bool stopped();
+// The step the last wait returned, nullptr before the first.
+const Step* current_step();
+
+// ------------------------------------------------------------- transcripts --
+
+// One recorded call.
+struct Call {
+  std::string name;           // function name, such as "DLM_msg_msgbox"
+  std::vector<int> ints;      // its integer arguments, in order
+  std::string text;           // its text argument, empty when none
+  std::vector<double> reals;  // its real arguments, in order
+};
 const std::vector<Call>& calls();
 // The recorded calls of one function, in order.
 std::vector<Call> calls_named(std::string_view name);
-// Answers of successive DLM_attn_peek and DLM_msg_abort calls.
-void script_peek(std::initializer_list<int> answers);
-void script_abort(std::initializer_list<int> answers);
+
+// One message call: kind "pcmsg", "pcmsgi", "pcmsgd", "pcmsgc", "msgbox",
+// "clrlin", "clrfld" or "mmdisp".
+struct Message {
+  std::string kind;
+  int block = 0;              // the innermost message block open, 0 none
+  int number = 0;             // message number; the line for clrlin, the field for clrfld
+  std::vector<int> ints;      // values put in (pcmsgi), the two style codes (msgbox)
+  std::vector<double> reals;  // values put in (pcmsgd)
+  std::string text;           // text put in (pcmsgc)
+  int answer = 0;             // the button code a message box answered
+};
+const std::vector<Message>& messages();
+// The numbers of the messages shown (pcmsg, pcmsgi, pcmsgd, pcmsgc), in order.
+std::vector<int> shown_messages();
+
+// One wait.
+struct Wait {
+  int mask = 0;
+  int event = 0;         // EventCode answered
+  bool armed = false;    // a preview was armed for it
+  int line = 0;          // script line of the step it returned, 0 none
+};
+const std::vector<Wait>& waits();
+
+// One call of a preview callback.
+struct PreviewCall {
+  int wait = 0;                          // index into waits() of the wait it ran in
+  int event = 0;                         // 2 moved, 1 hover
+  double x = 0.0, y = 0.0;               // cursor position
+  int result = 0;                        // what the callback returned
+  std::vector<ElementPointer> elements;  // the preview elements it named
+};
+const std::vector<PreviewCall>& previews();
+
+// ------------------------------------------------------------------ faults --
+
+const std::vector<std::string>& faults();
+// Called with each fault as it is recorded (for example ADD_FAILURE in a
+// harness); empty: faults are only recorded.
+void set_fault_handler(std::function<void(const std::string&)> handler);
+
+// ----------------------------------------------------------------- preview --
+
+// Removes one preview element from its model. Without a remover the
+// elements due for removal are kept in preview_left().
+void set_preview_remover(std::function<void(const ElementPointer&)> remover);
+// Preview elements that could not be removed (no remover set).
+const std::vector<ElementPointer>& preview_left();
+
+// ------------------------------------------------------- blocks and menus --
+
+const std::vector<int>& menu_blocks();  // open menu blocks, innermost last
+const std::vector<int>& msg_blocks();
+const std::vector<int>& text_blocks();
+bool blocks_balanced();  // no block of any kind open
 // The enabled state (1 or 0) last set for an item; -1 when never set.
 int item_enabled(int menu, int column, int item);
-// Forgets the log, the scripts, the menu shown and the item states.
+// The selected item of a column of a menu, 0 none.
+int selected_item(int menu, int column);
+
+// ------------------------------------------------------- scripted answers --
+
+// Answers of successive DLM_attn_peek, DLM_msg_abort and DLM_msg_msgbox calls.
+void script_peek(std::initializer_list<int> answers);
+void script_abort(std::initializer_list<int> answers);
+void script_msgbox(std::initializer_list<int> answers);
+// Text n of label block `block`.
+void set_label_text(int block, int n, std::string text);
+
+// Forgets the log, the transcripts, the scripts and answers, the menu state,
+// the blocks, the faults and the hooks, and resets the pop-up windows
+// (QZPOP1), the text entry (QZTIN) and the menu bar (QZBAR) with them.
 void reset();
 
 }  // namespace qz::dlm

@@ -1,0 +1,90 @@
+// Stand-in for the host's pop-up window library: windows, buttons, labels,
+// key-in fields, picture menus, drawing areas and the query of the pop-up
+// event that the last wait returned (event 10).
+//
+// A window is open from DLM_pop_MakeWindow until DLM_pop_CloseWindow; the
+// objects of a window keep the states the caller or the test set. The user's
+// side comes from the dialogue script: a popup step (window, object, type,
+// entry, text) is what DLM_pop_QryEventType answers, its text is keyed into
+// that object's key-in field, and its entry is the picture picked in a
+// picture menu (object = picture area). A pop-up event for a window that is
+// not open is a fault of the script or the caller. Every call is recorded in
+// the dialogue stand-in's call log.
+//
+// Workload: a handful of windows per test; everything in memory until
+// qz::dlm::reset(), which also resets this library.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "qztypes.h"
+
+extern "C" {
+int DLM_pop_MakeWindow(int window);      // 0 made (also when open already); 1 when made to fail
+int DLM_pop_DisplayWindow(int window);   // 0 shown; 1 when not open or made to fail
+int DLM_pop_CloseWindow(int window);     // 0, also when not open
+int DLM_pop_QryWindowOpen(int window);   // 1 open, 0 not
+int DLM_pop_AllWindowDisplay(int flag);  // shows (1) or hides (0) all windows; 0
+int DLM_pop_SetWindowMode(int window, int mode);  // 0
+// After event 10: the window, object and event type of the pop-up event;
+// result the event type, 0 when the last action was no pop-up event.
+int DLM_pop_QryEventType(int* window, int* object, int* type);
+int DLM_pop_SetButtonFlag(int window, int object, int flag);  // 0
+int DLM_pop_GetButtonFlag(int window, int object);            // the flag, 0 never set
+// The object number of the button that is on in a radio group, as the test
+// set it (qz::pop1::set_radio); 0 none.
+int DLM_pop_QryRadioButton(int window, int group);
+int DLM_pop_SetEnabledFlag(int window, int object, int flag);  // 0
+int DLM_pop_SetLabel(int window, int object, const char* text);  // 0
+int DLM_pop_SetKeyinText(int window, int object, const char* text);  // 0
+// The field's text into buffer (at most 512 bytes and a zero byte). 0.
+int DLM_pop_GetKeyinText(int window, int object, char* buffer);
+int DLM_pop_SetKeyinValue(int window, int object, double value, int width, int decimals);  // 0
+// The field's value; 1 when its text is no number.
+int DLM_pop_GetKeyinValue(int window, int object, double* value);
+int DLM_pop_SetKeyinEditFlag(int window, int object, int flag);  // 0
+int DLM_pop_SetObjectEvent(int window, int object, int event);   // 0
+// Drawing into a window's area: (window, area) before, (0, 0) after. 0; 1
+// when the window is not open.
+int DLM_pop_ChgDrawActive(int window, int area);
+// A drawing area showing `model`. 0; 1 when the window is not open or made to fail.
+int DLM_pop_AllocateDrawArea(int window, int area, int model, int value1, int value2);
+int DLM_pop_ReallocateDrawArea(int window, int area, int model, int value1, int value2);
+int DLM_pop_FreeDrawArea(int window, int area);  // 0; 1 when no such area
+// Picture menus: the entries the test set for (window, area).
+int DLM_pop_VisualMenuAllocate(int window, int area, int set);  // 0; 1 window not open
+int DLM_pop_VisualMenuGetPtr(int window, int area, int entry, ElementPointer* element);  // 0; 1 no entry
+// After a pop-up event of type 11: the element of the picture picked. 0; 1 none.
+int DLM_pop_VisualMenuSelect(ElementPointer* element, int* aux);
+int DLM_pop_VisualMenuGetNo(int window, int area, const ElementPointer* element, int* entry);  // 0; 1 not shown
+}
+
+namespace qz::pop1 {
+
+bool is_open(int window);
+int button_flag(int window, int object);
+bool enabled(int window, int object);  // true unless set to 0
+std::string label(int window, int object);
+std::string keyin_text(int window, int object);
+// Test settings.
+void set_keyin_text(int window, int object, std::string text);
+void set_radio(int window, int group, int object);
+void set_visual_entries(int window, int area, std::vector<ElementPointer> entries);
+void fail_make(int window);     // the next DLM_pop_MakeWindow(window) fails
+void fail_display(int window);  // the next DLM_pop_DisplayWindow(window) fails
+void fail_draw_area(int window);  // the next draw-area allocation of the window fails
+// The model a drawing area shows, -1 when there is none.
+int draw_area(int window, int area);
+// The window and area drawn into now ({0, 0} none).
+std::pair<int, int> draw_active();
+void reset();
+
+namespace detail {
+// The user keyed `text` into an object (a popup step's text).
+void user_keyed(int window, int object, const std::string& text);
+}  // namespace detail
+
+}  // namespace qz::pop1

@@ -1,0 +1,280 @@
+// The attention protocol of the dialogue stand-in on its own: masks, the
+// readers of the last action, pending menu selections, menus and the message
+// transcript.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "support/qz_fixture.h"
+
+namespace {
+
+using namespace qz::dlm;
+
+int wait(int mask) {
+  int event = -1;
+  DLM_attn_attn(mask, &event);
+  return event;
+}
+
+TEST(DialogueMask, AdmitsEventsByBitAndIgnoresUnknownBits) {
+  struct {
+    int mask;
+    std::vector<int> admitted;  // of the events 1, 2, 3, 4, 5, 6, 10
+  } cases[] = {
+      {0, {5, 6}},
+      {0x200000, {5, 6}},
+      {1, {1, 5, 6}},
+      {0xF, {1, 2, 3, 4, 5, 6}},
+      {0xB, {1, 2, 4, 5, 6}},
+      {0x43, {1, 2, 5, 6, 10}},
+      {0x4B, {1, 2, 4, 5, 6, 10}},
+      {0x20004a, {2, 4, 5, 6, 10}},
+      {0x1000000 | 0x5, {1, 3, 5, 6}},
+      {0x2000c, {3, 4, 5, 6}},
+  };
+  for (const auto& c : cases) {
+    std::vector<int> got;
+    for (int e : {1, 2, 3, 4, 5, 6, 10}) {
+      if (mask_admits(c.mask, e)) got.push_back(e);
+    }
+    EXPECT_EQ(got, c.admitted) << "mask 0x" << std::hex << c.mask;
+  }
+}
+
+class Attn : public qz::test::OneModel {};
+
+TEST_F(Attn, SelectAnswersThePickWithTypesFromTheModel) {
+  const ElementPointer line{model, add_element(2)};
+  const ElementPointer point{model, add_element(1)};
+  Step explicit_fourth = pick(line, 0, 0, point);
+  explicit_fourth.fourth = 7;
+  Step given_types = pick({model, 999}, 0, 0);
+  given_types.type = 3015;
+  given_types.subtype = 7;
+  set_script({pick(line, 1.5, -2, point), pick(point, 0, 0), explicit_fourth, given_types});
+  struct {
+    int type, subtype;
+    ElementPointer second;
+    int fourth;
+  } expected[] = {{2, 0, point, 1}, {1, 0, {}, 0}, {2, 0, point, 7}, {3015, 7, {}, 0}};
+  for (const auto& e : expected) {
+    ASSERT_EQ(wait(1), 1);
+    ElementPointer picked{}, second{};
+    std::int32_t type[2] = {-1, -1}, fourth = -1;
+    double at[2] = {9, 9};
+    ASSERT_EQ(DLM_attn_select(&picked, type, &second, &fourth, at), 0);
+    EXPECT_EQ(type[0], e.type);
+    EXPECT_EQ(type[1], e.subtype);
+    EXPECT_EQ(second.index, e.second.index);
+    EXPECT_EQ(fourth, e.fourth);
+  }
+  // The first pick's position is what DLM_attn_ind answers after it.
+  set_script({pick(line, 1.5, -2)});
+  wait(1);
+  double at[2];
+  DLM_attn_ind(at);
+  EXPECT_EQ(at[0], 1.5);
+  EXPECT_EQ(at[1], -2.0);
+}
+
+TEST_F(Attn, SelectedPartDefaultsToThePickedElement) {
+  const ElementPointer line{model, add_element(2)};
+  const ElementPointer part{model, add_element(3410)};
+  Step in_part = pick(line);
+  in_part.part = part;
+  set_script({pick(line), in_part});
+  for (const ElementPointer& want : {line, part}) {
+    wait(1);
+    ElementPointer e{};
+    std::int32_t kind = 0;
+    DLM_attn_selpart(&e, &kind);
+    EXPECT_EQ(e.index, want.index);
+    EXPECT_EQ(kind, want.index == line.index ? 2 : 3410);
+  }
+}
+
+TEST_F(Attn, KeyInsAreReadAsIntegersRealsAnglesAndText) {
+  set_script({key("12, -3,x,4"), key(",5"), key_angle(30.5), key("ABCDEFGH"), key_cancel(), key_ints({1, 2, 3})});
+  ASSERT_EQ(wait(4), 3);
+  std::int32_t ints[5] = {};
+  int count = -1;
+  DLM_attn_keyint(5, &count, ints);
+  EXPECT_EQ(count, 2) << "reading stops at the first field that is no number";
+  EXPECT_EQ(ints[0], 12);
+  EXPECT_EQ(ints[1], -3);
+  DLM_attn_keyint(1, &count, ints);
+  EXPECT_EQ(count, 1) << "at most max values";
+
+  wait(4);
+  double reals[2] = {9, 9};
+  DLM_attn_keydbl(2, &count, reals);
+  EXPECT_EQ(count, 2);
+  EXPECT_EQ(reals[0], 0.0) << "an empty field reads 0";
+  EXPECT_EQ(reals[1], 5.0);
+  char text[8];
+  int length = 0;
+  DLM_attn_keytext(8, &length, text);
+  EXPECT_EQ(length, 2);
+  EXPECT_STREQ(text, ",5") << "the same key-in read as text";
+
+  wait(4);
+  double radians = 0, degrees = 0;
+  std::int32_t dms[3] = {};
+  ASSERT_EQ(DLM_attn_keyang(&radians, &degrees, dms), 0);
+  EXPECT_DOUBLE_EQ(radians, 30.5 * std::numbers::pi / 180.0);
+  EXPECT_EQ(degrees, 30.5);
+  EXPECT_EQ(dms[0], 30);
+  EXPECT_EQ(dms[1], 30);
+  EXPECT_EQ(dms[2], 0);
+
+  wait(4);
+  char small[4] = {'?', '?', '?', '?'};
+  DLM_attn_keytext(4, &length, small);
+  EXPECT_EQ(length, 4) << "a text is cut to the caller's size";
+  EXPECT_EQ(std::string(small, 4), "ABCD");
+
+  wait(4);
+  DLM_attn_keytext(78, &length, text);
+  EXPECT_EQ(length, -1) << "a cancelled key-in";
+  DLM_attn_keyint(2, &count, ints);
+  EXPECT_EQ(count, 0);
+
+  wait(4);
+  DLM_attn_keyint(3, &count, ints);
+  EXPECT_EQ(count, 3);
+  EXPECT_EQ(ints[2], 3);
+  EXPECT_TRUE(faults().empty());
+}
+
+TEST_F(Attn, ReadingAValueTheUserDidNotGiveIsAFault) {
+  set_script({indicate(1, 2)});
+  wait(2);
+  int count = -1;
+  std::int32_t v[1];
+  EXPECT_EQ(DLM_attn_keyint(1, &count, v), 1);
+  EXPECT_EQ(count, 0);
+  ElementPointer e{};
+  EXPECT_EQ(DLM_attn_select(&e, nullptr, nullptr, nullptr, nullptr), 1);
+  ASSERT_EQ(faults().size(), 2u);
+  EXPECT_NE(faults()[0].find("no key-in"), std::string::npos);
+  EXPECT_NE(faults()[1].find("no pick"), std::string::npos);
+}
+
+TEST_F(Attn, MenuSelectionStaysPendingUntilTheNextWait) {
+  DLM_menu_setid(1);
+  int column = -1, item = -1;
+  DLM_attn_mnuslt(&column, &item);
+  EXPECT_EQ(column, 0);
+  EXPECT_EQ(item, 0) << "nothing pending";
+  set_script({qz::dlm::menu(1, 3), confirm()});
+  EXPECT_EQ(wait(8), 5);
+  for (int read = 0; read < 2; ++read) {
+    DLM_attn_mnuslt(&column, &item);
+    EXPECT_EQ(column, 1);
+    EXPECT_EQ(item, 3) << "a read does not clear the selection";
+  }
+  EXPECT_EQ(DLM_menu_query(1), 3) << "the selection marks the item in its column";
+  EXPECT_EQ(wait(8), 4);
+  DLM_attn_mnuslt(&column, &item);
+  EXPECT_EQ(item, 0) << "the next wait ended the selection";
+  DLM_menu_change(1, 1, 0);
+  EXPECT_EQ(DLM_menu_query(1), 0);
+}
+
+TEST_F(Attn, SelectingAGreyedItemIsAFault) {
+  DLM_menu_setid(1);
+  DLM_menu_enabled(0, 1, 1, 10);
+  set_script({qz::dlm::menu(1, 10)});
+  EXPECT_EQ(wait(0), 5);
+  ASSERT_EQ(faults().size(), 1u);
+  EXPECT_NE(faults()[0].find("greyed"), std::string::npos);
+}
+
+TEST_F(Attn, MessagesGoToTheTranscriptWithTheirBlockAndValues) {
+  script_msgbox({2});
+  DLM_msg_setblock(15);
+  const std::int32_t ints[2] = {7, 8};
+  const double reals[1] = {2.5};
+  DLM_msg_pcmsg(12);
+  DLM_msg_pcmsgi(80, 2, ints);
+  DLM_msg_pcmsgd(86, 1, reals);
+  DLM_msg_pcmsgc(85, 1, "MEMBER-NAME");
+  DLM_msg_clrlin(3);
+  DLM_msg_clrfld(99);
+  EXPECT_EQ(DLM_msg_msgbox(29, 3, 1), 2);
+  EXPECT_EQ(DLM_msg_msgbox(29, 3, 1), 0) << "answers run out to 0";
+  DLM_msg_endblock(15);
+  DLM_msg_pcmsg(1);
+  const auto& m = messages();
+  ASSERT_EQ(m.size(), 9u);
+  EXPECT_EQ(m[0].block, 15);
+  EXPECT_EQ(m[1].ints, (std::vector<int>{7, 8}));
+  EXPECT_EQ(m[2].reals, (std::vector<double>{2.5}));
+  EXPECT_EQ(m[3].text, "MEMBER-NAME");
+  EXPECT_EQ(m[4].kind, "clrlin");
+  EXPECT_EQ(m[4].number, 3);
+  EXPECT_EQ(m[5].kind, "clrfld");
+  EXPECT_EQ(m[6].answer, 2);
+  EXPECT_EQ(m[8].block, 0) << "shown outside any block";
+  EXPECT_EQ(shown_messages(), (std::vector<int>{12, 80, 86, 85, 1}));
+  EXPECT_TRUE(blocks_balanced());
+}
+
+TEST_F(Attn, LabelTextsComeFromTheOpenTextBlock) {
+  set_label_text(16, 1, "Overview window");
+  char text[48];
+  EXPECT_EQ(DLM_text_gettext(1, 48, text), 1) << "no block open";
+  DLM_text_setblock(16);
+  DLM_text_gettext(1, 48, text);
+  EXPECT_STREQ(text, "Overview window");
+  DLM_text_gettext(2, 4, text);
+  EXPECT_STREQ(text, "T16") << "the default label, cut to the size";
+  DLM_text_endblock(16);
+  EXPECT_TRUE(blocks_balanced());
+}
+
+TEST_F(Attn, AWaitInsideAPreviewCallbackIsAFault) {
+  set_script({move(1, 1), confirm()});
+  DLM_smart_rubber(
+      3, [](int, void*, ElementPointer*) {
+        int e = 0;
+        DLM_attn_attn(0xF, &e);
+        return 0;
+      },
+      nullptr);
+  EXPECT_EQ(wait(8), 4);
+  ASSERT_EQ(faults().size(), 1u);
+  EXPECT_NE(faults()[0].find("inside a preview callback"), std::string::npos);
+}
+
+TEST_F(Attn, PreviewElementsAreRemovedBeforeTheNextCallAndAtTheEnd) {
+  // The callback names two elements per call (result 10002: the model became
+  // full after the second); the remover sees each pair before the next call.
+  static std::vector<std::string> order;
+  order.clear();
+  set_preview_remover([](const ElementPointer& e) { order.push_back("remove " + std::to_string(e.index)); });
+  static int n = 0;
+  n = 0;
+  DLM_smart_rubber(
+      3,
+      [](int event, void*, ElementPointer* out) {
+        order.push_back("call " + std::to_string(event));
+        out[0] = {1, 100 + n};
+        out[1] = {1, 200 + n};
+        ++n;
+        return 10002;
+      },
+      nullptr);
+  set_script({move(0, 0), move(1, 1), indicate(2, 2)});
+  EXPECT_EQ(wait(2), 2);
+  EXPECT_EQ(order, (std::vector<std::string>{"call 2", "remove 100", "remove 200", "call 2", "remove 101",
+                                             "remove 201"}));
+  ASSERT_EQ(previews().size(), 2u);
+  EXPECT_EQ(previews()[1].result, 10002);
+  EXPECT_EQ(previews()[1].elements.size(), 2u);
+  EXPECT_TRUE(preview_left().empty());
+}
+
+}  // namespace

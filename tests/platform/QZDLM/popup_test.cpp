@@ -1,0 +1,180 @@
+// Pop-up windows (QZPOP1), the text entry (QZTIN) and the menu bar (QZBAR)
+// driven from the dialogue script.
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "qzbar.h"
+#include "qzpop1.h"
+#include "qztin.h"
+#include "support/dialogue_harness.h"
+#include "support/qz_fixture.h"
+
+namespace {
+
+using namespace qz::dlm;
+using qz::test::run_dialogue;
+
+// A small dialog in window 15: a pattern field (object 1), a confirming
+// button (object 9) and a picture menu in area 2; it waits for pop-up events
+// until the button is pressed or the user leaves.
+struct Dialog {
+  std::string pattern;
+  ElementPointer picture{};
+  int picture_entry = 0;
+  int left_with = 0;
+};
+Dialog g_dialog;
+
+int dialog_entry() {
+  Dialog& d = g_dialog;
+  if (DLM_pop_MakeWindow(15) != 0) return 0;
+  DLM_pop_SetKeyinText(15, 1, "*.*");
+  if (DLM_pop_VisualMenuAllocate(15, 2, 3) != 0 || DLM_pop_DisplayWindow(15) != 0) {
+    DLM_pop_CloseWindow(15);
+    return 0;
+  }
+  while (true) {
+    int event = 0;
+    DLM_attn_attn(0x40, &event);
+    if (event == 5 || event == 6) {
+      d.left_with = event;
+      break;
+    }
+    int window = 0, object = 0, type = 0;
+    const int result = DLM_pop_QryEventType(&window, &object, &type);
+    EXPECT_EQ(result, type);
+    if (window != 15) continue;
+    if (type == 11) {
+      int aux = 0;
+      if (DLM_pop_VisualMenuSelect(&d.picture, &aux) == 0) {
+        DLM_pop_VisualMenuGetNo(15, object, &d.picture, &d.picture_entry);
+      }
+    } else if (object == 1) {
+      char buffer[513] = {};
+      DLM_pop_GetKeyinText(15, 1, buffer);
+      d.pattern = buffer;
+    } else if (object == 9 && type == 4) {
+      d.left_with = 4;
+      break;
+    }
+  }
+  DLM_pop_CloseWindow(15);
+  return 1;
+}
+
+class Popup : public qz::test::OneModel {
+ protected:
+  void SetUp() override {
+    OneModel::SetUp();
+    g_dialog = {};
+  }
+};
+
+TEST_F(Popup, ScriptedEventsDriveTheDialog) {
+  const ElementPointer a{model, add_element(2005)}, b{model, add_element(2005)};
+  qz::pop1::set_visual_entries(15, 2, {a, b});
+  DLM_pop_MakeWindow(7);  // another window, whose events the dialog ignores
+  Step keyed = popup(15, 1, 1);
+  keyed.text = "*.DWG";
+  const auto run =
+      run_dialogue(&dialog_entry, {keyed, popup(7, 1, 4), popup(15, 2, 11, 2), popup(15, 9, 4)});
+  EXPECT_EQ(g_dialog.pattern, "*.DWG") << "the text the user keyed into the field";
+  EXPECT_EQ(g_dialog.picture.index, b.index);
+  EXPECT_EQ(g_dialog.picture_entry, 2);
+  EXPECT_EQ(g_dialog.left_with, 4);
+  EXPECT_FALSE(qz::pop1::is_open(15));
+  EXPECT_EQ(run.events(), (std::vector<int>{10, 10, 10, 10}));
+}
+
+TEST_F(Popup, FromAScriptFile) {
+  const ElementPointer a{model, add_element(2005)};
+  qz::pop1::set_visual_entries(15, 2, {a});
+  ASSERT_EQ(a.index, 1);
+  qz::test::run_dialogue_file(&dialog_entry, QZ_DLM_SCRIPTS "/dialog.txt");
+  EXPECT_EQ(g_dialog.pattern, "A*.DWG");
+  EXPECT_EQ(g_dialog.picture.index, 1);
+  EXPECT_EQ(g_dialog.left_with, 6);
+}
+
+TEST_F(Popup, FailuresOfTheWindowLibraryReachTheCaller) {
+  qz::pop1::fail_display(15);
+  qz::test::DialogueOptions failing;
+  failing.expect_return = 0;
+  run_dialogue(&dialog_entry, {}, failing);
+  EXPECT_FALSE(qz::pop1::is_open(15)) << "the dialog closed the window it could not show";
+  EXPECT_EQ(DLM_pop_DisplayWindow(15), 1) << "a window that is not open is not shown";
+}
+
+TEST_F(Popup, AnEventOfAWindowThatIsNotOpenFails) {
+  DLM_pop_MakeWindow(3);
+  EXPECT_NONFATAL_FAILURE(run_dialogue(
+                              [] {
+                                int event = 0;
+                                DLM_attn_attn(0x40, &event);
+                                DLM_pop_CloseWindow(3);
+                                return 1;
+                              },
+                              {popup(4, 1, 4)}),
+                          "which is not open");
+}
+
+TEST_F(Popup, KeyinValuesAndButtons) {
+  DLM_pop_MakeWindow(49);
+  DLM_pop_SetKeyinValue(49, 3, 12.3456, 5, 3);
+  EXPECT_EQ(qz::pop1::keyin_text(49, 3), "12.346");
+  double v = 0;
+  EXPECT_EQ(DLM_pop_GetKeyinValue(49, 3, &v), 0);
+  EXPECT_EQ(v, 12.346);
+  qz::pop1::set_keyin_text(49, 4, "abc");
+  EXPECT_EQ(DLM_pop_GetKeyinValue(49, 4, &v), 1) << "no number";
+  DLM_pop_SetButtonFlag(49, 11, 1);
+  EXPECT_EQ(DLM_pop_GetButtonFlag(49, 11), 1);
+  EXPECT_EQ(DLM_pop_GetButtonFlag(49, 12), 0);
+  qz::pop1::set_radio(116, 10, 12);
+  EXPECT_EQ(DLM_pop_QryRadioButton(116, 10), 12);
+  EXPECT_EQ(DLM_pop_AllocateDrawArea(49, 1, model, 0, 0), 0);
+  EXPECT_EQ(qz::pop1::draw_area(49, 1), model);
+  EXPECT_EQ(DLM_pop_FreeDrawArea(49, 1), 0);
+  EXPECT_EQ(DLM_pop_FreeDrawArea(49, 1), 1) << "freed already";
+}
+
+TEST_F(Popup, TextEntryTakesTheKeyedTextBackIntoTheElement) {
+  const ElementPointer text{model, add_element(1000)};
+  static std::vector<std::pair<int, std::string>> written;
+  written.clear();
+  qz::tin::set_text_writer([](const ElementPointer& e, std::string_view t) { written.emplace_back(e.index, t); });
+  run_dialogue(
+      [] {
+        ElementPointer e{1, 1};
+        DLM_tin_start();
+        DLM_tin_putelm(&e, 0);
+        int event = 0;
+        for (DLM_attn_attn(0x4, &event); event == 3; DLM_attn_attn(0x4, &event)) DLM_tin_getelm();
+        DLM_tin_reselm();
+        DLM_tin_end();
+        return 1;
+      },
+      {key("R10"), key("R12.5"), end()});
+  ASSERT_EQ(text.index, 1);
+  EXPECT_EQ(qz::tin::taken(), (std::vector<std::string>{"R10", "R12.5"}));
+  ASSERT_EQ(written.size(), 2u);
+  EXPECT_EQ(written[1], (std::pair<int, std::string>{1, "R12.5"}));
+  EXPECT_FALSE(qz::tin::is_open());
+  EXPECT_EQ(DLM_tin_getelm(), 1) << "no entry open";
+  EXPECT_EQ(faults().size(), 1u);
+}
+
+TEST_F(Popup, MenuBarItemsKeepTheirState) {
+  EXPECT_EQ(qz::bar::state(41), -1);
+  DLM_mbar_atchange(41, 1, 0);
+  DLM_mbar_atchange(94, 0, 1);
+  EXPECT_EQ(qz::bar::state(41), 0);
+  EXPECT_EQ(qz::bar::kind(41), 1);
+  EXPECT_EQ(qz::bar::state(94), 1);
+  reset();
+  EXPECT_EQ(qz::bar::state(94), -1) << "the dialogue reset clears the menu bar too";
+}
+
+}  // namespace
