@@ -70,6 +70,10 @@ Decision before_save(int L, int s, int g) {
     return {true};
   }
   if (s == 14 || s == 15 || s == 24) return {false, -L, L, s - 2, L};
+  // A Shift-JIS text is stored as it is, as a Japanese installation stores
+  // it: exchanging its bytes here would garble it, since every load reads
+  // these subtypes unexchanged.
+  if (s == 10 || s == 11 || s == 20) return {true};
   return {false, bound, bound, s, bound};
 }
 
