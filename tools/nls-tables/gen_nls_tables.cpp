@@ -9,8 +9,8 @@
 // The full-width blank is 0x4140 in the Japanese and Chinese tables (the host
 // codes put it at 0x4040, which these two tables leave unmapped so that each
 // native blank has one common form); the Korean table keeps the blank at
-// 0x4040 and leaves 0x4140 unmapped. The code point 0xA1A1 names no
-// character.
+// 0x4040 and leaves 0x4140 unmapped. The other code points of the row of
+// first byte 0x41, and 0xA1A1, name no character (see reserved()).
 //
 // For each native code set the generator then maps every common code point
 // through its character to the native code (Shift-JIS code page 932, Big5
@@ -41,10 +41,12 @@
 namespace {
 
 constexpr std::uint32_t kNone = 0xFFFFFFFFu;
-// A code point kept free of any character: 0xA1A1 is the KS full-width
+// Code points kept free of any character: 0xA1A1 is the KS full-width
 // blank, and a KS text that reaches the common-to-KS table unconverted keeps
-// its blanks.
-constexpr unsigned kReserved = 0xA1A1;
+// its blanks; the row of first byte 0x41 holds the full-width blank alone,
+// so that single-byte pairs such as "AB" pass every table unchanged (the
+// host code's characters of that row take free code points).
+constexpr bool reserved(unsigned c) { return c == 0xA1A1 || (c >> 8) == 0x41; }
 
 // One iconv descriptor, closed on scope exit.
 class Converter {
@@ -133,7 +135,7 @@ int main() {
     for (unsigned c = 0x4040; c <= 0xFEFE; ++c) {
       if ((c & 0xFF) < 0x40) continue;
       const std::uint32_t u = host_char(cv, c);
-      if (u == kNone || c == kReserved || common_char[c] != kNone || char_common.count(u)) continue;
+      if (u == kNone || reserved(c) || common_char[c] != kNone || char_common.count(u)) continue;
       common_char[c] = u;
       char_common[u] = c;
       ++added;
@@ -154,7 +156,7 @@ int main() {
   auto take_free = [&]() -> unsigned {
     for (; next_free <= 0xFEFE; ++next_free) {
       const unsigned lo = next_free & 0xFF;
-      if (lo < 0x41 || lo > 0xFE || next_free == kReserved || common_char[next_free] != kNone) continue;
+      if (lo < 0x41 || lo > 0xFE || reserved(next_free) || common_char[next_free] != kNone) continue;
       return next_free++;
     }
     return kNone;
