@@ -1,0 +1,5 @@
+// Address of the common-to-Big5 code table (constant data).
+#include "QZNLS/nls/nls_internal.h"
+#include "qznls.h"
+
+QZ_EXTERN_C QZ_API const uint16_t* NLS_code_ccsbig5t(void) { return qz::nls::table(qz::nls::Table::kCcsBig5); }

@@ -1,0 +1,9 @@
+// Shift-JIS to the common code by table, cell by cell; one lookup per character.
+#include "QZNLS/nls/nls_internal.h"
+#include "qznls.h"
+
+QZ_EXTERN_C QZ_API int NLS_code_sjisccs(const unsigned char* source, unsigned char* target, int length) {
+  if (source == nullptr || target == nullptr) return 0;
+  qz::nls::convert_cells(qz::nls::table(qz::nls::Table::kSjisCcs), source, target, length);
+  return length > 0 ? length + (length & 1) : 0;
+}

@@ -1,0 +1,5 @@
+// Address of the Shift-JIS-to-common code table (constant data).
+#include "QZNLS/nls/nls_internal.h"
+#include "qznls.h"
+
+QZ_EXTERN_C QZ_API const uint16_t* NLS_code_sjisccst(void) { return qz::nls::table(qz::nls::Table::kSjisCcs); }
