@@ -1,7 +1,6 @@
 // Bit and character moves of the geometry library.
 #include <algorithm>
 #include <cstring>
-#include <vector>
 
 #include "qzut4.h"
 #include "sysrt.h"

@@ -45,6 +45,11 @@
 //   sin, 1). C_geom_dabc(from, to, v): a unit direction in place (turned and
 //   mirrored, not scaled). C_geom_dabcs(from, to, v): a vector in place
 //   (turned, mirrored and scaled), for the tangent vectors of curves.
+// - C_geom_reldis(e1, e2, pick1, pick2, &value, P1, P2, &st): the shortest
+//   distance between two elements near the picks, P1 on the first and P2 on
+//   the second; st 0 found. The normal dimension replaces the picks before
+//   the call for concentric arcs, parallel lines and a line through an arc's
+//   centre, so the rule below follows the picks in those cases.
 // - C_geom_telem(from, to, element): transforms a stored element in place
 //   (the element transform's plain elements and set members); see below.
 // - C_func2_zsetb(word, bit, value, halfwords): sets or clears one bit,
@@ -95,6 +100,24 @@ void C_geom_ptnear(const double* a, const double* b, const double* ref, double* 
 void C_geom_ptmln(const double* position, const double* line, double* p);
 // point := centre + r·(cos angle, sin angle) of the circle record.
 void C_geom_ggarcxy2(const double* arc, double angle, double* point);
+
+// Shortest segment between two stored elements (points, lines, circles or
+// arcs taken as full circles) near the pick points; *value its length.
+//   point and anything: the point, and the point of the other that belongs
+//     to it (the foot on a line, the circle point nearer to the point);
+//   two lines: P1 the foot of pick1 on the first, P2 the foot of P1 on the
+//     second (0 for crossing lines, the gap for parallel ones);
+//   line and circle: the circle point on the perpendicular from the centre
+//     to the line, on the line's side (a line through the centre, within the
+//     resolution: on the side of the circle's pick), and its foot on the line;
+//   two circles: the closest pair of points on the line of centres
+//     (concentric circles: on the ray from the centre through pick1).
+// *status 0 found; 1 no such segment (concentric circles with pick1 at the
+// centre, a circle pick at its centre); 2 an
+// element unreadable or of another type (curves are not handled here), or a
+// null pointer. Outputs are written only on 0.
+void C_geom_reldis(const ElementPointer* e1, const ElementPointer* e2, const double* pick1, const double* pick2,
+                   double* value, double* p1, double* p2, int* status);
 
 // ---- axis systems ----
 // Mode 1: out := the model point of local point in; mode 2: out := the local
