@@ -1,0 +1,138 @@
+// Crossing of two stored elements (points, lines, circles, multi-lines),
+// read through their own MD slots.
+//
+// Workload: one call per corner, fillet or dimension vertex; a multi-line
+// is scanned once for the segment nearest its reference.
+#include <cmath>
+#include <limits>
+#include <optional>
+
+#include "qz_element_data.h"
+#include "qz_intsc.h"
+#include "qzut2.h"
+
+using namespace qz::geom;
+
+namespace {
+
+enum class Kind { kPoint, kLine, kCircle };
+
+struct Shape {
+  Kind kind = Kind::kPoint;
+  Vec2 point;
+  Line line;
+  Circle circle;
+};
+
+// The element as a point, unbounded line or full circle; a multi-line gives
+// the segment nearest to ref (its first segment without a reference).
+std::optional<Shape> my_shape(const ElementPointer* e, const double* ref) {
+  const auto d = ElementData::open(e);
+  if (!d) return std::nullopt;
+  Shape s;
+  switch (d->type()) {
+    case 1:
+      if (d->reals() < 2) return std::nullopt;
+      s.kind = Kind::kPoint;
+      s.point = {d->real(0), d->real(1)};
+      return s;
+    case 2:
+      if (d->reals() < 5) return std::nullopt;
+      s.kind = Kind::kLine;
+      s.line = {{d->real(0), d->real(1)}, d->real(2), d->real(3), d->real(4)};
+      return s;
+    case 3:
+      if (d->reals() < 5) return std::nullopt;
+      s.kind = Kind::kCircle;
+      s.circle = {{d->real(0), d->real(1)}, d->real(2), d->real(3), d->real(4)};
+      return s;
+    case 21: {
+      const double count = d->real(0);
+      if (!(count >= 2.0) || count != std::trunc(count) || 2 * static_cast<std::size_t>(count) + 1 > d->reals())
+        return std::nullopt;
+      const auto n = static_cast<std::size_t>(count);
+      double best = std::numeric_limits<double>::infinity();
+      bool found = false;
+      for (std::size_t k = 1; k < n; ++k) {
+        const Vec2 p{d->real(2 * k - 1), d->real(2 * k)};
+        const Vec2 q{d->real(2 * k + 1), d->real(2 * k + 2)};
+        Line l;
+        if (!line_through(p, q, l)) continue;
+        double dist = 0.0;
+        if (ref != nullptr) {
+          const Vec2 r = load2(ref);
+          const double t = std::clamp(l.param(r), l.s, l.e);
+          dist = distance(l.at(t), r);
+        }
+        if (!found || dist < best) {
+          best = dist;
+          s.line = l;
+          found = true;
+        }
+        if (ref == nullptr) break;
+      }
+      if (!found) return std::nullopt;
+      s.kind = Kind::kLine;
+      return s;
+    }
+    default:
+      return std::nullopt;
+  }
+}
+
+double my_score(Vec2 p, const double* ra, const double* rb) {
+  double s = 0.0;
+  if (ra != nullptr) s += std::pow(distance(p, load2(ra)), 2);
+  if (rb != nullptr) s += std::pow(distance(p, load2(rb)), 2);
+  return s;
+}
+
+// The point of `other` that belongs to point p.
+std::optional<Vec2> my_point_on(const Shape& other, Vec2 p) {
+  switch (other.kind) {
+    case Kind::kPoint:
+      return other.point;
+    case Kind::kLine:
+      return other.line.foot(p);
+    case Kind::kCircle:
+      return circle_point_for(other.circle, p, p);
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+extern "C" void C_intsc_point(const ElementPointer* a, const ElementPointer* b, const double* refA, const double* refB,
+                              double* point, int* status) {
+  auto done = [&](int v) {
+    if (status != nullptr) *status = v;
+  };
+  if (point == nullptr) return done(2);
+  const auto sa = my_shape(a, refA);
+  const auto sb = my_shape(b, refB);
+  if (!sa || !sb) return done(2);
+  std::optional<Vec2> found;
+  if (sa->kind == Kind::kPoint) {
+    found = my_point_on(*sb, sa->point);
+  } else if (sb->kind == Kind::kPoint) {
+    found = my_point_on(*sa, sb->point);
+  } else if (sa->kind == Kind::kLine && sb->kind == Kind::kLine) {
+    found = cross_lines(sa->line, sb->line);
+  } else {
+    Crossings x;
+    if (sa->kind == Kind::kLine)
+      x = cross_line_circle(sa->line, sb->circle);
+    else if (sb->kind == Kind::kLine)
+      x = cross_line_circle(sb->line, sa->circle);
+    else
+      x = cross_circles(sa->circle, sb->circle);
+    if (x.count > 0) {
+      int k = 0;
+      if (x.count == 2 && my_score(x.p[1], refA, refB) < my_score(x.p[0], refA, refB)) k = 1;
+      found = x.p[k];
+    }
+  }
+  if (!found) return done(1);
+  store2(point, *found);
+  done(0);
+}

@@ -1,0 +1,112 @@
+// Stand-in for the host's intersection, curve and tool library: crossings
+// of line and circle records, the crossing of two stored elements, feet of
+// points, the shown range of a stored curve, and real-array moves
+// (C_intsc_*, C_splin_*, C_tool1_*).
+//
+// Conventions as in qzut4.h: points two doubles by address, line records
+// (a, b, c, s, e), circle records (x, y, r, s, e); scalars in by value,
+// results through pointers (an output may alias an input); tolerances of
+// qz_tolerance.h: a line touches a circle, and two circles touch, when the
+// gap is at most the length resolution; lines are parallel when the cross
+// product of their normals is at most 1e-9; a point lies in a record's
+// range when its parameter (or angle) is inside it within the resolution
+// (1e-9 rad for angles).
+//
+// What the callers rely on (from their call sites):
+// - C_intsc_ptxln(point, line, foot): the foot of the perpendicular; the
+//   output may be the input point.
+// - C_intsc_ptxpt(p, q, out): the point formed from two points (dimension
+//   text places, joint references, through points): their midpoint.
+// - C_intsc_ptxcr(point, circle, reference, foot, &st): the point of the
+//   circle that belongs to a point: of the two points where the line from the
+//   centre through the point meets the circle, the one nearer to the
+//   reference (with the point itself as reference: the foot); st 1 none.
+// - C_intsc_lnxln(l1, l2, point, &st): the crossing of two unbounded lines;
+//   st non-zero for parallel lines.
+// - C_intsc_lnxln2(l1, l2, point, &st): st 0 when the crossing lies within
+//   both records' parameter ranges.
+// - C_intsc_lnxcr(line, circle, ref, point, &st), C_intsc_crxcr(c1, c2,
+//   ref, point, &st): the crossing nearest to the reference; st 0 found, 1
+//   none. C_intsc_lnxcr2(line, circle, p1, p2, &st): both crossings with
+//   the full circle; st 0 found.
+// - C_intsc_lnxcr3(line, arc, p1, p2, &st): crossings inside the line's
+//   range and the arc's angles: st 0 two, -1 one in p1, -2 one in p2.
+// - C_intsc_lnsang(l1, l2, &angle): the angle between two lines in radians;
+//   the offset joints treat two lines below one degree as not meeting.
+// - C_intsc_point(&a, &b, refA, refB, point, &st): the crossing of two stored
+//   elements nearest to the reference positions; with a point element as one
+//   of them, the point of the other that belongs to it; st 0 found, 1 none,
+//   2 failure.
+// - C_splin_spinfo(&curve, &n, &f, &pf, &l, &pl, &st): the curve's segment
+//   count and its shown range (first segment and parameter, last segment
+//   and parameter).
+// - C_splin_betwen(x, p, q): non-zero when x lies between p and q.
+// - C_tool1_dpswap(a, b, n), C_tool1_dpsto(src, dst, n): exchange and copy
+//   of n doubles.
+#pragma once
+
+#include "qztypes.h"
+
+extern "C" {
+// ---- tools ----
+// Exchanges a[0..n-1] and b[0..n-1]; n <= 0 or a null pointer does nothing.
+void C_tool1_dpswap(double* a, double* b, int n);
+// Copies src[0..n-1] to dst (overlap allowed); n <= 0 does nothing.
+void C_tool1_dpsto(const double* src, double* dst, int n);
+
+// ---- points, lines and circles ----
+void C_intsc_ptxln(const double* point, const double* line, double* foot);
+void C_intsc_ptxpt(const double* p, const double* q, double* out);
+// *status 0 found, 1 when the point lies within the resolution of the centre
+// (no direction) or the radius is not above the resolution.
+void C_intsc_ptxcr(const double* point, const double* circle, const double* reference, double* foot,
+                   int* status);
+// *status 0 crossing in point, 1 parallel (point untouched).
+void C_intsc_lnxln(const double* line1, const double* line2, double* point, int* status);
+// *status 0 crossing inside both parameter ranges, 1 crossing outside a range
+// (point still written), 2 parallel (point untouched).
+void C_intsc_lnxln2(const double* line1, const double* line2, double* point, int* status);
+// *status 0 found (a touching line gives its one point), 1 none.
+void C_intsc_lnxcr(const double* line, const double* circle, const double* reference, double* point,
+                   int* status);
+// Both crossings of the line with the full circle, p1 at the smaller line
+// parameter; a touching line gives the same point twice. *status 0 found,
+// 1 none (p1, p2 untouched).
+void C_intsc_lnxcr2(const double* line, const double* circle, double* p1, double* p2, int* status);
+// As lnxcr2, keeping only crossings inside the line's range [s, e] and the
+// arc's angles s..e: *status 0 both kept, -1 only p1, -2 only p2, 1 the line
+// misses the circle, 2 it crosses the circle outside the ranges.
+void C_intsc_lnxcr3(const double* line, const double* arc, double* p1, double* p2, int* status);
+// *status 0 found (touching circles give their one point), 1 none
+// (concentric, apart, or one inside the other).
+void C_intsc_crxcr(const double* circle1, const double* circle2, const double* reference, double* point,
+                   int* status);
+// *angle := the angle from line 1's running direction to line 2's, folded
+// into (-pi/2, pi/2] (a line has no sense: parallel and anti-parallel lines
+// both give 0).
+void C_intsc_lnsang(const double* line1, const double* line2, double* angle);
+// Crossing of two stored elements: points (type 1), lines (2), circles and
+// arcs (3, as full circles) and multi-lines (21, the segment nearest the
+// element's reference taken as an unbounded line); lines are unbounded.
+// Of several crossings the one with the least sum of squared distances to
+// refA and refB (a null reference is left out). A point element gives the
+// point of the other element that belongs to it (the foot on a line, the
+// ptxcr point of a circle, the other point itself). *status 0 found, 1 none,
+// 2 failure (an element unreadable or of another type).
+void C_intsc_point(const ElementPointer* a, const ElementPointer* b, const double* refA, const double* refB,
+                   double* point, int* status);
+
+// ---- curves ----
+// The segment count n and the shown range of a curve element (type 15):
+// f and l the first and last shown segment numbers (reals 0 and 2,
+// truncated), pf and pl their parameters (reals 1 and 3). n from the
+// payload length P: (P - 14) / 20 for subtypes 0, 1 and 4, (P - 14) / 4 for
+// subtype 3; an offset curve (subtype 2) has its base curve's count (the
+// curve whose header index is its word 10). *status 0, or 1 when the element
+// is no readable curve (outputs untouched). Null outputs are skipped.
+void C_splin_spinfo(const ElementPointer* curve, int* count, int* first, double* first_param, int* last,
+                    double* last_param, int* status);
+// 1 when x lies between p and q (either order, ends included within the
+// resolution), else 0.
+int C_splin_betwen(double x, double p, double q);
+}
