@@ -87,6 +87,67 @@ QZ_API void C_mgrpl_chgworkb(int b, int flag, const ElementPointer* e);
 QZ_API void C_mgrpl_clrwrkb(int b);
 QZ_API void C_mgrpl_clrwork(void);
 
+/* Show test: 1 when the element is shown and not partially shown. */
+QZ_API int C_mgrpl_elmsho(const ElementPointer* e);
+/* Sets (1) or clears (0) the shown bit of every element of a view, also of
+ * elements the edit gate would refuse; the traversal, view state, MODEL
+ * words 5 and 6 and parts-model mode are put back. */
+QZ_API void C_mgrpl_allshob(int flag, const ElementPointer* view);
+/* Gives work bit b back to the table of work bits in MDLCTL word 1. */
+QZ_API void C_mgrpl_rplwrktb(int b);
+
+/* Data-record writers. They work on the current model's arrays (callers
+ * keep the element's model current); the element must be editable. */
+
+/* Writes count words at payload word offset. Nothing for count < 1, a
+ * negative offset, a refused or dead element, or a run that does not fit
+ * the payload (the record is never enlarged here). Marks the model changed
+ * (also when the grow step failed and raised memory full). */
+QZ_API void C_mgrpl_replce_l(const ElementPointer* e, int count, int offset, const int32_t* words);
+/* The same for doubles, counted and placed in doubles. */
+QZ_API void C_mgrpl_replce(const ElementPointer* e, int count, int offset, const double* values);
+/* Writes the low 16 bits of each of count values as payload halfwords from
+ * halfword offset (0 or more); nothing when the run does not fit. */
+QZ_API void C_mgrpl_replcp(const ElementPointer* e, int count, int offset, const int32_t* values);
+/* Inserts count words at payload word offset (an offset past the end
+ * appends). status: 0 done (also for count < 1), 1 not editable or a
+ * negative offset, else the pointer check's or the enlargement's status.
+ * Marks the model changed. */
+QZ_API void C_mgrpl_insdat(const ElementPointer* e, int count, int offset, const int32_t* words, int* status);
+/* Replaces the whole payload by n words. status: 0 done; 1 not editable or
+ * n < 0; else the pointer check's, the memory check's or the enlargement's
+ * status (100 also when the data array cannot hold a moved record; the
+ * record is then unchanged). */
+QZ_API void C_mgrpl_repdat(const ElementPointer* e, int n, const int32_t* words, int* status);
+/* Writes the eight header values (type, subtype, shown, line style, width,
+ * colour, line-end marks); a non-zero shown value is set to 1 in `values`.
+ * Marks the model changed. */
+QZ_API void C_mgrpl_replch(const ElementPointer* e, int32_t* values);
+/* Kept entry points that do nothing. */
+QZ_API void C_mgrpl_rplchd(void);
+QZ_API void C_mgrpl_rplchh(void);
+/* Swaps type, subtype, data and additional data of two editable elements
+ * of the same view and traversal class. status 0 swapped, 1 refused. */
+QZ_API void C_mgrpl_swpdat(const ElementPointer* a, const ElementPointer* b, int* status);
+
+/* Additional-data items (current model, no model-changed mark). */
+
+/* Writes an item of `code` with c data words (0 to 32766) over the
+ * occurrence-th item of that code (1 or more), or as a new item at the start
+ * (occurrence 0) or the end (-1, or when that item does not exist); creates
+ * the record when missing. Result 0 done; 1 not editable, c out of range or
+ * occurrence below -1; else the enlargement's or the memory check's status
+ * (the item is then written but the record could not move). */
+QZ_API int C_mgrpl_repadta(const ElementPointer* e, int occurrence, int code, int c, const int32_t* words);
+/* Overwrites count data words of the occurrence-th item of code from data
+ * word offset; 0 done, 1 not done (no record, no such item, a run outside
+ * the payload). */
+QZ_API int C_mgrpl_rpsbdt_l(const ElementPointer* e, int occurrence, int code, int count, int offset,
+                            const int32_t* words);
+/* The same for doubles. */
+QZ_API int C_mgrpl_rpsbdt(const ElementPointer* e, int occurrence, int code, int count, int offset,
+                          const double* values);
+
 /* Combinations (no gate): brgtof clears the bright bit; flgset by kind:
  * 1 shown := flag; 2 bright := flag; 3 shown and display flag 1 := flag;
  * 4 shown := flag and bright off; other kinds nothing. */

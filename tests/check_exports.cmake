@@ -10,8 +10,10 @@ set(allowed_QZWN   "^(C_fkwn1_)")
 set(allowed_QZOVL  "^(C_fkov1_|C_ovut1_|C_ovut2_)")
 set(allowed_SYS    "^(SYS_file_|SYS_file2_|SYS_file4_|SYS_code_|SYS_proc_)")
 set(allowed_QZDRM1 "^(C_drm_|C_dwio_|C_flut_|C_cmpat_|C_drmdf_|C_osut_|C_uexit_|C_dwgut_)")
-# Names the tool chain itself puts into every shared object.
-set(always_allowed "^(_init|_fini|_edata|_end|__bss_start|_ITM_.*|__gmon_start__)$")
+# Names the tool chain itself puts into every shared object, and the
+# standard library's inline objects (std::ranges customisation points),
+# which the compiler must export as unique symbols whatever our visibility.
+set(always_allowed "^(_init|_fini|_edata|_end|__bss_start|_ITM_.*|__gmon_start__|_ZNSt6ranges.*)$")
 
 find_program(NM nm REQUIRED)
 set(failures "")

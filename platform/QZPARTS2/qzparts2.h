@@ -9,6 +9,8 @@ int C_parts_gtpartsm(void);  // non-zero: parts mode
 int C_parts_gtpckelm(void);  // non-zero: picks are not restricted
 int C_parts_gtcontsh(void);  // non-zero: contents shown
 int C_parts_gtcontpk(void);  // non-zero: contents pickable
+// Sets parts-model mode (the answer of C_parts_gtmodelm).
+void C_parts_stmodelm(int mode);
 }
 
 namespace qz::parts {

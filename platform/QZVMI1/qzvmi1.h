@@ -281,7 +281,23 @@ void C_mgqry_update(int keep);
 void C_mgqry_lst2nx(const ElementPointer* current, ElementPointer* next);
 }
 
+extern "C" {
+// Saves (op 1 or 11) the active view state into `buffer`, a ViewState, or
+// puts it back from there (op 3 or 13); other ops do nothing.
+void C_meoper_ptrax(int op, void* buffer);
+}
+
 namespace qz::vmi1 {
+// The active view state (axis) that C_meoper_ptrax saves and restores: an
+// origin, an angle and a scale, as the window and grid callers set it.
+struct ViewState {
+  double origin_x = 0.0;  // axis origin
+  double origin_y = 0.0;
+  double angle = 0.0;     // axis angle, radians
+  double scale = 1.0;     // axis scale
+};
+ViewState& view_state();
+
 // Opens part `h` in `model` (0 closes it), as the parts libraries do.
 void set_current_part(int model, int h);
 // Removes a stored element completely from its model, as take back does: it

@@ -202,4 +202,9 @@ bool put_data_words(std::int64_t i, std::span<const std::int32_t> words) {
   return true;
 }
 
+void set_data_end(std::int32_t end) {
+  MODEL.word(2) = end;
+  if (MODEL.word(19) < end - 1) MODEL.word(19) = end - 1;
+}
+
 }  // namespace qz::store

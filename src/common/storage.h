@@ -103,6 +103,11 @@ bool put_data_real(std::int64_t i, double value);
 // Writes words i .. i + size - 1 after one grow step for the last word.
 bool put_data_words(std::int64_t i, std::span<const std::int32_t> words);
 
+// Moves the data end (MODEL word 2) of the current model to `end` after a
+// writer placed a record there, and keeps the readers' data size (MODEL
+// word 19) covering it.
+void set_data_end(std::int32_t end);
+
 // Halfword helpers on a word value: halfword 2i - 1 is the low half of word i.
 constexpr std::int16_t low_half(std::int32_t w) { return static_cast<std::int16_t>(w & 0xFFFF); }
 constexpr std::int16_t high_half(std::int32_t w) {

@@ -1,0 +1,34 @@
+// Overwriting part of an item's data in place, as words or as doubles. No
+// edit check, no model switch, no model-changed mark.
+#include <climits>
+#include <cstring>
+#include <span>
+#include <vector>
+
+#include "QZVMI2/internal/items.h"
+#include "common/storage.h"
+#include "qzvmi1.h"
+#include "qzvmi2.h"
+
+namespace store = qz::store;
+
+QZ_EXTERN_C QZ_API int C_mgrpl_rpsbdt_l(const ElementPointer* e, int occurrence, int code, int count, int offset,
+                                       const int32_t* words) {
+  if (e == nullptr || words == nullptr || offset < 0) return 1;
+  int r = 0, payload = 0;
+  if (C_mgqry_ptrck2(e, &r, &payload) != 0) return 1;
+  if (count < 1 || count > payload || std::int64_t{offset} + count > payload) return 1;
+  const auto item = qz::vmi2::find_item(r, payload, code, occurrence);
+  if (!item) return 1;
+  store::put_data_words(std::int64_t{r} + 3 + item->p + offset,
+                        std::span<const std::int32_t>(words, static_cast<std::size_t>(count)));
+  return 0;
+}
+
+QZ_EXTERN_C QZ_API int C_mgrpl_rpsbdt(const ElementPointer* e, int occurrence, int code, int count, int offset,
+                                     const double* values) {
+  if (values == nullptr || count < 1 || count > INT_MAX / 2 || offset < 0 || offset > INT_MAX / 2) return 1;
+  std::vector<std::int32_t> words(2 * static_cast<std::size_t>(count));
+  std::memcpy(words.data(), values, words.size() * sizeof(std::int32_t));
+  return C_mgrpl_rpsbdt_l(e, occurrence, code, 2 * count, 2 * offset, words.data());
+}
