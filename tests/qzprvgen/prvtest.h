@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -150,5 +151,62 @@ inline void add_group(const std::string& name, std::vector<std::string> users, s
     PRVGTB.byname.emplace(prvtext::str(g.name), PRVGTB.groups.size());
     PRVGTB.groups.push_back(g);
 }
+
+}  // namespace prvtest
+
+namespace prvtest {
+
+// Runs the tool in-process on a definition text (written to PRVDEF.SYS when
+// not null) with the given options; the console output in *out.
+inline int run_tool(const std::filesystem::path& home, const char* definition, std::vector<std::string> args,
+                    std::string* out = nullptr)
+{
+    if (definition) write_text(home / "PRVDEF.SYS", definition);
+    std::vector<char*> argv;
+    std::string prog = "qzprvgen";
+    argv.push_back(prog.data());
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    C_prv_cvinit();
+    C_prv_cvinit2(static_cast<int>(argv.size() - 1), argv.data());
+    C_prv_msgini();
+    ::testing::internal::CaptureStdout();
+    const int rc = C_prv_cvmain();
+    const std::string o = ::testing::internal::GetCapturedStdout();
+    if (out) *out = o;
+    return rc;
+}
+
+// Names of the files in a directory that end with ".XXX".
+inline std::vector<std::string> work_files(const std::filesystem::path& dir)
+{
+    std::vector<std::string> out;
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        if (e.path().extension() == ".XXX") out.push_back(e.path().filename().string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// A realistic definition: every block, both IDENTRY forms, continuation lines.
+inline const char* kSample =
+    "* Privilege definition of the design office\r\n"
+    "GROUPDEF MECH,(4,PR,6,DR,10,SN),ALICE,BOB,CAROL\r\n"
+    "         DAVE,ERIN\r\n"
+    "\r\n"
+    "GROUPDEF elec , ( 10 , AA , 10 , BB ) , FRANK , GRACE   * electrical\r\n"
+    "MASTERID ADMIN,TOPSECRT\r\n"
+    "PRIVUSE YES\r\n"
+    "PRIVDFL UA=A,ADD=N,UP=N,DEL=N,CH=N,ROS=A,ROR=A\r\n"
+    "        ROPS=A,ROPR=A,PLS=A\r\n"
+    "PRIVDEF FULL,UA=A,ADD=A,UP=A,DEL=A,CH=A\r\n"
+    "        LCKS=A,LCKR=A,RELS=A,RELR=A\r\n"
+    "PRIVDEF VIEW,UA=A,ADD=N\r\n"
+    "PRIVDEF NONE,UA=N,ROS=N,ROR=N,ROPS=N,ROPR=N,PLS=N\r\n"
+    "COMGROUP LEADS,MECH,ALICE,FULL,\r\n"
+    "         BOB,FULL\r\n"
+    "IDENTRY ALICE,ALICEPW,(MECH,FULL),(ELEC,VIEW)\r\n"
+    "IDENTRY BOB,,LEADS,(ELEC,FRANK,NONE,\r\n"
+    "        GRACE,VIEW)\r\n"
+    "IDENTRY GUEST,GUESTPW,(MECH,NONE),(ELEC,NONE)\n";
 
 }  // namespace prvtest
