@@ -58,6 +58,22 @@ function(qz_add_test name)
   qz_sanitize(${name})
   include(GoogleTest)
   gtest_discover_tests(${name}
+    TEST_PREFIX "${name}."
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "ASAN_OPTIONS=allocator_may_return_null=1:detect_leaks=0;UBSAN_OPTIONS=print_stacktrace=1")
+endfunction()
+
+# A deliverable made of every .cpp below its folder (src/<NAME>/<module>/),
+# so that a new source file joins without editing any list.
+function(qz_deliverable_from_folder name)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  qz_add_deliverable(${name} ${sources})
+endfunction()
+
+# A test program made of every *_test.cpp in the calling folder, linked
+# against every deliverable.
+function(qz_test_from_folder name)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  qz_add_test(${name} ${sources})
+  qz_link_deliverables(${name})
 endfunction()

@@ -32,7 +32,7 @@ QZ_API int C_subcore_abort(int op, int n);
 /* Enables (1) or greys (0) an item of a menu that need not be shown. */
 QZ_API int C_subcore_enabled(int flag, int menu, int column, int item);
 
-/* ---- parts: part checks ---- */
+/* ---- parts: part checks and part nesting ---- */
 
 /* The edit gate: 1 when the element may be changed, 0 not. */
 QZ_API int C_parts_modelm(const ElementPointer* elem);
@@ -46,6 +46,18 @@ QZ_API int C_parts_chkpelm(const ElementPointer* elem, const ElementPointer* oth
 QZ_API int C_parts_cntptr(int flags, ElementPointer* out);
 /* Shows why an element may not be changed (message 5 or 6 of block 25). */
 QZ_API void C_parts_modmsg(void);
+
+/* ---- cptxt: text elements and leader notes ---- */
+
+/* ---- grid: grid elements ---- */
+
+/* ---- group: selection bitmaps, group view modes and selection checks ---- */
+
+/* ---- styl2: line style and width ---- */
+
+/* ---- mwhut: detail-page windows ---- */
+
+/* ---- pctut: picture frames ---- */
 
 QZ_END_DECLS
 

@@ -33,6 +33,12 @@ void reset_common_blocks() {
   QZ_COMMON_BLOCKS(QZ_CLEAR_BLOCK)
 #undef QZ_CLEAR_BLOCK
   MD = ModelDirectory{};
+  // Appended pages are heap blocks of the C library's malloc.
+  for (GroupBitPage* p = GPLIST.next; p != nullptr;) {
+    GroupBitPage* next = p->next;
+    std::free(p);
+    p = next;
+  }
   GPLIST = GroupBitPage{};
   GPCOM2.w[0] = 1;
 }

@@ -185,6 +185,7 @@ extern "C" qz::GroupBitPage GPLIST;
 
 namespace qz {
 // Zeroes every common block, as a fresh load of the data library leaves
-// them; unlinks (but does not free) appended selection pages. For tests.
+// them, and frees the appended selection pages. It does not touch the model
+// arrays: close the models first. For tests.
 void reset_common_blocks();
 }  // namespace qz

@@ -1,0 +1,16 @@
+/* QZOVL: overlay management. Exported functions. */
+#ifndef QZOVL_H
+#define QZOVL_H
+
+#include "qzexport.h"
+#include "qztypes.h"
+
+QZ_BEGIN_DECLS
+
+/* Writes the model number of the overlay drawing (FKOVY2 word 7) into
+ * *model. No result; cannot fail (a null pointer is ignored). */
+QZ_API void C_ovut2_ovparmno(int* model);
+
+QZ_END_DECLS
+
+#endif

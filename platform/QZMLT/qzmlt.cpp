@@ -1,0 +1,137 @@
+// Table of open models: arrays, saved MODEL blocks, attributes, traversal.
+#include "qzmlt.h"
+
+#include <array>
+#include <cstdlib>
+#include <vector>
+
+#include "qzincl.h"
+
+namespace {
+
+constexpr int kAttributes = 16;
+
+struct OpenModel {
+  bool open = false;
+  qz::WordBlock<decltype(MODEL)::kWords> saved{};  // MODEL while not current
+  std::array<int, kAttributes + 1> attributes{};   // attributes[1..16]
+};
+
+std::array<OpenModel, qz::kMaxModel + 1>& table() {
+  static std::array<OpenModel, qz::kMaxModel + 1> t{};
+  return t;
+}
+
+qz::mlt::Traversal g_traversal;
+std::vector<qz::mlt::Traversal> g_traversal_saves;
+
+bool open_model(int m) { return m >= 1 && m <= qz::kMaxModel && table()[m].open; }
+
+}  // namespace
+
+extern "C" int C_mltmi_miopen(int header_words, int data_words) {
+  int m = 1;
+  while (m <= qz::kMaxModel && table()[m].open) ++m;
+  if (m > qz::kMaxModel) return 0;
+  const auto hw = static_cast<std::size_t>(header_words > 0 ? header_words : 1);
+  const auto dw = static_cast<std::size_t>(data_words > 0 ? data_words : 1);
+  auto* h = static_cast<std::int32_t*>(std::calloc(hw, sizeof(std::int32_t)));
+  auto* d = static_cast<std::int32_t*>(std::calloc(dw, sizeof(std::int32_t)));
+  if (h == nullptr || d == nullptr) {
+    std::free(h);
+    std::free(d);
+    return 0;
+  }
+  qz::ModelSlot& s = *MD.slot(m);
+  s = {static_cast<std::uint32_t>(hw), h, static_cast<std::uint32_t>(dw), d};
+  OpenModel& om = table()[m];
+  om = OpenModel{};
+  om.open = true;
+  om.saved.word(2) = 1;   // data end
+  om.saved.word(3) = 1;   // first free header slot (none free)
+  om.saved.word(4) = 1;   // header end
+  om.saved.word(29) = 1;  // data end after the last compaction
+  om.saved.word(30) = static_cast<std::int32_t>(hw);
+  om.saved.word(31) = static_cast<std::int32_t>(dw);
+  return m;
+}
+
+extern "C" int C_mltmi_miclos(int m) {
+  if (!open_model(m)) return 1;
+  qz::ModelSlot& s = *MD.slot(m);
+  std::free(s.header_block);
+  std::free(s.data_block);
+  s = qz::ModelSlot{};
+  table()[m] = OpenModel{};
+  if (MD.current() == m) {
+    MD.current() = 0;
+    MODEL.clear();
+  }
+  if (MD.active() == m) MD.active() = 0;
+  return 0;
+}
+
+extern "C" int C_mltmi_micrnt(int m) {
+  if (!open_model(m)) return 1;
+  const int from = MD.current();
+  if (from == m) return 0;
+  if (open_model(from)) table()[from].saved = MODEL;
+  MODEL = table()[m].saved;
+  MD.current() = m;
+  return 0;
+}
+
+extern "C" int C_mltmi_miactv(int m) {
+  if (!open_model(m)) return 1;
+  MD.active() = m;
+  return 0;
+}
+
+extern "C" int C_mltmi_miattr(int m, int attr, int value) {
+  if (!open_model(m) || attr < 1 || attr > kAttributes) return 1;
+  table()[m].attributes[attr] = value;
+  return 0;
+}
+
+extern "C" int C_mltmi_miqatr(int m, int attr) {
+  if (!open_model(m) || attr < 1 || attr > kAttributes) return 0;
+  return table()[m].attributes[attr];
+}
+
+extern "C" int C_mltmi_mitrvs(int a, int b, int c) {
+  g_traversal = {a, b, c};
+  return 0;
+}
+
+extern "C" int C_mltmi_mistrv(int op) {
+  if (op == 1) {
+    g_traversal_saves.push_back(g_traversal);
+    return 0;
+  }
+  if (op == 2 && !g_traversal_saves.empty()) {
+    g_traversal = g_traversal_saves.back();
+    g_traversal_saves.pop_back();
+    return 0;
+  }
+  return 1;
+}
+
+namespace qz::mlt {
+Traversal traversal() { return g_traversal; }
+int traversal_saves() { return static_cast<int>(g_traversal_saves.size()); }
+bool is_open(int m) { return open_model(m); }
+WordBlock<64>* model_words(int m) {
+  if (!open_model(m)) return nullptr;
+  return (MD.current() == m) ? &MODEL : &table()[m].saved;
+}
+void reset() {
+  for (int m = 1; m <= kMaxModel; ++m) {
+    if (table()[m].open) C_mltmi_miclos(m);
+  }
+  MD.current() = 0;
+  MD.active() = 0;
+  MODEL.clear();
+  g_traversal = {};
+  g_traversal_saves.clear();
+}
+}  // namespace qz::mlt

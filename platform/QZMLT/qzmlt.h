@@ -1,0 +1,60 @@
+// Stand-in for the host's table of open models.
+//
+// Each open model owns a header and a data array (registered in its MD slot)
+// and a saved copy of the MODEL block: making another model current saves the
+// outgoing model's MODEL block and loads the incoming one, and sets MD word
+// 2, from which the element storage accessors find the arrays. It also keeps
+// the model attributes and the traversal state, whose saves nest as a stack.
+//
+// Workload: a handful of models (a drawing, overlay members, temporary
+// models); every call is a table lookup.
+#pragma once
+
+#include <cstdint>
+
+#include "qzincl.h"
+
+extern "C" {
+// Opens a model with arrays of `header_words` and `data_words` words (zeroed;
+// at least one word each). Its MODEL state starts empty: data end 1, first
+// free slot and header end 1, sizes 0. The current and active models do not
+// change. Result: the model number (1 or more), 0 when no slot or no memory.
+int C_mltmi_miopen(int header_words, int data_words);
+// Closes model m and frees its arrays; when it was current or active, that
+// word of MD becomes 0. Result: 0, or 1 when m is not open.
+int C_mltmi_miclos(int m);
+// Makes model m current. Result: 0, or 1 when m is not open (nothing changes).
+int C_mltmi_micrnt(int m);
+// Makes model m active (MD word 3). Result: 0, or 1 when m is not open.
+int C_mltmi_miactv(int m);
+// Sets attribute `attr` (1 to 16) of model m. Attribute 8 is the changed
+// mark. Result: 0, or 1 when m is not open or attr is out of range.
+int C_mltmi_miattr(int m, int attr, int value);
+// Attribute `attr` of model m; 0 when m is not open or attr is out of range.
+int C_mltmi_miqatr(int m, int attr);
+// Sets the traversal state (three values). Result: 0.
+int C_mltmi_mitrvs(int a, int b, int c);
+// op 1 saves the traversal state, op 2 restores the last save. Result: 0, or
+// 1 for op 2 with nothing saved or any other op.
+int C_mltmi_mistrv(int op);
+}
+
+namespace qz::mlt {
+// The traversal state last set by C_mltmi_mitrvs.
+struct Traversal {
+  int a = 0;  // first argument of C_mltmi_mitrvs
+  int b = 0;  // second
+  int c = 0;  // third
+};
+Traversal traversal();
+// Depth of the traversal save stack.
+int traversal_saves();
+// True when model m is open.
+bool is_open(int m);
+// The MODEL words of open model m: the common block MODEL itself when m is
+// current, else the copy saved for m. nullptr when m is not open. Lets the
+// model interface keep the sizes of a model that is not current in step.
+WordBlock<64>* model_words(int m);
+// Closes every model and empties the traversal stack (for tests).
+void reset();
+}  // namespace qz::mlt

@@ -1,0 +1,41 @@
+// Stand-in for the host's display service, and the display log that the
+// display-side stand-ins (QZSSR, the QZUT3 display helpers, the QZDWM
+// window manager) share, so that a test can assert the order of what
+// happened on the screen ("drawn, then erased").
+//
+// Nothing is drawn: every call is recorded with its arguments and answers
+// success.
+//
+// Workload: a handful of calls per test.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "qztypes.h"
+
+extern "C" {
+// Draws (flag 0) or erases (flag 1) one element in `mode` (5 one element,
+// 1 the whole model with a null element). Recorded; result 0.
+int SSR_ssr_ssr(int mode, int flag, const ElementPointer* element, int32_t* work);
+}
+
+namespace qz::display {
+// One recorded call.
+struct Call {
+  std::string name;              // function name
+  std::vector<long long> args;   // integer arguments in order (elements left out)
+  ElementPointer element;        // the element argument, {0, 0} when none
+};
+// Records a call (used by the display-side stand-ins).
+void record(const char* name, std::initializer_list<long long> args, const ElementPointer* element);
+// Every call since the last reset, in order.
+const std::vector<Call>& calls();
+// The calls as text, "NAME a b ... @model:index" (the element part only when
+// an element was passed), for readable assertions.
+std::vector<std::string> log();
+// Forgets the log.
+void reset();
+}  // namespace qz::display

@@ -1,0 +1,315 @@
+// Stand-in for the host's model interface: element queries, creation, data
+// expansion, set and attribute queries, model-header lookup, traversal of
+// views, details and part instances, the work list with take back, and
+// fault injection for tests.
+//
+// It works on the element storage of the open models (header and data
+// arrays registered in the MD slots, sizes in the MODEL words of each model)
+// with the same layout as the model layer: twelve header words per element,
+// data records of length and owner word plus payload, set and attribute
+// lists whose payload word 0 is a count, view chains threaded through the up
+// and down pointers, eight chain triples at the start of a holder's payload.
+// It grows the arrays itself (it must not call the model layer) and keeps
+// MODEL words 2, 3, 4, 18, 19, 30 and 31 and the GroupBitPage chain in step.
+//
+// Workload: tests and function modules query and store elements one at a
+// time in models of a few hundred elements; walks are linear.
+//
+// ---- Contracts inferred from the callers (one place, each one tested) ----
+//
+// Queries. Every query reads the element's own model through its MD slot, so
+// no model has to be current. An element is *live* when its model is open,
+// its header index is 12k + 1 below the header end (MODEL word 4), its type
+// is not 0 and its data pointer is not 0. A freed slot (on the free chain)
+// is dead. Field queries on an element outside its model's header array
+// answer 0.
+//
+// Creation. C_mgcrt_* and C_mecrt_* store into the current model (MD word
+// 2). A new header takes the head of the free chain (MODEL word 3) when that
+// chain is not empty (word 3 != word 4), else the header end, which then
+// advances by 12. A new data record goes at the data end (MODEL word 2). The
+// element is threaded at the end of chain c of its holder, where c is its
+// traversal class (table below; temporary elements go to chain 8); the
+// holder is the active detail (MODEL word 6) or else the active view (MODEL
+// word 5); with neither, the element has view pointer 0 and no chain. Every
+// store appends the element to the work list of its model. StoreStatus 100
+// (nothing written at all) when the model's configured limit (set_limits) or
+// an injected fault (fail_store) refuses it, or memory runs out.
+//
+// Header values (ElementHeaderValues, int32_t[11]): 0 type, 1 subtype,
+// 2 shown flag (non-zero sets status bit 31), 3 line style, 4 line width,
+// 5 colour, 6 line-end mark of the start, 7 of the end; 8 to 10 are ignored
+// on store and written 0 by the retrievals.
+//
+// Data expansion C_mgcrt_expdata(kind, e, n, at, &index): kind 1 additional
+// data (header word 6), 2 data (7), 3 set list (8), 4 attribute list (9).
+// The record is rebuilt at the data end with n zero words inserted before
+// payload word `at`; an `at` past the payload end (for example the record
+// length, as the list writers pass it) appends. The old place becomes a free
+// record (owner 0, length kept). A missing record is created with n zero
+// payload words. The header pointer is rewritten and the new data index
+// returned. Status 0; 1 for a dead element, a kind outside 1 to 4, n < 1 or
+// at < 0; 100 when no room (nothing changed).
+//
+// Sets. A set is an element of a set type (3011, 3012, 3015, 3016, 3018 to
+// 3021, 3030 to 3032, 9000 to 9500); its data payload word 0 is the member
+// count, words 1 to count the members' header indices in the set's model.
+// Every member's set list names the set (back link). C_mecrt_makset's third
+// argument is the new set's shown flag (the callers pass the "third value of
+// the header summary", which is the shown flag).
+//
+// Traversal classes (C_mgqry_gttrvsno; class c walks chain c of the holder):
+//   1 points (type 1)
+//   2 lines (2) and multi-lines (21)
+//   3 circles and arcs (3)
+//   4 curves (15)
+//   5 dimensions and leader notes (3015, 3016, 3018, 3019, 3020, 3021)
+//   6 texts (1000) and every type not named elsewhere (pictures, parts, ...)
+//   7 sets, sub-data and attribute elements (3008, 3009, 3011, 3012,
+//     3030 to 3032, 9000 to 9500)
+//   8 working elements: temporary elements (C_mgcrt_stoelt*) and, when the
+//     traversal flag is 1, every erase-marked element of any chain
+// C_mgoper_sttrvs(c1..c8, flag) selects classes in order (0 ends the list);
+// flag 0 leaves erase-marked elements out of every walk, flag 1 lets them
+// in, as class 8. C_mgoper_settrv(list, flag, flag2) is the same with the
+// list in memory; flag2 is kept with the selection and saved with it, but
+// no walk of this stand-in depends on it. Freed slots never appear in a walk.
+//
+// Walks. C_meqry_stnexte(holder) makes a view (3005) the active view
+// (MODEL word 5, word 6 := 0) or a detail, part instance or 3099 element
+// the active detail (MODEL word 6). C_mgqry_nexte(&current, &next) walks the
+// chains of the active holder (MODEL word 6, else word 5) of the current model: from {0, 0} the first
+// element of the first selected class; after an element, the next one in
+// class-selection order, chain by chain. A current element that is dead ends
+// the walk (next index 0). Every walk call accepts next == current. C_mgqry_nexte3 / C_mgqry_bnexte3 walk the whole
+// header array of the current model forwards / backwards with the same class
+// filter, and C_mgqry_nextall the header array with one class.
+//
+// Work list and take back. Each model has a work list: the elements stored
+// since the last C_mgqry_update. C_mgqry_update(1) keeps them and starts a
+// new list; C_mgqry_update(0) takes every element of the list out of the
+// model (take_out, in reverse order of storing) and starts a new list. Only
+// stored elements are taken back; changes made to older elements are not
+// undone (their callers restore them themselves). C_mgqry_lst2nx walks the
+// entries of one model from {m, 0}; an element not on the list ends the walk.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "qztypes.h"
+
+extern "C" {
+// ---- header fields (0 when the element is not in its model) ----
+int C_mgqry_getgt(const ElementPointer* element);     // type (halfword 2h)
+int C_mgqry_getsgt(const ElementPointer* element);    // subtype (high byte of 2h - 1)
+int C_mgqry_getvwptr(const ElementPointer* element);  // view pointer (word h + 5)
+int C_mgqry_getd2ptr(const ElementPointer* element);  // additional-data pointer (h + 6)
+int C_mgqry_getdtptr(const ElementPointer* element);  // data pointer (h + 7)
+int C_mgqry_getstptr(const ElementPointer* element);  // set-list pointer (h + 8)
+int C_mgqry_getatptr(const ElementPointer* element);  // attribute-list pointer (h + 9)
+int C_mgqry_getwork(const ElementPointer* element);   // work word (h + 3)
+int C_mgqry_gethls(const ElementPointer* element);    // line style (halfword 2h + 3)
+int C_mgqry_gethcolr(const ElementPointer* element);  // colour (halfword 2h + 4)
+int C_mgqry_gethlw(const ElementPointer* element);    // line width (low byte of 2h - 1)
+int C_mgqry_gethend1(const ElementPointer* element);  // line-end mark of the start
+int C_mgqry_gethend2(const ElementPointer* element);  // line-end mark of the end
+// ---- status bits: 1 when set, else 0 ----
+int C_mgqry_getshob(const ElementPointer* element);   // shown (bit 31)
+int C_mgqry_gethidb(const ElementPointer* element);   // hidden (bit 30)
+int C_mgqry_getersb(const ElementPointer* element);   // erase mark (bit 29)
+int C_mgqry_getbrtb(const ElementPointer* element);   // bright (bit 20)
+int C_mgqry_getpshob(const ElementPointer* element);  // partially shown (bit 16)
+int C_mgqry_getpdb(const ElementPointer* element);    // part-delete mark (bit 15)
+// Member of group g (1 to 4, bit 15 - g); 0 for any other g.
+int C_mgqry_getgrpb(int group, const ElementPointer* element);
+// 1 when the element has hidden-line data (an additional-data item 5101).
+int C_mgqry_gthiden(const ElementPointer* element);
+
+// Status 0 when the element is live, 1 otherwise.
+void C_mgqry_ptrchk(const ElementPointer* element, int* status);
+// 0 when the live element has an additional-data record: its data index and
+// payload length in words; 1 otherwise (outputs 0).
+int C_mgqry_ptrck2(const ElementPointer* element, int* index, int* length);
+// Payload length in words of the element's data record (0 when dead).
+int C_mgqry_getdleng(const ElementPointer* element);
+// Payload length in words of the additional-data record (0 when none).
+int C_mgqry_getdlen(const ElementPointer* element);
+// n doubles of the payload from 0-based double i (payload words 2i ...).
+// Result 0, or 1 when the element is dead or the run leaves the record
+// (out untouched). n = 0 is allowed.
+int C_mgqry_retrve(const ElementPointer* element, int n, int i, double* out);
+// n payload words from 0-based payload word i; i may be -2 or -1 to read the
+// record's length and owner words. Result 0, or 1 when the element is dead
+// or the run leaves the record (out untouched).
+int C_mgqry_retrve_l(const ElementPointer* element, int n, int i, int32_t* out);
+// Header summary: type, subtype, shown flag (0 or 1) and payload length.
+// Result 0, or 1 for a dead element (outputs 0).
+int C_mgqry_gethdr(const ElementPointer* element, int* type, int* subtype, int* shown, int* n);
+// ElementHeaderValues (11 words) and, in `length`, the payload length.
+// Result 0, or 1 for a dead element (values zeroed).
+int C_mgqry_retrvh(const ElementPointer* element, int32_t* values, int* length);
+// The same as C_mgqry_retrvh.
+int C_mgqry_rtrvhd(const ElementPointer* element, int32_t* values, int* length);
+// Traversal class of an element type (table above). Result 0.
+int C_mgqry_gttrvsno(int type, int* traversal_class);
+// Header index of the part that is open (current) in `model`, 0 when none.
+int C_mgqry_getmcurp(int model);
+
+// ---- room checks (current model) ----
+// full := 100 when the current model cannot take `elements` more elements
+// and `words` more data words, else 0. Negative requests count as 0.
+void C_mgqry_mfulck(int elements, int words, int* full);
+// The same for data words alone (mode is 1 in every caller).
+void C_mgqry_mfulck2(int mode, int words, int* full);
+// Asked before C_mgcrt_expdata(kind, element, n, ...): 0 when it would
+// succeed, 100 when there is no room, 1 for a dead element or bad kind.
+int C_mgqry_expchk(int kind, int n, const ElementPointer* element);
+
+// ---- creation (current model; status 0 or 100, 1 for bad arguments) ----
+// Stores an element with n doubles of data. `options` is accepted and not
+// used (no caller relies on it). out receives the new element.
+void C_mgcrt_stoelm(const int32_t* values, int n, const double* data, int* options,
+                    ElementPointer* out, int* status);
+// The same with n 32-bit words of data.
+void C_mgcrt_stoelm_l(const int32_t* values, int n, const int32_t* data, int* options,
+                      ElementPointer* out, int* status);
+// Temporary working elements (traversal class 8); otherwise as above.
+void C_mgcrt_stoelt(const int32_t* values, int n, const double* data, int* options,
+                    ElementPointer* out, int* status);
+void C_mgcrt_stoelt_l(const int32_t* values, int n, const int32_t* data, int* options,
+                      ElementPointer* out, int* status);
+// Stores an element whose data record has `length` words in all (length - 2
+// zero payload words). Result: StoreStatus.
+int C_mgcrt_stodata(const int32_t* values, int length, ElementPointer* out);
+// Copies the live source element (its header values and data payload, not
+// its sets, attributes or additional data) into the current model; `copy`
+// receives the copy; `values` when not null receives the copy's header
+// values. Status 0, 1 for a dead source, 100 no room.
+void C_mgcrt_cpyelt(const ElementPointer* source, int32_t* values, ElementPointer* copy,
+                    int* status);
+// The same (inheritance is applied by the caller).
+void C_mgcrt_cpyelti(const ElementPointer* source, int32_t* values, ElementPointer* copy,
+                     int* status);
+// Makes a set of `type` (a set type) and `subtype` with the members listed in
+// `members` (ended by an entry with header index 0; null means none; at most
+// 10,000), each of which must be live in the current model; back links are
+// written. Status 0, 1 bad type or member, 100 no room.
+void C_mecrt_makset(int type, int subtype, int shown, const ElementPointer* members,
+                    ElementPointer* out, int* status);
+// Data expansion (contract above). Result: status.
+int C_mgcrt_expdata(int kind, const ElementPointer* element, int n, int at, int* index);
+
+// ---- sets, members, attributes ----
+// Set test: type (0 when no set), member count, number of sets that hold the
+// element, number of attributes. Result 0, 1 for a dead element.
+int C_meqry_qryset(const ElementPointer* element, int* type, int* count, int* parents,
+                   int* attributes);
+// n member pointers from 0-based member i; entries past the last member are
+// {model, 0}. Result 0, 1 when the element is no live set.
+int C_meqry_getmem(const ElementPointer* set, int n, int i, ElementPointer* out);
+// Number of sets that hold the element (0 when dead).
+int C_meqry_qrymem(const ElementPointer* element);
+// n set pointers from 0-based entry i of the element's set list; entries past
+// the end are {model, 0}. Result 0, 1 for a dead element.
+int C_mgqry_getpar(const ElementPointer* element, int n, int i, ElementPointer* out);
+// Owner of a member of a composite element (dimension set or leader note):
+// owner := the first such set that holds the element and status := 1; else
+// owner := the element itself and status := 0.
+void C_meqry_cmpchk(const ElementPointer* element, ElementPointer* owner, int* status);
+// n sub-data doubles of a set from double i: the payload of the set's first
+// member when it is a type-3009 element. Result 0, 1 when there is none or
+// the run leaves its record.
+int C_meqry_getsdt(const ElementPointer* set, int n, int i, double* out);
+
+// ---- model-header elements ----
+// The model-header element of `type` of the current model, found through
+// the model-header record (payload of element 1): 3110 word 25, 3100 26,
+// 3120 27, 3200 28, 2004 29, 3017 30, 3300 31, 3400 34, 3140 35; and, in
+// words the model layer leaves alone, 3003 word 21, 3004 word 22, 3131 word
+// 23. Result 0 with the pointer, 1 when none is recorded or the element
+// recorded is dead or of another type (pointer {model, 0}).
+int C_meqry_getmdlh(int type, ElementPointer* element);
+
+// ---- views, details, parts ----
+// Active holder of the current model: flag 1 and the detail when a detail
+// is active (MODEL word 6), else flag 0 and the view (MODEL word 5).
+void C_meqry_getvdt(int* flag, ElementPointer* holder);
+// View and detail: view pointer, flag (1 when a detail is active), detail.
+void C_meqry_getvdp(int* model, ElementPointer* view, int* flag, ElementPointer* detail);
+// Puts back what C_meqry_getvdp gave: view (MODEL word 5) and, when flag
+// is 1, the detail (word 6; else word 6 := 0).
+void C_meoper_setvdp(const ElementPointer* view, int flag, const ElementPointer* detail);
+// Makes a view active (MODEL word 5; word 6 := 0). Result 0, 1 when it is
+// no live view of the current model.
+int C_mgoper_activv(const ElementPointer* view);
+int C_mgoper_activvp(const ElementPointer* view);
+// flag 1 makes the detail (3007, 3410 or 3099) active, flag 0 deactivates
+// the detail (word 6 := 0). Result 0, 1 refused.
+int C_mgoper_activd(int flag, const ElementPointer* detail);
+int C_mgoper_activdp(int flag, const ElementPointer* detail);
+// Opens part h in model (0 closes it).
+void C_mgoper_setmcurp(int h, int model);
+// Next view / detail / part instance of the current model after `current`
+// (from {0, 0} the first; header order, wrapping round to the first; next
+// index 0 when there is none).
+void C_meqry_nextv(const ElementPointer* current, ElementPointer* next);
+void C_meqry_nextd(const ElementPointer* current, ElementPointer* next);
+void C_meqry_nextp(const ElementPointer* current, ElementPointer* next);
+
+// ---- traversal ----
+void C_mgoper_sttrvs(int c1, int c2, int c3, int c4, int c5, int c6, int c7, int c8, int flag);
+// list: up to 8 classes ended by 0 (null or a first 0 selects nothing).
+void C_mgoper_settrv(const int32_t* list, int flag, int flag2);
+// op 1 pushes the selection, op 2 pops it. Result 0, 1 for op 2 on an
+// empty stack or another op.
+int C_mgoper_rsttrv(int op);
+// op 1 pushes the walk position (MODEL words 5 and 6), op 2 pops it.
+int C_mgoper_rstnexte(int op);
+// Starts a walk in the holder (contract above). Result 0, 1 refused.
+int C_meqry_stnexte(const ElementPointer* holder);
+void C_mgqry_nexte(const ElementPointer* current, ElementPointer* next);
+void C_mgqry_nexte3(const ElementPointer* current, ElementPointer* next);
+void C_mgqry_bnexte3(const ElementPointer* current, ElementPointer* next);
+// Next element of `traversal_class` in header order; owner as C_meqry_cmpchk
+// gives it ({0, 0} when not a member of a composite); status 0.
+void C_mgqry_nextall(int traversal_class, const ElementPointer* current, ElementPointer* next,
+                     ElementPointer* owner, int* status);
+
+// ---- work list ----
+void C_mgqry_update(int keep);
+void C_mgqry_lst2nx(const ElementPointer* current, ElementPointer* next);
+}
+
+namespace qz::vmi1 {
+// Opens part `h` in `model` (0 closes it), as the parts libraries do.
+void set_current_part(int model, int h);
+// Removes a stored element completely from its model, as take back does: it
+// leaves the member lists of the sets that hold it (and, when it is a set,
+// its members' set lists), the attribute lists on both sides, its view
+// chain, the work list; its data, additional-data, set-list and
+// attribute-list records become free records (owner 0), its header slot
+// (words 1 to 11 zeroed) goes onto the free chain of MODEL word 3. A dead
+// element is left alone. Returns true when something was taken out.
+bool take_out(const ElementPointer& element);
+// Limits of a model: at most `slots` header slots (header end 12*slots + 1)
+// and `data_words` data words (data end data_words + 1); -1 means no limit.
+void set_limits(int model, long long slots, long long data_words);
+// Makes the n-th store or expansion from now answer 100 (1 = the next one);
+// 0 disarms.
+void fail_store(long n);
+// The elements on the work list of a model, in storing order.
+std::vector<int> work_list(int model);
+// The current traversal selection.
+struct Selection {
+  int classes[8];  // selected classes in order, 0 ends
+  int flag;        // 1: erase-marked elements walk as class 8
+  int flag2;       // second flag of C_mgoper_settrv, kept only
+};
+Selection selection();
+// Traversal class of the live element (8 for temporaries and, with
+// erase_counts, erase-marked elements); 0 when dead.
+int element_class(const ElementPointer& element, bool erase_counts);
+// Forgets every open part, limit, fault, work list and traversal state.
+void reset();
+}  // namespace qz::vmi1

@@ -1,0 +1,204 @@
+// Element creation, copy, set making, data expansion and the work list of
+// the model-interface stand-in.
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "qzvmi1.h"
+#include "vmi1_core.h"
+
+namespace {
+
+namespace core = qz::vmi1::core;
+using core::Model;
+
+constexpr int kMaxPayload = 1 << 24;
+constexpr int kMaxMembers = 10000;
+
+void set_status(int* status, int v) {
+  if (status != nullptr) *status = v;
+}
+
+int store(const int32_t* values, std::span<const std::int32_t> payload, bool temporary,
+          ElementPointer* out) {
+  Model md;
+  if (out != nullptr) *out = {MD.current(), 0};
+  if (values == nullptr || values[0] == 0 || !core::current_model(md)) return 1;
+  std::int32_t h = 0;
+  const int s = core::store_element(md, values, payload, temporary, h);
+  if (s == 0 && out != nullptr) *out = {md.number, h};
+  return s;
+}
+
+std::vector<std::int32_t> words_of(const double* data, int n) {
+  std::vector<std::int32_t> w(static_cast<std::size_t>(n) * 2);
+  if (n > 0) std::memcpy(w.data(), data, static_cast<std::size_t>(n) * sizeof(double));
+  return w;
+}
+
+void store_reals(const int32_t* values, int n, const double* data, ElementPointer* out,
+                 int* status, bool temporary) {
+  if (n < 0 || n > kMaxPayload / 2 || (n > 0 && data == nullptr)) {
+    set_status(status, 1);
+    return;
+  }
+  set_status(status, store(values, words_of(data, n), temporary, out));
+}
+
+void store_words(const int32_t* values, int n, const int32_t* data, ElementPointer* out,
+                 int* status, bool temporary) {
+  if (n < 0 || n > kMaxPayload || (n > 0 && data == nullptr)) {
+    set_status(status, 1);
+    return;
+  }
+  set_status(status, store(values, std::span<const std::int32_t>(data, static_cast<std::size_t>(n)),
+                           temporary, out));
+}
+
+}  // namespace
+
+extern "C" {
+
+void C_mgcrt_stoelm(const int32_t* values, int n, const double* data, int* /*options*/,
+                    ElementPointer* out, int* status) {
+  store_reals(values, n, data, out, status, false);
+}
+void C_mgcrt_stoelm_l(const int32_t* values, int n, const int32_t* data, int* /*options*/,
+                      ElementPointer* out, int* status) {
+  store_words(values, n, data, out, status, false);
+}
+void C_mgcrt_stoelt(const int32_t* values, int n, const double* data, int* /*options*/,
+                    ElementPointer* out, int* status) {
+  store_reals(values, n, data, out, status, true);
+}
+void C_mgcrt_stoelt_l(const int32_t* values, int n, const int32_t* data, int* /*options*/,
+                      ElementPointer* out, int* status) {
+  store_words(values, n, data, out, status, true);
+}
+
+int C_mgcrt_stodata(const int32_t* values, int length, ElementPointer* out) {
+  if (length < 2 || length - 2 > kMaxPayload) return 1;
+  const std::vector<std::int32_t> zeros(static_cast<std::size_t>(length - 2), 0);
+  return store(values, zeros, false, out);
+}
+
+void C_mgcrt_cpyelt(const ElementPointer* source_in, int32_t* values, ElementPointer* copy,
+                    int* status) {
+  // The copy pointer may be the source pointer itself.
+  const ElementPointer source_copy = source_in != nullptr ? *source_in : ElementPointer{0, 0};
+  const ElementPointer* source = &source_copy;
+  Model src;
+  if (copy != nullptr) *copy = {MD.current(), 0};
+  if (!core::live_element(source, src)) {
+    set_status(status, 1);
+    return;
+  }
+  std::int32_t v[QZ_HEADER_VALUES] = {};
+  int length = 0;
+  C_mgqry_retrvh(source, v, &length);
+  std::vector<std::int32_t> payload(static_cast<std::size_t>(length));
+  const std::int32_t d = src.header(std::int64_t{source->index} + 7);
+  for (int k = 0; k < length; ++k) payload[static_cast<std::size_t>(k)] = src.data(std::int64_t{d} + 2 + k);
+  const int s = store(v, payload, false, copy);
+  if (s == 0 && values != nullptr) std::memcpy(values, v, sizeof v);
+  set_status(status, s);
+}
+
+void C_mgcrt_cpyelti(const ElementPointer* source, int32_t* values, ElementPointer* copy,
+                     int* status) {
+  C_mgcrt_cpyelt(source, values, copy, status);
+}
+
+void C_mecrt_makset(int type, int subtype, int shown, const ElementPointer* members,
+                    ElementPointer* out, int* status) {
+  Model md;
+  if (out != nullptr) *out = {MD.current(), 0};
+  if (!core::is_set_type(type) || !core::current_model(md)) {
+    set_status(status, 1);
+    return;
+  }
+  std::vector<std::int32_t> list;
+  for (int k = 0; members != nullptr && members[k].index != 0; ++k) {
+    if (k >= kMaxMembers || members[k].model != md.number || !core::live(md, members[k].index)) {
+      set_status(status, 1);
+      return;
+    }
+    list.push_back(members[k].index);
+  }
+  // Room for the set record and every back link, checked before any write.
+  std::int64_t need = static_cast<std::int64_t>(list.size()) + 3;
+  for (std::int32_t m : list) {
+    const std::int32_t d = md.header(m + 8);
+    need += core::record_ok(md, d) ? md.data(d) + 1 : 4;
+  }
+  const std::int64_t left = core::data_left(md);
+  if (left >= 0 && left < need) {
+    set_status(status, core::kStoreFull);
+    return;
+  }
+  std::vector<std::int32_t> payload{static_cast<std::int32_t>(list.size())};
+  payload.insert(payload.end(), list.begin(), list.end());
+  const std::int32_t values[QZ_HEADER_VALUES] = {type, subtype, shown, 0, 0, 0, 0, 0, 0, 0, 0};
+  std::int32_t h = 0;
+  int s = core::store_element(md, values, payload, false, h);
+  if (s == 0) {
+    for (std::int32_t m : list) {
+      if (!core::list_append(md, m, 3, h)) {
+        s = core::kStoreFull;
+        break;
+      }
+    }
+  }
+  if (s == 0 && out != nullptr) *out = {md.number, h};
+  set_status(status, s);
+}
+
+int C_mgcrt_expdata(int kind, const ElementPointer* element, int n, int at, int* index) {
+  Model md;
+  if (kind < 1 || kind > 4 || n < 1 || n > kMaxPayload || at < 0 || !core::live_element(element, md)) {
+    return 1;
+  }
+  if (core::fault_hits()) return core::kStoreFull;
+  static constexpr int kWord[] = {0, 6, 7, 8, 9};
+  const std::int32_t d = md.header(std::int64_t{element->index} + kWord[kind]);
+  const std::int64_t need = (core::record_ok(md, d) ? md.data(d) : 2) + std::int64_t{n};
+  const std::int64_t left = core::data_left(md);
+  if (left >= 0 && left < need) return core::kStoreFull;
+  const std::int32_t e = core::expand_record(md, element->index, kind, n, at);
+  if (e == 0) return core::kStoreFull;
+  if (index != nullptr) *index = e;
+  return 0;
+}
+
+void C_mgqry_update(int keep) {
+  std::vector<ElementPointer> list;
+  list.swap(core::work_list());
+  if (keep != 0) return;
+  for (auto it = list.rbegin(); it != list.rend(); ++it) qz::vmi1::take_out(*it);
+  core::work_list().clear();
+}
+
+void C_mgqry_lst2nx(const ElementPointer* current_in, ElementPointer* next) {
+  const ElementPointer current_copy = current_in != nullptr ? *current_in : ElementPointer{0, 0};
+  const ElementPointer* current = &current_copy;
+  if (next == nullptr) return;
+  const int m = (current != nullptr && current->model != 0) ? current->model : MD.current();
+  *next = {m, 0};
+  const auto& wl = core::work_list();
+  std::size_t from = 0;
+  if (current != nullptr && current->index != 0) {
+    auto it = std::find_if(wl.begin(), wl.end(), [&](const ElementPointer& p) {
+      return p.model == m && p.index == current->index;
+    });
+    if (it == wl.end()) return;
+    from = static_cast<std::size_t>(it - wl.begin()) + 1;
+  }
+  for (std::size_t k = from; k < wl.size(); ++k) {
+    if (wl[k].model == m) {
+      *next = wl[k];
+      return;
+    }
+  }
+}
+
+}  // extern "C"

@@ -1,0 +1,294 @@
+// Traversal selection, walks through the view chains and the header array,
+// and the active view and detail of the model-interface stand-in.
+//
+// A walk step rebuilds the ordered sequence of the walk and returns the
+// element after the current one: linear per step, which suits the models of
+// a few hundred elements that tests and the function modules build.
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "qzvmi1.h"
+#include "vmi1_core.h"
+
+namespace {
+
+namespace core = qz::vmi1::core;
+using core::Model;
+
+std::vector<core::Selection>& selection_saves() {
+  static std::vector<core::Selection> s;
+  return s;
+}
+struct Position {
+  std::int32_t view;
+  std::int32_t detail;
+};
+std::vector<Position>& position_saves() {
+  static std::vector<Position> s;
+  return s;
+}
+
+// Elements of the holder's chains in walk order: for each selected class,
+// chains 1 to 8, each element whose effective class is that class.
+std::vector<std::int32_t> chain_sequence(const Model& md, std::int32_t holder) {
+  std::vector<std::int32_t> out;
+  if (!core::live(md, holder) || !core::is_holder_type(core::type_of(md, holder))) return out;
+  const std::int32_t hd = md.header(holder + 7);
+  if (!core::record_ok(md, hd) || md.data(hd) < 26) return out;
+  const bool erase_counts = core::selection().flag != 0;
+  const std::int64_t max_steps = (std::int64_t{md.header_end()} - 1) / core::kHeaderWords + 1;
+  for (int c : core::selection().classes) {
+    if (c == 0) break;
+    for (int chain = 0; chain < 8; ++chain) {
+      std::int32_t e = md.data(std::int64_t{hd} + 2 + 3 * chain);
+      for (std::int64_t steps = 0; e != holder && steps < max_steps; ++steps) {
+        if (!core::live(md, e)) break;
+        if (core::effective_class(md, e, erase_counts) == c) out.push_back(e);
+        e = md.header(e + 11);
+      }
+    }
+  }
+  return out;
+}
+
+// Live elements of the header array whose effective class passes `keep`.
+template <typename Keep>
+std::vector<std::int32_t> header_sequence(const Model& md, Keep keep) {
+  std::vector<std::int32_t> out;
+  const bool erase_counts = core::selection().flag != 0;
+  for (std::int32_t h = 1; h < md.header_end(); h += core::kHeaderWords) {
+    if (keep(core::effective_class(md, h, erase_counts))) out.push_back(h);
+  }
+  return out;
+}
+
+// The element after `current` in seq ({0, 0} gives the first); 0 at the end
+// or when current is not in the sequence.
+std::int32_t after(const std::vector<std::int32_t>& seq, const ElementPointer* current) {
+  if (current == nullptr || current->index == 0) return seq.empty() ? 0 : seq.front();
+  auto it = std::find(seq.begin(), seq.end(), current->index);
+  if (it == seq.end() || it + 1 == seq.end()) return 0;
+  return *(it + 1);
+}
+
+// Holders of one type in header order, wrapping round to the first.
+void next_of_type(int type, const ElementPointer* current_in, ElementPointer* next) {
+  const ElementPointer current_copy = current_in != nullptr ? *current_in : ElementPointer{0, 0};
+  const ElementPointer* current = &current_copy;
+  if (next == nullptr) return;
+  Model md;
+  *next = {MD.current(), 0};
+  if (!core::current_model(md)) return;
+  std::vector<std::int32_t> seq;
+  for (std::int32_t h = 1; h < md.header_end(); h += core::kHeaderWords) {
+    if (core::live(md, h) && core::type_of(md, h) == type) seq.push_back(h);
+  }
+  if (seq.empty()) return;
+  if (current == nullptr || current->index == 0) {
+    next->index = seq.front();
+    return;
+  }
+  auto it = std::upper_bound(seq.begin(), seq.end(), current->index);
+  next->index = (it == seq.end()) ? seq.front() : *it;
+}
+
+int activate(const ElementPointer* e, bool view) {
+  Model md;
+  if (e == nullptr || !core::current_model(md) || e->model != md.number || !core::live(md, e->index)) return 1;
+  const int t = core::type_of(md, e->index);
+  if (view) {
+    if (t != 3005) return 1;
+    md.words->word(5) = e->index;
+    md.words->word(6) = 0;
+  } else {
+    if (!core::is_holder_type(t) || t == 3005) return 1;
+    md.words->word(6) = e->index;
+  }
+  return 0;
+}
+
+}  // namespace
+
+extern "C" {
+
+void C_mgoper_sttrvs(int c1, int c2, int c3, int c4, int c5, int c6, int c7, int c8, int flag) {
+  const int32_t list[9] = {c1, c2, c3, c4, c5, c6, c7, c8, 0};
+  C_mgoper_settrv(list, flag, core::selection().flag2);
+}
+
+void C_mgoper_settrv(const int32_t* list, int flag, int flag2) {
+  core::Selection s{};
+  for (int k = 0; list != nullptr && k < 8 && list[k] != 0; ++k) s.classes[k] = list[k];
+  s.flag = flag != 0 ? 1 : 0;
+  s.flag2 = flag2;
+  core::selection() = s;
+}
+
+int C_mgoper_rsttrv(int op) {
+  if (op == 1) {
+    selection_saves().push_back(core::selection());
+    return 0;
+  }
+  if (op == 2 && !selection_saves().empty()) {
+    core::selection() = selection_saves().back();
+    selection_saves().pop_back();
+    return 0;
+  }
+  return 1;
+}
+
+int C_mgoper_rstnexte(int op) {
+  Model md;
+  if (!core::current_model(md)) return 1;
+  if (op == 1) {
+    position_saves().push_back({md.words->word(5), md.words->word(6)});
+    return 0;
+  }
+  if (op == 2 && !position_saves().empty()) {
+    md.words->word(5) = position_saves().back().view;
+    md.words->word(6) = position_saves().back().detail;
+    position_saves().pop_back();
+    return 0;
+  }
+  return 1;
+}
+
+int C_meqry_stnexte(const ElementPointer* holder) {
+  Model md;
+  if (holder == nullptr || !core::current_model(md) || holder->model != md.number ||
+      !core::live(md, holder->index)) {
+    return 1;
+  }
+  return activate(holder, core::type_of(md, holder->index) == 3005);
+}
+
+void C_mgqry_nexte(const ElementPointer* current_in, ElementPointer* next) {
+  const ElementPointer current_copy = current_in != nullptr ? *current_in : ElementPointer{0, 0};
+  const ElementPointer* current = &current_copy;
+  if (next == nullptr) return;
+  Model md;
+  *next = {MD.current(), 0};
+  if (!core::current_model(md)) return;
+  const std::int32_t holder = md.words->word(6) != 0 ? md.words->word(6) : md.words->word(5);
+  next->index = after(chain_sequence(md, holder), current);
+}
+
+void C_mgqry_nexte3(const ElementPointer* current_in, ElementPointer* next) {
+  const ElementPointer current_copy = current_in != nullptr ? *current_in : ElementPointer{0, 0};
+  const ElementPointer* current = &current_copy;
+  if (next == nullptr) return;
+  Model md;
+  *next = {MD.current(), 0};
+  if (!core::current_model(md)) return;
+  const auto seq = header_sequence(md, [](int c) { return core::selected(c); });
+  if (current == nullptr || current->index == 0) {
+    next->index = seq.empty() ? 0 : seq.front();
+    return;
+  }
+  auto it = std::upper_bound(seq.begin(), seq.end(), current->index);
+  next->index = it == seq.end() ? 0 : *it;
+}
+
+void C_mgqry_bnexte3(const ElementPointer* current_in, ElementPointer* next) {
+  const ElementPointer current_copy = current_in != nullptr ? *current_in : ElementPointer{0, 0};
+  const ElementPointer* current = &current_copy;
+  if (next == nullptr) return;
+  Model md;
+  *next = {MD.current(), 0};
+  if (!core::current_model(md)) return;
+  const auto seq = header_sequence(md, [](int c) { return core::selected(c); });
+  if (current == nullptr || current->index == 0) {
+    next->index = seq.empty() ? 0 : seq.back();
+    return;
+  }
+  auto it = std::lower_bound(seq.begin(), seq.end(), current->index);
+  next->index = it == seq.begin() ? 0 : *(it - 1);
+}
+
+void C_mgqry_nextall(int traversal_class, const ElementPointer* current_in, ElementPointer* next,
+                     ElementPointer* owner, int* status) {
+  const ElementPointer current_copy = current_in != nullptr ? *current_in : ElementPointer{0, 0};
+  const ElementPointer* current = &current_copy;
+  if (status != nullptr) *status = 0;
+  if (owner != nullptr) *owner = {0, 0};
+  if (next == nullptr) return;
+  Model md;
+  *next = {MD.current(), 0};
+  if (!core::current_model(md)) return;
+  const auto seq = header_sequence(md, [&](int c) { return c != 0 && c == traversal_class; });
+  std::int32_t h = 0;
+  if (current == nullptr || current->index == 0) {
+    h = seq.empty() ? 0 : seq.front();
+  } else {
+    auto it = std::upper_bound(seq.begin(), seq.end(), current->index);
+    h = it == seq.end() ? 0 : *it;
+  }
+  next->index = h;
+  if (h != 0 && owner != nullptr) {
+    int member = 0;
+    ElementPointer o{};
+    C_meqry_cmpchk(next, &o, &member);
+    if (member != 0) *owner = o;
+  }
+}
+
+void C_meqry_getvdt(int* flag, ElementPointer* holder) {
+  Model md;
+  int f = 0;
+  ElementPointer h{MD.current(), 0};
+  if (core::current_model(md)) {
+    if (md.words->word(6) != 0) {
+      f = 1;
+      h.index = md.words->word(6);
+    } else {
+      h.index = md.words->word(5);
+    }
+  }
+  if (flag != nullptr) *flag = f;
+  if (holder != nullptr) *holder = h;
+}
+
+void C_meqry_getvdp(int* model, ElementPointer* view, int* flag, ElementPointer* detail) {
+  Model md;
+  const int m = MD.current();
+  const bool ok = core::current_model(md);
+  if (model != nullptr) *model = m;
+  if (view != nullptr) *view = {m, ok ? md.words->word(5) : 0};
+  if (flag != nullptr) *flag = (ok && md.words->word(6) != 0) ? 1 : 0;
+  if (detail != nullptr) *detail = {m, ok ? md.words->word(6) : 0};
+}
+
+void C_meoper_setvdp(const ElementPointer* view, int flag, const ElementPointer* detail) {
+  Model md;
+  if (!core::current_model(md)) return;
+  if (view != nullptr) md.words->word(5) = view->index;
+  md.words->word(6) = (flag != 0 && detail != nullptr) ? detail->index : 0;
+}
+
+int C_mgoper_activv(const ElementPointer* view) { return activate(view, true); }
+int C_mgoper_activvp(const ElementPointer* view) { return activate(view, true); }
+
+int C_mgoper_activd(int flag, const ElementPointer* detail) {
+  if (flag == 0) {
+    Model md;
+    if (!core::current_model(md)) return 1;
+    md.words->word(6) = 0;
+    return 0;
+  }
+  return activate(detail, false);
+}
+int C_mgoper_activdp(int flag, const ElementPointer* detail) { return C_mgoper_activd(flag, detail); }
+
+void C_meqry_nextv(const ElementPointer* current, ElementPointer* next) { next_of_type(3005, current, next); }
+void C_meqry_nextd(const ElementPointer* current, ElementPointer* next) { next_of_type(3007, current, next); }
+void C_meqry_nextp(const ElementPointer* current, ElementPointer* next) { next_of_type(3410, current, next); }
+
+}  // extern "C"
+
+namespace qz::vmi1::core {
+void reset_walk() {
+  selection_saves().clear();
+  position_saves().clear();
+}
+}  // namespace qz::vmi1::core

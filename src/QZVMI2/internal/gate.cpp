@@ -1,0 +1,64 @@
+// Edit gate and single-field header writes of the model writers.
+#include "QZVMI2/internal/gate.h"
+
+#include "common/storage.h"
+#include "qzincl.h"
+#include "qzmlt.h"
+#include "qzut1.h"
+#include "sysrt.h"
+
+namespace qz::vmi2 {
+
+bool pass_gate(Gate gate, const ElementPointer* e) {
+  if (e == nullptr || e->index < 1) return false;
+  switch (gate) {
+    case Gate::Full:
+      if (C_parts_modelm(e) == 0) return false;
+      C_mltmi_micrnt(e->model);
+      return true;
+    case Gate::Current:
+      C_mltmi_micrnt(e->model);
+      return true;
+    case Gate::Active:
+      if (e->model != MD.active()) return false;
+      C_mltmi_micrnt(e->model);
+      return true;
+    case Gate::None:
+      return true;
+  }
+  return false;
+}
+
+std::int32_t read_header_word(const ElementPointer* e, int w) {
+  return store::header_word(std::int64_t{e->index} + w);
+}
+
+void write_header_word(const ElementPointer* e, int w, std::int32_t value) {
+  store::put_header_word(std::int64_t{e->index} + w, value);
+}
+
+std::int16_t read_header_half(const ElementPointer* e, int k) {
+  return store::header_half(2 * std::int64_t{e->index} + k);
+}
+
+void write_header_half(const ElementPointer* e, int k, std::int16_t value) {
+  store::put_header_half(2 * std::int64_t{e->index} + k, value);
+}
+
+void set_status_bit(Gate gate, const ElementPointer* e, int bit, int flag) {
+  if (!pass_gate(gate, e)) return;
+  std::int32_t copy = read_header_word(e, store::kHwStatus);
+  SYS_mem_zsetb(&copy, bit, flag, 2);
+  write_header_word(e, store::kHwStatus, copy);
+}
+
+void write_header_byte(const ElementPointer* e, int k, bool high, int value) {
+  if (!pass_gate(Gate::Full, e)) return;
+  const auto old = static_cast<std::uint16_t>(read_header_half(e, k));
+  const auto byte = static_cast<std::uint16_t>(value & 0xFF);
+  const auto merged = high ? static_cast<std::uint16_t>((old & 0x00FFu) | (byte << 8))
+                           : static_cast<std::uint16_t>((old & 0xFF00u) | byte);
+  write_header_half(e, k, static_cast<std::int16_t>(merged));
+}
+
+}  // namespace qz::vmi2

@@ -1,0 +1,183 @@
+// Child processes: start without waiting, wait for all, wait for one.
+//
+// Workload: user-exit programs, a few per drawing started, called or filed;
+// at most 30 children are recorded between two waits.
+#include <array>
+#include <cerrno>
+#include <new>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "sys.h"
+#include "sys_state.h"
+#include "winkrnl.h"
+
+namespace {
+
+constexpr int kSlots = 30;     // size of the child table
+constexpr int kNoChild = -999; // result of a wait that collected nothing
+constexpr int kFree = -1;      // a free slot
+
+// The child table: nPID children started and not yet collected, their
+// handles in PID[0 .. nPID - 1] (a failed start keeps a free slot).
+struct ChildTable {
+  int count = 0;
+  std::array<int, kSlots> slot;
+  ChildTable() { slot.fill(kFree); }
+  void forget_all() {
+    slot.fill(kFree);
+    count = 0;
+  }
+};
+
+ChildTable& table() {
+  static ChildTable t;
+  return t;
+}
+
+bool has_blank(std::string_view a) { return a.find_first_of(" \t") != std::string_view::npos; }
+
+// An argument after the first, written so that the child's start-up gives
+// it back whole: quoted when it holds a blank or is empty, each inner quote
+// written three times, backslashes before a quote doubled.
+std::string quote_argument(std::string_view a) {
+  const bool quoted = a.empty() || has_blank(a);
+  std::string out;
+  if (quoted) out += '"';
+  std::size_t slashes = 0;
+  for (const char c : a) {
+    if (c == '\\') {
+      ++slashes;
+      continue;
+    }
+    if (c == '"') {
+      out.append(2 * slashes, '\\');
+      out += "\"\"\"";
+    } else {
+      out.append(slashes, '\\');
+      out += c;
+    }
+    slashes = 0;
+  }
+  if (quoted) {
+    out.append(2 * slashes, '\\');
+    out += '"';
+  } else {
+    out.append(slashes, '\\');
+  }
+  return out;
+}
+
+// Outcome of asking one recorded child.
+enum class Poll { Running, Collected, Failed };
+
+Poll poll_child(int handle, int& exit_code) {
+  uint32_t code = 0;
+  if (!GetExitCodeProcess(handle, &code)) return Poll::Failed;
+  if (code == QZK_STILL_ACTIVE) return Poll::Running;
+  int status = 0;
+  const QzkHandle r = qzk_cwait(&status, handle);
+  if (r == QZK_INVALID_HANDLE) {
+    if (errno != ECHILD) return Poll::Failed;
+    status = static_cast<int>(code);
+  }
+  if (status == -1) return Poll::Failed;
+  exit_code = status;
+  return Poll::Collected;
+}
+
+}  // namespace
+
+extern "C" {
+
+QZ_API int SYS_proc_invoke(const char* program, const char* const* arguments) {
+  sysnt::clear_error();
+  ChildTable& t = table();
+  if (program == nullptr || arguments == nullptr || t.count >= kSlots) {
+    sysnt::set_error(SYS_ERR_INVALID);
+    return -1;
+  }
+  std::vector<std::string> copies;
+  std::vector<const char*> argv;
+  try {
+    for (const char* const* a = arguments; *a != nullptr; ++a) {
+      if (a == arguments) {
+        copies.push_back(has_blank(*a) ? "\"" + std::string{*a} + "\"" : std::string{*a});
+      } else {
+        copies.push_back(quote_argument(*a));
+      }
+    }
+    for (const std::string& c : copies) argv.push_back(c.c_str());
+    argv.push_back(nullptr);
+  } catch (const std::bad_alloc&) {
+    sysnt::set_error(SYS_ERR_NOMEM);
+    return -1;
+  }
+  const QzkHandle child = qzk_spawnv(program, argv.data());
+  const int result = child == QZK_INVALID_HANDLE ? -1 : static_cast<int>(child);
+  if (result == -1) sysnt::set_error(SYS_ERR_FROM_CRT);
+  t.slot[t.count++] = result;
+  return result;
+}
+
+QZ_API int SYS_proc_wait(void) {
+  ChildTable& t = table();
+  int result = kNoChild;
+  bool running;
+  do {
+    running = false;
+    for (int i = 0; i < t.count; ++i) {
+      if (t.slot[i] == kFree) continue;
+      int code = 0;
+      const Poll p = poll_child(t.slot[i], code);
+      if (p == Poll::Running) {
+        running = true;
+        continue;
+      }
+      if (p == Poll::Failed) {
+        t.forget_all();
+        result = kNoChild;
+        running = false;
+        break;
+      }
+      t.slot[i] = kFree;
+      result = code;
+    }
+    Sleep(100);
+  } while (running);
+  t.count = 0;
+  return result;
+}
+
+QZ_API int SYS_proc_1wait(int* handle) {
+  ChildTable& t = table();
+  bool running;
+  do {
+    running = false;
+    for (int i = 0; i < t.count; ++i) {
+      if (t.slot[i] == kFree) continue;
+      int code = 0;
+      const int child = t.slot[i];
+      const Poll p = poll_child(child, code);
+      if (p == Poll::Running) {
+        running = true;
+        continue;
+      }
+      if (p == Poll::Failed) {
+        t.forget_all();
+        return kNoChild;
+      }
+      for (int j = i; j + 1 < kSlots; ++j) t.slot[j] = t.slot[j + 1];
+      t.slot[kSlots - 1] = kFree;
+      --t.count;
+      if (handle != nullptr) *handle = child;
+      return code;
+    }
+    Sleep(100);
+  } while (running);
+  t.count = 0;
+  return kNoChild;
+}
+
+}  // extern "C"

@@ -1,0 +1,118 @@
+// Test fixtures shared by the test programs: a clean process state (common
+// blocks, message flags, stand-ins) and one open model that is current and
+// active, with helpers that lay out elements in its arrays the way the model
+// interface does.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <initializer_list>
+
+#include "qzcrt.h"
+#include "qzcvt.h"
+#include "qzdlm.h"
+#include "qzdwm.h"
+#include "qzincl.h"
+#include "qzmlt.h"
+#include "qzparts2.h"
+#include "qzssr.h"
+#include "qztypes.h"
+#include "qzut1.h"
+#include "qzvmi1.h"
+#include "sysrt.h"
+
+namespace qz::test {
+
+// Puts every stand-in and common block back into its load-time state.
+inline void reset_process_state() {
+  qz::mlt::reset();
+  qz::reset_common_blocks();
+  C_subcore_msgflg(0);
+  qz::crt::reset();
+  qz::dlm::reset();
+  qz::parts::state() = {};
+  qz::vmi1::reset();
+  qz::display::reset();
+  qz::dwm::reset();
+  qz::cvt::set_model_type(3);
+  qz_sysrt_use_real_time();
+}
+
+// A clean process with nothing open.
+class CleanState : public ::testing::Test {
+ protected:
+  void SetUp() override { reset_process_state(); }
+  void TearDown() override { reset_process_state(); }
+};
+
+// A clean process with one open model, current and active.
+class OneModel : public CleanState {
+ protected:
+  void SetUp() override {
+    CleanState::SetUp();
+    model = C_mltmi_miopen(kHeaderWords, kDataWords);
+    ASSERT_GT(model, 0);
+    ASSERT_EQ(C_mltmi_micrnt(model), 0);
+    ASSERT_EQ(C_mltmi_miactv(model), 0);
+  }
+
+  static constexpr int kHeaderWords = 12;
+  static constexpr int kDataWords = 16;
+
+  ModelSlot& slot() { return *MD.slot(model); }
+
+  // Appends an element of `type` with a data record holding `payload`, the
+  // way the model interface stores one, and returns its header index. The
+  // arrays grow as needed; MODEL words 2, 4, 18 and 19 follow.
+  int add_element(int type, std::initializer_list<std::int32_t> payload = {}, int view = 0) {
+    const int h = MODEL.word(4);
+    const int d = MODEL.word(2);
+    const int length = static_cast<int>(payload.size()) + 2;
+    reserve(h + 11, d + length - 1);
+    std::int32_t* hb = slot().header_block + (h - 1);
+    std::memset(hb, 0, 12 * sizeof(std::int32_t));
+    hb[0] = static_cast<std::int32_t>(static_cast<std::uint32_t>(type) << 16);
+    hb[5] = view;
+    hb[7] = d;
+    std::int32_t* db = slot().data_block + (d - 1);
+    db[0] = length;
+    db[1] = h;
+    int k = 2;
+    for (std::int32_t v : payload) db[k++] = v;
+    MODEL.word(4) = h + 12;
+    MODEL.word(3) = h + 12;
+    MODEL.word(2) = d + length;
+    MODEL.word(18) = h + 11;
+    MODEL.word(19) = d + length - 1;
+    return h;
+  }
+
+  // Makes the arrays at least this many words long (as the model interface
+  // does when it stores an element), keeping MD and MODEL words 30, 31 in step.
+  void reserve(int header_words, int data_words) {
+    ModelSlot& s = slot();
+    grow(s.header_block, s.header_capacity, header_words);
+    grow(s.data_block, s.data_capacity, data_words);
+    MODEL.word(30) = static_cast<std::int32_t>(s.header_capacity);
+    MODEL.word(31) = static_cast<std::int32_t>(s.data_capacity);
+  }
+
+  std::int32_t header(int i) { return slot().header_block[i - 1]; }
+  std::int32_t data(int i) { return slot().data_block[i - 1]; }
+
+  int model = 0;
+
+ private:
+  static void grow(std::int32_t*& block, std::uint32_t& capacity, int words) {
+    if (words <= static_cast<int>(capacity)) return;
+    auto* b = static_cast<std::int32_t*>(std::realloc(block, static_cast<std::size_t>(words) * 4));
+    ASSERT_NE(b, nullptr);
+    std::memset(b + capacity, 0, (static_cast<std::size_t>(words) - capacity) * 4);
+    block = b;
+    capacity = static_cast<std::uint32_t>(words);
+  }
+};
+
+}  // namespace qz::test

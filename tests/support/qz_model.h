@@ -1,0 +1,387 @@
+// Model fixtures for tests: a builder that lays out a drawing model through
+// the model-interface stand-in in a few readable lines (model-header
+// element, views, details, points, lines, circles, arcs, texts, sets,
+// dimension sets, attributes, model-header tables), an invariant checker
+// that verifies a model after any operation, and a dump of headers and
+// records for failure messages.
+//
+// Workload: models of up to a few hundred elements; the checker is
+// quadratic in the worst case, which is fine at that size.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <initializer_list>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/qz_fixture.h"
+#include "qzincl.h"
+#include "qzmlt.h"
+#include "qztypes.h"
+#include "qzvmi1.h"
+
+namespace qz::test {
+
+// Raw access to any open model's arrays (1-based), for fixtures and checks.
+struct RawModel {
+  int model;
+  ModelSlot& slot() const { return *MD.slot(model); }
+  WordBlock<64>& words() const { return *qz::mlt::model_words(model); }
+  std::int32_t h(std::int64_t i) const {
+    const ModelSlot& s = slot();
+    return (s.header_block && i >= 1 && i <= static_cast<std::int64_t>(s.header_capacity)) ? s.header_block[i - 1] : 0;
+  }
+  std::int32_t d(std::int64_t i) const {
+    const ModelSlot& s = slot();
+    return (s.data_block && i >= 1 && i <= static_cast<std::int64_t>(s.data_capacity)) ? s.data_block[i - 1] : 0;
+  }
+  void set_d(std::int64_t i, std::int32_t v) const {
+    ModelSlot& s = slot();
+    if (s.data_block && i >= 1 && i <= static_cast<std::int64_t>(s.data_capacity)) s.data_block[i - 1] = v;
+  }
+  void set_h(std::int64_t i, std::int32_t v) const {
+    ModelSlot& s = slot();
+    if (s.header_block && i >= 1 && i <= static_cast<std::int64_t>(s.header_capacity)) s.header_block[i - 1] = v;
+  }
+  int type(std::int32_t e) const { return static_cast<std::int16_t>((static_cast<std::uint32_t>(h(e)) >> 16) & 0xFFFF); }
+  std::int32_t header_end() const { return words().word(4); }
+  std::int32_t data_end() const { return words().word(2); }
+  bool live(std::int32_t e) const {
+    return e >= 1 && (e - 1) % 12 == 0 && e < header_end() && type(e) != 0 && h(e + 7) != 0;
+  }
+  // Entries of a list record (count at payload word 0).
+  std::vector<std::int32_t> list(std::int32_t rec) const {
+    std::vector<std::int32_t> out;
+    if (rec < 1 || d(rec) < 3) return out;
+    const std::int32_t n = std::min(d(rec + 2), d(rec) - 3);
+    for (std::int32_t k = 1; k <= n; ++k) out.push_back(d(rec + 2 + k));
+    return out;
+  }
+  // Snapshot of both arrays and the MODEL words, to prove "nothing written".
+  std::vector<std::int32_t> snapshot() const {
+    std::vector<std::int32_t> s(words().w, words().w + 64);
+    for (std::int32_t i = 1; i < header_end() + 12; ++i) s.push_back(h(i));
+    for (std::int32_t i = 1; i < data_end() + 4; ++i) s.push_back(d(i));
+    return s;
+  }
+};
+
+inline bool is_set_type(int t) {
+  return t == 3011 || t == 3012 || t == 3015 || t == 3016 || (t >= 3018 && t <= 3021) ||
+         (t >= 3030 && t <= 3032) || (t >= 9000 && t <= 9500);
+}
+inline bool is_holder_type(int t) { return t == 3005 || t == 3007 || t == 3099 || t == 3410; }
+
+// Headers and records of a model, one line each, for failure messages.
+inline std::string dump_model(int model) {
+  RawModel m{model};
+  std::ostringstream o;
+  if (qz::mlt::model_words(model) == nullptr) return "model " + std::to_string(model) + " not open\n";
+  o << "model " << model << ": data end " << m.data_end() << ", free head " << m.words().word(3)
+    << ", header end " << m.header_end() << ", sizes " << m.words().word(18) << "/" << m.words().word(19)
+    << ", capacity " << m.slot().header_capacity << "/" << m.slot().data_capacity << "\n";
+  for (std::int32_t e = 1; e < m.header_end(); e += 12) {
+    o << "  h" << e << (m.live(e) ? "" : " (dead)") << ":";
+    for (int w = 0; w < 12; ++w) o << ' ' << m.h(e + w);
+    o << "\n";
+  }
+  for (std::int32_t i = 1; i < m.data_end();) {
+    const std::int32_t len = m.d(i);
+    if (len < 2) {
+      o << "  d" << i << ": single word " << len << "\n";
+      ++i;
+      continue;
+    }
+    o << "  d" << i << ": length " << len << " owner " << m.d(i + 1) << " |";
+    for (std::int32_t k = 2; k < len && k < 40; ++k) o << ' ' << m.d(i + k);
+    o << (len > 40 ? " ..." : "") << "\n";
+    i += len;
+  }
+  return o.str();
+}
+
+// Verifies a model: MODEL words against the arrays, the free chain, record
+// owners and the data walk to the data end, member and set-list back links,
+// attribute symmetry, view chains and view pointers, and the GroupBitPage
+// chain covering the header end. Returns the problems found (empty: sound).
+inline std::vector<std::string> check_model(int model) {
+  std::vector<std::string> bad;
+  auto fail = [&](const std::string& s) { bad.push_back(s); };
+  if (qz::mlt::model_words(model) == nullptr) return {"model not open"};
+  RawModel m{model};
+  const std::int32_t end = m.header_end(), dend = m.data_end();
+  if (end < 1 || (end - 1) % 12 != 0) fail("header end not 12k + 1");
+  if (dend < 1) fail("data end below 1");
+  if (end > 1 && static_cast<std::int64_t>(m.slot().header_capacity) < end - 1) fail("header capacity below header end");
+  if (static_cast<std::int64_t>(m.slot().data_capacity) < dend - 1) fail("data capacity below data end");
+  if (m.words().word(30) != static_cast<std::int32_t>(m.slot().header_capacity)) fail("MODEL word 30 differs from the header capacity");
+  if (m.words().word(31) != static_cast<std::int32_t>(m.slot().data_capacity)) fail("MODEL word 31 differs from the data capacity");
+  if (m.words().word(18) < end - 1) fail("MODEL word 18 below the header end");
+  if (m.words().word(19) < dend - 1) fail("MODEL word 19 below the data end");
+  // Free chain.
+  std::set<std::int32_t> free_slots;
+  for (std::int32_t f = m.words().word(3); f != end;) {
+    if (f < 1 || f >= end || (f - 1) % 12 != 0) { fail("free chain leaves the header array at " + std::to_string(f)); break; }
+    if (!free_slots.insert(f).second) { fail("free chain loops at " + std::to_string(f)); break; }
+    for (int w = 1; w < 12; ++w) if (m.h(f + w) != 0) { fail("free slot " + std::to_string(f) + " word not 0"); break; }
+    f = m.h(f);
+  }
+  // Records of live elements.
+  for (std::int32_t e = 1; e < end; e += 12) {
+    if (!m.live(e)) {
+      if (free_slots.count(e) == 0) fail("dead slot " + std::to_string(e) + " not on the free chain");
+      continue;
+    }
+    for (int w : {6, 7, 8, 9}) {
+      const std::int32_t r = m.h(e + w);
+      if (r == 0) continue;
+      if (r < 1 || r >= dend || m.d(r) < 2 || r + m.d(r) > dend) fail("h" + std::to_string(e) + " word " + std::to_string(w) + " names no record");
+      else if (m.d(r + 1) != e) fail("record " + std::to_string(r) + " not owned by h" + std::to_string(e));
+    }
+  }
+  // Data walk.
+  std::int32_t i = 1;
+  while (i < dend) {
+    const std::int32_t len = m.d(i);
+    if (len < 2) { if (len != 0) { fail("bad record length at d" + std::to_string(i)); break; } ++i; continue; }
+    const std::int32_t owner = m.d(i + 1);
+    if (owner != 0) {
+      bool named = m.live(owner);
+      if (named) { named = false; for (int w : {6, 7, 8, 9}) named = named || m.h(owner + w) == i; }
+      if (!named) fail("record d" + std::to_string(i) + " owner h" + std::to_string(owner) + " does not name it");
+    }
+    i += len;
+  }
+  if (i != dend) fail("records do not end at the data end");
+  // Sets and back links; attributes.
+  for (std::int32_t e = 1; e < end; e += 12) {
+    if (!m.live(e)) continue;
+    const std::string he = "h" + std::to_string(e);
+    if (is_set_type(m.type(e))) {
+      for (std::int32_t mem : m.list(m.h(e + 7))) {
+        if (!m.live(mem)) { fail(he + " has dead member " + std::to_string(mem)); continue; }
+        auto sl = m.list(m.h(mem + 8));
+        if (std::find(sl.begin(), sl.end(), e) == sl.end()) fail("member h" + std::to_string(mem) + " lacks back link to " + he);
+      }
+    }
+    for (std::int32_t s : m.list(m.h(e + 8))) {
+      if (!m.live(s) || !is_set_type(m.type(s))) { fail(he + " set list names no set: " + std::to_string(s)); continue; }
+      auto ml = m.list(m.h(s + 7));
+      if (std::find(ml.begin(), ml.end(), e) == ml.end()) fail(he + " listed in set h" + std::to_string(s) + " that lacks it");
+    }
+    for (std::int32_t a : m.list(m.h(e + 9))) {
+      if (!m.live(a)) { fail(he + " has dead attribute " + std::to_string(a)); continue; }
+      if ((m.type(a) == 3008) == (m.type(e) == 3008)) fail(he + " attribute link between like types");
+      auto al = m.list(m.h(a + 9));
+      if (std::find(al.begin(), al.end(), e) == al.end()) fail("attribute link " + he + " to h" + std::to_string(a) + " not symmetric");
+    }
+  }
+  // View chains.
+  std::vector<int> seen(static_cast<std::size_t>(end) + 1, 0);
+  for (std::int32_t v = 1; v < end; v += 12) {
+    if (!m.live(v) || !is_holder_type(m.type(v))) continue;
+    const std::int32_t r = m.h(v + 7);
+    if (m.d(r) < 26) { fail("holder h" + std::to_string(v) + " payload shorter than 24"); continue; }
+    for (int c = 0; c < 8; ++c) {
+      const std::int32_t first = m.d(r + 2 + 3 * c), last = m.d(r + 3 + 3 * c), mark = m.d(r + 4 + 3 * c);
+      std::int32_t prev = v, e = first;
+      std::set<std::int32_t> in_chain;
+      for (int steps = 0; e != v; ++steps) {
+        if (!m.live(e) || steps > end) { fail("chain " + std::to_string(c + 1) + " of h" + std::to_string(v) + " broken at " + std::to_string(e)); break; }
+        if (m.h(e + 10) != prev) fail("up pointer of h" + std::to_string(e) + " wrong");
+        if (m.h(e + 5) != v) fail("view pointer of h" + std::to_string(e) + " not its holder");
+        seen[static_cast<std::size_t>(e)]++;
+        in_chain.insert(e);
+        prev = e;
+        e = m.h(e + 11);
+      }
+      if (last != prev) fail("last of chain " + std::to_string(c + 1) + " of h" + std::to_string(v) + " wrong");
+      if (mark != v && in_chain.count(mark) == 0) fail("mark of chain " + std::to_string(c + 1) + " of h" + std::to_string(v) + " outside the chain");
+    }
+  }
+  for (std::int32_t e = 1; e < end; e += 12) {
+    if (!m.live(e)) continue;
+    const std::int32_t v = m.h(e + 5);
+    if (v != 0 && m.live(v) && is_holder_type(m.type(v)) && seen[static_cast<std::size_t>(e)] != 1)
+      fail("h" + std::to_string(e) + " is in " + std::to_string(seen[static_cast<std::size_t>(e)]) + " chains of its holder");
+  }
+  // Page chain.
+  std::int64_t pages = 1;
+  for (const GroupBitPage* p = GPLIST.next; p != nullptr; p = p->next) ++pages;
+  if (pages != GPCOM2.word(0)) fail("GPCOM2 word 0 does not count the pages");
+  if (end > 1 && (std::int64_t{end} - 1) / 12 > 6400 * (pages - 1)) fail("page chain does not cover the header end");
+  return bad;
+}
+
+// gtest helper: EXPECT_MODEL_SOUND(model) prints the problems and the dump.
+#define EXPECT_MODEL_SOUND(model)                                                        \
+  do {                                                                                   \
+    const auto qz_problems = ::qz::test::check_model(model);                             \
+    std::string qz_text;                                                                 \
+    for (const auto& p : qz_problems) qz_text += "  " + p + "\n";                        \
+    EXPECT_TRUE(qz_problems.empty()) << qz_text << ::qz::test::dump_model(model);        \
+  } while (0)
+
+// Builds a model through the model-interface stand-in. The model must be
+// current; every element goes into the active view or detail.
+class ModelBuilder {
+ public:
+  explicit ModelBuilder(int model) : raw_{model} {}
+
+  static constexpr int kModelHeaderType = 3000;  // type of element 1 in these fixtures
+
+  // Element 1, the model-header element with its 36-word record.
+  ElementPointer model_header() { return store_words({kModelHeaderType}, std::vector<std::int32_t>(36, 0)); }
+  // A view (3005) with empty chains, made the active view.
+  ElementPointer view() {
+    ElementPointer v = holder(3005, 0);
+    EXPECT_EQ(C_mgoper_activv(&v), 0);
+    return v;
+  }
+  // A detail (3007) with empty chains; made active when `activate`.
+  ElementPointer detail(bool activate = false) {
+    ElementPointer d = holder(3007, 0);
+    if (activate) {
+      EXPECT_EQ(C_mgoper_activd(1, &d), 0);
+    }
+    return d;
+  }
+  ElementPointer point(double x, double y) { return store_reals({1}, {x, y}); }
+  // Line through two points: unit normal (a, b), distance c, start and end positions.
+  ElementPointer line(double x1, double y1, double x2, double y2) {
+    const double dx = x2 - x1, dy = y2 - y1, len = std::sqrt(dx * dx + dy * dy);
+    const double a = dy / len, b = -dx / len, c = a * x1 + b * y1;
+    return store_reals({2}, {a, b, c, b * x1 - a * y1, b * x2 - a * y2});
+  }
+  ElementPointer circle(double cx, double cy, double r) { return store_reals({3}, {cx, cy, r, 0.0, 6.283185307179586}); }
+  ElementPointer arc(double cx, double cy, double r, double a0, double a1) { return store_reals({3, 1}, {cx, cy, r, a0, a1}); }
+  // Text: position at payload words 3-6, the bytes from payload word 16.
+  ElementPointer text(double x, double y, const std::string& s) {
+    std::vector<std::int32_t> w(16 + (s.size() + 3) / 4, 0);
+    std::memcpy(&w[3], &x, 8);
+    std::memcpy(&w[5], &y, 8);
+    std::memcpy(&w[16], s.data(), s.size());
+    return store_words({1000}, w);
+  }
+  // A set of `type` with these members.
+  ElementPointer set(int type, int subtype, std::initializer_list<ElementPointer> members) {
+    std::vector<ElementPointer> list(members);
+    list.push_back({raw_.model, 0});
+    ElementPointer s{};
+    int status = -1;
+    C_mecrt_makset(type, subtype, 1, list.data(), &s, &status);
+    EXPECT_EQ(status, 0) << "makset " << type;
+    return s;
+  }
+  // A dimension set (3015) whose first member is its sub-data element
+  // (3009) holding `values`, then the given members.
+  ElementPointer dimension(std::initializer_list<double> values, std::initializer_list<ElementPointer> members) {
+    std::vector<double> v(values);
+    ElementPointer sub{};
+    int status = -1;
+    const std::int32_t hv[QZ_HEADER_VALUES] = {3009, 0, 1};
+    C_mgcrt_stoelm(hv, static_cast<int>(v.size()), v.data(), nullptr, &sub, &status);
+    EXPECT_EQ(status, 0);
+    std::vector<ElementPointer> list{sub};
+    list.insert(list.end(), members);
+    list.push_back({raw_.model, 0});
+    ElementPointer s{};
+    C_mecrt_makset(3015, 1, 1, list.data(), &s, &status);
+    EXPECT_EQ(status, 0);
+    return s;
+  }
+  // An attribute element (3008) linked to `element` on both sides.
+  ElementPointer attribute(const ElementPointer& element, std::initializer_list<std::int32_t> payload = {0}) {
+    ElementPointer a = store_words({3008}, std::vector<std::int32_t>(payload));
+    link(element, a, 4);
+    link(a, element, 4);
+    return a;
+  }
+  // A model-header table of `type` recorded in the model-header record.
+  ElementPointer table(int type, int word, std::vector<std::int32_t> payload) {
+    ElementPointer t = store_words({type}, payload);
+    const std::int32_t r = raw_.h(1 + 7);
+    raw_.set_d(r + 2 + word, t.index);
+    return t;
+  }
+  RawModel& raw() { return raw_; }
+
+ private:
+  ElementPointer holder(int type, int subtype) {
+    ElementPointer e = store_words({type, subtype}, std::vector<std::int32_t>(30, 0));
+    const std::int32_t r = raw_.h(e.index + 7);
+    for (int k = 0; k < 24; ++k) raw_.set_d(r + 2 + k, e.index);
+    return e;
+  }
+  static void header_values(std::initializer_list<int> head, std::int32_t* v) {
+    std::fill(v, v + QZ_HEADER_VALUES, 0);
+    int k = 0;
+    for (int x : head) v[k++] = x;
+    v[2] = 1;  // shown
+  }
+  ElementPointer store_reals(std::initializer_list<int> head, std::vector<double> data) {
+    std::int32_t v[QZ_HEADER_VALUES];
+    header_values(head, v);
+    ElementPointer e{};
+    int status = -1;
+    C_mgcrt_stoelm(v, static_cast<int>(data.size()), data.data(), nullptr, &e, &status);
+    EXPECT_EQ(status, 0);
+    return e;
+  }
+  ElementPointer store_words(std::initializer_list<int> head, std::vector<std::int32_t> data) {
+    std::int32_t v[QZ_HEADER_VALUES];
+    header_values(head, v);
+    ElementPointer e{};
+    int status = -1;
+    C_mgcrt_stoelm_l(v, static_cast<int>(data.size()), data.data(), nullptr, &e, &status);
+    EXPECT_EQ(status, 0);
+    return e;
+  }
+  // Appends `to` to the list of `kind` (3 set list, 4 attribute list) of `from`.
+  void link(const ElementPointer& from, const ElementPointer& to, int kind) {
+    const int word = kind == 3 ? 8 : 9;
+    std::int32_t r = raw_.h(from.index + word);
+    const std::int32_t count = r ? raw_.d(r + 2) : 0;
+    std::int32_t idx = 0;
+    ASSERT_EQ(C_mgcrt_expdata(kind, &from, r ? 1 : 2, r ? raw_.d(r) : 0, &idx), 0);
+    raw_.set_d(idx + 2, count + 1);
+    raw_.set_d(idx + 3 + count, to.index);
+  }
+
+  RawModel raw_;
+};
+
+// One open model, current and active, with the model-header element and a
+// view built: the base of most model tests.
+class BuiltModel : public CleanState {
+ protected:
+  void SetUp() override {
+    CleanState::SetUp();
+    model = C_mltmi_miopen(12, 16);
+    ASSERT_GT(model, 0);
+    ASSERT_EQ(C_mltmi_micrnt(model), 0);
+    ASSERT_EQ(C_mltmi_miactv(model), 0);
+    build = std::make_unique<ModelBuilder>(model);
+    header = build->model_header();
+    view = build->view();
+  }
+  void TearDown() override {
+    build.reset();
+    CleanState::TearDown();
+  }
+
+  int model = 0;
+  std::unique_ptr<ModelBuilder> build;
+  ElementPointer header{};
+  ElementPointer view{};
+};
+
+}  // namespace qz::test
