@@ -1,106 +1,75 @@
-// The generator's seam to the system services layer (see prvsys.h): a drive
-// map from drive letters to directories, work-file names, the bounded copy
-// that stands for the code conversion, and the code page from the locale.
+// The generator's seam to the system services layer (see prvsys.h), over
+// SYS and the kernel services.
 //
-// Workload: a handful of calls per run; the drive map holds at most 26 entries.
+// Workload: a handful of calls per run.
 #include "qzprvgen/prvsys.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <array>
-#include <cctype>
+#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
+#include <vector>
+
+#include "sys.h"
+#include "winkrnl.h"
 
 namespace prvsys {
-namespace {
-
-// Directory per drive letter A..Z; empty when not mapped.
-struct DriveMap {
-    std::array<std::string, 26> root;
-    bool loaded = false;  // environment setting read
-};
-
-DriveMap& drives()
-{
-    static DriveMap map;
-    if (!map.loaded) {
-        map.loaded = true;
-        if (const char* env = std::getenv("QZDRIVES")) {
-            std::string_view s(env);
-            while (!s.empty()) {
-                size_t end = s.find(';');
-                std::string_view entry = s.substr(0, end);
-                if (entry.size() >= 3 && std::isalpha(static_cast<unsigned char>(entry[0])) && entry[1] == '=')
-                    map.root[std::toupper(static_cast<unsigned char>(entry[0])) - 'A'] = std::string(entry.substr(2));
-                if (end == std::string_view::npos) break;
-                s.remove_prefix(end + 1);
-            }
-        }
-    }
-    return map;
-}
-
-int counter = 0;  // work-file counter, 0 to 17,575
-
-}  // namespace
 
 std::string native_path(std::string_view p)
 {
-    if (p.size() < 2 || p[1] != ':' || !std::isalpha(static_cast<unsigned char>(p[0]))) return {};
-    const std::string& root = drives().root[std::toupper(static_cast<unsigned char>(p[0])) - 'A'];
-    if (root.empty()) return {};
-    std::string out = root;
-    std::string_view rest = p.substr(2);
-    while (!out.empty() && out.back() == '/' && !rest.empty()) out.pop_back();
-    for (char c : rest) out += (c == '\\') ? '/' : c;
-    return out;
-}
-
-char drive_of(std::string_view dir)
-{
-    size_t best = 0;
-    char letter = 'C';
-    const auto& roots = drives().root;
-    for (size_t i = 0; i < roots.size(); ++i) {
-        std::string_view r = roots[i];
-        while (r.size() > 1 && r.back() == '/') r.remove_suffix(1);
-        if (r.empty() || r.size() <= best) continue;
-        if (dir.substr(0, r.size()) == r && (dir.size() == r.size() || dir[r.size()] == '/' || r == "/")) {
-            best = r.size();
-            letter = static_cast<char>('A' + i);
-        }
-    }
-    return letter;
+    if (p.size() < 2 || p[1] != ':') return {};
+    return qzk::host_path(p, qzk::Access::Query).value_or(std::string());
 }
 
 void map_drive(char letter, std::string_view directory)
 {
-    if (!std::isalpha(static_cast<unsigned char>(letter))) return;
-    drives().root[std::toupper(static_cast<unsigned char>(letter)) - 'A'] = std::string(directory);
+    if (directory.empty()) {
+        qzk::unmap_drive(letter);
+        return;
+    }
+    qzk::DriveConfig d;
+    d.letter = letter;
+    d.root = std::string(directory);
+    qzk::map_drive(d);
 }
 
-int wfname(std::string_view dir, std::string_view ext, int /*flag*/, std::string& name)
+std::string getcwd()
 {
-    if (dir.size() >= 247) return 1;
-    const unsigned pid = static_cast<unsigned>(getpid()) % 100000u;
-    for (int attempt = 0; attempt < 17576; ++attempt) {
-        counter = (counter + 1) % 17576;
-        char stem[16];
-        std::snprintf(stem, sizeof stem, "%c%c%c%05u", 'a' + counter / 676, 'a' + (counter / 26) % 26,
-                      'a' + counter % 26, pid);
-        std::string candidate = dir.empty() ? std::string(stem) : std::string(dir) + "\\" + stem;
-        candidate += ext;
-        std::string native = native_path(candidate);
-        struct stat st {};
-        if (native.empty() || stat(native.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
-            name = candidate;
-            return 0;
-        }
-    }
-    return 1;
+    char buf[260] = {};
+    SYS_file_getcwd(buf);
+    return buf;
+}
+
+int chdir(std::string_view p) { return qzk_chdir(std::string(p).c_str()); }
+
+int kind(std::string_view p)
+{
+    QzkStat st{};
+    if (qzk_stat(std::string(p).c_str(), &st) != 0) return 0;
+    if (st.mode & QZK_S_IFREG) return 1;
+    if (st.mode & QZK_S_IFDIR) return 2;
+    return 0;
+}
+
+int open(std::string_view p, int flags, bool writable)
+{
+    return qzk_open(std::string(p).c_str(), flags, writable ? QZK_S_IWRITE : 0);
+}
+
+int unlink(std::string_view p) { return qzk_unlink(std::string(p).c_str()); }
+
+int replace(std::string_view from, std::string_view to)
+{
+    auto a = qzk::host_path(from, qzk::Access::Write);
+    auto b = qzk::host_path(to, qzk::Access::Write);
+    if (!a || !b) return -1;
+    return std::rename(a->c_str(), b->c_str());
+}
+
+int wfname(std::string_view dir, std::string_view ext, int flag, std::string& name)
+{
+    char buf[260] = {};
+    if (SYS_file_wfname(std::string(dir).c_str(), std::string(ext).c_str(), flag, buf) != 0) return 1;
+    name = buf;
+    return 0;
 }
 
 int qztosys(std::string& target, std::string_view source, int size)
@@ -109,37 +78,20 @@ int qztosys(std::string& target, std::string_view source, int size)
         target.clear();
         return 1;
     }
-    if (source.size() < static_cast<size_t>(size)) {
-        target.assign(source);
-        return 0;
-    }
-    target.assign(source.substr(0, static_cast<size_t>(size) - 1));
-    return 1;
+    std::vector<char> buf(static_cast<size_t>(size), '\0');
+    const std::string src(source);
+    const int rc = SYS_code_qztosys(buf.data(), src.c_str(), size);
+    target.assign(buf.data());
+    return rc;
 }
 
-int oem_codepage()
-{
-    const char* names[] = {"LC_ALL", "LC_CTYPE", "LANG"};
-    for (const char* n : names) {
-        const char* v = std::getenv(n);
-        if (!v || !*v) continue;
-        std::string_view s(v);
-        if (s.substr(0, 2) == "ja") return 932;
-        if (s.substr(0, 5) == "zh_TW") return 950;
-        if (s.substr(0, 2) == "ko") return 949;
-        return 437;
-    }
-    return 437;
-}
+int oem_codepage() { return static_cast<int>(GetOEMCP()); }
 
 int xlang()
 {
-    switch (oem_codepage()) {
-    case 932: return 10;
-    case 950: return 20;
-    case 949: return 30;
-    default: return 0;
-    }
+    int out = 0;
+    SYS_code_xlang(&out);
+    return out;
 }
 
 }  // namespace prvsys

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "prvtest.h"
+#include "winkrnl.h"
 
 namespace {
 
@@ -189,14 +190,11 @@ TEST_F(Drive, StartEndAndHelpLines)
 
 TEST_F(Drive, LanguageFromCodePage)
 {
-    const char* saved = std::getenv("LC_ALL");
-    std::string keep = saved ? saved : "";
-    setenv("LC_ALL", "ja_JP.SJIS", 1);
-    EXPECT_EQ(C_prv_cklang(), 1);
-    setenv("LC_ALL", "en_US.UTF-8", 1);
-    EXPECT_EQ(C_prv_cklang(), 2);
-    if (saved) setenv("LC_ALL", keep.c_str(), 1);
-    else unsetenv("LC_ALL");
+    for (auto [oem, lang] : {std::pair{932u, 1}, std::pair{942u, 1}, std::pair{437u, 2}, std::pair{950u, 2}}) {
+        qzk::set_code_pages(oem, 1252);
+        EXPECT_EQ(C_prv_cklang(), lang) << oem;
+    }
+    qzk::reset();
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ protected:
     {
         prvtest::write_text(home / "IN.TXT", text);
         int h = -1;
-        EXPECT_EQ(C_prv_open((home / "IN.TXT").c_str(), kOpRead, 0, 0, &h), 0);
+        EXPECT_EQ(C_prv_open(C_prv_path("IN.TXT").c_str(), kOpRead, 0, 0, &h), 0);
         C_prv_rdreset();
         long left = static_cast<long>(text.size());
         std::vector<std::string> out;

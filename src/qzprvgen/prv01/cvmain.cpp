@@ -11,12 +11,10 @@
 //
 // Workload: one run per process; the phases are linear in the size of the
 // definition times the number of registered users.
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
 #include <cerrno>
-#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -170,21 +168,18 @@ int C_prv_cvinit2(int argc, char** argv)
 // (no current directory) or 701 (no home directory).
 int C_prv_chkcwd()
 {
-    char cwd[PATH_MAX];
-    if (::getcwd(cwd, sizeof cwd) == nullptr) return 700;
+    const std::string cwd = prvsys::getcwd();
+    if (cwd.size() < 2 || cwd[1] != ':') return 700;
     const char* vol = std::getenv("QZVOL");
-    const char letter = (vol && *vol) ? *vol : prvsys::drive_of(cwd);
+    const char letter = (vol && *vol) ? *vol : cwd[0];
     PRVCVT.drive = std::toupper(static_cast<unsigned char>(letter));
-    const std::string home = prvsys::native_path(drive_path(""));
-    const int cd = home.empty() ? -1 : ::chdir(home.c_str());
+    const int cd = prvsys::chdir(drive_path(""));
     if (PRVSET.debug) C_prv_trace("CHKCWD... chdir=%d", cd);
-    const int back = ::chdir(cwd);
+    const int back = prvsys::chdir(cwd);
     if (cd != 0 || back != 0) return 701;
-    struct stat st {};
-    const std::string old = prvsys::native_path(drive_path("PRPRPRPR.PR4"));
-    const int s = ::stat(old.c_str(), &st);
-    if (PRVSET.debug) C_prv_trace("CHKCWD... stat=%d", s);
-    PRVCVT.oldfile = (s == 0 && S_ISREG(st.st_mode)) ? 1 : 0;
+    const int k = prvsys::kind(drive_path("PRPRPRPR.PR4"));
+    if (PRVSET.debug) C_prv_trace("CHKCWD... stat=%d", k == 0 ? -1 : 0);
+    PRVCVT.oldfile = k == 1 ? 1 : 0;
     return 0;
 }
 

@@ -1,10 +1,10 @@
 // Low-level and buffered file wrappers of qzprvgen: one small operation per
 // primitive, each 0 for success and 1 for failure, with the count of bytes
-// done in an out-parameter. Paths may be drive paths ("D:\QZHOME\X"), which
-// go through the drive map, or native paths.
+// done in an out-parameter. Paths are drive paths ("D:\QZHOME\X").
 //
-// Sharing modes are accepted and have no effect: this platform has no
-// sharing violations, so an open is never retried for one.
+// Sharing modes are accepted and have no effect: the kernel services here
+// do not enforce sharing, so an open never fails, nor is retried, for a
+// sharing violation.
 //
 // Workload: every byte the tool reads or writes passes here; reads and writes
 // are a few kilobytes at a time.
@@ -22,16 +22,6 @@
 
 namespace {
 
-// Native form of a path: drive paths go through the drive map (empty when
-// the drive is not mapped); other paths are taken as they are.
-std::string native(const char* path)
-{
-    if (path == nullptr) return {};
-    std::string_view p(path);
-    if (p.size() >= 2 && p[1] == ':') return prvsys::native_path(p);
-    return std::string(p);
-}
-
 mode_t posix_mode(int perm)
 {
     mode_t m = 0;
@@ -45,35 +35,21 @@ mode_t posix_mode(int perm)
 
 }  // namespace
 
-// Opens a file. flags: 0 read only, 1 write only, 2 read and write, plus 8
+// Opens a file (a drive path). flags: 0 read only, 1 write only, 2 read and write, plus 8
 // append, 0x100 create, 0x200 truncate, 0x400 exclusive (the file must not
 // exist), 0x4000 text, 0x8000 binary (no difference here). perm gives the
 // permission of a created file; a file created exclusively gets exactly that
 // permission whatever the process's file-mode mask. Result 0 and the handle,
-// or 1 (handle -1) when the path is empty, its drive unmapped or the open fails.
+// or 1 (handle -1) when the path is null, its drive unmapped or the open fails.
 int C_prv_open(const char* path, int flags, int /*share*/, int perm, int* handle)
 {
     *handle = -1;
-    std::string p = native(path);
-    if (p.empty()) return 1;
-    int of = O_CLOEXEC;
-    switch (flags & 3) {
-    case 1: of |= O_WRONLY; break;
-    case 2: of |= O_RDWR; break;
-    default: of |= O_RDONLY; break;
-    }
-    if (flags & kOpAppend) of |= O_APPEND;
-    if (flags & kOpCreate) of |= O_CREAT;
-    if (flags & kOpTrunc) of |= O_TRUNC;
-    if (flags & kOpExcl) of |= O_EXCL;
-    int fd;
-    do {
-        fd = ::open(p.c_str(), of, posix_mode(perm));
-    } while (fd < 0 && errno == EINTR);
+    if (path == nullptr) return 1;
+    const int fd = prvsys::open(path, flags & ~kOpNoRetry, (perm & kPmWrite) != 0);
     if (fd < 0) return 1;
     if ((flags & kOpCreate) && (flags & kOpExcl) && fchmod(fd, posix_mode(perm)) != 0) {
         ::close(fd);
-        ::unlink(p.c_str());
+        prvsys::unlink(path);
         return 1;
     }
     *handle = fd;
@@ -222,18 +198,12 @@ int C_prv_fclose(std::FILE* stream)
     return bad ? 1 : 0;
 }
 
-int C_prv_unlink(const char* path)
-{
-    std::string p = native(path);
-    if (p.empty()) return 1;
-    return ::unlink(p.c_str()) == 0 ? 0 : 1;
-}
+int C_prv_unlink(const char* path) { return (path && prvsys::unlink(path) == 0) ? 0 : 1; }
 
 // Renames a file; an existing target is replaced in one step, so it is
 // either the old file or the new one, never missing.
 int C_prv_rename(const char* oldpath, const char* newpath)
 {
-    std::string a = native(oldpath), b = native(newpath);
-    if (a.empty() || b.empty()) return 1;
-    return std::rename(a.c_str(), b.c_str()) == 0 ? 0 : 1;
+    if (oldpath == nullptr || newpath == nullptr) return 1;
+    return prvsys::replace(oldpath, newpath) == 0 ? 0 : 1;
 }
