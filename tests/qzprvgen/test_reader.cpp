@@ -218,9 +218,12 @@ TEST_F(Drive, SampleDefinitionIsReadIntoItsWorkFiles)
     EXPECT_EQ(l[0], "000001  GROUPDEF MECH,(4,PR,6,DR,10,SN),ALICE,BOB,CAROL");
     EXPECT_EQ(l[1], "000002  DAVE,ERIN");
     EXPECT_EQ(l[2], "000003  GROUPDEF ELEC , ( 10 , AA , 10 , BB ) , FRANK , GRACE");
-    EXPECT_EQ(l[16], "000017  IDENTRY GUEST,GUESTPW,(MECH,NONE),(ELEC,NONE)");
+    EXPECT_EQ(l[16], "000017  IDENTRY GUEST,********,(MECH,NONE),(ELEC,NONE)");
     // Debug traces never show a password.
-    for (const char* pw : {"TOPSECRT", "ALICEPW", "GUESTPW"}) EXPECT_EQ(out.find(pw), std::string::npos) << pw;
+    for (const char* pw : {"TOPSECRT", "ALICEPW", "GUESTPW"}) {
+        EXPECT_EQ(out.find(pw), std::string::npos) << pw;
+        EXPECT_EQ(prvtest::read_text(home / "PRVDEF.LOG").find(pw), std::string::npos) << pw;
+    }
     EXPECT_NE(out.find("    MASTER PASSWORD  = ********"), std::string::npos) << out;
     EXPECT_NE(out.find("MASTER PASSWORD=********"), std::string::npos);
     EXPECT_NE(out.find("    FULL        = AAAAAAA0"), std::string::npos);

@@ -3,6 +3,9 @@
 // the group table, the label table and the user-ID, IDENTRY text and COMGROUP
 // work files; then the block checks of the whole definition.
 //
+// The log lists every line read, the passwords of MASTERID and IDENTRY
+// lines as eight "*".
+//
 // Statements: GROUPDEF, MASTERID, PRIVUSE, PRIVDFL, PRIVDEF, COMGROUP and
 // IDENTRY; any other line continues the statement begun last. A group is
 // committed when the next statement begins or the file ends, and the text
@@ -87,6 +90,27 @@ int rewrite_length(std::FILE* f, long pos, long value)
     if (C_prv_fwrite(f, 4, b, &done) != 0) return 111;
     if (C_prv_fseek(f, 0, 2, &p) != 0) return 107;
     return 0;
+}
+
+// The line as the log lists it: the password of a MASTERID statement
+// (everything after its user-ID) or of an IDENTRY statement (its second
+// item) as eight "*"; other lines as they are.
+std::string listed(const std::string& line, int kind)
+{
+    if (kind != 2 && kind != 7) return line;
+    size_t i = kind == 2 ? 8 : 7;
+    while (i < line.size() && line[i] == ' ') ++i;
+    while (i < line.size() && line[i] != ',' && line[i] != ' ') ++i;
+    size_t j = i;
+    int commas = 0;
+    while (j < line.size() && (line[j] == ' ' || line[j] == ',')) commas += line[j++] == ',';
+    if (j >= line.size() || (kind == 7 && commas == 2)) return line;
+    size_t e = line.size();
+    if (kind == 7) {
+        e = j;
+        while (e < line.size() && line[e] != ',' && line[e] != ' ') ++e;
+    }
+    return line.substr(0, j) + "********" + line.substr(e);
 }
 
 }  // namespace
@@ -562,11 +586,11 @@ int C_prv_dread1()
         for (char& c : line) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         if (C_prv_delrmk(line, &len) == 1) continue;
         ++lineno;
-        if (!PRVSET.nolog && C_prv_logline(prvtext::fmt("%06d  ", lineno) + line) != 0) {
+        const int kind = C_prv_chkkwd(line);
+        if (!PRVSET.nolog && C_prv_logline(prvtext::fmt("%06d  ", lineno) + listed(line, kind)) != 0) {
             rc = 110;
             break;
         }
-        const int kind = C_prv_chkkwd(line);
         if (kind != 0) {
             PRVCVT.count[static_cast<size_t>(kind - 1)]++;
             if (kind == 1 && PRVCVT.count[kCntGroupdef] > kMaxGroups) {
