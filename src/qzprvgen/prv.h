@@ -146,9 +146,9 @@ constexpr int kOpRead = 0, kOpWrite = 1, kOpRdWr = 2, kOpNoRetry = 4, kOpAppend 
               kOpBinary = 0x8000;
 // Sharing modes of C_prv_open.
 constexpr int kShDenyRW = 0x10, kShDenyWrite = 0x20, kShDenyNone = 0x40;
-// Permissions of a created file: the owner's read, write and execute, and
-// read for the file's group.
-constexpr int kPmRead = 0x400, kPmWrite = 0x200, kPmExec = 0x100, kPmGroupRead = 0x040;
+// Permissions of a created file: the owner's read, write and execute, read
+// for the file's group and read for others.
+constexpr int kPmRead = 0x400, kPmWrite = 0x200, kPmExec = 0x100, kPmGroupRead = 0x040, kPmOtherRead = 0x004;
 
 int C_prv_open(const char* path, int flags, int share, int perm, int* handle);
 int C_prv_read(int handle, int n, void* buffer, int* count);

@@ -247,7 +247,7 @@ int C_prv_cvopen()
     if (!PRVSET.nolog) {
         const std::string log = drive_path("PRVDEF.LOG");
         rc = C_prv_open(log.c_str(), kOpCreate | kOpTrunc | kOpWrite | kOpText, kShDenyRW,
-                        kPmRead | kPmWrite | kPmGroupRead | 0x004, &PRVCVT.hdl[kHdlLog]);
+                        kPmRead | kPmWrite | kPmGroupRead | kPmOtherRead, &PRVCVT.hdl[kHdlLog]);
         trace(log.c_str(), rc);
         if (rc != 0) return fail(102);
     }

@@ -29,7 +29,7 @@ mode_t posix_mode(int perm)
     if (perm & kPmWrite) m |= S_IWUSR;
     if (perm & kPmExec) m |= S_IXUSR;
     if (perm & kPmGroupRead) m |= S_IRGRP;
-    if (perm & 0x004) m |= S_IROTH;
+    if (perm & kPmOtherRead) m |= S_IROTH;
     return m;
 }
 
