@@ -63,6 +63,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "qztypes.h"
 
@@ -197,3 +200,58 @@ inline constexpr std::uint32_t kTextJustifyMask = 0xFu << kTextJustifyShift;
 // 1800. *turned (when not null) tells whether the half turn was applied.
 int readable_text_angle(int tenths, bool* turned);
 }  // namespace qz::geom
+
+// ---- detail and attribute cells (C_cel_*) ----
+// Per open model the cells keep: the detail entries, one 24-byte
+// DetailInfo per detail page in the order of the detail table (slot e is
+// the detail of payload word e of the detail table); the attribute-value
+// entries (record and info, 4 words each) with a lookup index from the
+// attribute element to its entry; and the parts index (the part instances,
+// type 3410, in header order). Mode 0 addresses an entry by its slot, mode
+// 1 a detail entry by the header index in its word 0. Every function works
+// on the current model (MD word 2) unless it names a model. Results: 0
+// done, 1 refused (no such entry, bad mode or slot, no model).
+extern "C" {
+// One detail entry: word 0 header index of the detail, word 1 its page
+// number, word 2 header index of the view it was made in, bytes 12 to 19
+// its name, word 5 free for the caller.
+typedef struct CelDetailInfo {
+  int32_t w[6];
+} CelDetailInfo;
+
+// Number of detail slots of the current model.
+int C_cel_gtdtcnt(void);
+// Reads a detail entry into buffer (24 bytes) and gives its slot.
+int C_cel_gtdtinf(int mode, int key, void* buffer, int* slot);
+// Writes a detail entry: mode 0 into slot key (1 to count + 1, the last
+// appends); mode 1 over the entry whose word 0 is key, else appended.
+int C_cel_addtinf(int mode, int key, const void* buffer, int* slot);
+// Frees a detail entry; the later slots move down by one. *value := the
+// slot freed (the page number of the detail that goes).
+int C_cel_frdtinf(int mode, int key, int* value);
+// Number of attribute-value entries of the current model.
+int C_cel_gtavcnt(void);
+// Reads entry k (mode 0): record words 0 and 2 are header indices (the
+// attribute element and the element it is attached to), 1 and 3 values;
+// info is opaque to the callers.
+int C_cel_gtavinf(int mode, int k, int32_t* record, int32_t* info);
+// Writes entry k (mode 0; 1 to count + 1) and enters it in the lookup index.
+int C_cel_adavinf(int mode, int k, const int32_t* record, const int32_t* info);
+// Drops the lookup index of the attribute values of model m (the entries
+// stay; writing them back enters them again).
+int C_cel_fravdt(int model);
+// Rebuilds the parts index of model m from its header array.
+int C_cel_mkpaidx(int model);
+}
+
+namespace qz::cel {
+// The lookup index of model m: attribute element header index -> entry.
+std::vector<std::pair<int32_t, int>> av_index(int model);
+// The parts index of model m as last built.
+std::vector<int32_t> parts_index(int model);
+// Makes the next call of `name` (e.g. "C_cel_adavinf") answer 1 without
+// doing anything.
+void fail_next(const std::string& name);
+// Forgets every cell of every model.
+void reset();
+}  // namespace qz::cel

@@ -329,3 +329,13 @@ int element_class(const ElementPointer& element, bool erase_counts);
 // Forgets every open part, limit, fault, work list and traversal state.
 void reset();
 }  // namespace qz::vmi1
+
+// ---- work-station element ----
+extern "C" {
+// The work-station element (model-header type 3017) of the current model,
+// created with 56 zero payload words and recorded in payload word 30 of the
+// model-header record when the model has none. Status 0 with the element;
+// 1 when the model has no model-header record to record it in; 100 when no
+// room (element {model, 0}).
+void C_mecrt_getwst(ElementPointer* element, int* status);
+}

@@ -14,12 +14,15 @@
 #include "qzcvt.h"
 #include "qzdlm.h"
 #include "qzdwm.h"
+#include "qzin.h"
 #include "qzincl.h"
 #include "qzmlt.h"
 #include "qzparts2.h"
 #include "qzssr.h"
 #include "qztypes.h"
 #include "qzut1.h"
+#include "qzut2.h"
+#include "qzut4.h"
 #include "qzvmi1.h"
 #include "sysrt.h"
 
@@ -38,6 +41,10 @@ inline void reset_process_state() {
   qz::dwm::reset();
   qz::cvt::set_model_type(3);
   qz_sysrt_use_real_time();
+  qz::cel::reset();
+  qz::ut2::reset_ptrcv2();
+  qz::in::reset();
+  qz::cvt::reset_v2dchk();
 }
 
 // A clean process with nothing open.
