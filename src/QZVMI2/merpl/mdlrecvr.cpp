@@ -10,7 +10,6 @@
 // header array.
 #include <cstdint>
 #include <cstring>
-#include <algorithm>
 #include <vector>
 
 #include "QZVMI2/internal/loaded.h"
@@ -85,21 +84,18 @@ void main_references(std::int64_t table) {
 
 void detail_counts() {
   const std::int64_t end = ld::header_end();
-  // The details named by the type-2001 elements, sorted, so that each
-  // detail's count is the length of its run.
-  std::vector<std::int32_t> named;
+  // count[k]: the type-2001 elements that name the slot at 12k + 1.
+  std::vector<std::int32_t> count(static_cast<std::size_t>((end - 1) / store::kHeaderWords + 1), 0);
   for (std::int64_t h = 1; h < end; h += store::kHeaderWords) {
-    if (ld::live(h) && ld::type_of(h) == kDetailMemberType && ld::payload_index(h, kDetailMemberWord) != 0) {
-      named.push_back(payload(h, kDetailMemberWord));
-    }
+    if (!ld::live(h) || ld::type_of(h) != kDetailMemberType || ld::payload_index(h, kDetailMemberWord) == 0) continue;
+    const std::int64_t named = payload(h, kDetailMemberWord);
+    if (named >= 1 && named < end && named % store::kHeaderWords == 1) ++count[static_cast<std::size_t>(named / store::kHeaderWords)];
   }
-  std::sort(named.begin(), named.end());
   for (std::int64_t h = 1; h < end; h += store::kHeaderWords) {
     if (!ld::live(h) || ld::type_of(h) != kDetailType) continue;
     const std::int64_t at = ld::payload_index(h, kDetailCountWord);
     if (at == 0) continue;
-    const auto run = std::equal_range(named.begin(), named.end(), static_cast<std::int32_t>(h));
-    const auto n = static_cast<std::int32_t>(run.second - run.first);
+    const std::int32_t n = count[static_cast<std::size_t>(h / store::kHeaderWords)];
     if (store::data_word(at) != n) store::put_data_word(at, n);
   }
 }
