@@ -24,6 +24,25 @@ QZ_API void C_merpl_sthiden(int flag, const ElementPointer* e);
 
 /* ---- mgrpl: guarded header writers, data replacement, compaction ---- */
 
+/* View chains. The elements of a holder (view 3005, detail 3007, 3099, part
+ * instance 3410) are threaded into eight chains through their up (word 10)
+ * and down (word 11) pointers; payload words 3(c - 1) to 3(c - 1) + 2 of
+ * the holder hold chain c's first element, last element and mark, all the
+ * holder's own header index when the chain is empty. */
+
+/* Takes the element out of its chain: neighbours and triples are rewritten,
+ * the mark moves to the element's predecessor; the element's own view, up
+ * and down pointers stay. Does nothing unless the element is editable and
+ * the active model can be made current. A holder whose triples do not name
+ * the element (damage) keeps its payload untouched. */
+QZ_API void C_mgrpl_updown(const ElementPointer* e);
+/* Moves the element, when it is the last of one of its holder's chains, to
+ * the front of that chain (the mark stays; a chain of one gets its mark on
+ * the element). Makes the element's model current, no edit check. Result 0
+ * done or nothing to do; 1 the element is the last of no chain of its
+ * holder (or the holder or chain is damaged). */
+QZ_API int C_mgrpl_commite(const ElementPointer* e);
+
 /* Header writers. Each changes one field of one element header in place and
  * returns nothing. Gate "full": the element must be editable
  * (C_parts_modelm) and its model is made current; "current": its model is
