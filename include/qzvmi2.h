@@ -125,14 +125,6 @@ QZ_API void C_merpl_addosp(const ElementPointer* e, int* status);
 /* Adds delta to the reference counter (payload word 26) of the element
  * named by payload word 11; never below 0. */
 QZ_API void C_merpl_addcnt(const ElementPointer* e, int delta);
-/* Offset group of a base curve (15, subtype not 2 or 3) into its last two
- * payload words. Result 0, 1 wrong type. */
-QZ_API int C_merpl_chgoffsp(const ElementPointer* curve, int count, int set);
-/* Use count of width-table entry `index` (1-based) += delta. Result 0; 9
- * bad index or active model not made current; else the table query's. */
-QZ_API int C_merpl_addwcnt(int index, int delta);
-/* Use count of the symbol named by payload word 11 += delta. */
-QZ_API void C_merpl_adscnt(const ElementPointer* e, int delta);
 
 /* Status-bit setters: erase mark (bit 29) and delete mark (bit 18) with gate
  * "full"; setdelb2 without gate; sthiden (has hidden data, bit 10) only

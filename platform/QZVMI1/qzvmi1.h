@@ -330,7 +330,7 @@ int element_class(const ElementPointer& element, bool erase_counts);
 void reset();
 }  // namespace qz::vmi1
 
-// ---- erase: offset groups, line widths, symbols, set checks ----
+// ---- erase: offset groups, line widths, set checks ----
 extern "C" {
 // Asked by the erase entry before the erase proper: status 1 when the live
 // element is a derived offset curve (type 15, subtype 2), whose erase must
@@ -352,13 +352,6 @@ int C_meqry_getoffsp(const ElementPointer* element, int* count, int* set);
 // 0 and width 0.0. Result 0; 1 for a dead element or code 100 without item
 // 5002 (outputs 0).
 int C_mgqry_getwdth(const ElementPointer* element, int* code, int* entry, int* attribute, double* width);
-// Width table of the current model (model-header element 3120): pointer and
-// payload length in words. Result 0; 1 when there is none.
-int C_meqry_qrywtbl(ElementPointer* table, int* length);
-// Item (0 to 3) of symbol s (0-based) in the current model's symbol data
-// table (the element named by SYDTA word 16, four payload words per
-// symbol); 0 when the symbol, item or table is missing.
-int C_meqry_gtssydat(int symbol, int item);
 // Set check before a set is dissolved: status 0 and x := the member count
 // when the element is a live set; status 1 and x := 0 otherwise. Modes 1
 // and 4 are the callers'; the check is the same for both. Changes nothing.

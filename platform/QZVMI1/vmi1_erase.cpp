@@ -1,6 +1,6 @@
 // Model-interface calls that element erase and set dissolution ask: offset
-// groups of curves, line widths through the width table, symbol data, and
-// the set checks. All are queries of the element storage; none changes it.
+// groups of curves, line widths through the width table, and the set
+// checks. All are queries of the element storage; none changes it.
 #include <cstring>
 
 #include "qzincl.h"
@@ -70,16 +70,6 @@ int C_meqry_getoffsp(const ElementPointer* e, int* count, int* set) {
   return ok ? 0 : 1;
 }
 
-int C_meqry_qrywtbl(ElementPointer* table, int* length) {
-  ElementPointer t{};
-  put(length, 0);
-  const int r = C_meqry_getmdlh(kWidthTable, &t);
-  put(table, t);
-  if (r != 0) return 1;
-  put(length, C_mgqry_getdleng(&t));
-  return 0;
-}
-
 int C_mgqry_getwdth(const ElementPointer* e, int* code, int* entry, int* attribute, double* width) {
   put(code, 0);
   put(entry, 0);
@@ -122,17 +112,6 @@ int C_mgqry_getwdth(const ElementPointer* e, int* code, int* entry, int* attribu
     put(width, v);
   }
   return 0;
-}
-
-int C_meqry_gtssydat(int symbol, int item) {
-  Model md;
-  if (symbol < 0 || item < 0 || item > 3 || !core::current_model(md)) return 0;
-  const std::int32_t t = SYDTA.word(16);
-  if (!core::live(md, t)) return 0;
-  std::int32_t d = 0;
-  const std::int64_t n = payload_of(md, t, d);
-  const std::int64_t at = 4 * std::int64_t{symbol} + item;
-  return at < n ? md.data(d + 2 + at) : 0;
 }
 
 void C_meqry_setchk(int /*mode*/, const ElementPointer* set, int* x, int* status) {
