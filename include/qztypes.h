@@ -20,4 +20,15 @@ enum { QZ_HEADER_VALUES = 11 };
 /* Status of every store and copy of the model interface. */
 enum { QZ_STORE_OK = 0, QZ_STORE_FULL = 100 };
 
+/* One entry of a model's width table as callers exchange it: the use
+ * count, then the width. A width of exactly 0.0 marks a free entry. */
+typedef struct WidthTableEntry {
+  int32_t count; /* use count */
+  double width;  /* width value */
+} WidthTableEntry;
+
+/* Two widths are the same width when they differ by less than this. Every
+ * search of a width table uses it. */
+#define QZ_WIDTH_TOLERANCE 0.0009
+
 #endif
