@@ -92,6 +92,67 @@ QZ_API int C_merpl_ptssydat(int symbol, int item, int value);
  * The element's model must be current. */
 QZ_API void C_merpl_adscnt(const ElementPointer* element, int delta);
 
+/* Element data writers. They work on the current model (callers keep the
+ * element's model current) through the data-record replacement, which
+ * carries the edit gate and marks the model changed. */
+
+/* The 13 payload words of a raster element, passed by value. */
+typedef struct RasterWords {
+  int32_t words[13];
+} RasterWords;
+/* The 8-byte value of a pattern data item, passed by value. */
+typedef struct PatternValue {
+  unsigned char bytes[8];
+} PatternValue;
+
+/* One-word writers: 0 after writing one payload word, 1 without writing
+ * when the element's type (and subtype) is not the one required. Pointer
+ * arguments give their header index. */
+QZ_API int C_merpl_chgdthdr(const ElementPointer* e, const ElementPointer* p); /* 2001, word 11 */
+QZ_API int C_merpl_chgpahdr(const ElementPointer* e, const ElementPointer* p); /* 2003, word 11 */
+QZ_API int C_merpl_chgpvtpt(const ElementPointer* e, const ElementPointer* p); /* 3007, 3099, 3410, word 24 */
+QZ_API int C_merpl_chglvrpt(const ElementPointer* e, const ElementPointer* p); /* 3007, 3099, word 25 */
+QZ_API int C_merpl_chgdtcnt(const ElementPointer* e, int value);              /* 3007, word 26 */
+QZ_API int C_merpl_chgpacnt(const ElementPointer* e, int value);              /* 3410, word 26 */
+QZ_API int C_merpl_chgpaptr(const ElementPointer* e, const ElementPointer* p); /* 3410, word 30 */
+QZ_API int C_merpl_chgparsp(const ElementPointer* e, const ElementPointer* p); /* 15 subtype 2, word 10 */
+QZ_API int C_merpl_chgmirr(const ElementPointer* e, int value);               /* any, word 10 */
+QZ_API int C_merpl_chsymidx(const ElementPointer* e, int value);              /* any, word 11 */
+/* Type 15 with a subtype other than 2 and 3: the last two payload words. */
+QZ_API int C_merpl_chgoffsp(const ElementPointer* e, int first, int second);
+/* Type 25: real 0 := value. */
+QZ_API int C_merpl_rplwiggl(const ElementPointer* e, double value);
+/* Type 2006: payload words 0 to 12 := the words. */
+QZ_API int C_merpl_rstrrplc(const ElementPointer* e, RasterWords words);
+
+/* Text element (1000): mode 1 stores a new element, 3 a new temporary one
+ * (*element receives it; subtype KANJI word 8), 2 rewrites *element. The
+ * payload is 16 words (reals as doubles, integers packed, position) and
+ * (length + 3) / 4 words of text padded with the code set's blank. Nothing
+ * for length < 0 or another mode. status: 0; 1 a length beyond the text
+ * area (516 bytes for subtypes 0, 3, 4 and 5, else 512) or a null
+ * argument; else the store's or the payload replacement's status. */
+QZ_API void C_merpl_puttxt(int mode, const double* position, const TextParameters* parameters, int length,
+                           const char* text, ElementPointer* element, int* status);
+/* Names a detail (8 characters): additional-data item 5007 and the detail
+ * information. status 0; 1 another detail has the name (trailing blanks and
+ * non-characters ignored); else the pointer check's or the item writer's
+ * status. */
+QZ_API void C_merpl_ptdlnm(const ElementPointer* detail, const char* name, int* status);
+/* Pattern data block k of kind 1 (8 words) or 2 and 3 (11 words) at SRPAT
+ * word 7 + 1 + the data index; status 0; 1 other kind or a block outside
+ * the element's record. */
+QZ_API void C_merpl_ptbelm(int kind, const ElementPointer* element, int k, const int32_t* words, int* status);
+/* The 8-byte value of the item of `code` in the element's pattern. status
+ * 0 written; 1 not found; else the pattern lookup's status. */
+QZ_API void C_merpl_ptbvl1(const ElementPointer* element, int code, PatternValue value, int* status);
+/* Curve (15) range: reals 0-3 := (first, p1, last, p2); real 4 := x for
+ * subtype 2. Other types: nothing. */
+QZ_API void C_merpl_spredm(const ElementPointer* curve, int first, double p1, int last, double p2, double x);
+/* Line style 1 for lines of subtype 9 or 10 and for the lines and circles
+ * among the first three members of a leader note (3018) of subtype 1 or 2. */
+QZ_API void C_merpl_lntpch(const ElementPointer* element);
+
 /* Payload word 24 := value for an element of any open model (made active
  * and current for the write; both are put back). */
 QZ_API void C_merpl_stpcaptr(const ElementPointer* element, int value);
