@@ -10,6 +10,20 @@ QZ_BEGIN_DECLS
 
 /* ---- meers: set, member, attribute and model-header element erase ---- */
 
+/* Clean-up of the active model's tables before filing. */
+/* Renumbers the symbol table (SYDTA word 16, type 3004, 1 to 6,000 payload
+ * words): used symbols (use count above 0) move down without gaps, the rest
+ * is cleared and cut off, type-2002 references (subtypes 0 and 1) follow
+ * (0 for a dropped or unknown symbol); SYDTA words 1, 3 and 17 describe the
+ * result. status 0; 1 not done (SYDTA word 26 not 0, model not current, no
+ * table, table too long). */
+QZ_API void C_meers_erases2(int* status);
+/* Squeezes free entries ("  ") out of the colour table from payload word
+ * 30 on (at most 1,030 payload words); in overlay mode (FKOVY2 word 3 = 1)
+ * on the overlay drawing (FKOVY2 word 7). status 0 done (also: nothing to
+ * do); 1 model not active or current, or table too long. */
+QZ_API void C_meers_erasectb(int* status);
+
 /* ---- mgers: element erase ---- */
 
 /* ---- merpl: set, member, attribute and model-header writers ---- */
