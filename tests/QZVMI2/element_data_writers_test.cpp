@@ -19,7 +19,7 @@ namespace {
 
 using qz::test::BuiltModel;
 
-class DataWriters : public BuiltModel {
+class ElementData : public BuiltModel {
  protected:
   ElementPointer element(int type, int subtype, int words) {
     const std::int32_t hv[QZ_HEADER_VALUES] = {type, subtype, 1};
@@ -50,7 +50,7 @@ struct OneWord {
   std::function<int(const ElementPointer*, int)> write;
 };
 
-TEST_F(DataWriters, OneWordWritersCheckTheTypeFirst) {
+TEST_F(ElementData, OneWordWritersCheckTheTypeFirst) {
   auto ptr = [](int (*f)(const ElementPointer*, const ElementPointer*)) {
     return [f](const ElementPointer* e, int v) {
       const ElementPointer p{e->model, v};
@@ -87,7 +87,7 @@ TEST_F(DataWriters, OneWordWritersCheckTheTypeFirst) {
   EXPECT_MODEL_SOUND(model);
 }
 
-TEST_F(DataWriters, OffsetWordsOfCurves) {
+TEST_F(ElementData, OffsetWordsOfCurves) {
   const ElementPointer c0 = element(15, 0, 12), c2 = element(15, 2, 12), c3 = element(15, 3, 12);
   EXPECT_EQ(C_merpl_chgoffsp(&c0, 3, 97), 0);
   EXPECT_EQ(pw(c0, 10), 3);
@@ -99,7 +99,7 @@ TEST_F(DataWriters, OffsetWordsOfCurves) {
   EXPECT_EQ(C_merpl_chgoffsp(&line, 3, 97), 1);
 }
 
-TEST_F(DataWriters, WiggleAndRasterWords) {
+TEST_F(ElementData, WiggleAndRasterWords) {
   const ElementPointer w = element(25, 0, 4), r = element(2006, 0, 13), l = element(2, 0, 13);
   EXPECT_EQ(C_merpl_rplwiggl(&w, 2.5), 0);
   EXPECT_EQ(real(w, 0), 2.5);
@@ -112,7 +112,7 @@ TEST_F(DataWriters, WiggleAndRasterWords) {
   EXPECT_EQ(pw(l, 0), 0);
 }
 
-TEST_F(DataWriters, CurveRange) {
+TEST_F(ElementData, CurveRange) {
   const ElementPointer c1 = element(15, 1, 12), c2 = element(15, 2, 12), line = element(2, 0, 10);
   C_merpl_spredm(&c1, 2, 0.25, 5, 0.75, 9.0);
   EXPECT_EQ(real(c1, 0), 2.0);
@@ -126,7 +126,7 @@ TEST_F(DataWriters, CurveRange) {
   EXPECT_EQ(real(line, 0), 0.0);
 }
 
-TEST_F(DataWriters, LeaderLinesBecomeSolid) {
+TEST_F(ElementData, LeaderLinesBecomeSolid) {
   const ElementPointer gap = element(2, 9, 10), plain = element(2, 0, 10);
   C_merpl_lntpch(&gap);
   C_merpl_lntpch(&plain);
@@ -145,7 +145,7 @@ TEST_F(DataWriters, LeaderLinesBecomeSolid) {
 
 // ---- text elements ----
 
-class Texts : public DataWriters {
+class Texts : public ElementData {
  protected:
   TextParameters params() {
     TextParameters p{};
@@ -276,7 +276,7 @@ TEST_F(Texts, StoreRefusedLeavesNoElement) {
 
 // ---- detail names ----
 
-class DetailNames : public DataWriters {
+class DetailNames : public ElementData {
  protected:
   ElementPointer named_detail(const char* name8) {
     const ElementPointer d = build->detail();
@@ -338,7 +338,7 @@ TEST_F(DetailNames, NameInUseChangesNothing) {
 
 // ---- pattern data ----
 
-TEST_F(DataWriters, PatternBlocksStayInTheirRecord) {
+TEST_F(ElementData, PatternBlocksStayInTheirRecord) {
   const ElementPointer e = element(2110, 0, 40);
   const ElementPointer after = element(2, 0, 4);
   SRPAT.word(7) = 3;
@@ -364,7 +364,7 @@ TEST_F(DataWriters, PatternBlocksStayInTheirRecord) {
   EXPECT_MODEL_SOUND(model);
 }
 
-TEST_F(DataWriters, PatternItemValue) {
+TEST_F(ElementData, PatternItemValue) {
   // Pattern element 2110 with an item area: word d + 6 high half = area
   // length; items of 3 words (length in the high half of the first word,
   // code in the low half of the second).
