@@ -19,8 +19,10 @@
 #include "qzparts1.h"
 #include "qzparts2.h"
 #include "qzssr.h"
+#include "qzty1.h"
 #include "qztypes.h"
 #include "qzut1.h"
+#include "qzut4.h"
 #include "qzvmi1.h"
 #include "sysrt.h"
 
@@ -36,6 +38,8 @@ inline void reset_process_state() {
   qz::parts::state() = {};
   qz::parts1::state() = {};
   qz::vmi1::reset();
+  qz::cel::reset();
+  qz::arf::reset();
   qz::display::reset();
   qz::dwm::reset();
   qz::cvt::set_model_type(3);
