@@ -296,6 +296,14 @@ QZ_API void C_merpl_sthiden(int flag, const ElementPointer* e);
 
 /* ---- mgrpl: guarded header writers, data replacement, compaction ---- */
 
+/* Puts `replacement` in the place of `old` in every named set (3012,
+ * subtype 0 or 1) that holds old, at old's own member position, and in the
+ * attribute lists of old's attribute elements (3008), at old's position
+ * there; old leaves each. Other sets keep old. Result 0, or the first
+ * failing add's or removal's status (the sets handled before keep the
+ * replacement). */
+QZ_API int C_mgrpl_rplmem(const ElementPointer* old, const ElementPointer* replacement);
+
 /* View chains. The elements of a holder (view 3005, detail 3007, 3099, part
  * instance 3410) are threaded into eight chains through their up (word 10)
  * and down (word 11) pointers; payload words 3(c - 1) to 3(c - 1) + 2 of
