@@ -1,9 +1,9 @@
-// Detail and attribute cells of the geometry library: per model, the detail
-// entries in detail-table order, the attribute-value entries with their
-// lookup index, and the parts index.
+// Attribute-value cells and parts index of the geometry library stand-in
+// (the detail records are in cel_details.cpp), and the fault injection of
+// every cell function.
 //
-// Workload: a few dozen details and attribute values per drawing; every
-// call is a vector lookup, the parts index one walk of the header array.
+// Workload: a few dozen attribute values per drawing; every call is a
+// vector lookup, the parts index one walk of the header array.
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -22,7 +22,6 @@ struct AttributeValue {
 };
 
 struct Cells {
-  std::vector<CelDetailInfo> details;        // slot e at details[e - 1]
   std::vector<AttributeValue> values;        // entry k at values[k - 1]
   std::map<std::int32_t, int> value_index;   // attribute element -> entry
   std::vector<std::int32_t> parts;           // part instances in header order
@@ -37,79 +36,15 @@ std::set<std::string>& failing() {
   return names;
 }
 
-bool fails(const char* name) { return failing().erase(name) > 0; }
-
 Cells* current() {
   const int m = MD.current();
   if (MD.slot(m) == nullptr) return nullptr;
   return &all()[m];
 }
 
-// Slot of the detail entry a mode and key name, 0 when none.
-int find_detail(const Cells& c, int mode, int key) {
-  if (mode == 0) return (key >= 1 && key <= static_cast<int>(c.details.size())) ? key : 0;
-  if (mode != 1 || key == 0) return 0;
-  for (std::size_t e = 0; e < c.details.size(); ++e) {
-    if (c.details[e].w[0] == key) return static_cast<int>(e) + 1;
-  }
-  return 0;
-}
-
 }  // namespace
 
 extern "C" {
-
-int C_cel_gtdtcnt(void) {
-  const Cells* c = current();
-  return c ? static_cast<int>(c->details.size()) : 0;
-}
-
-int C_cel_gtdtinf(int mode, int key, void* buffer, int* slot) {
-  if (fails("C_cel_gtdtinf")) return 1;
-  const Cells* c = current();
-  if (c == nullptr || buffer == nullptr) return 1;
-  const int e = find_detail(*c, mode, key);
-  if (e == 0) return 1;
-  std::memcpy(buffer, &c->details[static_cast<std::size_t>(e) - 1], sizeof(CelDetailInfo));
-  if (slot != nullptr) *slot = e;
-  return 0;
-}
-
-int C_cel_addtinf(int mode, int key, const void* buffer, int* slot) {
-  if (fails("C_cel_addtinf")) return 1;
-  Cells* c = current();
-  if (c == nullptr || buffer == nullptr) return 1;
-  CelDetailInfo info;
-  std::memcpy(&info, buffer, sizeof info);
-  int e = 0;
-  if (mode == 0) {
-    if (key < 1 || key > static_cast<int>(c->details.size()) + 1) return 1;
-    e = key;
-  } else if (mode == 1) {
-    e = find_detail(*c, 1, key);
-    if (e == 0) e = static_cast<int>(c->details.size()) + 1;
-  } else {
-    return 1;
-  }
-  if (e == static_cast<int>(c->details.size()) + 1) {
-    c->details.push_back(info);
-  } else {
-    c->details[static_cast<std::size_t>(e) - 1] = info;
-  }
-  if (slot != nullptr) *slot = e;
-  return 0;
-}
-
-int C_cel_frdtinf(int mode, int key, int* value) {
-  if (fails("C_cel_frdtinf")) return 1;
-  Cells* c = current();
-  if (c == nullptr) return 1;
-  const int e = find_detail(*c, mode, key);
-  if (e == 0) return 1;
-  c->details.erase(c->details.begin() + (e - 1));
-  if (value != nullptr) *value = e;
-  return 0;
-}
 
 int C_cel_gtavcnt(void) {
   const Cells* c = current();
@@ -117,7 +52,7 @@ int C_cel_gtavcnt(void) {
 }
 
 int C_cel_gtavinf(int mode, int k, int32_t* record, int32_t* info) {
-  if (fails("C_cel_gtavinf")) return 1;
+  if (qz::cel::take_fault("C_cel_gtavinf")) return 1;
   const Cells* c = current();
   if (c == nullptr || mode != 0 || k < 1 || k > static_cast<int>(c->values.size())) return 1;
   const AttributeValue& v = c->values[static_cast<std::size_t>(k) - 1];
@@ -127,7 +62,7 @@ int C_cel_gtavinf(int mode, int k, int32_t* record, int32_t* info) {
 }
 
 int C_cel_adavinf(int mode, int k, const int32_t* record, const int32_t* info) {
-  if (fails("C_cel_adavinf")) return 1;
+  if (qz::cel::take_fault("C_cel_adavinf")) return 1;
   Cells* c = current();
   if (c == nullptr || mode != 0 || record == nullptr || k < 1 || k > static_cast<int>(c->values.size()) + 1) return 1;
   AttributeValue v;
@@ -143,14 +78,14 @@ int C_cel_adavinf(int mode, int k, const int32_t* record, const int32_t* info) {
 }
 
 int C_cel_fravdt(int model) {
-  if (fails("C_cel_fravdt")) return 1;
+  if (qz::cel::take_fault("C_cel_fravdt")) return 1;
   if (MD.slot(model) == nullptr) return 1;
   all()[model].value_index.clear();
   return 0;
 }
 
 int C_cel_mkpaidx(int model) {
-  if (fails("C_cel_mkpaidx")) return 1;
+  if (qz::cel::take_fault("C_cel_mkpaidx")) return 1;
   const qz::ModelSlot* s = MD.slot(model);
   if (s == nullptr) return 1;
   const qz::WordBlock<64>* words = qz::mlt::model_words(model);
@@ -179,7 +114,8 @@ std::vector<int32_t> parts_index(int model) {
   return it == all().end() ? std::vector<int32_t>{} : it->second.parts;
 }
 void fail_next(const std::string& name) { failing().insert(name); }
-void reset() {
+bool take_fault(const char* name) { return failing().erase(name) > 0; }
+void reset_values() {
   all().clear();
   failing().clear();
 }

@@ -201,39 +201,55 @@ inline constexpr std::uint32_t kTextJustifyMask = 0xFu << kTextJustifyShift;
 int readable_text_angle(int tenths, bool* turned);
 }  // namespace qz::geom
 
-// ---- detail and attribute cells (C_cel_*) ----
-// Per open model the cells keep: the detail entries, one 24-byte
-// DetailInfo per detail page in the order of the detail table (slot e is
-// the detail of payload word e of the detail table); the attribute-value
-// entries (record and info, 4 words each) with a lookup index from the
-// attribute element to its entry; and the parts index (the part instances,
-// type 3410, in header order). Mode 0 addresses an entry by its slot, mode
-// 1 a detail entry by the header index in its word 0. Every function works
-// on the current model (MD word 2) unless it names a model. Results: 0
-// done, 1 refused (no such entry, bad mode or slot, no model).
+// ---- detail cells and model-header element store (C_cel_*, C_arfl_*) ----
+// The detail cells keep one 24-byte detail-information record per detail of
+// a model, numbered 1, 2, ... in the order added (the order of the detail
+// table); word 0 holds the detail's header index (the key of mode 1, set by
+// every write in mode 1), word 2 the header index of the view it was made
+// in, bytes 12 to 19 the detail's name. The stand-in keeps them per model number, apart from the
+// model's arrays.
 extern "C" {
-// One detail entry: word 0 header index of the detail, word 1 its page
-// number, word 2 header index of the view it was made in, bytes 12 to 19
-// its name, word 5 free for the caller.
-typedef struct CelDetailInfo {
-  int32_t w[6];
-} CelDetailInfo;
-
-// Number of detail slots of the current model.
+// Reads a record of the current model's cells: mode 0 by entry number key
+// (1-based), mode 1 by the detail's header index key. Result 0 with the 24
+// bytes in buffer and the entry number in slot; 1 when there is none.
+int C_cel_gtdtinf(int mode, int key, char* buffer, int* slot);
+// Writes a record: mode 1 for the detail with header index key (replaced
+// when present, else appended), mode 0 over entry number key. Result 0 with
+// the entry number in slot; 1 refused (no such entry, bad mode).
+int C_cel_addtinf(int mode, int key, const char* buffer, int* slot);
+// Number of detail records of the current model.
 int C_cel_gtdtcnt(void);
-// Reads a detail entry into buffer (24 bytes) and gives its slot.
-int C_cel_gtdtinf(int mode, int key, void* buffer, int* slot);
-// Writes a detail entry: mode 0 into slot key (1 to count + 1, the last
-// appends); mode 1 over the entry whose word 0 is key, else appended.
-int C_cel_addtinf(int mode, int key, const void* buffer, int* slot);
-// Frees a detail entry; the later slots move down by one. *value := the
-// slot freed (the page number of the detail that goes).
+// Frees a detail record (mode 0 by entry number, 1 by header index); the
+// later entries move down by one. *value := the entry number freed (the
+// page number of the detail that goes). Result 0, 1 when there is none.
 int C_cel_frdtinf(int mode, int key, int* value);
+// Stores a model-header element of `type` with n payload words in the
+// current model. Result: StoreStatus (0 stored, 100 no room, 1 bad n).
+int C_arfl_ptstelm(int type, const int32_t* words, int n, ElementPointer* out);
+}
+namespace qz::cel {
+// Number of detail records of model m.
+int count(int model);
+// Makes the next call of `name` (e.g. "C_cel_addtinf") answer 1 without
+// doing anything; take_fault is how each cell function asks.
+void fail_next(const std::string& name);
+bool take_fault(const char* name);
+// Forgets the attribute values and the parts index (reset calls it).
+void reset_values();
+// Forgets every record.
+void reset();
+}  // namespace qz::cel
+
+// ---- attribute-value cells and parts index (C_cel_*) ----
+// Per model the cells also keep the attribute-value entries (record and
+// info, 4 words each; record words 0 and 2 are header indices: the
+// attribute element and the element it is attached to) with a lookup index
+// from the attribute element to its entry, and the parts index (the part
+// instances, type 3410, in header order). Results: 0 done, 1 refused.
+extern "C" {
 // Number of attribute-value entries of the current model.
 int C_cel_gtavcnt(void);
-// Reads entry k (mode 0): record words 0 and 2 are header indices (the
-// attribute element and the element it is attached to), 1 and 3 values;
-// info is opaque to the callers.
+// Reads entry k (mode 0) of the current model.
 int C_cel_gtavinf(int mode, int k, int32_t* record, int32_t* info);
 // Writes entry k (mode 0; 1 to count + 1) and enters it in the lookup index.
 int C_cel_adavinf(int mode, int k, const int32_t* record, const int32_t* info);
@@ -249,9 +265,4 @@ namespace qz::cel {
 std::vector<std::pair<int32_t, int>> av_index(int model);
 // The parts index of model m as last built.
 std::vector<int32_t> parts_index(int model);
-// Makes the next call of `name` (e.g. "C_cel_adavinf") answer 1 without
-// doing anything.
-void fail_next(const std::string& name);
-// Forgets every cell of every model.
-void reset();
 }  // namespace qz::cel

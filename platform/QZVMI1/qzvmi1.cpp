@@ -326,6 +326,7 @@ int C_meqry_getmdlh(int type, ElementPointer* element) {
     case 3003: word = 21; break;
     case 3004: word = 22; break;
     case 3131: word = 23; break;
+    case 3002: word = 24; break;
     default: break;
   }
   Model md;
@@ -348,5 +349,6 @@ void reset() {
   g_current_part.fill(0);
   core::reset_core();
   core::reset_walk();
+  reset_tables();
 }
 }  // namespace qz::vmi1

@@ -227,7 +227,7 @@ int C_meqry_getsdt(const ElementPointer* set, int n, int i, double* out);
 // the model-header record (payload of element 1): 3110 word 25, 3100 26,
 // 3120 27, 3200 28, 2004 29, 3017 30, 3300 31, 3400 34, 3140 35; and, in
 // words the model layer leaves alone, 3003 word 21, 3004 word 22, 3131 word
-// 23. Result 0 with the pointer, 1 when none is recorded or the element
+// 23, 3002 (the view pair list) word 24. Result 0 with the pointer, 1 when none is recorded or the element
 // recorded is dead or of another type (pointer {model, 0}).
 int C_meqry_getmdlh(int type, ElementPointer* element);
 
@@ -279,6 +279,14 @@ void C_mgqry_nextall(int traversal_class, const ElementPointer* current, Element
 // ---- work list ----
 void C_mgqry_update(int keep);
 void C_mgqry_lst2nx(const ElementPointer* current, ElementPointer* next);
+}
+
+// ---- part instances ----
+extern "C" {
+// Header index of the part that owns a part instance (type 3410): payload
+// word 27 of the instance, where the parts library keeps it; 0 when the
+// element is no live part instance or its payload is too short.
+int C_meqry_getpaptr(const ElementPointer* instance);
 }
 
 extern "C" {
@@ -339,3 +347,71 @@ extern "C" {
 // room (element {model, 0}).
 void C_mecrt_getwst(ElementPointer* element, int* status);
 }
+// ---- erase: offset groups, line widths, set checks ----
+extern "C" {
+// Asked by the erase entry before the erase proper: status 1 when the live
+// element is a derived offset curve (type 15, subtype 2), whose erase must
+// also keep its base curve's offset group; 0 for any other live element; 2
+// for a dead one. Changes nothing.
+void C_meoper_dcptbl(const ElementPointer* element, int* status);
+// Offset group of a base curve (type 15, subtype other than 2 and 3): its
+// second-to-last payload word is the number of derived curves, its last
+// payload word the offset-group set (0 none). ospnum gives the count,
+// getoffsp both. Result 0; 1 (outputs 0) for anything else or a payload
+// shorter than two words.
+int C_meqry_ospnum(const ElementPointer* element, int* count);
+int C_meqry_getoffsp(const ElementPointer* element, int* count, int* set);
+// Line width: code := the header's width byte. For code 100 (a width-table
+// width) the element's additional-data item 5002 holds, in its data word,
+// the 1-based table entry (low halfword) and the width attribute (high
+// halfword); width := that entry's width in the current model's width table
+// (0.0 when the entry is outside it). Other codes give entry and attribute
+// 0 and width 0.0. Result 0; 1 for a dead element or code 100 without item
+// 5002 (outputs 0).
+int C_mgqry_getwdth(const ElementPointer* element, int* code, int* entry, int* attribute, double* width);
+// Set check before a set is dissolved: status 0 and x := the member count
+// when the element is a live set; status 1 and x := 0 otherwise. Modes 1
+// and 4 are the callers'; the check is the same for both. Changes nothing.
+void C_meqry_setchk(int mode, const ElementPointer* set, int* x, int* status);
+// Erase state of a member before its set is deleted: x := 1 when another
+// set besides `set` also holds the member (it outlives the deletion), 0
+// when it does not, -1 when either element is dead. Changes nothing.
+void C_meqry_seters(const ElementPointer* member, const ElementPointer* set, int* x);
+}
+
+// ---- model-wide tables, text parameter packing, store-mode bracket ----
+extern "C" {
+// The width table (model-header element 3120) of the current model and its
+// payload length in words (3 words per entry). Result 0, 1 when there is
+// none (table {model, 0}, length 0).
+int C_meqry_qrywtbl(ElementPointer* table, int* length);
+// Item `item` (0 to 3) of symbol `symbol` (0-based) of the symbol data table,
+// the element named by SYDTA word 16 in the current model (payload word
+// 4 symbol + item); 0 when there is none or the word lies outside its record.
+int C_meqry_gtssydat(int symbol, int item);
+// The pattern element of pattern number `pattern`: the first entry of the
+// current model's pattern table (3110) whose second word has that number in
+// its low-order halfword and whose first word names a live element.
+// status 0 found, 1 not (element {model, 0}).
+void C_meqry_gptptr(int pattern, ElementPointer* element, int* status);
+// Symbol index of an element (payload word 11); 0 when dead or too short.
+int C_meqry_gtsymidx(const ElementPointer* element);
+// Packs (direction 0) integer text parameters 0 to 6 into one word, or
+// unpacks it (any other direction): parameter 0 in the low 16 bits (signed,
+// the text angle), 1 to 4 two bits each from bit 16, 5 and 6 four bits each
+// from bit 24. Values outside a field keep their low bits only.
+void C_meqry_txtp2(int direction, int32_t* params, int32_t* word);
+// The same for integer parameters 7 and 8: 7 in the low 16 bits (signed), 8
+// in the high byte; byte 2 stays 0 (the writer of vertical text keeps its
+// padding count there).
+void C_meqry_txtp6(int direction, int32_t* params, int32_t* word);
+// Opens (op 1) or closes (op 2) store-mode bracket n around stores whose
+// header values the caller sets itself. The stand-in records the open
+// brackets (qz::vmi1::store_modes); stores do not depend on them.
+void C_mgoper_modset(int op, int bracket);
+}
+namespace qz::vmi1 {
+// The open store-mode brackets, innermost last.
+std::vector<int> store_modes();
+void reset_tables();
+}  // namespace qz::vmi1

@@ -36,24 +36,22 @@ TEST_F(HeaderPack, MixedModelKeepsEverySurvivorAndDropsTheErased) {
   ASSERT_GT(raw().header_end(), 12 * live + 1) << "the model has free slots";
   EXPECT_EQ(C_mgrpl_pack(), 0);
   EXPECT_MODEL_SOUND(model);
-  EXPECT_EQ(survivors(), before) << "data compaction changed an element";
+  expect_same(survivors(), before);
   ASSERT_EQ(hdpack(2), 0);
   EXPECT_MODEL_SOUND(model);
   EXPECT_EQ(raw().header_end(), 12 * live + 1);
   EXPECT_EQ(raw().words().word(3), raw().header_end()) << "no free slot is left";
   EXPECT_EQ(alive(), live);
-  EXPECT_EQ(survivors(), before);
+  expect_same(survivors(), before);
   // The tables and cells name the moved elements.
-  ElementPointer detail{}, symbols{};
-  ASSERT_EQ(C_meqry_getmdlh(3003, &detail), 0);
-  ASSERT_EQ(C_meqry_getmdlh(3004, &symbols), 0);
-  const std::int32_t new_detail = payload(detail.index).at(1);
-  EXPECT_EQ(raw().type(new_detail), 3007);
-  CelDetailInfo info{};
+  ElementPointer symbols{};
+  ASSERT_EQ(C_meqry_getmdlh(3004, &symbols), 0) << "the model-header record follows the symbol table";
+  const std::int32_t new_detail = payload(first_of(3003)).at(1);
+  EXPECT_EQ(new_detail, first_of(3007));
+  std::int32_t info[6] = {};
   int slot = 0;
-  ASSERT_EQ(C_cel_gtdtinf(0, 1, &info, &slot), 0);
-  EXPECT_EQ(info.w[0], new_detail);
-  EXPECT_EQ(raw().type(info.w[2]), 3005);
+  ASSERT_EQ(C_cel_gtdtinf(1, new_detail, reinterpret_cast<char*>(info), &slot), 0) << "the detail cell follows the detail";
+  EXPECT_EQ(raw().type(info[2]), 3005);
   std::int32_t rec[4] = {}, in[4] = {};
   ASSERT_EQ(C_cel_gtavinf(0, 1, rec, in), 0);
   EXPECT_EQ(raw().type(rec[0]), 3008);
@@ -96,20 +94,20 @@ TEST_F(HeaderPack, ForcedFailureAtAnyConversionLeavesTheModelByteIdentical) {
 
 TEST_F(HeaderPack, CellThatCannotBeWrittenBackLeavesModelAndCellsAsTheyWere) {
   build_mixed(200);
-  for (const char* name : {"C_cel_fravdt", "C_cel_adavinf", "C_cel_addtinf", "C_cel_mkpaidx"}) {
+  for (const char* name : {"C_cel_fravdt", "C_cel_adavinf", "C_cel_gtdtinf", "C_cel_addtinf", "C_cel_mkpaidx"}) {
     SCOPED_TRACE(name);
     const auto snap = raw().snapshot();
-    CelDetailInfo info{};
+    std::int32_t info[6] = {};
     int slot = 0;
-    ASSERT_EQ(C_cel_gtdtinf(0, 1, &info, &slot), 0);
+    ASSERT_EQ(C_cel_gtdtinf(0, 1, reinterpret_cast<char*>(info), &slot), 0);
     std::int32_t rec[4] = {}, in[4] = {};
     ASSERT_EQ(C_cel_gtavinf(0, 1, rec, in), 0);
     qz::cel::fail_next(name);
     EXPECT_EQ(hdpack(2), 1);
     EXPECT_EQ(raw().snapshot(), snap);
-    CelDetailInfo after{};
-    ASSERT_EQ(C_cel_gtdtinf(0, 1, &after, &slot), 0);
-    EXPECT_EQ(std::memcmp(&after, &info, sizeof info), 0);
+    std::int32_t after[6] = {};
+    ASSERT_EQ(C_cel_gtdtinf(0, 1, reinterpret_cast<char*>(after), &slot), 0);
+    EXPECT_EQ(std::memcmp(after, info, sizeof info), 0);
     std::int32_t rec_after[4] = {}, in_after[4] = {};
     ASSERT_EQ(C_cel_gtavinf(0, 1, rec_after, in_after), 0);
     EXPECT_EQ(std::memcmp(rec_after, rec, sizeof rec), 0);
@@ -142,10 +140,9 @@ TEST_F(HeaderPack, StaleIndexInModelWordOrCellFailsInTheCheckPass) {
   const Case cases[] = {
       {"MODEL word 21", [](std::int32_t dead) { MODEL.word(21) = dead; }},
       {"detail cell", [](std::int32_t dead) {
-         CelDetailInfo info{};
-         info.w[0] = dead;
+         const std::int32_t info[6] = {0, 1, 0, 0, 0, 0};
          int slot = 0;
-         C_cel_addtinf(0, 1, &info, &slot);
+         C_cel_addtinf(1, dead, reinterpret_cast<const char*>(info), &slot);
        }},
       {"attribute value", [](std::int32_t dead) {
          const std::int32_t rec[4] = {0, 0, dead, 0};
@@ -280,3 +277,13 @@ TEST_F(HeaderPack, PointerConversionKinds) {
 }
 
 }  // namespace
+namespace {
+TEST_F(HeaderPack, HeaderCompactionWithoutDataCompactionFirst) {
+  build_mixed(200);
+  EXPECT_MODEL_SOUND(model);
+  const auto before = survivors();
+  EXPECT_EQ(hdpack(2), 0);
+  EXPECT_MODEL_SOUND(model);
+  expect_same(survivors(), before);
+}
+}

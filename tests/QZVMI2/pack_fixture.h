@@ -27,6 +27,13 @@ class PackModel : public BuiltModel {
   RawModel raw() { return RawModel{model}; }
   ElementPointer at(std::int32_t h) { return {model, h}; }
 
+  // The first live element of `type`, 0 when none.
+  std::int32_t first_of(int type) {
+    for (std::int32_t h = 1; h < raw().header_end(); h += 12) {
+      if (raw().live(h) && raw().type(h) == type) return h;
+    }
+    return 0;
+  }
   // Payload words of element h.
   std::vector<std::int32_t> payload(std::int32_t h) {
     const std::int32_t d = raw().h(h + 7);
@@ -40,7 +47,11 @@ class PackModel : public BuiltModel {
   void build_mixed(int n) {
     std::mt19937 rng(1234);
     std::vector<ElementPointer> plain;
+    // The detail, like the tables, lies in no view chain: holders and
+    // model-header elements keep no view, up or down pointers.
+    MODEL.word(5) = 0;
     detail_ = build->detail();
+    ASSERT_EQ(C_mgoper_activv(&view), 0);
     for (int i = 0; i < n; ++i) {
       const double x = i, y = -0.5 * i;
       switch (i % 9) {
@@ -85,13 +96,15 @@ class PackModel : public BuiltModel {
     }
     symbol_table_ = build->table(3004, 22, symbols);
     MODEL.word(5) = active_view;
+    // Element 1 becomes the model-header element proper (type 3001): its
+    // payload word 21 counts the header indices that follow it (words 22
+    // to 35: symbol table, width, colour and other tables).
+    raw().set_h(1, static_cast<std::int32_t>(3001u << 16));
+    raw().set_d(raw().h(1 + 7) + 2 + 21, 14);
     // Detail cells and attribute values that name elements.
-    CelDetailInfo info{};
-    info.w[0] = detail_.index;
-    info.w[1] = 1;
-    info.w[2] = view.index;
+    std::int32_t info[6] = {detail_.index, 1, view.index, 0, 0, 0};
     int slot = 0;
-    ASSERT_EQ(C_cel_addtinf(1, detail_.index, &info, &slot), 0);
+    ASSERT_EQ(C_cel_addtinf(1, detail_.index, reinterpret_cast<char*>(info), &slot), 0);
     // Take out about a third (never a holder, a table or a kept element).
     std::vector<ElementPointer> order(plain);
     std::shuffle(order.begin(), order.end(), rng);
@@ -123,6 +136,14 @@ class PackModel : public BuiltModel {
     int holder;
     bool operator==(const Survivor&) const = default;
   };
+  // Expects two survivor lists to be equal, naming the first that differs.
+  static void expect_same(const std::vector<Survivor>& a, const std::vector<Survivor>& b) {
+    ASSERT_EQ(a.size(), b.size());
+    for (std::size_t k = 0; k < a.size(); ++k) {
+      EXPECT_TRUE(a[k] == b[k]) << "survivor " << k << " (type " << a[k].type << " / " << b[k].type << ") differs";
+      if (!(a[k] == b[k])) return;
+    }
+  }
   std::vector<Survivor> survivors() {
     std::map<std::int32_t, int> rank;
     for (std::int32_t h = 1; h < raw().header_end(); h += 12) {
@@ -138,7 +159,7 @@ class PackModel : public BuiltModel {
       Survivor s{};
       s.type = raw().type(h);
       s.status = raw().h(h + 4);
-      const bool indices = is_set_type(s.type) || is_holder_type(s.type) || s.type == 3003 || s.type == 3004;
+      const bool indices = is_set_type(s.type) || is_holder_type(s.type) || s.type == 3001 || s.type == 3003 || s.type == 3004;
       if (!indices) s.geometry = payload(h);
       if (is_set_type(s.type)) s.members = ranks(raw().list(raw().h(h + 7)));
       s.sets = ranks(raw().list(raw().h(h + 8)));

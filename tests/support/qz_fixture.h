@@ -17,8 +17,10 @@
 #include "qzin.h"
 #include "qzincl.h"
 #include "qzmlt.h"
+#include "qzparts1.h"
 #include "qzparts2.h"
 #include "qzssr.h"
+#include "qzty1.h"
 #include "qztypes.h"
 #include "qzut1.h"
 #include "qzut2.h"
@@ -36,12 +38,14 @@ inline void reset_process_state() {
   qz::crt::reset();
   qz::dlm::reset();
   qz::parts::state() = {};
+  qz::parts1::state() = {};
   qz::vmi1::reset();
+  qz::cel::reset();
+  qz::arf::reset();
   qz::display::reset();
   qz::dwm::reset();
   qz::cvt::set_model_type(3);
   qz_sysrt_use_real_time();
-  qz::cel::reset();
   qz::ut2::reset_ptrcv2();
   qz::in::reset();
   qz::cvt::reset_v2dchk();

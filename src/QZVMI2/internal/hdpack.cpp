@@ -217,15 +217,15 @@ bool ModelCopy::take(std::int64_t header_words, std::int64_t data_words) {
     model_.assign(MODEL.w, MODEL.w + MODEL.kWords);
     details_.clear();
     for (int k = 1, n = C_cel_gtdtcnt(); k <= n; ++k) {
-      CelDetailInfo info{};
+      std::array<std::int32_t, 6> info{};
       int slot = 0;
-      C_cel_gtdtinf(0, k, &info, &slot);
+      if (C_cel_gtdtinf(0, k, reinterpret_cast<char*>(info.data()), &slot) != 0) return false;
       details_.push_back(info);
     }
     values_.clear();
     for (int k = 1, n = C_cel_gtavcnt(); k <= n; ++k) {
       std::vector<std::int32_t> v(8, 0);
-      C_cel_gtavinf(0, k, v.data(), v.data() + 4);
+      if (C_cel_gtavinf(0, k, v.data(), v.data() + 4) != 0) return false;
       values_.push_back(std::move(v));
     }
     current_part_ = C_mgqry_getmcurp(MD.active());
@@ -244,7 +244,7 @@ void ModelCopy::restore() const {
   std::copy(model_.begin(), model_.end(), MODEL.w);
   for (std::size_t k = 0; k < details_.size(); ++k) {
     int slot = 0;
-    C_cel_addtinf(0, static_cast<int>(k) + 1, &details_[k], &slot);
+    C_cel_addtinf(0, static_cast<int>(k) + 1, reinterpret_cast<const char*>(details_[k].data()), &slot);
   }
   C_cel_fravdt(MD.current());
   for (std::size_t k = 0; k < values_.size(); ++k) {

@@ -6,6 +6,7 @@
 // copy of both arrays per compaction.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -62,7 +63,7 @@ class ModelCopy {
   std::vector<std::int32_t> header_;
   std::vector<std::int32_t> data_;
   std::vector<std::int32_t> model_;
-  std::vector<CelDetailInfo> details_;
+  std::vector<std::array<std::int32_t, 6>> details_;  // 24-byte detail records
   std::vector<std::vector<std::int32_t>> values_;
   int current_part_ = 0;
 };

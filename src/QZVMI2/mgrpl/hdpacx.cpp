@@ -91,10 +91,10 @@ bool check_tables() {
     if (!table_word(Pass::Check, rec[0]) || !table_word(Pass::Check, rec[2])) return false;
   }
   for (int k = 1, n = C_cel_gtdtcnt(); k <= n; ++k) {
-    CelDetailInfo info{};
+    std::array<std::int32_t, 6> info{};
     int slot = 0;
-    if (C_cel_gtdtinf(0, k, &info, &slot) != 0) return false;
-    if (!table_word(Pass::Check, info.w[0]) || !table_word(Pass::Check, info.w[2])) return false;
+    if (C_cel_gtdtinf(0, k, reinterpret_cast<char*>(info.data()), &slot) != 0) return false;
+    if (!table_word(Pass::Check, info[0]) || !table_word(Pass::Check, info[2])) return false;
   }
   for (int w : {5, 6, 21}) {
     std::int32_t v = MODEL.word(w);
@@ -114,11 +114,11 @@ bool rewrite_tables() {
     if (C_cel_adavinf(0, k, rec.data(), info.data()) != 0) return false;
   }
   for (int k = 1, n = C_cel_gtdtcnt(); k <= n; ++k) {
-    CelDetailInfo info{};
+    std::array<std::int32_t, 6> info{};
     int slot = 0;
-    if (C_cel_gtdtinf(0, k, &info, &slot) != 0) return false;
-    if (!table_word(Pass::Rewrite, info.w[0]) || !table_word(Pass::Rewrite, info.w[2])) return false;
-    if (C_cel_addtinf(0, k, &info, &slot) != 0) return false;
+    if (C_cel_gtdtinf(0, k, reinterpret_cast<char*>(info.data()), &slot) != 0) return false;
+    if (!table_word(Pass::Rewrite, info[0]) || !table_word(Pass::Rewrite, info[2])) return false;
+    if (C_cel_addtinf(0, k, reinterpret_cast<const char*>(info.data()), &slot) != 0) return false;
   }
   if (C_cel_mkpaidx(MD.current()) != 0) return false;
   for (int w : {5, 6, 21}) {
@@ -165,6 +165,7 @@ void move_headers(std::int64_t end) {
 // model (their slots follow the header indices).
 int finish(int status) {
   C_group_chggpmdl();
+  C_group_inttmp();
   return status;
 }
 
