@@ -4,6 +4,7 @@
 // a fault forced at any conversion, a cell that cannot be written, a
 // refused model) leaves both arrays and MODEL exactly as they were.
 #include <cstring>
+#include <map>
 #include <vector>
 
 #include "QZVMI2/pack_fixture.h"
@@ -31,12 +32,29 @@ class HeaderPack : public PackModel {
 TEST_F(HeaderPack, MixedModelKeepsEverySurvivorAndDropsTheErased) {
   build_mixed(1000);
   EXPECT_MODEL_SOUND(model);
+  std::map<std::int32_t, std::vector<std::int32_t>> geometry;
+  for (std::int32_t h = 1; h < raw().header_end(); h += 12) {
+    if (raw().live(h)) geometry[h] = payload(h);
+  }
+  // Filing: the erase-marked elements go, then the data array is compacted.
+  MDLCTL.word(0) = 1;
+  EXPECT_EQ(C_mgrpl_pack(), 0);
+  MDLCTL.word(0) = 0;
+  EXPECT_MODEL_SOUND(model);
+  for (std::int32_t h : marked_) EXPECT_FALSE(raw().live(h)) << "erase-marked h" << h << " survived";
+  int unchanged = 0;
+  for (std::int32_t h = 1; h < raw().header_end(); h += 12) {
+    if (!raw().live(h)) continue;
+    EXPECT_EQ(raw().h(h + 4) & 0x4, 0) << "h" << h << " still erase-marked";
+    const int t = raw().type(h);
+    if (qz::test::is_set_type(t) || qz::test::is_holder_type(t) || t >= 3001) continue;
+    EXPECT_EQ(payload(h), geometry[h]) << "geometry of h" << h;
+    ++unchanged;
+  }
+  EXPECT_GT(unchanged, 300);
   const auto before = survivors();
   const int live = alive();
   ASSERT_GT(raw().header_end(), 12 * live + 1) << "the model has free slots";
-  EXPECT_EQ(C_mgrpl_pack(), 0);
-  EXPECT_MODEL_SOUND(model);
-  expect_same(survivors(), before);
   ASSERT_EQ(hdpack(2), 0);
   EXPECT_MODEL_SOUND(model);
   EXPECT_EQ(raw().header_end(), 12 * live + 1);

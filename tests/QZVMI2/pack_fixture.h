@@ -105,16 +105,23 @@ class PackModel : public BuiltModel {
     std::int32_t info[6] = {detail_.index, 1, view.index, 0, 0, 0};
     int slot = 0;
     ASSERT_EQ(C_cel_addtinf(1, detail_.index, reinterpret_cast<char*>(info), &slot), 0);
-    // Take out about a third (never a holder, a table or a kept element).
+    // A sixth is taken out (erased as the model interface takes back), a
+    // sixth gets the erase mark, for the filing compaction to erase (never
+    // a holder, a table or a kept element).
     std::vector<ElementPointer> order(plain);
     std::shuffle(order.begin(), order.end(), rng);
-    std::size_t goal = plain.size() / 3, gone = 0;
+    std::size_t goal = plain.size() / 6, gone = 0;
+    marked_.clear();
     for (const ElementPointer& e : order) {
-      if (gone >= goal) break;
-      if (keep_.count(e.index) != 0) continue;
-      if (qz::vmi1::take_out(e)) ++gone;
+      if (keep_.count(e.index) != 0 || raw().live(e.index) == false) continue;
+      if (gone < goal) {
+        if (qz::vmi1::take_out(e)) ++gone;
+      } else if (marked_.size() < goal) {
+        C_merpl_setersb(1, &e);
+        marked_.push_back(e.index);
+      }
     }
-    ASSERT_GT(gone, plain.size() / 4);
+    ASSERT_GT(gone + marked_.size(), plain.size() / 4);
     // An attribute value of a surviving attribute element.
     for (std::int32_t h = 1; h < raw().header_end(); h += 12) {
       if (raw().live(h) && raw().type(h) == 3008 && !raw().list(raw().h(h + 9)).empty()) {
@@ -175,6 +182,7 @@ class PackModel : public BuiltModel {
   ElementPointer detail_table_{};
   ElementPointer symbol_table_{};
   std::set<std::int32_t> keep_;
+  std::vector<std::int32_t> marked_;  // erase-marked elements
 };
 
 }  // namespace qz::test

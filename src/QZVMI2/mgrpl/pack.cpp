@@ -1,5 +1,7 @@
 // Data compaction of the active model before filing (and after an offset):
-// the detail table loses its removed entries, then the data array loses its
+// with MDLCTL word 0 = 1 the erase-marked elements of every view, detail
+// and part are erased first (and with any non-zero word the colour table is
+// squeezed); then the detail table loses its removed entries, then the data array loses its
 // free records, single zero words and records that no header names; the
 // kept records move down and the header word that named each is rewritten.
 //
@@ -20,6 +22,7 @@
 #include "qzdwm.h"
 #include "qzincl.h"
 #include "qzmlt.h"
+#include "qzparts2.h"
 #include "qzut4.h"
 #include "qzvmi1.h"
 #include "qzvmi2.h"
@@ -154,6 +157,56 @@ void compact_data() {
   MODEL.word(29) = static_cast<std::int32_t>(t);
 }
 
+// Erases every element the walk of the active holder selects (the
+// erase-marked ones, with traversal class 8 alone), taking the next element
+// before the current one is touched.
+void erase_selected() {
+  ElementPointer current{0, 0}, next{0, 0};
+  C_mgqry_nexte(&current, &next);
+  while (next.index != 0) {
+    ElementPointer after{0, 0};
+    C_mgqry_nexte(&next, &after);
+    C_merpl_setersb(0, &next);
+    int status = 0;
+    C_mgers_erasee(&next, &status);
+    next = after;
+  }
+}
+
+// Runs erase_selected in every holder the walk `step` finds (details or
+// parts), each made the active detail in turn.
+void erase_in_each(void (*step)(const ElementPointer*, ElementPointer*)) {
+  ElementPointer first{0, 0};
+  step(&first, &first);
+  if (first.index == 0) return;
+  ElementPointer holder = first;
+  do {
+    C_mgoper_activd(1, &holder);
+    erase_selected();
+    ElementPointer next{0, 0};
+    step(&holder, &next);
+    holder = next;
+  } while (holder.index != 0 && holder.index != first.index);
+}
+
+// Removes the erase-marked elements of the view, every detail and every
+// part, putting back the active view and detail, the parts-model mode and
+// the traversal selection.
+void erase_marked(const ElementPointer& view, int detail_active, const ElementPointer& detail) {
+  const int parts_mode = C_parts_gtmodelm();
+  C_parts_stmodelm(1);
+  C_mgoper_rsttrv(1);
+  const std::int32_t classes[8] = {8, 0, 0, 0, 0, 0, 0, 0};
+  C_mgoper_settrv(classes, 1, 1);
+  if (detail_active != 0) C_mgoper_activd(0, &detail);
+  erase_selected();
+  erase_in_each(C_meqry_nextd);
+  erase_in_each(C_meqry_nextp);
+  C_meoper_setvdp(&view, detail_active, &detail);
+  C_parts_stmodelm(parts_mode);
+  C_mgoper_rsttrv(2);
+}
+
 }  // namespace
 
 QZ_EXTERN_C QZ_API int C_mgrpl_pack(void) {
@@ -166,8 +219,13 @@ QZ_EXTERN_C QZ_API int C_mgrpl_pack(void) {
   int model = 0, detail_active = 0;
   ElementPointer view{}, detail{};
   C_meqry_getvdp(&model, &view, &detail_active, &detail);
+  if (MDLCTL.word(0) != 0) {
+    int cleaned = 0;
+    C_meers_erasectb(&cleaned);
+  }
   qz::vmi1::ViewState saved{};
   C_meoper_ptrax(1, &saved);
+  if (MDLCTL.word(0) == 1) erase_marked(view, detail_active, detail);
   const bool renumbered = compact_detail_table();
   compact_data();
   C_meoper_ptrax(3, &saved);
