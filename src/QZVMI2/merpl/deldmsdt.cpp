@@ -70,6 +70,12 @@ bool del_gtsdta(std::int64_t h) {
   } else {
     store::put_header_word(down + store::kHwUp, static_cast<std::int32_t>(up));
   }
+  // A chain mark left on the removed element moves to the one before it.
+  const std::int64_t holder = store::header_word(h + store::kHwView);
+  if (ld::live(holder) && is_holder(ld::type_of(holder))) {
+    const std::int64_t mark = ld::payload_index(holder, kChain7Mark);
+    if (mark != 0 && store::data_word(mark) == h) store::put_data_word(mark, static_cast<std::int32_t>(up));
+  }
   const std::int64_t length = store::data_word(p);
   if (p + length == MODEL.word(2)) MODEL.word(2) = static_cast<std::int32_t>(p);
   if (MODEL.word(4) == h + 12 && MODEL.word(3) == MODEL.word(4)) {
