@@ -339,8 +339,9 @@ QZ_API void C_mgrpl_hdpack(int mode, int* status);
  * is checked before anything moves, then the headers move and the indices
  * are rewritten; MODEL words 3 and 4 receive the new header end. status 0
  * done; 1 a stored index failed (outside the tolerant mode of QZPF2 word
- * 46 = -1); 10 refused (the element named by payload word 32 of the
- * model-header record is of type 10000). All or nothing: with status 1 or
+ * 46 = -1), or the header end (MODEL word 4) is no slot boundary inside
+ * the header block; 10 refused (the element named by payload word 32 of
+ * the model-header record is of type 10000). All or nothing: with status 1 or
  * 10 both arrays and MODEL are exactly as before the call. The selection
  * bitmaps are rebuilt in every case. */
 QZ_API void C_mgrpl_hdpacx(int mode, int* status);

@@ -169,7 +169,19 @@ int finish(int status) {
   return status;
 }
 
+// A header end that is no slot boundary inside the header block: the
+// model is damaged and no walk over it can be undone.
+bool header_end_damaged() {
+  const qz::ModelSlot* s = store::current_slot();
+  const std::int64_t cap = (s && s->header_block) ? s->header_capacity : 0;
+  const std::int64_t end = MODEL.word(4);
+  return end < 1 || (end - 1) % store::kHeaderWords != 0 || end - 1 > cap;
+}
+
 int compact(int mode) {
+  // Refused before anything is touched; the selection lists, which follow
+  // the header end, are left alone too.
+  if (header_end_damaged()) return kStatusFailed;
   const std::int64_t end = walk_end();
   ModelCopy copy;
   if (!copy.take(end - 1, data_end() - 1)) return finish(kStatusFailed);
