@@ -13,6 +13,7 @@
 //
 // Workload: once per drawing save and per offset, on arrays of up to
 // millions of words. Kept records that follow each other move as one block.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -77,9 +78,17 @@ bool compact_detail_table() {
 
 // The header word of element o that names the record at s (tried in the
 // order data, set list, attribute list, additional data), 0 when none.
-int naming_word(std::int64_t o, std::int64_t s) {
-  for (int w : kRecordWords) {
-    if (store::header_word(o + w) == s) return w;
+// `header` is the header block of `capacity` words.
+int naming_word(const std::int32_t* header, std::int64_t capacity, std::int64_t o, std::int64_t s) {
+  if (o + store::kHwDown <= capacity) {
+    const std::int32_t* w = header + (o - 1);
+    for (int k : kRecordWords) {
+      if (w[k] == s) return k;
+    }
+    return 0;
+  }
+  for (int k : kRecordWords) {
+    if (store::header_word(o + k) == s) return k;
   }
   return 0;
 }
@@ -93,12 +102,33 @@ void compact_data() {
   const std::int64_t end = std::min<std::int64_t>(old_end, std::int64_t{slot->data_capacity} + 1);
   std::int32_t* block = slot->data_block;  // data word i at block[i - 1]
   const std::int64_t header_end = MODEL.word(4);
+  std::int32_t* header = slot->header_block;
+  const std::int64_t header_capacity = header ? slot->header_capacity : 0;
+  // The grow step of the header words rewritten below: every one lies below
+  // the header end, so one extension of the selection chain covers them all
+  // and a word inside the block is written in place.
+  if (header_end > 1) store::extend_selection_chain(std::min<std::int64_t>(header_end, store::kMaxArrayWords));
+  auto rewrite = [&](std::int64_t i, std::int64_t v) {
+    if (i <= header_capacity) {
+      header[i - 1] = static_cast<std::int32_t>(v);
+    } else {
+      store::put_header_word(i, static_cast<std::int32_t>(v));
+    }
+  };
   std::int64_t s = 1, t = 1;
   // Kept records that follow each other are moved as one run.
   std::int64_t run_from = 1, run_to = 1, run_words = 0;
+  // Runs move down (run_to < run_from), so a forward word copy is safe
+  // for the short runs, where a library block move costs more than it moves.
   auto flush = [&] {
     if (run_words > 0 && run_from != run_to) {
-      std::memmove(block + (run_to - 1), block + (run_from - 1), static_cast<std::size_t>(run_words) * sizeof(std::int32_t));
+      std::int32_t* to = block + (run_to - 1);
+      const std::int32_t* from = block + (run_from - 1);
+      if (run_words <= 256) {
+        for (std::int64_t i = 0; i < run_words; ++i) to[i] = from[i];
+      } else {
+        std::memmove(to, from, static_cast<std::size_t>(run_words) * sizeof(std::int32_t));
+      }
     }
     run_words = 0;
   };
@@ -123,12 +153,12 @@ void compact_data() {
       continue;
     }
     if (owner % 12 == 1 && owner < header_end) {
-      const int w = naming_word(owner, s);
+      const int w = naming_word(header, header_capacity, owner, s);
       if (w == 0) {  // nobody names the record: it goes
         s += length;
         continue;
       }
-      if (t != s) store::put_header_word(owner + w, static_cast<std::int32_t>(t));
+      if (t != s) rewrite(owner + w, t);
     }
     if (run_words > 0 && run_from + run_words == s) {
       run_words += length;
