@@ -24,7 +24,9 @@ QZ_EXTERN_C QZ_API int NLS_code_cvtcode(int /*unused*/, int character) {
   }
   if (!system_font) {
     if (language == qz::nls::kJapanese && !s.pairs.empty()) {
-      const int position = position_of(swap16(r));
+      int position = position_of(swap16(r));
+      const int row = position / 100;
+      if (row != 13 && (row < 85 || row > 120)) position = 0;  // only these rows are remapped
       for (const auto& [from, to] : s.pairs) {
         if (position != 0 && from == position) {
           const unsigned target = sjis_of(to);
