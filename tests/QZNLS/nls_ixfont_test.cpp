@@ -177,7 +177,7 @@ TEST(NlsIxFont, BlockMadeInPlace) {
 TEST(NlsIxFont, DamagedFilesGiveErrors) {
   IxSet set;
   // An index that claims 255 segments but holds one.
-  Bytes index = ix_index({IxSegment{1, 0x41A1, 0x4FFE, 100, {{1, 0}, {2, 0x7FFFFFF0u}, {3, 4}}, 3}});
+  Bytes index = ix_index({IxSegment{1, 0x41A1, 0x4FFE, 100, {{1, 0}, {2, 0x7FFFFFF0u}, {3, 8}}, 3}});
   index[6] = 255;
   set.drive.write("FONT/IX/N00KI01.FNI", index);
   // A data file with a record whose length runs past its end.
