@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include <unistd.h>
+
 #include "QZNLS/nls/font_data.h"
 #include "qzut1.h"
 #include "winkrnl.h"
@@ -44,8 +46,16 @@ ReadStatus read_whole(const std::string& path, Bytes& out, std::size_t limit, bo
 
 bool read_at(std::FILE* f, std::int64_t offset, std::span<std::uint8_t> out) {
   if (f == nullptr || offset < 0 || offset > 0x7FFFFFFF) return false;
-  if (std::fseek(f, static_cast<long>(offset), SEEK_SET) != 0) return false;
-  return out.empty() || std::fread(out.data(), 1, out.size(), f) == out.size();
+  // Positioned reads of the descriptor: no stream buffer stands between the
+  // reader and the file, so every read sees the file as it is.
+  const int fd = fileno(f);
+  std::size_t done = 0;
+  while (done < out.size()) {
+    const ssize_t n = pread(fd, out.data() + done, out.size() - done, static_cast<off_t>(offset + done));
+    if (n <= 0) return false;
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
 }
 
 HeapBuffer allocate(std::size_t size) {

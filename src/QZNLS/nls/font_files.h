@@ -47,7 +47,8 @@ enum class ReadStatus { kOk, kMissing, kShort, kTooLarge, kNoMemory };
 // Reads the whole file into `out` (at most `limit` bytes; a longer file is
 // kTooLarge, unless `cut` asks to keep only its first `limit` bytes).
 ReadStatus read_whole(const std::string& path, Bytes& out, std::size_t limit, bool cut = false);
-// Reads `length` bytes at `offset` of an open file; false on a short read.
+// Reads out.size() bytes at `offset` of an open file (a positioned read,
+// the stream's position and buffer untouched); false on a short read.
 bool read_at(std::FILE* f, std::int64_t offset, std::span<std::uint8_t> out);
 
 constexpr unsigned be16(const std::uint8_t* p) { return static_cast<unsigned>(p[0]) << 8 | p[1]; }
