@@ -112,7 +112,7 @@ bool SegmentedFont::record(unsigned index, std::vector<std::uint8_t>& out) const
     }
   }
   File file = open_read(paths_[e.file]);
-  return file && read_at(file.get(), e.offset, out);
+  return file && read_at(file.get(), e.offset, std::span<std::uint8_t>(out.data(), out.size()));
 }
 
 void decode_point_record(std::span<const std::uint8_t> r, PointSink& sink) {
@@ -176,8 +176,9 @@ int SegmentedFont::strokes(unsigned code, PointSink& sink) const {
   if (index >= static_cast<unsigned>(kFirstEntries + kSecondEntries) || !preload_) return -1004;
   std::vector<std::uint8_t> r;
   if (!record(index, r)) return -1004;
-  if (kind_ == 5) decode_curve_record(r, sink);
-  else decode_point_record(r, sink);
+  const std::span<const std::uint8_t> view(r.data(), r.size());
+  if (kind_ == 5) decode_curve_record(view, sink);
+  else decode_point_record(view, sink);
   return sink.result();
 }
 

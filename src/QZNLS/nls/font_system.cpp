@@ -55,7 +55,7 @@ bool SystemFont::open(const std::string& path) {
   if (!read_at(f.get(), 0, head)) return false;
   const unsigned n = be16(head);
   std::vector<std::uint8_t> table(4 * (static_cast<std::size_t>(n) + 1));
-  if (!read_at(f.get(), 2, table)) return false;
+  if (!read_at(f.get(), 2, std::span<std::uint8_t>(table.data(), table.size()))) return false;
   offsets_.resize(static_cast<std::size_t>(n) + 1);
   for (std::size_t c = 0; c <= n; ++c) offsets_[c] = static_cast<std::int32_t>(be32(&table[4 * c]));
   highest_ = n;
@@ -114,8 +114,8 @@ int SystemFont::strokes(unsigned code, PointSink& sink) {
   if (bytes > kCacheBytes) {
     // Too large for the cache: read and decode it on its own.
     std::vector<std::uint8_t> stream(bytes);
-    if (!read_at(file_.get(), at + 2, stream)) return -1004;
-    decode_point_stream(stream, sink, false);
+    if (!read_at(file_.get(), at + 2, std::span<std::uint8_t>(stream.data(), stream.size()))) return -1004;
+    decode_point_stream(std::span<const std::uint8_t>(stream.data(), stream.size()), sink, false);
     return sink.result();
   }
   if (entries_.size() >= kCacheEntries) evict_oldest();
