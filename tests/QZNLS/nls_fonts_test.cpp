@@ -183,3 +183,71 @@ TEST(NlsInit, SymbolFont) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace qz::test::nlsfiles;
+
+TEST(NlsInit, UserCodeFilesOnAChineseInstallation) {
+  in_installation(qz::test::kChineseCp, [] {
+    Installation inst;
+    // Rows 1 to 2, columns 3 to 5: six codes.
+    Bytes table = {1, 2, 3, 5};
+    for (int i = 0; i < 6; ++i) put16le(table, 0x8000u + static_cast<unsigned>(i));
+    inst.drive.write("QZNLS/QZUSRCOD.TBL", table);
+    inst.drive.write("QZNLS/QZUSRCV1.TBL", Bytes(100, 1));
+    inst.drive.write("QZNLS/QZUSRCV2.TBL", Bytes(50, 2));
+    inst.drive.write("QZNLS/QZUSRPR.DAT", std::string("A140 8140\nA141 8141\nnot a pair\nA142 8142\n"));
+    EXPECT_EQ(NLS_code_txcnvflg(12), 0);
+    ASSERT_EQ(NLS_ninit_SystemInitialize(), 0);
+    EXPECT_EQ(NLSUCD.word(0), 1);
+    EXPECT_EQ(NLSUCD.word(3), 3);
+    EXPECT_EQ(NLSUCD.word(4), 6);
+    EXPECT_EQ(NLSUCD.bytes(20, 1)[0], 1);
+    EXPECT_EQ(NLSUCD.word(1), 1);
+    EXPECT_EQ(NLS_code_txcnvflg(12), 2);
+    EXPECT_EQ(NLSUCD.word(2), 2);  // reading stops at the first line without two numbers
+    EXPECT_EQ(static_cast<std::uint16_t>(NLSUCD.half(24624)), 0xA140);
+    EXPECT_EQ(static_cast<std::uint16_t>(NLSUCD.half(30624)), 0x4081);  // target bytes exchanged
+  });
+  // Too many entries and a short table leave the block alone.
+  for (const Bytes& bad : {Bytes{0, 200, 0, 200}, Bytes{1, 2, 3, 5, 0, 0}, Bytes{5, 1, 0, 0}}) {
+    in_installation(qz::test::kChineseCp, [&bad] {
+      Installation inst;
+      inst.drive.write("QZNLS/QZUSRCOD.TBL", bad);
+      ASSERT_EQ(NLS_ninit_SystemInitialize(), 0);
+      EXPECT_EQ(NLSUCD.word(0), 0);
+    });
+  }
+}
+
+TEST(NlsInit, SwitchedStrokeParameters) {
+  in_installation(kJapaneseCp, [] {
+    Installation inst;
+    inst.drive.write("FONT/OFS.FNT", offset_font({}));
+    inst.drive.write("QZNLS/QZOFSUSR.FNT", offset_font({}, 4 * 188));
+    inst.setting("OFS,N:\\FONT\\OFS.FNT");
+    NLSSPM.word(53) = 1;
+    NLSSPM.set_real(232, 2.5);
+    NLSSPM.word(67) = 1;
+    NLSSPM.set_real(296, 7.5);
+    NLSSPM.word(77) = 1;
+    NLSSPM.set_real(328, 0.25);
+    ASSERT_EQ(NLS_ninit_SystemInitialize(), 0);
+    const NlsFontContext* user = NLS_strk_GetFontPointer();
+    EXPECT_EQ(user->state, 3);
+    EXPECT_EQ(user->settings.stroke[1], 2.5);
+    EXPECT_EQ(user->settings.stroke[7], 7.5);
+    EXPECT_EQ(user->settings.stroke[0], 1.0);  // not switched: the default
+    NLSSPM.set_real(232, 3.5);
+    NLSSPM.word(67) = 0;
+    NLSSPM.set_real(296, 9.0);
+    EXPECT_EQ(NLS_ninit_InitialParm(), 0);
+    EXPECT_EQ(user->settings.stroke[1], 3.5);
+    EXPECT_EQ(user->settings.stroke[7], 7.5);
+    NLS_strk_setcode(12, 2);  // the system font
+    EXPECT_EQ(NLS_strk_GetFontPointer()->settings.stroke[0], 0.25);
+  });
+}
+
+}  // namespace
