@@ -14,6 +14,46 @@ QZ_BEGIN_DECLS
 
 /* ---- merpl: set, member, attribute and model-header writers ---- */
 
+/* Geometry normalisation (values written with C_mgrpl_replce; the element's
+ * model must be current). */
+
+/* Normalises an arc's angle pair (radians) in place: the start brought near
+ * the origin by whole turns, the end above the start by at most one turn
+ * (2 pi + 0.0001), equal angles a full circle 0 .. 2 pi. The two int
+ * arguments are ignored. Result 0. */
+QZ_API int C_merpl_fixcirc(int unused1, int unused2, double* start, double* end);
+/* Normalises every live element of the current model (header indices 1, 13,
+ * ... below MODEL word 4): type 3006 three 3-vectors at reals 0, 3, 6; types
+ * 2000, 2001, 2003 and 2002 of subtype 0 to 4 the 2-vector at real 2; lines
+ * the normal at real 0; arcs reals 3 and 4 snapped to 2 pi; curves their
+ * shown range. No gate of its own. */
+QZ_API void C_merpl_mdlnrm(void);
+/* Makes the 2-vector (3-vector) at real `index` a unit vector; nothing when
+ * it cannot be read, its length is exactly 0 or it is a unit vector. */
+QZ_API void C_merpl_mdlnrm_vec2(const ElementPointer* e, int index);
+QZ_API void C_merpl_mdlnrm_vec3(const ElementPointer* e, int index);
+/* A value at real `index` strictly between 6.283184 and 6.283186 becomes
+ * exactly 2 pi. */
+QZ_API void C_merpl_mdlnrm_twopi(const ElementPointer* e, int index);
+/* Clamps a curve's shown range: a first segment outside 1..n becomes 1, a
+ * last one outside 1..n becomes n (n from C_splin_spinfo). */
+QZ_API void C_merpl_bay_recover(const ElementPointer* curve);
+/* Removes redundant points of a multi-point element (real 0 the count N,
+ * then N points): a point within the resolution (UNITS byte 8) of the point
+ * before it in both coordinates, then a point within the resolution of the
+ * line through the last two kept points, which it replaces. The record
+ * shrinks to 4N + 4 words; the freed words behind it become a free record.
+ * status: 1 refused, nothing changed (not editable, the active model cannot
+ * be made current, a null index, a dead element, a count that is not a whole
+ * number from 0 to 400 or that the record cannot hold); else 0, or the
+ * status of the last line construction (C_geom_ptlpt). */
+QZ_API void C_merpl_mlcmpr(const ElementPointer* element, int* status);
+/* Drops the last point of a multi-point element of the current model that
+ * holds more than one point: the point zeroed, the count lowered, its four
+ * words a free record. Nothing for fewer points, a count the record cannot
+ * hold, or an element that is not editable or not in the current model. */
+QZ_API void C_merpl_moveup(const ElementPointer* element);
+
 /* Status-bit setters: erase mark (bit 29) and delete mark (bit 18) with gate
  * "full"; setdelb2 without gate; sthiden (has hidden data, bit 10) only
  * makes the element's model current. */
@@ -23,6 +63,17 @@ QZ_API void C_merpl_setdelb2(int flag, const ElementPointer* e);
 QZ_API void C_merpl_sthiden(int flag, const ElementPointer* e);
 
 /* ---- mgrpl: guarded header writers, data replacement, compaction ---- */
+
+/* Normalises one element in place. Line: start and end parameters put in
+ * increasing order (exchanged when reversed); a line whose extent is then at
+ * most UNITS byte 16 gives status 1 and is not written. Arc: the angle pair
+ * as C_merpl_fixcirc. Curve (type 15): a range within one segment shorter
+ * than UNITS byte 16 gives status 1, not written; a first parameter at or
+ * above 1 moves to the start of the next segment (1 after the last), a last
+ * parameter at or below 0 to the end of the segment before (n before the
+ * first). status 0 normalised; 1 degenerate; 2 another type or an element
+ * that cannot be read. */
+QZ_API void C_mgrpl_fixelm(const ElementPointer* element, int* status);
 
 /* Header writers. Each changes one field of one element header in place and
  * returns nothing. Gate "full": the element must be editable
