@@ -281,6 +281,14 @@ void C_mgqry_update(int keep);
 void C_mgqry_lst2nx(const ElementPointer* current, ElementPointer* next);
 }
 
+// ---- part instances ----
+extern "C" {
+// Header index of the part that owns a part instance (type 3410): payload
+// word 27 of the instance, where the parts library keeps it; 0 when the
+// element is no live part instance or its payload is too short.
+int C_meqry_getpaptr(const ElementPointer* instance);
+}
+
 extern "C" {
 // Saves (op 1 or 11) the active view state into `buffer`, a ViewState, or
 // puts it back from there (op 3 or 13); other ops do nothing.

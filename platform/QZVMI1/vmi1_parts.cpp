@@ -1,0 +1,9 @@
+// Part instances: the owning part of an instance.
+#include "qzvmi1.h"
+
+extern "C" int C_meqry_getpaptr(const ElementPointer* instance) {
+  if (instance == nullptr || C_mgqry_getgt(instance) != 3410) return 0;
+  std::int32_t owner = 0;
+  if (C_mgqry_retrve_l(instance, 1, 27, &owner) != 0) return 0;
+  return owner;
+}
