@@ -18,8 +18,10 @@
 #include "qzmlt.h"
 #include "qzparts2.h"
 #include "qzssr.h"
+#include "qzty1.h"
 #include "qztypes.h"
 #include "qzut1.h"
+#include "qzut4.h"
 #include "qzvmi1.h"
 #include "sysrt.h"
 
@@ -34,6 +36,8 @@ inline void reset_process_state() {
   qz::dlm::reset();
   qz::parts::state() = {};
   qz::vmi1::reset();
+  qz::cel::reset();
+  qz::arf::reset();
   qz::display::reset();
   qz::dwm::reset();
   qz::cvt::set_model_type(3);
