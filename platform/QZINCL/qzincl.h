@@ -142,7 +142,7 @@ struct GroupBitPage {
   X(UNITS, 64)        /* units value (byte 0) and resolution (byte 8) */  \
   X(GPCOM2, 29 + qz::kMaxModel + 1) /* group-list control words; word 28 + m per model */ \
   X(GPCOM, 967 + 4 * (qz::kMaxModel + 1)) /* group settings, view modes from byte 3868 */ \
-  X(STRTBL, 256)      /* temporary string table */                        \
+  X(STRTBL, 1024)     /* temporary string table (words 0 to 1003) */       \
   X(SUBCORE, 16)      /* timed interruption checks */                     \
   X(IUEQZ, 64)        /* user-exit word and related host flags */         \
   X(IUEMQZD, 64)      /* user-exit settings of drawing management */      \

@@ -313,6 +313,41 @@ TEST_F(TransformTest, HeaderKeepCodeBehavesAsItsModeAndClearsTheFlag) {
   EXPECT_EQ(C_mgrpl_gthdkeep(), 1);
 }
 
+TEST_F(TransformTest, HiddenLineDataGoesUnlessKept) {
+  const std::int32_t word = 7;
+  struct Case {
+    int mode;
+    bool on_copy;  // the hidden data checked is the copy's
+    bool kept;
+  };
+  const Case cases[] = {{1, false, false}, {1001, false, true}, {2, false, false},
+                        {10, false, true}, {21, true, false}, {1021, true, true}};
+  for (const auto& c : cases) {
+    const ElementPointer line = build->line(1, 2, 4, 2);
+    ASSERT_EQ(C_mgrpl_repadta(&line, 0, 5101, 1, &word), 0);
+    ElementPointer result{};
+    int status = -1;
+    C_mgrpl_trelem(c.mode, kIdentity, kShift, &line, &result, &status);
+    ASSERT_EQ(status, 0) << "mode " << c.mode;
+    EXPECT_EQ(C_mgqry_gthiden(c.on_copy ? &result : &line), c.kept ? 1 : 0) << "mode " << c.mode;
+    EXPECT_EQ(C_mgrpl_gthdkeep(), 0);
+    EXPECT_MODEL_SOUND(model);
+  }
+}
+
+TEST_F(TransformTest, SetCopiesAreRefusedBeforeAnythingIsMade) {
+  const ElementPointer a = build->line(1, 2, 4, 2);
+  const ElementPointer set = build->set(3019, 0, {a});
+  const auto before = build->raw().snapshot();
+  for (int mode : {1, 11, 21, 31, 101, 111, 121, 131}) {
+    ElementPointer result{};
+    int status = -1;
+    C_mgrpl_trelem(mode, kIdentity, kShift, &set, &result, &status);
+    EXPECT_EQ(status, 1) << "mode " << mode;
+    EXPECT_EQ(build->raw().snapshot(), before) << "mode " << mode;
+  }
+}
+
 TEST_F(TransformTest, RefusalsAndOffsetCurves) {
   const ElementPointer line = build->line(1, 2, 4, 2);
   const ElementPointer text = build->text(0, 0, "A");

@@ -16,6 +16,7 @@
 #include "qzdwm.h"
 #include "qzincl.h"
 #include "qzmlt.h"
+#include "qzparts1.h"
 #include "qzparts2.h"
 #include "qzssr.h"
 #include "qzty1.h"
@@ -35,6 +36,7 @@ inline void reset_process_state() {
   qz::crt::reset();
   qz::dlm::reset();
   qz::parts::state() = {};
+  qz::parts1::state() = {};
   qz::vmi1::reset();
   qz::cel::reset();
   qz::arf::reset();

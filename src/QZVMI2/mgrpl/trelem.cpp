@@ -180,7 +180,9 @@ int Transformer::set(ElementPointer& result) {
     }
     return 0;
   }
-  // Set copies are refused until members can be added to the new set.
+  // Set copies are refused until a half-built copy can be erased again
+  // (the set-wide erase, C_meers_setutl code 4): without it a failure part
+  // way would leave the copy behind.
   if (mode_.copy) return kRefused;
   // The size check of a set copy, before anything is made.
   if (GPCOM.word(39) == 1 && GPCOM.word(40) == 1 && GPRPT.word(1) == 0) {
@@ -261,19 +263,23 @@ int Transformer::copy_members(const ElementPointer& made) {
       if (st != 0) return st;
     }
     std::array<ElementPointer, 2> list{copy, ElementPointer{made.model, 0}};
-    (void)list;
-    (void)position;
-    return kRefused;
+    int st = 0;
+    C_merpl_addmem(&made, 1, position, list.data(), &st);
+    if (st != 0) return st;
+    ++position;
   }
   return 0;
 }
 
 void Transformer::finish(const ElementPointer& result, int status) {
   const int m = mode_.code;
+  const bool keep = C_mgrpl_gthdkeep() != 0;
   if (status == 0) {
     if (m == 0 || m == 1 || m == 2 || m == 101) {
+      if (!keep) C_mgers_delhide(&element_);
       if (m != 2) my_draw(element_);
     } else if (mode_.copy_moves) {
+      if (!keep) C_mgers_delhide(&result);
       if (m == 21 || m == 121) my_draw(result);
     }
   }
