@@ -177,6 +177,23 @@ QZ_API void C_merpl_mlcmpr(const ElementPointer* element, int* status);
  * hold, or an element that is not editable or not in the current model. */
 QZ_API void C_merpl_moveup(const ElementPointer* element);
 
+/* Repair of a model after load, on the current model's arrays (no edit
+ * gate): blanks for zero bytes in the names of the name table; the main
+ * element references of the name table; the owner of the model-header
+ * record; view number 3 lowered to 2; the detail counts (payload word 26
+ * of each detail := its type-2001 elements); the width table element
+ * taken out of its view chain. Every header index read from the model is
+ * checked (12k + 1, below the header end, live, payload long enough)
+ * before anything is written through it; a reference that fails is left
+ * alone. Result 0, or 1 when the width table element is linked into a
+ * chain that could not be put right. */
+QZ_API int C_merpl_mdlrecvr(void);
+/* Removes the dimension sub-data elements (3009, subtype 0) that no
+ * dimension set holds: those in no set, and those whose one set is no
+ * dimension set (they also leave that set's member list). Each is unlinked
+ * from chain 7 of its holder, its records freed and its slot freed. An
+ * element whose chain neighbours or set are no valid elements is kept. */
+QZ_API void C_merpl_deldmsdt(void);
 /* Sets, members and attributes (current model, no changed mark). */
 
 /* Adds up to n members (ended by a header index 0; their model numbers are
@@ -388,6 +405,51 @@ QZ_API int C_mgrpl_sthdkeep(int value);
  * that cannot be read. */
 QZ_API void C_mgrpl_fixelm(const ElementPointer* element, int* status);
 
+/* Compaction before filing, on the active model (made current first); the
+ * traversal state and the view state are put back.
+ *
+ * C_mgrpl_pack: with MDLCTL word 0 = 1 also takes out the erase-marked
+ * elements; compacts the detail table (removed details are freed in the
+ * detail cells, reported to the window manager and renumbered, message 138
+ * when a detail is active) and then the data array: free records, single
+ * zero words and records no header names are dropped, the kept records move
+ * down and the header word that named each is rewritten. MODEL words 2 and
+ * 29 receive the new data end. A damaged data array (a negative length or a
+ * record running past the data end) stops the walk there: the records
+ * before it are compacted, the gap is left as one free record and the rest
+ * stays in place with the old data end. Result 0, or the status of making
+ * the active model current (then nothing is done). */
+QZ_API int C_mgrpl_pack(void);
+/* Header compaction: status := C_mltmi_micrnt(active model) and return when
+ * not 0. Unless no slot is free and mode is 2, runs C_mgrpl_hdpacx and,
+ * after status 0, sets up the symbols again (C_init1_intsym(1)). */
+QZ_API void C_mgrpl_hdpack(int mode, int* status);
+/* Header compaction proper on the current model. mode 2: compact (dead
+ * slots only at the end are cut off); 1: check only; other: compact.
+ * Every stored header index (headers, element records, lists, tables,
+ * detail and attribute-value cells, MODEL words 5, 6, 21, the current part)
+ * is checked before anything moves, then the headers move and the indices
+ * are rewritten; MODEL words 3 and 4 receive the new header end. status 0
+ * done; 1 a stored index failed (outside the tolerant mode of QZPF2 word
+ * 46 = -1); 10 refused (the element named by payload word 32 of the
+ * model-header record is of type 10000). All or nothing: with status 1 or
+ * 10 both arrays and MODEL are exactly as before the call. The selection
+ * bitmaps are rebuilt in every case. */
+QZ_API void C_mgrpl_hdpacx(int mode, int* status);
+/* One stored header index at word `index` of the header array (array 1)
+ * or the data array (any other value). kind 1 or 11 test it (0 passes only
+ * for 1), kind 2 or 12 rewrite it through its forwarding word (the
+ * numbering of C_mgrpl_hdpacx). Result 0 good or rewritten; 1 it failed,
+ * or index is 0 or not below the array's end (MODEL word 4 or 2), or the
+ * kind is unknown; nothing is written then. */
+QZ_API int C_mgrpl_ptrcvt(int array, int index, int kind);
+/* 1 when the model's second version text (payload words 11 to 13 of
+ * element 1) does not begin with "VERSION " or its number is below 2.2;
+ * else 0, and 0 when the model cannot be made active. The active and
+ * current models are put back. */
+QZ_API int C_mgrpl_chkmver(int model);
+/* Kept entry point: does nothing, result 0. */
+QZ_API int C_mgrpl_mdlrecvr(void);
 /* Puts `replacement` in the place of `old` in every named set (3012,
  * subtype 0 or 1) that holds old, at old's own member position, and in the
  * attribute lists of old's attribute elements (3008), at old's position

@@ -10,3 +10,17 @@ namespace qz::cvt {
 // Sets the answer of C_sgldbl_qrymtype (3 after load).
 void set_model_type(int type);
 }  // namespace qz::cvt
+
+// ---- check of an older-format model ----
+#include <vector>
+extern "C" {
+// Checks the current model after a change when it came from an older
+// format (callers ask C_sgldbl_qrymtype first). The stand-in records the
+// model it was called for.
+void C_V2_v2dchk(void);
+}
+namespace qz::cvt {
+// The models C_V2_v2dchk was called for, in order; reset empties the list.
+std::vector<int> v2dchk_calls();
+void reset_v2dchk();
+}  // namespace qz::cvt

@@ -45,6 +45,8 @@
 //   of n doubles.
 #pragma once
 
+#include <cstdint>
+
 #include "qztypes.h"
 
 extern "C" {
@@ -110,3 +112,25 @@ void C_splin_spinfo(const ElementPointer* curve, int* count, int* first, double*
 // resolution), else 0.
 int C_splin_betwen(double x, double p, double q);
 }
+
+// ---- pointer conversion of the header compaction ----
+extern "C" {
+// Tests or converts the header index in *word against the current model's
+// numbering: the index v names a surviving element when v is below MODEL
+// word 4 (compared unsigned), v mod 12 is 1 and the work word at v (header
+// word v + 3) is not 0; that work word is the element's forwarding word.
+// Kinds: 1 test, 0 passes; 11 test, 0 fails; 2 as 1 and a non-zero word is
+// replaced by its forwarding word; 12 as 11 and the word is replaced.
+// Answers 0 done, 1 when the word fails (untouched) or the kind is unknown.
+int C_tool1_ptrcv2(int32_t* word, int kind);
+}
+
+namespace qz::ut2 {
+// Makes the n-th call of C_tool1_ptrcv2 from now (1 = the next one) answer
+// 1 without looking at the word; 0 disarms. For tests of failure paths.
+void fail_ptrcv2(long n);
+// Calls of C_tool1_ptrcv2 since the last reset.
+long ptrcv2_calls();
+// Disarms the fault and zeroes the call count.
+void reset_ptrcv2();
+}  // namespace qz::ut2

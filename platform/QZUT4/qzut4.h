@@ -63,6 +63,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "qztypes.h"
 
@@ -200,8 +203,10 @@ int readable_text_angle(int tenths, bool* turned);
 
 // ---- detail cells and model-header element store (C_cel_*, C_arfl_*) ----
 // The detail cells keep one 24-byte detail-information record per detail of
-// a model, numbered 1, 2, ... in the order added; bytes 12 to 19 hold the
-// detail's name. The stand-in keeps them per model number, apart from the
+// a model, numbered 1, 2, ... in the order added (the order of the detail
+// table); word 0 holds the detail's header index (the key of mode 1, set by
+// every write in mode 1), word 2 the header index of the view it was made
+// in, bytes 12 to 19 the detail's name. The stand-in keeps them per model number, apart from the
 // model's arrays.
 extern "C" {
 // Reads a record of the current model's cells: mode 0 by entry number key
@@ -212,6 +217,12 @@ int C_cel_gtdtinf(int mode, int key, char* buffer, int* slot);
 // when present, else appended), mode 0 over entry number key. Result 0 with
 // the entry number in slot; 1 refused (no such entry, bad mode).
 int C_cel_addtinf(int mode, int key, const char* buffer, int* slot);
+// Number of detail records of the current model.
+int C_cel_gtdtcnt(void);
+// Frees a detail record (mode 0 by entry number, 1 by header index); the
+// later entries move down by one. *value := the entry number freed (the
+// page number of the detail that goes). Result 0, 1 when there is none.
+int C_cel_frdtinf(int mode, int key, int* value);
 // Stores a model-header element of `type` with n payload words in the
 // current model. Result: StoreStatus (0 stored, 100 no room, 1 bad n).
 int C_arfl_ptstelm(int type, const int32_t* words, int n, ElementPointer* out);
@@ -219,6 +230,39 @@ int C_arfl_ptstelm(int type, const int32_t* words, int n, ElementPointer* out);
 namespace qz::cel {
 // Number of detail records of model m.
 int count(int model);
+// Makes the next call of `name` (e.g. "C_cel_addtinf") answer 1 without
+// doing anything; take_fault is how each cell function asks.
+void fail_next(const std::string& name);
+bool take_fault(const char* name);
+// Forgets the attribute values and the parts index (reset calls it).
+void reset_values();
 // Forgets every record.
 void reset();
+}  // namespace qz::cel
+
+// ---- attribute-value cells and parts index (C_cel_*) ----
+// Per model the cells also keep the attribute-value entries (record and
+// info, 4 words each; record words 0 and 2 are header indices: the
+// attribute element and the element it is attached to) with a lookup index
+// from the attribute element to its entry, and the parts index (the part
+// instances, type 3410, in header order). Results: 0 done, 1 refused.
+extern "C" {
+// Number of attribute-value entries of the current model.
+int C_cel_gtavcnt(void);
+// Reads entry k (mode 0) of the current model.
+int C_cel_gtavinf(int mode, int k, int32_t* record, int32_t* info);
+// Writes entry k (mode 0; 1 to count + 1) and enters it in the lookup index.
+int C_cel_adavinf(int mode, int k, const int32_t* record, const int32_t* info);
+// Drops the lookup index of the attribute values of model m (the entries
+// stay; writing them back enters them again).
+int C_cel_fravdt(int model);
+// Rebuilds the parts index of model m from its header array.
+int C_cel_mkpaidx(int model);
+}
+
+namespace qz::cel {
+// The lookup index of model m: attribute element header index -> entry.
+std::vector<std::pair<int32_t, int>> av_index(int model);
+// The parts index of model m as last built.
+std::vector<int32_t> parts_index(int model);
 }  // namespace qz::cel

@@ -14,6 +14,7 @@
 #include "qzcvt.h"
 #include "qzdlm.h"
 #include "qzdwm.h"
+#include "qzin.h"
 #include "qzincl.h"
 #include "qzmlt.h"
 #include "qzparts1.h"
@@ -22,6 +23,7 @@
 #include "qzty1.h"
 #include "qztypes.h"
 #include "qzut1.h"
+#include "qzut2.h"
 #include "qzut4.h"
 #include "qzvmi1.h"
 #include "sysrt.h"
@@ -44,6 +46,9 @@ inline void reset_process_state() {
   qz::dwm::reset();
   qz::cvt::set_model_type(3);
   qz_sysrt_use_real_time();
+  qz::ut2::reset_ptrcv2();
+  qz::in::reset();
+  qz::cvt::reset_v2dchk();
 }
 
 // A clean process with nothing open.

@@ -1,0 +1,25 @@
+// Stand-in for the host's initialisation library QZIN: the symbol set-up
+// that the header compaction runs once the header indices have moved.
+//
+// C_init1_intsym(mode) reads the symbol table element of the current model
+// (model-header type 3004, found through the model interface) and sets the
+// symbol state of SYDTA from it: word 16 its header index (0 when the model
+// has none), word 17 its record length, word 1 the number of entries (one
+// per four payload words). Every call is recorded.
+//
+// Workload: once per drawing save or load.
+#pragma once
+
+#include <vector>
+
+extern "C" {
+// Sets up the symbol state of the current model. Result 0, or 1 when the
+// model has no symbol table (the SYDTA words are then 0).
+int C_init1_intsym(int mode);
+}
+
+namespace qz::in {
+// The modes of the C_init1_intsym calls since the last reset.
+std::vector<int> intsym_calls();
+void reset();
+}  // namespace qz::in

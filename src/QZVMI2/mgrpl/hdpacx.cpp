@@ -1,0 +1,226 @@
+// Compaction of the header array: the surviving elements are numbered in
+// their work words, every stored header index is checked, the headers move
+// down over the dead slots in runs, and every stored index is rewritten
+// through the forwarding word left at its old place.
+//
+// All or nothing: the check pass tests every word the rewrite pass will
+// convert (also the detail and attribute-value cells, MODEL words 5, 6 and
+// 21 and the current part), and a copy of everything the compaction writes
+// is put back when anything still fails, so a refused compaction leaves the
+// model exactly as it was.
+//
+// Workload: once per drawing save, on models of up to a few hundred
+// thousand elements; every pass is linear in the headers and records.
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "QZVMI2/internal/hdpack.h"
+#include "common/storage.h"
+#include "qzincl.h"
+#include "qzut1.h"
+#include "qzut2.h"
+#include "qzut4.h"
+#include "qzvmi1.h"
+#include "qzvmi2.h"
+
+namespace store = qz::store;
+using namespace qz::vmi2::hdpack;
+
+namespace {
+
+constexpr int kRunSlots = 25;         // headers moved in one block move
+constexpr int kTypeRefused = 10000;   // element type that forbids compaction
+constexpr int kStatusFailed = 1;
+constexpr int kStatusRefused = 10;
+
+// The header end the walks stop at: MODEL word 4, never past the block.
+std::int64_t walk_end() {
+  const qz::ModelSlot* s = store::current_slot();
+  const std::int64_t cap = (s && s->header_block) ? s->header_capacity : 0;
+  return std::clamp<std::int64_t>(MODEL.word(4), 1, cap + 1);
+}
+
+// The data end the record checks use: MODEL word 2, never past the block.
+std::int64_t data_end() {
+  const qz::ModelSlot* s = store::current_slot();
+  const std::int64_t cap = (s && s->data_block) ? s->data_capacity : 0;
+  return std::clamp<std::int64_t>(MODEL.word(2), 1, cap + 1);
+}
+
+bool alive(std::int64_t h) { return store::header_word(h + store::kHwData) != 0; }
+
+bool tolerant() { return QZPF2.word(46) == -1; }
+
+bool bright(std::int32_t h) {
+  const ElementPointer e{MD.current(), h};
+  return C_mgqry_getbrtb(&e) != 0;
+}
+
+// Runs one pass over the elements at 1, 13, ... below `end` that are alive.
+// In the tolerant mode a failure on an element that is not bright ends that
+// element only. False on any other failure.
+bool element_pass(Pass pass, std::int64_t end) {
+  ElementConverter conv(pass, data_end());
+  for (std::int64_t h = 1; h < end; h += store::kHeaderWords) {
+    if (!alive(h)) continue;
+    const auto hi = static_cast<std::int32_t>(h);
+    if (conv.convert(hi)) continue;
+    if (tolerant() && !bright(hi)) continue;
+    return false;
+  }
+  return true;
+}
+
+// One table word (a cell entry, a MODEL word, the current part) in a pass.
+bool table_word(Pass pass, std::int32_t& v) {
+  std::int32_t copy = v;
+  if (C_tool1_ptrcv2(&copy, pass == Pass::Check ? kCheck : kRewrite) != 0) return false;
+  if (pass == Pass::Rewrite) v = copy;
+  return true;
+}
+
+// Checks (before anything moves) the indices held outside the arrays that
+// the table step rewrites.
+bool check_tables() {
+  for (int k = 1, n = C_cel_gtavcnt(); k <= n; ++k) {
+    std::array<std::int32_t, 4> rec{}, info{};
+    if (C_cel_gtavinf(0, k, rec.data(), info.data()) != 0) return false;
+    if (!table_word(Pass::Check, rec[0]) || !table_word(Pass::Check, rec[2])) return false;
+  }
+  for (int k = 1, n = C_cel_gtdtcnt(); k <= n; ++k) {
+    std::array<std::int32_t, 6> info{};
+    int slot = 0;
+    if (C_cel_gtdtinf(0, k, reinterpret_cast<char*>(info.data()), &slot) != 0) return false;
+    if (!table_word(Pass::Check, info[0]) || !table_word(Pass::Check, info[2])) return false;
+  }
+  for (int w : {5, 6, 21}) {
+    std::int32_t v = MODEL.word(w);
+    if (!table_word(Pass::Check, v)) return false;
+  }
+  std::int32_t part = C_mgqry_getmcurp(MD.active());
+  return table_word(Pass::Check, part);
+}
+
+// The table step after the rewrite pass: cells, MODEL words, current part.
+bool rewrite_tables() {
+  if (C_cel_fravdt(MD.current()) != 0) return false;
+  for (int k = 1, n = C_cel_gtavcnt(); k <= n; ++k) {
+    std::array<std::int32_t, 4> rec{}, info{};
+    if (C_cel_gtavinf(0, k, rec.data(), info.data()) != 0) return false;
+    if (!table_word(Pass::Rewrite, rec[0]) || !table_word(Pass::Rewrite, rec[2])) return false;
+    if (C_cel_adavinf(0, k, rec.data(), info.data()) != 0) return false;
+  }
+  for (int k = 1, n = C_cel_gtdtcnt(); k <= n; ++k) {
+    std::array<std::int32_t, 6> info{};
+    int slot = 0;
+    if (C_cel_gtdtinf(0, k, reinterpret_cast<char*>(info.data()), &slot) != 0) return false;
+    if (!table_word(Pass::Rewrite, info[0]) || !table_word(Pass::Rewrite, info[2])) return false;
+    if (C_cel_addtinf(0, k, reinterpret_cast<const char*>(info.data()), &slot) != 0) return false;
+  }
+  if (C_cel_mkpaidx(MD.current()) != 0) return false;
+  for (int w : {5, 6, 21}) {
+    std::int32_t v = MODEL.word(w);
+    if (!table_word(Pass::Rewrite, v)) return false;
+    MODEL.word(w) = v;
+  }
+  std::int32_t part = C_mgqry_getmcurp(MD.active());
+  if (!table_word(Pass::Rewrite, part)) return false;
+  C_mgoper_setmcurp(part, MD.active());
+  MODEL.word(27) = part;
+  return true;
+}
+
+// Moves every run of at most kRunSlots alive slots down to the new index of
+// its first element (its work word). The work word of every destination
+// slot gets back the value it held before, so that each old index keeps
+// the forwarding word of the element that was there. The moves stay inside
+// the block: every destination lies below its source.
+void move_headers(std::int64_t end) {
+  qz::ModelSlot* s = store::current_slot();
+  std::int32_t* block = s->header_block;  // header word i at block[i - 1]
+  std::array<std::int32_t, kRunSlots> kept{};
+  for (std::int64_t h = 1; h < end;) {
+    if (!alive(h)) {
+      h += store::kHeaderWords;
+      continue;
+    }
+    const std::int64_t first = h;
+    int n = 0;
+    while (h < end && n < kRunSlots && alive(h)) {
+      ++n;
+      h += store::kHeaderWords;
+    }
+    const std::int64_t to = block[first + store::kHwWork - 1];
+    if (to == first) continue;
+    for (int j = 0; j < n; ++j) kept[static_cast<std::size_t>(j)] = block[to + 12 * j + store::kHwWork - 1];
+    std::memmove(block + (to - 1), block + (first - 1), static_cast<std::size_t>(n) * 12 * sizeof(std::int32_t));
+    for (int j = 0; j < n; ++j) block[to + 12 * j + store::kHwWork - 1] = kept[static_cast<std::size_t>(j)];
+  }
+}
+
+// Returns status after the selection bitmaps have been rebuilt for the
+// model (their slots follow the header indices).
+int finish(int status) {
+  C_group_chggpmdl();
+  C_group_inttmp();
+  return status;
+}
+
+int compact(int mode) {
+  const std::int64_t end = walk_end();
+  ModelCopy copy;
+  if (!copy.take(end - 1, data_end() - 1)) return finish(kStatusFailed);
+  auto refuse = [&](int status) {
+    copy.restore();
+    return finish(status);
+  };
+
+  // 1. Work words cleared; a refused model stops here.
+  C_mgrpl_clrwork();
+  const std::int64_t refuser = store::data_word(35);
+  if (refuser > 0 && refuser % 12 == 1 && refuser < MODEL.word(4) && 2 * refuser <= INT32_MAX &&
+      C_chk_ivmih2(static_cast<int>(2 * refuser)) == kTypeRefused) {
+    return refuse(kStatusRefused);
+  }
+  // 2. Numbering. With no free slot in mode 2 there is nothing to compact.
+  if (MODEL.word(3) == MODEL.word(4) && mode == 2) return finish(0);
+  std::int64_t count = 0;
+  bool moves = false, seen_dead = false;
+  for (std::int64_t h = 1; h < end; h += store::kHeaderWords) {
+    if (!alive(h)) {
+      seen_dead = true;
+      continue;
+    }
+    moves = moves || seen_dead;
+    store::put_header_word(h + store::kHwWork, static_cast<std::int32_t>(12 * count + 1));
+    ++count;
+  }
+  const auto new_end = static_cast<std::int32_t>(12 * count + 1);
+  if (mode == 2 && !moves) {
+    MODEL.word(3) = new_end;
+    MODEL.word(4) = new_end;
+    return finish(0);
+  }
+  // 3. Check pass: every word the rewrite pass converts, tables included.
+  if (!element_pass(Pass::Check, end) || !check_tables()) return refuse(kStatusFailed);
+  if (mode == 1) return finish(0);
+  // 4. Move, then rewrite through the forwarding words.
+  move_headers(end);
+  if (!element_pass(Pass::Rewrite, new_end)) return refuse(kStatusFailed);
+  // 5. Tables.
+  if (!rewrite_tables()) return refuse(kStatusFailed);
+  // 7. The new header end; no slot is free any more.
+  MODEL.word(3) = new_end;
+  MODEL.word(4) = new_end;
+  return finish(0);
+}
+
+}  // namespace
+
+QZ_EXTERN_C QZ_API void C_mgrpl_hdpacx(int mode, int* status) {
+  const int s = compact(mode);
+  if (status != nullptr) *status = s;
+}

@@ -1,0 +1,236 @@
+// Data compaction of the active model before filing (and after an offset):
+// with MDLCTL word 0 = 1 the erase-marked elements of every view, detail
+// and part are erased first (and with any non-zero word the colour table is
+// squeezed); then the detail table loses its removed entries, then the data array loses its
+// free records, single zero words and records that no header names; the
+// kept records move down and the header word that named each is rewritten.
+//
+// A damaged data array (a negative length, or a record running past the
+// data end) stops the walk at that record: what lies before it has been
+// compacted, the gap up to it becomes one free record, and it and the rest
+// stay where they are with the old data end, so no data is lost and nothing
+// past the array is read.
+//
+// Workload: once per drawing save and per offset, on arrays of up to
+// millions of words. Kept records that follow each other move as one block.
+#include <cstdint>
+#include <cstring>
+
+#include "QZVMI2/internal/pack.h"
+#include "common/storage.h"
+#include "qzcvt.h"
+#include "qzdwm.h"
+#include "qzincl.h"
+#include "qzmlt.h"
+#include "qzparts2.h"
+#include "qzut4.h"
+#include "qzvmi1.h"
+#include "qzvmi2.h"
+
+namespace store = qz::store;
+
+namespace {
+
+constexpr int kDetailTableType = 3003;
+// Header words that may name a record, in the order they are tried.
+constexpr int kRecordWords[] = {store::kHwData, store::kHwSetList, store::kHwAttrList, store::kHwAddData};
+
+// Removes the zero entries of the detail table, freeing their detail cells
+// and reporting each to the window manager. True when a detail was
+// renumbered.
+bool compact_detail_table() {
+  ElementPointer table{};
+  if (C_meqry_getmdlh(kDetailTableType, &table) != 0) return false;
+  const std::int64_t d = store::header_word(std::int64_t{table.index} + store::kHwData);
+  const std::int64_t end = MODEL.word(2);
+  if (d < 1 || d >= end) return false;
+  const std::int64_t length = store::data_word(d);
+  if (length < 3 || length > end - d) return false;
+  const std::int64_t n = length - 3;
+  auto entry = [&](std::int64_t p) { return d + 2 + p; };  // data index of payload word p
+  if (n == 1 && store::data_word(entry(1)) == 0) {
+    store::put_data_word(entry(0), 0);
+    return false;
+  }
+  bool renumbered = false;
+  std::int64_t p = 1;
+  for (std::int64_t looked = 0; looked < n; ++looked) {
+    if (store::data_word(entry(p)) != 0) {
+      ++p;
+      continue;
+    }
+    for (std::int64_t q = p + 1; q <= n; ++q) store::put_data_word(entry(q - 1), store::data_word(entry(q)));
+    int value = 0;
+    C_cel_frdtinf(0, static_cast<int>(p), &value);
+    if (C_mgrpl_pack_detail_number(static_cast<int>(p)) == 1) renumbered = true;
+    DwmModelInfo info{};
+    info.w[70] = MD.active();
+    info.w[74] = value;
+    DWM_mwh_PackDetail(info);
+    store::put_data_word(entry(n), 0);
+  }
+  const std::int64_t kept = p - 1;
+  store::put_data_word(d, static_cast<std::int32_t>(length - (n - kept)));
+  store::put_data_word(entry(0), static_cast<std::int32_t>(kept));
+  return renumbered;
+}
+
+// The header word of element o that names the record at s (tried in the
+// order data, set list, attribute list, additional data), 0 when none.
+int naming_word(std::int64_t o, std::int64_t s) {
+  for (int w : kRecordWords) {
+    if (store::header_word(o + w) == s) return w;
+  }
+  return 0;
+}
+
+void compact_data() {
+  const std::int32_t old_end = MODEL.word(2);
+  if (old_end == 0 || old_end == 1) return;
+  qz::ModelSlot* slot = store::current_slot();
+  if (slot == nullptr || slot->data_block == nullptr || old_end < 1) return;
+  // A data end past the block is damaged: the walk stops at the block.
+  const std::int64_t end = std::min<std::int64_t>(old_end, std::int64_t{slot->data_capacity} + 1);
+  std::int32_t* block = slot->data_block;  // data word i at block[i - 1]
+  const std::int64_t header_end = MODEL.word(4);
+  std::int64_t s = 1, t = 1;
+  // Kept records that follow each other are moved as one run.
+  std::int64_t run_from = 1, run_to = 1, run_words = 0;
+  auto flush = [&] {
+    if (run_words > 0 && run_from != run_to) {
+      std::memmove(block + (run_to - 1), block + (run_from - 1), static_cast<std::size_t>(run_words) * sizeof(std::int32_t));
+    }
+    run_words = 0;
+  };
+  bool damaged = false;
+  while (s < end) {
+    const std::int64_t length = block[s - 1];
+    const std::int64_t owner = (s + 1 < end) ? block[s] : 0;
+    if (owner == 0 && length == 0) {
+      s += (s + 1 < end) ? 2 : 1;
+      continue;
+    }
+    if (owner != 0 && length == 0) {
+      s += 1;
+      continue;
+    }
+    if (length < 0 || length > end - s) {
+      damaged = true;
+      break;
+    }
+    if (owner == 0) {
+      s += length;
+      continue;
+    }
+    if (owner % 12 == 1 && owner < header_end) {
+      const int w = naming_word(owner, s);
+      if (w == 0) {  // nobody names the record: it goes
+        s += length;
+        continue;
+      }
+      if (t != s) store::put_header_word(owner + w, static_cast<std::int32_t>(t));
+    }
+    if (run_words > 0 && run_from + run_words == s) {
+      run_words += length;
+    } else {
+      flush();
+      run_from = s;
+      run_to = t;
+      run_words = length;
+    }
+    s += length;
+    t += length;
+  }
+  flush();
+  if (damaged) {
+    // Keep the rest in place: the gap before it becomes free space.
+    if (s - t >= 2) {
+      block[t - 1] = static_cast<std::int32_t>(s - t);
+      block[t] = 0;
+    } else if (s - t == 1) {
+      block[t - 1] = 0;
+    }
+    MODEL.word(29) = old_end;
+    return;
+  }
+  MODEL.word(2) = static_cast<std::int32_t>(t);
+  MODEL.word(29) = static_cast<std::int32_t>(t);
+}
+
+// Erases every element the walk of the active holder selects (the
+// erase-marked ones, with traversal class 8 alone), taking the next element
+// before the current one is touched.
+void erase_selected() {
+  ElementPointer current{0, 0}, next{0, 0};
+  C_mgqry_nexte(&current, &next);
+  while (next.index != 0) {
+    ElementPointer after{0, 0};
+    C_mgqry_nexte(&next, &after);
+    C_merpl_setersb(0, &next);
+    int status = 0;
+    C_mgers_erasee(&next, &status);
+    next = after;
+  }
+}
+
+// Runs erase_selected in every holder the walk `step` finds (details or
+// parts), each made the active detail in turn.
+void erase_in_each(void (*step)(const ElementPointer*, ElementPointer*)) {
+  ElementPointer first{0, 0};
+  step(&first, &first);
+  if (first.index == 0) return;
+  ElementPointer holder = first;
+  do {
+    C_mgoper_activd(1, &holder);
+    erase_selected();
+    ElementPointer next{0, 0};
+    step(&holder, &next);
+    holder = next;
+  } while (holder.index != 0 && holder.index != first.index);
+}
+
+// Removes the erase-marked elements of the view, every detail and every
+// part, putting back the active view and detail, the parts-model mode and
+// the traversal selection.
+void erase_marked(const ElementPointer& view, int detail_active, const ElementPointer& detail) {
+  const int parts_mode = C_parts_gtmodelm();
+  C_parts_stmodelm(1);
+  C_mgoper_rsttrv(1);
+  const std::int32_t classes[8] = {8, 0, 0, 0, 0, 0, 0, 0};
+  C_mgoper_settrv(classes, 1, 1);
+  if (detail_active != 0) C_mgoper_activd(0, &detail);
+  erase_selected();
+  erase_in_each(C_meqry_nextd);
+  erase_in_each(C_meqry_nextp);
+  C_meoper_setvdp(&view, detail_active, &detail);
+  C_parts_stmodelm(parts_mode);
+  C_mgoper_rsttrv(2);
+}
+
+}  // namespace
+
+QZ_EXTERN_C QZ_API int C_mgrpl_pack(void) {
+  const int status = C_mltmi_micrnt(MD.active());
+  if (status != 0) return status;
+  C_mltmi_mistrv(1);
+  C_mltmi_mitrvs(1, 0, 2);
+  // The active-detail flag tells, after a renumbering, whether the user is
+  // shown the current detail's new number.
+  int model = 0, detail_active = 0;
+  ElementPointer view{}, detail{};
+  C_meqry_getvdp(&model, &view, &detail_active, &detail);
+  if (MDLCTL.word(0) != 0) {
+    int cleaned = 0;
+    C_meers_erasectb(&cleaned);
+  }
+  qz::vmi1::ViewState saved{};
+  C_meoper_ptrax(1, &saved);
+  if (MDLCTL.word(0) == 1) erase_marked(view, detail_active, detail);
+  const bool renumbered = compact_detail_table();
+  compact_data();
+  C_meoper_ptrax(3, &saved);
+  C_mltmi_mistrv(2);
+  if (renumbered) C_mgrpl_pack_detail_disp(detail_active);
+  if (C_sgldbl_qrymtype() != 3) C_V2_v2dchk();
+  return 0;
+}

@@ -1,0 +1,307 @@
+// Header compaction: the survivors of a mixed model keep their geometry and
+// relations under their new header indices, erased elements are gone, the
+// tables and cells follow, and every failure (a stored index that fails,
+// a fault forced at any conversion, a cell that cannot be written, a
+// refused model) leaves both arrays and MODEL exactly as they were.
+#include <cstring>
+#include <map>
+#include <vector>
+
+#include "QZVMI2/pack_fixture.h"
+#include "qzin.h"
+#include "qzut2.h"
+
+namespace {
+
+using qz::test::PackModel;
+
+class HeaderPack : public PackModel {
+ protected:
+  int hdpack(int mode) {
+    int status = -1;
+    C_mgrpl_hdpack(mode, &status);
+    return status;
+  }
+  int alive() {
+    int n = 0;
+    for (std::int32_t h = 1; h < raw().header_end(); h += 12) n += raw().live(h) ? 1 : 0;
+    return n;
+  }
+};
+
+TEST_F(HeaderPack, MixedModelKeepsEverySurvivorAndDropsTheErased) {
+  build_mixed(1000);
+  EXPECT_MODEL_SOUND(model);
+  std::map<std::int32_t, std::vector<std::int32_t>> geometry;
+  for (std::int32_t h = 1; h < raw().header_end(); h += 12) {
+    if (raw().live(h)) geometry[h] = payload(h);
+  }
+  // Filing: the erase-marked elements go, then the data array is compacted.
+  MDLCTL.word(0) = 1;
+  EXPECT_EQ(C_mgrpl_pack(), 0);
+  MDLCTL.word(0) = 0;
+  EXPECT_MODEL_SOUND(model);
+  for (std::int32_t h : marked_) EXPECT_FALSE(raw().live(h)) << "erase-marked h" << h << " survived";
+  int unchanged = 0;
+  for (std::int32_t h = 1; h < raw().header_end(); h += 12) {
+    if (!raw().live(h)) continue;
+    EXPECT_EQ(raw().h(h + 4) & 0x4, 0) << "h" << h << " still erase-marked";
+    const int t = raw().type(h);
+    if (qz::test::is_set_type(t) || qz::test::is_holder_type(t) || t >= 3001) continue;
+    EXPECT_EQ(payload(h), geometry[h]) << "geometry of h" << h;
+    ++unchanged;
+  }
+  EXPECT_GT(unchanged, 300);
+  const auto before = survivors();
+  const int live = alive();
+  ASSERT_GT(raw().header_end(), 12 * live + 1) << "the model has free slots";
+  ASSERT_EQ(hdpack(2), 0);
+  EXPECT_MODEL_SOUND(model);
+  EXPECT_EQ(raw().header_end(), 12 * live + 1);
+  EXPECT_EQ(raw().words().word(3), raw().header_end()) << "no free slot is left";
+  EXPECT_EQ(alive(), live);
+  expect_same(survivors(), before);
+  // The tables and cells name the moved elements.
+  ElementPointer symbols{};
+  ASSERT_EQ(C_meqry_getmdlh(3004, &symbols), 0) << "the model-header record follows the symbol table";
+  const std::int32_t new_detail = payload(first_of(3003)).at(1);
+  EXPECT_EQ(new_detail, first_of(3007));
+  std::int32_t info[6] = {};
+  int slot = 0;
+  ASSERT_EQ(C_cel_gtdtinf(1, new_detail, reinterpret_cast<char*>(info), &slot), 0) << "the detail cell follows the detail";
+  EXPECT_EQ(raw().type(info[2]), 3005);
+  std::int32_t rec[4] = {}, in[4] = {};
+  ASSERT_EQ(C_cel_gtavinf(0, 1, rec, in), 0);
+  EXPECT_EQ(raw().type(rec[0]), 3008);
+  EXPECT_TRUE(raw().live(rec[2]));
+  EXPECT_EQ(qz::cel::av_index(model), (std::vector<std::pair<int32_t, int>>{{rec[0], 1}}));
+  const auto sym = payload(symbols.index);
+  for (std::size_t k = 0; k < sym.size(); k += 4) EXPECT_TRUE(raw().live(sym[k])) << "symbol entry " << k / 4;
+  EXPECT_EQ(raw().type(raw().words().word(5)), 3005) << "MODEL word 5 follows the view";
+  EXPECT_EQ(qz::in::intsym_calls(), std::vector<int>{1});
+  EXPECT_EQ(SYDTA.word(16), symbols.index);
+}
+
+TEST_F(HeaderPack, ForcedFailureAtAnyConversionLeavesTheModelByteIdentical) {
+  // Count the conversions of a whole compaction on one model ...
+  build_mixed(300);
+  ASSERT_EQ(C_mgrpl_pack(), 0);
+  const auto before = raw().snapshot();
+  qz::ut2::reset_ptrcv2();
+  ASSERT_EQ(hdpack(2), 0);
+  const long total = qz::ut2::ptrcv2_calls();
+  ASSERT_GT(total, 100);
+  // ... then fail each chosen one on the same model built again: in the
+  // check pass, at its last word, in the rewrite pass and in the tables.
+  for (long k : {1L, total / 4, total / 2 - 1, total / 2, total / 2 + 1, 3 * total / 4, total - 2, total - 1, total}) {
+    SCOPED_TRACE("failing conversion " + std::to_string(k) + " of " + std::to_string(total));
+    TearDown();
+    SetUp();
+    build_mixed(300);
+    ASSERT_EQ(C_mgrpl_pack(), 0);
+    const auto snap = raw().snapshot();
+    ASSERT_EQ(snap, before) << "the rebuilt model differs";
+    qz::ut2::reset_ptrcv2();
+    qz::ut2::fail_ptrcv2(k);
+    EXPECT_EQ(hdpack(2), 1);
+    EXPECT_EQ(raw().snapshot(), snap);
+    EXPECT_TRUE(qz::in::intsym_calls().empty()) << "symbols set up after a failure";
+    EXPECT_MODEL_SOUND(model);
+  }
+}
+
+TEST_F(HeaderPack, CellThatCannotBeWrittenBackLeavesModelAndCellsAsTheyWere) {
+  build_mixed(200);
+  for (const char* name : {"C_cel_fravdt", "C_cel_adavinf", "C_cel_gtdtinf", "C_cel_addtinf", "C_cel_mkpaidx"}) {
+    SCOPED_TRACE(name);
+    const auto snap = raw().snapshot();
+    std::int32_t info[6] = {};
+    int slot = 0;
+    ASSERT_EQ(C_cel_gtdtinf(0, 1, reinterpret_cast<char*>(info), &slot), 0);
+    std::int32_t rec[4] = {}, in[4] = {};
+    ASSERT_EQ(C_cel_gtavinf(0, 1, rec, in), 0);
+    qz::cel::fail_next(name);
+    EXPECT_EQ(hdpack(2), 1);
+    EXPECT_EQ(raw().snapshot(), snap);
+    std::int32_t after[6] = {};
+    ASSERT_EQ(C_cel_gtdtinf(0, 1, reinterpret_cast<char*>(after), &slot), 0);
+    EXPECT_EQ(std::memcmp(after, info, sizeof info), 0);
+    std::int32_t rec_after[4] = {}, in_after[4] = {};
+    ASSERT_EQ(C_cel_gtavinf(0, 1, rec_after, in_after), 0);
+    EXPECT_EQ(std::memcmp(rec_after, rec, sizeof rec), 0);
+    EXPECT_EQ(qz::cel::av_index(model), (std::vector<std::pair<int32_t, int>>{{rec[0], 1}}));
+  }
+  EXPECT_EQ(hdpack(2), 0) << "with nothing failing the same model compacts";
+  EXPECT_MODEL_SOUND(model);
+}
+
+TEST_F(HeaderPack, MemberNamingAnErasedElementFailsBeforeAnythingMoves) {
+  ElementPointer a = build->point(1, 1), b = build->point(2, 2), c = build->point(3, 3);
+  ElementPointer set = build->set(3012, 0, {b, c});
+  ASSERT_TRUE(qz::vmi1::take_out(a));
+  // A damaged member list: its second member names a freed slot.
+  const std::int32_t r = raw().h(set.index + 7);
+  raw().set_d(r + 4, a.index);
+  const auto snap = raw().snapshot();
+  EXPECT_EQ(hdpack(2), 1);
+  EXPECT_EQ(raw().snapshot(), snap);
+}
+
+TEST_F(HeaderPack, StaleIndexInModelWordOrCellFailsInTheCheckPass) {
+  ElementPointer a = build->point(1, 1);
+  build->point(2, 2);
+  ASSERT_TRUE(qz::vmi1::take_out(a));
+  struct Case {
+    const char* what;
+    void (*damage)(std::int32_t dead);
+  };
+  const Case cases[] = {
+      {"MODEL word 21", [](std::int32_t dead) { MODEL.word(21) = dead; }},
+      {"detail cell", [](std::int32_t dead) {
+         const std::int32_t info[6] = {0, 1, 0, 0, 0, 0};
+         int slot = 0;
+         C_cel_addtinf(1, dead, reinterpret_cast<const char*>(info), &slot);
+       }},
+      {"attribute value", [](std::int32_t dead) {
+         const std::int32_t rec[4] = {0, 0, dead, 0};
+         C_cel_adavinf(0, 1, rec, nullptr);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    qz::cel::reset();
+    MODEL.word(21) = 0;
+    c.damage(a.index);
+    const auto snap = raw().snapshot();
+    EXPECT_EQ(hdpack(2), 1);
+    EXPECT_EQ(raw().snapshot(), snap);
+  }
+}
+
+TEST_F(HeaderPack, TypeTenThousandElementRefusesTheCompaction) {
+  ElementPointer a = build->point(1, 1);
+  ElementPointer lock = build->point(2, 2);
+  raw().set_h(lock.index, static_cast<std::int32_t>(10000u << 16));
+  raw().set_d(35, lock.index);  // payload word 32 of the model-header record
+  ASSERT_TRUE(qz::vmi1::take_out(a));
+  const auto snap = raw().snapshot();
+  EXPECT_EQ(hdpack(0), 10);
+  EXPECT_EQ(raw().snapshot(), snap);
+}
+
+TEST_F(HeaderPack, NoFreeSlotInModeTwoChangesNothing) {
+  build->point(1, 1);
+  build->line(0, 0, 1, 1);
+  ASSERT_EQ(raw().words().word(3), raw().header_end());
+  const auto snap = raw().snapshot();
+  EXPECT_EQ(hdpack(2), 0);
+  EXPECT_EQ(raw().snapshot(), snap);
+  EXPECT_TRUE(qz::in::intsym_calls().empty());
+}
+
+TEST_F(HeaderPack, DeadSlotsOnlyAtTheEndAreCutOffWithoutConverting) {
+  build->point(1, 1);
+  ElementPointer b = build->point(2, 2), c = build->point(3, 3);
+  const std::int32_t end = raw().header_end();
+  ASSERT_TRUE(qz::vmi1::take_out(c));
+  ASSERT_TRUE(qz::vmi1::take_out(b));
+  ASSERT_NE(raw().words().word(3), raw().header_end());
+  qz::ut2::reset_ptrcv2();
+  EXPECT_EQ(hdpack(2), 0);
+  EXPECT_EQ(qz::ut2::ptrcv2_calls(), 0);
+  EXPECT_EQ(raw().header_end(), end - 24);
+  EXPECT_EQ(raw().words().word(3), end - 24);
+  EXPECT_MODEL_SOUND(model);
+}
+
+TEST_F(HeaderPack, CheckModeMovesNothing) {
+  ElementPointer a = build->point(1, 1);
+  ElementPointer b = build->point(2, 2);
+  ASSERT_TRUE(qz::vmi1::take_out(a));
+  const std::int32_t end = raw().header_end();
+  EXPECT_EQ(hdpack(1), 0);
+  EXPECT_EQ(raw().header_end(), end);
+  EXPECT_EQ(raw().type(b.index), 1);
+  EXPECT_EQ(payload(b.index), payload(b.index));
+  EXPECT_MODEL_SOUND(model);
+}
+
+TEST_F(HeaderPack, TolerantModeSkipsAFailingElementThatIsNotBright) {
+  ElementPointer a = build->point(1, 1), b = build->point(2, 2), c = build->point(3, 3);
+  ElementPointer set = build->set(3012, 0, {b, c});
+  ASSERT_TRUE(qz::vmi1::take_out(a));
+  raw().set_d(raw().h(set.index + 7) + 4, a.index);  // a member that names a freed slot
+  QZPF2.word(46) = -1;
+  EXPECT_EQ(hdpack(2), 0);
+  EXPECT_EQ(raw().header_end(), raw().words().word(3));
+  // Bright, the same element fails the compaction.
+  TearDown();
+  SetUp();
+  a = build->point(1, 1), b = build->point(2, 2), c = build->point(3, 3);
+  set = build->set(3012, 0, {b, c});
+  ASSERT_TRUE(qz::vmi1::take_out(a));
+  raw().set_d(raw().h(set.index + 7) + 4, a.index);
+  raw().set_h(set.index + 4, raw().h(set.index + 4) | 0x800);
+  QZPF2.word(46) = -1;
+  const auto snap = raw().snapshot();
+  EXPECT_EQ(hdpack(2), 1);
+  EXPECT_EQ(raw().snapshot(), snap);
+}
+
+TEST_F(HeaderPack, RecordNamedTwiceFailsInsteadOfBeingConvertedTwice) {
+  ElementPointer a = build->point(1, 1), b = build->point(2, 2), c = build->point(3, 3);
+  ASSERT_TRUE(qz::vmi1::take_out(a));
+  raw().set_h(c.index + 7, raw().h(b.index + 7));  // c's data pointer names b's record
+  const auto snap = raw().snapshot();
+  EXPECT_EQ(hdpack(2), 1);
+  EXPECT_EQ(raw().snapshot(), snap);
+}
+
+TEST_F(HeaderPack, ActiveModelThatCannotBeMadeCurrentGivesItsStatus) {
+  MD.active() = 0;
+  EXPECT_EQ(hdpack(2), 1);
+}
+
+TEST_F(HeaderPack, PointerConversionKinds) {
+  ElementPointer a = build->point(1, 1), b = build->point(2, 2);
+  C_mgrpl_clrwork();
+  raw().set_h(b.index + 3, 13);  // b's forwarding word
+  struct Case {
+    std::int32_t word;
+    int kind;
+    int result;
+    std::int32_t after;
+  };
+  const Case cases[] = {
+      {0, 1, 0, 0},   {0, 11, 1, 0},          {0, 2, 0, 0},           {0, 12, 1, 0},
+      {b.index, 1, 0, b.index}, {b.index, 11, 0, b.index}, {b.index, 2, 0, 13}, {b.index, 12, 0, 13},
+      {a.index, 1, 1, a.index}, {b.index + 1, 1, 1, b.index + 1}, {raw().header_end(), 1, 1, raw().header_end()},
+      {-11, 1, 1, -11}, {b.index, 3, 1, b.index},
+  };
+  const std::int32_t d = raw().h(b.index + 7) + 2;  // b's first payload word holds the test word
+  for (const Case& c : cases) {
+    SCOPED_TRACE("word " + std::to_string(c.word) + " kind " + std::to_string(c.kind));
+    std::int32_t w = c.word;
+    EXPECT_EQ(C_tool1_ptrcv2(&w, c.kind), c.result);
+    EXPECT_EQ(w, c.after);
+    raw().set_d(d, c.word);
+    EXPECT_EQ(C_mgrpl_ptrcvt(2, d, c.kind), c.result);
+    EXPECT_EQ(raw().d(d), c.after);
+  }
+  EXPECT_EQ(C_mgrpl_ptrcvt(2, 0, 1), 1) << "index 0";
+  EXPECT_EQ(C_mgrpl_ptrcvt(2, raw().data_end(), 2), 1) << "index at the data end";
+  EXPECT_EQ(C_mgrpl_ptrcvt(1, b.index + 6, 1), 0) << "an additional-data word of 0 in the header array";
+  EXPECT_EQ(C_mgrpl_ptrcvt(1, b.index + 5, 1), 1) << "the view word names the view, not numbered here";
+}
+
+}  // namespace
+namespace {
+TEST_F(HeaderPack, HeaderCompactionWithoutDataCompactionFirst) {
+  build_mixed(200);
+  EXPECT_MODEL_SOUND(model);
+  const auto before = survivors();
+  EXPECT_EQ(hdpack(2), 0);
+  EXPECT_MODEL_SOUND(model);
+  expect_same(survivors(), before);
+}
+}
