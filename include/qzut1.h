@@ -136,6 +136,25 @@ QZ_API int C_group_chkgpvu(void);
 
 /* ---- mwhut: detail-page windows ---- */
 
+/* Shows the detail numbered record.w[74] of the current model in its page,
+ * making the page when it has none. flag 1: called inside an interactive
+ * function (the function-key flag is 2 around the activation). Result: 1 the
+ * existing page was activated; 2 a new page was made; 4 no such detail
+ * (nothing asked of the window manager); any other value is the window
+ * manager's error code, reported through C_errut_mwherrut. */
+QZ_API int C_mwhut_mkdtpage(int flag, DwmModelInfo record);
+/* As C_mwhut_mkdtpage, but a detail without a page of its own is shown by
+ * changing the current window to it and refreshing the title. Result: 1 the
+ * page was activated; 3 the window was changed; 4 no such detail; any other
+ * value is the window manager's code (the title refresh's code unreported). */
+QZ_API int C_mwhut_cgdtpage(int flag, DwmModelInfo record);
+/* Closes the pages of every detail of the active model (of the overlay
+ * drawing while FKOVY2 word 3 is 1) and activates the main page; the current
+ * model is put back. A failed delete ends the deletes; the main page is still
+ * activated. Result: 4 the model has no details (no page touched); else the
+ * activation's result (0 done). */
+QZ_API int C_mwhut_clsdtwin(void);
+
 /* ---- pctut: picture frames ---- */
 
 QZ_END_DECLS

@@ -197,3 +197,10 @@ inline constexpr std::uint32_t kTextJustifyMask = 0xFu << kTextJustifyShift;
 // 1800. *turned (when not null) tells whether the half turn was applied.
 int readable_text_angle(int tenths, bool* turned);
 }  // namespace qz::geom
+
+extern "C" {
+// ---- detail cells ----
+// *count := the number of details of the current model (detail pages 1 to
+// *count).
+void C_cel_gtdtcnt2(int* count);
+}

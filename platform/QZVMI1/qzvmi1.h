@@ -329,3 +329,16 @@ int element_class(const ElementPointer& element, bool erase_counts);
 // Forgets every open part, limit, fault, work list and traversal state.
 void reset();
 }  // namespace qz::vmi1
+
+// ---- details and parts ----
+extern "C" {
+// The detail numbered *number (1, 2, ... in header order of the current
+// model's live details): *detail := it and *status := 0; *status := 1 (and
+// index 0) for a number outside 1 to the number of details.
+void C_meqry_dcheck(const int* number, ElementPointer* detail, int* status);
+// Number of live details (type 3007) of the current model.
+int C_meqry_dcount(void);
+// Header index of the owning part element of a live part instance (type
+// 3410): its payload word 30; 0 for anything else or a record too short.
+int C_meqry_getpaptr(const ElementPointer* instance);
+}
