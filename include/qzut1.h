@@ -157,6 +157,18 @@ QZ_API int C_mwhut_clsdtwin(void);
 
 /* ---- pctut: picture frames ---- */
 
+/* Corners of a picture frame (type 2005) into corners[8] (four x, y pairs:
+ * (-hx, hy), (-hx, -hy), (hx, -hy), (hx, hy) turned by the frame's rotation
+ * and moved to its origin) and its origin into origin[2]. A frame whose half
+ * sizes cannot be computed (a divisor of 0, values not finite, unreadable)
+ * gives four corners on its origin. */
+QZ_API void C_pctut_gtdfpt(const ElementPointer* frame, double* corners, double* origin);
+/* Carries the frame's origin, rotation and scale values from axis system
+ * `from` to axis system `to` (axis records: origin x, y, cos, sin, scale) and
+ * writes them back. The rotation stays a unit vector; the scale values are
+ * multiplied by to[4] / from[4] only when that is a positive finite number. */
+QZ_API void C_pctut_transl(const double* from, const double* to, const ElementPointer* frame);
+
 QZ_END_DECLS
 
 #endif
