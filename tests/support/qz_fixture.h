@@ -16,7 +16,9 @@
 #include "qzdwm.h"
 #include "qzincl.h"
 #include "qzmlt.h"
+#include "qzparts1.h"
 #include "qzparts2.h"
+#include "qzpd1.h"
 #include "qzssr.h"
 #include "qztypes.h"
 #include "qzut1.h"
@@ -33,6 +35,8 @@ inline void reset_process_state() {
   qz::crt::reset();
   qz::dlm::reset();
   qz::parts::state() = {};
+  qz::parts1::reset();
+  qz::pdu::reset();
   qz::vmi1::reset();
   qz::display::reset();
   qz::dwm::reset();
