@@ -51,6 +51,39 @@ QZ_API void C_parts_modmsg(void);
 
 /* ---- grid: grid elements ---- */
 
+/* GridHeader: nine int32 — 0, snap switch, passed-through flag, number of x
+ * pitches, number of y pitches, four passed-through integers. Pitches repeat
+ * after the last one of an axis; each axis has 1 to 20 positive pitches. */
+
+/* Reads the grid element's record into header, origin[2] and the pitch
+ * arrays (room for 20 each). *status 0; 1 when the record holds no pitch or
+ * is damaged (x count below 1, no y pitch, more than 20 in a direction, a
+ * pitch not positive and finite): nothing else is written. */
+QZ_API void C_grid_brkgrd(int unused, const ElementPointer* grid, int32_t* header, double* origin,
+                          double* xpitch, double* ypitch, int* status);
+/* Writes the grid of the drawing (MD word 3, made current), creating its
+ * grid element when it has none; *grid receives it. *status 0; 1 when the
+ * model cannot be made current or the pitch counts or values break the
+ * limits above (nothing written); else the creation's status. */
+QZ_API void C_grid_makgrd(int unused, const int32_t* header, const double* origin, const double* xpitch,
+                          const double* ypitch, ElementPointer* grid, int* status);
+/* Operation 1 reads the drawing's grid (status 1 when it has none), any other
+ * operation writes it; an overlay member uses the overlay drawing's grid. */
+QZ_API void C_grid_grdutl(int op, ElementPointer* grid, int32_t* header, double* origin, double* xpitch,
+                          double* ypitch, int* status);
+/* Modes 1 (PTCOM word 28 subdivisions) and 3 (none): point to steps[2] in the
+ * view axis system; +-100000000 for a point too far away, and for pitch lists
+ * that break the limits. Modes 2 and 4: steps back to a point written over
+ * point, using what the last point-to-steps conversion remembered; unusable
+ * pitch lists leave the point. */
+QZ_API void C_grid_grcnvt(int mode, double* point, int32_t* steps, const double* origin, const double* xpitch,
+                          const double* ypitch, int nx, int ny);
+/* Snaps point to the nearest grid subdivision point and copies it to out.
+ * Mode 2 snaps only when the snap switch is on. No grid, a damaged grid or a
+ * point too far away leave the point unchanged. Active and current models
+ * are put back. */
+QZ_API void C_grid_getgrdpt(int mode, const ElementPointer* grid, double* point, double* out);
+
 /* ---- group: selection bitmaps, group view modes and selection checks ---- */
 
 /* Selection bitmaps over the GroupBitPage chain (first page GPLIST, page

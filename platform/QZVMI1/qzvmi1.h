@@ -342,3 +342,18 @@ int C_meqry_dcount(void);
 // 3410): its payload word 30; 0 for anything else or a record too short.
 int C_meqry_getpaptr(const ElementPointer* instance);
 }
+
+// ---- grid and view axis ----
+namespace qz::vmi1 {
+// Type of the grid element in this stand-in (one per drawing, in no view).
+inline constexpr int kGridType = 3050;
+}
+extern "C" {
+// The grid element of the active model, the drawing's (the first live element of
+// kGridType): 0 with the pointer, 1 with index 0 when there is none. The
+// mode argument (2 in every caller) is not used.
+int C_meqry_grdptr(int mode, ElementPointer* grid);
+// The axis record of the active view: origin x, y, cosine and sine of its
+// angle, scale (from the saved view state); *axis_number := 1.
+void C_meqry_getax(int* axis_number, double* axis);
+}
