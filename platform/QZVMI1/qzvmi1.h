@@ -281,6 +281,14 @@ void C_mgqry_update(int keep);
 void C_mgqry_lst2nx(const ElementPointer* current, ElementPointer* next);
 }
 
+// ---- part instances ----
+extern "C" {
+// Header index of the part that owns a part instance (type 3410): payload
+// word 27 of the instance, where the parts library keeps it; 0 when the
+// element is no live part instance or its payload is too short.
+int C_meqry_getpaptr(const ElementPointer* instance);
+}
+
 extern "C" {
 // Saves (op 1 or 11) the active view state into `buffer`, a ViewState, or
 // puts it back from there (op 3 or 13); other ops do nothing.
@@ -330,7 +338,7 @@ int element_class(const ElementPointer& element, bool erase_counts);
 void reset();
 }  // namespace qz::vmi1
 
-// ---- details and parts ----
+// ---- details ----
 extern "C" {
 // The detail numbered *number (1, 2, ... in header order of the current
 // model's live details): *detail := it and *status := 0; *status := 1 (and
@@ -338,9 +346,6 @@ extern "C" {
 void C_meqry_dcheck(const int* number, ElementPointer* detail, int* status);
 // Number of live details (type 3007) of the current model.
 int C_meqry_dcount(void);
-// Header index of the owning part element of a live part instance (type
-// 3410): its payload word 30; 0 for anything else or a record too short.
-int C_meqry_getpaptr(const ElementPointer* instance);
 }
 
 // ---- grid and view axis ----

@@ -1,49 +1,9 @@
-// Detail and part lookups of the model-interface stand-in: the detail with a
-// given number (details numbered 1, 2, ... in header order of the current
-// model, as the window manager numbers its detail pages) and the owning part
-// element of a part instance (payload word 30 of the instance).
-//
-// Workload: one linear scan of the header array per call.
+// Part instances: the owning part of an instance.
 #include "qzvmi1.h"
 
-#include "vmi1_core.h"
-
-namespace core = qz::vmi1::core;
-
-extern "C" {
-
-void C_meqry_dcheck(const int* number, ElementPointer* detail, int* status) {
-  if (status != nullptr) *status = 1;
-  if (detail != nullptr) *detail = {MD.current(), 0};
-  core::Model md;
-  if (number == nullptr || *number < 1 || !core::current_model(md)) return;
-  int k = 0;
-  for (std::int32_t h = 1; h < md.header_end(); h += core::kHeaderWords) {
-    if (!core::live(md, h) || core::type_of(md, h) != 3007) continue;
-    if (++k == *number) {
-      if (detail != nullptr) detail->index = h;
-      if (status != nullptr) *status = 0;
-      return;
-    }
-  }
+extern "C" int C_meqry_getpaptr(const ElementPointer* instance) {
+  if (instance == nullptr || C_mgqry_getgt(instance) != 3410) return 0;
+  std::int32_t owner = 0;
+  if (C_mgqry_retrve_l(instance, 1, 27, &owner) != 0) return 0;
+  return owner;
 }
-
-int C_meqry_dcount(void) {
-  core::Model md;
-  if (!core::current_model(md)) return 0;
-  int k = 0;
-  for (std::int32_t h = 1; h < md.header_end(); h += core::kHeaderWords) {
-    if (core::live(md, h) && core::type_of(md, h) == 3007) ++k;
-  }
-  return k;
-}
-
-int C_meqry_getpaptr(const ElementPointer* instance) {
-  core::Model md;
-  if (!core::live_element(instance, md) || core::type_of(md, instance->index) != 3410) return 0;
-  const std::int32_t d = md.header(std::int64_t{instance->index} + 7);
-  if (!core::record_ok(md, d) || md.data(d) < 2 + 31) return 0;
-  return md.data(std::int64_t{d} + 2 + 30);
-}
-
-}  // extern "C"

@@ -1,0 +1,87 @@
+// Benchmark of a whole qzprvgen run: definitions of 100, 1,000 and 10,000
+// groups of 10 users each, with 100 registered users (PRIVUSE YES) who are
+// each granted two groups. Every run is a child process, so that its peak
+// memory is its own; the counters give the peak resident size, the size of
+// the privilege file and the time per run.
+//
+// Workload: up to 10,000 groups, 100,000 users, 100 user records per run.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "qzprvgen/prv.h"
+#include "qzprvgen/prvsys.h"
+
+namespace {
+
+// Group name of group g: four hexadecimal digits.
+std::string group(int g)
+{
+    char b[16];
+    std::snprintf(b, sizeof b, "%04X", static_cast<unsigned>(g) & 0xFFFFu);
+    return b;
+}
+
+// Writes the definition of `groups` groups into a fresh drive B; returns its home.
+std::filesystem::path make_definition(int groups)
+{
+    char tmpl[] = "/tmp/qzprvbenchXXXXXX";
+    if (mkdtemp(tmpl) == nullptr) std::abort();
+    const std::filesystem::path home = std::filesystem::path(tmpl) / "QZHOME";
+    std::filesystem::create_directory(home);
+    prvsys::map_drive('B', tmpl);
+    setenv("QZVOL", "B", 1);
+    std::ofstream out(home / "PRVDEF.SYS", std::ios::binary);
+    for (int g = 0; g < groups; ++g)
+        out << "GROUPDEF " << group(g) << ",(10,AA,10,BB),U1,U2,U3,U4,U5\r\n         U6,U7,U8,U9,U10\r\n";
+    out << "MASTERID ADMIN,SECRET\r\nPRIVUSE YES\r\nPRIVDFL UA=N,ROS=A\r\n"
+           "PRIVDEF EDIT,UA=A,ADD=A,UP=A,DEL=A\r\nPRIVDEF LOOK,UA=A,ROS=A\r\n";
+    for (int u = 0; u < 100; ++u)
+        out << "IDENTRY USER" << u << ",PW" << u << ",(" << group((u * 7) % groups) << ",EDIT),("
+            << group((u * 13 + 1) % groups) << ",U1,LOOK,U2,EDIT)\r\n";
+    return home;
+}
+
+void BM_Run(benchmark::State& state)
+{
+    const int groups = static_cast<int>(state.range(0));
+    const std::filesystem::path home = make_definition(groups);
+    long peak_kb = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        const pid_t pid = fork();
+        if (pid == 0) {
+            const int devnull = ::open("/dev/null", O_WRONLY);
+            if (devnull >= 0) ::dup2(devnull, 1);
+            char prog[] = "qzprvgen", id[] = "ADMIN", pw[] = "SECRET", lang[] = "-LANG_E";
+            char* argv[] = {prog, id, pw, lang, nullptr};
+            _exit(C_prv_main(4, argv));
+        }
+        int status = 0;
+        struct rusage ru {};
+        if (pid < 0 || wait4(pid, &status, 0, &ru) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            state.SkipWithError("the run failed");
+            break;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        peak_kb = std::max(peak_kb, static_cast<long>(ru.ru_maxrss));
+    }
+    state.counters["peak_MB"] = static_cast<double>(peak_kb) / 1024.0;
+    std::error_code ec;
+    state.counters["file_KB"] = static_cast<double>(std::filesystem::file_size(home / "PRPRPRPR.PR4", ec)) / 1024.0;
+    std::filesystem::remove_all(home.parent_path(), ec);
+}
+
+BENCHMARK(BM_Run)->Arg(100)->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+BENCHMARK_MAIN();

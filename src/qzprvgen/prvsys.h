@@ -1,0 +1,54 @@
+// The generator's seam to the system services layer SYS (its own linked-in
+// copy) and the kernel services under it: drive paths, the current
+// directory, work-file names, the code conversion of console texts and the
+// installation's code page. Everything the tool asks of the operating system
+// goes through here; the rest of the tool speaks in drive paths
+// ("D:\QZHOME\PRVDEF.SYS").
+//
+// Workload: a handful of calls per run, and one per file opened.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace prvsys {
+
+// Host path of a drive path, or empty when its drive is not mapped.
+std::string native_path(std::string_view drive_path);
+
+// Maps a drive letter to a host directory (empty: removes the drive). Manual
+// runs set the drive table with the environment setting QZ_DRIVES
+// ("D=/dir;E=/dir2") of the kernel services.
+void map_drive(char letter, std::string_view directory);
+
+// The current directory as a drive path, or empty when it has none.
+std::string getcwd();
+// Makes a directory current; 0 or -1.
+int chdir(std::string_view drive_path);
+// 1 a regular file, 2 a directory, 0 missing or anything else.
+int kind(std::string_view drive_path);
+
+// Low-level open with the platform's flag values (read only 0, write 1,
+// read and write 2, append 8, create 0x100, truncate 0x200, exclusive 0x400,
+// text 0x4000, binary 0x8000); a created file may be written when `writable`.
+// The host descriptor, or -1 with errno.
+int open(std::string_view drive_path, int flags, bool writable);
+// Deletes a file; 0 or -1.
+int unlink(std::string_view drive_path);
+// Renames a file, replacing an existing target in one step, so the target
+// name always holds either the old file or the new one; 0 or -1.
+int replace(std::string_view from, std::string_view to);
+
+// Work-file name (SYS_file_wfname): 0 and the name, or 1.
+int wfname(std::string_view dir, std::string_view ext, int flag, std::string& name);
+
+// Internal code to the system's code (SYS_code_qztosys), bounded by size.
+int qztosys(std::string& target, std::string_view source, int size);
+
+// OEM code page of the installation.
+int oem_codepage();
+
+// Language of the installation by the OEM code page (SYS_code_xlang).
+int xlang();
+
+}  // namespace prvsys
