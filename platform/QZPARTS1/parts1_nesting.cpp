@@ -1,5 +1,5 @@
 // Nesting lists of the parts-library stand-in.
-#include "qzparts1.h"
+#include "parts1_nesting.h"
 
 #include <deque>
 #include <map>
