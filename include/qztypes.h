@@ -28,4 +28,24 @@ typedef struct DwmModelInfo {
 /* Status of every store and copy of the model interface. */
 enum { QZ_STORE_OK = 0, QZ_STORE_FULL = 100 };
 
+/* The fourteen parameters exchanged by the text services: reals 0 to 4 as
+ * 32-bit floats (real 0 the text height), then integers 0 to 8 (integer 0
+ * the angle in tenths of a degree, 5 the justification, 6 the leader
+ * style). */
+typedef struct TextParameters {
+  float reals[5];   /* words 0 to 4 */
+  int32_t ints[9];  /* words 5 to 13 */
+} TextParameters;
+
+/* One entry of a model's width table as callers exchange it: the use
+ * count, then the width. A width of exactly 0.0 marks a free entry. */
+typedef struct WidthTableEntry {
+  int32_t count; /* use count */
+  double width;  /* width value */
+} WidthTableEntry;
+
+/* Two widths are the same width when they differ by less than this. Every
+ * search of a width table uses it. */
+#define QZ_WIDTH_TOLERANCE 0.0009
+
 #endif

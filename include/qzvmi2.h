@@ -10,9 +10,169 @@ QZ_BEGIN_DECLS
 
 /* ---- meers: set, member, attribute and model-header element erase ---- */
 
+/* Clean-up of the active model's tables before filing. */
+/* Renumbers the symbol table (SYDTA word 16, type 3004, 1 to 6,000 payload
+ * words): used symbols (use count above 0) move down without gaps, the rest
+ * is cleared and cut off, type-2002 references (subtypes 0 and 1) follow
+ * (0 for a dropped or unknown symbol); SYDTA words 1, 3 and 17 describe the
+ * result. status 0; 1 not done (SYDTA word 26 not 0, model not current, no
+ * table, table too long). */
+QZ_API void C_meers_erases2(int* status);
+/* Squeezes free entries ("  ") out of the colour table from payload word
+ * 30 on (at most 1,030 payload words); in overlay mode (FKOVY2 word 3 = 1)
+ * on the overlay drawing (FKOVY2 word 7). status 0 done (also: nothing to
+ * do); 1 model not active or current, or table too long. */
+QZ_API void C_meers_erasectb(int* status);
+
 /* ---- mgers: element erase ---- */
 
 /* ---- merpl: set, member, attribute and model-header writers ---- */
+
+/* Model-header record (payload of element 1 of the active model). Each of
+ * these makes the active model current, goes on whatever that returns,
+ * writes directly (no edit gate, no changed mark; a word outside the record
+ * is not written) and returns 0. */
+/* High-order halfword of payload word 0 := value. */
+QZ_API int C_merpl_setdbl(int value);
+/* Low-order byte of payload word 0: halfword := (old / 256) * 256 + value. */
+QZ_API int C_merpl_setdim(int value);
+/* Payload words 1-2 := the units value. */
+QZ_API int C_merpl_setupi(const double* units);
+/* Payload words 3-20 := the 72-byte model information record. */
+QZ_API int C_merpl_setmdinf(const void* record);
+/* Records the element's header index as the model-header element of `type`
+ * (3110 word 25, 3100 26, 3120 27, 3200 28, 2004 29, 3017 30, 3300 31, 3400
+ * 34, 3140 35). 1 for any other type (nothing written), else 0. */
+QZ_API int C_merpl_setmdlh(int type, const ElementPointer* element);
+/* Version texts (model information bytes 0-31 and 32-63) against the
+ * system's (MDINF bytes 0-31): *mode 2 writes the first, 1 the second
+ * (through the data-record replacement); any other mode compares and sets
+ * *mode 0 on a match with either, else 1. Nothing when the active model
+ * cannot be made current. While IUEQZ word 0 is set, MDINF byte 18 reads
+ * "A" for the call. */
+QZ_API void C_merpl_verson(int* mode);
+/* Writes the 68 bytes into the model text item (5020) of the current
+ * model's model-header element; nothing when there is none or the item is
+ * shorter than 18 words. Result 0. */
+QZ_API int C_merpl_rplmdtxt(const void* text);
+
+/* Width table (3120) of the active model: 3 payload words per entry, use
+ * count then width; width 0.0 is a free entry; at most 239 entries. */
+/* Finds the entry of `width` (within QZ_WIDTH_TOLERANCE) or adds it (into
+ * the first free entry, else appended with up to 9 free entries after it).
+ * *index the 1-based entry, *count its use count. Result 0; 1 table full;
+ * 9 active model not current; else the table store's status. */
+QZ_API int C_merpl_addwdth(double width, int* index, int* count);
+/* Use count of entry index += delta (delta 0 returns 0 at once). Result 0;
+ * 9 bad index or active model not current; else the table query's status. */
+QZ_API int C_merpl_addwcnt(int index, int delta);
+/* Stores exactly n entries (the table is created, grown or shortened; a
+ * shortened tail becomes a free record). Result 0; 1 active model not
+ * current or n < 0; 100 no room. */
+QZ_API int C_merpl_putwtbl(int n, const WidthTableEntry* entries);
+
+/* Colour table (3100) of the active model. */
+/* Payload words 0-9 := the first min(n, 10) entries, the rest 0; creates
+ * the table (30 payload words) or grows it to 30. status 0 with *table;
+ * 100 no room (*table index 0); else the make-current result. */
+QZ_API void C_merpl_stcolr(int n, const int32_t* entries, ElementPointer* table, int* status);
+/* n entries from payload word at (27 or more), growing the table at its
+ * end as needed. status 0 with *table; 1 refused (model not current, at <
+ * 27, n < 0 or above 1,030, no table, table above 1,030 words, no buffer);
+ * 100 no room (*table index 0). */
+QZ_API void C_merpl_stcolr2(int n, int at, const int32_t* entries, ElementPointer* table, int* status);
+/* n payload words from word at of the current model's colour table, when
+ * there is one (the run must fit the record). */
+QZ_API void C_merpl_rpcolr(int n, int at, const int32_t* entries);
+
+/* Records (element, pattern) in the active model's pattern table (3110).
+ * status 0; 1 table full (125 entries); 100 no room or active model not
+ * current; else the table store's status. */
+QZ_API void C_merpl_stptrn(int pattern, const ElementPointer* element, int* status);
+/* Overlay list (3200): stores n members of 13 words. Result 0; 1 active
+ * model not current or n < 0; 100 no room. */
+QZ_API int C_merpl_putovly(int n, const int32_t* members);
+/* Sets the sub-overlay item (5003) of the current model's overlay list to
+ * cover its record when it is one word short. */
+QZ_API void C_merpl_sbovly(void);
+
+/* Symbol data table (SYDTA word 16), 4 words per symbol. */
+/* Item (0 to 3) of symbol (0-based, below SYDTA word 1) := value in the
+ * active model, directly; the model current before is made current again.
+ * Result 0; 1 out of range; else the make-current status. */
+QZ_API int C_merpl_ptssydat(int symbol, int item, int value);
+/* Use count of the symbol the element names (payload word 11, 1-based)
+ * += delta (SYDTA word 21 receives it); nothing outside 1 to SYDTA word 1.
+ * The element's model must be current. */
+QZ_API void C_merpl_adscnt(const ElementPointer* element, int delta);
+
+/* Element data writers. They work on the current model (callers keep the
+ * element's model current) through the data-record replacement, which
+ * carries the edit gate and marks the model changed. */
+
+/* The 13 payload words of a raster element, passed by value. */
+typedef struct RasterWords {
+  int32_t words[13];
+} RasterWords;
+/* The 8-byte value of a pattern data item, passed by value. */
+typedef struct PatternValue {
+  unsigned char bytes[8];
+} PatternValue;
+
+/* One-word writers: 0 after writing one payload word, 1 without writing
+ * when the element's type (and subtype) is not the one required. Pointer
+ * arguments give their header index. */
+QZ_API int C_merpl_chgdthdr(const ElementPointer* e, const ElementPointer* p); /* 2001, word 11 */
+QZ_API int C_merpl_chgpahdr(const ElementPointer* e, const ElementPointer* p); /* 2003, word 11 */
+QZ_API int C_merpl_chgpvtpt(const ElementPointer* e, const ElementPointer* p); /* 3007, 3099, 3410, word 24 */
+QZ_API int C_merpl_chglvrpt(const ElementPointer* e, const ElementPointer* p); /* 3007, 3099, word 25 */
+QZ_API int C_merpl_chgdtcnt(const ElementPointer* e, int value);              /* 3007, word 26 */
+QZ_API int C_merpl_chgpacnt(const ElementPointer* e, int value);              /* 3410, word 26 */
+QZ_API int C_merpl_chgpaptr(const ElementPointer* e, const ElementPointer* p); /* 3410, word 30 */
+QZ_API int C_merpl_chgparsp(const ElementPointer* e, const ElementPointer* p); /* 15 subtype 2, word 10 */
+QZ_API int C_merpl_chgmirr(const ElementPointer* e, int value);               /* any, word 10 */
+QZ_API int C_merpl_chsymidx(const ElementPointer* e, int value);              /* any, word 11 */
+/* Type 15 with a subtype other than 2 and 3: the last two payload words. */
+QZ_API int C_merpl_chgoffsp(const ElementPointer* e, int first, int second);
+/* Type 25: real 0 := value. */
+QZ_API int C_merpl_rplwiggl(const ElementPointer* e, double value);
+/* Type 2006: payload words 0 to 12 := the words. */
+QZ_API int C_merpl_rstrrplc(const ElementPointer* e, RasterWords words);
+
+/* Text element (1000): mode 1 stores a new element, 3 a new temporary one
+ * (*element receives it; subtype KANJI word 8), 2 rewrites *element. The
+ * payload is 16 words (reals as doubles, integers packed, position) and
+ * (length + 3) / 4 words of text padded with the code set's blank. Nothing
+ * for length < 0 or another mode. status: 0; 1 a length beyond the text
+ * area (516 bytes for subtypes 0, 3, 4 and 5, else 512) or a null
+ * argument; else the store's or the payload replacement's status. */
+QZ_API void C_merpl_puttxt(int mode, const double* position, const TextParameters* parameters, int length,
+                           const char* text, ElementPointer* element, int* status);
+/* Names a detail (8 characters): additional-data item 5007 and the detail
+ * information. status 0; 1 another detail has the name (trailing blanks and
+ * non-characters ignored); else the pointer check's or the item writer's
+ * status. */
+QZ_API void C_merpl_ptdlnm(const ElementPointer* detail, const char* name, int* status);
+/* Pattern data block k of kind 1 (8 words) or 2 and 3 (11 words) at SRPAT
+ * word 7 + 1 + the data index; status 0; 1 other kind or a block outside
+ * the element's record. */
+QZ_API void C_merpl_ptbelm(int kind, const ElementPointer* element, int k, const int32_t* words, int* status);
+/* The 8-byte value of the item of `code` in the element's pattern. status
+ * 0 written; 1 not found; else the pattern lookup's status. */
+QZ_API void C_merpl_ptbvl1(const ElementPointer* element, int code, PatternValue value, int* status);
+/* Curve (15) range: reals 0-3 := (first, p1, last, p2); real 4 := x for
+ * subtype 2. Other types: nothing. */
+QZ_API void C_merpl_spredm(const ElementPointer* curve, int first, double p1, int last, double p2, double x);
+/* Line style 1 for lines of subtype 9 or 10 and for the lines and circles
+ * among the first three members of a leader note (3018) of subtype 1 or 2. */
+QZ_API void C_merpl_lntpch(const ElementPointer* element);
+
+/* Payload word 24 := value for an element of any open model (made active
+ * and current for the write; both are put back). */
+QZ_API void C_merpl_stpcaptr(const ElementPointer* element, int value);
+/* status: pointer check; 1 when not a pattern element (2110); else the
+ * installation's check of its pattern name. */
+QZ_API void C_merpl_addpat(const ElementPointer* element, int* status);
 
 /* Status-bit setters: erase mark (bit 29) and delete mark (bit 18) with gate
  * "full"; setdelb2 without gate; sthiden (has hidden data, bit 10) only
@@ -23,6 +183,11 @@ QZ_API void C_merpl_setdelb2(int flag, const ElementPointer* e);
 QZ_API void C_merpl_sthiden(int flag, const ElementPointer* e);
 
 /* ---- mgrpl: guarded header writers, data replacement, compaction ---- */
+
+/* Bits 8-15 of the model-header record's payload word 0 := view (the
+ * dimension byte is kept); makes the active model current, writes
+ * directly. Result 0. */
+QZ_API int C_mgrpl_setview(int view);
 
 /* Header writers. Each changes one field of one element header in place and
  * returns nothing. Gate "full": the element must be editable

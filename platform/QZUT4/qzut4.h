@@ -198,9 +198,30 @@ inline constexpr std::uint32_t kTextJustifyMask = 0xFu << kTextJustifyShift;
 int readable_text_angle(int tenths, bool* turned);
 }  // namespace qz::geom
 
+// ---- detail cells and model-header element store (C_cel_*, C_arfl_*) ----
+// The detail cells keep one 24-byte detail-information record per detail of
+// a model, numbered 1, 2, ... in the order added; bytes 12 to 19 hold the
+// detail's name. The stand-in keeps them per model number, apart from the
+// model's arrays.
 extern "C" {
-// ---- detail cells ----
-// *count := the number of details of the current model (detail pages 1 to
-// *count).
+// Reads a record of the current model's cells: mode 0 by entry number key
+// (1-based), mode 1 by the detail's header index key. Result 0 with the 24
+// bytes in buffer and the entry number in slot; 1 when there is none.
+int C_cel_gtdtinf(int mode, int key, char* buffer, int* slot);
+// Writes a record: mode 1 for the detail with header index key (replaced
+// when present, else appended), mode 0 over entry number key. Result 0 with
+// the entry number in slot; 1 refused (no such entry, bad mode).
+int C_cel_addtinf(int mode, int key, const char* buffer, int* slot);
+// Stores a model-header element of `type` with n payload words in the
+// current model. Result: StoreStatus (0 stored, 100 no room, 1 bad n).
+int C_arfl_ptstelm(int type, const int32_t* words, int n, ElementPointer* out);
+// *count := the number of detail records of the current model (detail pages
+// 1 to *count).
 void C_cel_gtdtcnt2(int* count);
 }
+namespace qz::cel {
+// Number of detail records of model m.
+int count(int model);
+// Forgets every record.
+void reset();
+}  // namespace qz::cel

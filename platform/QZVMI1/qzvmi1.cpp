@@ -348,5 +348,6 @@ void reset() {
   g_current_part.fill(0);
   core::reset_core();
   core::reset_walk();
+  reset_tables();
 }
 }  // namespace qz::vmi1

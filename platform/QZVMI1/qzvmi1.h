@@ -344,8 +344,6 @@ extern "C" {
 // model's live details): *detail := it and *status := 0; *status := 1 (and
 // index 0) for a number outside 1 to the number of details.
 void C_meqry_dcheck(const int* number, ElementPointer* detail, int* status);
-// Number of live details (type 3007) of the current model.
-int C_meqry_dcount(void);
 }
 
 // ---- grid and view axis ----
@@ -362,3 +360,40 @@ int C_meqry_grdptr(int mode, ElementPointer* grid);
 // angle, scale (from the saved view state); *axis_number := 1.
 void C_meqry_getax(int* axis_number, double* axis);
 }
+
+// ---- model-wide tables, text parameter packing, store-mode bracket ----
+extern "C" {
+// The width table (model-header element 3120) of the current model and its
+// payload length in words (3 words per entry). Result 0, 1 when there is
+// none (table {model, 0}, length 0).
+int C_meqry_qrywtbl(ElementPointer* table, int* length);
+// Item `item` (0 to 3) of symbol `symbol` (0-based) of the symbol data table,
+// the element named by SYDTA word 16 in the current model (payload word
+// 4 symbol + item); 0 when there is none or the word lies outside its record.
+int C_meqry_gtssydat(int symbol, int item);
+// The pattern element of pattern number `pattern`: the first entry of the
+// current model's pattern table (3110) whose second word has that number in
+// its low-order halfword and whose first word names a live element.
+// status 0 found, 1 not (element {model, 0}).
+void C_meqry_gptptr(int pattern, ElementPointer* element, int* status);
+// Symbol index of an element (payload word 11); 0 when dead or too short.
+int C_meqry_gtsymidx(const ElementPointer* element);
+// Packs (direction 0) integer text parameters 0 to 6 into one word, or
+// unpacks it (any other direction): parameter 0 in the low 16 bits (signed,
+// the text angle), 1 to 4 two bits each from bit 16, 5 and 6 four bits each
+// from bit 24. Values outside a field keep their low bits only.
+void C_meqry_txtp2(int direction, int32_t* params, int32_t* word);
+// The same for integer parameters 7 and 8: 7 in the low 16 bits (signed), 8
+// in the high byte; byte 2 stays 0 (the writer of vertical text keeps its
+// padding count there).
+void C_meqry_txtp6(int direction, int32_t* params, int32_t* word);
+// Opens (op 1) or closes (op 2) store-mode bracket n around stores whose
+// header values the caller sets itself. The stand-in records the open
+// brackets (qz::vmi1::store_modes); stores do not depend on them.
+void C_mgoper_modset(int op, int bracket);
+}
+namespace qz::vmi1 {
+// The open store-mode brackets, innermost last.
+std::vector<int> store_modes();
+void reset_tables();
+}  // namespace qz::vmi1

@@ -1,6 +1,6 @@
 // Detail lookups of the model-interface stand-in: the detail with a given
 // number (details numbered 1, 2, ... in header order of the current model,
-// as the window manager numbers its detail pages) and the number of details.
+// as the window manager numbers its detail pages).
 //
 // Workload: one linear scan of the header array per call.
 #include "qzvmi1.h"
@@ -25,16 +25,6 @@ void C_meqry_dcheck(const int* number, ElementPointer* detail, int* status) {
       return;
     }
   }
-}
-
-int C_meqry_dcount(void) {
-  core::Model md;
-  if (!core::current_model(md)) return 0;
-  int k = 0;
-  for (std::int32_t h = 1; h < md.header_end(); h += core::kHeaderWords) {
-    if (core::live(md, h) && core::type_of(md, h) == 3007) ++k;
-  }
-  return k;
 }
 
 }  // extern "C"

@@ -7,6 +7,7 @@
 #include "qzdwm.h"
 #include "qzssr.h"
 #include "qzut1.h"
+#include "qzut4.h"
 
 namespace {
 
@@ -16,7 +17,12 @@ class DetailPages : public qz::test::BuiltModel {
  protected:
   void SetUp() override {
     BuiltModel::SetUp();
-    for (int k = 0; k < 3; ++k) build->detail();
+    for (int k = 0; k < 3; ++k) {
+      const ElementPointer d = build->detail();
+      char info[24] = {};
+      int slot = 0;
+      ASSERT_EQ(C_cel_addtinf(1, d.index, info, &slot), 0);  // the drawing's detail record
+    }
     qz::display::reset();
   }
   DwmModelInfo record(int detail) const {

@@ -20,8 +20,10 @@
 #include "qzparts2.h"
 #include "qzpd1.h"
 #include "qzssr.h"
+#include "qzty1.h"
 #include "qztypes.h"
 #include "qzut1.h"
+#include "qzut4.h"
 #include "qzvmi1.h"
 #include "sysrt.h"
 
@@ -38,6 +40,8 @@ inline void reset_process_state() {
   qz::parts1::reset();
   qz::pdu::reset();
   qz::vmi1::reset();
+  qz::cel::reset();
+  qz::arf::reset();
   qz::display::reset();
   qz::dwm::reset();
   qz::cvt::set_model_type(3);

@@ -1,0 +1,187 @@
+// Clean-up of the model tables before filing: symbol renumbering and the
+// colour-table squeeze; each leaves a sound model.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "qzincl.h"
+#include "qzmlt.h"
+#include "qzvmi1.h"
+#include "qzvmi2.h"
+#include "support/qz_model.h"
+
+namespace {
+
+using qz::test::BuiltModel;
+
+class Cleanup : public BuiltModel {
+ protected:
+  std::int32_t pw(const ElementPointer& e, int w) { return build->raw().d(build->raw().h(e.index + 7) + 2 + w); }
+  int length(const ElementPointer& e) { return C_mgqry_getdleng(&e); }
+  // A symbol table of entries (definition, word 1, word 2, use count).
+  ElementPointer symbols(std::vector<std::vector<std::int32_t>> entries) {
+    std::vector<std::int32_t> p;
+    for (auto& e : entries) p.insert(p.end(), e.begin(), e.end());
+    const ElementPointer t = build->table(3004, 22, p);
+    SYDTA.word(16) = t.index;
+    SYDTA.word(1) = static_cast<int>(entries.size());
+    SYDTA.word(3) = static_cast<int>(entries.size()) + 1;
+    SYDTA.word(17) = static_cast<int>(p.size()) + 2;
+    return t;
+  }
+  ElementPointer reference(int subtype, int symbol) {
+    const std::int32_t hv[QZ_HEADER_VALUES] = {2002, subtype, 1};
+    std::vector<std::int32_t> p(12, 0);
+    p[11] = symbol;
+    ElementPointer e{};
+    int st = -1;
+    C_mgcrt_stoelm_l(hv, 12, p.data(), nullptr, &e, &st);
+    EXPECT_EQ(st, 0);
+    return e;
+  }
+};
+
+TEST_F(Cleanup, SymbolRenumbering) {
+  const ElementPointer t = symbols({{101, 11, 12, 2}, {102, 21, 22, 0}, {103, 31, 32, 1}});
+  const ElementPointer to1 = reference(0, 1), to2 = reference(1, 2), to3 = reference(0, 3), to3b = reference(1, 3),
+                       outside = reference(0, 7), other = reference(5, 3);
+  int status = -1;
+  C_meers_erases2(&status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(length(t), 8) << "two entries left";
+  const std::int32_t expect[8] = {101, 11, 12, 2, 103, 31, 32, 1};
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(pw(t, i), expect[i]) << i;
+  EXPECT_EQ(C_meqry_gtsymidx(&to1), 1);
+  EXPECT_EQ(C_meqry_gtsymidx(&to2), 0) << "its symbol is gone";
+  EXPECT_EQ(C_meqry_gtsymidx(&to3), 2);
+  EXPECT_EQ(C_meqry_gtsymidx(&to3b), 2);
+  EXPECT_EQ(C_meqry_gtsymidx(&outside), 0) << "no entry 7 in the table";
+  EXPECT_EQ(C_meqry_gtsymidx(&other), 3) << "subtype 5 is no symbol reference";
+  EXPECT_EQ(SYDTA.word(1), 2);
+  EXPECT_EQ(SYDTA.word(3), 3);
+  EXPECT_EQ(SYDTA.word(17), 10);
+  EXPECT_MODEL_SOUND(model);
+}
+
+TEST_F(Cleanup, SymbolRenumberingWithNothingUsed) {
+  const ElementPointer t = symbols({{0, 0, 0, 0}, {102, 0, 0, 0}});
+  int status = -1;
+  C_meers_erases2(&status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(length(t), 0);
+  EXPECT_EQ(SYDTA.word(1), 0);
+  EXPECT_EQ(SYDTA.word(3), 1);
+  EXPECT_EQ(SYDTA.word(17), 2);
+  EXPECT_MODEL_SOUND(model);
+}
+
+TEST_F(Cleanup, SymbolRenumberingRefused) {
+  const ElementPointer t = symbols({{101, 0, 0, 0}, {102, 0, 0, 1}});
+  for (int sw : {1, 2}) {
+    SYDTA.word(26) = sw;
+    const auto before = build->raw().snapshot();
+    int status = -1;
+    C_meers_erases2(&status);
+    EXPECT_EQ(status, 1) << "switch " << sw;
+    EXPECT_EQ(build->raw().snapshot(), before);
+  }
+  SYDTA.word(26) = 0;
+  SYDTA.word(16) = view.index;  // not a symbol table
+  int status = -1;
+  C_meers_erases2(&status);
+  EXPECT_EQ(status, 1);
+  SYDTA.word(16) = t.index;
+  MD.active() = 0;
+  C_meers_erases2(&status);
+  EXPECT_EQ(status, 1);
+}
+
+class Colours : public Cleanup {
+ protected:
+  static std::int32_t entry(const char* four) {
+    std::int32_t w;
+    std::memcpy(&w, four, 4);
+    return w;
+  }
+  ElementPointer colours(std::vector<std::int32_t> second) {
+    std::vector<std::int32_t> p(30, 9);
+    p.insert(p.end(), second.begin(), second.end());
+    return build->table(3100, 26, p);
+  }
+};
+
+TEST_F(Colours, FreeEntriesAreSqueezedOut) {
+  const ElementPointer t = colours({entry("RED1"), entry("  xy"), entry("BLU2")});
+  const int traversal = qz::mlt::traversal_saves();
+  int status = -1;
+  C_meers_erasectb(&status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(pw(t, 30), entry("RED1"));
+  EXPECT_EQ(pw(t, 31), entry("BLU2"));
+  EXPECT_EQ(build->raw().d(build->raw().h(t.index + 7)), 34) << "record length 34";
+  EXPECT_EQ(pw(t, 32), 0);
+  EXPECT_EQ(pw(t, 0), 9) << "the first 30 words stay";
+  EXPECT_EQ(qz::mlt::traversal_saves(), traversal);
+  EXPECT_MODEL_SOUND(model);
+}
+
+TEST_F(Colours, ManyFreeEntriesLeaveAFreeRecord) {
+  const ElementPointer t = colours({entry("  a "), entry("GRN1"), entry("  b "), entry("  c "), entry("YEL1")});
+  int status = -1;
+  C_meers_erasectb(&status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(length(t), 32);
+  EXPECT_EQ(pw(t, 30), entry("GRN1"));
+  EXPECT_EQ(pw(t, 31), entry("YEL1"));
+  EXPECT_MODEL_SOUND(model);
+}
+
+TEST_F(Colours, NothingFreeOrTooLong) {
+  colours({entry("RED1"), entry(" x  ")});
+  auto before = build->raw().snapshot();
+  int status = -1;
+  C_meers_erasectb(&status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(build->raw().snapshot(), before) << "one blank is no free entry";
+  colours(std::vector<std::int32_t>(1001, entry("  zz")));
+  before = build->raw().snapshot();
+  C_meers_erasectb(&status);
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(build->raw().snapshot(), before);
+}
+
+TEST_F(Colours, OverlayModeWorksOnTheOverlayDrawing) {
+  // The drawing has a colour table with a free entry; so has the overlay.
+  colours({entry("  ab"), entry("RED1")});
+  const int overlay = C_mltmi_miopen(12, 16);
+  ASSERT_EQ(C_mltmi_micrnt(overlay), 0);
+  qz::test::ModelBuilder ob(overlay);
+  ob.model_header();
+  std::vector<std::int32_t> p(30, 0);
+  p.push_back(entry("  ab"));
+  p.push_back(entry("GRN1"));
+  const ElementPointer ot = ob.table(3100, 26, p);
+  ASSERT_EQ(C_mltmi_micrnt(model), 0);
+  const auto mine = build->raw().snapshot();
+  FKOVY2.word(3) = 1;
+  FKOVY2.word(7) = overlay;
+  int status = -1;
+  C_meers_erasectb(&status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(MD.active(), model) << "the drawing is active again";
+  ASSERT_EQ(C_mltmi_micrnt(overlay), 0);
+  EXPECT_EQ(ob.raw().d(ob.raw().h(ot.index + 7) + 2 + 30), entry("GRN1"));
+  EXPECT_MODEL_SOUND(overlay);
+  ASSERT_EQ(C_mltmi_micrnt(model), 0);
+  EXPECT_EQ(build->raw().snapshot(), mine);
+  // An overlay drawing that is not open.
+  FKOVY2.word(7) = 999;
+  const int traversal = qz::mlt::traversal_saves();
+  C_meers_erasectb(&status);
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(MD.active(), model);
+  EXPECT_EQ(qz::mlt::traversal_saves(), traversal) << "no restore without a save";
+}
+
+}  // namespace
