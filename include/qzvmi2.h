@@ -10,6 +10,49 @@ QZ_BEGIN_DECLS
 
 /* ---- meers: set, member, attribute and model-header element erase ---- */
 
+/* Member removal and set dissolution (status out-parameters are ints). */
+
+/* Removes every occurrence of the member from the set and the set from the
+ * member's set list (a set list left empty is freed). status: 0 removed;
+ * 1 refused (other model, set not editable, no set, empty set, or not a
+ * member: nothing changed); 2 the set became empty and was erased; 3 a
+ * named set (3012) kept only its name element (3009), which was erased.
+ * The sets that hold a dissolved set are left as they are. */
+QZ_API void C_meers_delmex(const ElementPointer* set, const ElementPointer* member, int* status);
+/* The same, then dissolves upward, to any depth, every enclosing set the
+ * removal empties (erased) or leaves with only its name element (taken out
+ * of its sets and erased with its name element). Same statuses, from the
+ * removal itself. */
+QZ_API void C_meers_delmem(const ElementPointer* set, const ElementPointer* member, int* status);
+/* Removes every member of an editable set, ten at a time; removing the last
+ * erases the set. */
+QZ_API void C_meers_delset(const ElementPointer* set);
+/* Prepares a set for deletion: asks every member's erase state, takes the
+ * set out of every set that holds it, clears its erase mark and runs the
+ * set checks. Nothing when the active model cannot be made current or the
+ * element is no set. */
+QZ_API void C_meers_setdel(const ElementPointer* set);
+/* Erases a derived offset curve (15, subtype 2) and updates the offset
+ * group of its base curve (member removed, group erased with its last
+ * curve, count and group written back). status: 0 done; 1 not editable or
+ * not a derived curve; 3 erase mark set; else the pointer check's status. */
+QZ_API void C_meers_delosp(const ElementPointer* e, int* status);
+/* Deletes n two-word items from item `first` (0-based) of the set's
+ * sub-data element (member 1, type 3009); an emptied sub-data element
+ * leaves the set and is erased. */
+QZ_API void C_meers_delsdt(const ElementPointer* set, int n, int first);
+/* Releases the additional-data record (a free record in place; a
+ * width-table width gives its use back). With IUEQZ words 8 and 0 both 1
+ * the data end is cut back, only when the record is the last one. Result 0,
+ * or 1 when the element has no additional data (nothing done). */
+QZ_API int C_meers_delablk(const ElementPointer* e);
+/* Removes the occurrence-th (from 1) item of `code` (0: of any code) from
+ * the additional-data record; the record is given up when that item was all
+ * it held, else shortened in place with zero words behind it. Result 0
+ * removed; 1 not editable, no additional data, no such item, or a damaged
+ * item (a length below 1 or past the record). */
+QZ_API int C_meers_deladta(const ElementPointer* e, int occurrence, int code);
+
 /* Clean-up of the active model's tables before filing. */
 /* Renumbers the symbol table (SYDTA word 16, type 3004, 1 to 6,000 payload
  * words): used symbols (use count above 0) move down without gaps, the rest
@@ -26,7 +69,76 @@ QZ_API void C_meers_erasectb(int* status);
 
 /* ---- mgers: element erase ---- */
 
+/* Element erase. Nothing is moved: released records become free records
+ * (owner 0) in place, a freed header slot (words 1 to 11 zero) goes onto
+ * the free chain of MODEL word 3; a data record ending at the data end and
+ * the last header slot (while no slot is free) are cut off at once. */
+
+/* The full erase: leaves every set, offset-group erase for a derived offset
+ * curve, the erase proper, leaves the temporary list and the four groups,
+ * marks the model changed. status 0 erased, else the first failing step's
+ * status (3 not editable or erase mark set: nothing changed; after the
+ * element left its sets, 3 for no data record, types 3004 and 3099 or a
+ * curve used by offset groups; the part library's refusal). */
+QZ_API void C_mgers_erasee(const ElementPointer* e, int* status);
+/* The same without the offset-group path and without the changed mark. */
+QZ_API void C_mgers_erasez(const ElementPointer* e, int* status);
+/* Takes the element out of every set that holds it and gives up its set
+ * list. status 0; 3 not editable or erase mark set; else the pointer
+ * check's status. */
+QZ_API void C_mgers_erasxx(const ElementPointer* e, int* status);
+/* The erase proper: additional data, counters, attributes, tables, view
+ * chain, data record, header slot. status 0; 1 not editable or the active
+ * model cannot be made current; 3 refused (no slot, erase mark, no data
+ * record, types 3004 and 3099, a curve still used by offset groups); else
+ * the part library's refusal of a part element's erase (asked before
+ * anything is released, so the element stays whole). */
+QZ_API void C_mgers_erasex(const ElementPointer* e, int* status);
+/* Unlinks an attribute element (3008) from an element on both sides (each
+ * list shortened by one word); the attribute element is erased when the
+ * element was its last carrier. status 0; 1 refused (not editable, other
+ * model, invalid, not 3008, or not linked). */
+QZ_API void C_mgers_delatt(const ElementPointer* attribute, const ElementPointer* element, int* status);
+/* Erase check: status 1 erase or part-delete mark set, 2 a curve used by
+ * offset groups, 1 type 2000, else 0. */
+QZ_API void C_mgers_erschk(const ElementPointer* e, int* status);
+/* Where r projects on the line from q to p (absolute tolerance 0.00001 in
+ * squared model units): 1 p and q coincide; 2 onto q; 0 before q; 4 between
+ * q and p (p included); 3 beyond p. */
+QZ_API int C_mgers_online(const double p[2], const double q[2], const double r[2]);
+/* Takes the element out of every set that holds it. */
+QZ_API void C_mgers_ersmem(const ElementPointer* e);
+/* Deletes up to count payload words from payload word offset (the words
+ * after move down, zero words behind the new end). */
+QZ_API void C_mgers_deldat(const ElementPointer* e, int count, int offset);
+/* Removes hidden-line data (item 5101) and clears the hidden bit. */
+QZ_API void C_mgers_delhide(const ElementPointer* e);
+
 /* ---- merpl: set, member, attribute and model-header writers ---- */
+
+/* Sets, members and attributes (current model, no changed mark). */
+
+/* Adds up to n members (ended by a header index 0; their model numbers are
+ * set to the set's) at 0-based `position` (after a leading 3009 element;
+ * past the count appends) and writes each member's back link. Every
+ * expansion is checked before the first write, so a refused add changes
+ * nothing. status 0 added; 2 refused (not editable, active model not made
+ * current, not a set type); else the room check's or expansion's status. */
+QZ_API void C_merpl_addmem(const ElementPointer* set, int n, int position, ElementPointer* members, int* status);
+/* Links n attribute elements at `position` on both sides (an element not of
+ * type 3008 takes only 3008 elements, and the other way round). status 0;
+ * 1 refused (nothing written); 100 no room (a failed back link is undone
+ * on the element's side). */
+QZ_API void C_merpl_addatt(const ElementPointer* element, int n, int position, ElementPointer* attributes,
+                           int* status);
+/* Adds a derived curve to its base curve's offset group (payload word 10
+ * names the base), creating the group (3011) when there is none; the group
+ * lists its curves one way (no back link). status 0; 1 not editable; else
+ * the pointer check's, set creation's or expansion's status. */
+QZ_API void C_merpl_addosp(const ElementPointer* e, int* status);
+/* Adds delta to the reference counter (payload word 26) of the element
+ * named by payload word 11; never below 0. */
+QZ_API void C_merpl_addcnt(const ElementPointer* e, int delta);
 
 /* Model-header record (payload of element 1 of the active model). Each of
  * these makes the active model current, goes on whatever that returns,
@@ -183,6 +295,33 @@ QZ_API void C_merpl_setdelb2(int flag, const ElementPointer* e);
 QZ_API void C_merpl_sthiden(int flag, const ElementPointer* e);
 
 /* ---- mgrpl: guarded header writers, data replacement, compaction ---- */
+
+/* Puts `replacement` in the place of `old` in every named set (3012,
+ * subtype 0 or 1) that holds old, at old's own member position, and in the
+ * attribute lists of old's attribute elements (3008), at old's position
+ * there; old leaves each. Other sets keep old. Result 0, or the first
+ * failing add's or removal's status (the sets handled before keep the
+ * replacement). */
+QZ_API int C_mgrpl_rplmem(const ElementPointer* old, const ElementPointer* replacement);
+
+/* View chains. The elements of a holder (view 3005, detail 3007, 3099, part
+ * instance 3410) are threaded into eight chains through their up (word 10)
+ * and down (word 11) pointers; payload words 3(c - 1) to 3(c - 1) + 2 of
+ * the holder hold chain c's first element, last element and mark, all the
+ * holder's own header index when the chain is empty. */
+
+/* Takes the element out of its chain: neighbours and triples are rewritten,
+ * the mark moves to the element's predecessor; the element's own view, up
+ * and down pointers stay. Does nothing unless the element is editable and
+ * the active model can be made current. A holder whose triples do not name
+ * the element (damage) keeps its payload untouched. */
+QZ_API void C_mgrpl_updown(const ElementPointer* e);
+/* Moves the element, when it is the last of one of its holder's chains, to
+ * the front of that chain (the mark stays; a chain of one gets its mark on
+ * the element). Makes the element's model current, no edit check. Result 0
+ * done or nothing to do; 1 the element is the last of no chain of its
+ * holder (or the holder or chain is damaged). */
+QZ_API int C_mgrpl_commite(const ElementPointer* e);
 
 /* Bits 8-15 of the model-header record's payload word 0 := view (the
  * dimension byte is kept); makes the active model current, writes

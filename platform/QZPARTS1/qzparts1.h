@@ -1,4 +1,29 @@
-// Stand-in for the host's parts library QZPARTS1.
+// Stand-in for the host's part library: the erase of a part element's part
+// that element erase asks for while a top-level part is being edited. It
+// records each request and answers what the test set (0: erased).
 #pragma once
+
+#include <vector>
+
+#include "qztypes.h"
+
+extern "C" {
+// Erases the part of a part element (mode 1 in every caller). Result 0 when
+// the part was erased, else the library's refusal (the answer set in
+// qz::parts1::state()).
+int C_parts_erasepa(int mode, const ElementPointer* element);
+}
+
+namespace qz::parts1 {
+struct Request {
+  int mode;                // mode passed
+  ElementPointer element;  // part element passed
+};
+struct State {
+  int answer = 0;                  // result of the next requests
+  std::vector<Request> requests;   // every request, in order
+};
+State& state();
+}  // namespace qz::parts1
 
 #include "parts1_nesting.h"  // nesting lists, step outwards, shared references

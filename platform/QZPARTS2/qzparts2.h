@@ -9,6 +9,9 @@ int C_parts_gtpartsm(void);  // non-zero: parts mode
 int C_parts_gtpckelm(void);  // non-zero: picks are not restricted
 int C_parts_gtcontsh(void);  // non-zero: contents shown
 int C_parts_gtcontpk(void);  // non-zero: contents pickable
+// Non-zero while a top-level part is being edited (erase then asks the part
+// library to erase a part element's part first).
+int C_parts_gttoppar(void);
 // Sets parts-model mode (the answer of C_parts_gtmodelm).
 void C_parts_stmodelm(int mode);
 }
@@ -20,6 +23,7 @@ struct State {
   int pckelm = 0;  // answer of C_parts_gtpckelm
   int contsh = 0;  // answer of C_parts_gtcontsh
   int contpk = 0;  // answer of C_parts_gtcontpk
+  int toppar = 0;  // answer of C_parts_gttoppar
 };
 State& state();
 }  // namespace qz::parts

@@ -326,6 +326,7 @@ int C_meqry_getmdlh(int type, ElementPointer* element) {
     case 3003: word = 21; break;
     case 3004: word = 22; break;
     case 3131: word = 23; break;
+    case 3002: word = 24; break;
     default: break;
   }
   Model md;

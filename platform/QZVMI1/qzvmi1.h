@@ -227,7 +227,7 @@ int C_meqry_getsdt(const ElementPointer* set, int n, int i, double* out);
 // the model-header record (payload of element 1): 3110 word 25, 3100 26,
 // 3120 27, 3200 28, 2004 29, 3017 30, 3300 31, 3400 34, 3140 35; and, in
 // words the model layer leaves alone, 3003 word 21, 3004 word 22, 3131 word
-// 23. Result 0 with the pointer, 1 when none is recorded or the element
+// 23, 3002 (the view pair list) word 24. Result 0 with the pointer, 1 when none is recorded or the element
 // recorded is dead or of another type (pointer {model, 0}).
 int C_meqry_getmdlh(int type, ElementPointer* element);
 
@@ -359,6 +359,37 @@ int C_meqry_grdptr(int mode, ElementPointer* grid);
 // The axis record of the active view: origin x, y, cosine and sine of its
 // angle, scale (from the saved view state); *axis_number := 1.
 void C_meqry_getax(int* axis_number, double* axis);
+
+// ---- erase: offset groups, line widths, set checks ----
+extern "C" {
+// Asked by the erase entry before the erase proper: status 1 when the live
+// element is a derived offset curve (type 15, subtype 2), whose erase must
+// also keep its base curve's offset group; 0 for any other live element; 2
+// for a dead one. Changes nothing.
+void C_meoper_dcptbl(const ElementPointer* element, int* status);
+// Offset group of a base curve (type 15, subtype other than 2 and 3): its
+// second-to-last payload word is the number of derived curves, its last
+// payload word the offset-group set (0 none). ospnum gives the count,
+// getoffsp both. Result 0; 1 (outputs 0) for anything else or a payload
+// shorter than two words.
+int C_meqry_ospnum(const ElementPointer* element, int* count);
+int C_meqry_getoffsp(const ElementPointer* element, int* count, int* set);
+// Line width: code := the header's width byte. For code 100 (a width-table
+// width) the element's additional-data item 5002 holds, in its data word,
+// the 1-based table entry (low halfword) and the width attribute (high
+// halfword); width := that entry's width in the current model's width table
+// (0.0 when the entry is outside it). Other codes give entry and attribute
+// 0 and width 0.0. Result 0; 1 for a dead element or code 100 without item
+// 5002 (outputs 0).
+int C_mgqry_getwdth(const ElementPointer* element, int* code, int* entry, int* attribute, double* width);
+// Set check before a set is dissolved: status 0 and x := the member count
+// when the element is a live set; status 1 and x := 0 otherwise. Modes 1
+// and 4 are the callers'; the check is the same for both. Changes nothing.
+void C_meqry_setchk(int mode, const ElementPointer* set, int* x, int* status);
+// Erase state of a member before its set is deleted: x := 1 when another
+// set besides `set` also holds the member (it outlives the deletion), 0
+// when it does not, -1 when either element is dead. Changes nothing.
+void C_meqry_seters(const ElementPointer* member, const ElementPointer* set, int* x);
 }
 
 // ---- model-wide tables, text parameter packing, store-mode bracket ----

@@ -37,6 +37,7 @@ inline void reset_process_state() {
   qz::crt::reset();
   qz::dlm::reset();
   qz::parts::state() = {};
+  qz::parts1::state() = {};
   qz::parts1::reset();
   qz::pdu::reset();
   qz::vmi1::reset();

@@ -1,0 +1,89 @@
+// Hands an element's memberships to another element: the new element takes
+// the old one's place in every named set (type 3012, subtype 0 or 1) that
+// holds it and in the lists of its attribute elements (type 3008), and the
+// old element leaves them. The new element goes where the old one stood, so
+// a replaced member keeps its place in the set's order.
+//
+// Workload: element transform and member replacement; one add and one
+// removal per set or attribute of the old element.
+#include "QZVMI2/internal/lists.h"
+#include "common/storage.h"
+#include "qzvmi1.h"
+#include "qzvmi2.h"
+
+namespace store = qz::store;
+using namespace qz::vmi2;
+
+namespace {
+
+constexpr int kNamedSet = 3012;
+constexpr int kAttribute = 3008;
+constexpr int kSubData = 3009;
+
+// 0-based member position of h in set s as C_merpl_addmem counts it (after
+// a leading sub-data or name element), or -1.
+int member_position(const ElementPointer& s, std::int32_t h) {
+  const std::int64_t d = hword(s.index, store::kHwData);
+  const std::int64_t k = find_entry(d, h);
+  if (k == 0) return -1;
+  const ElementPointer first{s.model, list_entry(d, 1)};
+  const bool lead = C_mgqry_getgt(&first) == kSubData;
+  return static_cast<int>(k - 1 - (lead ? 1 : 0));
+}
+
+// 0-based position of h in the attribute list of a, or -1.
+int attribute_position(const ElementPointer& a, std::int32_t h) {
+  const std::int64_t k = find_entry(hword(a.index, store::kHwAttrList), h);
+  return k == 0 ? -1 : static_cast<int>(k - 1);
+}
+
+}  // namespace
+
+QZ_EXTERN_C QZ_API int C_mgrpl_rplmem(const ElementPointer* old, const ElementPointer* replacement) {
+  if (old == nullptr || replacement == nullptr) return 1;
+  int s = 0;
+  if (old->index == replacement->index && old->model == replacement->model) return 0;
+  // Sets.
+  if (const std::int64_t p = C_mgqry_getstptr(old); p > 0) {
+    const std::int32_t n = list_count(p);
+    std::int64_t i = 1;
+    for (std::int32_t step = 0; step < n; ++step) {
+      const ElementPointer set{old->model, list_entry(p, i)};
+      int check = 0;
+      C_mgqry_ptrchk(&set, &check);
+      const int sub = C_mgqry_getsgt(&set);
+      const int position = check == 0 ? member_position(set, old->index) : -1;
+      if (check != 0 || C_mgqry_getgt(&set) != kNamedSet || (sub != 0 && sub != 1) || position < 0) {
+        ++i;
+        continue;
+      }
+      ElementPointer add[1] = {*replacement};
+      C_merpl_addmem(&set, 1, position, add, &s);
+      if (s != 0) return s;
+      C_meers_delmem(&set, old, &s);
+      if (s != 0) return s;
+      // The removal closed the gap: the same list position names the next set.
+    }
+  }
+  // Attributes.
+  if (const std::int64_t p = C_mgqry_getatptr(old); p > 0) {
+    const std::int32_t n = list_count(p);
+    std::int64_t i = 1;
+    for (std::int32_t step = 0; step < n; ++step) {
+      const ElementPointer attribute{old->model, list_entry(p, i)};
+      int check = 0;
+      C_mgqry_ptrchk(&attribute, &check);
+      const int position = check == 0 ? attribute_position(attribute, old->index) : -1;
+      if (check != 0 || C_mgqry_getgt(&attribute) != kAttribute || position < 0) {
+        ++i;
+        continue;
+      }
+      ElementPointer add[1] = {*replacement};
+      C_merpl_addatt(&attribute, 1, position, add, &s);
+      if (s != 0) return s;
+      C_mgers_delatt(&attribute, old, &s);
+      if (s != 0) return s;
+    }
+  }
+  return s;
+}

@@ -1,0 +1,69 @@
+// Fixture of the erase tests: a built model with a view, and helpers for
+// named sets, offset groups and snapshots.
+#pragma once
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "qzincl.h"
+#include "qzvmi2.h"
+#include "support/qz_chains.h"
+#include "support/qz_model.h"
+
+namespace qz::test {
+
+class EraseModel : public BuiltModel {
+ protected:
+  RawModel& raw() { return build->raw(); }
+  // A named set: its name element (3009, subtype 1) first, then members.
+  ElementPointer named_set(std::initializer_list<ElementPointer> members) {
+    const ElementPointer name = element(3009, 1, {0x41, 0, 0, 0, 0});
+    std::vector<ElementPointer> all{name};
+    all.insert(all.end(), members);
+    return make_set(3012, all);
+  }
+  ElementPointer make_set(int type, std::vector<ElementPointer> members) {
+    members.push_back({model, 0});
+    ElementPointer s{};
+    int st = -1;
+    C_mecrt_makset(type, 0, 1, members.data(), &s, &st);
+    EXPECT_EQ(st, 0);
+    return s;
+  }
+  // An element of any type with a payload of words.
+  ElementPointer element(int type, int subtype, std::vector<std::int32_t> payload) {
+    std::int32_t v[QZ_HEADER_VALUES] = {type, subtype, 1};
+    ElementPointer e{};
+    int st = -1;
+    C_mgcrt_stoelm_l(v, static_cast<int>(payload.size()), payload.data(), nullptr, &e, &st);
+    EXPECT_EQ(st, 0);
+    return e;
+  }
+  std::vector<std::int32_t> members(const ElementPointer& s) { return raw().list(raw().h(s.index + 7)); }
+  std::vector<std::int32_t> sets_of(const ElementPointer& e) { return raw().list(raw().h(e.index + 8)); }
+  std::vector<std::int32_t> attributes_of(const ElementPointer& e) { return raw().list(raw().h(e.index + 9)); }
+  bool live(const ElementPointer& e) { return raw().live(e.index); }
+  int erase(const ElementPointer& e) {
+    int st = -1;
+    C_mgers_erasee(&e, &st);
+    return st;
+  }
+  // Problems of the model, leaving out the one-way links of offset groups
+  // (a group lists its derived curves; the curves do not list the group).
+  std::vector<std::string> problems_except_offset_groups() {
+    auto all = check_model(model);
+    std::vector<std::string> out;
+    for (const auto& p : all) {
+      const auto at = p.find("lacks back link to h");
+      if (at != std::string::npos) {
+        const int g = std::stoi(p.substr(at + 20));
+        if (raw().type(g) == 3011) continue;
+      }
+      out.push_back(p);
+    }
+    return out;
+  }
+};
+
+}  // namespace qz::test
