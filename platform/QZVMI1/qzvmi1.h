@@ -359,6 +359,7 @@ int C_meqry_grdptr(int mode, ElementPointer* grid);
 // The axis record of the active view: origin x, y, cosine and sine of its
 // angle, scale (from the saved view state); *axis_number := 1.
 void C_meqry_getax(int* axis_number, double* axis);
+}
 
 // ---- erase: offset groups, line widths, set checks ----
 extern "C" {
