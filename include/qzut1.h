@@ -47,6 +47,25 @@ QZ_API int C_parts_cntptr(int flags, ElementPointer* out);
 /* Shows why an element may not be changed (message 5 or 6 of block 25). */
 QZ_API void C_parts_modmsg(void);
 
+/* Part nesting. Results of nestclr and nestchg: 0 done; 1 not done (holder
+ * not a view or detail of the active model, instance not a part instance
+ * there, elements in sets, protected instance, nesting not collectable);
+ * 2 a current part is open in the model; 3 an instance of subtype 21 is
+ * involved; 4 a moved instance (subtype 30) whose owning part lies in another
+ * moved instance. A refusal leaves the chains alone, but the show checks may
+ * already have hidden the contents of instances whose part is not shown. */
+/* Removes the shared references of the parts of the instances nested in every
+ * view and detail of `model`; active and current models are put back.
+ * Result: 1 when a holder's nesting could not be collected, else 0. */
+QZ_API int C_parts_alrmshpa(int model);
+/* Dissolves every instance nested in the holder, innermost first. */
+QZ_API int C_parts_nestclr(const ElementPointer* holder);
+/* Dissolves one instance into the holder: subtypes 10 and 20 hand their
+ * chains 1 to 7 to the holder (their elements then name the holder; elements
+ * of type 2000 among them are erased) and their owning part is erased;
+ * subtypes 11 and 30 have their owning part moved into chain 6 of the holder. */
+QZ_API int C_parts_nestchg(const ElementPointer* holder, const ElementPointer* instance);
+
 /* ---- cptxt: text elements and leader notes ---- */
 
 /* ---- grid: grid elements ---- */
