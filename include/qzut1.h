@@ -220,6 +220,13 @@ QZ_API void C_pctut_gtdfpt(const ElementPointer* frame, double* corners, double*
  * writes them back. The rotation stays a unit vector; the scale values are
  * multiplied by to[4] / from[4] only when that is a positive finite number. */
 QZ_API void C_pctut_transl(const double* from, const double* to, const ElementPointer* frame);
+/* 1 when the picture frame and the closed curve (type 15, subtype 3)
+ * overlap: a frame corner inside the curve, the curve crossing the frame's
+ * outline, or the curve's first point inside the outline; 0 when not; -1 for
+ * elements of the wrong kinds, a frame whose size cannot be computed, or when
+ * the temporary outline could not be stored (model full). The outline is
+ * erased before returning. */
+QZ_API int C_pctut_trpchk(const ElementPointer* curve, const ElementPointer* frame);
 
 QZ_END_DECLS
 

@@ -118,4 +118,69 @@ TEST_F(PictureFrames, TranslationKeepsTheScaleUnlessTheRatioIsPositiveAndFinite)
   }
 }
 
+// Overlap of a frame (axis-parallel, x 90..110, y 42.5..57.5) with closed
+// point curves.
+class FrameOverlap : public PictureFrames {
+ protected:
+  ElementPointer curve(std::vector<double> xy, int subtype = 3) {
+    std::vector<double> r{1.0, 0.0, static_cast<double>(xy.size() / 2 - 1), 1.0};
+    r.insert(r.end(), xy.begin(), xy.end());
+    const std::int32_t hv[QZ_HEADER_VALUES] = {15, subtype, 1};
+    ElementPointer e{};
+    int status = -1;
+    C_mgcrt_stoelm(hv, static_cast<int>(r.size()), r.data(), nullptr, &e, &status);
+    EXPECT_EQ(status, 0);
+    return e;
+  }
+  std::vector<int> live() {
+    std::vector<int> out;
+    qz::test::RawModel raw{model};
+    for (int h = 1; h < raw.header_end(); h += 12) {
+      if (raw.live(h)) out.push_back(h);
+    }
+    return out;
+  }
+};
+
+TEST_F(FrameOverlap, Cases) {
+  const ElementPointer f = frame(kAxisParallel);
+  struct Case {
+    const char* what;
+    std::vector<double> xy;
+    int expect;
+  };
+  const std::vector<Case> cases{
+      {"a corner inside the curve", {80, 30, 95, 30, 95, 50, 80, 50}, 1},
+      {"crossing without a corner inside", {100, 0, 102, 0, 102, 100, 100, 100}, 1},
+      {"wholly inside the frame", {95, 45, 105, 45, 105, 55, 95, 55}, 1},
+      {"apart", {0, 0, 10, 0, 10, 10, 0, 10}, 0},
+      {"around the frame", {0, 0, 200, 0, 200, 200, 0, 200}, 1},
+  };
+  for (const Case& c : cases) {
+    const ElementPointer cv = curve(c.xy);
+    const auto before = live();
+    EXPECT_EQ(C_pctut_trpchk(&cv, &f), c.expect) << c.what;
+    EXPECT_EQ(live(), before) << c.what << ": the outline is not left behind";
+    EXPECT_MODEL_SOUND(model);
+  }
+}
+
+TEST_F(FrameOverlap, WrongKindsDamagedFramesAndAFullModel) {
+  const ElementPointer f = frame(kAxisParallel);
+  const ElementPointer cv = curve({95, 45, 105, 45, 105, 55, 95, 55});
+  const ElementPointer spline = curve({95, 45, 105, 45, 105, 55, 95, 55}, 0);
+  EXPECT_EQ(C_pctut_trpchk(&spline, &f), -1) << "subtype other than 3";
+  EXPECT_EQ(C_pctut_trpchk(&cv, &cv), -1) << "no picture frame";
+  EXPECT_EQ(C_pctut_trpchk(&f, &cv), -1);
+  FrameData d = kAxisParallel;
+  d.divisor[1] = 0.0;
+  const ElementPointer damaged = frame(d);
+  EXPECT_EQ(C_pctut_trpchk(&cv, &damaged), -1) << "a frame without a size";
+  const auto before = live();
+  qz::vmi1::fail_store(1);
+  EXPECT_EQ(C_pctut_trpchk(&cv, &f), -1) << "the outline could not be stored";
+  EXPECT_EQ(live(), before);
+  EXPECT_MODEL_SOUND(model);
+}
+
 }  // namespace
