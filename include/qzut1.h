@@ -186,6 +186,44 @@ QZ_API int C_group_chkgpvu(void);
 
 /* ---- styl2: line style and width ---- */
 
+/* Line styles 200 and up are user styles with two words of data in item 5001;
+ * width code 100 is a user width whose item 5002 holds its width-table entry
+ * (low half) and width attribute (high half). Width-table entries are shared
+ * through use counts; widths within QZ_WIDTH_TOLERANCE are the same. */
+
+/* Sets the element's style (and user data). 0; 1 when the active model
+ * cannot be made current or the old user data cannot be removed; else the
+ * item writer's code. Style 7 gets line-end mark 5 at both ends; leaving 7
+ * clears them. */
+QZ_API int C_styl2_chgstyl(const ElementPointer* e, int style, int32_t data1, int32_t data2);
+/* *style and data[2]; a user style without its item reads 100 lower. 0. */
+QZ_API int C_styl2_getstyl(const ElementPointer* e, int* style, int32_t* data);
+/* Sets the element's width code (with width and attribute for code 100).
+ * 0; 9 not editable; else the table's or the item writer's code. The use
+ * counts change only after the element's item was written or removed, so a
+ * failure leaves element and counts as they were. */
+QZ_API int C_styl2_chgwdth(const ElementPointer* e, int code, double width, int attribute);
+/* Frees the width's table entry: 0 freed; 2 no such width; 3 still in use;
+ * 9 active model not current; else the table query's status. */
+QZ_API int C_styl2_delwdth(double width);
+/* Copies up to n entries; *count the table's entry count. 0; 2 when the table
+ * holds more than n; else the table query's status. */
+QZ_API int C_styl2_getwtbl(int n, int* count, WidthTableEntry* out);
+/* Current width (LWLS2 words 1 to 5). 0; 9 for a user width of 0.0; 2 when
+ * the width is not in the table; else C_styl2_getwtbl's result. */
+QZ_API int C_styl2_lwmod(int code, int attribute, double width);
+/* Current style (LWLS2 word 0; 200 and up stored 100 lower). 0. */
+QZ_API int C_styl2_ls2mod(int style);
+/* Width display mode (LWLS2 word 6): kinds 10, 20 give 0; 11, 21 give 3. 0. */
+QZ_API int C_styl2_lwdisp(int kind);
+/* The default style (MODAL word 1 at the first call, 0 when outside 0..7). */
+QZ_API int C_styl2_chkstyl1(void);
+/* Inheritance switch n (0 style, 1 width, 2 user width, 3 colour, 4
+ * attributes): MODAL word 3 + n; 0 for other n. stinhert: 0, or 300 for a
+ * value other than 0 and 1 or n outside 0..4 (nothing written). */
+QZ_API int C_styl2_gtinhert(int n);
+QZ_API int C_styl2_stinhert(int n, int value);
+
 /* ---- mwhut: detail-page windows ---- */
 
 /* Shows the detail numbered record.w[74] of the current model in its page,

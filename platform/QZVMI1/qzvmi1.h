@@ -429,3 +429,13 @@ namespace qz::vmi1 {
 std::vector<int> store_modes();
 void reset_tables();
 }  // namespace qz::vmi1
+
+// ---- additional-data items ----
+extern "C" {
+// The first n data words of the occurrence-th (1 or more) item of `code` in
+// the element's additional-data record, looking no further than `length`
+// payload words (a negative length: the whole record). Result 0; 1 when the
+// element is dead, there is no such item, it has fewer than n data words, or
+// the walk meets a damaged item (out untouched or partly written only on 0).
+int C_mgqry_retadta(const ElementPointer* element, int n, int occurrence, int code, int length, int32_t* out);
+}
