@@ -380,6 +380,29 @@ extern "C" {
 // room (element {model, 0}).
 void C_mecrt_getwst(ElementPointer* element, int* status);
 }
+// ---- details ----
+extern "C" {
+// The detail numbered *number (1, 2, ... in header order of the current
+// model's live details): *detail := it and *status := 0; *status := 1 (and
+// index 0) for a number outside 1 to the number of details.
+void C_meqry_dcheck(const int* number, ElementPointer* detail, int* status);
+}
+
+// ---- grid and view axis ----
+namespace qz::vmi1 {
+// Type of the grid element in this stand-in (one per drawing, in no view).
+inline constexpr int kGridType = 3050;
+}
+extern "C" {
+// The grid element of the active model, the drawing's (the first live element of
+// kGridType): 0 with the pointer, 1 with index 0 when there is none. The
+// mode argument (2 in every caller) is not used.
+int C_meqry_grdptr(int mode, ElementPointer* grid);
+// The axis record of the active view: origin x, y, cosine and sine of its
+// angle, scale (from the saved view state); *axis_number := 1.
+void C_meqry_getax(int* axis_number, double* axis);
+}
+
 // ---- erase: offset groups, line widths, set checks ----
 extern "C" {
 // Asked by the erase entry before the erase proper: status 1 when the live
@@ -448,3 +471,13 @@ namespace qz::vmi1 {
 std::vector<int> store_modes();
 void reset_tables();
 }  // namespace qz::vmi1
+
+// ---- additional-data items ----
+extern "C" {
+// The first n data words of the occurrence-th (1 or more) item of `code` in
+// the element's additional-data record, looking no further than `length`
+// payload words (a negative length: the whole record). Result 0; 1 when the
+// element is dead, there is no such item, it has fewer than n data words, or
+// the walk meets a damaged item (out untouched or partly written only on 0).
+int C_mgqry_retadta(const ElementPointer* element, int n, int occurrence, int code, int length, int32_t* out);
+}
