@@ -176,6 +176,53 @@ QZ_API void C_group_sbcptlst(void);
 QZ_API void C_group_tlstcpsb(void);
 QZ_API void C_group_sblstcpt(void);
 
+/* Aborting groups and preparing the temporary list.
+ * abtcurgp: clears the current group's members' header bits (no edit
+ * check), empties it and sets its view mode 1; returns that mode.
+ * chkgrpmd: 1 when group mode may be aborted by view (no detail active, no
+ * parts mode, current group in view mode 0). grpabt: aborts the current
+ * group when its first element lies in the active view (or none is
+ * selected) or chkgrpmd allows it. grpvuabt: grpabt for every group in view
+ * mode 0. clralgrp: clears all four groups of the drawing's model.
+ * gpbitoff: clears the current group's header bits (with the edit check),
+ * the group and the temporary list; returns 0. intcurgp: group 1 current.
+ * inttmp / intcptmp: prepare the temporary list for a command (unless held);
+ * intstr: erases the temporary string elements and resets STRTBL; intset:
+ * GPCOM words 33, 78, 79 := 0. */
+QZ_API int C_group_abtcurgp(void);
+QZ_API int C_group_chkgrpmd(void);
+QZ_API void C_group_grpabt(void);
+QZ_API void C_group_grpvuabt(void);
+QZ_API void C_group_clralgrp(void);
+QZ_API int C_group_gpbitoff(void);
+QZ_API void C_group_intcurgp(void);
+QZ_API void C_group_inttmp(void);
+QZ_API void C_group_intcptmp(void);
+QZ_API void C_group_intstr(void);
+QZ_API void C_group_intset(void);
+/* Classification of the first element of the selection (chktmp), of a given
+ * element of it (chktmpe) or of the second list (sbchktmp): 0 nothing
+ * selected; 1 in the active view (or, with a part open, the active
+ * detail); 2 elsewhere, or the current group not in view mode (chktmp
+ * only); 3 another model than the active view's; 4 inside a part instance
+ * placed in the active view. The drawing's model is left current. */
+QZ_API void C_group_chktmp(int* result);
+QZ_API void C_group_chktmpe(const ElementPointer* e, int* result);
+QZ_API void C_group_sbchktmp(int* result);
+/* 1 when the selection is large relative to the model (QZPF2 real at byte
+ * 280 / 12 percent of the header end, and of the shown overlay members). */
+QZ_API int C_group_cktmpcnt(void);
+/* Shows, hides, highlights or unhighlights the selection (and the members
+ * of its sets) by code: 0, 5 hide; 1, 3 show; 2, 4 show bright; 10, 11, 13,
+ * 15, 21 bright off; 12, 14 bright on; codes 2 and below and 21 also clear
+ * and redraw the display. */
+QZ_API void C_group_nshgrp(int code);
+/* Clears the drawing windows and redisplays the temporary highlight. */
+QZ_API void C_group_shogrp(void);
+/* Accepts (status 0) or refuses (1) a type pair {type, subtype} for group
+ * operations; out = e, or its owning composite when resolve is non-zero. */
+QZ_API void C_group_valide(int resolve, const ElementPointer* e, const int* type, ElementPointer* out, int* status);
+
 /* Group view modes (0 or 1) of the drawing's model (MD word 3). setgrpmd:
  * group 0 is the current group; other modes or groups outside 0 to 4 store
  * nothing; returns the mode given. grpvumod: the current group's mode.

@@ -142,7 +142,7 @@ struct GroupBitPage {
   X(UNITS, 64)        /* units value (byte 0) and resolution (byte 8) */  \
   X(GPCOM2, 29 + qz::kMaxModel + 1) /* group-list control words; word 28 + m per model */ \
   X(GPCOM, 967 + 4 * (qz::kMaxModel + 1)) /* group settings, view modes from byte 3868 */ \
-  X(STRTBL, 256)      /* temporary string table */                        \
+  X(STRTBL, 1024)     /* temporary string table (words 0 to 1003) */       \
   X(SUBCORE, 16)      /* timed interruption checks */                     \
   X(IUEQZ, 64)        /* user-exit word and related host flags */         \
   X(IUEMQZD, 64)      /* user-exit settings of drawing management */      \
@@ -174,7 +174,8 @@ struct GroupBitPage {
   X(PTCOM, 64)        /* part settings */                                 \
   X(SETAT, 64)        /* set attributes */                                \
   X(SRPAT, 64)        /* search patterns */                               \
-  X(SYCOM, 128)       /* symbol settings */
+  X(SYCOM, 128)       /* symbol settings */                               \
+  X(TRELEM, 16)       /* element transform: word 0 the header-keep flag */
 
 #define QZ_DECLARE_BLOCK(name, words) extern "C" qz::WordBlock<words> name;
 QZ_COMMON_BLOCKS(QZ_DECLARE_BLOCK)

@@ -53,6 +53,7 @@ extern "C" int C_mltmi_miopen(int header_words, int data_words) {
   om.saved.word(29) = 1;  // data end after the last compaction
   om.saved.word(30) = static_cast<std::int32_t>(hw);
   om.saved.word(31) = static_cast<std::int32_t>(dw);
+  if (MD.word(0) < m) MD.word(0) = m;  // MD word 0: the highest model number in use
   return m;
 }
 
@@ -68,6 +69,7 @@ extern "C" int C_mltmi_miclos(int m) {
     MODEL.clear();
   }
   if (MD.active() == m) MD.active() = 0;
+  while (MD.word(0) > 0 && !table()[MD.word(0)].open) --MD.word(0);
   return 0;
 }
 

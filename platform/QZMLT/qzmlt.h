@@ -18,7 +18,8 @@ extern "C" {
 // Opens a model with arrays of `header_words` and `data_words` words (zeroed;
 // at least one word each). Its MODEL state starts empty: data end 1, first
 // free slot and header end 1, sizes 0. The current and active models do not
-// change. Result: the model number (1 or more), 0 when no slot or no memory.
+// change; MD word 0 holds the highest model number open. Result: the model
+// number (1 or more), 0 when no slot or no memory.
 int C_mltmi_miopen(int header_words, int data_words);
 // Closes model m and frees its arrays; when it was current or active, that
 // word of MD becomes 0. Result: 0, or 1 when m is not open.

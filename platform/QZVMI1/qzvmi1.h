@@ -361,6 +361,39 @@ int C_meqry_grdptr(int mode, ElementPointer* grid);
 void C_meqry_getax(int* axis_number, double* axis);
 }
 
+// ---- copies, set size, composite reads and the transform state bracket ----
+extern "C" {
+// n payload halfwords from 0-based halfword k, sign-extended into out:
+// halfword 2i is the low half of payload word i, 2i + 1 its high half (the
+// group and item words of composite data). Result 0, or 1 when the element
+// is dead or the run leaves the record (out untouched).
+int C_mgqry_retrvp(const ElementPointer* element, int n, int k, int32_t* out);
+// Copies the live source into the current model with its additional data
+// (header values, data payload and additional-data items; not its sets or
+// attributes). `work`, when not null, receives the copy's header values.
+// Status 0, 1 dead source, 100 no room (nothing left behind). cpyelsi is the
+// same: the caller applies inheritance to the copy.
+void C_mecrt_cpyels(const ElementPointer* source, int32_t* work, ElementPointer* copy, int* status);
+void C_mecrt_cpyelsi(const ElementPointer* source, int32_t* work, ElementPointer* copy, int* status);
+// Appends the source's additional-data items to the copy's record (made when
+// missing). Status 0 (also when the source has none), 1 dead element, 100 no
+// room (nothing changed).
+void C_mgcrt_cpyablk(const ElementPointer* source, const ElementPointer* copy, int* status);
+// Links the copy to every live attribute element of the source, on both
+// sides (links it has already are kept once). Both must be live in one
+// model. Status 0, 1 refused, 100 no room (checked before any write).
+void C_mecrt_cpyatr(const ElementPointer* source, const ElementPointer* copy, int* status);
+// Size of a copy of the set: elements := members + 1, words := the record
+// lengths (data, additional data, set list, attribute list) of the set and
+// its live members. Result 0, 1 when the element is no live set (outputs
+// untouched).
+int C_meqry_ckcmpsiz(const ElementPointer* set, int* elements, int* words);
+// Transform state bracket of the host's display: op 1 before a transform,
+// op 2 after it, m the bracket kind. Only recorded in the display log
+// ("C_meoper_trssho op m @model:index").
+void C_meoper_trssho(int op, int mode, const ElementPointer* element);
+}
+
 // ---- erase: offset groups, line widths, set checks ----
 extern "C" {
 // Asked by the erase entry before the erase proper: status 1 when the live

@@ -7,5 +7,8 @@
 #include "qzut3_mnbar.h"
 
 #include "qzpd1.h"
+#include "qzssr.h"
 #include "qzvmi1.h"
+#include "qzvmi2.h"
+
 
