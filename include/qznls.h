@@ -16,6 +16,218 @@ QZ_BEGIN_DECLS
 
 /* ---- module: nls ---- */
 
+/* -- geometric tolerance symbols in texts --
+ * A symbol cell is two bytes: 2, then the symbol number 1 to 29. Cells of a
+ * text are taken at offsets 0, 2, 4 ... below the length rounded down to
+ * even. */
+
+/* Symbol number (the second byte) when the first byte of the cell is 2,
+ * else 0 (also for a null cell). */
+QZ_API int NLS_geotl_gtolchk(const short* cell);
+/* The same for a cell in the stored byte order: the number (first byte)
+ * when the second byte is 2, else 0. */
+QZ_API int NLS_geotl_gtolchk2(const char* cell);
+/* 1 when some cell of the text is a symbol cell with a number above 0,
+ * else 0. */
+QZ_API int NLS_geotl_gtolschk(const char* text, int length);
+/* Scale pair (width, height relative to the character cell) of a symbol.
+ * Result 0, or -1 for a symbol outside 1 to 29 (scale untouched). */
+QZ_API int NLS_geotl_gtolscl(int symbol, double scale[2]);
+/* Adjustment pair of a symbol (whole numbers, as doubles). Result 0, or -1
+ * outside 1 to 29. */
+QZ_API int NLS_geotl_gtoladj(int symbol, double adjust[2]);
+/* The two fixed modification factors 0.007288425419785272 and 253/26 (either
+ * pointer may be null). Result 0, or -1 outside 1 to 29. */
+QZ_API int NLS_geotl_gtolmods(int symbol, double* first, double* second);
+/* Size of a symbol inside a double-byte text: the first factor divided by
+ * the larger scale value; adjust is the symbol's adjustment pair with its
+ * first value replaced by 26.0. Result 0, or -1 outside 1 to 29. */
+QZ_API int NLS_geotl_gtolknjs(int symbol, double* size, double adjust[2]);
+/* Largest scale values (from 0.0) and adjustment values (from -9999.0) of
+ * the symbols of a text. Result 1 when a symbol cell with a number above 0
+ * was found (a number above 29 counts but changes nothing), else 0. */
+QZ_API int NLS_geotl_gtolsmax(const char* text, int length, double scale[2], double adjust[2]);
+
+/* -- stroke fonts --
+ * Characters travel in the low 16 bits of an int with the first byte in the
+ * low byte and the second byte in the high byte (their order in memory); a
+ * single-byte character has first byte 0 and its code in the second byte
+ * (the letter A is 0x4100). */
+
+/* Most points NLS_strk_GetStrokeData writes (the caller's array holds as
+ * many); characters of the system, indexed and segmented fonts with more
+ * points are refused. The offset font gives at most 256, a symbol at most
+ * NLS_SYMBOL_POINTS_MAX. */
+#define NLS_STROKE_POINTS_MAX 1000
+#define NLS_OFFSET_POINTS_MAX 256
+#define NLS_SYMBOL_POINTS_MAX 257
+
+/* One point of a character: x and y relative to the character cell (0 to 1
+ * inside it), z always 0.0, pen 1.0 to draw to the point or 0.0 to move. */
+typedef struct NlsStrokePoint {
+  double x;
+  double y;
+  double z;
+  double pen;
+} NlsStrokePoint;
+/* One point of the built-in ASCII table: x and y from 0 to 15. */
+typedef struct NlsAsciiPoint {
+  int32_t x;
+  int32_t y;
+} NlsAsciiPoint;
+/* One point of a tolerance symbol: pen (1.0 draw, 0.0 move), x and y in the
+ * symbol font's units. */
+typedef struct NlsSymbolPoint {
+  double pen;
+  double x;
+  double y;
+} NlsSymbolPoint;
+
+/* The 344 bytes of default settings a font type copies into its context. */
+typedef struct NlsFontSettings {
+  int32_t kind;          /* 0 system, 1 not offered, 2 indexed, 3 offset, 4 segmented point, 5 segmented curve */
+  int32_t reserved;      /* 0 */
+  double cell_width;     /* character cell in font units: 127 system, 23 indexed, 15 offset, 31 and 255 segmented */
+  double cell_height;
+  double stroke[8];      /* stroke parameters, overridden by the switched host parameters */
+  char file_name[256];   /* default font file or directory (drive path, zero-terminated) */
+} NlsFontSettings;
+
+/* A font context (400 bytes): context 0 the system font, 1 the user's font. */
+typedef struct NlsFontContext {
+  int32_t state;             /* 0 never opened; 1 system font; 2 to 5 the open user font type; -1 closed */
+  int32_t size;              /* size value 1 to 3 */
+  NlsFontSettings settings;  /* kind, cell, stroke parameters and file name */
+  void* handle[2];           /* the open font's reader (library-owned) */
+  unsigned char reserved[32];
+} NlsFontContext;
+
+/* Initialises national language support once at start-up: opens the system
+ * font (path at byte 1288 of NLSFIL, then drive NLSFL2 byte 4 with
+ * "\QZNLS\QZSYSFNT.FNT"), in Japanese the user's font of the font setting
+ * (NLSFIL byte 49, falling back once to the default type and file), reads the
+ * code tables, the user code files, the tolerance symbol font, and selects
+ * the default code. Messages of block 25: 14 system font missing (error, or
+ * a warning for the user font), 15 user-area file missing, 16 symbol font
+ * missing or damaged, 17 no memory (warnings), 18 code table missing (error
+ * for table 0, warning for the current language's table); each names the
+ * file. Result 0; -1 no system font; -2000 table 0 missing, -2001 the table
+ * of the current language missing (both reset the font state: context 0
+ * current and closed). */
+QZ_API int NLS_ninit_SystemInitialize(void);
+/* Copies the switched stroke parameters of NLSSPM into the contexts (words
+ * 52 to 55 and 64 to 67 to the user's context, 77 to 80 to the system's).
+ * Result 0. */
+QZ_API int NLS_ninit_InitialParm(void);
+/* Selects the text subtype and conversion code of stroke output: the
+ * native subtypes 10, 11, 20, 14, 15, 24 select the default; otherwise code
+ * 0 stands for the current language, and the user's font becomes current
+ * when the code is 1 and that font is open, else the system font. Result 0. */
+QZ_API int NLS_strk_setcode(int subtype, int code);
+/* Default selection: code minus the current language, subtype 10 in
+ * Japanese, else 14; the user's font current in Japanese when it is open,
+ * else the system font. */
+QZ_API void NLS_strk_setdflt(void);
+/* The selected text subtype. */
+QZ_API int NLS_code_qrcursgt(void);
+/* The code under which the current font keeps the strokes of a character
+ * (memory order, as characters travel), 0 for a blank. `unused` is not
+ * read. */
+QZ_API int NLS_code_cvtcode(int unused, int character);
+/* Strokes of a character in the current font into points (room for
+ * NLS_STROKE_POINTS_MAX). Result: the number of points; -12 the current
+ * font is closed; -1003 a font kind not offered; -1004 no stroke code, no
+ * strokes, or a damaged or oversized record; 0 an unknown kind. */
+QZ_API int NLS_strk_GetStrokeData(int character, NlsStrokePoint* points);
+/* Strokes of a printable ASCII character 33 to 105 from the built-in table
+ * (room for 22 points). Result: the number of points, 0 outside 33 to 105. */
+QZ_API int NLS_strk_GetStrokeAscii(int character, NlsAsciiPoint* points);
+/* Strokes of a tolerance symbol from the symbol font (room for
+ * NLS_SYMBOL_POINTS_MAX). `symbol` is the symbol cell as it lies in memory
+ * ((number << 8) | 2); its bytes exchanged give the code in the font.
+ * Result: the number of points, 0 when the font is not loaded, has no
+ * strokes for the code or the strokes are damaged. */
+QZ_API int NLS_strk_GetStrokeGeotol(int symbol, NlsSymbolPoint* points);
+/* The current font context. */
+QZ_API NlsFontContext* NLS_strk_GetFontPointer(void);
+
+/* -- indexed font files --
+ * A set of files in one directory: per file set a header (128 bytes) and an
+ * index, and up to seven data files, named "<directory>\N<nn><K|S><part>"
+ * with nn the open number, K for kind 1 (double-byte) and S for kind 0
+ * (single-byte), and part "H<ff>.FNH" (header of file number ff), "I<ff>.FNI"
+ * (index) or "D<ff>.FND" (data file ff). File sets (bit values): 1 the
+ * single-byte set (file number style + 16), 2 the double-byte set (1), 4 the
+ * user area (15). Every file is opened read-only. Errors: -1 bad parameter
+ * or block; -2 a file cannot be opened; -3 cannot be read; -4 cannot be
+ * closed; -6 the key has no entry; -7 the segment's data file is empty; -8
+ * buffer too small (or a damaged index or record); -9 no memory; -10 the
+ * block is in a write mode; -11 key outside every segment or the style;
+ * -103 a file could not be rewound on close. */
+
+typedef struct NlsIxIndex {
+  void* file;            /* open index file (FILE*), null when none */
+  unsigned char* data;   /* the index file read whole */
+  int32_t size;          /* its length in bytes */
+  int32_t reserved;
+} NlsIxIndex;
+typedef struct NlsIxData {
+  unsigned char* data;   /* loaded data file, null when not loaded */
+  int32_t size;          /* its length in bytes */
+  int32_t reserved;
+} NlsIxData;
+/* The control block (1,024 bytes). */
+typedef struct NlsIxBlock {
+  char tag[4];               /* "QZIX" in a valid block */
+  int32_t sets, mode, style; /* open parameters */
+  char path[160];            /* directory, separator and prefix of the set's file names */
+  void* chain;               /* allocated buffers, each beginning with the next and its size */
+  unsigned char* header[2];  /* 128-byte headers: single-byte set, double-byte set or user area */
+  NlsIxIndex index[3];       /* standard index, user-area index, extra (single-byte) index */
+  NlsIxData data[17];        /* per data file number 1 to 16 (entry 0 unused) */
+  void* data_file[16];       /* open data files (FILE*) by number - 1, read on demand */
+  char full_path[260];       /* path of the file last opened */
+  int32_t owned;             /* 1 when NLS_strk_ixopen allocated the block itself */
+  unsigned char pad[88];
+} NlsIxBlock;
+
+/* Checks open parameters: number 0 or above, kind 0 or 1, sets 1 to 7,
+ * mode 0 to 2, style 0 to 4 when the single-byte set is asked for, a
+ * directory of at most 152 characters. Result 0 or -1. */
+QZ_API int NLS_strk_ixcheck(const int* number, const int* kind, const int* sets, const int* mode, const int* style,
+                            const char* directory);
+/* Opens a file set: makes a block, reads the headers and indexes of the
+ * sets asked for. Result 0 with *block the new block, or an error (*block
+ * null). */
+QZ_API int NLS_strk_ixopen(NlsIxBlock** block, const int* number, const int* kind, const int* sets, const int* mode,
+                           const int* style, const char* directory);
+/* Makes a block in the caller's 1,024 bytes: zero-filled, tag, path and
+ * parameters (checked as NLS_strk_ixcheck). Result 0 or -1. */
+QZ_API int NLS_strk_ixmake(NlsIxBlock* block, const int* number, const int* kind, const int* sets, const int* mode,
+                           const int* style, const char* directory);
+/* Loads data files into memory: selection bits 0 to 4 files 1 to 5
+ * (double-byte set open), bit 5 file 15 (user area), bit 6 file 16
+ * (single-byte set); x 0 or 1; into the caller's buffer of *size bytes, or
+ * without one (size 0) into a buffer of the library's. Files already loaded
+ * are skipped. Result the bytes used (sizes rounded up to 1,024), or an
+ * error. */
+QZ_API int NLS_strk_ixattach(NlsIxBlock** block, const int* selection, const int* x, void* buffer, const int* size);
+/* Reads the record of a key (kind 0 a single-byte code, kind 1 a VKX code)
+ * into out (*out_size bytes: at least 8, or 136 with the header first when
+ * *with_header is 1); the rest of out is zero-filled when the record is read
+ * from its file. Result the bytes written, or an error. */
+QZ_API int NLS_strk_ixread(NlsIxBlock** block, const int* kind, const int* key, const int* x, void* out,
+                           const int* out_size, const int* with_header);
+/* Copies the 128 header bytes of the kind's file set into out. Result 128,
+ * or -1 for a bad block or kind or a header not read. */
+QZ_API int NLS_strk_ixheader(const NlsIxBlock* block, const int* kind, const void* unused, void* out);
+/* Closes every file, frees the buffers and (for a block of NLS_strk_ixopen)
+ * the block; *block becomes null. Result 0, -4 when a close failed, -103 when a rewind failed, -1 for a bad
+ * block. */
+QZ_API int NLS_strk_ixclose(NlsIxBlock** block, const void* unused);
+/* Frees the buffer chain of a block. Result 0 (-1 for a bad block). */
+QZ_API int NLS_strk_ixfree(NlsIxBlock* block);
+
 /* -- language and character classes -- */
 
 /* Language number of the installation, from the system language value

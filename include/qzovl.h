@@ -10,6 +10,9 @@ QZ_BEGIN_DECLS
 /* Writes the model number of the overlay drawing (FKOVY2 word 7) into
  * *model. No result; cannot fail (a null pointer is ignored). */
 QZ_API void C_ovut2_ovparmno(int* model);
+/* Writes into *member the first member 1 to 200 whose OVLY status is 1
+ * (active), 0 when none is. A null pointer is ignored. */
+QZ_API void C_ovut2_getact(int* member);
 
 QZ_END_DECLS
 

@@ -17,6 +17,14 @@ typedef struct ElementPointer {
  * callers pass an int32_t array of QZ_HEADER_VALUES. */
 enum { QZ_HEADER_VALUES = 11 };
 
+/* The 86-word model-information record that the drawing-window manager
+ * takes by value in its page operations: word 70 the model number, word 74
+ * the detail number (1 to the number of details for a detail page, 0 for
+ * the main page); the other words belong to the window manager. */
+typedef struct DwmModelInfo {
+  int32_t w[86];
+} DwmModelInfo;
+
 /* Status of every store and copy of the model interface. */
 enum { QZ_STORE_OK = 0, QZ_STORE_FULL = 100 };
 

@@ -47,9 +47,61 @@ QZ_API int C_parts_cntptr(int flags, ElementPointer* out);
 /* Shows why an element may not be changed (message 5 or 6 of block 25). */
 QZ_API void C_parts_modmsg(void);
 
+/* Part nesting. Results of nestclr and nestchg: 0 done; 1 not done (holder
+ * not a view or detail of the active model, instance not a part instance
+ * there, elements in sets, protected instance, nesting not collectable);
+ * 2 a current part is open in the model; 3 an instance of subtype 21 is
+ * involved; 4 a moved instance (subtype 30) whose owning part lies in another
+ * moved instance. A refusal leaves the chains alone, but the show checks may
+ * already have hidden the contents of instances whose part is not shown. */
+/* Removes the shared references of the parts of the instances nested in every
+ * view and detail of `model`; active and current models are put back.
+ * Result: 1 when a holder's nesting could not be collected, else 0. */
+QZ_API int C_parts_alrmshpa(int model);
+/* Dissolves every instance nested in the holder, innermost first. */
+QZ_API int C_parts_nestclr(const ElementPointer* holder);
+/* Dissolves one instance into the holder: subtypes 10 and 20 hand their
+ * chains 1 to 7 to the holder (their elements then name the holder; elements
+ * of type 2000 among them are erased) and their owning part is erased;
+ * subtypes 11 and 30 have their owning part moved into chain 6 of the holder. */
+QZ_API int C_parts_nestchg(const ElementPointer* holder, const ElementPointer* instance);
+
 /* ---- cptxt: text elements and leader notes ---- */
 
 /* ---- grid: grid elements ---- */
+
+/* GridHeader: nine int32 — 0, snap switch, passed-through flag, number of x
+ * pitches, number of y pitches, four passed-through integers. Pitches repeat
+ * after the last one of an axis; each axis has 1 to 20 positive pitches. */
+
+/* Reads the grid element's record into header, origin[2] and the pitch
+ * arrays (room for 20 each). *status 0; 1 when the record holds no pitch or
+ * is damaged (x count below 1, no y pitch, more than 20 in a direction, a
+ * pitch not positive and finite): nothing else is written. */
+QZ_API void C_grid_brkgrd(int unused, const ElementPointer* grid, int32_t* header, double* origin,
+                          double* xpitch, double* ypitch, int* status);
+/* Writes the grid of the drawing (MD word 3, made current), creating its
+ * grid element when it has none; *grid receives it. *status 0; 1 when the
+ * model cannot be made current or the pitch counts or values break the
+ * limits above (nothing written); else the creation's status. */
+QZ_API void C_grid_makgrd(int unused, const int32_t* header, const double* origin, const double* xpitch,
+                          const double* ypitch, ElementPointer* grid, int* status);
+/* Operation 1 reads the drawing's grid (status 1 when it has none), any other
+ * operation writes it; an overlay member uses the overlay drawing's grid. */
+QZ_API void C_grid_grdutl(int op, ElementPointer* grid, int32_t* header, double* origin, double* xpitch,
+                          double* ypitch, int* status);
+/* Modes 1 (PTCOM word 28 subdivisions) and 3 (none): point to steps[2] in the
+ * view axis system; +-100000000 for a point too far away, and for pitch lists
+ * that break the limits. Modes 2 and 4: steps back to a point written over
+ * point, using what the last point-to-steps conversion remembered; unusable
+ * pitch lists leave the point. */
+QZ_API void C_grid_grcnvt(int mode, double* point, int32_t* steps, const double* origin, const double* xpitch,
+                          const double* ypitch, int nx, int ny);
+/* Snaps point to the nearest grid subdivision point and copies it to out.
+ * Mode 2 snaps only when the snap switch is on. No grid, a damaged grid or a
+ * point too far away leave the point unchanged. Active and current models
+ * are put back. */
+QZ_API void C_grid_getgrdpt(int mode, const ElementPointer* grid, double* point, double* out);
 
 /* ---- group: selection bitmaps, group view modes and selection checks ---- */
 
@@ -181,9 +233,85 @@ QZ_API int C_group_chkgpvu(void);
 
 /* ---- styl2: line style and width ---- */
 
+/* Line styles 200 and up are user styles with two words of data in item 5001;
+ * width code 100 is a user width whose item 5002 holds its width-table entry
+ * (low half) and width attribute (high half). Width-table entries are shared
+ * through use counts; widths within QZ_WIDTH_TOLERANCE are the same. */
+
+/* Sets the element's style (and user data). 0; 1 when the active model
+ * cannot be made current or the old user data cannot be removed; else the
+ * item writer's code. Style 7 gets line-end mark 5 at both ends; leaving 7
+ * clears them. */
+QZ_API int C_styl2_chgstyl(const ElementPointer* e, int style, int32_t data1, int32_t data2);
+/* *style and data[2]; a user style without its item reads 100 lower. 0. */
+QZ_API int C_styl2_getstyl(const ElementPointer* e, int* style, int32_t* data);
+/* Sets the element's width code (with width and attribute for code 100).
+ * 0; 9 not editable; else the table's or the item writer's code. The use
+ * counts change only after the element's item was written or removed, so a
+ * failure leaves element and counts as they were. */
+QZ_API int C_styl2_chgwdth(const ElementPointer* e, int code, double width, int attribute);
+/* Frees the width's table entry: 0 freed; 2 no such width; 3 still in use;
+ * 9 active model not current; else the table query's status. */
+QZ_API int C_styl2_delwdth(double width);
+/* Copies up to n entries; *count the table's entry count. 0; 2 when the table
+ * holds more than n; else the table query's status. */
+QZ_API int C_styl2_getwtbl(int n, int* count, WidthTableEntry* out);
+/* Current width (LWLS2 words 1 to 5). 0; 9 for a user width of 0.0; 2 when
+ * the width is not in the table; else C_styl2_getwtbl's result. */
+QZ_API int C_styl2_lwmod(int code, int attribute, double width);
+/* Current style (LWLS2 word 0; 200 and up stored 100 lower). 0. */
+QZ_API int C_styl2_ls2mod(int style);
+/* Width display mode (LWLS2 word 6): kinds 10, 20 give 0; 11, 21 give 3. 0. */
+QZ_API int C_styl2_lwdisp(int kind);
+/* The default style (MODAL word 1 at the first call, 0 when outside 0..7). */
+QZ_API int C_styl2_chkstyl1(void);
+/* Inheritance switch n (0 style, 1 width, 2 user width, 3 colour, 4
+ * attributes): MODAL word 3 + n; 0 for other n. stinhert: 0, or 300 for a
+ * value other than 0 and 1 or n outside 0..4 (nothing written). */
+QZ_API int C_styl2_gtinhert(int n);
+QZ_API int C_styl2_stinhert(int n, int value);
+
 /* ---- mwhut: detail-page windows ---- */
 
+/* Shows the detail numbered record.w[74] of the current model in its page,
+ * making the page when it has none. flag 1: called inside an interactive
+ * function (the function-key flag is 2 around the activation). Result: 1 the
+ * existing page was activated; 2 a new page was made; 4 no such detail
+ * (nothing asked of the window manager); any other value is the window
+ * manager's error code, reported through C_errut_mwherrut. */
+QZ_API int C_mwhut_mkdtpage(int flag, DwmModelInfo record);
+/* As C_mwhut_mkdtpage, but a detail without a page of its own is shown by
+ * changing the current window to it and refreshing the title. Result: 1 the
+ * page was activated; 3 the window was changed; 4 no such detail; any other
+ * value is the window manager's code (the title refresh's code unreported). */
+QZ_API int C_mwhut_cgdtpage(int flag, DwmModelInfo record);
+/* Closes the pages of every detail of the active model (of the overlay
+ * drawing while FKOVY2 word 3 is 1) and activates the main page; the current
+ * model is put back. A failed delete ends the deletes; the main page is still
+ * activated. Result: 4 the model has no details (no page touched); else the
+ * activation's result (0 done). */
+QZ_API int C_mwhut_clsdtwin(void);
+
 /* ---- pctut: picture frames ---- */
+
+/* Corners of a picture frame (type 2005) into corners[8] (four x, y pairs:
+ * (-hx, hy), (-hx, -hy), (hx, -hy), (hx, hy) turned by the frame's rotation
+ * and moved to its origin) and its origin into origin[2]. A frame whose half
+ * sizes cannot be computed (a divisor of 0, values not finite, unreadable)
+ * gives four corners on its origin. */
+QZ_API void C_pctut_gtdfpt(const ElementPointer* frame, double* corners, double* origin);
+/* Carries the frame's origin, rotation and scale values from axis system
+ * `from` to axis system `to` (axis records: origin x, y, cos, sin, scale) and
+ * writes them back. The rotation stays a unit vector; the scale values are
+ * multiplied by to[4] / from[4] only when that is a positive finite number. */
+QZ_API void C_pctut_transl(const double* from, const double* to, const ElementPointer* frame);
+/* 1 when the picture frame and the closed curve (type 15, subtype 3)
+ * overlap: a frame corner inside the curve, the curve crossing the frame's
+ * outline, or the curve's first point inside the outline; 0 when not; -1 for
+ * elements of the wrong kinds, a frame whose size cannot be computed, or when
+ * the temporary outline could not be stored (model full). The outline is
+ * erased before returning. */
+QZ_API int C_pctut_trpchk(const ElementPointer* curve, const ElementPointer* frame);
 
 QZ_END_DECLS
 

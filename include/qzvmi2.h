@@ -116,6 +116,67 @@ QZ_API void C_mgers_delhide(const ElementPointer* e);
 
 /* ---- merpl: set, member, attribute and model-header writers ---- */
 
+/* Element transform helpers. An axis record is 5 doubles: origin x, origin
+ * y, cosine, sine, scale (a negative scale marks a mirrored system); a
+ * transform carries geometry from the first record to the second. */
+
+/* Transforms the element with C_geom_telem; a curve of subtype 0, 1 or 4
+ * whose scale ratio (first / second) differs from 1 by 1e-8 or more takes
+ * its offset group along (the members of the set whose header index is the
+ * curve's last payload word, the count the word before). Nothing when the
+ * element is not editable or the active model cannot be made current. */
+QZ_API void C_merpl_telems(const double* from, const double* to, const ElementPointer* element);
+/* For dimension set types 3015, 3016, 3019, 3020, 3021 of subtype 12 and a
+ * sub-data payload of at least 14 words: real 6 of the sub-data element x
+ * |second scale / first scale| when that differs from 1 by 1e-8 or more. */
+QZ_API void C_merpl_trsdta(const double* from, const double* to, int type, int subtype,
+                           const ElementPointer* element, int length);
+/* Transforms the line, circle, curve and multi-line items of the element's
+ * composite data (groups from payload word 1, see telemcnt.cpp for the
+ * layout); an item of another type or a length that leaves its group ends
+ * the walk, the items before it staying transformed. */
+QZ_API void C_merpl_telemcnt(const double* from, const double* to, const ElementPointer* element);
+
+/* Geometry normalisation (values written with C_mgrpl_replce; the element's
+ * model must be current). */
+
+/* Normalises an arc's angle pair (radians) in place: the start brought near
+ * the origin by whole turns, the end above the start by at most one turn
+ * (2 pi + 0.0001), equal angles a full circle 0 .. 2 pi. The two int
+ * arguments are ignored. Result 0. */
+QZ_API int C_merpl_fixcirc(int unused1, int unused2, double* start, double* end);
+/* Normalises every live element of the current model (header indices 1, 13,
+ * ... below MODEL word 4): type 3006 three 3-vectors at reals 0, 3, 6; types
+ * 2000, 2001, 2003 and 2002 of subtype 0 to 4 the 2-vector at real 2; lines
+ * the normal at real 0; arcs reals 3 and 4 snapped to 2 pi; curves their
+ * shown range. No gate of its own. */
+QZ_API void C_merpl_mdlnrm(void);
+/* Makes the 2-vector (3-vector) at real `index` a unit vector; nothing when
+ * it cannot be read, its length is exactly 0 or it is a unit vector. */
+QZ_API void C_merpl_mdlnrm_vec2(const ElementPointer* e, int index);
+QZ_API void C_merpl_mdlnrm_vec3(const ElementPointer* e, int index);
+/* A value at real `index` strictly between 6.283184 and 6.283186 becomes
+ * exactly 2 pi. */
+QZ_API void C_merpl_mdlnrm_twopi(const ElementPointer* e, int index);
+/* Clamps a curve's shown range: a first segment outside 1..n becomes 1, a
+ * last one outside 1..n becomes n (n from C_splin_spinfo). */
+QZ_API void C_merpl_bay_recover(const ElementPointer* curve);
+/* Removes redundant points of a multi-point element (real 0 the count N,
+ * then N points): a point within the resolution (UNITS byte 8) of the point
+ * before it in both coordinates, then a point within the resolution of the
+ * line through the last two kept points, which it replaces. The record
+ * shrinks to 4N + 4 words; the freed words behind it become a free record.
+ * status: 1 refused, nothing changed (not editable, the active model cannot
+ * be made current, a null index, a dead element, a count that is not a whole
+ * number from 0 to 400 or that the record cannot hold); else 0, or the
+ * status of the last line construction (C_geom_ptlpt). */
+QZ_API void C_merpl_mlcmpr(const ElementPointer* element, int* status);
+/* Drops the last point of a multi-point element of the current model that
+ * holds more than one point: the point zeroed, the count lowered, its four
+ * words a free record. Nothing for fewer points, a count the record cannot
+ * hold, or an element that is not editable or not in the current model. */
+QZ_API void C_merpl_moveup(const ElementPointer* element);
+
 /* Repair of a model after load, on the current model's arrays (no edit
  * gate): blanks for zero bytes in the names of the name table; the main
  * element references of the name table; the owner of the model-header
@@ -312,6 +373,37 @@ QZ_API void C_merpl_setdelb2(int flag, const ElementPointer* e);
 QZ_API void C_merpl_sthiden(int flag, const ElementPointer* e);
 
 /* ---- mgrpl: guarded header writers, data replacement, compaction ---- */
+
+/* Transforms an element of the active model from axis record `from` to `to`
+ * or makes a transformed copy, by mode: 0, 2, 10 the element itself (0 in
+ * the state bracket 0, 2 and 10 with no display call); 1, 11 a copy that
+ * keeps the old place while the source moves (1: the copy drawn and the
+ * state bracket 1; 11: state call 1 on the copy); 21, 31 a copy that moves
+ * (21: drawn, state call 1); 101, 111, 121, 131 the same with inheritance.
+ * Codes 1000 to 1999: the mode + 1000 with the header-keep flag set for the
+ * call. A set (3014 to 3016, 3018 to 3021, 9000 to 9500) moves member by
+ * member (sub-data rescaled, other members transformed and normalised); an
+ * offset curve is returned unchanged. result: the element that resulted
+ * (the element itself or the copy). status 0 done; 1 refused (unknown mode,
+ * null argument, not in the active model, dead, member of a composite); or
+ * the failing copy, room check or set step's status. */
+QZ_API void C_mgrpl_trelem(int mode, const double* from, const double* to, const ElementPointer* element,
+                           ElementPointer* result, int* status);
+/* The header-keep flag (TRELEM word 0): while non-zero the transform leaves
+ * hidden-line data in place. sthdkeep sets it and returns the value. */
+QZ_API int C_mgrpl_gthdkeep(void);
+QZ_API int C_mgrpl_sthdkeep(int value);
+
+/* Normalises one element in place. Line: start and end parameters put in
+ * increasing order (exchanged when reversed); a line whose extent is then at
+ * most UNITS byte 16 gives status 1 and is not written. Arc: the angle pair
+ * as C_merpl_fixcirc. Curve (type 15): a range within one segment shorter
+ * than UNITS byte 16 gives status 1, not written; a first parameter at or
+ * above 1 moves to the start of the next segment (1 after the last), a last
+ * parameter at or below 0 to the end of the segment before (n before the
+ * first). status 0 normalised; 1 degenerate; 2 another type or an element
+ * that cannot be read. */
+QZ_API void C_mgrpl_fixelm(const ElementPointer* element, int* status);
 
 /* Compaction before filing, on the active model (made current first); the
  * traversal state and the view state are put back.
@@ -522,6 +614,30 @@ QZ_API void C_mgrpl_brgtof(const ElementPointer* e);
 QZ_API void C_mgrpl_flgset(const ElementPointer* e, int kind, int flag);
 
 /* ---- geom: element transform (C_geom_telem_*) ---- */
+
+/* One line record (a, b, c, s, e) in place: the foot c(a, b) as a point;
+ * when the axes turn by more than 1e-5 rad, or the map mirrors, the normal
+ * as a direction (snapped to an axis when a component is below 1e-5, else
+ * normalised); c anew; s and e x (second scale / first scale) plus the new
+ * foot's parameter, clamped to +-1e20; a mirrored record left running
+ * backwards is negated whole. Nothing for a degenerate axis record. */
+QZ_API void C_geom_telem_line(const double* from, const double* to, double* record);
+/* One circle record (x, y, r, s, e) in place: the centre as a point, the
+ * radius x |scale ratio|; when the axes turn by more than 1e-5 rad both
+ * angles turn with them (a mirror makes the images of end and start the new
+ * start and end), then the angle-pair rule of C_merpl_fixcirc. */
+QZ_API void C_geom_telem_circle(const double* from, const double* to, double* record);
+/* One curve item at payload word j with length word *length (L): subtypes
+ * 0, 1, 4 ((L - 13) / 20 segments from word j + 9) and 2 ((L - 15) / 20 from
+ * j + 11): each segment's start point and two tangent vectors, then the
+ * closing point; subtype 3: (L - 13) / 4 + 1 points from j + 9. Other
+ * subtypes, an item that leaves the payload: nothing. */
+QZ_API void C_geom_telem_spline(const double* from, const double* to, int subtype, int j, int* length,
+                                const ElementPointer* element);
+/* One multi-line item whose point count *count is the double at payload
+ * word j: its points of 4 words from word j + 2. */
+QZ_API void C_geom_telem_multiline(const double* from, const double* to, int j, double* count,
+                                   const ElementPointer* element);
 
 /* ---- vmi01: readers of the current model's arrays ----
  * An index is in range from 1 to the array's size (MODEL word 18 for the

@@ -17,11 +17,9 @@
 #include <utility>
 #include <vector>
 
+#include "qztypes.h"  // DwmModelInfo, the 86-word model-information record
+
 extern "C" {
-// The 86-word model-information record.
-typedef struct DwmModelInfo {
-  int32_t w[86];  // word 70 model number, word 74 detail number
-} DwmModelInfo;
 
 // Mode 1: 1 when the detail of the record has a page, else 0.
 int DWM_mwh_CheckVudetNo(int mode, DwmModelInfo record);

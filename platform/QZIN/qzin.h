@@ -1,5 +1,6 @@
 // Stand-in for the host's initialisation library QZIN: the symbol set-up
-// that the header compaction runs once the header indices have moved.
+// that the header compaction runs once the header indices have moved, and
+// the creation of a drawing's grid element.
 //
 // C_init1_intsym(mode) reads the symbol table element of the current model
 // (model-header type 3004, found through the model interface) and sets the
@@ -12,7 +13,13 @@
 
 #include <vector>
 
+#include "qztypes.h"
+
 extern "C" {
+// Creates the grid element (type qz::vmi1::kGridType, 90 zero payload words,
+// held by no view) in the current model. *status 0 with the element, else
+// the store's status (100 no room; index 0).
+void C_init1_grdint(ElementPointer* grid, int* status);
 // Sets up the symbol state of the current model. Result 0, or 1 when the
 // model has no symbol table (the SYDTA words are then 0).
 int C_init1_intsym(int mode);

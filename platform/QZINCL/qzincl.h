@@ -174,7 +174,8 @@ struct GroupBitPage {
   X(PTCOM, 64)        /* part settings */                                 \
   X(SETAT, 64)        /* set attributes */                                \
   X(SRPAT, 64)        /* search patterns */                               \
-  X(SYCOM, 128)       /* symbol settings */
+  X(SYCOM, 128)       /* symbol settings */                               \
+  X(TRELEM, 16)       /* element transform: word 0 the header-keep flag */
 
 #define QZ_DECLARE_BLOCK(name, words) extern "C" qz::WordBlock<words> name;
 QZ_COMMON_BLOCKS(QZ_DECLARE_BLOCK)

@@ -25,3 +25,5 @@ struct State {
 };
 State& state();
 }  // namespace qz::parts1
+
+#include "parts1_nesting.h"  // nesting lists, step outwards, shared references

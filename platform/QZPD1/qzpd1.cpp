@@ -15,6 +15,12 @@ extern "C" int C_pdu_pdelm(const ElementPointer* element, int, int, int) {
   return g_protected.count({element->model, element->index}) != 0 ? 1 : 0;
 }
 
+extern "C" int C_pdu_pders(const ElementPointer* element) {
+  ++g_checks;
+  if (element == nullptr) return 1;
+  return g_protected.count({element->model, element->index}) != 0 ? 1 : 0;
+}
+
 namespace qz::pdu {
 void protect(const ElementPointer& element, bool on) {
   if (on) {

@@ -9,6 +9,9 @@ extern "C" {
 // Non-zero when the element is protected (the selection walks skip it);
 // the three mode arguments are recorded but do not change the answer.
 int C_pdu_pdelm(const ElementPointer* element, int a, int b, int c);
+// Non-zero when the element is protected against being dissolved or erased
+// (the same protection as C_pdu_pdelm).
+int C_pdu_pders(const ElementPointer* element);
 }
 
 namespace qz::pdu {

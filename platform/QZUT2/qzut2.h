@@ -111,6 +111,17 @@ void C_splin_spinfo(const ElementPointer* curve, int* count, int* first, double*
 // 1 when x lies between p and q (either order, ends included within the
 // resolution), else 0.
 int C_splin_betwen(double x, double p, double q);
+
+// ---- closed point curves (type 15, subtype 3) ----
+// A subtype-3 curve is its shown range (reals 0 to 3) and the points after
+// it, joined in order and closed back to the first point.
+// 1 when the point lies inside the closed curve (even-odd rule), else 0 (also
+// for anything that is no readable subtype-3 curve of at least 3 points).
+int C_intsc_insect(const ElementPointer* curve, const double* point);
+// *status 0 when a side of curve a crosses or touches a side of curve b
+// (within the resolution; point receives the first crossing found, when not
+// null), 1 when none does, 2 when either is no readable subtype-3 curve.
+void C_splin_rpxrp(const ElementPointer* a, const ElementPointer* b, double* point, int* status);
 }
 
 // ---- pointer conversion of the header compaction ----

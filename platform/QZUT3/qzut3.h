@@ -21,3 +21,9 @@ void C_disp_clrwdw(void);
 // Erases (-1) or redraws (0) the elements of the temporary list. Recorded.
 void C_disp_ssrtmp(int mode);
 }
+
+extern "C" {
+// Reports a failed window-manager operation of `kind` (0 page activation,
+// 1 window change, 7 page creation, ...) with its error code. Recorded.
+void C_errut_mwherrut(int kind, int flag, int code);
+}

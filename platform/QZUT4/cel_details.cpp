@@ -110,3 +110,9 @@ int C_arfl_ptstelm(int type, const int32_t* words, int n, ElementPointer* out) {
 }
 
 }  // extern "C"
+
+// The number of detail pages a drawing can have: one per detail record of
+// the current model.
+extern "C" void C_cel_gtdtcnt2(int* count) {
+  if (count != nullptr) *count = qz::cel::count(MD.current());
+}

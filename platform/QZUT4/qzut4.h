@@ -226,6 +226,9 @@ int C_cel_frdtinf(int mode, int key, int* value);
 // Stores a model-header element of `type` with n payload words in the
 // current model. Result: StoreStatus (0 stored, 100 no room, 1 bad n).
 int C_arfl_ptstelm(int type, const int32_t* words, int n, ElementPointer* out);
+// *count := the number of detail records of the current model (detail pages
+// 1 to *count).
+void C_cel_gtdtcnt2(int* count);
 }
 namespace qz::cel {
 // Number of detail records of model m.

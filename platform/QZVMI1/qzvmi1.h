@@ -338,6 +338,39 @@ int element_class(const ElementPointer& element, bool erase_counts);
 void reset();
 }  // namespace qz::vmi1
 
+// ---- copies, set size, composite reads and the transform state bracket ----
+extern "C" {
+// n payload halfwords from 0-based halfword k, sign-extended into out:
+// halfword 2i is the low half of payload word i, 2i + 1 its high half (the
+// group and item words of composite data). Result 0, or 1 when the element
+// is dead or the run leaves the record (out untouched).
+int C_mgqry_retrvp(const ElementPointer* element, int n, int k, int32_t* out);
+// Copies the live source into the current model with its additional data
+// (header values, data payload and additional-data items; not its sets or
+// attributes). `work`, when not null, receives the copy's header values.
+// Status 0, 1 dead source, 100 no room (nothing left behind). cpyelsi is the
+// same: the caller applies inheritance to the copy.
+void C_mecrt_cpyels(const ElementPointer* source, int32_t* work, ElementPointer* copy, int* status);
+void C_mecrt_cpyelsi(const ElementPointer* source, int32_t* work, ElementPointer* copy, int* status);
+// Appends the source's additional-data items to the copy's record (made when
+// missing). Status 0 (also when the source has none), 1 dead element, 100 no
+// room (nothing changed).
+void C_mgcrt_cpyablk(const ElementPointer* source, const ElementPointer* copy, int* status);
+// Links the copy to every live attribute element of the source, on both
+// sides (links it has already are kept once). Both must be live in one
+// model. Status 0, 1 refused, 100 no room (checked before any write).
+void C_mecrt_cpyatr(const ElementPointer* source, const ElementPointer* copy, int* status);
+// Size of a copy of the set: elements := members + 1, words := the record
+// lengths (data, additional data, set list, attribute list) of the set and
+// its live members. Result 0, 1 when the element is no live set (outputs
+// untouched).
+int C_meqry_ckcmpsiz(const ElementPointer* set, int* elements, int* words);
+// Transform state bracket of the host's display: op 1 before a transform,
+// op 2 after it, m the bracket kind. Only recorded in the display log
+// ("C_meoper_trssho op m @model:index").
+void C_meoper_trssho(int op, int mode, const ElementPointer* element);
+}
+
 // ---- work-station element ----
 extern "C" {
 // The work-station element (model-header type 3017) of the current model,
@@ -347,6 +380,29 @@ extern "C" {
 // room (element {model, 0}).
 void C_mecrt_getwst(ElementPointer* element, int* status);
 }
+// ---- details ----
+extern "C" {
+// The detail numbered *number (1, 2, ... in header order of the current
+// model's live details): *detail := it and *status := 0; *status := 1 (and
+// index 0) for a number outside 1 to the number of details.
+void C_meqry_dcheck(const int* number, ElementPointer* detail, int* status);
+}
+
+// ---- grid and view axis ----
+namespace qz::vmi1 {
+// Type of the grid element in this stand-in (one per drawing, in no view).
+inline constexpr int kGridType = 3050;
+}
+extern "C" {
+// The grid element of the active model, the drawing's (the first live element of
+// kGridType): 0 with the pointer, 1 with index 0 when there is none. The
+// mode argument (2 in every caller) is not used.
+int C_meqry_grdptr(int mode, ElementPointer* grid);
+// The axis record of the active view: origin x, y, cosine and sine of its
+// angle, scale (from the saved view state); *axis_number := 1.
+void C_meqry_getax(int* axis_number, double* axis);
+}
+
 // ---- erase: offset groups, line widths, set checks ----
 extern "C" {
 // Asked by the erase entry before the erase proper: status 1 when the live
@@ -415,3 +471,13 @@ namespace qz::vmi1 {
 std::vector<int> store_modes();
 void reset_tables();
 }  // namespace qz::vmi1
+
+// ---- additional-data items ----
+extern "C" {
+// The first n data words of the occurrence-th (1 or more) item of `code` in
+// the element's additional-data record, looking no further than `length`
+// payload words (a negative length: the whole record). Result 0; 1 when the
+// element is dead, there is no such item, it has fewer than n data words, or
+// the walk meets a damaged item (out untouched or partly written only on 0).
+int C_mgqry_retadta(const ElementPointer* element, int n, int occurrence, int code, int length, int32_t* out);
+}

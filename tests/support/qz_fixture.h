@@ -19,6 +19,7 @@
 #include "qzmlt.h"
 #include "qzparts1.h"
 #include "qzparts2.h"
+#include "qzpd1.h"
 #include "qzssr.h"
 #include "qzty1.h"
 #include "qztypes.h"
@@ -39,6 +40,8 @@ inline void reset_process_state() {
   qz::dlm::reset();
   qz::parts::state() = {};
   qz::parts1::state() = {};
+  qz::parts1::reset();
+  qz::pdu::reset();
   qz::vmi1::reset();
   qz::cel::reset();
   qz::arf::reset();

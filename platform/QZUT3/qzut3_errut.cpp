@@ -1,0 +1,8 @@
+// Window-manager error report of the utility-library stand-in: recorded in
+// the shared display log, nothing is shown.
+#include "qzssr.h"
+#include "qzut3.h"
+
+extern "C" void C_errut_mwherrut(int kind, int flag, int code) {
+  qz::display::record("C_errut_mwherrut", {kind, flag, code}, nullptr);
+}

@@ -1,0 +1,316 @@
+// The element transform: moves an element of the active model from one axis
+// system to another, or makes a transformed copy of it, by mode code. Plain
+// elements go through C_merpl_telems; a set is rebuilt member by member
+// (copies of its members in a new set, then every member of the set that
+// moves transformed and normalised). The host's move, copy, rotate, scale
+// and mirror commands drive it, one element or set (up to some 10,000
+// members) per call.
+//
+// Modes: 0, 2, 10 transform the element itself; 1, 11 (101, 111 with
+// inheritance) copy it and transform the source, the copy keeping the old
+// place; 21, 31 (121, 131) transform the copy. Codes 1000 to 1999 are the
+// same modes with the header-keep flag set for the call.
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "qzincl.h"
+#include "qzmlt.h"
+#include "qzssr.h"
+#include "qzut1.h"
+#include "qzut3.h"
+#include "qzut4.h"
+#include "qzvmi1.h"
+#include "qzvmi2.h"
+
+namespace {
+
+constexpr int kRefused = 1;
+constexpr int kSizeUnknownElements = 300;
+constexpr int kSizeUnknownWords = 1000;
+
+struct Mode {
+  int code = 0;
+  bool copy = false;         // a copy is made
+  bool copy_moves = false;   // the copy is transformed (21, 31, 121, 131)
+  bool inherit = false;      // copy with inheritance (101 and up)
+};
+
+bool my_mode(int code, Mode& out) {
+  switch (code) {
+    case 0:
+    case 2:
+    case 10:
+      out = {code, false, false, false};
+      return true;
+    case 1:
+    case 11:
+      out = {code, true, false, false};
+      return true;
+    case 101:
+    case 111:
+      out = {code, true, false, true};
+      return true;
+    case 21:
+    case 31:
+      out = {code, true, true, false};
+      return true;
+    case 121:
+    case 131:
+      out = {code, true, true, true};
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool my_set_type(int t) {
+  return t == 3014 || t == 3015 || t == 3016 || t == 3018 || t == 3019 || t == 3020 || t == 3021 ||
+         (t >= 9000 && t <= 9500);
+}
+
+bool my_offset_curve(const ElementPointer& e) { return C_mgqry_getgt(&e) == 15 && C_mgqry_getsgt(&e) == 2; }
+
+// Inheritance switch n (0 style, 1 width, 2 user width, 3 colour, 4
+// attributes): MODAL word 3 + n.
+bool my_switch(int n) { return MODAL.word(3 + static_cast<std::size_t>(n)) != 0; }
+
+void my_draw(const ElementPointer& e) {
+  std::array<std::int32_t, 16> work{};
+  SSR_ssr_ssr(5, 0, &e, work.data());
+}
+
+// Transforms one member of a set that moves (second pass).
+void my_member(const double* from, const double* to, int set_type, int set_subtype, const ElementPointer& m) {
+  const int type = C_mgqry_getgt(&m);
+  if (type == 3009) {
+    C_merpl_trsdta(from, to, set_type, set_subtype, &m, C_mgqry_getdleng(&m));
+  } else if (!my_offset_curve(m)) {
+    C_geom_telem(from, to, &m);
+    int st = 0;
+    C_mgrpl_fixelm(&m, &st);
+  }
+}
+
+std::vector<ElementPointer> my_members(const ElementPointer& set) {
+  int type = 0, count = 0, parents = 0, attributes = 0;
+  std::vector<ElementPointer> out;
+  if (C_meqry_qryset(&set, &type, &count, &parents, &attributes) != 0 || count <= 0) return out;
+  out.resize(static_cast<std::size_t>(count));
+  if (C_meqry_getmem(&set, count, 0, out.data()) != 0) out.clear();
+  return out;
+}
+
+class Transformer {
+ public:
+  Transformer(const Mode& mode, const double* from, const double* to, const ElementPointer& element)
+      : mode_(mode), from_(from), to_(to), element_(element) {}
+
+  int run(ElementPointer& result);
+
+ private:
+  int plain(ElementPointer& result);
+  int set(ElementPointer& result);
+  int set_header(const ElementPointer& result);
+  int copy_members(const ElementPointer& result);
+  void finish(const ElementPointer& result, int status);
+
+  Mode mode_;
+  const double* from_;
+  const double* to_;
+  ElementPointer element_;
+  std::int32_t values_[QZ_HEADER_VALUES] = {};
+  int type_ = 0;
+  int subtype_ = 0;
+  ElementPointer new_set_{0, 0};
+};
+
+int Transformer::run(ElementPointer& result) {
+  int length = 0;
+  if (C_mgqry_retrvh(&element_, values_, &length) != 0) return kRefused;
+  type_ = values_[0];
+  subtype_ = values_[1];
+  result = element_;
+  // An offset curve follows its base curve; it is not transformed alone.
+  if (type_ == 15 && subtype_ == 2) return 0;
+  const int status = my_set_type(type_) ? set(result) : plain(result);
+  finish(result, status);
+  return status;
+}
+
+int Transformer::plain(ElementPointer& result) {
+  const int m = mode_.code;
+  if (mode_.copy) {
+    std::array<std::int32_t, QZ_HEADER_VALUES> work{};
+    int st = 0;
+    if (mode_.inherit)
+      C_mecrt_cpyelsi(&element_, work.data(), &result, &st);
+    else
+      C_mecrt_cpyels(&element_, work.data(), &result, &st);
+    if (st != 0) {
+      result = {element_.model, 0};
+      return st;
+    }
+  }
+  if (m == 1 || m == 101) my_draw(result);
+  if (mode_.copy_moves) {
+    C_merpl_telems(from_, to_, &result);
+    if (m == 21 || m == 121) {
+      my_draw(result);
+      C_meoper_trssho(1, 1, &result);
+    }
+    return 0;
+  }
+  // The element itself moves, inside the state calls of its mode.
+  if (m == 0) C_meoper_trssho(1, 0, &result);
+  if (m == 1 || m == 101 || m == 11 || m == 111) C_meoper_trssho(1, 1, &result);
+  C_merpl_telems(from_, to_, &element_);
+  if (m == 0) C_meoper_trssho(2, 0, &element_);
+  if (m == 1 || m == 101) C_meoper_trssho(2, 1, &element_);
+  return 0;
+}
+
+int Transformer::set(ElementPointer& result) {
+  const int m = mode_.code;
+  if (!mode_.copy) {
+    result = element_;
+    for (const ElementPointer& member : my_members(element_)) {
+      my_member(from_, to_, type_, subtype_, member);
+      if (m == 0 && C_mgqry_getshob(&member) == 1) C_disp_bright(4, &member);
+    }
+    return 0;
+  }
+  // Set copies are refused until a half-built copy can be erased again
+  // (the set-wide erase, C_meers_setutl code 4): without it a failure part
+  // way would leave the copy behind.
+  if (mode_.copy) return kRefused;
+  // The size check of a set copy, before anything is made.
+  if (GPCOM.word(39) == 1 && GPCOM.word(40) == 1 && GPRPT.word(1) == 0) {
+    int elements = 0, words = 0;
+    if (C_meqry_ckcmpsiz(&element_, &elements, &words) != 0) {
+      elements = kSizeUnknownElements;
+      words = kSizeUnknownWords;
+    }
+    int full = 0;
+    C_mgqry_mfulck(elements, words, &full);
+    if (full != 0) return full;
+  }
+  int st = 0;
+  ElementPointer made{element_.model, 0};
+  const ElementPointer none{element_.model, 0};
+  C_mecrt_makset(type_, subtype_, values_[2], &none, &made, &st);
+  if (st != 0) return st;
+  new_set_ = made;
+  result = made;
+  if ((st = set_header(made)) != 0) return st;
+  if ((st = copy_members(made)) != 0) return st;
+  // Second pass over the members of the set that moves.
+  const ElementPointer moving = mode_.copy_moves ? made : element_;
+  for (const ElementPointer& member : my_members(moving)) my_member(from_, to_, type_, subtype_, member);
+  if (m != 31 && m != 131) my_draw(made);
+  return 0;
+}
+
+// Header values and attributes of a new set from its source.
+int Transformer::set_header(const ElementPointer& made) {
+  std::int32_t v[QZ_HEADER_VALUES] = {};
+  int length = 0;
+  C_mgqry_retrvh(&made, v, &length);
+  const bool gap_note = type_ == 3018 && subtype_ == 4;
+  v[2] = values_[2];
+  if (!mode_.inherit) {
+    v[3] = values_[3];
+    v[4] = values_[4];
+    v[6] = values_[6];
+    v[7] = values_[7];
+    if (COLR.word(4) == 0) v[5] = values_[5];
+  } else {
+    v[3] = (my_switch(0) || !gap_note) ? values_[3] : 0;
+    v[5] = my_switch(3) ? values_[5] : MODAL.word(0);
+    if (!gap_note) {
+      v[4] = values_[4];
+      v[6] = values_[6];
+      v[7] = values_[7];
+    }
+  }
+  C_mgrpl_replch(&made, v);
+  int st = 0;
+  if (!mode_.inherit && gap_note) {
+    C_mgcrt_cpyablk(&element_, &made, &st);
+    if (st != 0) return st;
+  }
+  if (SETAT.word(1) == 0 && (!mode_.inherit || my_switch(4))) {
+    C_mecrt_cpyatr(&element_, &made, &st);
+    if (st != 0) return st;
+  }
+  return 0;
+}
+
+// First pass: a copy of every member of the source, in order, in the new
+// set. An offset curve is not copied: the curve its work word names stands
+// in for it, and one whose work word is 0 is left out.
+int Transformer::copy_members(const ElementPointer& made) {
+  int position = 0;
+  for (const ElementPointer& member : my_members(element_)) {
+    ElementPointer copy{member.model, 0};
+    if (my_offset_curve(member)) {
+      const int w = C_mgqry_getwork(&member);
+      if (w == 0) continue;
+      copy.index = w;
+    } else {
+      int st = 0;
+      C_mgcrt_cpyelt(&member, nullptr, &copy, &st);
+      if (st != 0) return st;
+    }
+    std::array<ElementPointer, 2> list{copy, ElementPointer{made.model, 0}};
+    int st = 0;
+    C_merpl_addmem(&made, 1, position, list.data(), &st);
+    if (st != 0) return st;
+    ++position;
+  }
+  return 0;
+}
+
+void Transformer::finish(const ElementPointer& result, int status) {
+  const int m = mode_.code;
+  const bool keep = C_mgrpl_gthdkeep() != 0;
+  if (status == 0) {
+    if (m == 0 || m == 1 || m == 2 || m == 101) {
+      if (!keep) C_mgers_delhide(&element_);
+      if (m != 2) my_draw(element_);
+    } else if (mode_.copy_moves) {
+      if (!keep) C_mgers_delhide(&result);
+      if (m == 21 || m == 121) my_draw(result);
+    }
+  }
+}
+
+}  // namespace
+
+QZ_EXTERN_C QZ_API void C_mgrpl_trelem(int mode, const double* from, const double* to, const ElementPointer* element,
+                                       ElementPointer* result, int* status) {
+  int dummy = 0;
+  int& st = status != nullptr ? *status : dummy;
+  bool set_keep = false;
+  if (mode >= 1000 && mode <= 1999) {
+    mode -= 1000;
+    C_mgrpl_sthdkeep(1);
+    set_keep = true;
+  }
+  st = kRefused;
+  Mode m;
+  if (element != nullptr && result != nullptr && from != nullptr && to != nullptr && my_mode(mode, m) &&
+      element->model == MD.active() && C_mltmi_micrnt(MD.active()) == 0) {
+    int live = 0;
+    C_mgqry_ptrchk(element, &live);
+    ElementPointer owner{0, 0};
+    int member = 0;
+    if (live == 0) C_meqry_cmpchk(element, &owner, &member);
+    if (live == 0 && member == 0) {
+      const ElementPointer source = *element;
+      Transformer t(m, from, to, source);
+      st = t.run(*result);
+    }
+  }
+  if (set_keep) C_mgrpl_sthdkeep(0);
+}
