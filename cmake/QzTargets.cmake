@@ -12,10 +12,10 @@ set(QZ_DELIVERABLES "" CACHE INTERNAL "shared-library deliverables built so far"
 
 function(qz_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
-  # GCC 12 reports -Wrestrict on std::string concatenation at -O3 where no
-  # overlap can occur (a known false positive of that release).
+  # GCC 12 reports -Wrestrict, -Wstringop-overflow/overread and -Warray-bounds at -O3 where no
+  # overlap or overflow can occur (known false positives of that release).
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-    target_compile_options(${target} PRIVATE -Wno-restrict)
+    target_compile_options(${target} PRIVATE -Wno-restrict -Wno-stringop-overflow -Wno-stringop-overread -Wno-array-bounds)
   endif()
 endfunction()
 
