@@ -29,11 +29,13 @@ int direction_tenths(const double* a, const double* b) {
   return t >= 3600 ? t - 3600 : t;
 }
 
-// Adds one new member to the note; status 0 or 100.
-int add_member(const ElementPointer& note, const ElementPointer& m) {
+// Adds one new member to the note at 0-based member position `at`, so
+// that the legs keep the order in which a note is made (first leg, second
+// leg, text); status 0 or 100.
+int add_member(const ElementPointer& note, const ElementPointer& m, int at) {
   ElementPointer list[2] = {m, {note.model, 0}};
   int st = 0;
-  C_merpl_addmem(&note, 1, 1 << 30, list, &st);
+  C_merpl_addmem(&note, 1, at, list, &st);
   return st == 0 ? 0 : QZ_STORE_FULL;
 }
 
@@ -167,7 +169,7 @@ QZ_EXTERN_C QZ_API void C_cptxt_modtxt(int mode, const ElementPointer* element, 
             st = s2;
             return;
           }
-          if (add_member(*element, second) != 0) {
+          if (add_member(*element, second, 1) != 0) {
             st = QZ_STORE_FULL;
             return;
           }
@@ -229,7 +231,7 @@ QZ_EXTERN_C QZ_API void C_cptxt_modtxt(int mode, const ElementPointer* element, 
           st = sl;
           return;
         }
-        if (add_member(*element, leg) != 0) {
+        if (add_member(*element, leg, i) != 0) {
           st = QZ_STORE_FULL;
           return;
         }
