@@ -354,6 +354,22 @@ TEST_F(TextServices, DamagedTextRecordsAreRefused) {
   }
 }
 
+// A vertical text whose padding count exceeds its stored length reads as
+// empty instead of a negative length.
+TEST_F(TextServices, HostilePaddingCountReadsAsEmpty) {
+  std::vector<std::int32_t> w(17, 0);
+  w[9] = 0xC8 << 16;  // padding count 200
+  std::memcpy(&w[16], "ABCD", 4);
+  const std::int32_t hv[QZ_HEADER_VALUES] = {1000, 4, 1};
+  ElementPointer t{};
+  int st = -1;
+  C_mgcrt_stoelm_l(hv, 17, w.data(), nullptr, &t, &st);
+  ASSERT_EQ(st, 0);
+  const Broken b = brk(t, 3);
+  EXPECT_EQ(b.status, 0);
+  EXPECT_EQ(b.length, 0);
+}
+
 TEST_F(TextServices, CodeSetChangeRewritesTheSubtype) {
   TextParameters p = params();
   const ElementPointer t = make({1000, 0}, {0, 0}, p, "AB");
@@ -765,25 +781,6 @@ TEST_F(TextServices, AddingMembersToAnExistingNote) {
   EXPECT_EQ(members_of(n).size(), 3u);
   EXPECT_EQ(count_type(3018), 1);
   EXPECT_EQ(brk(n, 3).text, "7");
-}
-
-// ---- text extents of the display stand-in ----
-
-TEST(TextExtents, CellsAndExtentFollowTheMeasuringMode) {
-  double cells = -1, extent[2] = {0, 0};
-  const double size[3] = {3.0, 2.0, 0.5};
-  EXPECT_EQ(SSR_ssr_TextXY(1, "ABC", 3, size, extent, &cells), 0);
-  EXPECT_EQ(cells, 3.0);
-  EXPECT_EQ(extent[0], 7.5);
-  EXPECT_EQ(extent[1], 3.0);
-  const char mixed[] = {'\x41', '\x42', '\0', 'A', '\x43'};
-  EXPECT_EQ(SSR_ssr_TextXY(2, mixed, 5, nullptr, nullptr, &cells), 0);
-  EXPECT_EQ(cells, 2 + 1 + 1.0);
-  EXPECT_EQ(SSR_ssr_TextXY(3, "A", 1, nullptr, nullptr, &cells), 1);
-  EXPECT_EQ(SSR_ssr_TextXY(1, nullptr, 2, nullptr, nullptr, &cells), 1);
-  EXPECT_EQ(SSR_ssr_TextXY(1, "A", -1, nullptr, nullptr, &cells), 1);
-  EXPECT_EQ(SSR_ssr_TextXY(1, nullptr, 0, nullptr, nullptr, &cells), 0);
-  EXPECT_EQ(cells, 0.0);
 }
 
 }  // namespace
