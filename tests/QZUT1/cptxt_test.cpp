@@ -305,6 +305,25 @@ TEST_F(TextServices, PaddingCountIsRefusedOutsideVerticalTextsAndRange) {
   EXPECT_EQ(C_cptxt_getvtmax(&h, &count), 1);
   EXPECT_EQ(C_cptxt_getvtmax(&header, &count), 1);
   EXPECT_EQ(count, -1);
+
+  // A vertical text of a model that is not the active one cannot be
+  // written: refused, not answered as done.
+  const int other = C_mltmi_miopen(12, 16);
+  ASSERT_GT(other, 0);
+  ASSERT_EQ(C_mltmi_micrnt(other), 0);
+  ModelBuilder b2(other);
+  b2.model_header();
+  b2.view();
+  std::vector<std::int32_t> w(17, 0);
+  const std::int32_t hv[QZ_HEADER_VALUES] = {1000, 4, 1};
+  ElementPointer far{};
+  int st = -1;
+  C_mgcrt_stoelm_l(hv, 17, w.data(), nullptr, &far, &st);
+  ASSERT_EQ(st, 0);
+  ASSERT_EQ(C_mltmi_micrnt(model), 0);
+  EXPECT_EQ(C_cptxt_putvtmax(&far, 2), 1);
+  EXPECT_EQ(C_cptxt_getvtmax(&far, &count), 0);
+  EXPECT_EQ(count, 0);
 }
 
 TEST_F(TextServices, ReadingAnElementThatIsNoTextMarksTheCodeSetUnknown) {
