@@ -10,6 +10,35 @@ QZ_BEGIN_DECLS
 
 /* ---- meers: set, member, attribute and model-header element erase ---- */
 
+/* Set-wide operations (no result; member erase statuses are not looked at).
+ * Codes: 1 nothing; 2 draw every member; 3 set bright and shown on the set,
+ * highlight every member; 4 take every member out of the set and erase it
+ * (derived offset curves first, through the offset-group erase), the set
+ * going with its last member; 5 as 4, each member's image erased first;
+ * 6 / 16 set shown and display flag 1 on the set, then show every member
+ * with (6) or without (16) drawing; 7 / 17 clear them on the set, then hide
+ * every member erasing (7) or keeping (17) its image; 8 highlight the set
+ * as a compound element; 9 shown on and bright off, 10 shown on, 11 shown
+ * off, 12 shown and display flag 1 on: every member, then the set; other
+ * codes nothing. An element that is no set: nothing. A set without members:
+ * codes 4 and 5 erase the set, other codes nothing. */
+/* Members from index 0 upward. Codes 4 and 5 act only while the current
+ * model is the active model (MD word 2 = word 3). */
+QZ_API void C_meers_setutl(const ElementPointer* set, int code);
+/* Members from the last index down; no code 12. Codes 4 and 5 act only on
+ * an editable element (C_parts_modelm) and end, also for an element that is
+ * no set, with the data-end trim: when only zero words and free records lie
+ * from MODEL word 29 (at least 1) to the data end (MODEL word 2) exactly,
+ * the data end moves back to word 29. */
+QZ_API void C_meers_setutl2(const ElementPointer* set, int code);
+/* Erases the members of the named set found by C_meqry_namset(name) (the
+ * traversal selection is saved, set to class 7 and put back around the
+ * search) when the set's subtype is 0: members from the last down to index
+ * 1 (index 0, the name element, is not visited) that pass the erase check
+ * are erased. Result 0 all erased (or no such set, or another subtype);
+ * 1 one or more refused by the erase check. */
+QZ_API int C_meers_delusm(int name);
+
 /* Member removal and set dissolution (status out-parameters are ints). */
 
 /* Removes every occurrence of the member from the set and the set from the
@@ -373,6 +402,18 @@ QZ_API void C_merpl_setdelb2(int flag, const ElementPointer* e);
 QZ_API void C_merpl_sthiden(int flag, const ElementPointer* e);
 
 /* ---- mgrpl: guarded header writers, data replacement, compaction ---- */
+
+/* List show. mode 1 show (shown bit set when clear) and draw; 11 show
+ * without drawing; 2 erase the image, then as 12; 12 clear the shown bit
+ * and display flag 1 of a shown element; 3 erase the image of a shown
+ * element and erase the element from the model (an element whose erase
+ * fails and whose image was erased is drawn again); other modes nothing.
+ * start with a header index: that element alone; header index 0: every
+ * element of the work list of start's model (the next element taken before
+ * the current one is handled), and in mode 3 the list is then ended with
+ * C_mgqry_update(0). Nothing at all when the active model cannot be made
+ * current. */
+QZ_API void C_mgrpl_sho(int mode, const ElementPointer* start);
 
 /* Transforms an element of the active model from axis record `from` to `to`
  * or makes a transformed copy, by mode: 0, 2, 10 the element itself (0 in
