@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "erase_fixture.h"
+#include "support/qz_chains.h"
 #include "qzssr.h"
 
 namespace {
@@ -165,6 +166,110 @@ TEST_F(ListShow, MakesTheActiveModelCurrentFirst) {
   C_mgrpl_sho(11, &e);
   EXPECT_EQ(MD.current(), model);
   EXPECT_EQ(flags(e), kShown);
+}
+
+// ---- work-list update ----
+
+class WorkListUpdate : public ListShow {
+ protected:
+  // A base curve and a derived offset curve in its offset group.
+  std::pair<ElementPointer, ElementPointer> offset_pair() {
+    const ElementPointer base = element(15, 0, std::vector<std::int32_t>(12, 0));
+    std::vector<std::int32_t> words(12, 0);
+    words[10] = base.index;
+    const ElementPointer derived = element(15, 2, words);
+    int st = -1;
+    C_merpl_addosp(&derived, &st);
+    EXPECT_EQ(st, 0);
+    return {base, derived};
+  }
+  std::int32_t mark(const ElementPointer& holder, int c) { return qz::test::triple(raw(), holder.index, c, 2); }
+  std::int32_t last(const ElementPointer& holder, int c) { return qz::test::triple(raw(), holder.index, c, 1); }
+};
+
+// The base curve cannot go while its offset group is used; the pass that
+// erases the derived curve (and with it the group) makes another pass run,
+// which erases the base curve. An offset group that is still used stays.
+TEST_F(WorkListUpdate, PassesUntilNothingIsErased) {
+  const ElementPointer outside = build->point(9, 9);
+  const ElementPointer kept_member = build->line(5, 5, 6, 6);
+  new_list();
+  const auto [base, derived] = offset_pair();
+  const ElementPointer a = build->point(0, 0);
+  const ElementPointer used_group = make_set(3011, {kept_member});  // subtype 0: stays
+  ElementPointer other_group{};
+  {
+    ElementPointer list[] = {build->point(1, 1), {model, 0}};
+    int st = -1;
+    C_mecrt_makset(3011, 1, 1, list, &other_group, &st);  // another subtype: erased
+    ASSERT_EQ(st, 0);
+  }
+  int st = -1;
+  C_mgers_erasee(&base, &st);
+  ASSERT_EQ(st, 3);  // refused while its group is used
+  C_mgrpl_updat(0);
+  for (const ElementPointer& e : {base, derived, a, other_group}) EXPECT_FALSE(live(e)) << e.index;
+  EXPECT_TRUE(live(used_group));
+  EXPECT_TRUE(live(kept_member));
+  EXPECT_TRUE(live(outside));
+  EXPECT_TRUE(problems_except_offset_groups().empty()) << qz::test::dump_model(model);
+}
+
+TEST_F(WorkListUpdate, ModeTenClearsTheEraseMarkOfNamedSets) {
+  for (const int mode : {0, 10}) {
+    SCOPED_TRACE("mode " + std::to_string(mode));
+    const ElementPointer p = build->point(0, 0);
+    new_list();
+    const ElementPointer named = named_set({p});
+    C_merpl_setersb(1, &named);
+    C_mgrpl_updat(mode);
+    // Mode 0 leaves the erase-marked set (the erase refuses it); mode 10
+    // clears the mark and erases it in the same pass.
+    EXPECT_EQ(live(named), mode == 0);
+    EXPECT_TRUE(live(p));
+    EXPECT_MODEL_SOUND(model);
+    if (mode == 0) {
+      EXPECT_EQ(C_mgqry_getersb(&named), 1);
+      C_merpl_setersb(0, &named);
+      C_mgrpl_updat(0);
+      EXPECT_FALSE(live(named));
+    }
+  }
+}
+
+TEST_F(WorkListUpdate, ModeOneMovesEveryMarkToTheEndOfItsChain) {
+  const ElementPointer a = build->point(0, 0), b = build->point(1, 0);
+  const ElementPointer l = build->line(0, 0, 1, 1);
+  // Marks put at the first element of each chain (or the view for an
+  // empty chain).
+  for (int c = 1; c <= 8; ++c) {
+    const std::int32_t first = qz::test::triple(raw(), view.index, c, 0);
+    raw().set_d(raw().h(view.index + 7) + 2 + 3 * (c - 1) + 2, first);
+  }
+  ASSERT_EQ(mark(view, 1), a.index);
+  new_list();
+  const ElementPointer stored = build->point(2, 0);  // on the list, stays in mode 1
+  C_mgrpl_updat(1);
+  for (int c = 1; c <= 8; ++c) EXPECT_EQ(mark(view, c), last(view, c)) << "chain " << c;
+  EXPECT_EQ(mark(view, 1), stored.index);
+  EXPECT_EQ(mark(view, 2), l.index);
+  EXPECT_EQ(mark(view, 4), view.index);
+  EXPECT_TRUE(live(stored));
+  EXPECT_TRUE(live(b));
+  EXPECT_MODEL_SOUND(model);
+  // The active detail is the holder when one is active.
+  const ElementPointer detail = build->detail(true);
+  const ElementPointer in_detail = build->point(3, 3);
+  raw().set_d(raw().h(detail.index + 7) + 2 + 2, detail.index);  // mark of chain 1 off the end
+  raw().set_d(raw().h(view.index + 7) + 2 + 2, a.index);
+  C_mgrpl_updat(1);
+  EXPECT_EQ(mark(detail, 1), in_detail.index);
+  EXPECT_EQ(mark(view, 1), a.index);
+  EXPECT_MODEL_SOUND(model);
+  // Other modes change nothing.
+  const auto before = raw().snapshot();
+  C_mgrpl_updat(2);
+  EXPECT_EQ(raw().snapshot(), before);
 }
 
 }  // namespace
