@@ -10,6 +10,66 @@ QZ_BEGIN_DECLS
 
 /* ---- meers: set, member, attribute and model-header element erase ---- */
 
+/* Detail, marker and temporary-element erase (exported for the host). */
+/* Erases a detail (type 3007 of the active model) with everything in it:
+ * the active model is made current; the parts-model mode is set to 1 and
+ * the detail made active; named and part sets (3012, 3030 to 3032) are
+ * emptied; dimension, leader-note and user sets (3014 to 3016, 3018 to
+ * 3021, 9000 to 9500) are erased with their members (the set walk starts
+ * again only after a set really went); every other element that is no
+ * offset group (3011, subtype 0) and no member of a composite element is
+ * erased, derived offset curves through the offset-group erase (two
+ * walks); then the detail leaves its view's chain, its records become free
+ * records, its header slot goes onto the free chain, its detail-table slot
+ * becomes 0 (the slot count drops when it was the last) and its detail
+ * information is erased. The parts-model mode and the active view or
+ * detail are put back (the view when the detail itself was active); the
+ * traversal selection is left at all eight classes. Result: 7 refused
+ * (not a detail of the active model, active model not current-able, no
+ * detail information; then nothing erased), else the status of the last
+ * element erase of the last step (0 when none failed last). */
+QZ_API int C_meers_erased(const ElementPointer* detail);
+/* Clears a detail's name: item 5007 gets eight zero name bytes, then the
+ * name field (bytes 12 to 19) of the detail information. status 0 done,
+ * else the item writer's or the detail-cell routine's non-zero result (the
+ * item may then be cleared while the detail information is not). */
+QZ_API void C_meers_erdlnm(const ElementPointer* detail, int* status);
+/* Erases the element of every non-empty MRKDT slot, empties all seven
+ * slots and sets the marker count (GPCOM word 33) to 0. */
+QZ_API void C_meers_delmrk(void);
+/* Erases every element of the current model whose type is 991, 992, 993,
+ * 999, 1999, 2999 or 3999. */
+QZ_API void C_meers_fixsmark(void);
+
+/* Set-wide operations (no result; member erase statuses are not looked at).
+ * Codes: 1 nothing; 2 draw every member; 3 set bright and shown on the set,
+ * highlight every member; 4 take every member out of the set and erase it
+ * (derived offset curves first, through the offset-group erase), the set
+ * going with its last member; 5 as 4, each member's image erased first;
+ * 6 / 16 set shown and display flag 1 on the set, then show every member
+ * with (6) or without (16) drawing; 7 / 17 clear them on the set, then hide
+ * every member erasing (7) or keeping (17) its image; 8 highlight the set
+ * as a compound element; 9 shown on and bright off, 10 shown on, 11 shown
+ * off, 12 shown and display flag 1 on: every member, then the set; other
+ * codes nothing. An element that is no set: nothing. A set without members:
+ * codes 4 and 5 erase the set, other codes nothing. */
+/* Members from index 0 upward. Codes 4 and 5 act only while the current
+ * model is the active model (MD word 2 = word 3). */
+QZ_API void C_meers_setutl(const ElementPointer* set, int code);
+/* Members from the last index down; no code 12. Codes 4 and 5 act only on
+ * an editable element (C_parts_modelm) and end, also for an element that is
+ * no set, with the data-end trim: when only zero words and free records lie
+ * from MODEL word 29 (at least 1) to the data end (MODEL word 2) exactly,
+ * the data end moves back to word 29. */
+QZ_API void C_meers_setutl2(const ElementPointer* set, int code);
+/* Erases the members of the named set found by C_meqry_namset(name) (the
+ * traversal selection is saved, set to class 7 and put back around the
+ * search) when the set's subtype is 0: members from the last down to index
+ * 1 (index 0, the name element, is not visited) that pass the erase check
+ * are erased. Result 0 all erased (or no such set, or another subtype);
+ * 1 one or more refused by the erase check. */
+QZ_API int C_meers_delusm(int name);
+
 /* Member removal and set dissolution (status out-parameters are ints). */
 
 /* Removes every occurrence of the member from the set and the set from the
@@ -68,6 +128,13 @@ QZ_API void C_meers_erases2(int* status);
 QZ_API void C_meers_erasectb(int* status);
 
 /* ---- mgers: element erase ---- */
+
+/* Erase every live element the temporary walk visits (traversal class 8,
+ * erase-marked elements let in; they are refused by the erase and stay):
+ * tmpers walks the header array forwards, tmpersb backwards. The traversal
+ * selection is saved and put back. */
+QZ_API void C_mgers_tmpers(void);
+QZ_API void C_mgers_tmpersb(void);
 
 /* Element erase. Nothing is moved: released records become free records
  * (owner 0) in place, a freed header slot (words 1 to 11 zero) goes onto
@@ -373,6 +440,28 @@ QZ_API void C_merpl_setdelb2(int flag, const ElementPointer* e);
 QZ_API void C_merpl_sthiden(int flag, const ElementPointer* e);
 
 /* ---- mgrpl: guarded header writers, data replacement, compaction ---- */
+
+/* Work-list update. View: MODEL word 6, else word 5; MODEL word 27 while a
+ * part is open. Modes 0 and 10: passes over the work list of the current
+ * model until a pass erases nothing: a derived offset curve goes through
+ * the offset-group erase, an offset group (3011, subtype 0) stays, every
+ * other element is erased; in mode 10 the members of a named or part set
+ * (3012, 3030 to 3032) are first given their erase state and the set's
+ * erase mark is cleared. Mode 1: the mark of each of the view's eight
+ * chains becomes the chain's last element. Other modes nothing. */
+QZ_API void C_mgrpl_updat(int mode);
+
+/* List show. mode 1 show (shown bit set when clear) and draw; 11 show
+ * without drawing; 2 erase the image, then as 12; 12 clear the shown bit
+ * and display flag 1 of a shown element; 3 erase the image of a shown
+ * element and erase the element from the model (an element whose erase
+ * fails and whose image was erased is drawn again); other modes nothing.
+ * start with a header index: that element alone; header index 0: every
+ * element of the work list of start's model (the next element taken before
+ * the current one is handled), and in mode 3 the list is then ended with
+ * C_mgqry_update(0). Nothing at all when the active model cannot be made
+ * current. */
+QZ_API void C_mgrpl_sho(int mode, const ElementPointer* start);
 
 /* Transforms an element of the active model from axis record `from` to `to`
  * or makes a transformed copy, by mode: 0, 2, 10 the element itself (0 in

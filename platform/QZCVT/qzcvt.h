@@ -24,3 +24,14 @@ namespace qz::cvt {
 std::vector<int> v2dchk_calls();
 void reset_v2dchk();
 }  // namespace qz::cvt
+
+// ---- maximum number of named sets ----
+extern "C" {
+// The highest number a named set (type 3012) of the current drawing may
+// carry; the stand-in answers 1000 unless a test sets another limit.
+int C_sgldbl_qrysetmx(void);
+}
+namespace qz::cvt {
+void set_set_max(int max);
+void reset_set_max();  // back to 1000
+}  // namespace qz::cvt

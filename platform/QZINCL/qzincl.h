@@ -175,6 +175,7 @@ struct GroupBitPage {
   X(SETAT, 64)        /* set attributes */                                \
   X(SRPAT, 64)        /* search patterns */                               \
   X(SYCOM, 128)       /* symbol settings */                               \
+  X(MRKDT, 14)        /* marker elements: 7 ElementPointer slots (model, header index) */ \
   X(TRELEM, 16)       /* element transform: word 0 the header-keep flag */
 
 #define QZ_DECLARE_BLOCK(name, words) extern "C" qz::WordBlock<words> name;

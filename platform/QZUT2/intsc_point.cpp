@@ -9,75 +9,50 @@
 
 #include "qz_element_data.h"
 #include "qz_intsc.h"
+#include "qz_shape.h"
 #include "qzut2.h"
 
 using namespace qz::geom;
 
 namespace {
 
-enum class Kind { kPoint, kLine, kCircle };
-
-struct Shape {
-  Kind kind = Kind::kPoint;
-  Vec2 point;
-  Line line;
-  Circle circle;
-};
+using Kind = Shape::Kind;
 
 // The element as a point, unbounded line or full circle; a multi-line gives
 // the segment nearest to ref (its first segment without a reference).
 std::optional<Shape> my_shape(const ElementPointer* e, const double* ref) {
   const auto d = ElementData::open(e);
   if (!d) return std::nullopt;
+  if (d->type() != 21) return basic_shape(*d);
+  // A multi-line: its segment nearest to ref.
   Shape s;
-  switch (d->type()) {
-    case 1:
-      if (d->reals() < 2) return std::nullopt;
-      s.kind = Kind::kPoint;
-      s.point = {d->real(0), d->real(1)};
-      return s;
-    case 2:
-      if (d->reals() < 5) return std::nullopt;
-      s.kind = Kind::kLine;
-      s.line = {{d->real(0), d->real(1)}, d->real(2), d->real(3), d->real(4)};
-      return s;
-    case 3:
-      if (d->reals() < 5) return std::nullopt;
-      s.kind = Kind::kCircle;
-      s.circle = {{d->real(0), d->real(1)}, d->real(2), d->real(3), d->real(4)};
-      return s;
-    case 21: {
-      const double count = d->real(0);
-      if (!(count >= 2.0) || count != std::trunc(count) || 2 * static_cast<std::size_t>(count) + 1 > d->reals())
-        return std::nullopt;
-      const auto n = static_cast<std::size_t>(count);
-      double best = std::numeric_limits<double>::infinity();
-      bool found = false;
-      for (std::size_t k = 1; k < n; ++k) {
-        const Vec2 p{d->real(2 * k - 1), d->real(2 * k)};
-        const Vec2 q{d->real(2 * k + 1), d->real(2 * k + 2)};
-        Line l;
-        if (!line_through(p, q, l)) continue;
-        double dist = 0.0;
-        if (ref != nullptr) {
-          const Vec2 r = load2(ref);
-          const double t = std::clamp(l.param(r), l.s, l.e);
-          dist = distance(l.at(t), r);
-        }
-        if (!found || dist < best) {
-          best = dist;
-          s.line = l;
-          found = true;
-        }
-        if (ref == nullptr) break;
-      }
-      if (!found) return std::nullopt;
-      s.kind = Kind::kLine;
-      return s;
+  const double count = d->real(0);
+  if (!(count >= 2.0) || count != std::trunc(count) || 2 * static_cast<std::size_t>(count) + 1 > d->reals())
+    return std::nullopt;
+  const auto n = static_cast<std::size_t>(count);
+  double best = std::numeric_limits<double>::infinity();
+  bool found = false;
+  for (std::size_t k = 1; k < n; ++k) {
+    const Vec2 p{d->real(2 * k - 1), d->real(2 * k)};
+    const Vec2 q{d->real(2 * k + 1), d->real(2 * k + 2)};
+    Line l;
+    if (!line_through(p, q, l)) continue;
+    double dist = 0.0;
+    if (ref != nullptr) {
+      const Vec2 r = load2(ref);
+      const double t = std::clamp(l.param(r), l.s, l.e);
+      dist = distance(l.at(t), r);
     }
-    default:
-      return std::nullopt;
+    if (!found || dist < best) {
+      best = dist;
+      s.line = l;
+      found = true;
+    }
+    if (ref == nullptr) break;
   }
+  if (!found) return std::nullopt;
+  s.kind = Kind::kLine;
+  return s;
 }
 
 double my_score(Vec2 p, const double* ra, const double* rb) {

@@ -6,40 +6,18 @@
 
 #include "qz_element_data.h"
 #include "qz_intsc.h"
+#include "qz_shape.h"
 #include "qzut4.h"
 
 using namespace qz::geom;
 
 namespace {
 
-enum class Kind { kPoint, kLine, kCircle };
-
-struct Shape {
-  Kind kind = Kind::kPoint;
-  Vec2 point;
-  Line line;
-  Circle circle;
-};
+using Kind = Shape::Kind;
 
 std::optional<Shape> my_shape(const ElementPointer* e) {
   const auto d = ElementData::open(e);
-  if (!d) return std::nullopt;
-  Shape s;
-  if (d->type() == 1 && d->reals() >= 2) {
-    s.point = {d->real(0), d->real(1)};
-    return s;
-  }
-  if (d->type() == 2 && d->reals() >= 5) {
-    s.kind = Kind::kLine;
-    s.line = {{d->real(0), d->real(1)}, d->real(2), d->real(3), d->real(4)};
-    return s;
-  }
-  if (d->type() == 3 && d->reals() >= 5) {
-    s.kind = Kind::kCircle;
-    s.circle = {{d->real(0), d->real(1)}, d->real(2), d->real(3), d->real(4)};
-    return s;
-  }
-  return std::nullopt;
+  return d ? basic_shape(*d) : std::nullopt;
 }
 
 // The point of shape s that belongs to point p (near `pick` for a circle).

@@ -230,6 +230,12 @@ int C_arfl_ptstelm(int type, const int32_t* words, int n, ElementPointer* out);
 // 1 to *count).
 void C_cel_gtdtcnt2(int* count);
 }
+// Erases the information of a detail that goes (mode 0 by entry number,
+// 1 by header index): the entry keeps its place, emptied (header index and
+// bytes 0), so later entries keep their numbers; the compaction frees it
+// with the table slot. *value := the entry number. Result 0, 1 when there
+// is none.
+extern "C" int C_cel_erdtinf(int mode, int key, int* value);
 namespace qz::cel {
 // Number of detail records of model m.
 int count(int model);

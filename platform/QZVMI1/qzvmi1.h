@@ -481,3 +481,12 @@ extern "C" {
 // the walk meets a damaged item (out untouched or partly written only on 0).
 int C_mgqry_retadta(const ElementPointer* element, int n, int occurrence, int code, int length, int32_t* out);
 }
+
+// ---- named sets ----
+extern "C" {
+// The named set (type 3012) whose set number (its line-style halfword) is
+// `name`: the first such live element in header order of the current model
+// whose traversal class the selection admits. Result 0 with the set; 1 when
+// there is none (set {model, 0}).
+int C_meqry_namset(int name, ElementPointer* set);
+}

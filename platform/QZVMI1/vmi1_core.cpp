@@ -353,7 +353,14 @@ int store_element(Model& md, const std::int32_t* values, std::span<const std::in
     md.set_header(h + 5, holder);
     link_into_chain(md, h, holder, temporary ? 8 : class_of_type(type));
   }
-  work_list().push_back(ElementPointer{md.number, h});
+  // A reused slot names a new element: the entry of the element that had
+  // the slot before (erased since) leaves the list, so that every entry is
+  // listed once and a walk from an entry always moves on.
+  auto& wl = work_list();
+  wl.erase(std::remove_if(wl.begin(), wl.end(),
+                          [&](const ElementPointer& p) { return p.model == md.number && p.index == h; }),
+           wl.end());
+  wl.push_back(ElementPointer{md.number, h});
   h_out = h;
   return 0;
 }

@@ -108,6 +108,30 @@ int activate(const ElementPointer* e, bool view) {
   return 0;
 }
 
+// Selected elements of the current model in header order: the one after
+// (forward) or before (backward) the current one; the first or last when
+// the current one is null or index 0; 0 at the end. The current element is
+// read before the result is written, since callers pass one pointer for both.
+void my_selected_step(const ElementPointer* current_in, ElementPointer* next, bool forward) {
+  if (next == nullptr) return;
+  const std::int32_t at = current_in != nullptr ? current_in->index : 0;
+  Model md;
+  *next = {MD.current(), 0};
+  if (!core::current_model(md)) return;
+  const auto seq = header_sequence(md, [](int c) { return core::selected(c); });
+  if (at == 0) {
+    next->index = seq.empty() ? 0 : (forward ? seq.front() : seq.back());
+    return;
+  }
+  if (forward) {
+    auto it = std::upper_bound(seq.begin(), seq.end(), at);
+    next->index = it == seq.end() ? 0 : *it;
+  } else {
+    auto it = std::lower_bound(seq.begin(), seq.end(), at);
+    next->index = it == seq.begin() ? 0 : *(it - 1);
+  }
+}
+
 }  // namespace
 
 extern "C" {
@@ -175,35 +199,11 @@ void C_mgqry_nexte(const ElementPointer* current_in, ElementPointer* next) {
 }
 
 void C_mgqry_nexte3(const ElementPointer* current_in, ElementPointer* next) {
-  const ElementPointer current_copy = current_in != nullptr ? *current_in : ElementPointer{0, 0};
-  const ElementPointer* current = &current_copy;
-  if (next == nullptr) return;
-  Model md;
-  *next = {MD.current(), 0};
-  if (!core::current_model(md)) return;
-  const auto seq = header_sequence(md, [](int c) { return core::selected(c); });
-  if (current == nullptr || current->index == 0) {
-    next->index = seq.empty() ? 0 : seq.front();
-    return;
-  }
-  auto it = std::upper_bound(seq.begin(), seq.end(), current->index);
-  next->index = it == seq.end() ? 0 : *it;
+  my_selected_step(current_in, next, true);
 }
 
 void C_mgqry_bnexte3(const ElementPointer* current_in, ElementPointer* next) {
-  const ElementPointer current_copy = current_in != nullptr ? *current_in : ElementPointer{0, 0};
-  const ElementPointer* current = &current_copy;
-  if (next == nullptr) return;
-  Model md;
-  *next = {MD.current(), 0};
-  if (!core::current_model(md)) return;
-  const auto seq = header_sequence(md, [](int c) { return core::selected(c); });
-  if (current == nullptr || current->index == 0) {
-    next->index = seq.empty() ? 0 : seq.back();
-    return;
-  }
-  auto it = std::lower_bound(seq.begin(), seq.end(), current->index);
-  next->index = it == seq.begin() ? 0 : *(it - 1);
+  my_selected_step(current_in, next, false);
 }
 
 void C_mgqry_nextall(int traversal_class, const ElementPointer* current_in, ElementPointer* next,

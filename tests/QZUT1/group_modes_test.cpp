@@ -31,20 +31,20 @@ class GroupModes : public BuiltModel {
     return r;
   }
   // A part instance in the active view holding one line; the instance's
-  // owning part `owner` (payload word 27) lies in `holder_of_owner`.
+  // owning part `owner` (payload word 30) lies in `holder_of_owner`.
   ElementPointer line_in_instance(const ElementPointer& holder_of_owner) {
     EXPECT_EQ(C_mgoper_activv(&holder_of_owner), 0);
     const ElementPointer owner = build->point(0, 0);
     EXPECT_EQ(C_mgoper_activv(&view), 0);
-    std::vector<std::int32_t> payload(30, 0);
+    std::vector<std::int32_t> payload(31, 0);
     std::int32_t v[QZ_HEADER_VALUES] = {3410, 10, 1};
     ElementPointer instance{};
     int status = -1;
-    C_mgcrt_stoelm_l(v, 30, payload.data(), nullptr, &instance, &status);
+    C_mgcrt_stoelm_l(v, 31, payload.data(), nullptr, &instance, &status);
     qz::test::RawModel raw{model};
     const std::int32_t d = raw.h(instance.index + 7);
     for (int k = 0; k < 24; ++k) raw.set_d(d + 2 + k, instance.index);
-    raw.set_d(d + 2 + 27, owner.index);
+    raw.set_d(d + 2 + 30, owner.index);
     EXPECT_EQ(C_mgoper_activd(1, &instance), 0);
     const ElementPointer line = build->line(0, 0, 1, 1);
     EXPECT_EQ(C_mgoper_activv(&view), 0);

@@ -37,7 +37,7 @@ class Nesting : public qz::test::BuiltModel {
     MODEL.word(6) = w6;
     const std::int32_t d = raw().h(inst.index + 7);
     for (int k = 0; k < 24; ++k) raw().set_d(d + 2 + k, inst.index);
-    raw().set_d(d + 2 + 27, part.index);
+    raw().set_d(d + 2 + 30, part.index);
     EXPECT_EQ(C_meqry_getpaptr(&inst), part.index);
     activate(view);
     return inst;
