@@ -28,17 +28,8 @@ const double kIdentity[5] = {0, 0, 1, 0, 1};
 const double kShift[5] = {10, 5, 1, 0, 1};          // translation by (10, 5)
 const double kMirrorDouble[5] = {0, 0, -1, 0, -2};  // x -> -2x, y -> 2y
 
-// PENDING: set copies stay refused until the set-wide erase is in the build.
-#define QZ_SET_ERASE_PENDING 1
-
 class SetCopyTest : public XformModel {
  protected:
-  void SetUp() override {
-    XformModel::SetUp();
-#if QZ_SET_ERASE_PENDING
-    GTEST_SKIP() << "set copies wait for the set-wide erase";
-#endif
-  }
   std::string at_(const ElementPointer& e) { return "@" + std::to_string(e.model) + ":" + std::to_string(e.index); }
 
   std::vector<ElementPointer> members(const ElementPointer& set) {
@@ -345,7 +336,6 @@ class SetCopyFailure : public SetCopyTest {
  protected:
   void SetUp() override {
     SetCopyTest::SetUp();
-    if (IsSkipped()) return;
     a = build->line(1, 2, 4, 2);
     t = build->text(0, 0, "AB");
     b = build->line(0, 1, 1, 1);

@@ -74,10 +74,6 @@ bool my_set_type(int t) {
 
 bool my_offset_curve(const ElementPointer& e) { return C_mgqry_getgt(&e) == 15 && C_mgqry_getsgt(&e) == 2; }
 
-// PENDING: the set-wide erase (C_meers_setutl) is not in the build yet.
-// While this is 1, the clean-up call is left out and set copies are refused.
-#define QZ_SET_ERASE_PENDING 1
-
 constexpr int kUserWidth = 100;  // width code of a width-table width
 
 // Inheritance switch n (0 style, 1 width, 2 user width, 3 colour, 4
@@ -90,11 +86,7 @@ void my_remove_copy(const ElementPointer& set) {
   ElementPointer s = set;
   int dead = 1;
   C_mgqry_ptrchk(&s, &dead);
-#if QZ_SET_ERASE_PENDING
-  (void)dead;
-#else
   if (dead == 0) C_meers_setutl(&s, 4);
-#endif
 }
 
 void my_draw(const ElementPointer& e) {
@@ -205,9 +197,6 @@ int Transformer::set(ElementPointer& result) {
     }
     return 0;
   }
-#if QZ_SET_ERASE_PENDING && !defined(QZ_DEV_SET_COPIES)
-  return kRefused;
-#endif
   // The size check of a set copy, before anything is made.
   if (GPCOM.word(39) == 1 && GPCOM.word(40) == 1 && GPRPT.word(1) == 0) {
     int elements = 0, words = 0;
