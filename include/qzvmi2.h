@@ -471,11 +471,17 @@ QZ_API void C_mgrpl_sho(int mode, const ElementPointer* start);
  * (21: drawn, state call 1); 101, 111, 121, 131 the same with inheritance.
  * Codes 1000 to 1999: the mode + 1000 with the header-keep flag set for the
  * call. A set (3014 to 3016, 3018 to 3021, 9000 to 9500) moves member by
- * member (sub-data rescaled, other members transformed and normalised); an
- * offset curve is returned unchanged. result: the element that resulted
- * (the element itself or the copy). status 0 done; 1 refused (unknown mode,
+ * member (sub-data rescaled, other members transformed and normalised); a
+ * set copy is a new set with the source's header values (by the inheritance
+ * switches in 101 to 131), attributes (SETAT word 1) and a copy of every
+ * member (an offset-curve member gives the element its work word names, or
+ * nothing when that word is 0); the new set is drawn except in 31 and 131,
+ * and in 1 and 101 the moved source too. An offset curve is returned
+ * unchanged. result: the element that resulted (the element itself or the
+ * copy; header index 0 on failure). status 0 done; 1 refused (unknown mode,
  * null argument, not in the active model, dead, member of a composite); or
- * the failing copy, room check or set step's status. */
+ * the failing room check, copy or set step's status, after which no part of
+ * a set copy remains (the set-wide erase takes it out again). */
 QZ_API void C_mgrpl_trelem(int mode, const double* from, const double* to, const ElementPointer* element,
                            ElementPointer* result, int* status);
 /* The header-keep flag (TRELEM word 0): while non-zero the transform leaves
