@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <set>
 
 #include "qzcrt.h"
@@ -355,11 +356,18 @@ int store_element(Model& md, const std::int32_t* values, std::span<const std::in
   }
   // A reused slot names a new element: the entry of the element that had
   // the slot before (erased since) leaves the list, so that every entry is
-  // listed once and a walk from an entry always moves on.
+  // listed once and a walk from an entry always moves on. A slot above every
+  // index ever listed for the model cannot be listed, so the common store
+  // (a growing model) does not scan the list.
   auto& wl = work_list();
-  wl.erase(std::remove_if(wl.begin(), wl.end(),
-                          [&](const ElementPointer& p) { return p.model == md.number && p.index == h; }),
-           wl.end());
+  static std::map<std::int32_t, std::int32_t> highest_listed;
+  std::int32_t& highest = highest_listed[md.number];
+  if (h <= highest) {
+    wl.erase(std::remove_if(wl.begin(), wl.end(),
+                            [&](const ElementPointer& p) { return p.model == md.number && p.index == h; }),
+             wl.end());
+  }
+  highest = std::max(highest, h);
   wl.push_back(ElementPointer{md.number, h});
   h_out = h;
   return 0;

@@ -347,4 +347,36 @@ TEST_F(Members, RandomizedAddsAndErases) {
   }
 }
 
+// Memory running out while the back links grow: whichever allocation fails,
+// the add is taken back whole and no list names an element that does not
+// name it back.
+TEST_F(Members, AddTakenBackWhenABackLinkCannotGrow) {
+  const ElementPointer a = build->point(0, 0), b = build->point(1, 0);
+  const ElementPointer s = make_set(3011, {a, b});
+  // New members without set lists, one listed twice; a placed in the middle.
+  const ElementPointer x = build->point(2, 0), y = build->point(3, 0);
+  int failures = 0;
+  for (long n = 1; n < 40; ++n) {
+    const auto before = members(s);
+    const long calls = qz::crt::calls();
+    qz::crt::fail_nth(n);
+    const int st = add(s, {x, y, x}, 1);
+    const long made = qz::crt::calls() - calls;
+    qz::crt::reset();
+    if (st != 0) {
+      ++failures;
+      EXPECT_EQ(members(s), before) << "failed at allocation " << n;
+      EXPECT_TRUE(sets_of(x).empty()) << "failed at allocation " << n;
+      EXPECT_TRUE(sets_of(y).empty()) << "failed at allocation " << n;
+    } else {
+      EXPECT_EQ(members(s), (std::vector<std::int32_t>{a.index, x.index, y.index, x.index, b.index}));
+      EXPECT_MODEL_SOUND(model);
+      break;
+    }
+    EXPECT_MODEL_SOUND(model);
+    if (made < n) break;
+  }
+  EXPECT_GE(failures, 1);
+}
+
 }  // namespace

@@ -4,10 +4,14 @@
 // Every expansion the add will make is checked before the first write, for
 // the words it really takes (a member's set list grows by two words), and
 // the whole request is checked against the room left, so that a refused add
-// changes nothing.
+// changes nothing. The back links can still fail to grow when memory runs
+// out; the add is then taken back whole (the back links made so far and the
+// new entries of the member list), so no list names an element that does not
+// name it back.
 //
 // Workload: dimension, text and name storage add one to a dozen members.
 #include <algorithm>
+#include <span>
 #include <vector>
 
 #include "QZVMI2/internal/lists.h"
@@ -34,6 +38,26 @@ bool takes_members(int t) {
 // Words the model interface takes for an expansion of n words of a record
 // of `length` words (it rebuilds the record at the data end).
 std::int64_t expansion_words(std::int64_t length, std::int64_t n) { return length + n; }
+
+// Takes a partly made add back: the back links already appended to the
+// members in `linked` (each the last entry of its set list, removed last
+// first so that a member listed twice loses both), then the k entries put
+// into the set's list after payload entry `at`; the list again holds its
+// c old entries in their old order. Grown records keep their size.
+void my_take_back(std::int32_t set_index, std::int64_t d, std::int64_t at, std::int32_t c, int k,
+                  std::span<const ElementPointer> linked) {
+  for (auto m = linked.rbegin(); m != linked.rend(); ++m) {
+    const std::int64_t s = hword(m->index, store::kHwSetList);
+    if (s == 0) continue;
+    const std::int32_t count = list_count(s);
+    if (count < 1 || list_entry(s, count) != set_index) continue;
+    set_list_entry(s, count, 0);
+    set_list_count(s, count - 1);
+  }
+  for (std::int64_t j = at + 1; j <= c; ++j) set_list_entry(d, j, list_entry(d, j + k));
+  for (std::int64_t j = c + 1; j <= c + k; ++j) set_list_entry(d, j, 0);
+  set_list_count(d, c);
+}
 
 }  // namespace
 
@@ -135,6 +159,7 @@ QZ_EXTERN_C QZ_API void C_merpl_addmem(const ElementPointer* set, int n, int pos
     if (s == 0 || count + 3 >= record_length(s)) {
       int index = 0;
       if (const int r = C_mgcrt_expdata(3, &members[i], 2, count + 1, &index); r != 0) {
+        my_take_back(set->index, d, at, c, k, std::span<const ElementPointer>(members, static_cast<std::size_t>(i)));
         st = r;
         return;
       }
