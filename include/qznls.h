@@ -340,6 +340,32 @@ QZ_API int NLS_code_txtlen(int subtype, const char* text, int length);
 
 /* -- conversion flags and conversion of a model's texts -- */
 
+/* Writes the language part of a conversion flag (flag modulo 256, sign
+ * kept; stored as a byte) into the conversion language of a text element
+ * when flag is not 0; the subtype part is not written. The header writer's
+ * edit gate applies. Result 0, or -1 when the element is not of type 1000. */
+QZ_API int NLS_code_ptcnvflg(const ElementPointer* element, int flag);
+/* Finds the text member of a text element or note (the element itself for
+ * type 1000, else its first member of type 1000) into *text and reads its
+ * flag. Both start at 0. Result 0, or -1 when C_cptxt_brktxt(3) refuses the
+ * element, no text member is found or the flag cannot be read. */
+QZ_API int NLS_code_bkcnvflg(const ElementPointer* element, ElementPointer* text, int* flag);
+/* Sets the flag of the element's text member when it differs. Result 0, or
+ * -1 when the member is not found or its language was not written (read
+ * back: a write the edit gate skipped is a failure). */
+QZ_API int NLS_code_mdcnvflg(const ElementPointer* element, int flag);
+/* The text services with the conversion flag. Arguments as those of
+ * C_cptxt_brktxt, C_cptxt_maktxt and C_cptxt_modtxt (no conversion of the
+ * text itself). Result: the service's status; -13 when it succeeded but the
+ * flag could not be read (brktx) or set (maktx for a length above 0; modtx
+ * for modes 0, 3, 4 and a length above 0). */
+QZ_API int NLS_code_aspbrktx(int mode, const ElementPointer* element, int* kind, double* geometry,
+                             TextParameters* parameters, int* length, char* text, int* flag);
+QZ_API int NLS_code_aspmaktx(int mode, const int* kind, const double* geometry, TextParameters* parameters,
+                             int length, char* text, int flag, ElementPointer* made);
+QZ_API int NLS_code_aspmodtx(int mode, const ElementPointer* element, int* kind, const double* geometry,
+                             TextParameters* parameters, int length, char* text, int flag);
+
 /* Conversion flag of a text element: subtype x 256 + language, the language
  * being the current language for subtypes 0, 3, 4, 5, the stored conversion
  * language for 12, 13, 22 and 0 otherwise. Result 0, or -1 when the element

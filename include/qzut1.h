@@ -68,6 +68,81 @@ QZ_API int C_parts_nestchg(const ElementPointer* holder, const ElementPointer* i
 
 /* ---- cptxt: text elements and leader notes ---- */
 
+/* Text elements (type 1000) and leader notes (set type 3018: one text and
+ * up to two leader members; subtype 1 line leader, 2 circle, 3 marker, 4
+ * text in a gap). kind is {type, subtype}. Geometry is six doubles for every
+ * kind: 1 arrow point, bend, text position; 2 centre and radius; 3 point
+ * (and, at double 4, the fifth real of its marker member); 4 start, end,
+ * text position; a text its position in doubles 0-1. Text buffers that
+ * receive a text hold at least 516 bytes. Statuses: 0 done; 1 bad mode or
+ * kind, no text element where one is read, model not made current
+ * (making); 3 no usable text member; 4 text wanted but the note has none; 5
+ * geometry refused (text outside the leader or gap, coinciding points); 8
+ * element not editable in the active model; 100 model full. Members stored
+ * before a failure stay in the model. */
+
+/* Moves parameters between the array and the blocks: mode 0 TXTCM := array
+ * (reals widened); 1 array := TXTDF; 2 array := TXTCM (reals narrowed); 10
+ * TXTCM real 4, integers 0 to 6 and integer 8 := the array's. Other modes
+ * and a null array do nothing. */
+QZ_API void C_cptxt_txtprm(int mode, TextParameters* parameters);
+/* Splits a text or leader note: kind := {type, subtype}; text := the text
+ * member (the element itself for a text; the last type-1000 member of a
+ * note), {model, 0} when none; members[0..1] the leader members in order
+ * (type-2 members skipped for subtypes 2 and 3), count their number (3 when
+ * a third stopped the walk). status 0; 1 not of type 1000 or 3018, or a
+ * note with two leader members and no text. */
+QZ_API void C_cptxt_spttxt(const ElementPointer* element, int* kind, int* count, ElementPointer* members,
+                           ElementPointer* text, int* status);
+/* Reads a text element record: position (2 doubles), parameters, stored
+ * length (data length x 4 - 64, padding included) and bytes (a zero length
+ * writes two blanks). KANJI word 7 := the subtype, word 47 := the header
+ * width (both -1 for an element of another type). status 0; 1 not a text,
+ * or a record shorter than 16 words or longer than 516 text bytes. */
+QZ_API void C_cptxt_gettxt(double* position, TextParameters* parameters, int* length, char* text,
+                           const ElementPointer* text_element, int* status);
+/* Breaks up a text or note: mode 0 all, 1 geometry, 2 parameters, 3 text
+ * (trimmed of trailing blanks; a vertical text loses only its padding
+ * count). kind := {type, subtype}. status 0, 1 bad mode, 3 not a text or
+ * note (or a damaged text record, or a note without the leader member its
+ * geometry needs), 4 text wanted and none. */
+QZ_API void C_cptxt_brktxt(int mode, const ElementPointer* element, int* kind, double* geometry,
+                           TextParameters* parameters, int* length, char* text, int* status);
+/* Makes a text (kind 1000) or leader note (3018, subtypes 1 to 4). mode 0
+ * the given parameters, 1 the defaults, 2 the current ones (filled into the
+ * array), 10 as 0 but stores TXTCM from the array (C_cptxt_txtprm(10)) and
+ * adds the new members to the note named by *element. A subtype-4 note
+ * sets integers 0 (direction angle, tenths of a degree, 0 to 3599) and 5
+ * (1) in the array, and an empty text becomes one blank (written into the
+ * caller's buffer when there is one). *element := the new text or note.
+ * No text is stored for a length below 1. */
+QZ_API void C_cptxt_maktxt(int mode, const int* kind, const double* geometry, TextParameters* parameters,
+                           int length, char* text, ElementPointer* element, int* status);
+/* Changes a text or note: mode 0 geometry, parameters and text; 1 geometry;
+ * 2 parameters; 3 text; 4 text and code set (the text's subtype := KANJI
+ * word 8). Leader legs follow the new geometry and text; a vertical text
+ * gets its padding count. kind := {type, subtype} (may be null). */
+QZ_API void C_cptxt_modtxt(int mode, const ElementPointer* element, int* kind, const double* geometry,
+                           TextParameters* parameters, int length, char* text, int* status);
+/* End of the last leg of a line leader whose bend and text point are given
+ * (integer 5 of the parameters := 4 for a text left of or level with the
+ * bend, else 0). status 0; 1 for a length below 1. */
+QZ_API void C_cptxt_leader(const double* bend, const double* text_point, TextParameters* parameters, int length,
+                           const char* text, double* end, int* status);
+/* Gap of a subtype-4 note between start and end for the text at
+ * *text_position (moved to gap start + real 1 along the line); reals are
+ * the text parameters' reals 0 to 3. Flags 0 inside; 1 the gap reaches past
+ * the start (start flag) or the end (end flag); both 2 when the position is
+ * off the line or beyond its end (nothing else written). */
+QZ_API void C_cptxt_textln(const double* start, double* text_position, const double* end, const double* reals,
+                           int length, const char* text, double* gap_start, double* gap_end, int* start_flag,
+                           int* end_flag);
+/* Padding count of a vertical text (type 1000, subtype 4): read from byte 2
+ * of record word 9, or written there (counts 1 to 4 only, the element
+ * editable in the active model). Result 0 done, 1 refused. */
+QZ_API int C_cptxt_getvtmax(const ElementPointer* element, int* count);
+QZ_API int C_cptxt_putvtmax(const ElementPointer* element, int count);
+
 /* ---- grid: grid elements ---- */
 
 /* GridHeader: nine int32 — 0, snap switch, passed-through flag, number of x

@@ -1,5 +1,6 @@
 // Definitions of the common blocks of the data-library stand-in.
 #include "qzincl.h"
+#include "qzincl_text.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -41,6 +42,7 @@ void reset_common_blocks() {
   }
   GPLIST = GroupBitPage{};
   GPCOM2.w[0] = 1;
+  reset_text_blocks();
 }
 
 }  // namespace qz

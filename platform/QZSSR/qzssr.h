@@ -39,3 +39,21 @@ std::vector<std::string> log();
 // Forgets the log.
 void reset();
 }  // namespace qz::display
+
+// ---- text extents ----
+extern "C" {
+// Extent of a text as the display lays it out, in character cells and in
+// model units. Rule of this stand-in (no font is read):
+//   mode 1, single-byte text: every byte is one cell;
+//   mode 2, double-byte text: the bytes are taken as two-byte cells; a cell
+//     whose first byte is 0 holds a single-byte character and counts one
+//     cell, any other cell a full-width character of two cells; a lone last
+//     byte of an odd length counts one cell.
+// size = {height, width, spacing} of one cell: extent[0] := cells x (width +
+// spacing), extent[1] := height; *cells := the number of cells. size and
+// extent may be null when only the cells are wanted. Result 0; 1 for another
+// mode, a negative length, a null text with a positive length or a null
+// cells (outputs untouched). Each call is recorded in the display log as
+// "SSR_ssr_TextXY mode length".
+int SSR_ssr_TextXY(int mode, const char* text, int length, const double* size, double* extent, double* cells);
+}
