@@ -1,6 +1,9 @@
 // The element transform on a 10,000-member set: the set moved in place
-// (mode 2, every member transformed and normalised) against a memmove of
-// the same data words as the floor.
+// (mode 2, every member transformed and normalised) and a transformed copy
+// of it (mode 31: a new set, a copy of every member added to it, every copy
+// transformed and normalised), against a memmove of the set's data words as
+// the floor. The copy is taken back outside the timed part of each round,
+// so every round copies into the same model.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -55,6 +58,23 @@ void BM_MoveSetInPlace(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kMembers);
 }
 
+void BM_CopySet(benchmark::State& state) {
+  SetModel s;
+  const double from[5] = {0, 0, 1, 0, 1};
+  const double to[5] = {1, 2, 0.6, 0.8, 1};
+  for (auto _ : state) {
+    ElementPointer result{};
+    int status = 0;
+    C_mgrpl_trelem(31, from, to, &s.set, &result, &status);
+    benchmark::DoNotOptimize(status);
+    state.PauseTiming();
+    if (status != 0) state.SkipWithError("copy failed");
+    C_mgqry_update(0);  // takes the copy back
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * kMembers);
+}
+
 void BM_FloorMemmoveSameWords(benchmark::State& state) {
   SetModel s;
   std::vector<std::int32_t> copy(static_cast<std::size_t>(s.data_words));
@@ -69,4 +89,5 @@ void BM_FloorMemmoveSameWords(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_MoveSetInPlace)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CopySet)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FloorMemmoveSameWords)->Unit(benchmark::kMicrosecond);

@@ -126,6 +126,48 @@ QZ_API void C_meers_erases2(int* status);
  * on the overlay drawing (FKOVY2 word 7). status 0 done (also: nothing to
  * do); 1 model not active or current, or table too long. */
 QZ_API void C_meers_erasectb(int* status);
+/* Symbol clean-up (nothing with SYDTA word 26 = 1): for each entry of the
+ * symbol table (SYDTA word 16 must name it, SYDTA word 1 at most 1,500
+ * entries) whose definition is set, mode 1 erases the unused ones (use
+ * count 0), any other mode every one: the contents of its definition detail
+ * (full element erase) and then the definition element itself (released
+ * in place when it holds nothing more and lies in no chain, set or
+ * attribute list; else through the full erase; kept when contents remain);
+ * entry word 0 := 0, an unused entry is cleared whole (SYDTA words 1 and 3
+ * follow). Then, unless word 26 is 2, C_meers_erases2. The traversal, view,
+ * detail and parts-model mode are put back. status 0 done; 1 nothing done
+ * (switch 1, model not current, no table, too many symbols) or the
+ * renumbering failed; else the last element erase's status. */
+QZ_API void C_meers_erases(int mode, int* status);
+/* Pattern clean-up: the pattern elements of the pattern table (3110, at most
+ * 250 payload words) whose entry is not in use (high-order halfword of its
+ * second word 0) are erased (erase proper) and their entries removed; each
+ * removed entry leaves a free record of 2 words behind the table. A
+ * pattern element that fails the pointer check stops the erasing; one whose
+ * erase is refused keeps its entry. A table left naming nothing is erased
+ * and payload word 25 of the model-header record cleared. status 0 done; 1
+ * model not current or table too long; else the pointer check's status
+ * (also: no table). */
+QZ_API void C_meers_erasep(int* status);
+/* Erases (erase proper) the protected-element elements (3131) of every view
+ * (payload word 28), detail and part instance (payload word 27), releasing
+ * the service's buffers first (C_pdu_cptfree, C_pdu_mfree), then the
+ * model's own. MODEL words 5 and 6, the open part and the traversal are
+ * put back. Result: the status of the last check or erase. */
+QZ_API int C_meers_pders(void);
+/* Erases every element of type 25 of the active model (full erase). Result
+ * 0; 1 an erase reported a non-zero status or the model is not current. */
+QZ_API int C_meers_ersbkout(void);
+/* The same for elements of type 2003 with subtype 30. */
+QZ_API int C_meers_ersrfp(void);
+/* Erases every element the raster list (3140) of the active model names,
+ * then the list, and clears the list's slot (payload word 35) of the
+ * model-header record. Result 0. */
+QZ_API int C_meers_rstrall(void);
+/* When the raster element (2006) of the active model is the only one its
+ * raster list names: deletes the model's raster work file, runs
+ * C_meers_rstrall and answers 0; otherwise 1, nothing changed. */
+QZ_API int C_meers_rstreras(const ElementPointer* raster);
 
 /* ---- mgers: element erase ---- */
 
@@ -270,6 +312,22 @@ QZ_API void C_merpl_deldmsdt(void);
  * nothing. status 0 added; 2 refused (not editable, active model not made
  * current, not a set type); else the room check's or expansion's status. */
 QZ_API void C_merpl_addmem(const ElementPointer* set, int n, int position, ElementPointer* members, int* status);
+/* Sub-data of a set (any set type but 0 and 3012; the set must be
+ * editable, else nothing happens): when member 1 is a type-3009 element the
+ * n values (2n words) are inserted at its payload word 2 * index; else a new
+ * 3009 element (subtype 2 for set types 3030 to 3032, 0 otherwise, the rest
+ * of its header values from the set's) holding the n doubles is stored and
+ * added as member 1. status 0 written; 1 member 1 names no live element, or
+ * n is negative or absurd; else the store's, insertion's or member adding's
+ * status (a stored element that could not be added stays in the model). */
+QZ_API void C_merpl_putsdt(const ElementPointer* set, int n, int index, const double* values, int* status);
+/* Name of a named set (3012; other sets: nothing, status untouched): the 20
+ * characters overwrite payload words 0 to 4 of member 1 when it is a
+ * type-3009 element, else a new 3009 element of subtype 1 holding them is
+ * stored and added as member 1. status 0 written; 1 member 1 names no live
+ * element or its payload is shorter than 5 words; else the store's or member
+ * adding's status. */
+QZ_API void C_merpl_putnam(const ElementPointer* set, const char* name, int* status);
 /* Links n attribute elements at `position` on both sides (an element not of
  * type 3008 takes only 3008 elements, and the other way round). status 0;
  * 1 refused (nothing written); 100 no room (a failed back link is undone
@@ -471,11 +529,17 @@ QZ_API void C_mgrpl_sho(int mode, const ElementPointer* start);
  * (21: drawn, state call 1); 101, 111, 121, 131 the same with inheritance.
  * Codes 1000 to 1999: the mode + 1000 with the header-keep flag set for the
  * call. A set (3014 to 3016, 3018 to 3021, 9000 to 9500) moves member by
- * member (sub-data rescaled, other members transformed and normalised); an
- * offset curve is returned unchanged. result: the element that resulted
- * (the element itself or the copy). status 0 done; 1 refused (unknown mode,
+ * member (sub-data rescaled, other members transformed and normalised); a
+ * set copy is a new set with the source's header values (by the inheritance
+ * switches in 101 to 131), attributes (SETAT word 1) and a copy of every
+ * member (an offset-curve member gives the element its work word names, or
+ * nothing when that word is 0); the new set is drawn except in 31 and 131,
+ * and in 1 and 101 the moved source too. An offset curve is returned
+ * unchanged. result: the element that resulted (the element itself or the
+ * copy; header index 0 on failure). status 0 done; 1 refused (unknown mode,
  * null argument, not in the active model, dead, member of a composite); or
- * the failing copy, room check or set step's status. */
+ * the failing room check, copy or set step's status, after which no part of
+ * a set copy remains (the set-wide erase takes it out again). */
 QZ_API void C_mgrpl_trelem(int mode, const double* from, const double* to, const ElementPointer* element,
                            ElementPointer* result, int* status);
 /* The header-keep flag (TRELEM word 0): while non-zero the transform leaves

@@ -6,7 +6,8 @@
 // compaction that fails must leave both arrays and MODEL as they were.
 //
 // Input: byte 0 flags (bit 0 tolerant mode, bits 1-2 the header compaction
-// mode 2 / 1 / 0, bit 3 filing with erase), byte 1 header slots (at most
+// mode 2 / 1 / 0, bit 3 filing with erase, bit 4 symbol clean-up: SYDTA
+// names the symbol table the model-header record names), byte 1 header slots (at most
 // 64), bytes 2-3 data words (at most 4,096), then the header words, the
 // data words, and up to three words that replace MODEL words 2, 3 and 4
 // (word 4 folded into a range near the header block).
@@ -73,6 +74,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   MODEL.word(31) = static_cast<std::int32_t>(s.data_capacity);
   QZPF2.word(46) = (flags & 1) ? -1 : 0;
   MDLCTL.word(0) = (flags & 8) ? 1 : 0;
+  if ((flags & 16) != 0) {
+    ElementPointer symbols{};
+    if (C_meqry_getmdlh(3004, &symbols) == 0) {
+      SYDTA.word(16) = symbols.index;
+      SYDTA.word(1) = C_mgqry_getdleng(&symbols) / 4;
+      SYDTA.word(3) = SYDTA.word(1) + 1;
+    }
+  }
 
   C_merpl_mdlrecvr();
   C_merpl_deldmsdt();

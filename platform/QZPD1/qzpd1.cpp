@@ -33,5 +33,6 @@ int checks() { return g_checks; }
 void reset() {
   g_protected.clear();
   g_checks = 0;
+  reset_buffers();
 }
 }  // namespace qz::pdu

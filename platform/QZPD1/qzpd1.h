@@ -3,6 +3,9 @@
 // non-zero for them.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "qztypes.h"
 
 extern "C" {
@@ -21,4 +24,35 @@ void protect(const ElementPointer& element, bool on = true);
 int checks();
 // Forgets all protection.
 void reset();
+}  // namespace qz::pdu
+
+// ---- protected-element buffers ----
+// For the protected-element element (type 3131) of each view, detail and
+// part instance the service keeps, while protection is shown, display
+// buffers: a copy table of the protected element pointers and a selection
+// mask. Both must be released before the element is erased.
+extern "C" {
+// Releases the copy table held for the element. Result 0 released, 1
+// nothing held (or a null pointer).
+int C_pdu_cptfree(const ElementPointer* element);
+// Releases the selection mask held for the element; the same results.
+int C_pdu_mfree(const ElementPointer* element);
+}
+
+namespace qz::pdu {
+// Gives the element a copy table of `pointers` element pointers and a mask
+// of `mask_bytes` bytes (replacing any it held).
+void hold_buffers(const ElementPointer& element, int pointers, int mask_bytes);
+// What is still held for the element.
+struct Held {
+  bool table = false;  // copy table
+  bool mask = false;   // selection mask
+};
+Held held(const ElementPointer& element);
+// One line per release call, in order: "cptfree m:h" or "mfree m:h", then
+// " live" when the element was still a live element of its model at the
+// call, " dead" otherwise, then " 0" or " 1" for the result.
+std::vector<std::string> buffer_log();
+// Forgets every buffer and the log (also done by reset()).
+void reset_buffers();
 }  // namespace qz::pdu

@@ -323,10 +323,10 @@ int C_meqry_getmdlh(int type, ElementPointer* element) {
     case 3300: word = 31; break;
     case 3400: word = 34; break;
     case 3140: word = 35; break;
-    case 3003: word = 21; break;
-    case 3004: word = 22; break;
-    case 3131: word = 23; break;
-    case 3002: word = 24; break;
+    case 3002: word = 22; break;  // the view pair (name) list
+    case 3003: word = 23; break;
+    case 3004: word = 24; break;
+    case 3131: word = 33; break;
     default: break;
   }
   Model md;

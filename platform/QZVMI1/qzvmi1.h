@@ -225,10 +225,14 @@ int C_meqry_getsdt(const ElementPointer* set, int n, int i, double* out);
 // ---- model-header elements ----
 // The model-header element of `type` of the current model, found through
 // the model-header record (payload of element 1): 3110 word 25, 3100 26,
-// 3120 27, 3200 28, 2004 29, 3017 30, 3300 31, 3400 34, 3140 35; and, in
-// words the model layer leaves alone, 3003 word 21, 3004 word 22, 3131 word
-// 23, 3002 (the view pair list) word 24. Result 0 with the pointer, 1 when none is recorded or the element
-// recorded is dead or of another type (pointer {model, 0}).
+// 3120 27, 3200 28, 2004 29, 3017 30, 3300 31, 3400 34, 3140 35; 3002 (the
+// view pair list, which the load repair reads as the name table) word 22,
+// 3131 (the model's protected-element element) word 33; and, in the words
+// no caller fixes, 3003 (detail table) word 23 and 3004 (symbol table) word
+// 24. Payload word 21 is no pointer: it counts the header indices from word
+// 22 on, which the header compaction converts. Result 0 with the pointer, 1
+// when none is recorded or the element recorded is dead or of another type
+// (pointer {model, 0}).
 int C_meqry_getmdlh(int type, ElementPointer* element);
 
 // ---- views, details, parts ----

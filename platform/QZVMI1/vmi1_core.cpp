@@ -262,6 +262,8 @@ bool fault_hits() {
 bool fault_pending() { return g_fail_countdown == 1; }
 
 std::int64_t slots_left(const Model& md) {
+  // Without a limit there is no count to make (the free chain may be long).
+  if (limits()[md.number].slots < 0) return -1;
   std::int64_t free_slots = 0;
   std::int32_t f = md.words->word(3);
   const std::int32_t end = md.header_end();
@@ -270,7 +272,6 @@ std::int64_t slots_left(const Model& md) {
     f = md.header(f);
   }
   const Limits& l = limits()[md.number];
-  if (l.slots < 0) return -1;
   const std::int64_t used = (std::int64_t{end} - 1) / kHeaderWords;
   return free_slots + std::max<std::int64_t>(0, l.slots - used);
 }

@@ -23,7 +23,7 @@ class Cleanup : public BuiltModel {
   ElementPointer symbols(std::vector<std::vector<std::int32_t>> entries) {
     std::vector<std::int32_t> p;
     for (auto& e : entries) p.insert(p.end(), e.begin(), e.end());
-    const ElementPointer t = build->table(3004, 22, p);
+    const ElementPointer t = build->table(3004, 24, p);
     SYDTA.word(16) = t.index;
     SYDTA.word(1) = static_cast<int>(entries.size());
     SYDTA.word(3) = static_cast<int>(entries.size()) + 1;

@@ -249,12 +249,12 @@ TEST_F(Erase, CountersOfReferencesAndTables) {
   EXPECT_EQ(counter, 1);
   // A detail leaves the detail table; a view its pair.
   const ElementPointer det = build->detail();
-  const ElementPointer dtable = build->table(3003, 21, {2, det.index, 99});
+  const ElementPointer dtable = build->table(3003, 23, {2, det.index, 99});
   EXPECT_EQ(erase(det), 0);
   EXPECT_EQ(raw().d(raw().h(dtable.index + 7) + 3), 0);
   const ElementPointer v2 = element(3005, 0, std::vector<std::int32_t>(29, 0));
   for (int k = 0; k < 24; ++k) raw().set_d(raw().h(v2.index + 7) + 2 + k, v2.index);
-  const ElementPointer pairs = build->table(3002, 24, {10, 11, 20, v2.index, 30, 31});
+  const ElementPointer pairs = build->table(3002, 22, {10, 11, 20, v2.index, 30, 31});
   EXPECT_EQ(erase(v2), 0);
   const std::int32_t pd = raw().h(pairs.index + 7);
   EXPECT_EQ(raw().d(pd), 6);

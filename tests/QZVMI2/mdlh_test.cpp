@@ -462,7 +462,7 @@ TEST_F(ModelHeader, OverlayListAndSubOverlayRepair) {
 // ---- symbol data ----
 
 TEST_F(ModelHeader, SymbolDataItemsAndUseCounts) {
-  const ElementPointer table = build->table(3004, 22, std::vector<std::int32_t>(12, 0));
+  const ElementPointer table = build->table(3004, 24, std::vector<std::int32_t>(12, 0));
   SYDTA.word(16) = table.index;
   SYDTA.word(1) = 3;
   EXPECT_EQ(C_merpl_ptssydat(2, 3, 44), 0);
@@ -487,7 +487,7 @@ TEST_F(ModelHeader, SymbolDataItemsAndUseCounts) {
 }
 
 TEST_F(ModelHeader, SymbolDataPutsTheCurrentModelBack) {
-  const ElementPointer table = build->table(3004, 22, std::vector<std::int32_t>(4, 0));
+  const ElementPointer table = build->table(3004, 24, std::vector<std::int32_t>(4, 0));
   SYDTA.word(16) = table.index;
   SYDTA.word(1) = 1;
   const int other = C_mltmi_miopen(12, 16);

@@ -88,17 +88,18 @@ class PackModel : public BuiltModel {
     const std::int32_t active_view = MODEL.word(5);
     MODEL.word(5) = 0;
     MODEL.word(6) = 0;
-    detail_table_ = build->table(3003, 21, {1, detail_.index});
+    detail_table_ = build->table(3003, 23, {1, detail_.index});
     std::vector<std::int32_t> symbols;
     for (std::size_t k = 0; k < plain.size() && symbols.size() < 40; k += 37) {
       symbols.insert(symbols.end(), {plain[k].index, 7, 8, 9});
       keep_.insert(plain[k].index);
     }
-    symbol_table_ = build->table(3004, 22, symbols);
+    symbol_table_ = build->table(3004, 24, symbols);
     MODEL.word(5) = active_view;
     // Element 1 becomes the model-header element proper (type 3001): its
     // payload word 21 counts the header indices that follow it (words 22
-    // to 35: symbol table, width, colour and other tables).
+    // to 35: pair list, detail and symbol tables, pattern, colour, width
+    // and the other tables).
     raw().set_h(1, static_cast<std::int32_t>(3001u << 16));
     raw().set_d(raw().h(1 + 7) + 2 + 21, 14);
     // Detail cells and attribute values that name elements.

@@ -143,7 +143,7 @@ TEST_F(DataPack, DamagedDataArrayStopsTheWalkAtTheDamage) {
 TEST_F(DataPack, DetailTableLosesItsZeroEntries) {
   // Detail 2's entry was cleared when it was erased; its cell is still there.
   ElementPointer d1 = build->detail(), d2 = build->detail(), d3 = build->detail();
-  build->table(3003, 21, {3, d1.index, 0, d3.index});
+  build->table(3003, 23, {3, d1.index, 0, d3.index});
   for (ElementPointer d : {d1, d2, d3}) {
     const std::int32_t info[6] = {d.index, 0, view.index, 0, 0, 0};
     int slot = 0;
@@ -177,7 +177,7 @@ TEST_F(DataPack, DetailTableLosesItsZeroEntries) {
 }
 
 TEST_F(DataPack, DetailTableOfOneZeroEntryOnlyCountsNone) {
-  build->table(3003, 21, {1, 0});
+  build->table(3003, 23, {1, 0});
   ElementPointer table{};
   ASSERT_EQ(C_meqry_getmdlh(3003, &table), 0);
   const std::int32_t rec = raw().h(table.index + 7);
@@ -193,7 +193,7 @@ TEST_F(DataPack, DetailTableOfOneZeroEntryOnlyCountsNone) {
 
 TEST_F(DataPack, SavedScreensFollowTheRenumberedDetails) {
   ElementPointer d1 = build->detail(), d2 = build->detail(), d3 = build->detail();
-  build->table(3003, 21, {3, d1.index, 0, d3.index});
+  build->table(3003, 23, {3, d1.index, 0, d3.index});
   (void)d2;
   // A work-station element holding the four screens (240 payload words).
   std::vector<double> reals(120, 0.0);

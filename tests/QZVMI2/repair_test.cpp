@@ -33,7 +33,7 @@ class Repair : public BuiltModel {
 
 TEST_F(Repair, NamesGetBlanksForZeroBytes) {
   const std::int32_t ab = word_of("AB\0\0"), full = word_of("WXYZ");
-  ElementPointer t = build->table(3004, 22, {ab, 0, full, 0, 0});
+  ElementPointer t = build->table(3002, 22, {ab, 0, full, 0, 0});
   raw().set_d(rec(1) + 2 + 0, raw().d(rec(1) + 2));  // keep element 1's words
   EXPECT_EQ(C_merpl_mdlrecvr(), 0);
   EXPECT_EQ(pay(t.index, 0), word_of("AB  "));
@@ -42,7 +42,7 @@ TEST_F(Repair, NamesGetBlanksForZeroBytes) {
 
 TEST_F(Repair, MainElementReferencesAreRepairedOnlyWhenOneIsMissing) {
   ElementPointer m = listed(), a = listed(), b = listed();
-  build->table(3004, 22, {word_of("MAIN"), m.index, word_of("A   "), a.index, word_of("B   "), b.index});
+  build->table(3002, 22, {word_of("MAIN"), m.index, word_of("A   "), a.index, word_of("B   "), b.index});
   set_pay(a.index, 26, m.index);
   set_pay(a.index, 27, 5);
   EXPECT_EQ(C_merpl_mdlrecvr(), 0);
@@ -108,7 +108,7 @@ TEST_F(Repair, DamagedIndicesAreNeverWrittenThrough) {
     TearDown();
     SetUp();
     ElementPointer m = listed();
-    ElementPointer t = build->table(3004, 22, {word_of("MAIN"), m.index, word_of("X   "), v, word_of("Y   "), v});
+    ElementPointer t = build->table(3002, 22, {word_of("MAIN"), m.index, word_of("X   "), v, word_of("Y   "), v});
     build->table(3120, 27, {1, 0, 0});
     raw().set_d(rec(1) + 2 + 27, v);             // the width table pointer
     ElementPointer e = build->table(2001, 0, std::vector<std::int32_t>(12, 0));

@@ -335,19 +335,6 @@ TEST_F(TransformTest, HiddenLineDataGoesUnlessKept) {
   }
 }
 
-TEST_F(TransformTest, SetCopiesAreRefusedBeforeAnythingIsMade) {
-  const ElementPointer a = build->line(1, 2, 4, 2);
-  const ElementPointer set = build->set(3019, 0, {a});
-  const auto before = build->raw().snapshot();
-  for (int mode : {1, 11, 21, 31, 101, 111, 121, 131}) {
-    ElementPointer result{};
-    int status = -1;
-    C_mgrpl_trelem(mode, kIdentity, kShift, &set, &result, &status);
-    EXPECT_EQ(status, 1) << "mode " << mode;
-    EXPECT_EQ(build->raw().snapshot(), before) << "mode " << mode;
-  }
-}
-
 TEST_F(TransformTest, RefusalsAndOffsetCurves) {
   const ElementPointer line = build->line(1, 2, 4, 2);
   const ElementPointer text = build->text(0, 0, "A");

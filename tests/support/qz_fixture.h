@@ -10,6 +10,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "qz2r01.h"
 #include "qzcrt.h"
 #include "qzcvt.h"
 #include "qzdlm.h"
@@ -42,6 +43,7 @@ inline void reset_process_state() {
   qz::parts1::state() = {};
   qz::parts1::reset();
   qz::pdu::reset();
+  qz::raster::reset();
   qz::vmi1::reset();
   qz::cel::reset();
   qz::arf::reset();

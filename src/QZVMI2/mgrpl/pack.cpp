@@ -1,7 +1,9 @@
 // Data compaction of the active model before filing (and after an offset):
-// with MDLCTL word 0 = 1 the erase-marked elements of every view, detail
-// and part are erased first (and with any non-zero word the colour table is
-// squeezed); then the detail table loses its removed entries, then the data array loses its
+// with any non-zero MDLCTL word 0 the colour table is squeezed; the unused
+// symbols (with the renumbering of the symbol table) and the unused
+// patterns are always erased; with MDLCTL word 0 = 1 the erase-marked
+// elements of every view, detail and part are erased as well; then the
+// detail table loses its removed entries, then the data array loses its
 // free records, single zero words and records that no header names; the
 // kept records move down and the header word that named each is rewritten.
 //
@@ -249,10 +251,12 @@ QZ_EXTERN_C QZ_API int C_mgrpl_pack(void) {
   int model = 0, detail_active = 0;
   ElementPointer view{}, detail{};
   C_meqry_getvdp(&model, &view, &detail_active, &detail);
-  if (MDLCTL.word(0) != 0) {
-    int cleaned = 0;
-    C_meers_erasectb(&cleaned);
-  }
+  int cleaned = 0;
+  if (MDLCTL.word(0) != 0) C_meers_erasectb(&cleaned);
+  // Unused symbols and patterns go before the data is compacted, so that
+  // their records are squeezed out with the rest.
+  C_meers_erases(1, &cleaned);
+  C_meers_erasep(&cleaned);
   qz::vmi1::ViewState saved{};
   C_meoper_ptrax(1, &saved);
   if (MDLCTL.word(0) == 1) erase_marked(view, detail_active, detail);

@@ -10,6 +10,9 @@
 // inheritance) copy it and transform the source, the copy keeping the old
 // place; 21, 31 (121, 131) transform the copy. Codes 1000 to 1999 are the
 // same modes with the header-keep flag set for the call.
+//
+// A set copy that fails part way (status 100 or any other) is taken out
+// again with everything added to it, so that no half-built copy remains.
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -71,9 +74,20 @@ bool my_set_type(int t) {
 
 bool my_offset_curve(const ElementPointer& e) { return C_mgqry_getgt(&e) == 15 && C_mgqry_getsgt(&e) == 2; }
 
+constexpr int kUserWidth = 100;  // width code of a width-table width
+
 // Inheritance switch n (0 style, 1 width, 2 user width, 3 colour, 4
-// attributes): MODAL word 3 + n.
-bool my_switch(int n) { return MODAL.word(3 + static_cast<std::size_t>(n)) != 0; }
+// attributes).
+bool my_switch(int n) { return C_styl2_gtinhert(n) != 0; }
+
+// Takes a half-built set copy out again: the set with every member added to
+// it so far (the set-wide erase; erasing its last member erases the set).
+void my_remove_copy(const ElementPointer& set) {
+  ElementPointer s = set;
+  int dead = 1;
+  C_mgqry_ptrchk(&s, &dead);
+  if (dead == 0) C_meers_setutl(&s, 4);
+}
 
 void my_draw(const ElementPointer& e) {
   std::array<std::int32_t, 16> work{};
@@ -112,6 +126,7 @@ class Transformer {
   int plain(ElementPointer& result);
   int set(ElementPointer& result);
   int set_header(const ElementPointer& result);
+  int gap_note_width(std::int32_t* v, int& code, double& width, int& attribute);
   int copy_members(const ElementPointer& result);
   void finish(const ElementPointer& result, int status);
 
@@ -122,7 +137,8 @@ class Transformer {
   std::int32_t values_[QZ_HEADER_VALUES] = {};
   int type_ = 0;
   int subtype_ = 0;
-  ElementPointer new_set_{0, 0};
+  ElementPointer new_set_{0, 0};  // the set copy made by this call
+  ElementPointer lone_{0, 0};     // a member copy whose addition failed
 };
 
 int Transformer::run(ElementPointer& result) {
@@ -135,6 +151,7 @@ int Transformer::run(ElementPointer& result) {
   if (type_ == 15 && subtype_ == 2) return 0;
   const int status = my_set_type(type_) ? set(result) : plain(result);
   finish(result, status);
+  if (status != 0) result = {element_.model, 0};
   return status;
 }
 
@@ -180,10 +197,6 @@ int Transformer::set(ElementPointer& result) {
     }
     return 0;
   }
-  // Set copies are refused until a half-built copy can be erased again
-  // (the set-wide erase, C_meers_setutl code 4): without it a failure part
-  // way would leave the copy behind.
-  if (mode_.copy) return kRefused;
   // The size check of a set copy, before anything is made.
   if (GPCOM.word(39) == 1 && GPCOM.word(40) == 1 && GPRPT.word(1) == 0) {
     int elements = 0, words = 0;
@@ -218,6 +231,9 @@ int Transformer::set_header(const ElementPointer& made) {
   C_mgqry_retrvh(&made, v, &length);
   const bool gap_note = type_ == 3018 && subtype_ == 4;
   v[2] = values_[2];
+  int width_code = -1;  // a width-table width to set after the header
+  double width = 0.0;
+  int attribute = 0;
   if (!mode_.inherit) {
     v[3] = values_[3];
     v[4] = values_[4];
@@ -231,10 +247,15 @@ int Transformer::set_header(const ElementPointer& made) {
       v[4] = values_[4];
       v[6] = values_[6];
       v[7] = values_[7];
+    } else if (const int st = gap_note_width(v, width_code, width, attribute); st != 0) {
+      return st;
     }
   }
   C_mgrpl_replch(&made, v);
   int st = 0;
+  if (width_code == kUserWidth) {
+    if ((st = C_styl2_chgwdth(&made, kUserWidth, width, attribute)) != 0) return st;
+  }
   if (!mode_.inherit && gap_note) {
     C_mgcrt_cpyablk(&element_, &made, &st);
     if (st != 0) return st;
@@ -246,13 +267,47 @@ int Transformer::set_header(const ElementPointer& made) {
   return 0;
 }
 
+// Width and line ends of an inherited copy of a leader note with its text
+// in a gap: the source's width while its switch is on (switch 2 for a
+// width-table width, switch 1 for a plain code; width 0 is kept), else the
+// current width (a width-table width, or width and ends 0). A width-table
+// width is returned in code/width/attribute for C_styl2_chgwdth.
+int Transformer::gap_note_width(std::int32_t* v, int& code, double& width, int& attribute) {
+  const int source = values_[4];
+  v[4] = 0;
+  v[6] = 0;
+  v[7] = 0;
+  if (source == kUserWidth && my_switch(2)) {
+    int entry = 0;
+    if (const int st = C_mgqry_getwdth(&element_, &code, &entry, &attribute, &width); st != 0) return st;
+    v[6] = values_[6];
+    v[7] = values_[7];
+    return 0;
+  }
+  if (source == 0 || (source != kUserWidth && my_switch(1))) {
+    v[4] = source;
+    v[6] = values_[6];
+    v[7] = values_[7];
+    return 0;
+  }
+  if (LWLS2.word(1) == kUserWidth) {
+    code = kUserWidth;
+    width = LWLS2.real(16);
+    attribute = LWLS2.word(2);
+  }
+  return 0;
+}
+
 // First pass: a copy of every member of the source, in order, in the new
-// set. An offset curve is not copied: the curve its work word names stands
-// in for it, and one whose work word is 0 is left out.
+// set. An offset curve is not copied: the element its work word names
+// stands in for it, and one whose work word is 0 adds nothing (it does not
+// repeat the member before it). A member copy that could not join the set
+// is remembered for the clean-up, which the set-wide erase would miss.
 int Transformer::copy_members(const ElementPointer& made) {
   int position = 0;
   for (const ElementPointer& member : my_members(element_)) {
     ElementPointer copy{member.model, 0};
+    bool made_here = false;
     if (my_offset_curve(member)) {
       const int w = C_mgqry_getwork(&member);
       if (w == 0) continue;
@@ -261,11 +316,15 @@ int Transformer::copy_members(const ElementPointer& made) {
       int st = 0;
       C_mgcrt_cpyelt(&member, nullptr, &copy, &st);
       if (st != 0) return st;
+      made_here = true;
     }
     std::array<ElementPointer, 2> list{copy, ElementPointer{made.model, 0}};
     int st = 0;
     C_merpl_addmem(&made, 1, position, list.data(), &st);
-    if (st != 0) return st;
+    if (st != 0) {
+      if (made_here) lone_ = copy;
+      return st;
+    }
     ++position;
   }
   return 0;
@@ -282,6 +341,17 @@ void Transformer::finish(const ElementPointer& result, int status) {
       if (!keep) C_mgers_delhide(&result);
       if (m == 21 || m == 121) my_draw(result);
     }
+    return;
+  }
+  // Clean-up: a half-built set copy goes again, whatever the failure; then
+  // a member copy that did not join it (unless the set's erase took it,
+  // when a failed addition had left it listed).
+  if (new_set_.index != 0) my_remove_copy(new_set_);
+  if (lone_.index != 0) {
+    int dead = 1;
+    C_mgqry_ptrchk(&lone_, &dead);
+    int ignored = 0;
+    if (dead == 0) C_mgers_erasee(&lone_, &ignored);
   }
 }
 

@@ -1,0 +1,33 @@
+// Stand-in for the host's raster library: the raster data of drawings. While
+// a drawing with raster images is open, the library keeps the model's
+// images in a work file of its own, one per model, in its work directory;
+// this stand-in keeps only that file and deletes it on request.
+#pragma once
+
+#include <string>
+#include <vector>
+
+extern "C" {
+// Deletes the raster work file of `model` (the file named by
+// qz::raster::work_file). Result 0 deleted; 1 there is none (no work
+// directory set, a model number outside 1 to kMaxModel, or no such file);
+// 2 the file is there but could not be removed.
+int C_raster_delworkfile(int model);
+}
+
+namespace qz::raster {
+// The directory the work files go in; "" (the load-time state) means none.
+void set_work_directory(const std::string& directory);
+// Path of the work file of `model` ("<directory>/rstr<model>.wrk"); "" when
+// no directory is set or the model number is outside 1 to kMaxModel. Only
+// the configured directory and the model number make up the path.
+std::string work_file(int model);
+// Writes the work file of `model` with `bytes` of raster data, as reading a
+// drawing's raster data does. True when written.
+bool make_work_file(int model, const std::string& bytes);
+// Models whose work file C_raster_delworkfile deleted, in call order.
+std::vector<int> deleted();
+// Back to the load-time state (no directory, nothing recorded); files are
+// left alone.
+void reset();
+}  // namespace qz::raster
