@@ -499,6 +499,25 @@ QZ_API void C_merpl_sthiden(int flag, const ElementPointer* e);
 
 /* ---- mgrpl: guarded header writers, data replacement, compaction ---- */
 
+/* Set repair after a group copy. The copies stand on the work list of the
+ * current model, each with its header index before the copy (old index) in
+ * its work word (0: not a copy); their set lists and the copied sets'
+ * member lists still hold old indices. First pass: each copy's set list
+ * names the new sets (entries without a copied set dropped, order kept, 0
+ * behind); a copy held by a named set of subtype 1 or 100 to 102 or a part
+ * set (3030 to 3032) gets its erase mark, by one of subtype 100 to 102 or
+ * a part set also its part-delete mark, by a part set also (unless it is of
+ * type 3009, 3015 or 3016) an additional-data item 4001 of two zero words;
+ * every such set passed in the lookups gets the same marks. Second pass:
+ * each copied named or part set's member list names the new members (the
+ * same way); a copied named set of subtype below 100 is numbered number +
+ * 1, number + 2, ... in its line-style halfword and, with keepnames 0,
+ * gets a blank name. Result 0 done; 1 the next number would pass the
+ * maximum number of named sets (C_sgldbl_qrysetmx; a number equal to the
+ * maximum is not raised past it); 2 the item 4001 could not be written.
+ * The repairs made before a 1 or 2 stay. */
+QZ_API int C_mgrpl_setfix(int keepnames, int number);
+
 /* Work-list update. View: MODEL word 6, else word 5; MODEL word 27 while a
  * part is open. Modes 0 and 10: passes over the work list of the current
  * model until a pass erases nothing: a derived offset curve goes through

@@ -19,7 +19,23 @@ class DetailErase : public qz::test::EraseModel {
  protected:
   void SetUp() override {
     EraseModel::SetUp();
-    table_ = build->table(3003, 21, {0, 0, 0, 0, 0});
+    // Which word of the model-header record names the detail table is the
+    // model interface's choice: the table is recorded where the lookup
+    // finds it.
+    const std::int32_t record = raw().h(header.index + 7);
+    for (int word = 20; word < 36 && table_.index == 0; ++word) {
+      if (raw().d(record + 2 + word) != 0) continue;
+      const ElementPointer t = build->table(3003, word, {0, 0, 0, 0, 0});
+      ElementPointer found{};
+      if (C_meqry_getmdlh(3003, &found) == 0 && found.index == t.index) {
+        table_ = t;
+      } else {
+        raw().set_d(record + 2 + word, 0);
+        int st = -1;
+        C_mgers_erasee(&t, &st);
+      }
+    }
+    ASSERT_NE(table_.index, 0);
   }
   // A detail with its detail information and the next slot of the table.
   ElementPointer add_detail(const char* name = "DETAIL") {

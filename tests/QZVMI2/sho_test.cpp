@@ -2,11 +2,14 @@
 // one element or the whole work list with its screen images; the passes of
 // the work-list update and the view counters; the repair of the set
 // relations of a group of copied elements.
+#include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "erase_fixture.h"
 #include "support/qz_chains.h"
+#include "qzcvt.h"
 #include "qzssr.h"
 
 namespace {
@@ -270,6 +273,160 @@ TEST_F(WorkListUpdate, ModeOneMovesEveryMarkToTheEndOfItsChain) {
   const auto before = raw().snapshot();
   C_mgrpl_updat(2);
   EXPECT_EQ(raw().snapshot(), before);
+}
+
+// ---- set repair after a group copy ----
+
+// The copies stand on the work list with their old header indices in their
+// work words; their set lists and the copied sets' member lists still hold
+// old indices.
+class SetRepair : public ListShow {
+ protected:
+  void SetUp() override {
+    ListShow::SetUp();
+    qz::cvt::reset_set_max();
+    new_list();
+  }
+  void TearDown() override {
+    qz::cvt::reset_set_max();
+    ListShow::TearDown();
+  }
+  // A copied element: stored, then its work word set to its old index.
+  ElementPointer copy(int type, int subtype, std::vector<std::int32_t> payload, std::int32_t old) {
+    const ElementPointer e = element(type, subtype, std::move(payload));
+    raw().set_h(e.index + 3, old);
+    return e;
+  }
+  // Writes the set list of e as the copy left it (old indices).
+  void old_set_list(const ElementPointer& e, std::vector<std::int32_t> sets) {
+    std::int32_t idx = 0;
+    ASSERT_EQ(C_mgcrt_expdata(3, &e, static_cast<int>(sets.size()) + 1, 0, &idx), 0);
+    raw().set_d(idx + 2, static_cast<std::int32_t>(sets.size()));
+    for (std::size_t k = 0; k < sets.size(); ++k) raw().set_d(idx + 3 + static_cast<std::int32_t>(k), sets[k]);
+  }
+  // A copied set with its member list of old indices and `spare` zero words.
+  ElementPointer copied_set(int type, int subtype, std::vector<std::int32_t> old_members, std::int32_t old) {
+    std::vector<std::int32_t> payload{static_cast<std::int32_t>(old_members.size())};
+    payload.insert(payload.end(), old_members.begin(), old_members.end());
+    return copy(type, subtype, payload, old);
+  }
+  std::string name_of(const ElementPointer& name_element) {
+    std::string s(20, '?');
+    std::int32_t w[5] = {};
+    EXPECT_EQ(C_mgqry_retrve_l(&name_element, 5, 0, w), 0);
+    std::memcpy(s.data(), w, 20);
+    return s;
+  }
+  std::int32_t bits(const ElementPointer& e) { return raw().h(e.index + 4); }
+  static constexpr std::int32_t kErase = 0x4;
+  static constexpr std::int32_t kPartDelete = 0x10000;
+};
+
+TEST_F(SetRepair, NamedSetGetsNewIndicesANumberAndABlankName) {
+  std::int32_t name_words[5];
+  std::memcpy(name_words, "COPIED NAME OF SET  ", 20);
+  const ElementPointer name = copy(3009, 1, std::vector<std::int32_t>(name_words, name_words + 5), 501);
+  const ElementPointer m1 = copy(1, 0, {0, 0, 0, 0}, 513);
+  const ElementPointer m2 = copy(2, 0, std::vector<std::int32_t>(10, 0), 525);
+  // 549 names no copy: that member is dropped.
+  const ElementPointer s = copied_set(3012, 0, {501, 513, 549, 525}, 537);
+  for (const ElementPointer& e : {name, m1, m2}) old_set_list(e, {537});
+  old_set_list(m1, {537, 999});  // 999: a set that was not copied
+  EXPECT_EQ(C_mgrpl_setfix(0, 5), 0);
+  EXPECT_EQ(members(s), (std::vector<std::int32_t>{name.index, m1.index, m2.index}));
+  EXPECT_EQ(raw().d(raw().h(s.index + 7) + 2 + 4), 0);  // the freed entry
+  EXPECT_EQ(sets_of(m1), (std::vector<std::int32_t>{s.index}));
+  EXPECT_EQ(sets_of(m2), (std::vector<std::int32_t>{s.index}));
+  EXPECT_EQ(C_mgqry_gethls(&s), 6);
+  EXPECT_EQ(name_of(name), std::string(20, ' '));
+  for (const ElementPointer& e : {name, m1, m2, s}) EXPECT_EQ(bits(e) & (kErase | kPartDelete), 0);
+  EXPECT_MODEL_SOUND(model);
+}
+
+TEST_F(SetRepair, KeepNamesAndSetsOutsideTheCopy) {
+  std::int32_t name_words[5];
+  std::memcpy(name_words, "KEPT NAME           ", 20);
+  const ElementPointer name = copy(3009, 1, std::vector<std::int32_t>(name_words, name_words + 5), 601);
+  const ElementPointer m = copy(1, 0, {0, 0, 0, 0}, 613);
+  const ElementPointer s = copied_set(3012, 0, {601, 613}, 625);
+  old_set_list(name, {625});
+  old_set_list(m, {625});
+  // A set stored on the list that is no copy (work word 0) names its real
+  // members and is left as it is.
+  const ElementPointer p = build->point(7, 7);
+  const ElementPointer real = make_set(3030, {p});
+  EXPECT_EQ(C_mgrpl_setfix(1, 0), 0);
+  EXPECT_EQ(members(s), (std::vector<std::int32_t>{name.index, m.index}));
+  EXPECT_EQ(name_of(name), "KEPT NAME           ");
+  EXPECT_EQ(C_mgqry_gethls(&s), 1);  // numbered after 0
+  EXPECT_EQ(members(real), (std::vector<std::int32_t>{p.index}));
+  EXPECT_MODEL_SOUND(model);
+}
+
+// Members of part sets are marked for erase and part delete and get the
+// part-set item; named sets of subtype 1 mark theirs for erase only; the
+// sets passed on the way get their marks as well.
+TEST_F(SetRepair, MarksOfSetsAndTheirMembers) {
+  const ElementPointer a = copy(1, 0, {0, 0, 0, 0}, 701);
+  const ElementPointer b = copy(1, 0, {0, 0, 0, 0}, 713);
+  const ElementPointer sub = copy(3009, 2, {0, 0}, 725);
+  const ElementPointer part = copied_set(3030, 0, {701, 725}, 737);
+  const ElementPointer named1 = copied_set(3012, 1, {713}, 749);
+  old_set_list(a, {737});
+  old_set_list(sub, {737});
+  old_set_list(b, {749});
+  EXPECT_EQ(C_mgrpl_setfix(1, 0), 0);
+  EXPECT_EQ(bits(a) & (kErase | kPartDelete), kErase | kPartDelete);
+  EXPECT_EQ(bits(b) & (kErase | kPartDelete), kErase);
+  std::int32_t item[2] = {-1, -1};
+  EXPECT_EQ(C_mgqry_retadta(&a, 2, 1, 4001, -1, item), 0);
+  EXPECT_EQ(item[0], 0);
+  EXPECT_EQ(item[1], 0);
+  EXPECT_NE(C_mgqry_retadta(&sub, 2, 1, 4001, -1, item), 0);  // a sub-data element gets no item
+  EXPECT_NE(C_mgqry_retadta(&b, 2, 1, 4001, -1, item), 0);
+  EXPECT_EQ(bits(part) & (kErase | kPartDelete), kErase | kPartDelete);
+  EXPECT_EQ(bits(named1) & (kErase | kPartDelete), kErase);
+  EXPECT_EQ(members(part), (std::vector<std::int32_t>{a.index, sub.index}));
+  EXPECT_EQ(members(named1), (std::vector<std::int32_t>{b.index}));
+  EXPECT_EQ(C_mgqry_gethls(&named1), 1);  // renumbered: named sets below subtype 100
+  EXPECT_MODEL_SOUND(model);
+}
+
+// Mended: a number equal to the maximum was accepted and the set then
+// numbered past it. The number a set would get may not pass the maximum;
+// the sets numbered before stay numbered.
+TEST_F(SetRepair, NumberAtTheMaximumIsRefused) {
+  struct Case {
+    int max, number, result, first, second;  // first, second: the sets' numbers after
+  };
+  const Case cases[] = {{5, 5, 1, 0, 0}, {5, 4, 1, 5, 0}, {6, 4, 0, 5, 6}, {1000, 0, 0, 1, 2}};
+  std::int32_t old = 801;
+  for (const Case& c : cases) {
+    SCOPED_TRACE("max " + std::to_string(c.max) + " number " + std::to_string(c.number));
+    new_list();
+    qz::cvt::set_set_max(c.max);
+    const ElementPointer m1 = copy(1, 0, {0, 0, 0, 0}, old), m2 = copy(1, 0, {0, 0, 0, 0}, old + 12);
+    const ElementPointer s1 = copied_set(3012, 0, {old}, old + 24), s2 = copied_set(3012, 0, {old + 12}, old + 36);
+    old_set_list(m1, {old + 24});
+    old_set_list(m2, {old + 36});
+    old += 48;
+    EXPECT_EQ(C_mgrpl_setfix(1, c.number), c.result);
+    EXPECT_EQ(C_mgqry_gethls(&s1), c.first);
+    EXPECT_EQ(C_mgqry_gethls(&s2), c.second);
+    EXPECT_EQ(members(s1), (std::vector<std::int32_t>{m1.index}));  // repaired before the number
+  }
+}
+
+TEST_F(SetRepair, NoRoomForThePartSetItem) {
+  const ElementPointer a = copy(1, 0, {0, 0, 0, 0}, 901);
+  const ElementPointer part = copied_set(3031, 0, {901}, 913);
+  old_set_list(a, {913});
+  qz::vmi1::fail_store(1);
+  EXPECT_EQ(C_mgrpl_setfix(0, 0), 2);
+  qz::vmi1::fail_store(0);
+  // The set list was repaired before; the member list was not reached.
+  EXPECT_EQ(sets_of(a), (std::vector<std::int32_t>{part.index}));
+  EXPECT_EQ(members(part), (std::vector<std::int32_t>{901}));
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ QZ_EXTERN_C QZ_API void C_meers_setutl(const ElementPointer* set, int code) {
   if (set == nullptr) return;
   int type = 0, count = 0, parents = 0, attributes = 0;
   if (C_meqry_qryset(set, &type, &count, &parents, &attributes) != 0 || type == 0) return;
-  const ElementPointer s = *set;  // the caller's pointer may name a member list entry
+  const ElementPointer s = *set;  // a copy: the caller's slot may be rewritten while the set goes
   if (code == 4 || code == 5) {
     if (MD.current() != MD.active()) return;
     if (count <= 0) {
