@@ -54,6 +54,7 @@ inline void reset_process_state() {
   qz::ut2::reset_ptrcv2();
   qz::in::reset();
   qz::cvt::reset_v2dchk();
+  qz::cvt::reset_set_max();
 }
 
 // A clean process with nothing open.
