@@ -131,4 +131,141 @@ TEST_F(TextRelayout, CopiedVerticalTextBecomesHorizontalWithItsText) {
   EXPECT_EQ(brk(t, 3).text, "CD");
 }
 
+// ---- line-leader notes ----
+
+class LeaderRelayout : public TextRelayout {
+ protected:
+  // A line leader: arrow (0, 0), bend (10, 10), text "ABC" at (10 + d, 10).
+  ElementPointer note(double d) { return make({3018, 1}, {0, 0, 10, 10, 10 + d, 10}, "ABC"); }
+  ElementPointer text_of(const ElementPointer& n) {
+    int kind[2] = {0, 0}, count = 0, st = -1;
+    ElementPointer legs[2] = {}, text{};
+    C_cptxt_spttxt(&n, kind, &count, legs, &text, &st);
+    EXPECT_EQ(st, 0);
+    return text;
+  }
+  // Rewrites the justification (integer 5) of the note's text record.
+  void justify(const ElementPointer& n, int j) {
+    const ElementPointer t = text_of(n);
+    std::int32_t w = 0;
+    ASSERT_EQ(C_mgqry_retrve_l(&t, 1, 2, &w), 0);
+    auto u = static_cast<std::uint32_t>(w);
+    u = (u & ~qz::geom::kTextJustifyMask) | (static_cast<std::uint32_t>(j) << qz::geom::kTextJustifyShift);
+    w = static_cast<std::int32_t>(u);
+    C_mgrpl_replce_l(&t, 1, 2, &w);
+    ASSERT_EQ(brk(n, 2).p.ints[5], j);
+  }
+  // The text sits level with the bend at the offset d from it.
+  void expect_text_beside_bend(const ElementPointer& n, double d, const std::string& why) {
+    const Broken b = brk(n, 1);
+    ASSERT_EQ(b.status, 0) << why;
+    EXPECT_NEAR(b.g[4] - b.g[2], d, 1e-9) << why;
+    EXPECT_NEAR(b.g[5], b.g[3], 1e-9) << why;
+  }
+};
+
+// The offset taken before the move, by side and justification: one shorter
+// than real 1 (2.0) on the side away from the justification becomes 1.1
+// resolutions on the justified side; it is then scaled by the transform.
+TEST_F(LeaderRelayout, OffsetRuleAndScale) {
+  struct Case {
+    double d;
+    int justification;
+    double kept;  // the offset the text keeps (before scaling)
+  };
+  const double step = 1.1 * kResolution;
+  const Case cases[] = {
+      {10, 0, 10}, {-10, 4, -10}, {-1, 0, step}, {1, 4, -step}, {1, 0, 1}, {-1, 4, -1},
+  };
+  const double half[5] = {0, 0, 1, 0, 2};  // from a record of scale 2: ratio 1/2
+  for (const auto& c : cases) {
+    const std::string why = "d " + std::to_string(c.d) + ", justification " + std::to_string(c.justification);
+    ElementPointer n = note(c.d);
+    justify(n, c.justification);
+    transform(0, n, kQuarter2);
+    // The arrow and bend turned and scaled, the text laid out beside the bend.
+    const Broken b = brk(n, 1);
+    EXPECT_NEAR(b.g[0], 0.0, 1e-9);
+    EXPECT_NEAR(b.g[2], -20.0, 1e-9);
+    EXPECT_NEAR(b.g[3], 20.0, 1e-9);
+    expect_text_beside_bend(n, 2 * c.kept, why + ", scale 2");
+    EXPECT_EQ(brk(n).text, "ABC");
+    n = note(c.d);
+    justify(n, c.justification);
+    transform(0, n, kQuarter, half);
+    expect_text_beside_bend(n, c.kept / 2, why + ", scale 1/2");
+  }
+}
+
+// Moves and copies: the note that moved is laid out again, the other one is
+// left as it was; with the re-layout only modes 1 and 101 draw the new set
+// before the finish (S the source, C the copy).
+TEST_F(LeaderRelayout, MovesAndCopiesByMode) {
+  struct Case {
+    int mode;
+    bool source_moves;
+    std::vector<std::string> display;
+  };
+  const Case cases[] = {
+      {0, true, {}},
+      {2, true, {}},
+      {1, true, {"SSR_ssr_ssr 5 0 C", "SSR_ssr_ssr 5 0 S"}},
+      {11, true, {}},
+      {101, true, {"SSR_ssr_ssr 5 0 C", "SSR_ssr_ssr 5 0 S"}},
+      {21, false, {"SSR_ssr_ssr 5 0 C"}},
+      {31, false, {}},
+      {121, false, {"SSR_ssr_ssr 5 0 C"}},
+      {131, false, {}},
+  };
+  for (const auto& c : cases) {
+    const std::string why = "mode " + std::to_string(c.mode);
+    const ElementPointer n = note(10);
+    qz::display::reset();
+    const ElementPointer r = transform(c.mode, n, kQuarter);
+    const bool copy = c.mode != 0 && c.mode != 2;
+    EXPECT_EQ(r.index != n.index, copy) << why;
+    const ElementPointer& moved = c.source_moves ? n : r;
+    // Turned about the origin: bend (-10, 10); the text stays level and to
+    // the right of it instead of turning with the note.
+    const Broken b = brk(moved, 1);
+    EXPECT_NEAR(b.g[2], -10.0, 1e-9) << why;
+    EXPECT_NEAR(b.g[3], 10.0, 1e-9) << why;
+    expect_text_beside_bend(moved, 10, why);
+    if (copy) {
+      const ElementPointer& kept = c.source_moves ? r : n;
+      const Broken k = brk(kept, 1);
+      EXPECT_NEAR(k.g[2], 10.0, 1e-9) << why;
+      EXPECT_NEAR(k.g[4], 20.0, 1e-9) << why;
+      EXPECT_NEAR(k.g[5], 10.0, 1e-9) << why;
+      std::vector<std::string> want;
+      for (std::string s : c.display) {
+        s.replace(s.size() - 1, 1, s.back() == 'S' ? at_(n) : at_(r));
+        want.push_back(s);
+      }
+      // Drawing calls only (the text services also measure the text).
+      std::vector<std::string> drawn;
+      for (const auto& line : qz::display::log())
+        if (line.rfind("SSR_ssr_ssr ", 0) == 0) drawn.push_back(line);
+      EXPECT_EQ(drawn, want) << why;
+    }
+  }
+}
+
+// A mirror with a negative scale turns the offset round with the note; a
+// note whose text cannot be read is transformed without a re-layout.
+TEST_F(LeaderRelayout, MirrorAndNoteWithoutText) {
+  const ElementPointer n = note(10);
+  transform(0, n, kMirrorY);
+  const Broken b = brk(n, 1);
+  EXPECT_NEAR(b.g[2], -10.0, 1e-9);
+  expect_text_beside_bend(n, -10, "mirrored");
+
+  const ElementPointer bare = make({3018, 1}, {0, 0, 10, 10}, "");
+  transform(0, bare, kQuarter);
+  const Broken e = brk(bare, 1);
+  EXPECT_NEAR(e.g[0], 0.0, 1e-9);
+  EXPECT_NEAR(e.g[2], -10.0, 1e-9);
+  EXPECT_NEAR(e.g[3], 10.0, 1e-9);
+}
+
 }  // namespace
