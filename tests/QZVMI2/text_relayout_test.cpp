@@ -5,6 +5,7 @@
 // point symbol. Every change of the model is followed by the invariant
 // checker.
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -266,6 +267,64 @@ TEST_F(LeaderRelayout, MirrorAndNoteWithoutText) {
   EXPECT_NEAR(e.g[0], 0.0, 1e-9);
   EXPECT_NEAR(e.g[2], -10.0, 1e-9);
   EXPECT_NEAR(e.g[3], 10.0, 1e-9);
+}
+
+// ---- point-leader notes ----
+
+// Start and end points of a line record.
+std::array<double, 4> line_ends(const std::vector<double>& r) {
+  return {r[2] * r[0] + r[3] * r[1], r[2] * r[1] - r[3] * r[0], r[2] * r[0] + r[4] * r[1], r[2] * r[1] - r[4] * r[0]};
+}
+
+bool near_point(double x, double y, double px, double py) {
+  return std::abs(x - px) < 1e-9 && std::abs(y - py) < 1e-9;
+}
+// The line a has the ends of b moved by (dx, dy), in either order.
+bool same_ends(const std::array<double, 4>& a, const std::array<double, 4>& b, double dx, double dy) {
+  const bool forward = near_point(a[0], a[1], b[0] + dx, b[1] + dy) && near_point(a[2], a[3], b[2] + dx, b[3] + dy);
+  const bool back = near_point(a[0], a[1], b[2] + dx, b[3] + dy) && near_point(a[2], a[3], b[0] + dx, b[1] + dy);
+  return forward || back;
+}
+
+// The lines of a point leader are rebuilt from their start to the point the
+// symbol library gives (the symbol's position); a line before the symbol
+// only moves. In the copy modes the lines of the resulting note are rebuilt.
+TEST_F(TextRelayout, PointLeaderLinesRunToTheirSymbol) {
+  for (const int mode : {0, 21, 1}) {
+    const std::string why = "mode " + std::to_string(mode);
+    const ElementPointer before = build->line(0, 0, 3, 0);
+    const ElementPointer symbol = store_reals(2002, 2, {1, 2, 1, 0, 4});
+    const ElementPointer leg = build->line(5, 5, 7, 7);  // does not reach the symbol
+    const ElementPointer text = build->text(1, 2, "AB");
+    const ElementPointer n = build->set(3018, 3, {before, symbol, leg, text});
+    // The stored start of each line (the record's start parameter).
+    const auto leg_was = line_ends(reals(leg, 5));
+    const auto before_was = line_ends(reals(before, 5));
+    qz::symbol::calls().clear();
+    const ElementPointer r = transform(mode, n, kShift);
+    const auto m = members(r);
+    ASSERT_EQ(m.size(), 4u) << why;
+    const bool result_moved = mode != 1;
+    const double dx = result_moved ? 10 : 0, dy = result_moved ? 5 : 0;
+    const auto q = reals(m[1], 5);
+    EXPECT_NEAR(q[0], 1 + dx, 1e-9) << why;
+    EXPECT_NEAR(q[1], 2 + dy, 1e-9) << why;
+    const auto rebuilt = line_ends(reals(m[2], 5));
+    // It starts at the moved line's start (the normalisation of the moved
+    // line decides which of its two ends that is).
+    EXPECT_TRUE(near_point(rebuilt[0], rebuilt[1], leg_was[0] + dx, leg_was[1] + dy) ||
+                near_point(rebuilt[0], rebuilt[1], leg_was[2] + dx, leg_was[3] + dy))
+        << why;
+    EXPECT_NEAR(rebuilt[2], 1 + dx, 1e-9) << why;
+    EXPECT_NEAR(rebuilt[3], 2 + dy, 1e-9) << why;
+    const auto first = line_ends(reals(m[0], 5));
+    EXPECT_TRUE(same_ends(first, before_was, dx, dy)) << why << ": the line before the symbol only moves";
+    ASSERT_EQ(qz::symbol::calls().size(), 1u) << why;
+    if (mode == 1) {
+      // The source moved as a whole; its lines are not rebuilt.
+      EXPECT_TRUE(same_ends(line_ends(reals(leg, 5)), leg_was, 10, 5));
+    }
+  }
 }
 
 }  // namespace
