@@ -12,6 +12,7 @@
 
 #include "qzincl.h"
 #include "qzincl_text.h"
+#include "qzparts2.h"
 #include "qzssr.h"
 #include "qzsy.h"
 #include "qzut1.h"
@@ -325,6 +326,53 @@ TEST_F(TextRelayout, PointLeaderLinesRunToTheirSymbol) {
       EXPECT_TRUE(same_ends(line_ends(reals(leg, 5)), leg_was, 10, 5));
     }
   }
+}
+
+// ---- part elements ----
+
+// A copied part element (type 2003, subtype 30) drawn with its box is not
+// drawn when the parts library takes its display over (answer 0); with the
+// no-box bit set the library is not asked. Other drawing stays.
+TEST_F(TextRelayout, CopiedPartElementDrawnByThePartsLibrary) {
+  struct Case {
+    int mode;
+    int no_box;
+    int answer;
+    std::vector<std::string> display;  // drawing calls, S the source, C the copy
+    bool asked;
+  };
+  const Case cases[] = {
+      {1, 0, 0, {"SSR_ssr_ssr 5 0 S"}, true},
+      {1, 0, 1, {"SSR_ssr_ssr 5 0 C", "SSR_ssr_ssr 5 0 S"}, true},
+      {1, 1, 0, {"SSR_ssr_ssr 5 0 C", "SSR_ssr_ssr 5 0 S"}, false},
+      {101, 0, 0, {"SSR_ssr_ssr 5 0 S"}, true},
+      {21, 0, 0, {"SSR_ssr_ssr 5 0 C"}, true},
+      {21, 1, 0, {"SSR_ssr_ssr 5 0 C", "SSR_ssr_ssr 5 0 C"}, false},
+      {121, 0, 1, {"SSR_ssr_ssr 5 0 C", "SSR_ssr_ssr 5 0 C"}, true},
+  };
+  for (const auto& c : cases) {
+    const std::string why = "mode " + std::to_string(c.mode) + ", no-box " + std::to_string(c.no_box) +
+                            ", answer " + std::to_string(c.answer);
+    const ElementPointer part = store_reals(2003, 30, {1, 2, 1, 0, 1});
+    C_mgrpl_setnbxb(c.no_box, &part);
+    qz::parts::show_answer() = c.answer;
+    qz::parts::show_calls().clear();
+    qz::display::reset();
+    const ElementPointer r = transform(c.mode, part, kShift);
+    ASSERT_NE(r.index, part.index) << why;
+    std::vector<std::string> want, drawn;
+    for (std::string s : c.display) {
+      s.replace(s.size() - 1, 1, s.back() == 'S' ? at_(part) : at_(r));
+      want.push_back(s);
+    }
+    for (const auto& line : qz::display::log())
+      if (line.rfind("SSR_ssr_ssr ", 0) == 0) drawn.push_back(line);
+    EXPECT_EQ(drawn, want) << why;
+    const auto asked = c.asked ? std::vector<std::string>{"C_parts_chgsmsho 1 4 " + at_(r)} : std::vector<std::string>{};
+    // Mode 21 and 121 ask once, at the finish.
+    EXPECT_EQ(qz::parts::show_calls(), asked) << why;
+  }
+  qz::parts::show_answer() = 1;
 }
 
 }  // namespace

@@ -11,6 +11,14 @@
 // place; 21, 31 (121, 131) transform the copy. Codes 1000 to 1999 are the
 // same modes with the header-keep flag set for the call.
 //
+// Texts: a copied vertical text becomes a horizontal one; a line-leader
+// note gets its text laid out again beside its moved bend; the lines of a
+// point-leader note are rebuilt towards their point symbol (the symbol
+// library gives the end). A copied part element whose display the parts
+// library takes over is not drawn here. Dimension sets are transformed
+// member by member but not laid out again (the dimensioning library is not
+// part of this build).
+//
 // A set copy that fails part way (status 100 or any other) is taken out
 // again with everything added to it, so that no half-built copy remains.
 #include <array>
@@ -20,6 +28,7 @@
 
 #include "qzincl.h"
 #include "qzmlt.h"
+#include "qzparts2.h"
 #include "qzssr.h"
 #include "qzsy.h"
 #include "qzut1.h"
@@ -27,6 +36,7 @@
 #include "qzut4.h"
 #include "qzvmi1.h"
 #include "qzvmi2.h"
+#include "common/storage.h"
 
 namespace {
 
@@ -94,6 +104,18 @@ void my_remove_copy(const ElementPointer& set) {
 void my_draw(const ElementPointer& e) {
   std::array<std::int32_t, 16> work{};
   SSR_ssr_ssr(5, 0, &e, work.data());
+}
+
+// Draws a copy, unless it is a part element (type 2003, subtype 30) drawn
+// with its box whose display the parts library takes over. The no-box bit
+// is the source's (the element copy does not carry status bits over).
+void my_draw_copy(const ElementPointer& source, const ElementPointer& copy) {
+  if (C_mgqry_getgt(&copy) == 2003 && C_mgqry_getsgt(&copy) == 30) {
+    const auto status = static_cast<std::uint32_t>(qz::store::header_word(source.index + qz::store::kHwStatus));
+    const bool no_box = (status & qz::store::status_mask(qz::store::kBitNoBox)) != 0;
+    if (!no_box && C_parts_chgsmsho(1, 4, &copy) == 0) return;
+  }
+  my_draw(copy);
 }
 
 // Transforms one member of a set that moves (second pass).
@@ -237,7 +259,7 @@ int Transformer::plain(ElementPointer& result) {
     }
   }
   if (mode_.copy && type_ == 1000 && subtype_ == kVerticalText) my_unvertical(result);
-  if (m == 1 || m == 101) my_draw(result);
+  if (m == 1 || m == 101) my_draw_copy(element_, result);
   if (mode_.copy_moves) {
     C_merpl_telems(from_, to_, &result);
     if (m == 21 || m == 121) {
@@ -459,7 +481,7 @@ void Transformer::finish(const ElementPointer& result, int status) {
       if (m != 2) my_draw(element_);
     } else if (mode_.copy_moves) {
       if (!keep) C_mgers_delhide(&result);
-      if (m == 21 || m == 121) my_draw(result);
+      if (m == 21 || m == 121) my_draw_copy(element_, result);
     }
     return;
   }
