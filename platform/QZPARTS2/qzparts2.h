@@ -3,6 +3,11 @@
 // Tests set the state; the part checks read it.
 #pragma once
 
+#include <string>
+#include <vector>
+
+#include "qztypes.h"
+
 extern "C" {
 int C_parts_gtmodelm(void);  // non-zero: parts-model mode (every element editable)
 int C_parts_gtpartsm(void);  // non-zero: parts mode
@@ -26,4 +31,21 @@ struct State {
   int toppar = 0;  // answer of C_parts_gttoppar
 };
 State& state();
+}  // namespace qz::parts
+
+// ---- part-element display ----
+extern "C" {
+// Asks the parts library to take over the display of a part element (mode
+// and what are the caller's codes; the element transform asks (1, 4) for a
+// copied part element). Result 0: the library shows it, the caller draws
+// nothing; non-zero: the caller draws it. The answer is set by tests
+// (qz::parts::show_answer, default 1); every call is recorded.
+int C_parts_chgsmsho(int mode, int what, const ElementPointer* element);
+}
+
+namespace qz::parts {
+// The answer of C_parts_chgsmsho.
+int& show_answer();
+// "C_parts_chgsmsho mode what @model:index", one per call.
+std::vector<std::string>& show_calls();
 }  // namespace qz::parts

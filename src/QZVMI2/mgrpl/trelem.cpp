@@ -11,20 +11,32 @@
 // place; 21, 31 (121, 131) transform the copy. Codes 1000 to 1999 are the
 // same modes with the header-keep flag set for the call.
 //
+// Texts: a copied vertical text becomes a horizontal one; a line-leader
+// note gets its text laid out again beside its moved bend; the lines of a
+// point-leader note are rebuilt towards their point symbol (the symbol
+// library gives the end). A copied part element whose display the parts
+// library takes over is not drawn here. Dimension sets are transformed
+// member by member but not laid out again (the dimensioning library is not
+// part of this build).
+//
 // A set copy that fails part way (status 100 or any other) is taken out
 // again with everything added to it, so that no half-built copy remains.
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
 #include "qzincl.h"
 #include "qzmlt.h"
+#include "qzparts2.h"
 #include "qzssr.h"
+#include "qzsy.h"
 #include "qzut1.h"
 #include "qzut3.h"
 #include "qzut4.h"
 #include "qzvmi1.h"
 #include "qzvmi2.h"
+#include "common/storage.h"
 
 namespace {
 
@@ -94,6 +106,18 @@ void my_draw(const ElementPointer& e) {
   SSR_ssr_ssr(5, 0, &e, work.data());
 }
 
+// Draws a copy, unless it is a part element (type 2003, subtype 30) drawn
+// with its box whose display the parts library takes over. The no-box bit
+// is the source's (the element copy does not carry status bits over).
+void my_draw_copy(const ElementPointer& source, const ElementPointer& copy) {
+  if (C_mgqry_getgt(&copy) == 2003 && C_mgqry_getsgt(&copy) == 30) {
+    const auto status = static_cast<std::uint32_t>(qz::store::header_word(source.index + qz::store::kHwStatus));
+    const bool no_box = (status & qz::store::status_mask(qz::store::kBitNoBox)) != 0;
+    if (!no_box && C_parts_chgsmsho(1, 4, &copy) == 0) return;
+  }
+  my_draw(copy);
+}
+
 // Transforms one member of a set that moves (second pass).
 void my_member(const double* from, const double* to, int set_type, int set_subtype, const ElementPointer& m) {
   const int type = C_mgqry_getgt(&m);
@@ -103,6 +127,57 @@ void my_member(const double* from, const double* to, int set_type, int set_subty
     C_geom_telem(from, to, &m);
     int st = 0;
     C_mgrpl_fixelm(&m, &st);
+  }
+}
+
+constexpr int kVerticalText = 4;  // text subtype of vertical text
+constexpr int kTextBuffer = 600;  // holds the longest text of a record
+
+// A copied vertical text becomes a horizontal one: its text is read
+// (without the padding of vertical text) and written back through the text
+// services, which re-pad it, and its subtype becomes 0.
+void my_unvertical(const ElementPointer& copy) {
+  int kind[2] = {0, 0};
+  std::array<double, 6> geometry{};
+  TextParameters parameters{};
+  int length = 0;
+  std::array<char, kTextBuffer> text{};
+  int st = 0;
+  C_cptxt_brktxt(3, &copy, kind, geometry.data(), &parameters, &length, text.data(), &st);
+  if (st == 0) C_cptxt_modtxt(3, &copy, kind, geometry.data(), &parameters, length, text.data(), &st);
+  std::int32_t v[QZ_HEADER_VALUES] = {};
+  int words = 0;
+  if (C_mgqry_retrvh(&copy, v, &words) != 0) return;
+  v[1] = 0;
+  C_mgrpl_replch(&copy, v);
+}
+
+std::vector<ElementPointer> my_members(const ElementPointer& set);
+
+// The line members of a point-leader note run from their start to the
+// point symbol before them (the last earlier member of subtype 2 that is no
+// line): each is rebuilt from its start P to the point the symbol library
+// gives for P and the symbol. A line before any symbol, or one the library
+// or the line construction refuses, stays as it is.
+void my_point_leader_lines(const ElementPointer& note) {
+  std::array<double, 5> symbol{};
+  bool have_symbol = false;
+  for (const ElementPointer& member : my_members(note)) {
+    const int type = C_mgqry_getgt(&member);
+    if (type != 2) {
+      if (C_mgqry_getsgt(&member) == 2 && C_mgqry_retrve(&member, 5, 0, symbol.data()) == 0) have_symbol = true;
+      continue;
+    }
+    std::array<double, 5> r{};
+    if (!have_symbol || C_mgqry_retrve(&member, 5, 0, r.data()) != 0) continue;
+    const double a = r[0], b = r[1], c = r[2], t = r[3];
+    const std::array<double, 2> start{c * a + t * b, c * b - t * a};
+    std::array<double, 2> end{};
+    if (C_fksy2_ptxdlt(start.data(), symbol.data(), end.data()) != 0) continue;
+    std::array<double, 5> line{};
+    int st = 0;
+    C_geom_ptlpt(start.data(), end.data(), line.data(), &st);
+    if (st == 0) C_mgrpl_replce(&member, 5, 0, line.data());
   }
 }
 
@@ -128,6 +203,8 @@ class Transformer {
   int set_header(const ElementPointer& result);
   int gap_note_width(std::int32_t* v, int& code, double& width, int& attribute);
   int copy_members(const ElementPointer& result);
+  void remember_leader();
+  void relayout(const ElementPointer& moved);
   void finish(const ElementPointer& result, int status);
 
   Mode mode_;
@@ -139,6 +216,9 @@ class Transformer {
   int subtype_ = 0;
   ElementPointer new_set_{0, 0};  // the set copy made by this call
   ElementPointer lone_{0, 0};     // a member copy whose addition failed
+  bool leader_ = false;           // a line-leader note to re-lay out
+  double offset_ = 0.0;           // its text x minus bend x before the move
+  ElementPointer moving_{0, 0};   // the set that was transformed
 };
 
 int Transformer::run(ElementPointer& result) {
@@ -149,7 +229,16 @@ int Transformer::run(ElementPointer& result) {
   result = element_;
   // An offset curve follows its base curve; it is not transformed alone.
   if (type_ == 15 && subtype_ == 2) return 0;
-  const int status = my_set_type(type_) ? set(result) : plain(result);
+  int status = 0;
+  if (my_set_type(type_)) {
+    status = set(result);
+    if (status == 0) {
+      relayout(moving_);
+      if (type_ == 3018 && subtype_ == 3) my_point_leader_lines(result);
+    }
+  } else {
+    status = plain(result);
+  }
   finish(result, status);
   if (status != 0) result = {element_.model, 0};
   return status;
@@ -169,7 +258,8 @@ int Transformer::plain(ElementPointer& result) {
       return st;
     }
   }
-  if (m == 1 || m == 101) my_draw(result);
+  if (mode_.copy && type_ == 1000 && subtype_ == kVerticalText) my_unvertical(result);
+  if (m == 1 || m == 101) my_draw_copy(element_, result);
   if (mode_.copy_moves) {
     C_merpl_telems(from_, to_, &result);
     if (m == 21 || m == 121) {
@@ -190,11 +280,13 @@ int Transformer::plain(ElementPointer& result) {
 int Transformer::set(ElementPointer& result) {
   const int m = mode_.code;
   if (!mode_.copy) {
+    remember_leader();
     result = element_;
     for (const ElementPointer& member : my_members(element_)) {
       my_member(from_, to_, type_, subtype_, member);
       if (m == 0 && C_mgqry_getshob(&member) == 1) C_disp_bright(4, &member);
     }
+    moving_ = element_;
     return 0;
   }
   // The size check of a set copy, before anything is made.
@@ -208,6 +300,7 @@ int Transformer::set(ElementPointer& result) {
     C_mgqry_mfulck(elements, words, &full);
     if (full != 0) return full;
   }
+  remember_leader();
   int st = 0;
   ElementPointer made{element_.model, 0};
   const ElementPointer none{element_.model, 0};
@@ -220,8 +313,57 @@ int Transformer::set(ElementPointer& result) {
   // Second pass over the members of the set that moves.
   const ElementPointer moving = mode_.copy_moves ? made : element_;
   for (const ElementPointer& member : my_members(moving)) my_member(from_, to_, type_, subtype_, member);
-  if (m != 31 && m != 131) my_draw(made);
+  moving_ = moving;
+  if (leader_ ? (m == 1 || m == 101) : (m != 31 && m != 131)) my_draw(made);
   return 0;
+}
+
+// A line-leader note keeps its text beside the bend: the horizontal offset
+// d of the text position from the bend is taken before the transform. An
+// offset shorter than the text's real parameter 1 on the side away from
+// its justification (left of the bend for a text that starts at its
+// position, right of it for one that ends there) is replaced by 1.1
+// resolutions on the justified side.
+void Transformer::remember_leader() {
+  if (type_ != 3018 || subtype_ != 1) return;
+  int kind[2] = {0, 0};
+  std::array<double, 6> g{};
+  TextParameters p{};
+  int length = 0;
+  std::array<char, kTextBuffer> text{};
+  int st = 0;
+  C_cptxt_brktxt(0, &element_, kind, g.data(), &p, &length, text.data(), &st);
+  if (st != 0) return;
+  double d = g[4] - g[2];
+  if (std::abs(d) < static_cast<double>(p.reals[1])) {
+    const double step = 1.1 * UNITS.real(8);
+    if (d < 0.0 && p.ints[5] == 0) d = step;
+    if (d > 0.0 && p.ints[5] == 4) d = -step;
+  }
+  offset_ = d;
+  leader_ = true;
+}
+
+// Re-lays out the note that moved: its text on the level of the moved bend
+// at the remembered offset scaled by the transform, the legs rebuilt by the
+// text services (code set of the text's own subtype).
+void Transformer::relayout(const ElementPointer& moved) {
+  if (!leader_) return;
+  int kind[2] = {0, 0};
+  std::array<double, 6> g{};
+  TextParameters p{};
+  int length = 0;
+  std::array<char, kTextBuffer> text{};
+  int st = 0;
+  C_cptxt_brktxt(1, &moved, kind, g.data(), &p, &length, text.data(), &st);
+  if (st != 0) return;
+  // A first axis record of scale 0 maps nothing; the text then keeps its
+  // offset rather than being sent to infinity.
+  const double ratio = from_[4] != 0.0 ? to_[4] / from_[4] : 1.0;
+  g[4] = g[2] + offset_ * ratio;
+  g[5] = g[3];
+  KANJI.word(8) = KANJI.word(7);
+  C_cptxt_modtxt(1, &moved, kind, g.data(), &p, length, text.data(), &st);
 }
 
 // Header values and attributes of a new set from its source.
@@ -339,7 +481,7 @@ void Transformer::finish(const ElementPointer& result, int status) {
       if (m != 2) my_draw(element_);
     } else if (mode_.copy_moves) {
       if (!keep) C_mgers_delhide(&result);
-      if (m == 21 || m == 121) my_draw(result);
+      if (m == 21 || m == 121) my_draw_copy(element_, result);
     }
     return;
   }
