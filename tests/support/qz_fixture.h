@@ -22,6 +22,7 @@
 #include "qzparts2.h"
 #include "qzpd1.h"
 #include "qzssr.h"
+#include "qzsy.h"
 #include "qzty1.h"
 #include "qztypes.h"
 #include "qzut1.h"
@@ -55,6 +56,9 @@ inline void reset_process_state() {
   qz::in::reset();
   qz::cvt::reset_v2dchk();
   qz::cvt::reset_set_max();
+  qz::parts::show_answer() = 1;
+  qz::parts::show_calls().clear();
+  qz::symbol::calls().clear();
 }
 
 // A clean process with nothing open.
