@@ -17,6 +17,7 @@
 #include "qzvmi1.h"
 #include "support/nls_installation.h"
 #include "support/qz_model.h"
+#include "support/qz_text.h"
 
 namespace qz::test {
 namespace {
@@ -35,13 +36,7 @@ class NlsFlags : public BuiltModel {
     BuiltModel::TearDown();
   }
 
-  static TextParameters params() {
-    TextParameters p{};
-    p.reals[0] = 3.0f;
-    p.reals[1] = 2.0f;
-    p.reals[2] = 0.5f;
-    return p;
-  }
+  static TextParameters params() { return qz::test::sample_text_parameters(); }
 
   // A text of the code set `subtype` made through the wrapper with `flag`.
   ElementPointer make_text(int subtype, const std::string& s, int flag, int expect = 0) {

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "qzincl.h"
@@ -18,6 +19,7 @@
 #include "qzvmi1.h"
 #include "qzvmi2.h"
 #include "support/qz_model.h"
+#include "support/qz_text.h"
 
 namespace qz::test {
 namespace {
@@ -46,43 +48,19 @@ class TextServices : public BuiltModel {
   }
 
   // Height 3, character width 2, spacing 0.5; the given leader style.
-  static TextParameters params(int style = 0) {
-    TextParameters p{};
-    p.reals[0] = 3.0f;
-    p.reals[1] = 2.0f;
-    p.reals[2] = 0.5f;
-    p.ints[6] = style;
-    return p;
-  }
+  static TextParameters params(int style = 0) { return sample_text_parameters(style); }
 
   ElementPointer make(std::array<int, 2> kind, std::vector<double> g, TextParameters& p, std::string text,
                       int expect = 0, int mode = 0) {
-    g.resize(6, 0.0);
-    ElementPointer e{model, 0};
     int st = -1;
-    std::vector<char> buf(text.begin(), text.end());
-    buf.resize(std::max<std::size_t>(buf.size(), 1));
-    C_cptxt_maktxt(mode, kind.data(), g.data(), &p, static_cast<int>(text.size()), buf.data(), &e, &st);
+    const ElementPointer e = make_text(model, mode, kind, std::move(g), p, text, st);
     EXPECT_EQ(st, expect);
     EXPECT_MODEL_SOUND(model);
     return e;
   }
 
-  struct Broken {
-    int status = -1;
-    int kind[2] = {0, 0};
-    double g[6] = {0, 0, 0, 0, 0, 0};
-    TextParameters p{};
-    int length = -1;
-    std::string text;
-  };
-  Broken brk(const ElementPointer& e, int mode = 0) {
-    Broken b;
-    char buf[600] = {};
-    C_cptxt_brktxt(mode, &e, b.kind, b.g, &b.p, &b.length, buf, &b.status);
-    if (b.status == 0 && b.length > 0) b.text.assign(buf, static_cast<std::size_t>(b.length));
-    return b;
-  }
+  using Broken = BrokenText;
+  static Broken brk(const ElementPointer& e, int mode = 0) { return break_text(e, mode); }
 
   int modify(int mode, const ElementPointer& e, std::vector<double> g, TextParameters* p, std::string text) {
     g.resize(6, 0.0);

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "qzincl.h"
@@ -18,6 +19,7 @@
 #include "qzut1.h"
 #include "qzut4.h"
 #include "qzvmi2.h"
+#include "support/qz_text.h"
 #include "support/xform_fixture.h"
 
 namespace {
@@ -46,40 +48,17 @@ class TextRelayout : public XformModel {
   }
 
   // Height 3, character width 2 (real 1), spacing 0.5 (real 2).
-  static TextParameters params() {
-    TextParameters p{};
-    p.reals[0] = 3.0f;
-    p.reals[1] = 2.0f;
-    p.reals[2] = 0.5f;
-    return p;
-  }
+  static TextParameters params() { return qz::test::sample_text_parameters(); }
   ElementPointer make(std::array<int, 2> kind, std::vector<double> g, const std::string& text) {
-    g.resize(6, 0.0);
     TextParameters p = params();
-    ElementPointer e{model, 0};
     int st = -1;
-    std::vector<char> buf(text.begin(), text.end());
-    buf.resize(std::max<std::size_t>(buf.size(), 1));
-    C_cptxt_maktxt(0, kind.data(), g.data(), &p, static_cast<int>(text.size()), buf.data(), &e, &st);
+    const ElementPointer e = qz::test::make_text(model, 0, kind, std::move(g), p, text, st);
     EXPECT_EQ(st, 0);
     EXPECT_MODEL_SOUND(model);
     return e;
   }
-  struct Broken {
-    int status = -1;
-    int kind[2] = {0, 0};
-    double g[6] = {0, 0, 0, 0, 0, 0};
-    TextParameters p{};
-    int length = -1;
-    std::string text;
-  };
-  Broken brk(const ElementPointer& e, int mode = 0) {
-    Broken b;
-    char buf[600] = {};
-    C_cptxt_brktxt(mode, &e, b.kind, b.g, &b.p, &b.length, buf, &b.status);
-    if (b.status == 0 && b.length > 0) b.text.assign(buf, static_cast<std::size_t>(b.length));
-    return b;
-  }
+  using Broken = qz::test::BrokenText;
+  static Broken brk(const ElementPointer& e, int mode = 0) { return qz::test::break_text(e, mode); }
   ElementPointer transform(int mode, const ElementPointer& e, const double* to, const double* from = kIdentity) {
     ElementPointer result{};
     int status = -1;
