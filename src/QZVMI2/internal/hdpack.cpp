@@ -164,10 +164,16 @@ bool ElementConverter::payload(std::int32_t h, int t, int s, std::int64_t d, std
       }
       return true;
     case 15:
+      // Curves: subtypes 0, 1 and 4 keep a single pointer in their last
+      // word, subtype 2 the member index of the curve it derives from.
       if (p < 1) return true;
       if (s == 0 || s == 1 || s == 4) return word_through_ptrcvt(d + length - 1, false);
-      if (s == 2 || s == 2001 || s == 2003) return word_through_ptrcvt(d + length - 1, true);
+      if (s == 2) return word_through_ptrcvt(d + length - 1, true);
       return true;
+    case 2001:  // detail reference: the detail it names
+    case 2003:  // part element: the part instance it names
+      if (p < 1) return true;
+      return word_through_ptrcvt(d + length - 1, true);
     default:
       if (is_set(t)) return counted(true);
       return true;
