@@ -607,8 +607,10 @@ QZ_API void C_mgrpl_hdpack(int mode, int* status);
  * done; 1 a stored index failed (outside the tolerant mode of QZPF2 word
  * 46 = -1), or the header end (MODEL word 4) is no slot boundary inside
  * the header block; 10 refused (the element named by payload word 32 of
- * the model-header record is of type 10000). All or nothing: with status 1 or
- * 10 both arrays and MODEL are exactly as before the call. The selection
+ * the model-header record, element 1's own data record, is of type 10000);
+ * 100 no memory for the copy that makes the compaction all or nothing (the
+ * memory-full flag is raised). All or nothing: with status 1, 10 or 100
+ * both arrays and MODEL are exactly as before the call. The selection
  * bitmaps are rebuilt in every case. */
 QZ_API void C_mgrpl_hdpacx(int mode, int* status);
 /* One stored header index at word `index` of the header array (array 1)

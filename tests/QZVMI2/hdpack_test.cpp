@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "QZVMI2/pack_fixture.h"
+#include "qzcrt.h"
 #include "qzin.h"
+#include "qzut1.h"
 #include "qzut2.h"
 
 namespace {
@@ -266,14 +268,81 @@ TEST_F(HeaderPack, StaleIndexInModelWordOrCellFailsInTheCheckPass) {
 }
 
 TEST_F(HeaderPack, TypeTenThousandElementRefusesTheCompaction) {
-  ElementPointer a = build->point(1, 1);
-  ElementPointer lock = build->point(2, 2);
-  raw().set_h(lock.index, static_cast<std::int32_t>(10000u << 16));
-  raw().set_d(35, lock.index);  // payload word 32 of the model-header record
-  ASSERT_TRUE(qz::vmi1::take_out(a));
-  const auto snap = raw().snapshot();
-  EXPECT_EQ(hdpack(0), 10);
-  EXPECT_EQ(raw().snapshot(), snap);
+  // The element named by payload word 32 of element 1's record refuses;
+  // that record need not lie at the start of the data array.
+  const struct {
+    const char* what;
+    bool moved;  // element 1's record moved to the data end first
+    bool named;  // its payload word 32 names the type-10000 element
+    int status;
+  } cases[] = {
+      {"record in place", false, true, 10},
+      {"record moved", true, true, 10},
+      {"only data word 35 names it, the moved record does not", true, false, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    ElementPointer a = build->point(1, 1);
+    ElementPointer lock = build->point(2, 2);
+    raw().set_h(lock.index, static_cast<std::int32_t>(10000u << 16));
+    if (c.moved) {
+      // One word shorter: the record moves to the data end.
+      std::vector<std::int32_t> words(35, 0);
+      int status = -1;
+      C_mgrpl_repdat(&header, 35, words.data(), &status);
+      ASSERT_EQ(status, 0);
+      ASSERT_GT(raw().h(1 + 7), 35);
+      raw().set_d(35, lock.index);  // what used to be payload word 32
+    }
+    if (c.named) raw().set_d(raw().h(1 + 7) + 2 + 32, lock.index);
+    ASSERT_TRUE(qz::vmi1::take_out(a));
+    const auto snap = raw().snapshot();
+    EXPECT_EQ(hdpack(0), c.status);
+    if (c.status != 0) {
+      EXPECT_EQ(raw().snapshot(), snap);
+    }
+  }
+}
+
+TEST_F(HeaderPack, NoMemoryForTheCopyRaisesMemoryFullAndChangesNothing) {
+  auto model_for_compaction = [&] {
+    TearDown();
+    SetUp();
+    build_mixed(100);
+    ASSERT_EQ(C_mgrpl_pack(), 0);
+  };
+  model_for_compaction();
+  qz::crt::reset();
+  ASSERT_EQ(hdpack(2), 0);
+  const long total = qz::crt::calls();
+  ASSERT_GE(total, 1);
+  // Each allocation of the compaction failing in turn: the one of the copy
+  // refuses with the memory status, the model untouched.
+  int refused = 0;
+  for (long n = 1; n <= total; ++n) {
+    SCOPED_TRACE("failing allocation " + std::to_string(n) + " of " + std::to_string(total));
+    model_for_compaction();
+    const auto snap = raw().snapshot();
+    C_subcore_msgflg(0);
+    qz::crt::reset();
+    qz::crt::fail_nth(n);
+    const int status = hdpack(2);
+    qz::crt::reset();
+    EXPECT_EQ(C_subcore_msgflg(5), 1) << "memory full raised";
+    if (status == QZ_STORE_FULL) {
+      ++refused;
+      EXPECT_EQ(raw().snapshot(), snap);
+      EXPECT_TRUE(qz::in::intsym_calls().empty());
+      EXPECT_MODEL_SOUND(model);
+    } else {
+      // A later allocation (the selection pages rebuilt after the move)
+      // failing does not undo the compaction.
+      EXPECT_EQ(status, 0);
+    }
+  }
+  EXPECT_EQ(refused, 1);
 }
 
 TEST_F(HeaderPack, NoFreeSlotInModeTwoChangesNothing) {
