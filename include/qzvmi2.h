@@ -421,9 +421,11 @@ QZ_API int C_merpl_ptssydat(int symbol, int item, int value);
  * The element's model must be current. */
 QZ_API void C_merpl_adscnt(const ElementPointer* element, int delta);
 
-/* Element data writers. They work on the current model (callers keep the
- * element's model current) through the data-record replacement, which
- * carries the edit gate and marks the model changed. */
+/* Element data writers. They write through the data-record replacement,
+ * which carries the edit gate, writes into the element's own model and
+ * marks it changed; the pattern writers ptbelm and ptbvl1 write directly
+ * into the element's own model (made current for the write, the model
+ * current before made current again). */
 
 /* The 13 payload words of a raster element, passed by value. */
 typedef struct RasterWords {
@@ -605,8 +607,10 @@ QZ_API void C_mgrpl_hdpack(int mode, int* status);
  * done; 1 a stored index failed (outside the tolerant mode of QZPF2 word
  * 46 = -1), or the header end (MODEL word 4) is no slot boundary inside
  * the header block; 10 refused (the element named by payload word 32 of
- * the model-header record is of type 10000). All or nothing: with status 1 or
- * 10 both arrays and MODEL are exactly as before the call. The selection
+ * the model-header record, element 1's own data record, is of type 10000);
+ * 100 no memory for the copy that makes the compaction all or nothing (the
+ * memory-full flag is raised). All or nothing: with status 1, 10 or 100
+ * both arrays and MODEL are exactly as before the call. The selection
  * bitmaps are rebuilt in every case. */
 QZ_API void C_mgrpl_hdpacx(int mode, int* status);
 /* One stored header index at word `index` of the header array (array 1)
@@ -628,7 +632,8 @@ QZ_API int C_mgrpl_mdlrecvr(void);
  * attribute lists of old's attribute elements (3008), at old's position
  * there; old leaves each. Other sets keep old. Result 0, or the first
  * failing add's or removal's status (the sets handled before keep the
- * replacement). */
+ * replacement); 1 when old's model is not open. Works in old's model, made
+ * current for the call; the model current before is made current again. */
 QZ_API int C_mgrpl_rplmem(const ElementPointer* old, const ElementPointer* replacement);
 
 /* View chains. The elements of a holder (view 3005, detail 3007, 3099, part
@@ -727,8 +732,14 @@ QZ_API void C_mgrpl_allshob(int flag, const ElementPointer* view);
 /* Gives work bit b back to the table of work bits in MDLCTL word 1. */
 QZ_API void C_mgrpl_rplwrktb(int b);
 
-/* Data-record writers. They work on the current model's arrays (callers
- * keep the element's model current); the element must be editable. */
+/* Data-record writers. The element must be editable (it lies in the
+ * active model and C_parts_modelm admits it). Each writes into the
+ * element's own model, whichever model is current: that model is made
+ * current for the write, and the model current before is made current
+ * again when the writer returns (the header writers of the full gate leave
+ * the element's model current instead). A pointer whose model is not open
+ * writes nothing. Only replce_l, replce, insdat and replch mark a model
+ * changed, and it is always the element's model. */
 
 /* Writes count words at payload word offset. Nothing for count < 1, a
  * negative offset, a refused or dead element, or a run that does not fit
@@ -761,7 +772,9 @@ QZ_API void C_mgrpl_rplchh(void);
  * of the same view and traversal class. status 0 swapped, 1 refused. */
 QZ_API void C_mgrpl_swpdat(const ElementPointer* a, const ElementPointer* b, int* status);
 
-/* Additional-data items (current model, no model-changed mark). */
+/* Additional-data items: written into the element's own model, made
+ * current for the write and the model current before made current again
+ * (as the data-record writers do); no model-changed mark. */
 
 /* Writes an item of `code` with c data words (0 to 32766) over the
  * occurrence-th item of that code (1 or more), or as a new item at the start

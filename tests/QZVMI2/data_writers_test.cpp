@@ -3,6 +3,7 @@
 // paths where the model or the memory is full. The invariant checker runs
 // after every change.
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "qzvmi2.h"
@@ -105,7 +106,146 @@ TEST_F(DataWriters, GateRefusesLockedAndForeignElements) {
   const ElementPointer foreign{model + 1, e.index};
   C_mgrpl_insdat(&foreign, 1, 0, w, &status);
   EXPECT_EQ(status, 1);
+  const ElementPointer open = element({1, 2, 3});
+  C_mgrpl_repdat(&open, -1, w, &status);
+  EXPECT_EQ(status, 1) << "a negative payload length";
+  EXPECT_EQ(payload(open), (std::vector<std::int32_t>{1, 2, 3}));
   EXPECT_MODEL_SOUND(model);
+}
+
+// The writers called on an element of the active model A while a second
+// model B is current: each writes A's record, B stays byte for byte as it
+// was and current, and only A can be marked changed.
+class DataWritersTwoModels : public DataWriters {
+ protected:
+  void SetUp() override {
+    DataWriters::SetUp();
+    other = C_mltmi_miopen(12, 16);
+    ASSERT_GT(other, 0);
+    ASSERT_EQ(C_mltmi_micrnt(other), 0);
+    qz::test::ModelBuilder b(other);
+    b.model_header();
+    b.view();
+    // B's records lie where A's do, so a write into the wrong model lands
+    // on a live record.
+    for (int i = 0; i < 12; ++i) b.point(i, -i);
+    ASSERT_EQ(C_mltmi_micrnt(model), 0);
+    ASSERT_EQ(MD.active(), model);
+  }
+  // Runs `write` with B current and checks B, the current model and the
+  // changed marks afterwards; A is current again at the end.
+  void with_other_current(bool marks, const std::function<void()>& write) {
+    ASSERT_EQ(C_mltmi_micrnt(other), 0);
+    const auto snap = qz::test::RawModel{other}.snapshot();
+    clear_changed();
+    C_mltmi_miattr(other, 8, 0);
+    write();
+    EXPECT_EQ(MD.current(), other) << "the model current before is current again";
+    EXPECT_EQ(qz::test::RawModel{other}.snapshot(), snap) << "B is left as it was";
+    EXPECT_EQ(changed(), marks) << "A marked changed";
+    EXPECT_EQ(C_mltmi_miqatr(other, 8), 0) << "B is never marked changed";
+    ASSERT_EQ(C_mltmi_micrnt(model), 0);
+  }
+  int other = 0;
+};
+
+TEST_F(DataWritersTwoModels, EachWriterChangesTheElementsOwnModel) {
+  const std::int32_t w[3] = {7, 8, 9};
+  int status = -1;
+  {
+    SCOPED_TRACE("replce_l");
+    const ElementPointer e = element({1, 2, 3, 4});
+    with_other_current(true, [&] { C_mgrpl_replce_l(&e, 2, 1, w); });
+    EXPECT_EQ(payload(e), (std::vector<std::int32_t>{1, 7, 8, 4}));
+  }
+  {
+    SCOPED_TRACE("replce");
+    const ElementPointer e = element({1, 2, 3, 4});
+    const double x = 2.5;
+    with_other_current(true, [&] { C_mgrpl_replce(&e, 1, 1, &x); });
+    double back = 0;
+    std::memcpy(&back, &payload(e)[2], 8);
+    EXPECT_EQ(back, 2.5);
+  }
+  {
+    SCOPED_TRACE("replcp");
+    const ElementPointer e = element({1, 2});
+    const std::int32_t v[1] = {0x12345};
+    with_other_current(false, [&] { C_mgrpl_replcp(&e, 1, 2, v); });
+    EXPECT_EQ(static_cast<std::uint32_t>(payload(e)[1]), 0x00002345u);
+  }
+  {
+    SCOPED_TRACE("insdat");
+    const ElementPointer e = element({1, 2, 3});
+    with_other_current(true, [&] { C_mgrpl_insdat(&e, 2, 1, w, &status); });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(payload(e), (std::vector<std::int32_t>{1, 7, 8, 2, 3}));
+  }
+  {
+    SCOPED_TRACE("repdat");
+    // From two payload words: shorter with a free tail, one word shorter
+    // (moved to the data end), longer (enlarged).
+    for (int n : {0, 1, 3}) {
+      const ElementPointer e = element({1, 2});
+      with_other_current(false, [&] { C_mgrpl_repdat(&e, n, w, &status); });
+      EXPECT_EQ(status, 0) << n;
+      EXPECT_EQ(payload(e), std::vector<std::int32_t>(w, w + n)) << n;
+    }
+  }
+  {
+    SCOPED_TRACE("replch");
+    const ElementPointer e = element({1});
+    std::int32_t v[QZ_HEADER_VALUES] = {2, 7, 1, 3, 4, 6, 9, 10};
+    with_other_current(true, [&] { C_mgrpl_replch(&e, v); });
+    std::int32_t back[QZ_HEADER_VALUES] = {};
+    int length = 0;
+    C_mgqry_retrvh(&e, back, &length);
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(back[i], v[i]) << i;
+  }
+  {
+    SCOPED_TRACE("swpdat");
+    const ElementPointer a = element({1, 1});
+    const ElementPointer b = element({2, 2, 2});
+    with_other_current(false, [&] { C_mgrpl_swpdat(&a, &b, &status); });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(payload(a), (std::vector<std::int32_t>{2, 2, 2}));
+    EXPECT_EQ(payload(b), (std::vector<std::int32_t>{1, 1}));
+  }
+  {
+    SCOPED_TRACE("repadta and rpsbdt_l");
+    const ElementPointer e = element({0});
+    with_other_current(false, [&] { EXPECT_EQ(C_mgrpl_repadta(&e, 0, 5001, 2, w), 0); });
+    EXPECT_EQ(add_payload(e), (std::vector<std::int32_t>{item(3, 5001), 7, 8}));
+    with_other_current(false, [&] { EXPECT_EQ(C_mgrpl_rpsbdt_l(&e, 1, 5001, 1, 1, w + 2), 0); });
+    EXPECT_EQ(add_payload(e), (std::vector<std::int32_t>{item(3, 5001), 7, 9}));
+  }
+  {
+    SCOPED_TRACE("ptbelm");
+    const ElementPointer e = element(std::vector<std::int32_t>(20, 0), 2110);
+    SRPAT.word(7) = 3;
+    const std::vector<std::int32_t> block{51, 52, 53, 54, 55, 56, 57, 58};
+    with_other_current(false, [&] { C_merpl_ptbelm(1, &e, 2, block.data(), &status); });
+    EXPECT_EQ(status, 0);
+    const auto written = payload(e);
+    EXPECT_EQ(std::vector<std::int32_t>(written.begin() + 2, written.begin() + 10), block);
+  }
+  {
+    SCOPED_TRACE("rplmem");
+    const ElementPointer old_member = element({1}), other_member = element({2}), replacement = element({3});
+    const ElementPointer set = build->set(3012, 0, {old_member, other_member});
+    // Whether the model is marked follows the member writers; not looked at.
+    ASSERT_EQ(C_mltmi_micrnt(other), 0);
+    const auto snap = qz::test::RawModel{other}.snapshot();
+    C_mltmi_miattr(other, 8, 0);
+    EXPECT_EQ(C_mgrpl_rplmem(&old_member, &replacement), 0);
+    EXPECT_EQ(MD.current(), other);
+    EXPECT_EQ(qz::test::RawModel{other}.snapshot(), snap);
+    EXPECT_EQ(C_mltmi_miqatr(other, 8), 0);
+    ASSERT_EQ(C_mltmi_micrnt(model), 0);
+    EXPECT_EQ(raw().list(record(set)), (std::vector<std::int32_t>{replacement.index, other_member.index}));
+  }
+  EXPECT_MODEL_SOUND(model);
+  EXPECT_MODEL_SOUND(other);
 }
 
 TEST_F(DataWriters, ReplcpStoresLowHalfwords) {

@@ -95,6 +95,34 @@ TEST_F(Erase, DataEndCutOnlyForTheLastRecord) {
   EXPECT_MODEL_SOUND(model);
 }
 
+// Mended: a data pointer that names no record (a damaged drawing) had its
+// "owner word" written through the grow step, growing the data array to it.
+TEST_F(Erase, DataPointerThatNamesNoRecordIsLeftAlone) {
+  for (const std::int32_t bad : {3'000'000, 0, -7}) {
+    SCOPED_TRACE(bad);
+    TearDown();
+    SetUp();
+    build->point(0, 0);
+    const ElementPointer e = build->point(1, 0);
+    build->point(2, 0);
+    const std::int32_t pointer = bad == 0 ? MODEL.word(2) + 5 : bad;  // 0: just past the data end
+    raw().set_h(e.index + 7, pointer);
+    const auto capacity = raw().slot().data_capacity;
+    const std::int32_t end = MODEL.word(2);
+    std::vector<std::int32_t> data;
+    for (std::int32_t i = 1; i < end; ++i) data.push_back(raw().d(i));
+    int status = -1;
+    C_mgers_erasex(&e, &status);
+    EXPECT_EQ(status, 0);
+    EXPECT_FALSE(live(e)) << "the element is erased all the same";
+    EXPECT_EQ(raw().slot().data_capacity, capacity);
+    EXPECT_EQ(MODEL.word(2), end);
+    std::vector<std::int32_t> after;
+    for (std::int32_t i = 1; i < end; ++i) after.push_back(raw().d(i));
+    EXPECT_EQ(after, data);
+  }
+}
+
 // Mended: with IUEQZ words 8 and 0 both 1, releasing an additional-data
 // record cut the data end back even when the record was not the last one.
 TEST_F(Erase, AdditionalDataInTheMiddleKeepsTheDataEnd) {

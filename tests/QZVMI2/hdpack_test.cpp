@@ -3,12 +3,15 @@
 // tables and cells follow, and every failure (a stored index that fails,
 // a fault forced at any conversion, a cell that cannot be written, a
 // refused model) leaves both arrays and MODEL exactly as they were.
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <vector>
 
 #include "QZVMI2/pack_fixture.h"
+#include "qzcrt.h"
 #include "qzin.h"
+#include "qzut1.h"
 #include "qzut2.h"
 
 namespace {
@@ -17,6 +20,57 @@ using qz::test::PackModel;
 
 class HeaderPack : public PackModel {
  protected:
+  // Where a header index is stored for an element.
+  enum class Where { Header, Owner, Payload, SetList, AttributeList };
+  static const char* where_name(Where w) {
+    switch (w) {
+      case Where::Header: return "header word";
+      case Where::Owner: return "owner of the record named by header word";
+      case Where::Payload: return "payload word";
+      case Where::SetList: return "set list entry";
+      case Where::AttributeList: return "attribute list entry";
+    }
+    return "";
+  }
+  struct Stored {
+    Where where;
+    std::int32_t at;
+    std::int32_t value;
+  };
+  // Every header index stored for the element at h, by the layout of each
+  // kind of element the mixed model holds.
+  std::vector<Stored> stored_indices(std::int32_t h) {
+    std::vector<Stored> out;
+    const int t = raw().type(h);
+    const bool holder = qz::test::is_holder_type(t);
+    if (!holder && t != 3001 && t != 3003 && t != 3004) {
+      for (int w : {5, 10, 11}) out.push_back({Where::Header, w, raw().h(h + w)});
+    }
+    for (int w : {6, 7, 8, 9}) {
+      if (const std::int32_t r = raw().h(h + w); r != 0) out.push_back({Where::Owner, w, raw().d(r + 1)});
+    }
+    const auto p = payload(h);
+    const auto size = static_cast<std::int32_t>(p.size());
+    auto word = [&](std::int32_t k) { out.push_back({Where::Payload, k, p[static_cast<std::size_t>(k)]}); };
+    if ((qz::test::is_set_type(t) || t == 3003) && size > 0) {
+      for (std::int32_t k = 1; k <= std::min(p[0], size - 1); ++k) word(k);
+    } else if (holder) {
+      for (std::int32_t k = 0; k < 24 && k < size; ++k) word(k);
+    } else if (t == 3004) {
+      for (std::int32_t k = 0; k + 3 < size; k += 4) word(k);
+    } else if (names_in_last_word(t) && size > 0) {
+      word(size - 1);
+    } else if (t == 3001 && size > 21) {
+      for (std::int32_t k = 22; k <= std::min(21 + p[21], size - 1); ++k) word(k);
+    }
+    const auto sets = raw().list(raw().h(h + 8));
+    for (std::size_t k = 0; k < sets.size(); ++k) out.push_back({Where::SetList, static_cast<std::int32_t>(k), sets[k]});
+    const auto attributes = raw().list(raw().h(h + 9));
+    for (std::size_t k = 0; k < attributes.size(); ++k) {
+      out.push_back({Where::AttributeList, static_cast<std::int32_t>(k), attributes[k]});
+    }
+    return out;
+  }
   int hdpack(int mode) {
     int status = -1;
     C_mgrpl_hdpack(mode, &status);
@@ -80,6 +134,41 @@ TEST_F(HeaderPack, MixedModelKeepsEverySurvivorAndDropsTheErased) {
   EXPECT_EQ(raw().type(raw().words().word(5)), 3005) << "MODEL word 5 follows the view";
   EXPECT_EQ(qz::in::intsym_calls(), std::vector<int>{1});
   EXPECT_EQ(SYDTA.word(16), symbols.index);
+}
+
+TEST_F(HeaderPack, EveryStoredIndexFollowsTheReferenceMapping) {
+  build_mixed(600);
+  MDLCTL.word(0) = 1;
+  EXPECT_EQ(C_mgrpl_pack(), 0);
+  MDLCTL.word(0) = 0;
+  // The reference mapping: the i-th survivor gets header index 12i + 1.
+  std::map<std::int32_t, std::int32_t> moved_to;
+  for (std::int32_t h = 1; h < raw().header_end(); h += 12) {
+    if (raw().live(h)) moved_to.emplace(h, static_cast<std::int32_t>(12 * moved_to.size() + 1));
+  }
+  auto expected = [&](std::int32_t v) { return v == 0 ? 0 : (moved_to.count(v) ? moved_to[v] : -1); };
+  std::map<std::int32_t, std::vector<Stored>> before;
+  int moved_last_words = 0;
+  for (const auto& [h, n] : moved_to) {
+    before[h] = stored_indices(h);
+    for (const Stored& s : before[h]) {
+      if (s.where == Where::Payload && names_in_last_word(raw().type(h)) && expected(s.value) != s.value) {
+        ++moved_last_words;
+      }
+    }
+  }
+  ASSERT_GT(moved_last_words, 20) << "references, part elements and curves name elements that move";
+  ASSERT_EQ(hdpack(2), 0);
+  EXPECT_MODEL_SOUND(model);
+  for (const auto& [h, n] : moved_to) {
+    const auto after = stored_indices(n);
+    ASSERT_EQ(after.size(), before[h].size()) << "h" << h << " now h" << n;
+    for (std::size_t k = 0; k < after.size(); ++k) {
+      const Stored& s = before[h][k];
+      EXPECT_EQ(after[k].value, expected(s.value))
+          << "type " << raw().type(n) << " h" << h << " now h" << n << ": " << where_name(s.where) << " " << s.at;
+    }
+  }
 }
 
 TEST_F(HeaderPack, ForcedFailureAtAnyConversionLeavesTheModelByteIdentical) {
@@ -179,14 +268,81 @@ TEST_F(HeaderPack, StaleIndexInModelWordOrCellFailsInTheCheckPass) {
 }
 
 TEST_F(HeaderPack, TypeTenThousandElementRefusesTheCompaction) {
-  ElementPointer a = build->point(1, 1);
-  ElementPointer lock = build->point(2, 2);
-  raw().set_h(lock.index, static_cast<std::int32_t>(10000u << 16));
-  raw().set_d(35, lock.index);  // payload word 32 of the model-header record
-  ASSERT_TRUE(qz::vmi1::take_out(a));
-  const auto snap = raw().snapshot();
-  EXPECT_EQ(hdpack(0), 10);
-  EXPECT_EQ(raw().snapshot(), snap);
+  // The element named by payload word 32 of element 1's record refuses;
+  // that record need not lie at the start of the data array.
+  const struct {
+    const char* what;
+    bool moved;  // element 1's record moved to the data end first
+    bool named;  // its payload word 32 names the type-10000 element
+    int status;
+  } cases[] = {
+      {"record in place", false, true, 10},
+      {"record moved", true, true, 10},
+      {"only data word 35 names it, the moved record does not", true, false, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    ElementPointer a = build->point(1, 1);
+    ElementPointer lock = build->point(2, 2);
+    raw().set_h(lock.index, static_cast<std::int32_t>(10000u << 16));
+    if (c.moved) {
+      // One word shorter: the record moves to the data end.
+      std::vector<std::int32_t> words(35, 0);
+      int status = -1;
+      C_mgrpl_repdat(&header, 35, words.data(), &status);
+      ASSERT_EQ(status, 0);
+      ASSERT_GT(raw().h(1 + 7), 35);
+      raw().set_d(35, lock.index);  // what used to be payload word 32
+    }
+    if (c.named) raw().set_d(raw().h(1 + 7) + 2 + 32, lock.index);
+    ASSERT_TRUE(qz::vmi1::take_out(a));
+    const auto snap = raw().snapshot();
+    EXPECT_EQ(hdpack(0), c.status);
+    if (c.status != 0) {
+      EXPECT_EQ(raw().snapshot(), snap);
+    }
+  }
+}
+
+TEST_F(HeaderPack, NoMemoryForTheCopyRaisesMemoryFullAndChangesNothing) {
+  auto model_for_compaction = [&] {
+    TearDown();
+    SetUp();
+    build_mixed(100);
+    ASSERT_EQ(C_mgrpl_pack(), 0);
+  };
+  model_for_compaction();
+  qz::crt::reset();
+  ASSERT_EQ(hdpack(2), 0);
+  const long total = qz::crt::calls();
+  ASSERT_GE(total, 1);
+  // Each allocation of the compaction failing in turn: the one of the copy
+  // refuses with the memory status, the model untouched.
+  int refused = 0;
+  for (long n = 1; n <= total; ++n) {
+    SCOPED_TRACE("failing allocation " + std::to_string(n) + " of " + std::to_string(total));
+    model_for_compaction();
+    const auto snap = raw().snapshot();
+    C_subcore_msgflg(0);
+    qz::crt::reset();
+    qz::crt::fail_nth(n);
+    const int status = hdpack(2);
+    qz::crt::reset();
+    EXPECT_EQ(C_subcore_msgflg(5), 1) << "memory full raised";
+    if (status == QZ_STORE_FULL) {
+      ++refused;
+      EXPECT_EQ(raw().snapshot(), snap);
+      EXPECT_TRUE(qz::in::intsym_calls().empty());
+      EXPECT_MODEL_SOUND(model);
+    } else {
+      // A later allocation (the selection pages rebuilt after the move)
+      // failing does not undo the compaction.
+      EXPECT_EQ(status, 0);
+    }
+  }
+  EXPECT_EQ(refused, 1);
 }
 
 TEST_F(HeaderPack, NoFreeSlotInModeTwoChangesNothing) {
@@ -219,10 +375,22 @@ TEST_F(HeaderPack, CheckModeMovesNothing) {
   ElementPointer b = build->point(2, 2);
   ASSERT_TRUE(qz::vmi1::take_out(a));
   const std::int32_t end = raw().header_end();
+  const auto geometry = payload(b.index);
+  // Everything but the work words (header word 3 of each slot, the scratch
+  // space of the numbering) stays as it was.
+  auto without_work_words = [&] {
+    auto s = raw().snapshot();
+    for (std::int32_t i = 1; i < end + 12; ++i) {
+      if ((i - 1) % 12 == 3) s[64 + static_cast<std::size_t>(i) - 1] = 0;  // after the 64 MODEL words
+    }
+    return s;
+  };
+  const auto snap = without_work_words();
   EXPECT_EQ(hdpack(1), 0);
   EXPECT_EQ(raw().header_end(), end);
   EXPECT_EQ(raw().type(b.index), 1);
-  EXPECT_EQ(payload(b.index), payload(b.index));
+  EXPECT_EQ(payload(b.index), geometry);
+  EXPECT_EQ(without_work_words(), snap);
   EXPECT_MODEL_SOUND(model);
 }
 

@@ -168,6 +168,19 @@ TEST_F(HeaderWriters, ElementOfAnotherModel) {
   }
 }
 
+TEST_F(HeaderWriters, GroupOutsideOneToFourSetsNoBit) {
+  // Group 0 would reach bit 15 (the part-delete bit), group 5 bit 10 (the
+  // has-hidden-data bit).
+  const ElementPointer e{model, loose};
+  const std::uint32_t before = word(loose, 4);
+  for (int group : {0, 5, -1, 16}) {
+    C_mgrpl_setgrpb(group, 1, &e);
+    EXPECT_EQ(word(loose, 4), before) << "setgrpb group " << group;
+    C_mgrpl_setgrpb2(group, 1, &e);
+    EXPECT_EQ(word(loose, 4), before) << "setgrpb2 group " << group;
+  }
+}
+
 TEST_F(HeaderWriters, NullOrZeroPointerWritesNothing) {
   const ElementPointer none{model, 0};
   std::vector<std::int32_t> before(slot().header_block, slot().header_block + slot().header_capacity);

@@ -1,10 +1,11 @@
 // Fixture of the compaction tests: a drawing model with elements of every
 // kind the model layer knows (points, lines, circles, arcs, texts, named
 // sets, dimension sets with their sub-data, attributes, details with
-// elements inside, a detail table, a symbol table, detail and
-// attribute-value cells), a third of it taken out again, and a record of
-// every survivor so that the test can check that each kept its geometry
-// and its relations after the compaction.
+// elements inside, a part instance, detail references and part elements
+// naming them, curves that name other curves, a detail table, a symbol
+// table, detail and attribute-value cells), a third of it taken out again,
+// and a record of every survivor so that the test can check that each kept
+// its geometry and its relations after the compaction.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -82,15 +83,49 @@ class PackModel : public BuiltModel {
         }
       }
     }
+    // A second detail and a part instance built late, so that the header
+    // compaction moves them, outside every view chain as holders are.
+    MODEL.word(5) = 0;
+    late_detail_ = build->detail();
+    part_ = words(3410, 0, std::vector<std::int32_t>(31, 0));
+    for (int k = 0; k < 24; ++k) raw().set_d(raw().h(part_.index + 7) + 2 + k, part_.index);
+    ASSERT_EQ(C_mgoper_activv(&view), 0);
+    // Elements that keep a header index in the last word of their record:
+    // detail references (2001) naming a detail, part elements (2003) naming
+    // the part instance, curves of subtype 0 (an offset group, none here)
+    // and of subtype 2 (the curve they derive from, one that stays).
+    int references[2] = {0, 0};
+    for (int i = 0; i < n / 12; ++i) {
+      std::vector<std::int32_t> ref(12, 0);
+      ref[0] = i;
+      ref[11] = i % 2 == 0 ? detail_.index : late_detail_.index;
+      ++references[i % 2];
+      plain.push_back(words(2001, 0, ref));
+      ref[11] = part_.index;
+      plain.push_back(words(2003, 0, ref));
+      std::vector<std::int32_t> curve(20, 0);
+      curve[0] = i;
+      const ElementPointer base = words(15, 0, curve);
+      keep_.insert(base.index);
+      plain.push_back(base);
+      curve.back() = base.index;
+      plain.push_back(words(15, 2, curve));
+    }
+    // Each detail counts the references that name it.
+    raw().set_d(raw().h(detail_.index + 7) + 2 + 26, references[0]);
+    raw().set_d(raw().h(late_detail_.index + 7) + 2 + 26, references[1]);
     // Tables recorded in the model-header record, outside every view (as
-    // model-header elements are): the detail table names the detail; the
+    // model-header elements are): the detail table names the details; the
     // symbol table names a few elements that stay.
     const std::int32_t active_view = MODEL.word(5);
     MODEL.word(5) = 0;
     MODEL.word(6) = 0;
-    detail_table_ = build->table(3003, 23, {1, detail_.index});
+    detail_table_ = build->table(3003, 23, {2, detail_.index, late_detail_.index});
     std::vector<std::int32_t> symbols;
+    // (Elements that no other erase takes along: no sets, sub-data or
+    // attribute elements.)
     for (std::size_t k = 0; k < plain.size() && symbols.size() < 40; k += 37) {
+      if (raw().type(plain[k].index) >= 3000) continue;
       symbols.insert(symbols.end(), {plain[k].index, 7, 8, 9});
       keep_.insert(plain[k].index);
     }
@@ -123,9 +158,18 @@ class PackModel : public BuiltModel {
       }
     }
     ASSERT_GT(gone + marked_.size(), plain.size() / 4);
-    // An attribute value of a surviving attribute element.
+    // An attribute value of a surviving attribute element: one that the
+    // filing compaction keeps too (neither it nor a carrier erase-marked).
+    const std::set<std::int32_t> marked(marked_.begin(), marked_.end());
+    auto kept = [&](std::int32_t h) {
+      if (!raw().live(h) || marked.count(h) != 0) return false;
+      for (std::int32_t c : raw().list(raw().h(h + 9))) {
+        if (marked.count(c) != 0) return false;
+      }
+      return true;
+    };
     for (std::int32_t h = 1; h < raw().header_end(); h += 12) {
-      if (raw().live(h) && raw().type(h) == 3008 && !raw().list(raw().h(h + 9)).empty()) {
+      if (kept(h) && raw().type(h) == 3008 && !raw().list(raw().h(h + 9)).empty()) {
         const std::int32_t rec[4] = {h, 5, raw().list(raw().h(h + 9)).at(0), 6};
         const std::int32_t in[4] = {1, 2, 3, 4};
         ASSERT_EQ(C_cel_adavinf(0, C_cel_gtavcnt() + 1, rec, in), 0);
@@ -133,6 +177,20 @@ class PackModel : public BuiltModel {
       }
     }
   }
+
+  // An element of `type` and `subtype` holding these payload words, stored
+  // in the active view or detail.
+  ElementPointer words(int type, int subtype, std::vector<std::int32_t> payload) {
+    std::int32_t v[QZ_HEADER_VALUES] = {type, subtype, 1};
+    ElementPointer e{};
+    int status = -1;
+    C_mgcrt_stoelm_l(v, static_cast<int>(payload.size()), payload.data(), nullptr, &e, &status);
+    EXPECT_EQ(status, 0);
+    return e;
+  }
+  // Types whose last payload word holds a header index (curves only of
+  // subtypes 0 and 2 here).
+  static bool names_in_last_word(int type) { return type == 2001 || type == 2003 || type == 15; }
 
   // The state of every survivor in terms of survivor numbers, so that it can
   // be compared before and after the header indices change.
@@ -169,6 +227,10 @@ class PackModel : public BuiltModel {
       s.status = raw().h(h + 4);
       const bool indices = is_set_type(s.type) || is_holder_type(s.type) || s.type == 3001 || s.type == 3003 || s.type == 3004;
       if (!indices) s.geometry = payload(h);
+      if (names_in_last_word(s.type) && !s.geometry.empty()) {
+        const std::int32_t v = s.geometry.back();
+        s.geometry.back() = v == 0 ? -2 : (rank.count(v) ? rank[v] : -1);
+      }
       if (is_set_type(s.type)) s.members = ranks(raw().list(raw().h(h + 7)));
       s.sets = ranks(raw().list(raw().h(h + 8)));
       s.attributes = ranks(raw().list(raw().h(h + 9)));
@@ -180,6 +242,8 @@ class PackModel : public BuiltModel {
   }
 
   ElementPointer detail_{};
+  ElementPointer late_detail_{};
+  ElementPointer part_{};
   ElementPointer detail_table_{};
   ElementPointer symbol_table_{};
   std::set<std::int32_t> keep_;

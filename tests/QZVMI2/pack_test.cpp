@@ -125,6 +125,7 @@ TEST_F(DataPack, DamagedDataArrayStopsTheWalkAtTheDamage) {
     std::vector<std::int32_t> tail;
     for (std::int32_t i = bad_rec; i < end; ++i) tail.push_back(raw().d(i));
     const auto kept_geometry = payload(kept.index);
+    const std::int32_t after_rec = raw().h(after.index + 7);
     EXPECT_EQ(C_mgrpl_pack(), 0);
     EXPECT_EQ(raw().data_end(), end) << "the data end stays";
     EXPECT_EQ(static_cast<std::int32_t>(raw().slot().data_capacity), capacity);
@@ -132,7 +133,7 @@ TEST_F(DataPack, DamagedDataArrayStopsTheWalkAtTheDamage) {
     std::vector<std::int32_t> tail_after;
     for (std::int32_t i = bad_rec; i < end; ++i) tail_after.push_back(raw().d(i));
     EXPECT_EQ(tail_after, tail) << "the damaged record and all after it stay in place";
-    EXPECT_EQ(raw().h(after.index + 7), raw().h(after.index + 7));
+    EXPECT_EQ(raw().h(after.index + 7), after_rec) << "the record after the damage is still named where it was";
     // The gap before the damage is one free record.
     const std::int32_t gap = raw().h(kept.index + 7) + raw().d(raw().h(kept.index + 7));
     EXPECT_EQ(raw().d(gap), bad_rec - gap);

@@ -29,6 +29,13 @@ bool pass_gate(Gate gate, const ElementPointer* e) {
   return false;
 }
 
+ElementModel::ElementModel(const ElementPointer* e)
+    : previous_(MD.current()), ok_(e != nullptr && C_mltmi_micrnt(e->model) == 0) {}
+
+ElementModel::~ElementModel() {
+  if (ok_ && MD.current() != previous_) C_mltmi_micrnt(previous_);
+}
+
 std::int32_t read_header_word(const ElementPointer* e, int w) {
   return store::header_word(std::int64_t{e->index} + w);
 }

@@ -9,6 +9,12 @@
 //             its model is made current.
 //   None    - no check and no model switch: the element is taken to lie in
 //             the current model.
+// The data writers (data-record replacement, additional-data items, pattern
+// data) take the element's model as the model they write into: an
+// ElementModel scope makes it current for the writer's run and makes the
+// model that was current before current again when the writer returns, so
+// a caller that works on another model (an overlay member, a window's
+// model) finds it current still.
 // Workload: every header write of every function module passes here.
 #pragma once
 
@@ -23,6 +29,23 @@ enum class Gate { Full, Current, Active, None };
 // Runs the gate for `e`. False when the writer must write nothing: the gate
 // refused, or the pointer is null or names no header slot.
 bool pass_gate(Gate gate, const ElementPointer* e);
+
+// Makes the model of `e` current for the lifetime of the scope; the model
+// current before is made current again at its end (when it is still open).
+class ElementModel {
+ public:
+  explicit ElementModel(const ElementPointer* e);
+  ~ElementModel();
+  ElementModel(const ElementModel&) = delete;
+  ElementModel& operator=(const ElementModel&) = delete;
+  // False when the pointer is null or its model cannot be made current:
+  // the writer must then write nothing.
+  bool ok() const { return ok_; }
+
+ private:
+  int previous_;  // MD word 2 when the scope began
+  bool ok_;       // the element's model was made current
+};
 
 // Header word h + w of the element in the current model (0 outside).
 std::int32_t read_header_word(const ElementPointer* e, int w);

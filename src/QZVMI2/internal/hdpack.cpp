@@ -3,11 +3,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <cstring>
-#include <new>
 
 #include "common/storage.h"
 #include "qzincl.h"
+#include "qztypes.h"
+#include "qzut1.h"
 #include "qzut2.h"
 #include "qzvmi1.h"
 #include "qzvmi2.h"
@@ -164,10 +166,16 @@ bool ElementConverter::payload(std::int32_t h, int t, int s, std::int64_t d, std
       }
       return true;
     case 15:
+      // Curves: subtypes 0, 1 and 4 keep a single pointer in their last
+      // word, subtype 2 the member index of the curve it derives from.
       if (p < 1) return true;
       if (s == 0 || s == 1 || s == 4) return word_through_ptrcvt(d + length - 1, false);
-      if (s == 2 || s == 2001 || s == 2003) return word_through_ptrcvt(d + length - 1, true);
+      if (s == 2) return word_through_ptrcvt(d + length - 1, true);
       return true;
+    case 2001:  // detail reference: the detail it names
+    case 2003:  // part element: the part instance it names
+      if (p < 1) return true;
+      return word_through_ptrcvt(d + length - 1, true);
     default:
       if (is_set(t)) return counted(true);
       return true;
@@ -207,48 +215,57 @@ bool ElementConverter::convert(std::int32_t h) {
   return true;
 }
 
-bool ModelCopy::take(std::int64_t header_words, std::int64_t data_words) {
-  try {
-    const qz::ModelSlot* s = store::current_slot();
-    header_words = std::clamp<std::int64_t>(header_words, 0, s && s->header_block ? s->header_capacity : 0);
-    data_words = std::clamp<std::int64_t>(data_words, 0, s && s->data_block ? s->data_capacity : 0);
-    header_.assign(s ? s->header_block : nullptr, s ? s->header_block + header_words : nullptr);
-    data_.assign(s ? s->data_block : nullptr, s ? s->data_block + data_words : nullptr);
-    model_.assign(MODEL.w, MODEL.w + MODEL.kWords);
-    details_.clear();
-    for (int k = 1, n = C_cel_gtdtcnt(); k <= n; ++k) {
-      std::array<std::int32_t, 6> info{};
-      int slot = 0;
-      if (C_cel_gtdtinf(0, k, reinterpret_cast<char*>(info.data()), &slot) != 0) return false;
-      details_.push_back(info);
-    }
-    values_.clear();
-    for (int k = 1, n = C_cel_gtavcnt(); k <= n; ++k) {
-      std::vector<std::int32_t> v(8, 0);
-      if (C_cel_gtavinf(0, k, v.data(), v.data() + 4) != 0) return false;
-      values_.push_back(std::move(v));
-    }
-    current_part_ = C_mgqry_getmcurp(MD.active());
-  } catch (const std::bad_alloc&) {
-    return false;
+void ModelCopy::Free::operator()(std::int32_t* p) const { std::free(p); }
+
+int ModelCopy::take(std::int64_t header_words, std::int64_t data_words) {
+  const qz::ModelSlot* s = store::current_slot();
+  header_words_ = static_cast<std::size_t>(
+      std::clamp<std::int64_t>(header_words, 0, s && s->header_block ? s->header_capacity : 0));
+  data_words_ = static_cast<std::size_t>(
+      std::clamp<std::int64_t>(data_words, 0, s && s->data_block ? s->data_capacity : 0));
+  details_ = static_cast<std::size_t>(std::max(C_cel_gtdtcnt(), 0));
+  values_ = static_cast<std::size_t>(std::max(C_cel_gtavcnt(), 0));
+  const std::size_t words =
+      header_words_ + data_words_ + MODEL.kWords + kDetailWords * details_ + kValueWords * values_;
+  block_.reset(static_cast<std::int32_t*>(C_subcore_malloc(words * sizeof(std::int32_t))));
+  if (!block_) return QZ_STORE_FULL;  // C_subcore_malloc raised the memory-full flag
+  std::int32_t* at = block_.get();
+  if (header_words_ != 0) std::memcpy(at, s->header_block, header_words_ * sizeof(std::int32_t));
+  at += header_words_;
+  if (data_words_ != 0) std::memcpy(at, s->data_block, data_words_ * sizeof(std::int32_t));
+  at += data_words_;
+  std::copy(MODEL.w, MODEL.w + MODEL.kWords, at);
+  at += MODEL.kWords;
+  for (std::size_t k = 0; k < details_; ++k, at += kDetailWords) {
+    int slot = 0;
+    std::fill(at, at + kDetailWords, 0);
+    if (C_cel_gtdtinf(0, static_cast<int>(k) + 1, reinterpret_cast<char*>(at), &slot) != 0) return 1;
   }
-  return true;
+  for (std::size_t k = 0; k < values_; ++k, at += kValueWords) {
+    std::fill(at, at + kValueWords, 0);
+    if (C_cel_gtavinf(0, static_cast<int>(k) + 1, at, at + 4) != 0) return 1;
+  }
+  current_part_ = C_mgqry_getmcurp(MD.active());
+  return 0;
 }
 
 void ModelCopy::restore() const {
+  if (!block_) return;
   qz::ModelSlot* s = store::current_slot();
-  if (s != nullptr) {
-    if (!header_.empty()) std::memcpy(s->header_block, header_.data(), header_.size() * sizeof(std::int32_t));
-    if (!data_.empty()) std::memcpy(s->data_block, data_.data(), data_.size() * sizeof(std::int32_t));
-  }
-  std::copy(model_.begin(), model_.end(), MODEL.w);
-  for (std::size_t k = 0; k < details_.size(); ++k) {
+  const std::int32_t* at = block_.get();
+  if (s != nullptr && header_words_ != 0) std::memcpy(s->header_block, at, header_words_ * sizeof(std::int32_t));
+  at += header_words_;
+  if (s != nullptr && data_words_ != 0) std::memcpy(s->data_block, at, data_words_ * sizeof(std::int32_t));
+  at += data_words_;
+  std::copy(at, at + MODEL.kWords, MODEL.w);
+  at += MODEL.kWords;
+  for (std::size_t k = 0; k < details_; ++k, at += kDetailWords) {
     int slot = 0;
-    C_cel_addtinf(0, static_cast<int>(k) + 1, reinterpret_cast<const char*>(details_[k].data()), &slot);
+    C_cel_addtinf(0, static_cast<int>(k) + 1, reinterpret_cast<const char*>(at), &slot);
   }
   C_cel_fravdt(MD.current());
-  for (std::size_t k = 0; k < values_.size(); ++k) {
-    C_cel_adavinf(0, static_cast<int>(k) + 1, values_[k].data(), values_[k].data() + 4);
+  for (std::size_t k = 0; k < values_; ++k, at += kValueWords) {
+    C_cel_adavinf(0, static_cast<int>(k) + 1, at, at + 4);
   }
   C_mgoper_setmcurp(current_part_, MD.active());
 }

@@ -3,11 +3,13 @@
 // that makes the compaction all or nothing.
 //
 // Workload: one element conversion per surviving element and pass; one
-// copy of both arrays per compaction.
+// copy of both arrays per compaction (one allocation).
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "qzut4.h"
@@ -52,19 +54,31 @@ class ElementConverter {
 // Everything the header compaction may write: both arrays up to their ends,
 // the MODEL block, the detail and attribute-value cells and the current
 // part of the active model. Restoring it makes a failed compaction leave
-// the model exactly as it was.
+// the model exactly as it was. The check pass cannot stand in for it: a
+// cell that cannot be written back, or a conversion that fails in the
+// rewrite pass, is only known once the headers have moved.
+//
+// The copy is one block taken through C_subcore_malloc, so that a heap too
+// small for it raises the memory-full flag like every other allocation of
+// the model layer.
 class ModelCopy {
  public:
-  // False when memory for the copy cannot be had.
-  bool take(std::int64_t header_words, std::int64_t data_words);
+  // 0 when the copy is taken; QZ_STORE_FULL when its memory cannot be had
+  // (the memory-full flag is raised); 1 when a cell cannot be read.
+  int take(std::int64_t header_words, std::int64_t data_words);
   void restore() const;
 
  private:
-  std::vector<std::int32_t> header_;
-  std::vector<std::int32_t> data_;
-  std::vector<std::int32_t> model_;
-  std::vector<std::array<std::int32_t, 6>> details_;  // 24-byte detail records
-  std::vector<std::vector<std::int32_t>> values_;
+  struct Free {
+    void operator()(std::int32_t* p) const;
+  };
+  static constexpr std::size_t kDetailWords = 6;  // a 24-byte detail record
+  static constexpr std::size_t kValueWords = 8;   // an attribute value and its information
+  std::unique_ptr<std::int32_t[], Free> block_;   // header, data, MODEL, details, values
+  std::size_t header_words_ = 0;
+  std::size_t data_words_ = 0;
+  std::size_t details_ = 0;
+  std::size_t values_ = 0;
   int current_part_ = 0;
 };
 

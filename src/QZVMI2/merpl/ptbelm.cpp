@@ -1,11 +1,12 @@
 // Writes a block of pattern data into an element's data: kind 1 eight
 // words at data word base + 4k - 8, kinds 2 and 3 eleven words at base +
 // 11(k - 1), where base is SRPAT word 7 + 1 + the element's data index. The
-// words are stored directly with the data grow step. A block that would
-// leave the element's own data record is refused (status 1) rather than
-// written over the next record.
+// words are stored directly with the data grow step, in the element's own
+// model. A block that would leave the element's own data record is
+// refused (status 1) rather than written over the next record.
 #include <span>
 
+#include "QZVMI2/internal/gate.h"
 #include "common/storage.h"
 #include "qzincl.h"
 #include "qzvmi1.h"
@@ -23,6 +24,11 @@ QZ_EXTERN_C QZ_API void C_merpl_ptbelm(int kind, const ElementPointer* element, 
     return;
   }
   if (element == nullptr || words == nullptr) {
+    s = 1;
+    return;
+  }
+  const qz::vmi2::ElementModel in_model(element);
+  if (!in_model.ok()) {
     s = 1;
     return;
   }

@@ -4,11 +4,13 @@
 // with the area's length in the high-order halfword of word d + 6. Items
 // carry their length in the high-order halfword of their first word and
 // their code (128 to 132) in the low-order halfword of their second. The
-// walk stops at a damaged item and never leaves the record.
+// walk stops at a damaged item and never leaves the record. The pattern is
+// looked up and written in the element's own model.
 #include <cstdlib>
 #include <cstring>
 #include <span>
 
+#include "QZVMI2/internal/gate.h"
 #include "common/storage.h"
 #include "qzvmi1.h"
 #include "qzvmi2.h"
@@ -20,7 +22,8 @@ QZ_EXTERN_C QZ_API void C_merpl_ptbvl1(const ElementPointer* element, int code, 
   int& s = status != nullptr ? *status : local;
   s = 0;
   std::int32_t w0 = 0;
-  if (C_mgqry_retrve_l(element, 1, 0, &w0) != 0) {
+  const qz::vmi2::ElementModel in_model(element);
+  if (!in_model.ok() || C_mgqry_retrve_l(element, 1, 0, &w0) != 0) {
     s = 1;
     return;
   }

@@ -207,13 +207,12 @@ QZ_EXTERN_C QZ_API void C_mgers_erasex(const ElementPointer* e, int* status) {
       if (header_slot(m) && m != h) drop_back_link(m, h);
     }
   }
-  // Data record.
+  // Data record. A data pointer that names no record (a damaged model) is
+  // left alone: writing its owner word would grow the data array to it.
   if (record_at(d)) {
     const std::int32_t length = record_length(d);
     free_record(d);
     if (d + length == MODEL.word(2)) MODEL.word(2) = static_cast<std::int32_t>(d);
-  } else {
-    free_record(d);
   }
   // Header slot.
   if (h + store::kHeaderWords == MODEL.word(4) && MODEL.word(3) == MODEL.word(4)) {

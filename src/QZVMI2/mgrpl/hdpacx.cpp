@@ -6,8 +6,10 @@
 // All or nothing: the check pass tests every word the rewrite pass will
 // convert (also the detail and attribute-value cells, MODEL words 5, 6 and
 // 21 and the current part), and a copy of everything the compaction writes
-// is put back when anything still fails, so a refused compaction leaves the
-// model exactly as it was.
+// is put back when anything still fails (a cell that cannot be written
+// back, a conversion that fails in the rewrite pass), so a refused
+// compaction leaves the model exactly as it was. Without memory for the
+// copy nothing is touched and the memory status is answered.
 //
 // Workload: once per drawing save, on models of up to a few hundred
 // thousand elements; every pass is linear in the headers and records.
@@ -18,6 +20,7 @@
 #include <vector>
 
 #include "QZVMI2/internal/hdpack.h"
+#include "QZVMI2/internal/mdlh.h"
 #include "common/storage.h"
 #include "qzincl.h"
 #include "qzut1.h"
@@ -33,6 +36,7 @@ namespace {
 
 constexpr int kRunSlots = 25;         // headers moved in one block move
 constexpr int kTypeRefused = 10000;   // element type that forbids compaction
+constexpr int kRefuserWord = 32;      // payload word of the model-header record naming it
 constexpr int kStatusFailed = 1;
 constexpr int kStatusRefused = 10;
 
@@ -184,15 +188,17 @@ int compact(int mode) {
   if (header_end_damaged()) return kStatusFailed;
   const std::int64_t end = walk_end();
   ModelCopy copy;
-  if (!copy.take(end - 1, data_end() - 1)) return finish(kStatusFailed);
+  if (const int taken = copy.take(end - 1, data_end() - 1); taken != 0) return finish(taken);
   auto refuse = [&](int status) {
     copy.restore();
     return finish(status);
   };
 
-  // 1. Work words cleared; a refused model stops here.
+  // 1. Work words cleared; a refused model stops here. The refusing element
+  // is named by payload word 32 of the model-header record, wherever
+  // element 1 keeps that record.
   C_mgrpl_clrwork();
-  const std::int64_t refuser = store::data_word(35);
+  const std::int64_t refuser = qz::vmi2::payload_word(qz::vmi2::kModelHeader, kRefuserWord);
   if (refuser > 0 && refuser % 12 == 1 && refuser < MODEL.word(4) && 2 * refuser <= INT32_MAX &&
       C_chk_ivmih2(static_cast<int>(2 * refuser)) == kTypeRefused) {
     return refuse(kStatusRefused);

@@ -1,5 +1,7 @@
 // Inserting a run of words into an element's payload: the model interface
-// enlarges the record, then the words are written. Marks the model changed.
+// enlarges the record, then the words are written, in the element's own
+// model. Marks that model changed.
+#include "QZVMI2/internal/gate.h"
 #include "qzvmi1.h"
 #include "qzut1.h"
 #include "qzvmi2.h"
@@ -9,7 +11,9 @@ QZ_EXTERN_C QZ_API void C_mgrpl_insdat(const ElementPointer* e, int count, int o
   int local = 0;
   int& s = status != nullptr ? *status : local;
   s = 1;
-  if (e == nullptr || C_parts_modelm(e) == 0) return;
+  if (e == nullptr) return;
+  const qz::vmi2::ElementModel in_model(e);
+  if (!in_model.ok() || C_parts_modelm(e) == 0) return;
   C_mgqry_ptrchk(e, &s);
   if (s != 0) return;
   if (count < 1) return;

@@ -1,10 +1,11 @@
 // Replacing, inserting or appending one item of an element's additional
 // data, growing or shrinking the record as the new item needs and creating
-// the record when the element has none. Works on the current model; no
-// model-changed mark.
+// the record when the element has none. Works in the element's own model;
+// no model-changed mark.
 #include <span>
 #include <vector>
 
+#include "QZVMI2/internal/gate.h"
 #include "QZVMI2/internal/items.h"
 #include "common/storage.h"
 #include "qztypes.h"
@@ -32,7 +33,9 @@ void write_item(std::int64_t r, std::int64_t a, int code, int c, const int32_t* 
 
 QZ_EXTERN_C QZ_API int C_mgrpl_repadta(const ElementPointer* e, int occurrence, int code, int c,
                                       const int32_t* words) {
-  if (e == nullptr || C_parts_modelm(e) == 0) return 1;
+  if (e == nullptr) return 1;
+  const qz::vmi2::ElementModel in_model(e);
+  if (!in_model.ok() || C_parts_modelm(e) == 0) return 1;
   if (c < 0 || c > kMaxItemWords || (c > 0 && words == nullptr) || occurrence < -1) return 1;
   int r = 0, payload = 0;
   if (C_mgqry_ptrck2(e, &r, &payload) != 0) {

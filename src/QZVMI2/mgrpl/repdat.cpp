@@ -1,10 +1,11 @@
 // Replacing the whole payload of an element. A record that gets shorter
 // keeps its place and leaves its tail as a free record; one that is one
 // word too long (a single word cannot form a free record) moves to the data
-// end; one that gets longer is enlarged by the model interface. No
-// model-changed mark.
+// end; one that gets longer is enlarged by the model interface. Works in
+// the element's own model; no model-changed mark.
 #include <span>
 
+#include "QZVMI2/internal/gate.h"
 #include "common/storage.h"
 #include "qztypes.h"
 #include "qzut1.h"
@@ -18,7 +19,8 @@ QZ_EXTERN_C QZ_API void C_mgrpl_repdat(const ElementPointer* e, int n, const int
   int& s = status != nullptr ? *status : local;
   s = 1;
   if (e == nullptr || n < 0 || (n > 0 && words == nullptr)) return;
-  if (C_parts_modelm(e) == 0) return;
+  const qz::vmi2::ElementModel in_model(e);
+  if (!in_model.ok() || C_parts_modelm(e) == 0) return;
   C_mgqry_ptrchk(e, &s);
   if (s != 0) return;
   std::int64_t d = C_mgqry_getdtptr(e);

@@ -1,11 +1,13 @@
 // Data-word writers: a run of 32-bit words, or of doubles, inside an
 // element's payload. The writer on which most data changes of the system
-// rest (dimension values, counters, pointers kept in payloads). Marks the
+// rest (dimension values, counters, pointers kept in payloads). Writes into
+// the element's own model, whichever model is current, and marks that
 // model changed.
 #include <climits>
 #include <cstring>
 #include <vector>
 
+#include "QZVMI2/internal/gate.h"
 #include "common/storage.h"
 #include "qzmlt.h"
 #include "qzut1.h"
@@ -16,7 +18,8 @@ namespace store = qz::store;
 
 QZ_EXTERN_C QZ_API void C_mgrpl_replce_l(const ElementPointer* e, int count, int offset, const int32_t* words) {
   if (count < 1 || offset < 0 || e == nullptr || words == nullptr) return;
-  if (C_parts_modelm(e) == 0) return;
+  const qz::vmi2::ElementModel in_model(e);
+  if (!in_model.ok() || C_parts_modelm(e) == 0) return;
   int status = 0;
   C_mgqry_ptrchk(e, &status);
   if (status != 0) return;

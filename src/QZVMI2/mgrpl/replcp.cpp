@@ -1,5 +1,7 @@
 // Halfword writer of an element's payload: the low 16 bits of each value
-// become one payload halfword. No model-changed mark.
+// become one payload halfword, in the element's own model. No model-changed
+// mark.
+#include "QZVMI2/internal/gate.h"
 #include "common/storage.h"
 #include "qzut1.h"
 #include "qzvmi1.h"
@@ -10,7 +12,8 @@ namespace store = qz::store;
 QZ_EXTERN_C QZ_API void C_mgrpl_replcp(const ElementPointer* e, int count, int offset, const int32_t* values) {
   // A negative offset would reach the record's length and owner words.
   if (e == nullptr || values == nullptr || offset < 0) return;
-  if (C_parts_modelm(e) == 0) return;
+  const qz::vmi2::ElementModel in_model(e);
+  if (!in_model.ok() || C_parts_modelm(e) == 0) return;
   int status = 0;
   C_mgqry_ptrchk(e, &status);
   if (status != 0) return;

@@ -2,10 +2,12 @@
 // the old one's place in every named set (type 3012, subtype 0 or 1) that
 // holds it and in the lists of its attribute elements (type 3008), and the
 // old element leaves them. The new element goes where the old one stood, so
-// a replaced member keeps its place in the set's order.
+// a replaced member keeps its place in the set's order. Works in the old
+// element's model, whichever model is current.
 //
 // Workload: element transform and member replacement; one add and one
 // removal per set or attribute of the old element.
+#include "QZVMI2/internal/gate.h"
 #include "QZVMI2/internal/lists.h"
 #include "common/storage.h"
 #include "qzvmi1.h"
@@ -43,6 +45,8 @@ QZ_EXTERN_C QZ_API int C_mgrpl_rplmem(const ElementPointer* old, const ElementPo
   if (old == nullptr || replacement == nullptr) return 1;
   int s = 0;
   if (old->index == replacement->index && old->model == replacement->model) return 0;
+  const ElementModel in_model(old);
+  if (!in_model.ok()) return 1;
   // Sets.
   if (const std::int64_t p = C_mgqry_getstptr(old); p > 0) {
     const std::int32_t n = list_count(p);

@@ -1,10 +1,11 @@
-// Overwriting part of an item's data in place, as words or as doubles. No
-// edit check, no model switch, no model-changed mark.
+// Overwriting part of an item's data in place, as words or as doubles, in
+// the element's own model. No edit check, no model-changed mark.
 #include <climits>
 #include <cstring>
 #include <span>
 #include <vector>
 
+#include "QZVMI2/internal/gate.h"
 #include "QZVMI2/internal/items.h"
 #include "common/storage.h"
 #include "qzvmi1.h"
@@ -15,6 +16,8 @@ namespace store = qz::store;
 QZ_EXTERN_C QZ_API int C_mgrpl_rpsbdt_l(const ElementPointer* e, int occurrence, int code, int count, int offset,
                                        const int32_t* words) {
   if (e == nullptr || words == nullptr || offset < 0) return 1;
+  const qz::vmi2::ElementModel in_model(e);
+  if (!in_model.ok()) return 1;
   int r = 0, payload = 0;
   if (C_mgqry_ptrck2(e, &r, &payload) != 0) return 1;
   if (count < 1 || count > payload || std::int64_t{offset} + count > payload) return 1;

@@ -1,6 +1,8 @@
 // Swapping the data of two elements of the same view and traversal class:
 // type, subtype, data and additional data change places, and the records'
-// owner words follow.
+// owner words follow. Works in the elements' own model (both must lie in
+// the active model).
+#include "QZVMI2/internal/gate.h"
 #include "common/storage.h"
 #include "qzfk1.h"
 #include "qzut1.h"
@@ -31,8 +33,9 @@ QZ_EXTERN_C QZ_API void C_mgrpl_swpdat(const ElementPointer* a, const ElementPoi
   int local = 0;
   int& s = status != nullptr ? *status : local;
   s = 1;
-  if (a == nullptr || b == nullptr) return;
-  if (C_parts_modelm(a) == 0 || C_parts_modelm(b) == 0) return;
+  if (a == nullptr || b == nullptr || a->model != b->model) return;
+  const qz::vmi2::ElementModel in_model(a);
+  if (!in_model.ok() || C_parts_modelm(a) == 0 || C_parts_modelm(b) == 0) return;
   if (C_mgqry_getvwptr(a) != C_mgqry_getvwptr(b)) return;
   if (C_fksp1_itrvs(C_mgqry_getgt(a)) != C_fksp1_itrvs(C_mgqry_getgt(b))) return;
   const Side sa = read_side(a);
