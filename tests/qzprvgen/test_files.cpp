@@ -167,6 +167,31 @@ TEST_F(Drive, InterruptedRunLeavesNothingBehind)
     }
 }
 
+// A run started to ignore hangups (under nohup) goes on after one.
+TEST_F(Drive, IgnoredHangupStaysIgnored)
+{
+    std::fflush(stdout);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        const int devnull = ::open("/dev/null", O_WRONLY);
+        ::dup2(devnull, 1);
+        ::signal(SIGHUP, SIG_IGN);
+        C_prv_userhook = [] { ::raise(SIGHUP); };
+        const std::string def = "GROUPDEF G1,(20,AA),U1\nMASTERID A,B\nPRIVUSE YES\nPRIVDFL UA=A\nPRIVDEF L1,UA=A\n"
+                                "IDENTRY JOE,PW,(G1,L1)\n";
+        prvtest::write_text(home / "PRVDEF.SYS", def);
+        std::vector<std::string> args = {"qzprvgen", "-LANG_E"};
+        std::vector<char*> argv = {args[0].data(), args[1].data(), nullptr};
+        ::_exit(C_prv_main(2, argv.data()));
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_TRUE(std::filesystem::exists(home / "PRPRPRPR.PR4"));
+    EXPECT_EQ(prvtest::leftovers(home), std::vector<std::string>{});
+}
+
 // A run broken off by an exception (memory exhausted) removes its work
 // files, keeps the old privilege file, and fails with 210, which its log
 // holds.
@@ -191,8 +216,9 @@ TEST_F(Drive, FailureAfterTheReplaceExitsOne)
     ASSERT_EQ(run_tool(home, kModeOne, {"-LANG_E"}), 0);
     const auto old_file = prvtest::read_bytes(home / "PRPRPRPR.PR4");
     // A directory in the place of the group work file cannot be deleted.
+    static bool done;
+    done = false;
     const Hook hook([] {
-        static bool done = false;
         if (done) return;
         done = true;
         const std::string p = prvsys::native_path(PRVCVT.wfname[kWfGrp].data());

@@ -137,7 +137,7 @@ struct WarnCase {
     bool warned;
 };
 
-void PrintTo(const WarnCase& c, std::ostream* os) { *os << '"' << c.line << '"' << (c.warned ? " warned" : ""); }
+void PrintTo(const WarnCase& c, std::ostream* os) { *os << c.line << (c.warned ? " warned" : " not warned"); }
 
 class UaWarning : public Drive, public ::testing::WithParamInterface<WarnCase> {};
 

@@ -1,6 +1,7 @@
 // Tests of the definition file reader: line reading, normalisation, the
 // statement readers, the work files of a realistic definition, a case table
 // of one-line mistakes, the handling of the work files and hostile input.
+#include <map>
 #include <random>
 
 #include "dump.h"
@@ -329,7 +330,9 @@ struct Mistake {
 
 void PrintTo(const Mistake& m, std::ostream* os)
 {
-    *os << m.edit << (m.key ? std::string(" ") + m.key : std::string()) << " \"" << m.line << "\" -> " << m.code;
+    static const std::map<char, const char*> how = {{'P', "before"}, {'A', "after"}, {'R', "instead of"}, {'D', "without"}};
+    *os << how.at(m.edit) << ' ' << (m.key ? m.key : "the base") << (m.line.empty() ? "" : ": ") << m.line << " gives "
+        << m.code;
 }
 
 std::string edited(const Mistake& m)

@@ -352,7 +352,7 @@ struct Resolve {
 
 constexpr uint32_t D = 0x80000000u, L1 = 0xA0000000u, L2 = 0x88000000u;
 
-void PrintTo(const Resolve& r, std::ostream* os) { *os << '"' << r.text << "\" -> " << r.code; }
+void PrintTo(const Resolve& r, std::ostream* os) { *os << (*r.text ? r.text : "no text") << " gives " << r.code; }
 
 class Resolution : public Drive, public ::testing::WithParamInterface<Resolve> {};
 

@@ -84,7 +84,9 @@ extern "C" void on_signal(int sig)
 
 constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
-// Handlers of the run; the previous ones are put back when it ends.
+// Handlers of the run; the previous ones are put back when it ends. A
+// signal the process was started to ignore (a run under nohup) stays
+// ignored.
 struct SignalGuard {
     std::array<struct sigaction, 3> before{};
     SignalGuard()
@@ -93,7 +95,10 @@ struct SignalGuard {
         sa.sa_handler = on_signal;
         sigemptyset(&sa.sa_mask);
         for (int s : kSignals) sigaddset(&sa.sa_mask, s);
-        for (size_t i = 0; i < before.size(); ++i) ::sigaction(kSignals[i], &sa, &before[i]);
+        for (size_t i = 0; i < before.size(); ++i) {
+            ::sigaction(kSignals[i], nullptr, &before[i]);
+            if (before[i].sa_handler != SIG_IGN) ::sigaction(kSignals[i], &sa, nullptr);
+        }
     }
     ~SignalGuard()
     {

@@ -1,6 +1,7 @@
 // Low-level and buffered file wrappers of qzprvgen: one small operation per
 // primitive, each 0 for success and 1 for failure, with the count of bytes
-// done in an out-parameter. Paths are drive paths ("D:\QZHOME\X").
+// done in an out-parameter, and the byte scramble of the privilege file
+// (C_prv_encode, C_prv_decode). Paths are drive paths ("D:\QZHOME\X").
 //
 // Sharing modes are accepted and have no effect: the kernel services here
 // do not enforce sharing, so an open never fails, nor is retried, for a
