@@ -179,9 +179,12 @@ QZ_API int* SYS_code_nlslang(int* out);
  * empty ones, are enclosed in double quotes; every double quote inside an
  * argument is written three times, and backslashes just before a quote (or
  * before the closing quote) are doubled, so that each argument reaches the
- * program whole; a first argument that holds a blank is enclosed in quotes.
+ * program whole; a first argument that holds a blank is enclosed in quotes,
+ * and one that holds a double quote is refused (it would shift the
+ * boundaries of the others).
  * Result: the child's handle, recorded in the table; or -1: table of 30
- * full (-5, nothing recorded), null program or list (-5, nothing recorded),
+ * full (-5, nothing recorded), null program or list, or a double quote in
+ * the first argument (-5, nothing recorded),
  * no memory (-3, nothing recorded), the program cannot be started (the C
  * run time's error; the failed start occupies a free slot until the next
  * SYS_proc_wait). */

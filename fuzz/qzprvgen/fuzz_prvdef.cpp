@@ -1,7 +1,8 @@
 // Fuzz target of the privilege definition file reader: each input becomes
 // PRVDEF.SYS in a temporary home directory and goes through a whole run of
 // the generator (both passes, the writer and the log). The run must end
-// with a message code, never crash or hang, and leave no work file behind.
+// with a message code, never crash or hang, and leave no work file (nor a
+// log under its work-file name) behind.
 //
 // Workload: inputs of a few kilobytes; one run per input.
 #include <fcntl.h>
@@ -51,6 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const int rc = C_prv_cvmain();
     if (rc != 0 && (rc < 100 || rc > 799)) std::abort();
     for (const auto& e : std::filesystem::directory_iterator(home))
-        if (e.path().extension() == ".XXX") std::abort();
+        if (e.path().extension() == ".XXX" || (e.path().extension() == ".LOG" && e.path().filename() != "PRVDEF.LOG"))
+            std::abort();
     return 0;
 }

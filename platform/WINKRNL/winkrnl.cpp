@@ -59,6 +59,7 @@ struct Kernel {
   QzkHandle next_file = 0x100;                             // next file handle value
   std::map<QzkHandle, Child> children;                     // by handle (the pid)
   std::string last_command_line;                           // of the last qzk_spawnv
+  std::vector<qzk::Creation> creations;                    // creations asked of the host
 };
 
 void configure_from_environment(Kernel& k);
@@ -490,6 +491,9 @@ std::optional<std::string> windows_path(std::string_view host_in) {
 }
 
 const std::string& last_command_line() { return kernel().last_command_line; }
+
+const std::vector<Creation>& creations() { return kernel().creations; }
+void clear_creations() { kernel().creations.clear(); }
 
 std::vector<std::string> split_command_line(std::string_view line) {
   std::vector<std::string> args;
@@ -947,28 +951,7 @@ int qzk_access(const char* path, int mode) {
   return 0;
 }
 
-int qzk_open(const char* path, int oflag, int pmode) {
-  if (path == nullptr) return fail(QZK_ERROR_INVALID_PARAMETER, EINVAL), -1;
-  const int rw = oflag & 3;
-  const bool writes = rw == QZK_O_WRONLY || rw == QZK_O_RDWR || (oflag & (QZK_O_CREAT | QZK_O_TRUNC));
-  auto r = resolve(path, writes ? qzk::Access::Write : qzk::Access::Read);
-  if (!r) return -1;
-  struct stat st;
-  if (::stat(r->host.c_str(), &st) == 0 && (rw != QZK_O_RDONLY || (oflag & QZK_O_TRUNC)) &&
-      file_read_only(st, *r->drive)) {
-    return fail(QZK_ERROR_ACCESS_DENIED, EACCES), -1;
-  }
-  int host_flags = O_CLOEXEC | (rw == QZK_O_WRONLY ? O_WRONLY : rw == QZK_O_RDWR ? O_RDWR : O_RDONLY);
-  if (oflag & QZK_O_APPEND) host_flags |= O_APPEND;
-  if (oflag & QZK_O_CREAT) host_flags |= O_CREAT;
-  if (oflag & QZK_O_TRUNC) host_flags |= O_TRUNC;
-  if (oflag & QZK_O_EXCL) host_flags |= O_EXCL;
-  // The platform's permission: 0x80 writable; reading is always allowed.
-  const mode_t perm = (pmode & 0x80) ? 0666 : 0444;
-  const int fd = ::open(r->host.c_str(), host_flags, perm);
-  if (fd < 0) return fail_from_host(*r, errno), -1;
-  return fd;
-}
+int qzk_open(const char* path, int oflag, int pmode) { return qzk::open(path ? path : "", oflag, pmode, {}); }
 
 FILE* qzk_fopen(const char* path, const char* mode) {
   if (path == nullptr || mode == nullptr) return fail(QZK_ERROR_INVALID_PARAMETER, EINVAL), nullptr;
@@ -1048,3 +1031,44 @@ char* qzk_getcwd(char* buffer, size_t size) {
 }
 
 }  // extern "C"
+
+namespace qzk {
+
+int open(std::string_view path_in, int oflag, int pmode, const OpenOptions& options) {
+  if (path_in.empty()) return fail(QZK_ERROR_INVALID_PARAMETER, EINVAL), -1;
+  const std::string path{path_in};
+  const int rw = oflag & 3;
+  const bool writes = rw == QZK_O_WRONLY || rw == QZK_O_RDWR || (oflag & (QZK_O_CREAT | QZK_O_TRUNC));
+  auto r = resolve(path, writes ? qzk::Access::Write : qzk::Access::Read);
+  if (!r) return -1;
+  struct stat st;
+  if (::stat(r->host.c_str(), &st) == 0 && (rw != QZK_O_RDONLY || (oflag & QZK_O_TRUNC)) &&
+      file_read_only(st, *r->drive)) {
+    return fail(QZK_ERROR_ACCESS_DENIED, EACCES), -1;
+  }
+  int host_flags = O_CLOEXEC | (rw == QZK_O_WRONLY ? O_WRONLY : rw == QZK_O_RDWR ? O_RDWR : O_RDONLY);
+  if (oflag & QZK_O_APPEND) host_flags |= O_APPEND;
+  if (oflag & QZK_O_CREAT) host_flags |= O_CREAT;
+  if (oflag & QZK_O_TRUNC) host_flags |= O_TRUNC;
+  if (oflag & QZK_O_EXCL) host_flags |= O_EXCL;
+  if (options.no_follow) host_flags |= O_NOFOLLOW;
+  if (options.no_block) host_flags |= O_NONBLOCK;
+  // The platform's permission: 0x80 writable; reading is always allowed.
+  const mode_t perm = options.create_mode != 0 ? static_cast<mode_t>(options.create_mode & 0777)
+                                               : (pmode & 0x80) ? 0666 : 0444;
+  if (oflag & QZK_O_CREAT) kernel().creations.push_back(Creation{r->host, static_cast<uint32_t>(perm)});
+  const int fd = ::open(r->host.c_str(), host_flags, perm);
+  if (fd < 0) return fail_from_host(*r, errno), -1;
+  if (options.no_block) {
+    const int fl = ::fcntl(fd, F_GETFL);
+    if (fl < 0 || ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK) != 0) {
+      const int e = errno;
+      ::close(fd);
+      return fail_from_host(*r, e), -1;
+    }
+  }
+  return fd;
+}
+
+}  // namespace qzk
+

@@ -277,6 +277,32 @@ std::optional<std::string> windows_path(std::string_view host);
 bool is_lead_byte(unsigned char byte);
 // The command line that qzk_spawnv built last, for tests.
 const std::string& last_command_line();
+
+// What a host open needs beyond the platform's flags, for callers that hold
+// secrets or must not be fooled by what stands at a path.
+struct OpenOptions {
+  // Host permission bits (0777 mask) a created file gets from the start
+  // (the host's file-mode mask may only narrow them); 0: those of the
+  // platform's permission (0666 writable, else 0444).
+  uint32_t create_mode = 0;
+  // Refuse a symbolic link as the last component of the path (ELOOP),
+  // whatever the access.
+  bool no_follow = false;
+  // Open without waiting for a peer or a device (a FIFO opens at once);
+  // the descriptor is put back to blocking mode before it is returned.
+  bool no_block = false;
+};
+// qzk_open with those options; the host descriptor or -1 with errno.
+int open(std::string_view path, int oflag, int pmode, const OpenOptions& options);
+// One file creation asked of the host by qzk_open or qzk::open (an open
+// with QZK_O_CREAT), with the permission bits passed at creation.
+struct Creation {
+  std::string host;   // host path
+  uint32_t mode = 0;  // permission bits passed to the host's open
+};
+// The creations since the process started or the last clear, in order.
+const std::vector<Creation>& creations();
+void clear_creations();
 // Splits a command line as the child's start-up does (see qzk_spawnv).
 std::vector<std::string> split_command_line(std::string_view line);
 

@@ -167,6 +167,10 @@ int C_prv_ftell(std::FILE* stream, long* position);
 int C_prv_fclose(std::FILE* stream);
 int C_prv_unlink(const char* path);
 int C_prv_rename(const char* oldpath, const char* newpath);
+// The byte scramble of the privilege file: C_prv_encode scrambles n bytes in
+// place, C_prv_decode undoes it (nothing for n <= 0 or null bytes).
+void C_prv_encode(unsigned char* bytes, int n);
+void C_prv_decode(unsigned char* bytes, int n);
 
 // ---------------------------------------------------------------------------
 // Messages and console texts (prv01/msg.cpp)
@@ -190,6 +194,12 @@ struct PrvMsgText {
     const char* japanese; // Japanese text (Shift-JIS) without trailing blanks
 };
 std::span<const PrvMsgText> C_prv_msgtable();
+// Code of the message for a definition line longer than the line length
+// whose cut-off part holds more than blanks; it stands outside the table of
+// 90, and its texts are printf forms of the line number in the file and the
+// line length.
+constexpr int kMsgLongLine = 119;
+const PrvMsgText& C_prv_longmsg();
 // Console lines and log captions by role, in the given language.
 enum PrvText {
     kTxStart, kTxEndOk, kTxEndFail, kTxUserNow, kTxGroupsDone,
@@ -208,6 +218,9 @@ const char* C_prv_text(PrvText which, int language);
 
 int C_prv_dread1();
 int C_prv_gtline(int handle, int linelen, std::string& line, int* length, long* left);
+// Result of C_prv_gtline for a line that was cut and whose cut-off part holds
+// more than blanks (the kept part is returned as for 0).
+constexpr int kLineCut = 2;
 int C_prv_delrmk(std::string& text, int* length);
 int C_prv_delblk(std::string& text);
 int C_prv_strchk(std::string_view text);
@@ -224,6 +237,9 @@ int C_prv_putid(const std::array<char, 8>& uid, const std::array<char, 8>& pwd);
 int C_prv_prechk();
 // Resets the state the first pass keeps between lines (line buffer included).
 void C_prv_rdreset();
+// Number in the file (counting every line from 1) of the line that ended the
+// first pass with kMsgLongLine; 0 when none did.
+int C_prv_longline();
 
 // ---------------------------------------------------------------------------
 // Privilege masks and labels (prv02/mask.cpp)
@@ -275,6 +291,9 @@ int C_prv_ptype2(std::string_view item);
 int C_prv_ptype3(std::string_view item);
 int C_prv_setprv(int mode, std::string_view group, std::string_view user, uint32_t mask);
 int C_prv_chkcom();
+// Seam for tests that must catch a run in the middle of its second pass:
+// called before each user-ID is resolved when set (null by default).
+extern void (*C_prv_userhook)();
 
 // ---------------------------------------------------------------------------
 // Small helpers shared by the modules (prv02/text.cpp)

@@ -4,6 +4,9 @@
 // Workload: a handful of calls per run.
 #include "qzprvgen/prvsys.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <vector>
@@ -49,9 +52,33 @@ int kind(std::string_view p)
     return 0;
 }
 
-int open(std::string_view p, int flags, bool writable)
+int open(std::string_view p, int flags, unsigned create_mode, bool no_follow, bool no_block)
 {
-    return qzk_open(std::string(p).c_str(), flags, writable ? QZK_S_IWRITE : 0);
+    qzk::OpenOptions o;
+    o.create_mode = create_mode;
+    o.no_follow = no_follow;
+    o.no_block = no_block;
+    return qzk::open(p, flags, (create_mode & 0200) ? QZK_S_IWRITE : 0, o);
+}
+
+int adopt_group(int fd, std::string_view p, unsigned mode)
+{
+    auto host = qzk::host_path(p, qzk::Access::Query);
+    struct stat old {}, now {};
+    if (!host || ::lstat(host->c_str(), &old) != 0 || !S_ISREG(old.st_mode)) return 0;
+    if (::fstat(fd, &now) != 0) return -1;
+    if (now.st_gid != old.st_gid && ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) return -1;
+    return ::fchmod(fd, static_cast<mode_t>(mode)) == 0 ? 0 : -1;
+}
+
+std::string write_path(std::string_view p) { return qzk::host_path(p, qzk::Access::Write).value_or(std::string()); }
+
+int not_regular(std::string_view p)
+{
+    auto host = qzk::host_path(p, qzk::Access::Query);
+    struct stat st {};
+    if (!host || ::lstat(host->c_str(), &st) != 0) return 0;
+    return S_ISREG(st.st_mode) ? 0 : 1;
 }
 
 int unlink(std::string_view p) { return qzk_unlink(std::string(p).c_str()); }

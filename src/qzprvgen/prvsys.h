@@ -30,9 +30,23 @@ int kind(std::string_view drive_path);
 
 // Low-level open with the platform's flag values (read only 0, write 1,
 // read and write 2, append 8, create 0x100, truncate 0x200, exclusive 0x400,
-// text 0x4000, binary 0x8000); a created file may be written when `writable`.
-// The host descriptor, or -1 with errno.
-int open(std::string_view drive_path, int flags, bool writable);
+// text 0x4000, binary 0x8000). A created file gets the host permission bits
+// `create_mode` from the moment it exists (never wider, whatever the
+// file-mode mask); `no_follow` refuses a symbolic link at the path;
+// `no_block` opens without waiting for a peer or device (a FIFO) and gives
+// back a blocking descriptor. The host descriptor, or -1 with errno.
+int open(std::string_view drive_path, int flags, unsigned create_mode, bool no_follow, bool no_block);
+// Gives the open file `fd` the group of the file at `drive_path` (not
+// following a link there) and then exactly the permission bits `mode`.
+// 0 when done or when no regular file stands at the path, -1 when the
+// group cannot be given (the caller is no member of it).
+int adopt_group(int fd, std::string_view drive_path, unsigned mode);
+// Host path of a drive path for writing (empty when the drive is unmapped
+// or refuses writing); kept by the run for removing its files on a signal.
+std::string write_path(std::string_view drive_path);
+// 1 when a symbolic link or anything but a regular file stands at the path
+// (not following a link), 0 when a regular file or nothing stands there.
+int not_regular(std::string_view drive_path);
 // Deletes a file; 0 or -1.
 int unlink(std::string_view drive_path);
 // Renames a file, replacing an existing target in one step, so the target

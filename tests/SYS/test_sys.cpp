@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -268,7 +270,29 @@ void set_local_mtime(const fs::path& p, int y, int mo, int d, int h, int mi, int
   ASSERT_EQ(utimensat(AT_FDCWD, p.c_str(), times, 0), 0);
 }
 
+// Sets the time zone for the life of the object and puts the earlier one back.
+class TimeZone {
+ public:
+  explicit TimeZone(const char* tz) {
+    if (const char* old = std::getenv("TZ")) before_ = old;
+    setenv("TZ", tz, 1);
+    tzset();
+  }
+  ~TimeZone() {
+    if (before_) setenv("TZ", before_->c_str(), 1);
+    else unsetenv("TZ");
+    tzset();
+  }
+  TimeZone(const TimeZone&) = delete;
+  TimeZone& operator=(const TimeZone&) = delete;
+
+ private:
+  std::optional<std::string> before_;
+};
+
+// In a zone nine hours east of UTC, so that a date given in UTC shows.
 TEST_F(SysTest, FileDateInLocalTime) {
+  const TimeZone jst("JST-9");
   const fs::path f = host('C', "dated");
   write_file(f);
   struct Case {
@@ -281,6 +305,7 @@ TEST_F(SysTest, FileDateInLocalTime) {
       {1999, 12, 31, 23, 59, 59, 1, {1999, 12, 365, 23, 59, 58}},
       {2024, 2, 29, 0, 0, 0, 1, {2024, 2, 60, 0, 0, 0}},
       {2000, 3, 1, 10, 15, 37, 0, {2000, 3, 1, 10, 15, 36}},
+      {2000, 3, 1, 5, 0, 0, 1, {2000, 3, 61, 5, 0, 0}},  // still 29 February in UTC
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.y * 10000 + c.mo * 100 + c.d);
@@ -501,6 +526,53 @@ TEST_F(SysProcTest, ArgumentsReachTheChildWhole) {
   const auto got = lines(out);
   ASSERT_EQ(got.size(), 4 + extra.size());
   for (std::size_t i = 0; i < extra.size(); ++i) EXPECT_EQ(got[4 + i], extra[i]) << i;
+}
+
+// The first argument is the child's own name: a blank in it is quoted, a
+// double quote in it is refused and starts nothing.
+TEST_F(SysProcTest, FirstArgument) {
+  const fs::path out = host('C', "first.txt");
+  const std::string code = "0", wait = "0";
+  const std::string outs = out.string();
+  const char* blank[] = {"my child", outs.c_str(), code.c_str(), wait.c_str(), "x", nullptr};
+  ASSERT_GT(SYS_proc_invoke("P:\\sys_child", blank), 0);
+  EXPECT_EQ(qzk::last_command_line().rfind("\"my child\" ", 0), 0u) << qzk::last_command_line();
+  EXPECT_EQ(SYS_proc_wait(), 0);
+  auto got = lines(out);
+  ASSERT_EQ(got.size(), 5u);
+  EXPECT_EQ(got[0], "my child");
+  EXPECT_EQ(got[4], "x");
+  fs::remove(out);
+  for (const char* first : {"a\"b", "\"quoted\"", "with \" both"}) {
+    SCOPED_TRACE(first);
+    const char* quoted[] = {first, outs.c_str(), code.c_str(), wait.c_str(), "y", "z", nullptr};
+    EXPECT_EQ(SYS_proc_invoke("P:\\sys_child", quoted), -1);
+    EXPECT_EQ(SYS_file_error(), SYS_ERR_INVALID);
+  }
+  EXPECT_EQ(SYS_proc_wait(), -999) << "nothing was recorded";
+  EXPECT_FALSE(fs::exists(out)) << "nothing was started";
+}
+
+// A child collected behind the layer's back: asking for its status fails,
+// the wait gives -999 and forgets every recorded child.
+TEST_F(SysProcTest, ChildReapedElsewhere) {
+  for (const bool one : {false, true}) {
+    SCOPED_TRACE(one ? "SYS_proc_1wait" : "SYS_proc_wait");
+    const int reaped = start(host('C', "r1"), 4, 0);
+    const int other = start(host('C', "r2"), 6, 300);
+    ASSERT_GT(reaped, 0);
+    ASSERT_GT(other, 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(reaped, &status, 0), reaped);
+    int handle = 0;
+    EXPECT_EQ(one ? SYS_proc_1wait(&handle) : SYS_proc_wait(), -999);
+    EXPECT_EQ(handle, 0);
+    // The table is empty: a wait finds nothing, a new child is the only one.
+    EXPECT_EQ(SYS_proc_1wait(&handle), -999);
+    ASSERT_EQ(waitpid(other, &status, 0), other);
+    ASSERT_GT(start(host('C', "r3"), 8, 0), 0);
+    EXPECT_EQ(SYS_proc_wait(), 8);
+  }
 }
 
 TEST_F(SysProcTest, WaitGivesExitCodeOfLastChildCollected) {

@@ -177,6 +177,24 @@ inline int run_tool(const std::filesystem::path& home, const char* definition, s
     return rc;
 }
 
+// Runs the whole program (settings, command line, messages, run) as main
+// does; the exit status, the console output in *out.
+inline int run_main(const std::filesystem::path& home, const char* definition, std::vector<std::string> args,
+                    std::string* out = nullptr)
+{
+    if (definition) write_text(home / "PRVDEF.SYS", definition);
+    std::vector<char*> argv;
+    std::string prog = "qzprvgen";
+    argv.push_back(prog.data());
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    ::testing::internal::CaptureStdout();
+    const int rc = C_prv_main(static_cast<int>(argv.size() - 1), argv.data());
+    const std::string o = ::testing::internal::GetCapturedStdout();
+    if (out) *out = o;
+    return rc;
+}
+
 // Names of the files in a directory that end with ".XXX".
 inline std::vector<std::string> work_files(const std::filesystem::path& dir)
 {
@@ -184,6 +202,17 @@ inline std::vector<std::string> work_files(const std::filesystem::path& dir)
     for (const auto& e : std::filesystem::directory_iterator(dir))
         if (e.path().extension() == ".XXX") out.push_back(e.path().filename().string());
     std::sort(out.begin(), out.end());
+    return out;
+}
+
+// Names of the files in a directory that end with ".XXX" or ".LOG" but
+// PRVDEF.LOG: what a run leaves when it does not clean up.
+inline std::vector<std::string> leftovers(const std::filesystem::path& dir)
+{
+    std::vector<std::string> out = work_files(dir);
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        if (e.path().extension() == ".LOG" && e.path().filename() != "PRVDEF.LOG")
+            out.push_back(e.path().filename().string());
     return out;
 }
 

@@ -28,6 +28,8 @@ struct MaskCase {
     uint32_t label0;   // mask of the first label afterwards (when code is 0)
 };
 
+void PrintTo(const MaskCase& c, std::ostream* os) { *os << c.what; }
+
 class Masks : public Drive, public ::testing::WithParamInterface<MaskCase> {};
 
 TEST_P(Masks, StatementsGiveMaskOrCode)
@@ -108,6 +110,8 @@ struct ExpandCase {
     std::array<int, 14> values;
 };
 
+void PrintTo(const ExpandCase& c, std::ostream* os) { *os << prvtext::fmt("mask %08X", c.mask); }
+
 class Expand : public ::testing::TestWithParam<ExpandCase> {};
 
 TEST_P(Expand, MaskBytesToValues)
@@ -132,6 +136,8 @@ struct WarnCase {
     const char* line;
     bool warned;
 };
+
+void PrintTo(const WarnCase& c, std::ostream* os) { *os << c.line << (c.warned ? " warned" : " not warned"); }
 
 class UaWarning : public Drive, public ::testing::WithParamInterface<WarnCase> {};
 

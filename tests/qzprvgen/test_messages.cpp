@@ -54,33 +54,126 @@ TEST(PrvMessages, TableHasNinetyCodesOfTheSevenClasses)
     EXPECT_EQ(seen.size(), 90u);
 }
 
+// The 90 English texts as the message table of the tool fixes them.
 TEST(PrvMessages, EnglishTextsAsGiven)
 {
-    const std::map<int, std::string> some = {
+    const std::map<int, std::string> want = {
         {100, "ERROR   UNABLE TO OPEN PRIVILEGE DEFINITION FILE."},
+        {101, "ERROR   UNABLE TO OPEN PRIVILEGE FILE."},
+        {102, "ERROR   UNABLE TO OPEN LOG FILE."},
+        {103, "ERROR   UNABLE TO OPEN WORK FILE."},
+        {104, "ERROR   UNABLE TO READ PRIVILEGE DEFINITION FILE."},
+        {105, "ERROR   UNABLE TO READ PRIVILEGE FILE."},
+        {106, "ERROR   UNABLE TO READ LOG FILE."},
+        {107, "ERROR   INVALID PRIVILEGE DEFINITION FILE."},
+        {108, "ERROR   UNABLE TO WRITE PRIVILEGE DEFINITION FILE."},
+        {109, "ERROR   UNABLE TO WRITE PRIVILEGE FILE."},
+        {110, "ERROR   UNABLE TO WRITE LOG FILE."},
+        {111, "ERROR   UNABLE TO WRITE WORK FILE."},
+        {112, "ERROR   UNABLE TO CLOSE PRIVILEGE DEFINITION FILE."},
+        {113, "ERROR   UNABLE TO CLOSE PRIVILEGE FILE."},
+        {114, "ERROR   UNABLE TO CLOSE LOG FILE."},
+        {115, "ERROR   UNABLE TO CLOSE WORK FILE."},
         {116, "ERROR   UNABLE TO RENAME TO PRPRPRPR.PR4"},
+        {117, "ERROR   UNABLE TO DELETE WORK FILE."},
+        {118, "ERROR   UNABLE TO DELETE ORIGINAL PRIVILEGE FILE."},
+        {200, "ERROR   GROUP NAME IS NOT DEFINED."},
+        {201, "ERROR   ILLEGAL DEFINITION OF GROUP NAME."},
+        {202, "ERROR   PART NUMBER FIELD IS NOT DEFINED."},
+        {203, "ERROR   ILLEGAL DEFINITION OF PART NUMBER FIELD."},
+        {204, "ERROR   ILLEGAL DEFINITION OF USER NAME."},
+        {205, "ERROR   DEFINITIONS USER EXCEEDS 254."},
+        {206, "ERROR   USER IS NOT DEFINED."},
+        {207, "ERROR   SAME GROUP ALREADY DEFINITION."},
+        {208, "ERROR   SAME USER ALREADY DEFINITION."},
+        {209, "ERROR   DEFINITIONS GROUP EXCEEDS 32000."},
+        {210, "ERROR   UNABLE TO ALLOCATE WORK MEMORY."},
+        {300, "ERROR   MASTER USER-ID IS NOT DEFINED."},
+        {301, "ERROR   MASTER PASSWORD IS NOT DEFINED."},
+        {302, "ERROR   INVALID DATA IN PRIVUSE KEYWORD LINE."},
+        {303, "ERROR   PRIVDEF LABEL IS NOT DEFINED."},
+        {304, "ERROR   PRIVDEF LABEL IS ALREADY DEFINED."},
+        {305, "ERROR   NO DATA EXIST IN PRIVDEF CONTINUE LINE."},
         {306, "WARNING ALL ACCESS IS DENIED, BECAUSE 'UA' IS NOT 'A'."},
+        {307, "ERROR   PRIVDEF KEYWORD EXCEEDS THE LIMIT."},
+        {308, "ERROR   NO DATA EXIST IN COMGROUP KEYWORD LINE."},
+        {309, "ERROR   COMGROUP LABEL IS NOT DEFINED."},
+        {310, "ERROR   ILLEGAL DEFINITION OF COMGROUP LABEL."},
+        {311, "ERROR   TOO MANY CONTINUATION LINES."},
+        {312, "ERROR   ILLEGAL DATA IN COMGROUP KEYWORD LINE."},
+        {313, "ERROR   ILLEGAL DATA IN PRIVDFL KEYWORD LINE."},
+        {314, "ERROR   ILLEGAL DATA IN PRIVDEF KEYWORD LINE."},
+        {315, "ERROR   COMGROUP LABEL IS ALREADY DEFINED."},
+        {400, "ERROR   USER-ID IS NOT DEFINED."},
+        {401, "ERROR   INVALID USER-ID."},
+        {402, "ERROR   USER-ID IS ALREADY DEFINED."},
+        {403, "ERROR   PASSWORD IS NOT DEFINED."},
+        {404, "ERROR   INVALID PASSWORD."},
+        {405, "ERROR   ILLEGAL DEFINITION OF USER-ID OR PASSWORD."},
+        {406, "ERROR   ILLEGAL DATA IN IDENTRY KEYWORD LINE."},
+        {407, "ERROR   SPECIFIED USER IS NOT FOUND."},
+        {408, "ERROR   ILLEGAL DEFINITION OF GROUP NAME."},
+        {409, "ERROR   ILLEGAL DEFINITION OF LABEL."},
+        {410, "ERROR   ILLEGAL DEFINITION OF USER."},
+        {411, "ERROR   GROUP NAME EXCEEDS 4 CHARACTERS."},
+        {412, "ERROR   USER NAME EXCEEDS 6 CHARACTERS."},
+        {413, "ERROR   LABEL NAME EXCEEDS 8 CHARACTERS."},
+        {414, "ERROR   SPECIFIED LABEL IS NOT EXIST."},
+        {415, "ERROR   SPECIFIED COMGROUP LABEL IS NOT EXIST."},
+        {416, "ERROR   SPECIFIED GROUP IS NOT FOUND."},
+        {417, "ERROR   SPECIFIED USER IS NOT FOUND."},
+        {418, "ERROR   IDENTRY DATA IS TOO LONG."},
         {419, "WARNING NOT AUTHORIZED TO ANY GROUP,USER."},
+        {500, "ERROR   NO LINE EXIST 'GROUPDEF' BLOCK."},
+        {501, "ERROR   NO LINE EXIST 'MASTERID' BLOCK."},
+        {502, "ERROR   MANY LINE EXISTS 'MASTERID' BLOCK."},
+        {503, "ERROR   NO LINE EXIST 'PRIVUSE' BLOCK."},
+        {504, "ERROR   MANY LINE EXISTS 'PRIVUSE' BLOCK."},
+        {505, "ERROR   NO LINE EXIST 'PRIVDFL' BLOCK."},
+        {506, "ERROR   MANY LINE EXISTS 'PRIVDFL' BLOCK."},
+        {507, "ERROR   NO LINE EXIST 'COMGROUP' BLOCK."},
+        {508, "ERROR   NO LINE EXIST 'PRIVDEF' BLOCK."},
+        {509, "ERROR   NO LINE EXIST 'IDENTRY' BLOCK."},
+        {600, "ERROR   UNABLE TO OPEN PRIVILEGE FILE."},
+        {601, "ERROR   UNABLE TO READ PRIVILEGE FILE."},
+        {602, "ERROR   UNABLE TO CLOSE PRIVILEGE FILE."},
+        {603, "ERROR   PRIVILEGE FILE IS ILLEGAL."},
+        {604, "ERROR   MASTER USER-ID IS NOT SPECIFIED."},
+        {605, "ERROR   MASTER PASSWORD IS NOT SPECIFIED."},
+        {606, "ERROR   ILLEGAL MASTER USER-ID SPECIFIED."},
+        {607, "ERROR   ILLEGAL MASTER PASSWORD SPECIFIED."},
+        {700, "ERROR   UNABLE TO GET CURRENT FILE PATH."},
         {701, "ERROR   DIRECTORY QZHOME NOT EXIST OR FILE I/O ERROR."},
+        {702, "ERROR   UNABLE TO FOUND QZVOL."},
+        {703, "ERROR   ILLEGAL QZVOL SPECIFIED."},
+        {704, "ERROR   UNABLE TO GET WORK STATION-ID."},
+        {705, "ERROR   PERMISSION IS DENIED."},
     };
+    ASSERT_EQ(want.size(), 90u);
+    std::set<int> seen;
     for (const auto& m : C_prv_msgtable()) {
-        const std::string en = m.english;
-        EXPECT_LE(en.size(), 71u) << m.code;
-        EXPECT_TRUE(en.rfind("ERROR   ", 0) == 0 || en.rfind("WARNING ", 0) == 0) << m.code;
-        if (auto it = some.find(m.code); it != some.end()) {
-            EXPECT_EQ(en, it->second);
-        }
+        seen.insert(m.code);
+        auto it = want.find(m.code);
+        ASSERT_NE(it, want.end()) << m.code;
+        EXPECT_EQ(std::string(m.english), it->second) << m.code;
     }
+    EXPECT_EQ(seen.size(), want.size());
 }
 
 // Every message, console line, help line and caption has a Japanese twin:
 // valid Shift-JIS, really Japanese, within the same length, with the same
 // printf fields; messages start with the Japanese word for error or warning.
+// Only the form of the Japanese texts is fixed, not their wording.
 TEST(PrvMessages, JapaneseTwins)
 {
     const std::string error_ja = "\x83G\x83\x89\x81[  ";  // "error" and two blanks: 8 bytes
     const std::string warn_ja = "\x8Cx\x8D\x90    ";       // "warning" and four blanks: 8 bytes
-    for (const auto& m : C_prv_msgtable()) {
+    std::vector<PrvMsgText> all(C_prv_msgtable().begin(), C_prv_msgtable().end());
+    all.push_back(C_prv_longmsg());
+    std::set<int> codes;
+    for (const auto& m : all) {
+        EXPECT_TRUE(codes.insert(m.code).second) << m.code << ": one text per code";
+        ASSERT_NE(m.japanese, nullptr) << m.code;
         const std::string en = m.english, ja = m.japanese;
         int doubles = 0;
         EXPECT_TRUE(valid_sjis(ja, &doubles)) << m.code;
@@ -89,6 +182,7 @@ TEST(PrvMessages, JapaneseTwins)
         EXPECT_EQ(fields(ja), fields(en)) << m.code;
         EXPECT_EQ(ja.substr(0, 8), en.rfind("ERROR", 0) == 0 ? error_ja : warn_ja) << m.code;
     }
+    EXPECT_EQ(codes.size(), 91u) << "the 90 of the table and the over-long line";
     for (int t = 0; t < kTxCount; ++t) {
         const std::string en = C_prv_text(static_cast<PrvText>(t), 2), ja = C_prv_text(static_cast<PrvText>(t), 1);
         int doubles = 0;
@@ -115,12 +209,19 @@ TEST_F(Drive, MessageSlotsArePaddedToSeventyOne)
     }
 }
 
+// A message of class 1 is listed when it arises while the log is open (as
+// here); classes 6 and 7 never are.
 struct ShowCase {
     int code;
     bool console;   // printed on the console
     bool logged;    // written to the log
     bool help;      // help text follows
 };
+
+void PrintTo(const ShowCase& c, std::ostream* os)
+{
+    *os << c.code << (c.console ? " console" : "") << (c.logged ? " log" : "") << (c.help ? " help" : "");
+}
 
 class ShowMessage : public Drive, public ::testing::WithParamInterface<ShowCase> {};
 
@@ -144,10 +245,35 @@ TEST_P(ShowMessage, ConsoleAndLogByClass)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ShowMessage,
-                         ::testing::Values(ShowCase{100, true, false, false}, ShowCase{207, true, true, false},
+                         ::testing::Values(ShowCase{100, true, true, false}, ShowCase{104, true, true, false},
+                                           ShowCase{207, true, true, false},
                                            ShowCase{306, false, true, false}, ShowCase{419, false, true, false},
                                            ShowCase{509, true, true, false}, ShowCase{604, true, false, true},
                                            ShowCase{607, true, false, true}, ShowCase{701, true, false, false}));
+
+// The message of an over-long line names the line of the file and the line
+// length in force, padded like the others, in both languages.
+TEST_F(Drive, LongLineMessageNamesLineAndLength)
+{
+    prvtest::write_text(home / "PRVDEF.SYS", "GROUPDEF G1,(20,AA),U1\n\n* note\nGROUPDEF G2,(20,AA)," +
+                                                 std::string(40, ' ') + "U1,U2,U3,U4,U5,U6,U7,U8,U9\n");
+    for (int lang : {2, 1}) {
+        std::string out;
+        EXPECT_EQ(prvtest::run_tool(home, nullptr, {lang == 1 ? "-LANG_J" : "-LANG_E"}, &out), kMsgLongLine);
+        EXPECT_EQ(C_prv_longline(), 4);
+        const std::string text =
+            prvtext::fmt(lang == 1 ? C_prv_longmsg().japanese : C_prv_longmsg().english, 4, 80);
+        ASSERT_LE(text.size(), 71u);
+        EXPECT_NE(out.find(text + std::string(71 - text.size(), ' ') + "\n"), std::string::npos) << out;
+        if (lang == 2) {
+            EXPECT_EQ(text, "ERROR   DEFINITION FILE LINE 4 EXCEEDS 80 CHARACTERS.");
+        }
+        auto l = prvtest::lines(log());
+        ASSERT_EQ(l.size(), 3u);
+        EXPECT_EQ(l[1].rfind("000002  GROUPDEF G2,", 0), 0u) << "the cut line is listed";
+        EXPECT_EQ(l[2], text + std::string(71 - text.size(), ' '));
+    }
+}
 
 TEST_F(Drive, NoLogShowsOnConsoleOnly)
 {

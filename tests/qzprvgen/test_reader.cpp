@@ -1,10 +1,12 @@
 // Tests of the definition file reader: line reading, normalisation, the
 // statement readers, the work files of a realistic definition, a case table
 // of one-line mistakes, the handling of the work files and hostile input.
+#include <map>
 #include <random>
 
 #include "dump.h"
 #include "prvtest.h"
+#include "qzprvgen/qzidxutl/sort.h"
 
 namespace {
 
@@ -17,8 +19,9 @@ using prvtest::run_tool;
 
 class LineReader : public Drive {
 protected:
-    // All lines of the text as the reader returns them.
-    std::vector<std::string> read_all(const std::string& text, int linelen = 80)
+    // All lines of the text as the reader returns them; in *cut the indexes
+    // of the lines that lost more than blanks.
+    std::vector<std::string> read_all(const std::string& text, int linelen = 80, std::vector<size_t>* cut = nullptr)
     {
         prvtest::write_text(home / "IN.TXT", text);
         int h = -1;
@@ -28,8 +31,9 @@ protected:
         std::vector<std::string> out;
         std::string line;
         int len = 0, rc;
-        while ((rc = C_prv_gtline(h, linelen, line, &len, &left)) == 0) {
+        while ((rc = C_prv_gtline(h, linelen, line, &len, &left)) == 0 || rc == kLineCut) {
             EXPECT_EQ(len, static_cast<int>(line.size()));
+            if (rc == kLineCut && cut) cut->push_back(out.size());
             out.push_back(line);
         }
         EXPECT_EQ(rc, 1);
@@ -50,14 +54,34 @@ TEST_F(LineReader, LineEndsAndLastLine)
 TEST_F(LineReader, LongLineIsCutAtTheLineLength)
 {
     const std::string l100(100, 'X');
-    auto l = read_all(l100 + "\r\nNEXT\r\n");
+    std::vector<size_t> cut;
+    auto l = read_all(l100 + "\r\nNEXT\r\n", 80, &cut);
     ASSERT_EQ(l.size(), 2u);
     EXPECT_EQ(l[0], std::string(80, 'X'));
     EXPECT_EQ(l[1], "NEXT");
-    l = read_all(std::string(80, 'Y') + "\r\n", 80);
-    EXPECT_EQ(l[0], std::string(80, 'Y')) << "the carriage return beyond the limit is skipped";
+    EXPECT_EQ(cut, std::vector<size_t>{0});
     l = read_all(l100 + "\n", 21);
     EXPECT_EQ(l[0], std::string(21, 'X'));
+}
+
+// What is cut off decides whether the line lost anything: blanks and the
+// carriage return of the line end do not count, anything else does.
+TEST_F(LineReader, CutOffPartWithMoreThanBlanksIsReported)
+{
+    struct Case {
+        std::string text;
+        bool lost;
+    };
+    const std::string l80(80, 'Y');
+    for (const Case& c : {Case{l80 + "\r\n", false}, Case{l80 + "      \r\n", false}, Case{l80 + "      ", false},
+                          Case{l80 + "   Z\r\n", true}, Case{l80 + "Z", true}, Case{l80 + "\r\r\n", true},
+                          Case{l80 + "\rZ\n", true}, Case{l80 + "\t\n", true}}) {
+        std::vector<size_t> cut;
+        auto l = read_all(c.text, 80, &cut);
+        ASSERT_EQ(l.size(), 1u) << c.text.substr(80);
+        EXPECT_EQ(l[0], l80);
+        EXPECT_EQ(!cut.empty(), c.lost) << prvtext::fmt("tail of %zu bytes", c.text.size() - 80);
+    }
 }
 
 TEST_F(LineReader, LinesAcrossBlocks)
@@ -230,6 +254,65 @@ TEST_F(Drive, SampleDefinitionIsReadIntoItsWorkFiles)
 }
 
 // ---------------------------------------------------------------------------
+// Record sort
+// ---------------------------------------------------------------------------
+
+// Sorts records of the form "kk|nn|" by the keys; the keys of the sorted
+// records in order. Records with equal keys may come in any order (the sort
+// is not stable), so only the key sequence is compared.
+TEST(PrvSort, KeysAndOrders)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::string> records;
+        std::vector<SortKey> keys;
+        std::vector<std::string> want;  // the key bytes of each sorted record
+    };
+    const SortKey up0{1, 0, 2}, down0{-1, 0, 2}, up3{1, 3, 2}, down3{-1, 3, 2};
+    auto key_of = [](const char* r, const std::vector<SortKey>& keys) {
+        std::string k;
+        for (const SortKey& x : keys) k += std::string(r + x.offset, static_cast<size_t>(x.length)) + "/";
+        return k;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"ascending", {"CC|01", "AA|02", "BB|03", "AA|04"}, {up0}, {"AA/", "AA/", "BB/", "CC/"}},
+             {"descending", {"CC|01", "AA|02", "BB|03", "DD|04", "AB|05"}, {down0}, {"DD/", "CC/", "BB/", "AB/", "AA/"}},
+             {"second key decides between equal first keys",
+              {"BB|02", "AA|09", "BB|01", "AA|03", "BB|07"},
+              {up0, down3},
+              {"AA/09/", "AA/03/", "BB/07/", "BB/02/", "BB/01/"}},
+             {"first key descending, second ascending",
+              {"AA|02", "BB|09", "AA|01", "BB|03"},
+              {down0, up3},
+              {"BB/03/", "BB/09/", "AA/01/", "AA/02/"}},
+             {"all equal", {"ZZ|01", "ZZ|02", "ZZ|03"}, {up0}, {"ZZ/", "ZZ/", "ZZ/"}},
+             {"one record", {"QQ|01"}, {down0}, {"QQ/"}},
+         }) {
+        std::vector<const char*> ptr;
+        for (const auto& r : c.records) ptr.push_back(r.c_str());
+        C_sort(ptr, static_cast<int>(c.keys.size()), c.keys, static_cast<int>(ptr.size()));
+        std::vector<std::string> got;
+        for (const char* r : ptr) got.push_back(key_of(r, c.keys));
+        EXPECT_EQ(got, c.want) << c.what;
+        // Nothing lost or doubled.
+        std::vector<std::string> a(ptr.begin(), ptr.end()), b = c.records;
+        std::sort(a.begin(), a.end());
+        std::sort(b.begin(), b.end());
+        EXPECT_EQ(a, b) << c.what;
+    }
+}
+
+TEST(PrvSort, BadKeysSortNothing)
+{
+    const std::vector<std::string> records = {"BB", "AA"};
+    for (const SortKey& bad : {SortKey{0, 0, 2}, SortKey{2, 0, 2}, SortKey{1, -1, 2}, SortKey{1, 0, -1}}) {
+        std::vector<const char*> ptr = {records[0].c_str(), records[1].c_str()};
+        C_sort(ptr, 1, std::span<const SortKey>(&bad, 1), 2);
+        EXPECT_EQ(std::string(ptr[0]), "BB") << bad.order << " " << bad.offset << " " << bad.length;
+    }
+}
+
+// ---------------------------------------------------------------------------
 // One-line mistakes
 // ---------------------------------------------------------------------------
 
@@ -244,6 +327,13 @@ struct Mistake {
     std::string line; // the line to add
     int code;         // message the run ends with
 };
+
+void PrintTo(const Mistake& m, std::ostream* os)
+{
+    static const std::map<char, const char*> how = {{'P', "before"}, {'A', "after"}, {'R', "instead of"}, {'D', "without"}};
+    *os << how.at(m.edit) << ' ' << (m.key ? m.key : "the base") << (m.line.empty() ? "" : ": ") << m.line << " gives "
+        << m.code;
+}
 
 std::string edited(const Mistake& m)
 {
@@ -316,7 +406,8 @@ INSTANTIATE_TEST_SUITE_P(
         Mistake{'A', nullptr, "COMGROUP C2,G1,U1,L1,U2", 312}, Mistake{'A', nullptr, "COMGROUP C2,G9,L1", 416},
         Mistake{'A', nullptr, "IDENTRY ,PW,(G1,L1)", 400}, Mistake{'A', nullptr, "IDENTRY TOOLONGID,PW,(G1,L1)", 401},
         Mistake{'A', nullptr, "IDENTRY JOE,PW2,(G1,L1)", 402}, Mistake{'A', nullptr, "IDENTRY ADMIN,PW,(G1,L1)", 402},
-        Mistake{'A', nullptr, "IDENTRY ANN", 403}, Mistake{'A', nullptr, "IDENTRY ANN,PASS/1,(G1,L1)", 404},
+        Mistake{'A', nullptr, "IDENTRY ANN", 403}, Mistake{'A', nullptr, "IDENTRY ANN,,,(G1,L1)", 403},
+        Mistake{'A', nullptr, "IDENTRY ANN, , ,(G1,L1)", 403}, Mistake{'A', nullptr, "IDENTRY ANN,PASS/1,(G1,L1)", 404},
         Mistake{'A', nullptr, "IDENTRY ANN,PASSWORD9,(G1,L1)", 404}, Mistake{'D', "GROUPDEF", "", 500},
         Mistake{'D', "MASTERID", "", 501}, Mistake{'A', nullptr, "MASTERID ADMIN,SECRET", 502},
         Mistake{'D', "PRIVUSE", "", 503}, Mistake{'A', nullptr, "PRIVUSE YES", 504}, Mistake{'D', "PRIVDFL", "", 505},

@@ -17,22 +17,7 @@ std::string dump_of(const std::filesystem::path& p, bool* ok = nullptr)
     return prvdump::privilege_file(prvtest::read_bytes(p), true, ok);
 }
 
-// Runs the whole program (settings, command line, messages, run) as main does.
-int run_main(const std::filesystem::path& home, const char* definition, std::vector<std::string> args,
-             std::string* out = nullptr)
-{
-    if (definition) prvtest::write_text(home / "PRVDEF.SYS", definition);
-    std::vector<char*> argv;
-    std::string prog = "qzprvgen";
-    argv.push_back(prog.data());
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    ::testing::internal::CaptureStdout();
-    const int rc = C_prv_main(static_cast<int>(argv.size() - 1), argv.data());
-    const std::string o = ::testing::internal::GetCapturedStdout();
-    if (out) *out = o;
-    return rc;
-}
+using prvtest::run_main;
 
 constexpr const char* kModeOne = "GROUPDEF G1,(10,AA,10,BB),U1,U2\nMASTERID ADMIN,SECRET\nPRIVUSE NO\n";
 
@@ -325,6 +310,31 @@ TEST_F(Drive, DebugTracesMaskCommandLinePassword)
     }
     EXPECT_NE(out.find("USERID,PASSWORD=ALICE   ,********     GROUP,USER=MECH,ALICE      PRIV=AAAAAAA0"),
               std::string::npos);
+    // The privilege text before its preparation, user-ID and password blanked.
+    const std::string alice = std::string(14, ' ') + "(MECH,FULL),(ELEC,VIEW)";
+    EXPECT_NE(out.find(prvtext::fmt("MAKEUP...len,buf=%zu,<%s>\n", alice.size(), alice.c_str())), std::string::npos)
+        << out;
+    const std::string bob = std::string(5, ' ') + "LEADS,(ELEC,FRANK,NONE,GRACE,VIEW)";
+    EXPECT_NE(out.find(prvtext::fmt("MAKEUP...len,buf=%zu,<%s>\n", bob.size(), bob.c_str())), std::string::npos);
+}
+
+// A master password given on the command line is copied, then blanked in the
+// argument vector, so the process list does not show it.
+TEST_F(Drive, CommandLinePasswordIsBlankedInArgv)
+{
+    std::string prog = "qzprvgen", uid = "admin", pwd = "topsecrt", opt = "-LANG_E";
+    char* argv[] = {prog.data(), uid.data(), pwd.data(), opt.data(), nullptr};
+    C_prv_cvinit();
+    C_prv_cvinit2(4, argv);
+    EXPECT_EQ(prvtext::str(PRVCVT.mpwd), "TOPSECRT");
+    EXPECT_EQ(std::string(argv[2]), std::string(8, ' '));
+    EXPECT_EQ(std::string(argv[1]), "admin") << "the user-ID stays";
+    EXPECT_EQ(PRVSET.language, 2);
+    // Not taken as a password: left as it is.
+    std::string nine = "password9";
+    char* argv2[] = {prog.data(), uid.data(), nine.data(), nullptr};
+    C_prv_cvinit2(3, argv2);
+    EXPECT_EQ(std::string(argv2[2]), "password9");
 }
 
 // ---------------------------------------------------------------------------
@@ -341,6 +351,8 @@ struct Resolve {
 };
 
 constexpr uint32_t D = 0x80000000u, L1 = 0xA0000000u, L2 = 0x88000000u;
+
+void PrintTo(const Resolve& r, std::ostream* os) { *os << (*r.text ? r.text : "no text") << " gives " << r.code; }
 
 class Resolution : public Drive, public ::testing::WithParamInterface<Resolve> {};
 

@@ -11,6 +11,25 @@ namespace {
 using prvtest::add_group;
 using prvtest::Drive;
 
+// The scramble routines of the generator are the shared scramble of every
+// reader of the file, and undo each other.
+TEST(PrvScramble, EncodeAndDecode)
+{
+    std::array<unsigned char, 256> all{};
+    for (size_t i = 0; i < all.size(); ++i) all[i] = static_cast<unsigned char>(i);
+    auto enc = all;
+    C_prv_encode(enc.data(), static_cast<int>(enc.size()));
+    auto shared = all;
+    qzprv_scramble(shared.data(), shared.size());
+    EXPECT_EQ(enc, shared);
+    C_prv_decode(enc.data(), static_cast<int>(enc.size()));
+    EXPECT_EQ(enc, all);
+    unsigned char one = 0x41;
+    C_prv_encode(&one, 0);
+    C_prv_decode(&one, -1);
+    EXPECT_EQ(one, 0x41) << "nothing for n <= 0";
+}
+
 TEST(PrvScramble, DecodeUndoesEncodeForEveryByte)
 {
     std::array<bool, 256> hit{};

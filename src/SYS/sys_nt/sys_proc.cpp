@@ -98,6 +98,12 @@ QZ_API int SYS_proc_invoke(const char* program, const char* const* arguments) {
     sysnt::set_error(SYS_ERR_INVALID);
     return -1;
   }
+  // The first argument takes no escapes in the child's start-up, so a
+  // double quote in it would move the boundaries of every argument.
+  if (arguments[0] != nullptr && std::string_view{arguments[0]}.find('"') != std::string_view::npos) {
+    sysnt::set_error(SYS_ERR_INVALID);
+    return -1;
+  }
   std::vector<std::string> copies;
   std::vector<const char*> argv;
   try {

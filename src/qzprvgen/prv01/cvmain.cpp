@@ -5,19 +5,30 @@
 //
 // The new privilege file is written under a work-file name beside the old
 // one and takes its place in one rename, so a run that fails at any point
-// leaves the old file as it was. The work files hold passwords in the clear:
-// they are created exclusively, readable by their owner only, and removed on
-// every exit of the run (kept only with "-DEBUG_Y" for inspection).
+// leaves the old file as it was; it is given the old file's group first, so
+// the accounts that read the file through its group keep reading it. The
+// work files hold passwords in the clear: they are created exclusively,
+// readable by their owner only from the moment they exist, and removed on
+// every exit of the run (kept only with "-DEBUG_Y" for inspection): at the
+// end, when the run is left by an exception, and when SIGINT, SIGTERM or
+// SIGHUP ends it (the handler removes them and ends the process with the
+// signal). The listing log is written under its own work-file name too and
+// renamed to PRVDEF.LOG at the end of every run that opened it, so the log
+// always holds one whole run; a PRVDEF.LOG that is a symbolic link or no
+// regular file is refused, and no file is written through a link.
 //
 // Workload: one run per process; the phases are linear in the size of the
 // definition times the number of registered users.
+#include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <new>
 
 #include "qzprvfile.h"
 #include "qzprvgen/init4/nls.h"
@@ -31,6 +42,72 @@ namespace {
 
 bool written = false;   // the last run wrote a new privilege file
 std::time_t t_start = 0, t_mark = 0;
+
+constexpr int kLogSlot = kWfCount;  // slot of the log under its work-file name
+std::array<char, 256> logname{};     // drive path of the log being written ("" none)
+
+// Host paths of the files a signal must remove: the five work files and the
+// log being written. A slot is armed only while its path is complete, so the
+// handler reads whole paths only.
+struct Doomed {
+    volatile sig_atomic_t armed = 0;  // 1 while the file exists and is to be removed
+    char host[4096] = {};             // its host path
+};
+std::array<Doomed, kWfCount + 1> doomed;
+
+void arm(int slot, const char* drive_path)
+{
+    Doomed& d = doomed[static_cast<size_t>(slot)];
+    d.armed = 0;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    const std::string host = prvsys::write_path(drive_path);
+    if (host.empty() || host.size() >= sizeof d.host) return;
+    std::memcpy(d.host, host.c_str(), host.size() + 1);
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    d.armed = 1;
+}
+
+void disarm(int slot) { doomed[static_cast<size_t>(slot)].armed = 0; }
+
+// Removes the armed files, then ends the process with the signal (only
+// async-signal-safe calls).
+extern "C" void on_signal(int sig)
+{
+    for (Doomed& d : doomed)
+        if (d.armed) ::unlink(d.host);
+    struct sigaction dfl {};
+    dfl.sa_handler = SIG_DFL;
+    sigemptyset(&dfl.sa_mask);
+    ::sigaction(sig, &dfl, nullptr);
+    ::raise(sig);
+}
+
+constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+// Handlers of the run; the previous ones are put back when it ends. A
+// signal the process was started to ignore (a run under nohup) stays
+// ignored.
+struct SignalGuard {
+    std::array<struct sigaction, 3> before{};
+    SignalGuard()
+    {
+        struct sigaction sa {};
+        sa.sa_handler = on_signal;
+        sigemptyset(&sa.sa_mask);
+        for (int s : kSignals) sigaddset(&sa.sa_mask, s);
+        for (size_t i = 0; i < before.size(); ++i) {
+            ::sigaction(kSignals[i], nullptr, &before[i]);
+            if (before[i].sa_handler != SIG_IGN) ::sigaction(kSignals[i], &sa, nullptr);
+        }
+    }
+    ~SignalGuard()
+    {
+        for (size_t i = 0; i < before.size(); ++i) ::sigaction(kSignals[i], &before[i], nullptr);
+        for (Doomed& d : doomed) d.armed = 0;
+    }
+    SignalGuard(const SignalGuard&) = delete;
+    SignalGuard& operator=(const SignalGuard&) = delete;
+};
 
 std::string upper(std::string_view s)
 {
@@ -62,13 +139,13 @@ void timing(const char* label, bool from_start)
 
 const char* wname(int w) { return PRVCVT.wfname[static_cast<size_t>(w)].data(); }
 
-// Names a new work file and opens it exclusively; 0 or 1.
-int open_work(int w, int perm, int* handle)
+// Names a new file of the home directory with the extension and opens it
+// exclusively into `slot` (a work-file name buffer); 0 or 1.
+int open_named(std::array<char, 256>& slot, const char* ext, int perm, int* handle)
 {
     for (int attempt = 0; attempt < 8; ++attempt) {
         std::string name;
-        if (prvsys::wfname(drive_path(""), ".XXX", 0, name) != 0 || name.size() >= 256) return 1;
-        auto& slot = PRVCVT.wfname[static_cast<size_t>(w)];
+        if (prvsys::wfname(drive_path(""), ext, 0, name) != 0 || name.size() >= 256) return 1;
         std::memset(slot.data(), 0, slot.size());
         std::memcpy(slot.data(), name.data(), name.size());
         if (C_prv_open(slot.data(), kOpCreate | kOpRdWr | kOpBinary | kOpExcl, kShDenyWrite, perm, handle) == 0)
@@ -77,6 +154,15 @@ int open_work(int w, int perm, int* handle)
         if (errno != EEXIST) return 1;
     }
     return 1;
+}
+
+// Names and opens work file w, armed for removal on a signal; 0 or 1.
+int open_work(int w, int perm, int* handle)
+{
+    auto& slot = PRVCVT.wfname[static_cast<size_t>(w)];
+    if (open_named(slot, ".XXX", perm, handle) != 0) return 1;
+    arm(w, slot.data());
+    return 0;
 }
 
 // Closes every handle and stream still open; failures are not reported.
@@ -94,13 +180,46 @@ void close_all()
     }
 }
 
+// Deletes work file w when it was created; 0, or 1 when the delete failed.
+int remove_work(int w)
+{
+    auto& name = PRVCVT.wfname[static_cast<size_t>(w)];
+    if (name[0] == '\0') return 0;
+    if (C_prv_unlink(name.data()) != 0) return 1;
+    disarm(w);
+    name[0] = '\0';
+    return 0;
+}
+
 // Removes every work file that was created (the output work file included).
 void remove_work_files()
 {
-    for (int w = 0; w < kWfCount; ++w) {
-        if (wname(w)[0] == '\0') continue;
-        if (C_prv_unlink(wname(w)) == 0) PRVCVT.wfname[static_cast<size_t>(w)][0] = '\0';
+    for (int w = 0; w < kWfCount; ++w) (void)remove_work(w);
+}
+
+// Puts the log written by this run in the place of PRVDEF.LOG (the log
+// must be closed); 0, or 114 when it cannot be renamed (it is then removed).
+int finish_log()
+{
+    if (logname[0] == '\0') return 0;
+    int rc = 0;
+    if (C_prv_rename(logname.data(), drive_path("PRVDEF.LOG").c_str()) != 0) {
+        (void)C_prv_unlink(logname.data());
+        rc = 114;
     }
+    disarm(kLogSlot);
+    logname[0] = '\0';
+    return rc;
+}
+
+// Leaves nothing behind after the run was broken off by an exception: every
+// file closed, the work files removed (kept with "-DEBUG_Y") and the log,
+// as far as it was written, put in place.
+void abandon()
+{
+    close_all();
+    if (!PRVSET.debug) remove_work_files();
+    (void)finish_log();
 }
 
 }  // namespace
@@ -126,12 +245,15 @@ int C_prv_cvinit()
     C_prv_rdreset();
     C_prv_logreset();
     written = false;
+    logname[0] = '\0';
     return 0;
 }
 
 // The command line: optional master user-ID and password (the first two
 // arguments when neither begins with "-" nor is longer than 8 characters),
-// then the options, compared whole after upper-casing. Returns 0.
+// then the options, compared whole after upper-casing. A master password
+// taken from the command line is copied and its argument overwritten with
+// blanks, so the process list no longer shows it. Returns 0.
 int C_prv_cvinit2(int argc, char** argv)
 {
     if (argc >= 3 && argv[1] && argv[2]) {
@@ -139,6 +261,7 @@ int C_prv_cvinit2(int argc, char** argv)
         if (!a.starts_with("-") && !b.starts_with("-") && a.size() <= 8 && b.size() <= 8) {
             PRVCVT.muid = prvtext::field<8>(upper(a));
             PRVCVT.mpwd = prvtext::field<8>(upper(b));
+            std::memset(argv[2], ' ', b.size());
         }
     }
     for (int i = 1; i < argc; ++i) {
@@ -220,9 +343,14 @@ int C_prv_ckexst()
 // Opens the definition file, the output work file (with its write stream),
 // the log (unless "-NOLOG") and the group, user-ID, IDENTRY text and COMGROUP
 // work files (streams on all but the user-ID file). The output work file
-// becomes the privilege file: owner read and write, group read. The other
-// work files are owner-only. On failure everything opened is closed and
-// every work file created is removed (kept with "-DEBUG_Y"). 0, 100, 101,
+// becomes the privilege file: owner read and write, group read, and the
+// group of the existing privilege file when there is one. The other work
+// files are owner-only. The log is created under a work-file name with the
+// extension ".LOG" and takes the name PRVDEF.LOG when the run ends; a
+// PRVDEF.LOG that is a symbolic link or no regular file is refused. On
+// failure everything opened is closed, every work file created is removed
+// (kept with "-DEBUG_Y") and the log, empty, takes its place. 0, 100, 101
+// (the output work file cannot be created or given the old file's group),
 // 102 or 103.
 int C_prv_cvopen()
 {
@@ -232,6 +360,7 @@ int C_prv_cvopen()
     auto fail = [](int code) {
         close_all();
         if (!PRVSET.debug) remove_work_files();
+        (void)finish_log();
         return code;
     };
     const std::string def = drive_path("PRVDEF.SYS");
@@ -239,15 +368,19 @@ int C_prv_cvopen()
     trace(def.c_str(), rc);
     if (rc != 0) return fail(100);
 
-    rc = open_work(kWfOut, kPmRead | kPmWrite | kPmGroupRead, &PRVCVT.hdl[kHdlOut]);
+    constexpr int kPrvMode = kPmRead | kPmWrite | kPmGroupRead;
+    rc = open_work(kWfOut, kPrvMode, &PRVCVT.hdl[kHdlOut]);
     trace(wname(kWfOut), rc);
     if (rc != 0) return fail(101);
+    if (PRVCVT.oldfile && prvsys::adopt_group(PRVCVT.hdl[kHdlOut], drive_path("PRPRPRPR.PR4"), 0640) != 0)
+        return fail(101);
     if ((PRVCVT.strm[kStrOut] = ::fdopen(PRVCVT.hdl[kHdlOut], "r+b")) == nullptr) return fail(101);
 
     if (!PRVSET.nolog) {
         const std::string log = drive_path("PRVDEF.LOG");
-        rc = C_prv_open(log.c_str(), kOpCreate | kOpTrunc | kOpWrite | kOpText, kShDenyRW,
-                        kPmRead | kPmWrite | kPmGroupRead | kPmOtherRead, &PRVCVT.hdl[kHdlLog]);
+        rc = prvsys::not_regular(log) ? 1
+             : open_named(logname, ".LOG", kPmRead | kPmWrite | kPmGroupRead | kPmOtherRead, &PRVCVT.hdl[kHdlLog]);
+        if (rc == 0) arm(kLogSlot, logname.data());
         trace(log.c_str(), rc);
         if (rc != 0) return fail(102);
     }
@@ -266,8 +399,9 @@ int C_prv_cvopen()
 }
 
 // Closes the definition file (112), the output stream (113, after forcing its
-// data to the disk), the log (114) and the work files (115). Every close is
-// attempted; the first failure is returned.
+// data to the disk), the log (114, also when it cannot take the name
+// PRVDEF.LOG) and the work files (115). Every close is attempted; the first
+// failure is returned.
 int C_prv_cvclose()
 {
     int code = 0;
@@ -290,6 +424,7 @@ int C_prv_cvclose()
     if (!PRVSET.nolog) {
         note(C_prv_close(h[kHdlLog]) != 0, 114);
         h[kHdlLog] = -1;
+        note(finish_log() != 0, 114);
     }
     bool bad = false;
     for (int st : {kStrGrp, kStrIdt, kStrCom}) {
@@ -308,6 +443,7 @@ int C_prv_cvclose()
 int C_prv_movprv()
 {
     if (C_prv_rename(wname(kWfOut), drive_path("PRPRPRPR.PR4").c_str()) != 0) return 116;
+    disarm(kWfOut);
     PRVCVT.wfname[kWfOut][0] = '\0';
     return 0;
 }
@@ -316,17 +452,16 @@ int C_prv_movprv()
 // order, stopping at the first failure. 0 or 117.
 int C_prv_delwrk()
 {
-    for (int w : {kWfGrp, kWfUid, kWfIdt, kWfCom}) {
-        if (wname(w)[0] == '\0') continue;
-        if (C_prv_unlink(wname(w)) != 0) return 117;
-        PRVCVT.wfname[static_cast<size_t>(w)][0] = '\0';
-    }
+    for (int w : {kWfGrp, kWfUid, kWfIdt, kWfCom})
+        if (remove_work(w) != 0) return 117;
     return 0;
 }
 
 // The run (phases in order, see the file comment). Returns 0 when it
 // succeeded, else the code of the first failure (a failure of closing,
-// replacing or deleting replaces it).
+// replacing or deleting replaces it). A run broken off by an exception (no
+// memory left) removes its files and fails with 210; SIGINT, SIGTERM and
+// SIGHUP remove them and end the process with the signal.
 int C_prv_cvmain()
 {
     written = false;
@@ -334,6 +469,7 @@ int C_prv_cvmain()
         C_prv_hlpmsg();
         return 0;
     }
+    const SignalGuard signals;
     t_start = t_mark = std::time(nullptr);
     int code = 0;
     auto fail = [&code](int c) {
@@ -343,69 +479,70 @@ int C_prv_cvmain()
         }
         return c != 0;
     };
-    bool opened = false;
-    if (!fail(C_prv_chkcwd()) && !(PRVCVT.oldfile && fail(C_prv_ckexst()))) {
-        PRVCVT.muid.fill(' ');
-        PRVCVT.mpwd.fill(' ');
-        C_prv_disp1(1);
-        opened = !fail(C_prv_cvopen());
-    }
-    if (opened) {
-        timing("<OPEN>    ", true);
-        bool ok = true;
-        try {
-            PRVCVT.grpbuf.assign(static_cast<size_t>(kMaxGroups) * 4, ' ');
-        } catch (const std::bad_alloc&) {
-            ok = !fail(210);
+    try {
+        bool opened = false;
+        if (!fail(C_prv_chkcwd()) && !(PRVCVT.oldfile && fail(C_prv_ckexst()))) {
+            PRVCVT.muid.fill(' ');
+            PRVCVT.mpwd.fill(' ');
+            C_prv_disp1(1);
+            opened = !fail(C_prv_cvopen());
         }
-        if (ok) {
-            ok = !fail(C_prv_dread1());
+        if (opened) {
+            timing("<OPEN>    ", true);
+            PRVCVT.grpbuf.assign(static_cast<size_t>(kMaxGroups) * 4, ' ');
+            bool ok = !fail(C_prv_dread1());
             PRVCVT.grpbuf = std::vector<char>();
             if (ok) ok = !fail(C_prv_prechk());
             timing("<READ,CHK>", false);
-        }
-        if (ok) {
-            ok = !fail(C_prv_mkhdr()) && !fail(C_prv_mkmast());
-            timing("<MASTERID>", false);
-        }
-        if (ok && PRVSET.list2 && !PRVSET.nolog) {
-            ok = !fail(C_prv_mklog1());
-            timing("<LOG1>    ", false);
-        }
-        if (ok && PRVCVT.count[kCntUseValue] == 2) {
-            ok = !fail(C_prv_dread2());
-            timing("<IDENTRY> ", false);
-        }
-        if (PRVSET.debug) (void)fail(C_prv_wrtgrp());
-        int rc = C_prv_cvclose();
-        if (rc != 0) {
-            C_prv_putmsg(rc);
-            code = rc;
-        }
-        timing("<CLOSE>   ", false);
-        if (!PRVSET.debug) {
-            if (code != 0) {
-                if (wname(kWfOut)[0] != '\0' && C_prv_unlink(wname(kWfOut)) != 0) {
-                    C_prv_putmsg(117);
-                    code = 117;
-                } else {
-                    PRVCVT.wfname[kWfOut][0] = '\0';
-                }
-            } else if ((rc = C_prv_movprv()) != 0) {
+            if (ok) {
+                ok = !fail(C_prv_mkhdr()) && !fail(C_prv_mkmast());
+                timing("<MASTERID>", false);
+            }
+            if (ok && PRVSET.list2 && !PRVSET.nolog) {
+                ok = !fail(C_prv_mklog1());
+                timing("<LOG1>    ", false);
+            }
+            if (ok && PRVCVT.count[kCntUseValue] == 2) {
+                ok = !fail(C_prv_dread2());
+                timing("<IDENTRY> ", false);
+            }
+            if (PRVSET.debug) (void)fail(C_prv_wrtgrp());
+            int rc = C_prv_cvclose();
+            if (rc != 0) {
                 C_prv_putmsg(rc);
                 code = rc;
-                (void)C_prv_unlink(wname(kWfOut));
-            } else {
+            }
+            timing("<CLOSE>   ", false);
+            if (!PRVSET.debug) {
+                if (code != 0) {
+                    if (remove_work(kWfOut) != 0) {
+                        C_prv_putmsg(117);
+                        code = 117;
+                    }
+                } else if ((rc = C_prv_movprv()) != 0) {
+                    C_prv_putmsg(rc);
+                    code = rc;
+                    (void)remove_work(kWfOut);
+                } else {
+                    written = true;
+                }
+                if ((rc = C_prv_delwrk()) != 0) {
+                    C_prv_putmsg(rc);
+                    code = rc;
+                }
+            } else if (code == 0) {
                 written = true;
             }
-            if ((rc = C_prv_delwrk()) != 0) {
-                C_prv_putmsg(rc);
-                code = rc;
-            }
-        } else if (code == 0) {
-            written = true;
+            timing("<REN&DEL> ", false);
         }
-        timing("<REN&DEL> ", false);
+    } catch (...) {
+        try {
+            C_prv_putmsg(210);
+        } catch (...) {
+        }
+        abandon();
+        PRVCVT.grpbuf = std::vector<char>();
+        if (code == 0) code = 210;
     }
     C_prv_disp1(code == 0 ? 2 : 3);
     timing("TOTAL TIME", true);
@@ -413,8 +550,9 @@ int C_prv_cvmain()
 }
 
 // The program: settings, command line, messages, the run. Exit status 0 when
-// the run succeeded (or only the help text was asked for), 1 when no new
-// privilege file was written.
+// the run succeeded (or only the help text was asked for), 1 when it failed
+// (its end line is the one of failure), also when the new privilege file
+// had already taken its place before a later step failed.
 int C_prv_main(int argc, char** argv)
 {
     int rc = C_prv_cvinit();

@@ -1,6 +1,7 @@
 // Low-level and buffered file wrappers of qzprvgen: one small operation per
 // primitive, each 0 for success and 1 for failure, with the count of bytes
-// done in an out-parameter. Paths are drive paths ("D:\QZHOME\X").
+// done in an out-parameter, and the byte scramble of the privilege file
+// (C_prv_encode, C_prv_decode). Paths are drive paths ("D:\QZHOME\X").
 //
 // Sharing modes are accepted and have no effect: the kernel services here
 // do not enforce sharing, so an open never fails, nor is retried, for a
@@ -38,14 +39,20 @@ mode_t posix_mode(int perm)
 // Opens a file (a drive path). flags: 0 read only, 1 write only, 2 read and write, plus 8
 // append, 0x100 create, 0x200 truncate, 0x400 exclusive (the file must not
 // exist), 0x4000 text, 0x8000 binary (no difference here). perm gives the
-// permission of a created file; a file created exclusively gets exactly that
-// permission whatever the process's file-mode mask. Result 0 and the handle,
-// or 1 (handle -1) when the path is null, its drive unmapped or the open fails.
+// permission of a created file: the file has no wider permission at any
+// moment (the process's file-mode mask may only narrow it at creation), and
+// a file created exclusively ends with exactly that permission. An open
+// for writing never follows a symbolic link at the path; an open for
+// reading never waits (a FIFO or device opens at once; the readers refuse
+// what is not a regular file). Result 0 and the handle, or 1 (handle -1)
+// when the path is null, its drive unmapped or the open fails.
 int C_prv_open(const char* path, int flags, int /*share*/, int perm, int* handle)
 {
     *handle = -1;
     if (path == nullptr) return 1;
-    const int fd = prvsys::open(path, flags & ~kOpNoRetry, (perm & kPmWrite) != 0);
+    flags &= ~kOpNoRetry;
+    const bool writes = (flags & 3) != kOpRead || (flags & (kOpCreate | kOpTrunc | kOpAppend)) != 0;
+    const int fd = prvsys::open(path, flags, posix_mode(perm), writes, !writes);
     if (fd < 0) return 1;
     if ((flags & kOpCreate) && (flags & kOpExcl) && fchmod(fd, posix_mode(perm)) != 0) {
         ::close(fd);
@@ -77,7 +84,7 @@ int C_prv_read(int handle, int n, void* buffer, int* count)
 int C_prv_readx(int handle, int n, void* buffer, int* count)
 {
     int rc = C_prv_read(handle, n, buffer, count);
-    qzprv_unscramble(static_cast<unsigned char*>(buffer), static_cast<size_t>(*count));
+    C_prv_decode(static_cast<unsigned char*>(buffer), *count);
     return rc;
 }
 
@@ -168,7 +175,7 @@ int C_prv_fwritex(std::FILE* stream, int n, void* data, int* count)
         *count = 0;
         return 1;
     }
-    qzprv_scramble(static_cast<unsigned char*>(data), static_cast<size_t>(n));
+    C_prv_encode(static_cast<unsigned char*>(data), n);
     return C_prv_fwrite(stream, n, data, count);
 }
 
@@ -196,6 +203,19 @@ int C_prv_fclose(std::FILE* stream)
     int bad = std::fflush(stream) != 0;
     bad |= std::fclose(stream) != 0;
     return bad ? 1 : 0;
+}
+
+// The byte scramble of the privilege file (the fixed bit permutation shared
+// with every reader of the file): scrambles, or undoes the scramble of, n
+// bytes in place; nothing for n <= 0.
+void C_prv_encode(unsigned char* bytes, int n)
+{
+    if (bytes != nullptr && n > 0) qzprv_scramble(bytes, static_cast<size_t>(n));
+}
+
+void C_prv_decode(unsigned char* bytes, int n)
+{
+    if (bytes != nullptr && n > 0) qzprv_unscramble(bytes, static_cast<size_t>(n));
 }
 
 int C_prv_unlink(const char* path) { return (path && prvsys::unlink(path) == 0) ? 0 : 1; }

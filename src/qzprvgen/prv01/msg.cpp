@@ -57,11 +57,13 @@ int C_prv_logline(std::string_view text)
     return C_prv_lwrite(PRVCVT.hdl[kHdlLog], static_cast<int>(text.size()), text.data(), &n) == 0 ? 0 : 110;
 }
 
-// Shows one message: messages of classes 2 to 5 go to the log as one line
-// (a failed write is ignored); every message but the log-only warnings 306
-// and 419 is printed on the console, trailing blanks included; 604 to 607 are
-// followed by the help text. A code outside the table shows an empty line.
-// Returns 0.
+// Shows one message: messages of classes 2 to 5, and those of class 1 that
+// arise while the log is open, go to the log as one line (a failed write is
+// ignored); every message but the log-only warnings 306 and 419 is printed
+// on the console, trailing blanks included; 604 to 607 are followed by the
+// help text. The message of an over-long definition line (kMsgLongLine)
+// names the line and the line length. A code outside the table shows an
+// empty line. Returns 0.
 int C_prv_putmsg(int code)
 {
     int cls = code / 100;
@@ -69,7 +71,13 @@ int C_prv_putmsg(int code)
     std::string text;
     if (s >= 0) text.assign(PRVMSG.text[static_cast<size_t>(s)].data(),
                             strnlen(PRVMSG.text[static_cast<size_t>(s)].data(), kMsgSlot));
-    if (cls >= 2 && cls <= 5) (void)C_prv_logline(text);
+    if (code == kMsgLongLine) {
+        const PrvMsgText& m = C_prv_longmsg();
+        text = prvtext::fmt(PRVSET.language == 1 ? m.japanese : m.english, C_prv_longline(),
+                            static_cast<int>(PRVSET.linelen));
+        if (text.size() < kMsgLen) text.resize(kMsgLen, ' ');
+    }
+    if (cls >= 1 && cls <= 5) (void)C_prv_logline(text);
     if (code != 306 && code != 419) C_prv_console(text, 128);
     if (code >= 604 && code <= 607) C_prv_hlpmsg();
     return 0;

@@ -284,6 +284,14 @@ constexpr PrvMsgText kMessages[] = {
 };
 static_assert(sizeof kMessages / sizeof kMessages[0] == kMsgCount);
 
+// The message for a definition line cut at the line length with more than
+// blanks in the part cut off; printf forms of the line number in the file
+// and the line length.
+// エラー  定義ファイルの %d 行目が %d 文字を超えています。
+constexpr PrvMsgText kLongLine = {
+    kMsgLongLine, "ERROR   DEFINITION FILE LINE %d EXCEEDS %d CHARACTERS.",
+    "\x83G\x83\x89\x81[  \x92\xE8\x8B`\x83t\x83@\x83" "C\x83\x8B\x82\xCC %d \x8Ds\x96\xDA\x82\xAA %d \x95\xB6\x8E\x9A\x82\xF0\x92\xB4\x82\xA6\x82\xC4\x82\xA2\x82\xDC\x82\xB7\x81" "B"};
+
 // Console lines, help lines and log captions by role: English, Japanese.
 struct RoleText {
     const char* english;   // English text
@@ -373,6 +381,8 @@ constexpr RoleText kTexts[kTxCount] = {
 }  // namespace
 
 std::span<const PrvMsgText> C_prv_msgtable() { return kMessages; }
+
+const PrvMsgText& C_prv_longmsg() { return kLongLine; }
 
 const char* C_prv_text(PrvText which, int language)
 {

@@ -6,6 +6,11 @@
 // The log lists every line read, the passwords of MASTERID and IDENTRY
 // lines as eight "*".
 //
+// Lines are kept up to the line length (80, or as "-READBUF" sets it); a
+// longer line whose cut-off part holds more than blanks (outside a remark)
+// ends the pass with a message naming the line, so that no definition is
+// lost without a word.
+//
 // Statements: GROUPDEF, MASTERID, PRIVUSE, PRIVDFL, PRIVDEF, COMGROUP and
 // IDENTRY; any other line continues the statement begun last. A group is
 // committed when the next statement begins or the file ends, and the text
@@ -47,6 +52,7 @@ struct ReadState {
     bool idlen_pending = false; // the IDENTRY text length is not yet recorded
     long idlen = 0;             // text length of the IDENTRY statement
     std::unordered_set<std::string> uids;  // user-IDs of the IDENTRY statements so far
+    int longline = 0;           // number in the file of the over-long line that ended the pass
 };
 
 LineBuffer LB;
@@ -123,17 +129,28 @@ void C_prv_rdreset()
     C_prv_defreset();
 }
 
+int C_prv_longline() { return RS.longline; }
+
 // Next line of the definition file, read in blocks of 4000 bytes. The line
 // feed is not returned, nor a carriage return just before it. A line longer
 // than linelen is cut to its first linelen characters; the rest up to the
 // line feed is skipped. A last line without a line end is still returned.
-// 0 a line, 1 end of file, -1 read error.
+// 0 a line, kLineCut (2) a line that was cut and whose cut-off part holds
+// more than blanks (a carriage return before the line feed counts as none),
+// 1 end of file, -1 read error.
 int C_prv_gtline(int handle, int linelen, std::string& line, int* length, long* left)
 {
     line.clear();
     *length = 0;
     bool any = false;       // a byte of this line was seen
     bool cr_stored = false; // the last byte stored is a carriage return
+    bool cut_cr = false;    // the last byte cut off is a carriage return
+    bool cut_text = false;  // a byte cut off before it is no blank
+    auto done = [&]() {
+        if (cr_stored) line.pop_back();
+        *length = static_cast<int>(line.size());
+        return cut_text ? kLineCut : 0;
+    };
     for (;;) {
         if (LB.pos >= LB.fill) {
             int n = 0;
@@ -142,9 +159,7 @@ int C_prv_gtline(int handle, int linelen, std::string& line, int* length, long* 
             if (n <= 0) {
                 LB.fill = LB.pos = 0;
                 if (!any) return 1;
-                if (cr_stored) line.pop_back();
-                *length = static_cast<int>(line.size());
-                return 0;
+                return done();
             }
             *left -= n;
             if (*left <= 0 && LB.buf[static_cast<size_t>(n - 1)] != '\n') LB.buf[static_cast<size_t>(n++)] = '\n';
@@ -152,17 +167,16 @@ int C_prv_gtline(int handle, int linelen, std::string& line, int* length, long* 
             LB.pos = 0;
         }
         const char c = LB.buf[static_cast<size_t>(LB.pos++)];
-        if (c == '\n') {
-            if (cr_stored) line.pop_back();
-            *length = static_cast<int>(line.size());
-            return 0;
-        }
+        if (c == '\n') return done();
         any = true;
         if (static_cast<int>(line.size()) < linelen) {
             line.push_back(c);
             cr_stored = c == '\r';
         } else {
             cr_stored = false;
+            if (cut_cr) cut_text = true;  // the earlier carriage return was no line end
+            cut_cr = c == '\r';
+            if (c != ' ' && c != '\r') cut_text = true;
         }
     }
 }
@@ -494,7 +508,9 @@ int C_prv_expcom(int kind, std::string text)
 // An IDENTRY line (kind 1: user-ID, password or two commas, text), one of its
 // continuation lines (kind 2), or the end of its statement (kind 3: records
 // the text length). 0, or 111, 210, 311 (100th continuation line), 400 (no
-// user-ID), 401 (bad user-ID), 402 (user-ID already used), 403 (no password),
+// user-ID), 401 (bad user-ID), 402 (user-ID already used), 403 (no password:
+// none at all, or an empty item after the user-ID other than the two commas
+// that omit it),
 // 404 (bad password), 406 (a piece too long).
 int C_prv_expid(int kind, std::string text)
 {
@@ -528,6 +544,7 @@ int C_prv_expid(int kind, std::string text)
         while (i < after.size() && (after[i] == ' ' || after[i] == ',')) commas += after[i++] == ',';
         std::array<char, 8> pf;
         pf.fill(' ');
+        if (commas > 2) return 403;  // the item after the user-ID is empty
         if (commas != 2) {
             std::string pwd = first_item(after.substr(i));
             if (pwd.empty()) return 403;
@@ -562,17 +579,27 @@ int C_prv_putid(const std::array<char, 8>& uid, const std::array<char, 8>& pwd)
 }
 
 // The first pass over the definition file (see the file comment). 0, or the
-// code of the first failing line or statement: 104 (read), 110 (log), 207
-// (two groups of the same name), 209 (more than 32,000 groups), and the codes
-// of the statement readers.
+// code of the first failing line or statement: 104 (read, or the definition
+// file is no regular file: a directory, FIFO or device), 110 (log),
+// kMsgLongLine (a line cut at the line length lost more than blanks, the
+// line number kept for C_prv_longline; a cut remark or blank tail is no
+// loss), 207 (two groups of the same name), 209 (more than 32,000 groups),
+// and the codes of the statement readers.
 int C_prv_dread1()
 {
     C_prv_rdreset();
     const int h = PRVCVT.hdl[kHdlDef];
     struct stat st {};
-    long left = (h >= 0 && fstat(h, &st) == 0) ? static_cast<long>(st.st_size) : 0;
+    // Only a regular file has an end: a FIFO would hold the run and a device
+    // feed it without end.
+    if (h < 0 || fstat(h, &st) != 0 || !S_ISREG(st.st_mode)) {
+        if (PRVSET.debug) C_prv_trace("DREAD1...RET=%d", 104);
+        return 104;
+    }
+    long left = static_cast<long>(st.st_size);
     std::string line;
-    int lineno = 0;
+    int lineno = 0;   // lines listed
+    int fileline = 0; // lines read
     int rc = 0;
     for (;;) {
         int len = 0;
@@ -582,13 +609,25 @@ int C_prv_dread1()
             break;
         }
         if (got == 1) break;
-        if (line.empty()) continue;
+        ++fileline;
+        // A cut line loses what stood beyond the line length; that is only
+        // harmless when it was blanks or part of a remark.
+        const bool lost = got == kLineCut && line.find('*') == std::string::npos;
+        if (line.empty() && !lost) continue;
         for (char& c : line) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        if (C_prv_delrmk(line, &len) == 1) continue;
-        ++lineno;
-        const int kind = C_prv_chkkwd(line);
-        if (!PRVSET.nolog && C_prv_logline(prvtext::fmt("%06d  ", lineno) + listed(line, kind)) != 0) {
-            rc = 110;
+        const bool skipped = C_prv_delrmk(line, &len) == 1;
+        if (skipped && !lost) continue;
+        const int kind = skipped ? 0 : C_prv_chkkwd(line);
+        if (!skipped) {
+            ++lineno;
+            if (!PRVSET.nolog && C_prv_logline(prvtext::fmt("%06d  ", lineno) + listed(line, kind)) != 0) {
+                rc = 110;
+                break;
+            }
+        }
+        if (lost) {
+            RS.longline = fileline;
+            rc = kMsgLongLine;
             break;
         }
         if (kind != 0) {

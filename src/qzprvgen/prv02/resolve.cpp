@@ -98,6 +98,8 @@ int comgroup_end(long* end)
 
 }  // namespace
 
+void (*C_prv_userhook)() = nullptr;
+
 // Changes the group table: mode 0 gives every user the mask and clears its
 // assigned flag; mode 1 gives the mask to every unassigned user of the group;
 // mode 2 to the named user of the group when unassigned. 0, 416 (no such
@@ -143,6 +145,7 @@ int C_prv_setprv(int mode, std::string_view group, std::string_view user, uint32
 int C_prv_makeup(std::string& text)
 {
     if (!drop_id_and_password(text)) return 405;
+    if (PRVSET.debug) C_prv_trace("MAKEUP...len,buf=%d,<%s>", static_cast<int>(text.size()), text.c_str());
     text = prvtext::strip(text);
     if (text.empty()) return 0;
     int depth = 0;
@@ -290,6 +293,7 @@ int C_prv_dread2()
     long pos = 0;
     if (C_prv_seek(uh, 0, 0, &pos) != 0 || C_prv_fseek(idt, 0, 0, &pos) != 0) return 107;
     for (;;) {
+        if (C_prv_userhook) C_prv_userhook();
         C_prv_setprv(0, {}, {}, PRVTBL.dflt);
         uint8_t rec[16];
         int n = 0;

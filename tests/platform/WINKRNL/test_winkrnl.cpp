@@ -1,6 +1,7 @@
 // Tests of the kernel-services stand-in: drive table, path translation both
 // ways, code pages, attributes, file times, command lines and processes.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -364,6 +365,51 @@ TEST_F(KernelTest, RunTimeFileCalls) {
   EXPECT_TRUE(st.mode & QZK_S_IFDIR);
   EXPECT_EQ(qzk_stat("C:\\NEW\\none", &st), -1);
   EXPECT_EQ(errno, ENOENT);
+}
+
+// The host options of an open: the mode a created file gets at creation
+// (recorded with the host path), no link followed, no wait on a FIFO.
+TEST_F(KernelTest, OpenOptionsAndRecordedCreations) {
+  qzk::clear_creations();
+  qzk::OpenOptions secret;
+  secret.create_mode = 0600;
+  const mode_t mask = umask(0);  // the file-mode mask must not widen or narrow anything here
+  const int fd = qzk::open("C:\\SECRET", QZK_O_CREAT | QZK_O_EXCL | QZK_O_RDWR, 0, secret);
+  umask(mask);
+  ASSERT_GE(fd, 0);
+  struct stat st {};
+  ASSERT_EQ(fstat(fd, &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  close(fd);
+  const int plain = qzk_open("C:\\PLAIN", QZK_O_CREAT | QZK_O_WRONLY, QZK_S_IWRITE);
+  ASSERT_GE(plain, 0);
+  close(plain);
+  close(qzk_open("C:\\PLAIN", QZK_O_RDONLY, 0));  // no creation
+  const auto& c = qzk::creations();
+  ASSERT_EQ(c.size(), 2u);
+  EXPECT_EQ(c[0].host, (base / "c" / "SECRET").string());
+  EXPECT_EQ(c[0].mode, 0600u);
+  EXPECT_EQ(c[1].host, (base / "c" / "PLAIN").string());
+  EXPECT_EQ(c[1].mode, 0666u);
+  qzk::clear_creations();
+  EXPECT_TRUE(qzk::creations().empty());
+
+  fs::create_symlink(base / "c" / "PLAIN", base / "c" / "LINK");
+  qzk::OpenOptions nofollow;
+  nofollow.no_follow = true;
+  EXPECT_EQ(qzk::open("C:\\LINK", QZK_O_WRONLY | QZK_O_TRUNC, 0, nofollow), -1);
+  EXPECT_EQ(errno, ELOOP);
+  const int via = qzk::open("C:\\LINK", QZK_O_RDONLY, 0, {});
+  EXPECT_GE(via, 0) << "without the option the link is followed";
+  close(via);
+
+  ASSERT_EQ(mkfifo((base / "c" / "FIFO").c_str(), 0600), 0);
+  qzk::OpenOptions noblock;
+  noblock.no_block = true;
+  const int ff = qzk::open("C:\\FIFO", QZK_O_RDONLY, 0, noblock);
+  ASSERT_GE(ff, 0) << "opened without a writer";
+  EXPECT_EQ(fcntl(ff, F_GETFL) & O_NONBLOCK, 0) << "given back blocking";
+  close(ff);
 }
 
 }  // namespace

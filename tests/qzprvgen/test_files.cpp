@@ -1,0 +1,393 @@
+// Tests of how a run treats the files around the privilege file: the modes
+// files are created with, the group of a replaced privilege file, runs
+// broken off by a signal or an exception, the exit status, the listing log
+// (one whole run, never written through a link), definition files that are
+// no regular file, and definition lines longer than the line length.
+#include <fcntl.h>
+#include <grp.h>
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <new>
+#include <optional>
+
+#include "prvtest.h"
+#include "winkrnl.h"
+
+namespace {
+
+using prvtest::Drive;
+using prvtest::run_main;
+using prvtest::run_tool;
+
+constexpr const char* kModeOne = "GROUPDEF G1,(10,AA,10,BB),U1,U2\nMASTERID ADMIN,SECRET\nPRIVUSE NO\n";
+// Master user-ID and password of the sample, needed once its file exists.
+const std::vector<std::string> kSampleArgs = {"ADMIN", "TOPSECRT", "-LANG_E"};
+
+// Sets the second-pass hook for the life of the object.
+class Hook {
+public:
+    explicit Hook(void (*hook)()) { C_prv_userhook = hook; }
+    ~Hook() { C_prv_userhook = nullptr; }
+    Hook(const Hook&) = delete;
+    Hook& operator=(const Hook&) = delete;
+};
+
+mode_t host_mode(const std::filesystem::path& p)
+{
+    struct stat st {};
+    return ::stat(p.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0;
+}
+
+// The message text of a code as the console shows it (71 characters).
+std::string message(int code)
+{
+    for (const auto& m : C_prv_msgtable())
+        if (m.code == code) {
+            std::string t = m.english;
+            t.resize(71, ' ');
+            return t;
+        }
+    return {};
+}
+
+// ---------------------------------------------------------------------------
+// Modes and group
+// ---------------------------------------------------------------------------
+
+// Every file is created with its final mode, so no other user can open it
+// between the creation and a later change of mode.
+TEST_F(Drive, FilesAreCreatedWithTheirFinalModes)
+{
+    for (bool nolog : {false, true}) {
+        SCOPED_TRACE(nolog ? "-NOLOG" : "with log");
+        std::filesystem::remove(home / "PRPRPRPR.PR4");
+        qzk::clear_creations();
+        std::vector<std::string> args = {"-LANG_E"};
+        if (nolog) args.push_back("-NOLOG");
+        ASSERT_EQ(run_tool(home, prvtest::kSample, args), 0);
+        std::vector<std::pair<std::string, uint32_t>> made;
+        for (const auto& c : qzk::creations())
+            if (std::filesystem::path(c.host).parent_path() == home)
+                made.emplace_back(std::filesystem::path(c.host).extension().string(), c.mode);
+        // The output work file (the new privilege file), the log, then the
+        // group, user-ID, IDENTRY text and COMGROUP work files.
+        std::vector<std::pair<std::string, uint32_t>> want = {{".XXX", 0640}};
+        if (!nolog) want.emplace_back(".LOG", 0644);
+        for (int i = 0; i < 4; ++i) want.emplace_back(".XXX", 0600);
+        EXPECT_EQ(made, want);
+        EXPECT_EQ(host_mode(home / "PRPRPRPR.PR4"), 0640u);
+    }
+}
+
+// A group other than the caller's own that the caller may give a file: one
+// of its supplementary groups, or any group for the superuser.
+std::optional<gid_t> other_group()
+{
+    const gid_t own = ::getegid();
+    const int n = ::getgroups(0, nullptr);
+    std::vector<gid_t> groups(static_cast<size_t>(std::max(n, 0)));
+    if (n > 0 && ::getgroups(n, groups.data()) == n)
+        for (gid_t g : groups)
+            if (g != own) return g;
+    if (::geteuid() == 0) return own == 4242 ? 4243 : 4242;
+    return std::nullopt;
+}
+
+// The accounts of the drafting program read the privilege file through its
+// group: a new run keeps that group whatever the runner's own group.
+TEST_F(Drive, ReplacedFileKeepsItsGroup)
+{
+    const auto gid = other_group();
+    if (!gid) GTEST_SKIP() << "the test user belongs to one group only";
+    ASSERT_EQ(run_tool(home, kModeOne, {"-LANG_E"}), 0);
+    const auto file = home / "PRPRPRPR.PR4";
+    ASSERT_EQ(::chown(file.c_str(), static_cast<uid_t>(-1), *gid), 0);
+    ASSERT_EQ(run_tool(home, prvtest::kSample, {"-LANG_E"}), 0);
+    struct stat st {};
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_gid, *gid);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(prvtest::leftovers(home), std::vector<std::string>{});
+}
+
+// ---------------------------------------------------------------------------
+// Interrupted and broken-off runs
+// ---------------------------------------------------------------------------
+
+int g_hold_pipe = -1;  // the child's end of the pipe that says it is held
+
+// A run held inside its second pass and ended by a signal removes every
+// work file and its unfinished log, leaves the old privilege file and the
+// old log as they were, and ends with the signal.
+TEST_F(Drive, InterruptedRunLeavesNothingBehind)
+{
+    ASSERT_EQ(run_tool(home, prvtest::kSample, {"-LANG_E"}), 0);
+    const auto old_file = prvtest::read_bytes(home / "PRPRPRPR.PR4");
+    const auto old_log = prvtest::read_text(home / "PRVDEF.LOG");
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(sig);
+        int fds[2];
+        ASSERT_EQ(::pipe(fds), 0);
+        std::fflush(stdout);
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            ::close(fds[0]);
+            g_hold_pipe = fds[1];
+            const int devnull = ::open("/dev/null", O_WRONLY);
+            ::dup2(devnull, 1);
+            C_prv_userhook = [] {
+                const char c = 'h';
+                if (::write(g_hold_pipe, &c, 1) != 1) ::_exit(3);
+                for (;;) ::pause();
+            };
+            std::vector<std::string> args = {"qzprvgen", "ADMIN", "TOPSECRT", "-LANG_E"};
+            std::vector<char*> argv;
+            for (auto& a : args) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            C_prv_main(4, argv.data());
+            ::_exit(4);  // the run must not end on its own
+        }
+        ::close(fds[1]);
+        char c = 0;
+        ASSERT_EQ(::read(fds[0], &c, 1), 1);
+        ::close(fds[0]);
+        EXPECT_EQ(prvtest::leftovers(home).size(), 6u) << "five work files and the log being written";
+        ASSERT_EQ(::kill(pid, sig), 0);
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFSIGNALED(status)) << status;
+        if (WIFSIGNALED(status)) {
+            EXPECT_EQ(WTERMSIG(status), sig);
+        }
+        EXPECT_EQ(prvtest::leftovers(home), std::vector<std::string>{});
+        EXPECT_EQ(prvtest::read_bytes(home / "PRPRPRPR.PR4"), old_file);
+        EXPECT_EQ(prvtest::read_text(home / "PRVDEF.LOG"), old_log);
+    }
+}
+
+// A run started to ignore hangups (under nohup) goes on after one.
+TEST_F(Drive, IgnoredHangupStaysIgnored)
+{
+    std::fflush(stdout);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        const int devnull = ::open("/dev/null", O_WRONLY);
+        ::dup2(devnull, 1);
+        ::signal(SIGHUP, SIG_IGN);
+        C_prv_userhook = [] { ::raise(SIGHUP); };
+        const std::string def = "GROUPDEF G1,(20,AA),U1\nMASTERID A,B\nPRIVUSE YES\nPRIVDFL UA=A\nPRIVDEF L1,UA=A\n"
+                                "IDENTRY JOE,PW,(G1,L1)\n";
+        prvtest::write_text(home / "PRVDEF.SYS", def);
+        std::vector<std::string> args = {"qzprvgen", "-LANG_E"};
+        std::vector<char*> argv = {args[0].data(), args[1].data(), nullptr};
+        ::_exit(C_prv_main(2, argv.data()));
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_TRUE(std::filesystem::exists(home / "PRPRPRPR.PR4"));
+    EXPECT_EQ(prvtest::leftovers(home), std::vector<std::string>{});
+}
+
+// A run broken off by an exception (memory exhausted) removes its work
+// files, keeps the old privilege file, and fails with 210, which its log
+// holds.
+TEST_F(Drive, RunBrokenOffByAnExceptionCleansUp)
+{
+    ASSERT_EQ(run_tool(home, kModeOne, {"-LANG_E"}), 0);
+    const auto old_file = prvtest::read_bytes(home / "PRPRPRPR.PR4");
+    const Hook hook([] { throw std::bad_alloc(); });
+    std::string out;
+    EXPECT_EQ(run_main(home, prvtest::kSample, {"-LANG_E"}, &out), 1);
+    EXPECT_NE(out.find(message(210)), std::string::npos) << out;
+    EXPECT_NE(out.find("ERROR DETECTED  ABNORMALLY ENDED !"), std::string::npos);
+    EXPECT_EQ(prvtest::leftovers(home), std::vector<std::string>{});
+    EXPECT_EQ(prvtest::read_bytes(home / "PRPRPRPR.PR4"), old_file);
+    EXPECT_EQ(prvtest::lines(prvtest::read_text(home / "PRVDEF.LOG")).back(), message(210));
+}
+
+// A run that put the new privilege file in place and then could not delete
+// a work file has failed: its end line says so and it exits 1.
+TEST_F(Drive, FailureAfterTheReplaceExitsOne)
+{
+    ASSERT_EQ(run_tool(home, kModeOne, {"-LANG_E"}), 0);
+    const auto old_file = prvtest::read_bytes(home / "PRPRPRPR.PR4");
+    // A directory in the place of the group work file cannot be deleted.
+    static bool done;
+    done = false;
+    const Hook hook([] {
+        if (done) return;
+        done = true;
+        const std::string p = prvsys::native_path(PRVCVT.wfname[kWfGrp].data());
+        std::filesystem::remove(p);
+        std::filesystem::create_directory(p);
+    });
+    std::string out;
+    EXPECT_EQ(run_main(home, prvtest::kSample, kSampleArgs, &out), 1);
+    EXPECT_NE(out.find(message(117)), std::string::npos) << out;
+    EXPECT_NE(out.find("ERROR DETECTED  ABNORMALLY ENDED !"), std::string::npos);
+    EXPECT_NE(prvtest::read_bytes(home / "PRPRPRPR.PR4"), old_file) << "the new file is in place";
+    EXPECT_TRUE(C_prv_written());
+}
+
+// ---------------------------------------------------------------------------
+// The listing log
+// ---------------------------------------------------------------------------
+
+// While a run goes on, PRVDEF.LOG still holds the earlier run; a failing run
+// then leaves its own whole log, error text included.
+TEST_F(Drive, LogHoldsOneWholeRun)
+{
+    ASSERT_EQ(run_tool(home, kModeOne, {"-LANG_E"}), 0);
+    const std::string first = prvtest::read_text(home / "PRVDEF.LOG");
+    ASSERT_FALSE(first.empty());
+    static std::string seen;
+    seen.clear();
+    {
+        const Hook hook([] { seen = prvtest::read_text(std::filesystem::path(prvsys::native_path(C_prv_path("PRVDEF.LOG")))); });
+        ASSERT_EQ(run_tool(home, prvtest::kSample, kSampleArgs), 0);
+    }
+    EXPECT_EQ(seen, first) << "the earlier log stays until the run ends";
+    EXPECT_NE(prvtest::read_text(home / "PRVDEF.LOG"), first);
+
+    // A definition file that is a directory: the log holds the error text.
+    std::filesystem::remove(home / "PRVDEF.SYS");
+    std::filesystem::create_directory(home / "PRVDEF.SYS");
+    EXPECT_EQ(run_tool(home, nullptr, {"ADMIN", "TOPSECRT", "-LANG_E"}), 104);
+    EXPECT_EQ(prvtest::lines(prvtest::read_text(home / "PRVDEF.LOG")), std::vector<std::string>{message(104)});
+    EXPECT_EQ(prvtest::leftovers(home), std::vector<std::string>{});
+}
+
+// A PRVDEF.LOG that is a symbolic link, or no regular file, is refused with
+// the log's open-failure message; nothing is written through it.
+TEST_F(Drive, LogThatIsALinkIsRefused)
+{
+    ASSERT_EQ(run_tool(home, kModeOne, {"-LANG_E"}), 0);
+    const auto old_file = prvtest::read_bytes(home / "PRPRPRPR.PR4");
+    const auto victim = root / "victim.txt";
+    prvtest::write_text(victim, "keep me\n");
+    std::filesystem::remove(home / "PRVDEF.LOG");
+    std::filesystem::create_symlink(victim, home / "PRVDEF.LOG");
+    std::string out;
+    EXPECT_EQ(run_tool(home, prvtest::kSample, {"-LANG_E"}, &out), 102);
+    EXPECT_NE(out.find(message(102)), std::string::npos);
+    EXPECT_EQ(prvtest::read_text(victim), "keep me\n");
+    EXPECT_TRUE(std::filesystem::is_symlink(home / "PRVDEF.LOG"));
+    EXPECT_EQ(prvtest::read_bytes(home / "PRPRPRPR.PR4"), old_file);
+    EXPECT_EQ(prvtest::leftovers(home), std::vector<std::string>{});
+    // A dangling link is refused the same way.
+    std::filesystem::remove(victim);
+    EXPECT_EQ(run_tool(home, prvtest::kSample, {"-LANG_E"}), 102);
+    EXPECT_FALSE(std::filesystem::exists(victim));
+}
+
+// ---------------------------------------------------------------------------
+// Definition files that are no regular file
+// ---------------------------------------------------------------------------
+
+// A FIFO would hold the run, a device feed it without end: both are refused
+// with the read-failure message, the old privilege file stays.
+TEST_F(Drive, DefinitionThatIsNoRegularFileIsRefused)
+{
+    ASSERT_EQ(run_tool(home, kModeOne, {"-LANG_E"}), 0);
+    const auto old_file = prvtest::read_bytes(home / "PRPRPRPR.PR4");
+    const auto def = home / "PRVDEF.SYS";
+    for (const char* kind : {"fifo", "/dev/zero", "/dev/urandom", "directory"}) {
+        SCOPED_TRACE(kind);
+        std::filesystem::remove_all(def);
+        if (std::string(kind) == "fifo") {
+            ASSERT_EQ(::mkfifo(def.c_str(), 0600), 0);
+        } else if (std::string(kind) == "directory") {
+            std::filesystem::create_directory(def);
+        } else {
+            std::filesystem::create_symlink(kind, def);
+        }
+        std::string out;
+        EXPECT_EQ(run_tool(home, nullptr, {"-LANG_E"}, &out), 104);
+        EXPECT_NE(out.find(message(104)), std::string::npos) << out;
+        EXPECT_EQ(prvtest::read_bytes(home / "PRPRPRPR.PR4"), old_file);
+        EXPECT_EQ(prvtest::leftovers(home), std::vector<std::string>{});
+        EXPECT_LT(std::filesystem::file_size(home / "PRVDEF.LOG"), 200u);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Definition lines longer than the line length
+// ---------------------------------------------------------------------------
+
+struct LongLine {
+    const char* what;
+    std::string line;               // the GROUPDEF line of the definition
+    std::vector<std::string> args;  // options
+    int code;                       // result of the run
+    const char* last_user;          // last user of the group when the run succeeds
+};
+
+void PrintTo(const LongLine& c, std::ostream* os) { *os << c.what; }
+
+class LongLines : public Drive, public ::testing::WithParamInterface<LongLine> {};
+
+// The 88-character line a new user wrote: column 80 falls inside "U8", so
+// a cut line would define a user "U" and lose U8, U9 and ZED. The run fails
+// naming the line and keeps the earlier privilege file; a tail of blanks or
+// of a remark is no loss.
+const std::string k88 = "GROUPDEF G1,(10,AA,10,BB),USR01,USR02,USR03,USR04,USR05,USR06,USR07,UX01,U6,U7,U8,U9,ZED";
+
+TEST_P(LongLines, CutOffTextFailsTheRun)
+{
+    const LongLine& c = GetParam();
+    ASSERT_EQ(k88.size(), 88u);
+    ASSERT_EQ(k88.substr(76, 5), "U7,U8");
+    ASSERT_EQ(run_tool(home, kModeOne, {"-LANG_E"}), 0);
+    const auto old_file = prvtest::read_bytes(home / "PRPRPRPR.PR4");
+    const std::string def = "* office\n" + c.line + "\nMASTERID ADMIN,SECRET\nPRIVUSE NO\n";
+    std::string out;
+    EXPECT_EQ(run_main(home, def.c_str(), c.args, &out), c.code == 0 ? 0 : 1) << out;
+    if (c.code == 0) {
+        EXPECT_NE(prvtest::read_bytes(home / "PRPRPRPR.PR4"), old_file);
+        ASSERT_EQ(PRVGTB.groups.size(), 1u);
+        EXPECT_EQ(prvtext::str(PRVGTB.groups[0].users.back().name), c.last_user);
+        return;
+    }
+    EXPECT_NE(out.find(prvtext::fmt(C_prv_longmsg().english, 2, PRVSET.linelen)), std::string::npos) << out;
+    EXPECT_NE(out.find("ERROR DETECTED  ABNORMALLY ENDED !"), std::string::npos);
+    EXPECT_EQ(prvtest::read_bytes(home / "PRPRPRPR.PR4"), old_file);
+    EXPECT_EQ(prvtest::leftovers(home), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LongLines,
+    ::testing::Values(LongLine{"88 characters", k88, {"-LANG_E"}, kMsgLongLine, ""},
+                      LongLine{"88 characters with -READBUF 100", k88, {"-LANG_E", "-READBUF", "100"}, 0, "ZED   "},
+                      LongLine{"blanks beyond column 80", "GROUPDEF G1,(20,AA),U1" + std::string(90, ' '), {"-LANG_E"}, 0,
+                               "U1    "},
+                      LongLine{"a remark beyond column 80", "GROUPDEF G1,(20,AA),U1 * " + std::string(90, '-'),
+                               {"-LANG_E"}, 0, "U1    "},
+                      LongLine{"one character beyond -READBUF 20", "GROUPDEF G1,(20,AA),U1", {"-LANG_E", "-READBUF", "20"},
+                               kMsgLongLine, ""},
+                      LongLine{"21 characters with -READBUF 20", "GROUPDEF G1,(20,AA),U", {"-LANG_E", "-READBUF", "20"}, 0,
+                               "U     "}));
+
+// ---------------------------------------------------------------------------
+// Drive choice
+// ---------------------------------------------------------------------------
+
+// QZVOL naming a drive that is not mapped: the home-directory check answers
+// it (701), nothing is created.
+TEST_F(Drive, QzvolOfAnUnmappedDriveGivesSevenHundredOne)
+{
+    setenv("QZVOL", "Z", 1);
+    prvsys::map_drive('Z', "");
+    prvtest::write_text(home / "PRVDEF.SYS", kModeOne);
+    std::string out;
+    EXPECT_EQ(run_tool(home, nullptr, {"-LANG_E"}, &out), 701);
+    EXPECT_NE(out.find(message(701)), std::string::npos);
+    EXPECT_EQ(out.find(message(703)), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(home / "PRVDEF.LOG"));
+    EXPECT_FALSE(std::filesystem::exists(home / "PRPRPRPR.PR4"));
+}
+
+}  // namespace
