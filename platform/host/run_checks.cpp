@@ -53,13 +53,22 @@ RunRecord run_checked(const std::function<int()>& entry, qz::dlm::Script script,
                     waits0 = dlm::waits().size(), previews0 = dlm::previews().size(),
                     faults0 = dlm::faults().size(), left0 = dlm::preview_left().size();
   const std::vector<int> menu0 = dlm::menu_blocks(), msg0 = dlm::msg_blocks(), text0 = dlm::text_blocks();
-  if (options.remover) dlm::set_preview_remover(options.remover);
+  // Each preview element is checked right after its removal: later stores
+  // may take its header slot again.
+  std::vector<ElementPointer> kept;
+  if (options.remover) {
+    dlm::set_preview_remover([&](const ElementPointer& e) {
+      options.remover(e);
+      if (options.alive && e.index != 0 && options.alive(e)) kept.push_back(e);
+    });
+  }
   dlm::set_fault_handler(on_fault);
   dlm::set_script(std::move(script));
 
   RunRecord run;
   run.returned = entry();
   dlm::set_fault_handler({});
+  if (options.remover) dlm::set_preview_remover(options.remover);
 
   run.exhausted = dlm::exhausted();
   run.steps_left = dlm::steps_left();
@@ -99,15 +108,9 @@ RunRecord run_checked(const std::function<int()>& entry, qz::dlm::Script script,
   for (const ElementPointer& e : run.preview_left) {
     problem("preview element " + element_name(e) + " was never removed (no preview remover)");
   }
-  if (options.alive) {
-    for (const auto& p : run.previews) {
-      for (const ElementPointer& e : p.elements) {
-        if (e.index != 0 && options.alive(e)) {
-          problem("preview element " + element_name(e) + " is still in the model");
-          run.preview_left.push_back(e);
-        }
-      }
-    }
+  for (const ElementPointer& e : kept) {
+    problem("preview element " + element_name(e) + " is still in the model after its removal");
+    run.preview_left.push_back(e);
   }
   return run;
 }

@@ -35,7 +35,8 @@ struct RunOptions {
   bool service = false;           // a service call: check the stand-in's faults only
   // Removes a preview element from its model; empty: keep the stand-in's.
   std::function<void(const ElementPointer&)> remover;
-  // True while an element is still stored; empty: not checked.
+  // True while an element is still stored; asked of each preview element
+  // right after the remover took it out. Empty: not checked.
   std::function<bool(const ElementPointer&)> alive;
 };
 
