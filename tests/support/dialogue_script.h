@@ -1,44 +1,19 @@
-// Plain-text scripts of user actions for the dialogue stand-in: one action a
-// line, so that a scenario can live in a file beside its test.
+// Plain-text scripts of user actions for the dialogue stand-in, for tests:
+// the host program's script reader (format in host/script_reader.h) under
+// the names the tests use, so that a scenario of a test and one of the host
+// program are read alike.
 //
-//   # a comment; blank lines are skipped
-//   pick M:I [at X Y] [type T] [subtype S] [second M:I] [secondtype T]
-//        [fourth F] [part M:I]     element picked (M model, I header index)
-//   hover ...                      the same words: cursor over an element
-//   indicate X Y                   a position indicated
-//   move X Y                       a cursor move (only a preview consumes it)
-//   key TEXT                       a key-in: TEXT is the rest of the line
-//   cancel                         a cancelled key-in
-//   confirm
-//   menu COLUMN ITEM               a menu selection
-//   end                            the user ends the function
-//   popup WINDOW OBJECT TYPE [entry E] [text TEXT]
-//
-// Workload: scripts of a few dozen lines, written by hand. The reader takes
-// damaged input: every line is checked and the first fault is reported with
-// its line number; no input makes it fail otherwise.
+// Workload: scripts of a few dozen lines, written by hand.
 #pragma once
 
-#include <string>
-#include <string_view>
-
-#include "qzdlm.h"
+#include "host/script_reader.h"
 
 namespace qz::test {
 
-struct ScriptRead {
-  qz::dlm::Script script;  // the steps, each with its line number
-  int error_line = 0;      // line of the first fault, 0 when none
-  std::string error;       // what is wrong there, empty when the script is sound
-  bool ok() const { return error.empty(); }
-};
-
-// Longest line and most steps a script may have.
-inline constexpr std::size_t kMaxScriptLine = 4096;
-inline constexpr std::size_t kMaxScriptSteps = 100000;
-
-ScriptRead read_script(std::string_view text);
-// Reads the file at `path`; a file that cannot be read is reported as a fault of line 0.
-ScriptRead read_script_file(const std::string& path);
+using qz::host::kMaxScriptLine;
+using qz::host::kMaxScriptSteps;
+using qz::host::read_script;
+using qz::host::read_script_file;
+using qz::host::ScriptRead;
 
 }  // namespace qz::test

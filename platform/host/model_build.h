@@ -1,0 +1,267 @@
+// Element-building steps of a drawing model, through the model-interface
+// stand-in: the model-header element, views, details, points, lines,
+// circles, arcs, texts, sets, dimension sets, attributes and model-header
+// tables; and raw access to an open model's arrays for the steps that the
+// model interface has no call for (holder chains, list records).
+//
+// The host program builds the model of a scenario here and the tests' model
+// builder is made of these steps, so that the two never build models
+// differently. A step the model interface refuses is reported through the
+// fault handler (the tests make it a test failure) and answers {model, 0}.
+//
+// Header-only, so that every test program that builds models has it without
+// linking anything more. Workload: models of up to a few hundred elements,
+// one interface call or two per step.
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <initializer_list>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "qzincl.h"
+#include "qzmlt.h"
+#include "qztypes.h"
+#include "qzvmi1.h"
+
+namespace qz::host {
+
+// Raw access to any open model's arrays (1-based). Reads outside the arrays
+// answer 0 and writes there do nothing.
+struct RawModel {
+  int model;  // model number
+  ModelSlot& slot() const { return *MD.slot(model); }
+  WordBlock<64>& words() const { return *qz::mlt::model_words(model); }
+  std::int32_t h(std::int64_t i) const {
+    const ModelSlot& s = slot();
+    return (s.header_block && i >= 1 && i <= static_cast<std::int64_t>(s.header_capacity)) ? s.header_block[i - 1] : 0;
+  }
+  std::int32_t d(std::int64_t i) const {
+    const ModelSlot& s = slot();
+    return (s.data_block && i >= 1 && i <= static_cast<std::int64_t>(s.data_capacity)) ? s.data_block[i - 1] : 0;
+  }
+  void set_d(std::int64_t i, std::int32_t v) const {
+    ModelSlot& s = slot();
+    if (s.data_block && i >= 1 && i <= static_cast<std::int64_t>(s.data_capacity)) s.data_block[i - 1] = v;
+  }
+  void set_h(std::int64_t i, std::int32_t v) const {
+    ModelSlot& s = slot();
+    if (s.header_block && i >= 1 && i <= static_cast<std::int64_t>(s.header_capacity)) s.header_block[i - 1] = v;
+  }
+  int type(std::int32_t e) const { return static_cast<std::int16_t>((static_cast<std::uint32_t>(h(e)) >> 16) & 0xFFFF); }
+  std::int32_t header_end() const { return words().word(4); }
+  std::int32_t data_end() const { return words().word(2); }
+  bool live(std::int32_t e) const {
+    return e >= 1 && (e - 1) % 12 == 0 && e < header_end() && type(e) != 0 && h(e + 7) != 0;
+  }
+  // Entries of a list record (count at payload word 0).
+  std::vector<std::int32_t> list(std::int32_t rec) const {
+    std::vector<std::int32_t> out;
+    if (rec < 1 || d(rec) < 3) return out;
+    const std::int32_t n = std::min(d(rec + 2), d(rec) - 3);
+    for (std::int32_t k = 1; k <= n; ++k) out.push_back(d(rec + 2 + k));
+    return out;
+  }
+  // Snapshot of both arrays and the MODEL words, to prove "nothing written".
+  std::vector<std::int32_t> snapshot() const {
+    std::vector<std::int32_t> s(words().w, words().w + 64);
+    for (std::int32_t i = 1; i < header_end() + 12; ++i) s.push_back(h(i));
+    for (std::int32_t i = 1; i < data_end() + 4; ++i) s.push_back(d(i));
+    return s;
+  }
+};
+
+// Layout of the text record the builder writes (the text services read the
+// same): real 0, the height, at payload words 0-1; the packed integer
+// parameters (integer 0 the angle in tenths of a degree) at word 2; the
+// position at words 3-6; the bytes from word 16.
+inline constexpr int kTextHeadWords = 16;
+inline constexpr std::size_t kTextMaxBytes = 516;
+
+// Builds a model through the model-interface stand-in. The model must be
+// current; every element goes into the active view or detail.
+class ElementBuilder {
+ public:
+  using FaultHandler = std::function<void(const std::string&)>;
+
+  static constexpr int kModelHeaderType = 3000;  // type of element 1 in these models
+
+  // `on_fault` is told of every refused step; empty: refusals are only
+  // counted (faults()).
+  explicit ElementBuilder(int model, FaultHandler on_fault = {}) : raw_{model}, on_fault_(std::move(on_fault)) {}
+
+  // Element 1, the model-header element with its 36-word record.
+  ElementPointer model_header() { return store_words({kModelHeaderType}, std::vector<std::int32_t>(36, 0)); }
+  // A view (3005) with empty chains, made the active view.
+  ElementPointer view() {
+    ElementPointer v = holder(3005, 0);
+    if (v.index != 0 && C_mgoper_activv(&v) != 0) fault("the view could not be made active");
+    return v;
+  }
+  // A detail (3007) with empty chains; made active when `activate`.
+  ElementPointer detail(bool activate = false) {
+    ElementPointer d = holder(3007, 0);
+    if (activate && d.index != 0 && C_mgoper_activd(1, &d) != 0) fault("the detail could not be made active");
+    return d;
+  }
+  ElementPointer point(double x, double y) { return store_reals({1}, {x, y}); }
+  // Line through two points: unit normal (a, b), distance c, start and end
+  // positions along the line. Two equal points make no line (refused).
+  ElementPointer line(double x1, double y1, double x2, double y2) {
+    const double dx = x2 - x1, dy = y2 - y1, len = std::sqrt(dx * dx + dy * dy);
+    if (!(len > 0.0) || !std::isfinite(len)) {
+      fault("a line needs two distinct points");
+      return {raw_.model, 0};
+    }
+    const double a = dy / len, b = -dx / len, c = a * x1 + b * y1;
+    return store_reals({2}, {a, b, c, b * x1 - a * y1, b * x2 - a * y2});
+  }
+  ElementPointer circle(double cx, double cy, double r) { return store_reals({3}, {cx, cy, r, 0.0, 6.283185307179586}); }
+  // Arc from angle a0 to a1 (radians, counter-clockwise).
+  ElementPointer arc(double cx, double cy, double r, double a0, double a1) { return store_reals({3, 1}, {cx, cy, r, a0, a1}); }
+  // Text at (x, y) with its height (real 0) and angle (tenths of a degree,
+  // integer parameter 0); at most kTextMaxBytes bytes.
+  ElementPointer text(double x, double y, const std::string& s, double height = 0.0, int angle_tenths = 0) {
+    if (s.size() > kTextMaxBytes) {
+      fault("a text holds at most " + std::to_string(kTextMaxBytes) + " bytes");
+      return {raw_.model, 0};
+    }
+    std::vector<std::int32_t> w(kTextHeadWords + (s.size() + 3) / 4, 0);
+    std::memcpy(&w[0], &height, 8);
+    if (angle_tenths != 0) {
+      std::int32_t ints[7] = {angle_tenths, 0, 0, 0, 0, 0, 0};
+      C_meqry_txtp2(0, ints, &w[2]);
+    }
+    std::memcpy(&w[3], &x, 8);
+    std::memcpy(&w[5], &y, 8);
+    if (!s.empty()) std::memcpy(&w[kTextHeadWords], s.data(), s.size());
+    return store_words({1000}, w);
+  }
+  // A set of `type` with these members.
+  ElementPointer set(int type, int subtype, std::initializer_list<ElementPointer> members) {
+    return set(type, subtype, std::span<const ElementPointer>(members.begin(), members.size()));
+  }
+  ElementPointer set(int type, int subtype, std::span<const ElementPointer> members) {
+    std::vector<ElementPointer> list(members.begin(), members.end());
+    list.push_back({raw_.model, 0});
+    ElementPointer s{};
+    int status = -1;
+    C_mecrt_makset(type, subtype, 1, list.data(), &s, &status);
+    if (status != 0) return refused("makset " + std::to_string(type), status);
+    return s;
+  }
+  // A dimension set (3015) whose first member is its sub-data element
+  // (3009) holding `values`, then the given members.
+  ElementPointer dimension(std::initializer_list<double> values, std::initializer_list<ElementPointer> members) {
+    return dimension(std::span<const double>(values.begin(), values.size()),
+                     std::span<const ElementPointer>(members.begin(), members.size()));
+  }
+  ElementPointer dimension(std::span<const double> values, std::span<const ElementPointer> members) {
+    std::vector<double> v(values.begin(), values.end());
+    ElementPointer sub{};
+    int status = -1;
+    const std::int32_t hv[QZ_HEADER_VALUES] = {3009, 0, 1};
+    C_mgcrt_stoelm(hv, static_cast<int>(v.size()), v.data(), nullptr, &sub, &status);
+    if (status != 0) return refused("the sub-data store", status);
+    std::vector<ElementPointer> list{sub};
+    list.insert(list.end(), members.begin(), members.end());
+    list.push_back({raw_.model, 0});
+    ElementPointer s{};
+    C_mecrt_makset(3015, 1, 1, list.data(), &s, &status);
+    if (status != 0) return refused("makset 3015", status);
+    return s;
+  }
+  // An attribute element (3008) linked to `element` on both sides.
+  ElementPointer attribute(const ElementPointer& element, std::initializer_list<std::int32_t> payload = {0}) {
+    return attribute(element, std::vector<std::int32_t>(payload));
+  }
+  ElementPointer attribute(const ElementPointer& element, std::vector<std::int32_t> payload) {
+    if (!raw_.live(element.index) || element.model != raw_.model) {
+      fault("an attribute needs a stored element of the model");
+      return {raw_.model, 0};
+    }
+    ElementPointer a = store_words({3008}, std::move(payload));
+    if (a.index == 0) return a;
+    link(element, a, 4);
+    link(a, element, 4);
+    return a;
+  }
+  // A model-header table of `type` recorded in word `word` of the
+  // model-header record.
+  ElementPointer table(int type, int word, std::vector<std::int32_t> payload) {
+    ElementPointer t = store_words({type}, payload);
+    const std::int32_t r = raw_.h(1 + 7);
+    raw_.set_d(r + 2 + word, t.index);
+    return t;
+  }
+  RawModel& raw() { return raw_; }
+  // Number of refused steps so far.
+  int faults() const { return faults_; }
+
+ private:
+  void fault(const std::string& what) {
+    ++faults_;
+    if (on_fault_) on_fault_(what);
+  }
+  ElementPointer refused(const std::string& what, int status) {
+    fault(what + " was refused (status " + std::to_string(status) + ")");
+    return {raw_.model, 0};
+  }
+  ElementPointer holder(int type, int subtype) {
+    ElementPointer e = store_words({type, subtype}, std::vector<std::int32_t>(30, 0));
+    if (e.index == 0) return e;
+    const std::int32_t r = raw_.h(e.index + 7);
+    for (int k = 0; k < 24; ++k) raw_.set_d(r + 2 + k, e.index);
+    return e;
+  }
+  static void header_values(std::initializer_list<int> head, std::int32_t* v) {
+    std::fill(v, v + QZ_HEADER_VALUES, 0);
+    int k = 0;
+    for (int x : head) v[k++] = x;
+    v[2] = 1;  // shown
+  }
+  ElementPointer store_reals(std::initializer_list<int> head, std::vector<double> data) {
+    std::int32_t v[QZ_HEADER_VALUES];
+    header_values(head, v);
+    ElementPointer e{};
+    int status = -1;
+    C_mgcrt_stoelm(v, static_cast<int>(data.size()), data.data(), nullptr, &e, &status);
+    if (status != 0) return refused("the store of a type-" + std::to_string(v[0]) + " element", status);
+    return e;
+  }
+  ElementPointer store_words(std::initializer_list<int> head, std::vector<std::int32_t> data) {
+    std::int32_t v[QZ_HEADER_VALUES];
+    header_values(head, v);
+    ElementPointer e{};
+    int status = -1;
+    C_mgcrt_stoelm_l(v, static_cast<int>(data.size()), data.data(), nullptr, &e, &status);
+    if (status != 0) return refused("the store of a type-" + std::to_string(v[0]) + " element", status);
+    return e;
+  }
+  // Appends `to` to the list of `kind` (3 set list, 4 attribute list) of `from`.
+  void link(const ElementPointer& from, const ElementPointer& to, int kind) {
+    const int word = kind == 3 ? 8 : 9;
+    std::int32_t r = raw_.h(from.index + word);
+    const std::int32_t count = r ? raw_.d(r + 2) : 0;
+    std::int32_t idx = 0;
+    const int status = C_mgcrt_expdata(kind, &from, r ? 1 : 2, r ? raw_.d(r) : 0, &idx);
+    if (status != 0) {
+      refused("the list expansion", status);
+      return;
+    }
+    raw_.set_d(idx + 2, count + 1);
+    raw_.set_d(idx + 3 + count, to.index);
+  }
+
+  RawModel raw_;
+  FaultHandler on_fault_;
+  int faults_ = 0;
+};
+
+}  // namespace qz::host

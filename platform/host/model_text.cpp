@@ -1,0 +1,248 @@
+// Reader and builder of the text form of drawing models (format in
+// model_text.h). Each line is split into words; numbers must be whole words,
+// reals finite; names must be defined before they are used; the first fault
+// ends the reading. Building goes through the element-building steps.
+//
+// Workload: descriptions of up to a few hundred lines.
+#include "model_text.h"
+
+#include <cmath>
+
+#include "text_lines.h"
+
+namespace qz::host {
+namespace {
+
+using Kind = ModelStep::Kind;
+
+constexpr double kPi = 3.14159265358979323846;
+
+bool is_name(std::string_view s) {
+  if (s.empty() || s.size() > 64) return false;
+  const auto alpha = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; };
+  if (!alpha(s[0])) return false;
+  for (char c : s) {
+    if (!alpha(c) && !(c >= '0' && c <= '9')) return false;
+  }
+  return true;
+}
+
+const struct {
+  const char* verb;
+  Kind kind;
+} kVerbs[] = {{"header", Kind::header}, {"view", Kind::view},       {"detail", Kind::detail},
+              {"point", Kind::point},   {"line", Kind::line},       {"circle", Kind::circle},
+              {"arc", Kind::arc},       {"text", Kind::text},       {"set", Kind::set},
+              {"dimension", Kind::dimension}, {"attribute", Kind::attribute}};
+
+class Reader {
+ public:
+  explicit Reader(ModelRead& out) : out_(out) {}
+
+  std::string line(int number, std::string_view text) {
+    Words words = split(text);
+    if (words.w.empty() || words.w[0].front() == '#') return {};
+    if (out_.steps.size() >= kMaxModelSteps) return "more than " + std::to_string(kMaxModelSteps) + " elements";
+    ModelStep step;
+    step.line = number;
+    std::size_t k = 0;
+    if (words.size() >= 2 && words.w[1] == "=") {
+      if (!is_name(words.w[0])) return "bad name " + quote(words.w[0]);
+      if (names_.count(std::string(words.w[0])) != 0) return "name " + quote(words.w[0]) + " given twice";
+      step.name = std::string(words.w[0]);
+      k = 2;
+    }
+    if (k >= words.size()) return "an element kind must follow '='";
+    const std::string_view verb = words.w[k];
+    bool known = false;
+    for (const auto& v : kVerbs) {
+      if (verb == v.verb) {
+        step.kind = v.kind;
+        known = true;
+      }
+    }
+    if (!known) return "unknown element kind " + quote(verb);
+    std::string why = body(step, text, words, k + 1);
+    if (!why.empty()) return why;
+    if (!step.name.empty()) names_[step.name] = out_.steps.size();
+    out_.steps.push_back(std::move(step));
+    return {};
+  }
+
+ private:
+  // Reals from word k on, exactly `n` of them.
+  static std::string reals(ModelStep& step, const Words& w, std::size_t k, std::size_t n, const char* form) {
+    if (w.size() != k + n) return std::string(form);
+    for (std::size_t i = 0; i < n; ++i) {
+      double v = 0.0;
+      if (!to_real(w.w[k + i], v)) return "bad number " + quote(w.w[k + i]) + "; expected " + form;
+      step.reals.push_back(v);
+    }
+    return {};
+  }
+
+  std::string ref(std::string_view word, std::size_t& index) const {
+    const auto it = names_.find(std::string(word));
+    if (it == names_.end()) return "no element named " + quote(word) + " before this line";
+    index = it->second;
+    return {};
+  }
+
+  std::string body(ModelStep& step, std::string_view line, const Words& w, std::size_t k) {
+    switch (step.kind) {
+      case Kind::header:
+      case Kind::view:
+        return w.size() == k ? std::string() : std::string(w.w[k - 1]) + " takes no values";
+      case Kind::detail:
+        if (w.size() == k) return {};
+        if (w.size() == k + 1 && w.w[k] == "active") {
+          step.active = true;
+          return {};
+        }
+        return "detail takes only the word active";
+      case Kind::point:
+        return reals(step, w, k, 2, "point needs X Y");
+      case Kind::line: {
+        std::string why = reals(step, w, k, 4, "line needs X1 Y1 X2 Y2");
+        if (why.empty() && step.reals[0] == step.reals[2] && step.reals[1] == step.reals[3]) {
+          why = "a line needs two distinct points";
+        }
+        return why;
+      }
+      case Kind::circle:
+      case Kind::arc: {
+        const bool arc = step.kind == Kind::arc;
+        std::string why = reals(step, w, k, arc ? 5 : 3, arc ? "arc needs CX CY R A0 A1" : "circle needs CX CY R");
+        if (why.empty() && !(step.reals[2] > 0.0)) why = "the radius must be above 0";
+        return why;
+      }
+      case Kind::text:
+        return text(step, line, w, k);
+      case Kind::set: {
+        int type = 0, subtype = 0;
+        if (w.size() < k + 2 || !to_int(w.w[k], type) || !to_int(w.w[k + 1], subtype)) {
+          return "set needs TYPE SUBTYPE MEMBER...";
+        }
+        if (subtype < 0 || subtype > 255) return "the subtype must lie in 0 to 255";
+        step.ints = {type, subtype};
+        return members(step, w, k + 2);
+      }
+      case Kind::dimension: {
+        std::size_t i = k;
+        for (; i < w.size() && w.w[i] != "members"; ++i) {
+          double v = 0.0;
+          if (!to_real(w.w[i], v)) return "bad value " + quote(w.w[i]) + "; expected dimension VALUE... members MEMBER...";
+          if (step.reals.size() >= kMaxValues) return "more than " + std::to_string(kMaxValues) + " values";
+          step.reals.push_back(v);
+        }
+        if (i >= w.size()) return "dimension needs the word members before its members";
+        return members(step, w, i + 1);
+      }
+      case Kind::attribute: {
+        if (w.size() < k + 1) return "attribute needs OWNER [WORD...]";
+        step.refs.resize(1);
+        std::string why = ref(w.w[k], step.refs[0]);
+        if (!why.empty()) return why;
+        if (out_.steps[step.refs[0]].kind == Kind::attribute) return "an attribute cannot own an attribute";
+        if (w.size() - k - 1 > kMaxValues) return "more than " + std::to_string(kMaxValues) + " words";
+        for (std::size_t i = k + 1; i < w.size(); ++i) {
+          int v = 0;
+          if (!to_int(w.w[i], v)) return "bad word " + quote(w.w[i]) + "; expected a whole number";
+          step.ints.push_back(v);
+        }
+        if (step.ints.empty()) step.ints.push_back(0);
+        return {};
+      }
+    }
+    return "unknown element kind";
+  }
+
+  std::string members(ModelStep& step, const Words& w, std::size_t k) {
+    if (w.size() - k > kMaxMembers) return "more than " + std::to_string(kMaxMembers) + " members";
+    for (std::size_t i = k; i < w.size(); ++i) {
+      std::size_t index = 0;
+      std::string why = ref(w.w[i], index);
+      if (!why.empty()) return why;
+      for (std::size_t r : step.refs) {
+        if (r == index) return "member " + quote(w.w[i]) + " named twice";
+      }
+      step.refs.push_back(index);
+    }
+    return {};
+  }
+
+  static std::string text(ModelStep& step, std::string_view line, const Words& w, std::size_t k) {
+    double x = 0.0, y = 0.0, height = 0.0, angle = 0.0;
+    if (w.size() < k + 2 || !to_real(w.w[k], x) || !to_real(w.w[k + 1], y)) return "text needs X Y [height H] [angle A] TEXT";
+    std::size_t i = k + 2;
+    while (i + 1 < w.size() && (w.w[i] == "height" || w.w[i] == "angle")) {
+      double& v = w.w[i] == "height" ? height : angle;
+      if (!to_real(w.w[i + 1], v)) return std::string(w.w[i]) + " needs a number";
+      i += 2;
+    }
+    if (height < 0.0) return "the height must not be negative";
+    if (std::fabs(angle) > 360.0) return "the angle must lie in -360 to 360 degrees";
+    step.text = w.rest(line, i);
+    if (step.text.size() > kTextMaxBytes) return "a text holds at most " + std::to_string(kTextMaxBytes) + " bytes";
+    step.reals = {x, y, height, angle};
+    return {};
+  }
+
+  ModelRead& out_;
+  std::map<std::string, std::size_t> names_;
+};
+
+}  // namespace
+
+ModelRead read_model_text(std::string_view text, int first_line) {
+  ModelRead out;
+  Reader reader(out);
+  std::string why;
+  const int bad = walk_lines(
+      text, [&](int number, std::string_view line) { return reader.line(number + first_line - 1, line); }, why);
+  if (bad != 0) {
+    out.error_line = bad + first_line - 1;
+    out.error = std::move(why);
+    out.steps.clear();
+  }
+  return out;
+}
+
+ModelBuilt build_model(const ModelRead& read, int model) {
+  ModelBuilt out;
+  std::string refusal;
+  ElementBuilder b(model, [&](const std::string& what) {
+    if (refusal.empty()) refusal = what;
+  });
+  for (const ModelStep& s : read.steps) {
+    std::vector<ElementPointer> refs;
+    for (std::size_t r : s.refs) refs.push_back(out.elements[r]);
+    const auto& v = s.reals;
+    ElementPointer e{};
+    switch (s.kind) {
+      case Kind::header: e = b.model_header(); break;
+      case Kind::view: e = b.view(); break;
+      case Kind::detail: e = b.detail(s.active); break;
+      case Kind::point: e = b.point(v[0], v[1]); break;
+      case Kind::line: e = b.line(v[0], v[1], v[2], v[3]); break;
+      case Kind::circle: e = b.circle(v[0], v[1], v[2]); break;
+      case Kind::arc: e = b.arc(v[0], v[1], v[2], v[3] * kPi / 180.0, v[4] * kPi / 180.0); break;
+      case Kind::text:
+        e = b.text(v[0], v[1], s.text, v[2], static_cast<int>(std::lround(v[3] * 10.0)));
+        break;
+      case Kind::set: e = b.set(s.ints[0], s.ints[1], refs); break;
+      case Kind::dimension: e = b.dimension(v, refs); break;
+      case Kind::attribute: e = b.attribute(refs[0], s.ints); break;
+    }
+    if (!refusal.empty() || e.index == 0) {
+      out.error_line = s.line;
+      out.error = refusal.empty() ? "the model interface stored nothing" : refusal;
+      return out;
+    }
+    out.elements.push_back(e);
+    if (!s.name.empty()) out.names[s.name] = e;
+  }
+  return out;
+}
+
+}  // namespace qz::host

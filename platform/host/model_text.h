@@ -1,0 +1,85 @@
+// The text form of the model builder: a drawing model described one element
+// or set a line, in the builder's terms, read with the care of the script
+// reader (every line checked, the first fault reported with its line).
+//
+//   # a comment; blank lines are skipped
+//   [NAME =] header                    the model-header element (element 1)
+//   [NAME =] view                      a view, made the active view
+//   [NAME =] detail [active]           a detail, made active when asked
+//   [NAME =] point X Y
+//   [NAME =] line X1 Y1 X2 Y2          two distinct points
+//   [NAME =] circle CX CY R            R above 0
+//   [NAME =] arc CX CY R A0 A1         counter-clockwise from A0 to A1, degrees
+//   [NAME =] text X Y [height H] [angle A] TEXT
+//                                      TEXT is the rest of the line (at most
+//                                      516 bytes); A in degrees
+//   [NAME =] set TYPE SUBTYPE MEMBER...
+//   [NAME =] dimension [VALUE...] members MEMBER...
+//                                      a dimension set: its sub-data values,
+//                                      then its members
+//   [NAME =] attribute OWNER [WORD...] an attribute element of OWNER
+//
+// A NAME (a letter or '_', then letters, digits or '_') names the element
+// for later lines; MEMBER and OWNER are such names. Elements are stored in
+// the order of the lines, so the n-th stored element has header index
+// 12(n - 1) + 1 (a dimension stores its sub-data element first).
+//
+// Workload: descriptions of up to a few hundred lines, written by hand;
+// damaged input is refused line by line, never read past.
+#pragma once
+
+#include <cstddef>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model_build.h"
+
+namespace qz::host {
+
+// One line of a model description.
+struct ModelStep {
+  enum class Kind { header, view, detail, point, line, circle, arc, text, set, dimension, attribute };
+  Kind kind = Kind::header;
+  int line = 0;                       // line in the description
+  std::string name;                   // the NAME given, empty when none
+  std::vector<double> reals;          // coordinates, radius, angles, height, dimension values
+  std::vector<int> ints;              // set type and subtype; attribute words
+  std::vector<std::size_t> refs;      // members or owner: indices of earlier steps
+  std::string text;                   // text: its bytes
+  bool active = false;                // detail: made active
+};
+
+struct ModelRead {
+  std::vector<ModelStep> steps;  // in order
+  int error_line = 0;            // line of the first fault, 0 when none
+  std::string error;             // what is wrong there, empty when sound
+  bool ok() const { return error.empty(); }
+};
+
+// Most lines, set members, dimension values and attribute words taken.
+inline constexpr std::size_t kMaxModelSteps = 100000;
+inline constexpr std::size_t kMaxMembers = 10000;
+inline constexpr std::size_t kMaxValues = 1000;
+// Largest model description file read.
+inline constexpr std::size_t kMaxModelBytes = std::size_t{64} << 20;
+
+// Reads a description; line numbers count from `first_line`.
+ModelRead read_model_text(std::string_view text, int first_line = 1);
+
+// What building a description gave.
+struct ModelBuilt {
+  std::vector<ElementPointer> elements;     // per step, the element it made
+  std::map<std::string, ElementPointer> names;  // the named elements
+  int error_line = 0;                       // line of the first refused step, 0 when none
+  std::string error;                        // what the model interface refused
+  bool ok() const { return error.empty(); }
+};
+
+// Builds the steps into `model`, which must be current, with the
+// element-building steps; stops at the first step the model interface
+// refuses (the elements stored before it stay).
+ModelBuilt build_model(const ModelRead& read, int model);
+
+}  // namespace qz::host

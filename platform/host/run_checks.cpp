@@ -1,0 +1,118 @@
+// Checked runs of module entries over the scripted dialogue stand-in (see
+// run_checks.h).
+//
+// Workload: one run at a time; the stand-in's records are copied once.
+#include "run_checks.h"
+
+#include <algorithm>
+
+namespace qz::host {
+namespace {
+
+template <typename T>
+std::vector<T> since(const std::vector<T>& all, std::size_t from) {
+  return {all.begin() + static_cast<std::ptrdiff_t>(std::min(from, all.size())), all.end()};
+}
+
+std::string list(const std::vector<int>& v) {
+  std::string s = "[";
+  for (std::size_t i = 0; i < v.size(); ++i) s += (i ? " " : "") + std::to_string(v[i]);
+  return s + "]";
+}
+
+}  // namespace
+
+std::string element_name(const ElementPointer& e) { return std::to_string(e.model) + ":" + std::to_string(e.index); }
+
+std::vector<int> RunRecord::shown() const {
+  std::vector<int> out;
+  for (const auto& m : messages) {
+    if (m.kind.rfind("pcmsg", 0) == 0) out.push_back(m.number);
+  }
+  return out;
+}
+
+std::vector<int> RunRecord::events() const {
+  std::vector<int> out;
+  for (const auto& w : waits) out.push_back(w.event);
+  return out;
+}
+
+std::vector<qz::dlm::Call> RunRecord::named(std::string_view fn) const {
+  std::vector<qz::dlm::Call> out;
+  for (const auto& c : calls) {
+    if (c.name == fn) out.push_back(c);
+  }
+  return out;
+}
+
+RunRecord run_checked(const std::function<int()>& entry, qz::dlm::Script script, const RunOptions& options,
+                      const std::function<void(const std::string&)>& on_fault) {
+  namespace dlm = qz::dlm;
+  const std::size_t calls0 = dlm::calls().size(), messages0 = dlm::messages().size(),
+                    waits0 = dlm::waits().size(), previews0 = dlm::previews().size(),
+                    faults0 = dlm::faults().size(), left0 = dlm::preview_left().size();
+  const std::vector<int> menu0 = dlm::menu_blocks(), msg0 = dlm::msg_blocks(), text0 = dlm::text_blocks();
+  // Each preview element is checked right after its removal: later stores
+  // may take its header slot again.
+  std::vector<ElementPointer> kept;
+  if (options.remover) {
+    dlm::set_preview_remover([&](const ElementPointer& e) {
+      options.remover(e);
+      if (options.alive && e.index != 0 && options.alive(e)) kept.push_back(e);
+    });
+  }
+  dlm::set_fault_handler(on_fault);
+  dlm::set_script(std::move(script));
+
+  RunRecord run;
+  run.returned = entry();
+  dlm::set_fault_handler({});
+  if (options.remover) dlm::set_preview_remover(options.remover);
+
+  run.exhausted = dlm::exhausted();
+  run.steps_left = dlm::steps_left();
+  run.faults = since(dlm::faults(), faults0);
+  run.calls = since(dlm::calls(), calls0);
+  run.messages = since(dlm::messages(), messages0);
+  run.waits = since(dlm::waits(), waits0);
+  run.previews = since(dlm::previews(), previews0);
+  run.preview_left = since(dlm::preview_left(), left0);
+  // The preview log's wait numbers count from this run's first wait.
+  for (auto& p : run.previews) p.wait -= static_cast<int>(waits0);
+  if (options.service) return run;
+
+  auto problem = [&](std::string s) { run.problems.push_back(std::move(s)); };
+  if (run.returned != options.expect_return) {
+    problem("the module entry's result is " + std::to_string(run.returned) + ", not " +
+            std::to_string(options.expect_return));
+  }
+  const struct {
+    const char* kind;
+    const std::vector<int>& before;
+    const std::vector<int>& after;
+  } blocks[] = {{"menu", menu0, dlm::menu_blocks()}, {"message", msg0, dlm::msg_blocks()},
+                {"text", text0, dlm::text_blocks()}};
+  for (const auto& b : blocks) {
+    if (b.before != b.after) {
+      problem(std::string(b.kind) + " blocks left open or closed too often: " + list(b.before) + " before the run, " +
+              list(b.after) + " after it");
+    }
+  }
+  if (!options.allow_exhausted && run.exhausted) problem("the entry waited after the last step of the script");
+  // A fault that stopped the script is reported already; the steps it left
+  // unplayed are no further fault.
+  if (!options.allow_unused && !dlm::stopped() && run.steps_left != 0) {
+    problem("the entry returned before the script was used up (" + std::to_string(run.steps_left) + " steps left)");
+  }
+  for (const ElementPointer& e : run.preview_left) {
+    problem("preview element " + element_name(e) + " was never removed (no preview remover)");
+  }
+  for (const ElementPointer& e : kept) {
+    problem("preview element " + element_name(e) + " is still in the model after its removal");
+    run.preview_left.push_back(e);
+  }
+  return run;
+}
+
+}  // namespace qz::host

@@ -1,0 +1,145 @@
+// Reader of the plain-text scripts of user actions (format in
+// script_reader.h). Each line is split into words; numbers must be whole
+// words and in range, reals finite; the first fault ends the reading.
+//
+// Workload: hand-written scripts of a few dozen lines.
+#include "script_reader.h"
+
+#include <vector>
+
+namespace qz::host {
+namespace {
+
+using qz::dlm::Step;
+using qz::dlm::StepKind;
+
+// Reads one line into `step`; an empty result means success.
+class LineReader {
+ public:
+  LineReader(std::string_view line, const Words& words) : line_(line), words_(words) {}
+
+  std::string read(Step& step) {
+    const std::string_view verb = words_.w[0];
+    if (verb == "pick" || verb == "hover") return pick(step, verb == "pick" ? StepKind::pick : StepKind::hover);
+    if (verb == "indicate" || verb == "move") {
+      step.kind = verb == "indicate" ? StepKind::indicate : StepKind::move;
+      if (words_.w.size() != 3) return std::string(verb) + " needs X Y";
+      if (!to_real(words_.w[1], step.x) || !to_real(words_.w[2], step.y)) return "bad position";
+      return {};
+    }
+    if (verb == "key") {
+      step.kind = StepKind::key;
+      step.text = rest(1);
+      return {};
+    }
+    if (verb == "cancel" || verb == "confirm" || verb == "end") {
+      if (words_.w.size() != 1) return std::string(verb) + " takes no values";
+      step.kind = verb == "confirm" ? StepKind::confirm : verb == "end" ? StepKind::end : StepKind::key;
+      step.cancelled = verb == "cancel";
+      return {};
+    }
+    if (verb == "menu") {
+      step.kind = StepKind::menu;
+      if (words_.w.size() != 3 || !to_int(words_.w[1], step.a) || !to_int(words_.w[2], step.b)) {
+        return "menu needs COLUMN ITEM";
+      }
+      return {};
+    }
+    if (verb == "popup") return popup(step);
+    return "unknown action " + quote(verb);
+  }
+
+ private:
+  std::string rest(std::size_t k) const { return words_.rest(line_, k); }
+
+  std::string pick(Step& step, StepKind kind) {
+    step.kind = kind;
+    if (words_.w.size() < 2 || !to_element(words_.w[1], step.element)) return "pick and hover need M:I";
+    std::size_t k = 2;
+    const auto& w = words_.w;
+    while (k < w.size()) {
+      const std::string_view word = w[k];
+      const auto need = [&](std::size_t n) { return k + n < w.size(); };
+      if (word == "at") {
+        if (!need(2) || !to_real(w[k + 1], step.x) || !to_real(w[k + 2], step.y)) return "at needs X Y";
+        k += 3;
+      } else if (word == "type" || word == "subtype" || word == "secondtype" || word == "fourth") {
+        int v = 0;
+        if (!need(1) || !to_int(w[k + 1], v)) return std::string(word) + " needs a whole number";
+        if (word == "type") step.type = v;
+        if (word == "subtype") step.subtype = v;
+        if (word == "secondtype") step.second_type = v;
+        if (word == "fourth") step.fourth = v;
+        if (word != "fourth" && v < 0) return std::string(word) + " must not be negative";
+        k += 2;
+      } else if (word == "second" || word == "part") {
+        ElementPointer e{};
+        if (!need(1) || !to_element(w[k + 1], e)) return std::string(word) + " needs M:I";
+        (word == "second" ? step.second : step.part) = e;
+        k += 2;
+      } else {
+        return "unknown word " + quote(word);
+      }
+    }
+    return {};
+  }
+
+  std::string popup(Step& step) {
+    step.kind = StepKind::popup;
+    const auto& w = words_.w;
+    if (w.size() < 4 || !to_int(w[1], step.a) || !to_int(w[2], step.b) || !to_int(w[3], step.c)) {
+      return "popup needs WINDOW OBJECT TYPE";
+    }
+    std::size_t k = 4;
+    while (k < w.size()) {
+      if (w[k] == "entry") {
+        if (k + 1 >= w.size() || !to_int(w[k + 1], step.d)) return "entry needs a whole number";
+        k += 2;
+      } else if (w[k] == "text") {
+        step.text = rest(k + 1);
+        return {};
+      } else {
+        return "unknown word " + quote(w[k]);
+      }
+    }
+    return {};
+  }
+
+  std::string_view line_;
+  const Words& words_;
+};
+
+}  // namespace
+
+ScriptRead read_script(std::string_view text, int first_line) {
+  ScriptRead out;
+  std::string why;
+  const int bad = walk_lines(
+      text,
+      [&](int number, std::string_view line) -> std::string {
+        const Words words = split(line);
+        if (words.w.empty() || words.w[0].front() == '#') return {};
+        if (out.script.size() >= kMaxScriptSteps) return "more than " + std::to_string(kMaxScriptSteps) + " steps";
+        Step step;
+        step.line = number + first_line - 1;
+        std::string fault = LineReader(line, words).read(step);
+        if (fault.empty()) out.script.push_back(std::move(step));
+        return fault;
+      },
+      why);
+  if (bad != 0) {
+    out.error_line = bad + first_line - 1;
+    out.error = std::move(why);
+    out.script.clear();
+  }
+  return out;
+}
+
+ScriptRead read_script_file(const std::string& path) {
+  ScriptRead out;
+  std::string text;
+  if (!read_file(path, kMaxScriptBytes, text, out.error)) return out;
+  return read_script(text);
+}
+
+}  // namespace qz::host

@@ -1,0 +1,54 @@
+// Plain-text scripts of user actions for the dialogue stand-in: one action a
+// line, so that a scenario can live in a file.
+//
+//   # a comment; blank lines are skipped
+//   pick M:I [at X Y] [type T] [subtype S] [second M:I] [secondtype T]
+//        [fourth F] [part M:I]     element picked (M model, I header index)
+//   hover ...                      the same words: cursor over an element
+//   indicate X Y                   a position indicated
+//   move X Y                       a cursor move (only a preview consumes it)
+//   key TEXT                       a key-in: TEXT is the rest of the line
+//   cancel                         a cancelled key-in
+//   confirm
+//   menu COLUMN ITEM               a menu selection
+//   end                            the user ends the function
+//   popup WINDOW OBJECT TYPE [entry E] [text TEXT]
+//
+// The host program and the test harness both read scripts here, so that the
+// two never read them differently.
+//
+// Workload: scripts of a few dozen lines, written by hand. The reader takes
+// damaged input: every line is checked and the first fault is reported with
+// its line number; no input makes it fail otherwise.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "qzdlm.h"
+#include "text_lines.h"
+
+namespace qz::host {
+
+struct ScriptRead {
+  qz::dlm::Script script;  // the steps, each with its line number
+  int error_line = 0;      // line of the first fault, 0 when none
+  std::string error;       // what is wrong there, empty when the script is sound
+  bool ok() const { return error.empty(); }
+};
+
+// Longest line and most steps a script may have.
+inline constexpr std::size_t kMaxScriptLine = kMaxLine;
+inline constexpr std::size_t kMaxScriptSteps = 100000;
+// Largest script file read.
+inline constexpr std::size_t kMaxScriptBytes = std::size_t{64} << 20;
+
+// Reads a script. Step line numbers count from `first_line` (the line of
+// the text's first line in the file it came from).
+ScriptRead read_script(std::string_view text, int first_line = 1);
+// Reads the file at `path`; a file that cannot be read is reported as a
+// fault of line 0.
+ScriptRead read_script_file(const std::string& path);
+
+}  // namespace qz::host

@@ -1,0 +1,175 @@
+// qzhost end to end: the bundled toy scenario (a small drawing, a test's
+// own module entry run from a script file and inline, a service call) gives
+// the expected dump, transcript and a well-formed picture; bad scenarios,
+// model descriptions and scripts give their file and line; a name no
+// library exports and a run that fails its checks end with their codes.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "svg_parse.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void put(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
+
+struct HostRun {
+  int status = -1;  // exit status of qzhost
+  std::string transcript, dump, svg, errors;
+};
+
+// A scratch folder holding the bundled scenario files, with @TOY@ in them
+// replaced by the path of the test's own entry library.
+class Qzhost : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/qzhost_XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir = tmpl;
+    for (const auto& f : fs::directory_iterator(QZHOST_SCENARIOS)) put_file(f.path().filename().string(), slurp(f.path()));
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  void put_file(const std::string& name, std::string text) {
+    for (std::size_t at; (at = text.find("@TOY@")) != std::string::npos;) text.replace(at, 5, QZHOST_TOY);
+    put(dir / name, text);
+  }
+
+  HostRun run(const std::string& scenario) {
+    const std::string cmd = "ASAN_OPTIONS=allocator_may_return_null=1:detect_leaks=0 '" + std::string(QZHOST_PROGRAM) +
+                            "' '" + (dir / scenario).string() + "' --transcript '" + (dir / "out.txt").string() +
+                            "' --dump '" + (dir / "out.dump").string() + "' --svg '" + (dir / "out.svg").string() +
+                            "' 2> '" + (dir / "out.err").string() + "'";
+    HostRun r;
+    const int rc = std::system(cmd.c_str());
+    r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    r.transcript = slurp(dir / "out.txt");
+    r.dump = slurp(dir / "out.dump");
+    r.svg = slurp(dir / "out.svg");
+    r.errors = slurp(dir / "out.err");
+    return r;
+  }
+
+  fs::path dir;
+};
+
+TEST_F(Qzhost, TheToyScenarioGivesTheExpectedDumpAndAWellFormedPicture) {
+  const HostRun r = run("toy.scn");
+  ASSERT_EQ(r.status, 0) << r.errors << r.transcript;
+  EXPECT_EQ(r.errors, "");
+  EXPECT_EQ(r.dump, slurp(fs::path(QZHOST_SCENARIOS) / "toy.dump.expected"));
+
+  const qz::test::Svg s = qz::test::parse_svg(r.svg);
+  ASSERT_TRUE(s.ok) << s.error << "\n" << r.svg;
+  EXPECT_EQ(s.root, "svg");
+  // The drawing's elements, and what the runs placed: two circles and two lines.
+  for (const char* id : {"e1_25", "e1_37", "e1_49", "e1_61", "e1_73", "e1_85", "e1_133", "e1_145", "e1_157", "e1_169"}) {
+    EXPECT_EQ(s.tag_of.count(id), 1u) << id;
+  }
+  EXPECT_EQ(s.group_of.at("e1_25"), "set1_121");
+  EXPECT_EQ(s.count("line"), 4);
+  EXPECT_EQ(s.count("circle"), 3);
+  EXPECT_EQ(s.text_of.at("e1_85"), "Toy drawing");
+}
+
+TEST_F(Qzhost, TheTranscriptShowsMessagesMenusWaitsAndPreviews) {
+  const HostRun r = run("toy.scn");
+  ASSERT_EQ(r.status, 0) << r.errors;
+  for (const char* line : {
+           "model 1: base=1:25 bend=1:61 dim=1:121 label=1:85 pair=1:97 ring=1:49 side=1:37 spot=1:73\n"
+           "run 1 qzhost_toy_main (line 8): returned 1\n"
+           "  message 12 block 15\n  clear line 3\n  message 20 block 15 values 2 0\n",
+           "  message 22 block 15 values 3 4\n",
+           "  menu 1 shown\n",
+           "  wait 0 mask 0x1 event 1 (script line 2)\n  wait 1 mask 0xB armed event 4 (script line 5)\n",
+           "  preview in wait 1 event 2 at 6 6 result 1 1:133\n  preview in wait 1 event 1 at 3 4 result 1 1:133\n",
+           "call 2 qzhost_toy_service (line 9)\n  message 30 block 0 values 5\n  passed\n  argument 2 holds 10\n",
+           "run 3 qzhost_toy_main (line 10): returned 1\n",
+           "  message 22 block 15 values 12 6\n",
+           "  wait 1 mask 0xB armed event 2 (script line 13)\n",
+       }) {
+    EXPECT_NE(r.transcript.find(line), std::string::npos) << "missing:\n" << line << "\nin:\n" << r.transcript;
+  }
+}
+
+TEST_F(Qzhost, BadInputIsReportedWithItsFileAndLine) {
+  const struct {
+    const char* name;
+    std::string text;
+    const char* says;
+  } cases[] = {
+      {"bad.scn", "codepage 932\nmodel toy.model\nrun qzhost_toy_main\n  pick one\nendrun\n",
+       "bad.scn:4: script: pick and hover need M:I"},
+      {"bad.scn", "model broken.model\n", "broken.model:3: model: no element named 'ghost'"},
+      {"bad.scn", "model missing.model\n", "bad.scn:1: cannot read"},
+      {"bad.scn", "load @TOY@\nrun qzhost_toy_main script broken.script\n", "broken.script:2: unknown action 'jump'"},
+      {"bad.scn", "model toy.model\nrun C_fkdm2_maindm\nend\nendrun\n", "bad.scn:2: no loaded library exports C_fkdm2_maindm"},
+      {"bad.scn", "load nowhere/libnothing.so\n", "bad.scn:1: cannot load nowhere/libnothing.so"},
+      {"bad.scn", "drives Q=relative/dir\n", "bad.scn:1: drive entry 'Q=relative/dir' was refused"},
+      {"bad.scn", "codepage 932\nunits 0\n", "bad.scn:2: the units value must be above 0"},
+  };
+  put_file("broken.model", "header\nview\nset 3011 0 ghost\n");
+  put_file("broken.script", "pick 1:25\njump\n");
+  for (const auto& c : cases) {
+    put_file(c.name, c.text);
+    const HostRun r = run(c.name);
+    EXPECT_EQ(r.status, 2) << c.text << r.errors;
+    EXPECT_NE(r.errors.find(c.says), std::string::npos) << c.text << " gave: " << r.errors;
+  }
+  const HostRun none = run("no-such.scn");
+  EXPECT_EQ(none.status, 2);
+  EXPECT_NE(none.errors.find("no-such.scn:0: cannot read"), std::string::npos) << none.errors;
+}
+
+TEST_F(Qzhost, ARunThatFailsItsChecksEndsTheRunsAndTheProgramWithOne) {
+  put_file("fail.scn",
+           "load @TOY@\nmodel toy.model\n"
+           "run qzhost_toy_unbalanced expect 1\n  pick 1:25\nendrun\n"
+           "run qzhost_toy_main\n  end\nendrun\n");
+  const HostRun r = run("fail.scn");
+  EXPECT_EQ(r.status, 1);
+  for (const char* says : {"fail.scn:3: qzhost_toy_unbalanced: the module entry's result is 0, not 1",
+                           "fail.scn:3: qzhost_toy_unbalanced: message blocks left open"}) {
+    EXPECT_NE(r.errors.find(says), std::string::npos) << r.errors;
+  }
+  EXPECT_NE(r.transcript.find("  FAILED\n"), std::string::npos);
+  EXPECT_EQ(r.transcript.find("run 2"), std::string::npos) << "a failed run ends the runs";
+  EXPECT_TRUE(qz::test::parse_svg(r.svg).ok) << "the outputs are written all the same";
+
+  // A step the wait does not admit is a fault of the stand-in.
+  put_file("fault.scn", "load @TOY@\nmodel toy.model\nrun qzhost_toy_main\n  key 5\n  end\nendrun\n");
+  const HostRun f = run("fault.scn");
+  EXPECT_EQ(f.status, 1);
+  EXPECT_NE(f.errors.find("fault.scn:3: qzhost_toy_main: fault: "), std::string::npos) << f.errors;
+  EXPECT_NE(f.errors.find("is not admitted by mask 0x1"), std::string::npos) << f.errors;
+}
+
+TEST_F(Qzhost, TheCommandLineIsChecked) {
+  const std::string bin = std::string("ASAN_OPTIONS=detect_leaks=0 '") + QZHOST_PROGRAM + "'";
+  for (const std::string args : {"", " --dump", " a.scn b.scn", " a.scn --svg x --svg y", " --bogus a.scn"}) {
+    const int rc = std::system((bin + args + " 2>/dev/null >/dev/null").c_str());
+    EXPECT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 2) << args;
+  }
+  // Without an output option the transcript goes to standard output.
+  const std::string out = (dir / "stdout.txt").string();
+  const int rc = std::system((bin + " '" + (dir / "toy.scn").string() + "' > '" + out + "'").c_str());
+  EXPECT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0);
+  EXPECT_NE(slurp(out).find("run 1 qzhost_toy_main"), std::string::npos);
+}
+
+}  // namespace

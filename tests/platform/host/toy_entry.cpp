@@ -1,0 +1,116 @@
+// A test's own module entries for the host program's end-to-end tests,
+// built as a shared library that a scenario loads. The toy command loop
+// (block 15, menu 1): pick a line (mask 1), then place a circle of radius 1
+// and a line from the picked line's start to the placed position, with a
+// rubber-band preview (a point at the cursor, or at a hovered point) over
+// the wait for an indication or a confirm (mask 0xB); the end leaves it.
+// Beside it an entry that leaves its message block open and returns 0, and
+// a service call that doubles a value into a cell.
+//
+// Workload: a few waits per run.
+#include <cmath>
+#include <cstdint>
+
+#include "qzdlm.h"
+#include "qzvmi1.h"
+
+namespace {
+
+constexpr int kPoint = 1, kLine = 2, kCircle = 3;
+
+struct Toy {
+  double last[2] = {0.0, 0.0};  // where the preview showed the element last
+};
+
+ElementPointer store(int type, int subtype, int n, const double* data) {
+  const std::int32_t values[QZ_HEADER_VALUES] = {type, subtype, 1};
+  ElementPointer e{};
+  int status = -1;
+  C_mgcrt_stoelm(values, n, data, nullptr, &e, &status);
+  return status == 0 ? e : ElementPointer{e.model, 0};
+}
+
+// A point element at the cursor (event 2) or at a hovered point (event 1).
+int preview(int event, void* data, ElementPointer* out) {
+  Toy& t = *static_cast<Toy*>(data);
+  double at[2] = {0.0, 0.0};
+  if (event == 2) {
+    DLM_attn_ind(at);
+  } else if (event == 1) {
+    ElementPointer e{}, second{};
+    std::int32_t type[2] = {0, 0}, fourth = 0;
+    DLM_attn_select(&e, type, &second, &fourth, at);
+    if (type[0] != kPoint || C_mgqry_retrve(&e, 2, 0, at) != 0) return 0;
+  } else {
+    return 0;
+  }
+  t.last[0] = at[0];
+  t.last[1] = at[1];
+  out[0] = store(kPoint, 0, 2, at);
+  return out[0].index != 0 ? 1 : 0;
+}
+
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) int qzhost_toy_main(void) {
+  Toy t;
+  DLM_menu_setblock(15);
+  DLM_msg_setblock(15);
+  DLM_menu_setid(1);
+  int event = 0;
+  while (true) {
+    DLM_msg_pcmsg(12);
+    DLM_attn_attn(0x1, &event);
+    DLM_msg_clrlin(3);
+    if (event == 6) break;
+    if (event != 1) continue;
+    ElementPointer picked{}, second{};
+    std::int32_t type[2] = {0, 0}, fourth = 0;
+    double at[2];
+    DLM_attn_select(&picked, type, &second, &fourth, at);
+    DLM_msg_pcmsgi(20, 2, type);
+    double line[5];
+    if (type[0] != kLine || C_mgqry_retrve(&picked, 5, 0, line) != 0) continue;
+    DLM_msg_pcmsg(21);
+    DLM_smart_rubber(3, &preview, &t);
+    DLM_attn_attn(0xB, &event);
+    DLM_msg_clrlin(3);
+    if (event == 6) break;
+    if (event == 2) DLM_attn_ind(t.last);
+    if (event == 2 || event == 4) {
+      const double circle[5] = {t.last[0], t.last[1], 1.0, 0.0, 6.283185307179586};
+      store(kCircle, 0, 5, circle);
+      // From the picked line's start (c (a, b) + s1 (b, -a)) to the placed position.
+      const double x1 = line[2] * line[0] + line[3] * line[1], y1 = line[2] * line[1] - line[3] * line[0];
+      const double dx = t.last[0] - x1, dy = t.last[1] - y1;
+      double len = dx * dx + dy * dy;
+      if (len > 0.0) {
+        len = std::sqrt(len);
+        const double a = dy / len, b = -dx / len, c = a * x1 + b * y1;
+        const double joined[5] = {a, b, c, b * x1 - a * y1, b * t.last[0] - a * t.last[1]};
+        store(kLine, 0, 5, joined);
+      }
+      DLM_msg_pcmsgd(22, 2, t.last);
+    }
+  }
+  DLM_msg_endblock(15);
+  DLM_menu_endblock(15);
+  return 1;
+}
+
+extern "C" __attribute__((visibility("default"))) int qzhost_toy_unbalanced(void) {
+  DLM_menu_setblock(9);
+  DLM_msg_setblock(9);
+  int event = 0;
+  DLM_attn_attn(0x1, &event);
+  DLM_menu_endblock(9);
+  return 0;
+}
+
+// *cell := 2 * mode; shows message 30 with the mode. Returns 0.
+extern "C" __attribute__((visibility("default"))) int qzhost_toy_service(int mode, std::int32_t* cell) {
+  const std::int32_t v[1] = {mode};
+  DLM_msg_pcmsgi(30, 1, v);
+  if (cell != nullptr) *cell = 2 * mode;
+  return 0;
+}
