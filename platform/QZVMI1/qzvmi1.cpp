@@ -213,7 +213,7 @@ void C_mgqry_mfulck(int elements, int words, int* full) {
   Model md;
   int result = core::kStoreFull;
   if (core::current_model(md)) {
-    const std::int64_t s = core::slots_left(md), d = core::data_left(md);
+    const std::int64_t s = core::slots_left(md, std::max(0, elements)), d = core::data_left(md);
     const bool slots_ok = s < 0 || s >= std::max(0, elements);
     const bool data_ok = d < 0 || d >= std::max(0, words);
     result = (slots_ok && data_ok) ? 0 : core::kStoreFull;
