@@ -16,6 +16,9 @@
 #include "qzincl.h"
 #include "qztypes.h"
 
+// The core is internal to the stand-in library: hidden, so that its calls
+// between the stand-in's own sources bind directly.
+#pragma GCC visibility push(hidden)
 namespace qz::vmi1::core {
 
 inline constexpr int kStoreFull = 100;
@@ -158,3 +161,4 @@ int effective_class(const Model& md, std::int32_t h, bool erase_counts);
 bool selected(int c);
 
 }  // namespace qz::vmi1::core
+#pragma GCC visibility pop
