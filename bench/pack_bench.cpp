@@ -1,13 +1,17 @@
-// Compaction of a 100,000-element model with 20 % of its elements erased
-// (their records free, their slots on the free chain): the data compaction
-// against a plain memmove of the live words (the floor), and the header
-// compaction for scale.
+// Compaction of models of 25,000 to 100,000 elements with 20 % of their
+// elements erased (their records free, their slots on the free chain): the
+// data compaction against a plain memmove of the live words, and the header
+// compaction against one pass over the header words that rewrites each
+// element's stored data index through a mapping; each floor is timed in the
+// same rounds as its operation.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
+#include "floor.h"
 #include "qzincl.h"
 #include "qzmlt.h"
 #include "qzut1.h"
@@ -15,22 +19,21 @@
 
 namespace {
 
-constexpr int kElements = 100000;
-
 // Element k: a point (6-word record), a line (12) or a circle (12) at header
 // index 12k + 1; every fifth element erased. Element 0 is the model-header
 // element (type 3001) with a 38-word record.
 struct Model {
+  int elements_ = 0;  // elements of the model
   int m = 0;
   std::vector<std::int32_t> header, data;  // the arrays as built, to start each run from
   std::int64_t live_words = 0;
   std::int32_t free_head = 0;
 
-  Model() {
-    header.assign(12 * static_cast<std::size_t>(kElements), 0);
+  explicit Model(int elements) : elements_(elements) {
+    header.assign(12 * static_cast<std::size_t>(elements_), 0);
     data.push_back(0);  // data word 0 is unused (1-based)
-    std::int32_t free_chain = 12 * kElements + 1;
-    for (int k = 0; k < kElements; ++k) {
+    std::int32_t free_chain = 12 * elements_ + 1;
+    for (int k = 0; k < elements_; ++k) {
       const std::int32_t h = 12 * k + 1;
       const int type = k == 0 ? 3001 : (k % 3 == 0 ? 1 : (k % 3 == 1 ? 2 : 3));
       const std::int32_t length = k == 0 ? 38 : (type == 1 ? 6 : 12);
@@ -67,7 +70,7 @@ struct Model {
     std::memcpy(s.data_block, data.data() + 1, (data.size() - 1) * 4);
     MODEL.word(2) = static_cast<std::int32_t>(data.size());
     MODEL.word(3) = free_head;
-    MODEL.word(4) = 12 * kElements + 1;
+    MODEL.word(4) = 12 * elements_ + 1;
     MODEL.word(18) = static_cast<std::int32_t>(s.header_capacity);
     MODEL.word(19) = static_cast<std::int32_t>(s.data_capacity);
     MODEL.word(30) = static_cast<std::int32_t>(s.header_capacity);
@@ -75,47 +78,54 @@ struct Model {
   }
 };
 
-Model& model() {
-  static Model model;
-  return model;
-}
-
 void BM_DataCompaction(benchmark::State& state) {
-  Model& md = model();
-  for (auto _ : state) {
-    state.PauseTiming();
-    md.restore();
-    state.ResumeTiming();
-    benchmark::DoNotOptimize(C_mgrpl_pack());
-  }
-  state.counters["live_words"] = static_cast<double>(md.live_words);
-}
-BENCHMARK(BM_DataCompaction)->Unit(benchmark::kMillisecond);
-
-// The floor: moving the live words down once, as one block.
-void BM_MemmoveLiveWords(benchmark::State& state) {
-  Model& md = model();
+  Model md(static_cast<int>(state.range(0)));
   std::vector<std::int32_t> buffer(md.data.size() + 64);
   const std::size_t n = static_cast<std::size_t>(md.live_words);
   const std::size_t gap = md.data.size() - 1 - n;
-  for (auto _ : state) {
-    std::memmove(buffer.data(), buffer.data() + gap, n * 4);
-    benchmark::ClobberMemory();
-  }
+  qz::bench::against_floor(
+      state, "memmove", [&] { md.restore(); },
+      [&] {
+        std::memmove(buffer.data(), buffer.data() + gap, n * 4);
+        benchmark::ClobberMemory();
+      },
+      [&]() -> std::string {
+        const int status = C_mgrpl_pack();
+        if (status != 0) return "data compaction gave " + std::to_string(status);
+        return {};
+      });
+  state.counters["live_words"] = static_cast<double>(md.live_words);
 }
-BENCHMARK(BM_MemmoveLiveWords)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DataCompaction)->Arg(25000)->Arg(50000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// The header compaction's floor: one pass over the header words that moves
+// every live element down over the freed slots and rewrites its stored data
+// index through a mapping (data index -> its new place).
 void BM_HeaderCompaction(benchmark::State& state) {
-  Model& md = model();
-  for (auto _ : state) {
-    state.PauseTiming();
-    md.restore();
-    state.ResumeTiming();
-    int status = -1;
-    C_mgrpl_hdpack(2, &status);
-    if (status != 0) state.SkipWithError("header compaction failed");
-  }
+  Model md(static_cast<int>(state.range(0)));
+  std::vector<std::int32_t> header(md.header.size());
+  std::vector<std::int32_t> mapping(md.data.size(), 0);
+  for (std::size_t i = 1; i < mapping.size(); ++i) mapping[i] = static_cast<std::int32_t>(i / 2 + 1);
+  qz::bench::against_floor(
+      state, "header_pass", [&] { md.restore(); header = md.header; },
+      [&] {
+        std::size_t to = 0;
+        for (std::size_t h = 0; h + 12 <= header.size(); h += 12) {
+          if (header[h + 7] == 0) continue;  // a freed slot
+          std::memmove(&header[to], &header[h], 12 * sizeof(std::int32_t));
+          header[to + 7] = mapping[static_cast<std::size_t>(header[to + 7])];
+          to += 12;
+        }
+        benchmark::DoNotOptimize(header.data());
+        benchmark::ClobberMemory();
+      },
+      [&]() -> std::string {
+        int status = -1;
+        C_mgrpl_hdpack(2, &status);
+        if (status != 0) return "header compaction gave " + std::to_string(status);
+        return {};
+      });
 }
-BENCHMARK(BM_HeaderCompaction)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeaderCompaction)->Arg(25000)->Arg(50000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -2,7 +2,10 @@
 // groups of 10 users each, with 100 registered users (PRIVUSE YES) who are
 // each granted two groups. Every run is a child process, so that its peak
 // memory is its own; the counters give the peak resident size, the size of
-// the privilege file and the time per run.
+// the privilege file and the time per run. The floor, timed in the same
+// rounds, is a child process that reads the definitions once and writes as
+// many bytes as the privilege file holds (fork, read, write, exit); the
+// ratio counter is the run's time over the floor's.
 //
 // Workload: up to 10,000 groups, 100,000 users, 100 user records per run.
 #include <benchmark/benchmark.h>
@@ -11,10 +14,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "qzprvgen/prv.h"
@@ -50,12 +55,53 @@ std::filesystem::path make_definition(int groups)
     return home;
 }
 
+// Waits for child `pid`; true when it ended with status 0. Keeps the peak
+// resident size seen.
+bool reap(pid_t pid, long& peak_kb)
+{
+    int status = 0;
+    struct rusage ru {};
+    if (pid < 0 || wait4(pid, &status, 0, &ru) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return false;
+    peak_kb = std::max(peak_kb, static_cast<long>(ru.ru_maxrss));
+    return true;
+}
+
+// The floor's child: reads `from` whole and writes `bytes` bytes to `to`.
+[[noreturn]] void copy_child(const std::filesystem::path& from, const std::filesystem::path& to, std::uintmax_t bytes)
+{
+    std::ifstream in(from, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::ofstream out(to, std::ios::binary);
+    std::string block(4096, text.empty() ? ' ' : text[0]);
+    for (std::uintmax_t left = bytes; left > 0;) {
+        const std::size_t n = static_cast<std::size_t>(std::min<std::uintmax_t>(left, block.size()));
+        out.write(block.data(), static_cast<std::streamsize>(n));
+        left -= n;
+    }
+    out.close();
+    _exit(in.bad() || !out ? 1 : 0);
+}
+
 void BM_Run(benchmark::State& state)
 {
     const int groups = static_cast<int>(state.range(0));
     const std::filesystem::path home = make_definition(groups);
-    long peak_kb = 0;
+    const std::filesystem::path file = home / "PRPRPRPR.PR4";
+    long peak_kb = 0, floor_kb = 0;
+    double run_total = 0.0, floor_total = 0.0;
     for (auto _ : state) {
+        std::error_code ec;
+        const std::uintmax_t bytes = std::filesystem::file_size(file, ec);
+        if (!ec) {
+            const auto f0 = std::chrono::steady_clock::now();
+            const pid_t floor_pid = fork();
+            if (floor_pid == 0) copy_child(home / "PRVDEF.SYS", home / "FLOOR.OUT", bytes);
+            if (!reap(floor_pid, floor_kb)) {
+                state.SkipWithError("the floor's child failed");
+                break;
+            }
+            floor_total += std::chrono::duration<double>(std::chrono::steady_clock::now() - f0).count();
+        }
         const auto t0 = std::chrono::steady_clock::now();
         const pid_t pid = fork();
         if (pid == 0) {
@@ -65,18 +111,24 @@ void BM_Run(benchmark::State& state)
             char* argv[] = {prog, id, pw, lang, nullptr};
             _exit(C_prv_main(4, argv));
         }
-        int status = 0;
-        struct rusage ru {};
-        if (pid < 0 || wait4(pid, &status, 0, &ru) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        if (!reap(pid, peak_kb)) {
             state.SkipWithError("the run failed");
             break;
         }
-        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-        peak_kb = std::max(peak_kb, static_cast<long>(ru.ru_maxrss));
+        const double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        run_total += t;
+        state.SetIterationTime(t);
     }
     state.counters["peak_MB"] = static_cast<double>(peak_kb) / 1024.0;
     std::error_code ec;
-    state.counters["file_KB"] = static_cast<double>(std::filesystem::file_size(home / "PRPRPRPR.PR4", ec)) / 1024.0;
+    state.counters["file_KB"] = static_cast<double>(std::filesystem::file_size(file, ec)) / 1024.0;
+    // The first round has no privilege file to size the floor by yet.
+    const auto floor_rounds = static_cast<double>(state.iterations()) - 1.0;
+    if (floor_total > 0.0 && floor_rounds > 0.0) {
+        const double floor_per_round = floor_total / floor_rounds;
+        state.counters["floor_ms"] = 1e3 * floor_per_round;
+        state.counters["read_write_ratio"] = run_total / static_cast<double>(state.iterations()) / floor_per_round;
+    }
     std::filesystem::remove_all(home.parent_path(), ec);
 }
 

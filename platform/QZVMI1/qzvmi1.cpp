@@ -150,7 +150,9 @@ int C_mgqry_retrve_l(const ElementPointer* e, int n, int i, int32_t* out) {
   const int payload = record_payload(e, 7, md, d);
   if (out == nullptr || payload < 0 || n < 0 || i < -2) return 1;
   if (std::int64_t{i} + n > payload) return 1;
-  for (int k = 0; k < n; ++k) out[k] = md.data(std::int64_t{d} + 2 + i + k);
+  // The run lies inside the record, which record_payload found inside the
+  // block; a run starting in the record's length or owner word (i < 0) does too.
+  if (n > 0) std::memcpy(out, md.slot->data_block + (std::int64_t{d} + 1 + i), static_cast<std::size_t>(n) * sizeof(std::int32_t));
   return 0;
 }
 
@@ -213,7 +215,7 @@ void C_mgqry_mfulck(int elements, int words, int* full) {
   Model md;
   int result = core::kStoreFull;
   if (core::current_model(md)) {
-    const std::int64_t s = core::slots_left(md), d = core::data_left(md);
+    const std::int64_t s = core::slots_left(md, std::max(0, elements)), d = core::data_left(md);
     const bool slots_ok = s < 0 || s >= std::max(0, elements);
     const bool data_ok = d < 0 || d >= std::max(0, words);
     result = (slots_ok && data_ok) ? 0 : core::kStoreFull;

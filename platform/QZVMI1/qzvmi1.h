@@ -193,8 +193,9 @@ void C_mgcrt_cpyelti(const ElementPointer* source, int32_t* values, ElementPoint
                      int* status);
 // Makes a set of `type` (a set type) and `subtype` with the members listed in
 // `members` (ended by an entry with header index 0; null means none; at most
-// 10,000), each of which must be live in the current model; back links are
-// written. Status 0, 1 bad type or member, 100 no room.
+// 2^24 - 1, the most one record holds), each of which must be live in the
+// current model; back links are written. Status 0, 1 bad type or member, 100
+// no room.
 void C_mecrt_makset(int type, int subtype, int shown, const ElementPointer* members,
                     ElementPointer* out, int* status);
 // Data expansion (contract above). Result: status.

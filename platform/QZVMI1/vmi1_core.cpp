@@ -6,7 +6,6 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
-#include <map>
 #include <set>
 
 #include "qzcrt.h"
@@ -141,20 +140,6 @@ void link_into_chain(Model& md, std::int32_t h, std::int32_t v, int c) {
 
 }  // namespace
 
-std::int32_t Model::header(std::int64_t i) const {
-  if (slot->header_block == nullptr || i < 1 || i > static_cast<std::int64_t>(slot->header_capacity)) return 0;
-  return slot->header_block[i - 1];
-}
-std::int32_t Model::data(std::int64_t i) const {
-  if (slot->data_block == nullptr || i < 1 || i > static_cast<std::int64_t>(slot->data_capacity)) return 0;
-  return slot->data_block[i - 1];
-}
-void Model::set_header(std::int64_t i, std::int32_t v) {
-  if (i >= 1 && i <= static_cast<std::int64_t>(slot->header_capacity)) slot->header_block[i - 1] = v;
-}
-void Model::set_data(std::int64_t i, std::int32_t v) {
-  if (i >= 1 && i <= static_cast<std::int64_t>(slot->data_capacity)) slot->data_block[i - 1] = v;
-}
 bool Model::ensure_header(std::int64_t n) {
   if (!grow_block(slot->header_block, slot->header_capacity, n)) return false;
   words->word(30) = static_cast<std::int32_t>(slot->header_capacity);
@@ -228,14 +213,17 @@ std::vector<std::int32_t> list_entries(const Model& md, std::int32_t d) {
 }
 
 bool list_remove(Model& md, std::int32_t d, std::int32_t v) {
-  std::vector<std::int32_t> entries = list_entries(md, d);
-  auto it = std::find(entries.begin(), entries.end(), v);
-  if (it == entries.end()) return false;
-  entries.erase(it);
-  const auto n = static_cast<std::int32_t>(entries.size());
-  md.set_data(std::int64_t{d} + 2, n);
-  for (std::int32_t k = 0; k < n; ++k) md.set_data(std::int64_t{d} + 3 + k, entries[k]);
-  md.set_data(std::int64_t{d} + 3 + n, 0);
+  if (!record_ok(md, d)) return false;
+  const std::int32_t payload = md.data(d) - 2;
+  const std::int32_t count = std::clamp(md.data(std::int64_t{d} + 2), 0, std::max(0, payload - 1));
+  // From the last entry: taking back in reverse order of storing empties
+  // the lists from their ends, so each removal finds its entry at once.
+  std::int32_t k = count;
+  while (k >= 1 && md.data(std::int64_t{d} + 2 + k) != v) --k;
+  if (k == 0) return false;
+  for (std::int32_t j = k; j < count; ++j) md.set_data(std::int64_t{d} + 2 + j, md.data(std::int64_t{d} + 3 + j));
+  md.set_data(std::int64_t{d} + 2 + count, 0);
+  md.set_data(std::int64_t{d} + 2, count - 1);
   return true;
 }
 
@@ -262,19 +250,21 @@ bool fault_hits() {
 }
 bool fault_pending() { return g_fail_countdown == 1; }
 
-std::int64_t slots_left(const Model& md) {
+std::int64_t slots_left(const Model& md, std::int64_t need) {
   // Without a limit there is no count to make (the free chain may be long).
-  if (limits()[md.number].slots < 0) return -1;
+  const Limits& l = limits()[md.number];
+  if (l.slots < 0) return -1;
+  const std::int32_t end = md.header_end();
+  const std::int64_t used = (std::int64_t{end} - 1) / kHeaderWords;
+  const std::int64_t fresh = std::max<std::int64_t>(0, l.slots - used);
+  // The free chain is followed only as far as the answer needs.
   std::int64_t free_slots = 0;
   std::int32_t f = md.words->word(3);
-  const std::int32_t end = md.header_end();
-  for (std::int64_t guard = 0; f != end && f >= 1 && f < end && guard < kMaxWords; ++guard) {
+  while (fresh + free_slots < need && f != end && f >= 1 && f < end && free_slots < kMaxWords) {
     ++free_slots;
     f = md.header(f);
   }
-  const Limits& l = limits()[md.number];
-  const std::int64_t used = (std::int64_t{end} - 1) / kHeaderWords;
-  return free_slots + std::max<std::int64_t>(0, l.slots - used);
+  return free_slots + fresh;
 }
 
 std::int64_t data_left(const Model& md) {
@@ -318,7 +308,7 @@ int store_element(Model& md, const std::int32_t* values, std::span<const std::in
                      (head - 1) % kHeaderWords == 0;
   const std::int32_t h = reuse ? head : end;
   if (h < 1) return kStoreFull;
-  const std::int64_t left_slots = slots_left(md);
+  const std::int64_t left_slots = slots_left(md, 1);
   const std::int64_t left_data = data_left(md);
   if (left_slots == 0 || (left_data >= 0 && left_data < length)) return kStoreFull;
   const std::int64_t d = md.data_end();
@@ -356,19 +346,8 @@ int store_element(Model& md, const std::int32_t* values, std::span<const std::in
   }
   // A reused slot names a new element: the entry of the element that had
   // the slot before (erased since) leaves the list, so that every entry is
-  // listed once and a walk from an entry always moves on. A slot above every
-  // index ever listed for the model cannot be listed, so the common store
-  // (a growing model) does not scan the list.
-  auto& wl = work_list();
-  static std::map<std::int32_t, std::int32_t> highest_listed;
-  std::int32_t& highest = highest_listed[md.number];
-  if (h <= highest) {
-    wl.erase(std::remove_if(wl.begin(), wl.end(),
-                            [&](const ElementPointer& p) { return p.model == md.number && p.index == h; }),
-             wl.end());
-  }
-  highest = std::max(highest, h);
-  wl.push_back(ElementPointer{md.number, h});
+  // listed once and a walk from an entry always moves on.
+  work_list().append(md.number, h);
   h_out = h;
   return 0;
 }
@@ -396,10 +375,7 @@ bool take_out(Model& md, std::int32_t h) {
   for (int w = 1; w < kHeaderWords; ++w) md.set_header(h + w, 0);
   md.words->word(3) = h;
   temporaries()[md.number].erase(h);
-  auto& wl = work_list();
-  wl.erase(std::remove_if(wl.begin(), wl.end(),
-                          [&](const ElementPointer& p) { return p.model == md.number && p.index == h; }),
-           wl.end());
+  work_list().remove(md.number, h);
   return true;
 }
 
@@ -407,8 +383,57 @@ bool is_temporary(int model, std::int32_t h) {
   return model >= 1 && model <= kMaxModel && temporaries()[model].count(h) != 0;
 }
 
-std::vector<ElementPointer>& work_list() {
-  static std::vector<ElementPointer> w;
+void WorkList::append(int model, std::int32_t h) {
+  Model& l = lists_[model];
+  if (auto it = l.at.find(h); it != l.at.end()) {
+    l.order.splice(l.order.end(), l.order, it->second);  // leaves its place, keeps its node
+    return;
+  }
+  l.at.emplace(h, l.order.insert(l.order.end(), h));
+}
+
+bool WorkList::remove(int model, std::int32_t h) {
+  auto m = lists_.find(model);
+  if (m == lists_.end()) return false;
+  auto it = m->second.at.find(h);
+  if (it == m->second.at.end()) return false;
+  m->second.order.erase(it->second);
+  m->second.at.erase(it);
+  return true;
+}
+
+std::int32_t WorkList::next(int model, std::int32_t h) const {
+  auto m = lists_.find(model);
+  if (m == lists_.end()) return 0;
+  const Model& l = m->second;
+  std::list<std::int32_t>::const_iterator after;
+  if (h == 0) {
+    after = l.order.begin();
+  } else {
+    auto it = l.at.find(h);
+    if (it == l.at.end()) return 0;
+    after = std::next(std::list<std::int32_t>::const_iterator(it->second));
+  }
+  return after == l.order.end() ? 0 : *after;
+}
+
+std::vector<std::int32_t> WorkList::entries(int model) const {
+  auto m = lists_.find(model);
+  if (m == lists_.end()) return {};
+  return {m->second.order.begin(), m->second.order.end()};
+}
+
+std::vector<std::pair<int, std::vector<std::int32_t>>> WorkList::take_all() {
+  std::vector<std::pair<int, std::vector<std::int32_t>>> out;
+  for (const auto& [model, l] : lists_) {
+    if (!l.order.empty()) out.emplace_back(model, std::vector<std::int32_t>(l.order.begin(), l.order.end()));
+  }
+  lists_.clear();
+  return out;
+}
+
+WorkList& work_list() {
+  static WorkList w;
   return w;
 }
 
@@ -449,11 +474,8 @@ void set_limits(int model, long long slots, long long data_words) {
 void fail_store(long n) { core::g_fail_countdown = n > 0 ? n : 0; }
 
 std::vector<int> work_list(int model) {
-  std::vector<int> out;
-  for (const ElementPointer& p : core::work_list()) {
-    if (p.model == model) out.push_back(p.index);
-  }
-  return out;
+  const std::vector<std::int32_t> entries = core::work_list().entries(model);
+  return {entries.begin(), entries.end()};
 }
 
 Selection selection() {

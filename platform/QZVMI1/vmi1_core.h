@@ -8,12 +8,17 @@
 #pragma once
 
 #include <cstdint>
+#include <list>
 #include <span>
+#include <unordered_map>
 #include <vector>
 
 #include "qzincl.h"
 #include "qztypes.h"
 
+// The core is internal to the stand-in library: hidden, so that its calls
+// between the stand-in's own sources bind directly.
+#pragma GCC visibility push(hidden)
 namespace qz::vmi1::core {
 
 inline constexpr int kStoreFull = 100;
@@ -31,11 +36,23 @@ struct Model {
   ModelSlot* slot = nullptr;
   WordBlock<64>* words = nullptr;
 
-  std::int32_t header(std::int64_t i) const;  // header word i, 0 outside
-  std::int32_t data(std::int64_t i) const;    // data word i, 0 outside
-  // Writers; the index must lie inside the capacity (ensure_* first).
-  void set_header(std::int64_t i, std::int32_t v);
-  void set_data(std::int64_t i, std::int32_t v);
+  // Header word i, 0 outside the block.
+  std::int32_t header(std::int64_t i) const {
+    if (slot->header_block == nullptr || i < 1 || i > static_cast<std::int64_t>(slot->header_capacity)) return 0;
+    return slot->header_block[i - 1];
+  }
+  // Data word i, 0 outside the block.
+  std::int32_t data(std::int64_t i) const {
+    if (slot->data_block == nullptr || i < 1 || i > static_cast<std::int64_t>(slot->data_capacity)) return 0;
+    return slot->data_block[i - 1];
+  }
+  // Writers; an index outside the capacity is not written (ensure_* first).
+  void set_header(std::int64_t i, std::int32_t v) {
+    if (i >= 1 && i <= static_cast<std::int64_t>(slot->header_capacity)) slot->header_block[i - 1] = v;
+  }
+  void set_data(std::int64_t i, std::int32_t v) {
+    if (i >= 1 && i <= static_cast<std::int64_t>(slot->data_capacity)) slot->data_block[i - 1] = v;
+  }
   // Grow the arrays to at least `words` words (zero-filled), keeping MODEL
   // words 30 and 31 in step. False when memory or the sanity bound refuses.
   bool ensure_header(std::int64_t words);
@@ -68,8 +85,9 @@ bool record_ok(const Model& md, std::int32_t d);
 // empty when d is 0 or the record is damaged. The count is clipped to the
 // record.
 std::vector<std::int32_t> list_entries(const Model& md, std::int32_t d);
-// Removes the first entry equal to v from the list at d (later entries move
-// up, the freed word becomes 0, the count drops). True when found.
+// Removes the last entry equal to v from the list at d (later entries move
+// up, the freed word becomes 0, the count drops), in place. True when found.
+// (An element listed twice has two back links, and take_out removes both.)
 bool list_remove(Model& md, std::int32_t d, std::int32_t v);
 // Appends v to the list of kind (3 set list, 4 attribute list) of element h,
 // creating or growing the record. Room is not checked here (callers check
@@ -80,9 +98,10 @@ bool list_append(Model& md, std::int32_t h, int kind, std::int32_t v);
 bool fault_hits();
 // True when an armed fault would hit the next store.
 bool fault_pending();
-// Room left in a model: free header slots available and data words left
-// (-1 means no limit).
-std::int64_t slots_left(const Model& md);
+// Room left in a model: header slots available, counted only up to `need`
+// (a result of at least `need` means there are enough; the free chain is not
+// followed further), and data words left. -1 means no limit.
+std::int64_t slots_left(const Model& md, std::int64_t need);
 std::int64_t data_left(const Model& md);
 
 // Rebuilds the record of `kind` (1 to 4) of element h at the data end with n
@@ -98,8 +117,36 @@ bool take_out(Model& md, std::int32_t h);
 
 // Per-model flags of the stand-in.
 bool is_temporary(int model, std::int32_t h);
-// The work list: elements in storing order.
-std::vector<ElementPointer>& work_list();
+
+// The work lists: per model, the header indices stored since the last
+// update, in storing order, each listed once. Every operation takes constant
+// time whatever the length of the lists (a linked order and an index of its
+// entries), so storing, taking out and walking n elements costs O(n).
+class WorkList {
+ public:
+  // Lists h of `model` last; an entry for h already listed (its slot reused)
+  // leaves its place first.
+  void append(int model, std::int32_t h);
+  // Takes h of `model` off the list. True when it was listed.
+  bool remove(int model, std::int32_t h);
+  // The entry after h in the list of `model` (h = 0: the first entry); 0 at
+  // the end or when h is not listed.
+  std::int32_t next(int model, std::int32_t h) const;
+  // The entries of `model` in storing order.
+  std::vector<std::int32_t> entries(int model) const;
+  // Hands every model's list over (model, entries in storing order) and
+  // leaves the lists empty.
+  std::vector<std::pair<int, std::vector<std::int32_t>>> take_all();
+  void clear() { lists_.clear(); }
+
+ private:
+  struct Model {
+    std::list<std::int32_t> order;                                         // storing order
+    std::unordered_map<std::int32_t, std::list<std::int32_t>::iterator> at;  // entry of each index
+  };
+  std::unordered_map<int, Model> lists_;  // by model number; a model without entries may be absent
+};
+WorkList& work_list();
 
 // Traversal selection.
 struct Selection {
@@ -114,3 +161,4 @@ int effective_class(const Model& md, std::int32_t h, bool erase_counts);
 bool selected(int c);
 
 }  // namespace qz::vmi1::core
+#pragma GCC visibility pop

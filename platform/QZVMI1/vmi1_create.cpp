@@ -13,7 +13,8 @@ namespace core = qz::vmi1::core;
 using core::Model;
 
 constexpr int kMaxPayload = 1 << 24;
-constexpr int kMaxMembers = 10000;
+// A set's member list is one record: count and members fill its payload.
+constexpr int kMaxMembers = kMaxPayload - 1;
 
 void set_status(int* status, int v) {
   if (status != nullptr) *status = v;
@@ -171,10 +172,13 @@ int C_mgcrt_expdata(int kind, const ElementPointer* element, int n, int at, int*
 }
 
 void C_mgqry_update(int keep) {
-  std::vector<ElementPointer> list;
-  list.swap(core::work_list());
+  auto lists = core::work_list().take_all();
   if (keep != 0) return;
-  for (auto it = list.rbegin(); it != list.rend(); ++it) qz::vmi1::take_out(*it);
+  // Each model's elements go in reverse order of storing; take_out touches
+  // only its own model, so the order between models does not matter.
+  for (const auto& [model, entries] : lists) {
+    for (auto it = entries.rbegin(); it != entries.rend(); ++it) qz::vmi1::take_out({model, *it});
+  }
   core::work_list().clear();
 }
 
@@ -183,22 +187,7 @@ void C_mgqry_lst2nx(const ElementPointer* current_in, ElementPointer* next) {
   const ElementPointer* current = &current_copy;
   if (next == nullptr) return;
   const int m = (current != nullptr && current->model != 0) ? current->model : MD.current();
-  *next = {m, 0};
-  const auto& wl = core::work_list();
-  std::size_t from = 0;
-  if (current != nullptr && current->index != 0) {
-    auto it = std::find_if(wl.begin(), wl.end(), [&](const ElementPointer& p) {
-      return p.model == m && p.index == current->index;
-    });
-    if (it == wl.end()) return;
-    from = static_cast<std::size_t>(it - wl.begin()) + 1;
-  }
-  for (std::size_t k = from; k < wl.size(); ++k) {
-    if (wl[k].model == m) {
-      *next = wl[k];
-      return;
-    }
-  }
+  *next = {m, core::work_list().next(m, current->index)};
 }
 
 }  // extern "C"

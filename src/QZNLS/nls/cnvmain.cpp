@@ -22,7 +22,6 @@
 #include "qznls.h"
 #include "qzut1.h"
 #include "qzvmi1.h"
-#include "qzvmi1.h"
 
 namespace {
 
@@ -112,11 +111,15 @@ void set_payload_half(std::int32_t* words, int k, std::uint16_t v) {
   std::memcpy(reinterpret_cast<unsigned char*>(words) + 2 * k, &v, 2);
 }
 
-// Writes the high byte of header halfword j, keeping its low byte.
+// Writes the high byte of header halfword j (j >= 1), keeping the rest of
+// its word: one grow step for the word, then the byte in place.
 void put_high_byte(std::int64_t j, int value) {
-  const auto old = static_cast<std::uint16_t>(qz::store::header_half(j));
-  const auto v = static_cast<std::uint16_t>(((value & 0xFF) << 8) | (old & 0xFF));
-  qz::store::put_header_half(j, static_cast<std::int16_t>(v));
+  const std::int64_t idx = (j + 1) / 2;
+  if (!qz::store::grow_header(idx)) return;
+  std::int32_t& word = qz::store::current_slot()->header_block[idx - 1];
+  const int shift = (j % 2 != 0) ? 8 : 24;  // odd halfwords are the low half
+  const auto u = static_cast<std::uint32_t>(word);
+  word = static_cast<std::int32_t>((u & ~(0xFFu << shift)) | (static_cast<std::uint32_t>(value & 0xFF) << shift));
 }
 
 // Converts one element's text of n bytes in place by the decision.

@@ -1,0 +1,81 @@
+// Timing of an operation against its floor in the same run: every round
+// times the floor and then the operation, each with its own set-up left out
+// of the clock, so that both see the same state of a loaded machine. Both
+// are timed by the thread's CPU clock, which a loaded machine does not
+// stretch by preempting the benchmark. The benchmark's time is the
+// operation's (manual time); the counters give the floor's time per round
+// and the ratio of the two totals. The clock's own cost (the median of
+// timing nothing) is taken off every reading; rounds should still take
+// tens of microseconds, so that what is left of it stays small.
+//
+// Workload: one call per benchmark run; the rounds are as many as the
+// benchmark library asks for.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <array>
+#include <ctime>
+#include <string>
+#include <string>
+
+namespace qz::bench {
+
+// CPU seconds of this thread so far.
+inline double thread_seconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+// CPU seconds that `work` takes, clock included.
+template <class Work>
+double seconds_of(Work&& work) {
+  const double t0 = thread_seconds();
+  work();
+  return thread_seconds() - t0;
+}
+
+// The median reading of timing nothing.
+inline double clock_cost() {
+  std::array<double, 101> t{};
+  for (double& x : t) x = seconds_of([] {});
+  std::nth_element(t.begin(), t.begin() + 50, t.end());
+  return t[50];
+}
+
+// Runs the rounds of `state` (registered with UseManualTime). Each round
+// calls prepare(), times floor(), calls prepare() again and times op().
+// op() returns an empty string on success or the reason of a failure, which
+// fails the benchmark. Reports "<name>_ratio" (operation / floor) and
+// "floor_us" (the floor per round); returns the operation's mean seconds per
+// round (0 when it failed or did not run).
+template <class Prepare, class Floor, class Op>
+double against_floor(benchmark::State& state, const std::string& name, Prepare&& prepare, Floor&& floor, Op&& op) {
+  static const double kClock = clock_cost();
+  auto reading = [](double t) { return std::max(0.0, t - kClock); };
+  double floor_total = 0.0, op_total = 0.0;
+  bool failed = false;
+  for (auto _ : state) {
+    prepare();
+    floor_total += reading(seconds_of(floor));
+    prepare();
+    std::string failure;
+    const double t = reading(seconds_of([&] { failure = op(); }));
+    if (!failure.empty()) {
+      state.SkipWithError(failure.c_str());
+      failed = true;
+      break;
+    }
+    op_total += t;
+    state.SetIterationTime(t);
+  }
+  if (failed || state.iterations() == 0 || floor_total <= 0.0) return 0.0;
+  const auto rounds = static_cast<double>(state.iterations());
+  state.counters[name + "_ratio"] = op_total / floor_total;
+  state.counters["floor_us"] = 1e6 * floor_total / rounds;
+  return op_total / rounds;
+}
+
+}  // namespace qz::bench
