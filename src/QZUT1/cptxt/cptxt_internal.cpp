@@ -108,6 +108,13 @@ int rewrite_line(const ElementPointer& line, const double* p, const double* q) {
   return 0;
 }
 
+bool line_possible(const double* p, const double* q) {
+  double rec[5];
+  int st = 0;
+  C_geom_ptlpt(p, q, rec, &st);
+  return st == 0;
+}
+
 bool line_ends(const ElementPointer& line, double* start, double* end) {
   double rec[5];
   if (C_mgqry_retrve(&line, 5, 0, rec) != 0) return false;

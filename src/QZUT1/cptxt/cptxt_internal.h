@@ -47,6 +47,9 @@ int store_line(const double* p, const double* q, int subtype, int line_style, in
 // Rewrites the line record of a line element from p to q. Status 0, 5 when
 // the points coincide.
 int rewrite_line(const ElementPointer& line, const double* p, const double* q);
+// Whether a line record from p to q can be made (the points do not
+// coincide).
+bool line_possible(const double* p, const double* q);
 // Start and end point of a line element (false when its record is unreadable).
 bool line_ends(const ElementPointer& line, double* start, double* end);
 
