@@ -127,7 +127,10 @@ QZ_API int C_cptxt_brktxt(int mode, const ElementPointer* element, int* kind, do
  * length stores nothing and answers status 0 with header index 0 in
  * *element; a note of subtype 1 to 3 is made without its text. A text
  * longer than the record holds (516 bytes for the code sets 0, 3, 4 and 5,
- * else 512) is refused with status 1, nothing stored. */
+ * else 512) is refused with status 1, nothing stored, and so is a
+ * text of a double-byte code set that a save and a load through the common
+ * code would change (a pair of single-byte characters that names a
+ * common-code character; see qznls.h). */
 QZ_API void C_cptxt_maktxt(int mode, const int* kind, const double* geometry, TextParameters* parameters,
                            int length, char* text, ElementPointer* element, int* status);
 /* Changes a text or note: mode 0 geometry, parameters and text; 1 geometry;
@@ -135,8 +138,10 @@ QZ_API void C_cptxt_maktxt(int mode, const int* kind, const double* geometry, Te
  * word 8). Leader legs follow the new geometry and text; a vertical text
  * gets its padding count. kind := {type, subtype} (may be null). A gap
  * note whose gap begins at its start loses its first leg (or stays without
- * one), as in making. Status returned and written to *status (which may be
- * null); 0 done. */
+ * one), as in making. A new text (modes 0, 3, 4) that a save and a load
+ * through the common code would change is refused with status 1, nothing
+ * changed (see qznls.h). Status returned and written to *status (which may
+ * be null); 0 done. */
 QZ_API int C_cptxt_modtxt(int mode, const ElementPointer* element, int* kind, const double* geometry,
                            TextParameters* parameters, int length, char* text, int* status);
 /* End of the last leg of a line leader whose bend and text point are given

@@ -231,7 +231,7 @@ TEST_F(TextServices, MakingThatStoresNothing) {
   TextParameters p = params();
   EXPECT_EQ(brk(make({1000, 0}, {0, 0}, p, std::string(516, 'B')), 3).length, 516);
   KANJI.word(8) = 10;
-  EXPECT_EQ(brk(make({1000, 0}, {0, 0}, p, std::string(512, 'B')), 3).length, 512);
+  EXPECT_EQ(brk(make({1000, 0}, {0, 0}, p, std::string(512, 'A')), 3).length, 512);
 }
 
 // The break-up writes the geometry its kind defines and nothing after it.
@@ -295,7 +295,7 @@ TEST_F(TextServices, BreakUpTrimsTrailingBlanks) {
       {10, "AB" + sjis_blank + sjis_blank, "AB"},
       {10, std::string("AB\0 ", 4), "AB"},
       {10, "AB  ", "AB"},
-      {10, sjis_blank + "CD", sjis_blank + "CD"},
+      {10, sjis_blank + "AD", sjis_blank + "AD"},
   };
   for (const Case& c : cases) {
     KANJI.word(8) = c.subtype;
@@ -446,16 +446,16 @@ TEST_F(TextServices, CodeSetChangeRewritesTheSubtype) {
   TextParameters p = params();
   const ElementPointer t = make({1000, 0}, {0, 0}, p, "AB");
   KANJI.word(8) = 10;
-  EXPECT_EQ(modify(4, t, {}, nullptr, "CD"), 0);
+  EXPECT_EQ(modify(4, t, {}, nullptr, "AD"), 0);
   EXPECT_EQ(C_mgqry_getsgt(&t), 10);
   // Padding now uses the two-byte blank of the new code set.
   std::int32_t w = 0;
   ASSERT_EQ(C_mgqry_retrve_l(&t, 1, 16, &w), 0);
   const auto* b = reinterpret_cast<const unsigned char*>(&w);
-  EXPECT_EQ(b[0], 'C');
+  EXPECT_EQ(b[0], 'A');
   EXPECT_EQ(b[2], 0x81);
   EXPECT_EQ(b[3], 0x40);
-  EXPECT_EQ(brk(t, 3).text, "CD");
+  EXPECT_EQ(brk(t, 3).text, "AD");
 }
 
 TEST_F(TextServices, ChangeIsRefusedOutsideTheActiveModelAndForBadArguments) {

@@ -70,6 +70,11 @@ QZ_EXTERN_C QZ_API void C_cptxt_maktxt(int mode, const int* kind, const double* 
     st = 1;
     return;
   }
+  // A double-byte text that a save and a load would change is not stored.
+  if (length > 0 && !survives_common_code(KANJI.word(8), text, length)) {
+    st = 1;
+    return;
+  }
   if (length > 0 && mode != 0) C_cptxt_txtprm(mode, parameters);
 
   std::vector<ElementPointer> made;

@@ -105,6 +105,11 @@ void change_text(int mode, const ElementPointer* element, int* kind, const doubl
     }
     measured = n;
   }
+  // A double-byte text that a save and a load would change is not written.
+  if (new_text && has_text && !survives_common_code(mode == 4 ? KANJI.word(8) : r.subtype, bytes, n)) {
+    st = 1;
+    return;
+  }
   double position[2] = {r.position[0], r.position[1]};
 
   if (wants_geometry) {
