@@ -292,6 +292,29 @@ QZ_API int NLS_code_chkedit(const ElementPointer* element);
 
 /* -- code conversion between native codes and the common code -- */
 
+/* What a double-byte text can hold. A text of a double-byte code set
+ * (subtype 10 and above) is converted cell by cell (two bytes at offsets 0,
+ * 2, 4 ...) to the common code before a save and back after a load. Its
+ * double-byte characters always come back unchanged, and so do its
+ * single-byte characters where they share a cell with a blank, a digit or
+ * another byte below 0x40, stand in a cell of their own (0x00 c, as the
+ * dimension texts hold them), or form a pair that names no common-code
+ * character ("AB": the row of first byte 0x41 holds the full-width blank
+ * alone). Every other pair of single-byte characters names a character of
+ * the common code, whose code points use the same byte values ("EA",
+ * 0x4541, is the ideograph for one; on a Korean installation "@@", 0x4040,
+ * is the blank), and no conversion of a cell can tell the two apart: a
+ * double-byte text cannot hold such a pair. The text services
+ * (C_cptxt_maktxt, C_cptxt_modtxt and the wrappers below) refuse, with
+ * status 1, a text whose cells as stored (a lone last byte completed by the
+ * code set's blank) would not come back through the common code unchanged:
+ * Shift-JIS texts through the Shift-JIS tables (a drawing written on a
+ * Japanese installation holds them as they are; a Chinese or Korean
+ * installation converts them), other native texts through the tables of
+ * the installation's language, common-code texts through the native code of
+ * the installation's language. Texts already in a drawing are converted as
+ * they are. */
+
 /* Converts `length` bytes of `source` into `target` (the same buffer is
  * allowed). Codes: -1 Shift-JIS, -2 Big5, -3 KS; 1, 2, 3 the common code
  * bound to the native table of language 1, 2, 3; 0 the current language as

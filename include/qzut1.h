@@ -70,10 +70,13 @@ QZ_API int C_parts_nestchg(const ElementPointer* holder, const ElementPointer* i
 
 /* Text elements (type 1000) and leader notes (set type 3018: one text and
  * up to two leader members; subtype 1 line leader, 2 circle, 3 marker, 4
- * text in a gap). kind is {type, subtype}. Geometry is six doubles for every
- * kind: 1 arrow point, bend, text position; 2 centre and radius; 3 point
- * (and, at double 4, the fifth real of its marker member); 4 start, end,
- * text position; a text its position in doubles 0-1. Text buffers that
+ * text in a gap). kind is {type, subtype}. Geometry by kind: a text its
+ * position (doubles 0-1); note 1 arrow point, bend, text position (6); 2
+ * centre and radius (3); 3 point (2; making also reads double 4, the fifth
+ * real of its marker member); 4 start, end, text position (6). The break-up
+ * writes exactly that many doubles and leaves the rest of the caller's
+ * array alone; making and changing read as many (making 6 for subtype 3).
+ * Where a status is also returned, result and status are the same. Text buffers that
  * receive a text hold at least 516 bytes. Statuses: 0 done; 1 bad mode or
  * kind, no text element where one is read, model not made current
  * (making); 3 no usable text member; 4 text wanted but the note has none; 5
@@ -84,8 +87,9 @@ QZ_API int C_parts_nestchg(const ElementPointer* holder, const ElementPointer* i
 /* Moves parameters between the array and the blocks: mode 0 TXTCM := array
  * (reals widened); 1 array := TXTDF; 2 array := TXTCM (reals narrowed); 10
  * TXTCM real 4, integers 0 to 6 and integer 8 := the array's. Other modes
- * and a null array do nothing. */
-QZ_API void C_cptxt_txtprm(int mode, TextParameters* parameters);
+ * and a null array do nothing. Result 0 done, 1 nothing done (other mode
+ * or null array). */
+QZ_API int C_cptxt_txtprm(int mode, TextParameters* parameters);
 /* Splits a text or leader note: kind := {type, subtype}; text := the text
  * member (the element itself for a text; the last type-1000 member of a
  * note), {model, 0} when none; members[0..1] the leader members in order
@@ -105,8 +109,12 @@ QZ_API void C_cptxt_gettxt(double* position, TextParameters* parameters, int* le
  * (trimmed of trailing blanks; a vertical text loses only its padding
  * count). kind := {type, subtype}. status 0, 1 bad mode, 3 not a text or
  * note (or a damaged text record, or a note without the leader member its
- * geometry needs), 4 text wanted and none. */
-QZ_API void C_cptxt_brktxt(int mode, const ElementPointer* element, int* kind, double* geometry,
+ * geometry needs), 4 text wanted and none; returned and written to *status
+ * (which may be null). Geometry (modes 0 and 1): 2 doubles for a text and a
+ * subtype-3 note, 3 for subtype 2, 6 for subtypes 1 and 4 (a gap note with
+ * one leg: its start in doubles 0-1 for a leg of subtype 9, else 2-3, the
+ * other pair 0, the text position in 4-5). */
+QZ_API int C_cptxt_brktxt(int mode, const ElementPointer* element, int* kind, double* geometry,
                            TextParameters* parameters, int* length, char* text, int* status);
 /* Makes a text (kind 1000) or leader note (3018, subtypes 1 to 4). mode 0
  * the given parameters, 1 the defaults, 2 the current ones (filled into the
@@ -115,14 +123,26 @@ QZ_API void C_cptxt_brktxt(int mode, const ElementPointer* element, int* kind, d
  * sets integers 0 (direction angle, tenths of a degree, 0 to 3599) and 5
  * (1) in the array, and an empty text becomes one blank (written into the
  * caller's buffer when there is one). *element := the new text or note.
- * No text is stored for a length below 1. */
+ * No text is stored for a length below 1: a text (kind 1000) of such a
+ * length stores nothing and answers status 0 with header index 0 in
+ * *element; a note of subtype 1 to 3 is made without its text. A text
+ * longer than the record holds (516 bytes for the code sets 0, 3, 4 and 5,
+ * else 512) is refused with status 1, nothing stored, and so is a
+ * text of a double-byte code set that a save and a load through the common
+ * code would change (a pair of single-byte characters that names a
+ * common-code character; see qznls.h). */
 QZ_API void C_cptxt_maktxt(int mode, const int* kind, const double* geometry, TextParameters* parameters,
                            int length, char* text, ElementPointer* element, int* status);
 /* Changes a text or note: mode 0 geometry, parameters and text; 1 geometry;
  * 2 parameters; 3 text; 4 text and code set (the text's subtype := KANJI
  * word 8). Leader legs follow the new geometry and text; a vertical text
- * gets its padding count. kind := {type, subtype} (may be null). */
-QZ_API void C_cptxt_modtxt(int mode, const ElementPointer* element, int* kind, const double* geometry,
+ * gets its padding count. kind := {type, subtype} (may be null). A gap
+ * note whose gap begins at its start loses its first leg (or stays without
+ * one), as in making. A new text (modes 0, 3, 4) that a save and a load
+ * through the common code would change is refused with status 1, nothing
+ * changed (see qznls.h). Status returned and written to *status (which may
+ * be null); 0 done. */
+QZ_API int C_cptxt_modtxt(int mode, const ElementPointer* element, int* kind, const double* geometry,
                            TextParameters* parameters, int length, char* text, int* status);
 /* End of the last leg of a line leader whose bend and text point are given
  * (integer 5 of the parameters := 4 for a text left of or level with the

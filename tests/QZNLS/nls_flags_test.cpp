@@ -15,6 +15,7 @@
 #include "qznls.h"
 #include "qzut1.h"
 #include "qzvmi1.h"
+#include "QZNLS/nls_model_fixture.h"
 #include "support/nls_installation.h"
 #include "support/qz_model.h"
 #include "support/qz_text.h"
@@ -22,19 +23,8 @@
 namespace qz::test {
 namespace {
 
-class NlsFlags : public BuiltModel {
+class NlsFlags : public NlsTextModel {
  protected:
-  void SetUp() override {
-    BuiltModel::SetUp();
-    qz::reset_nls_blocks();
-    qz::reset_text_blocks();
-    UNITS.set_real(8, 0.001);
-    KANJI.word(8) = 0;
-  }
-  void TearDown() override {
-    qz::reset_text_blocks();
-    BuiltModel::TearDown();
-  }
 
   static TextParameters params() { return qz::test::sample_text_parameters(); }
 

@@ -7,8 +7,11 @@
 #include <cstring>
 #include <vector>
 
+#include "qzincl.h"
 #include "qzincl_nls.h"
+#include "qzincl_text.h"
 #include "support/qz_fixture.h"
+#include "support/qz_model.h"
 
 namespace qz::test {
 
@@ -75,6 +78,24 @@ class NlsModel : public OneModel {
     return v;
   }
   Bytes attribute_text(int h, std::size_t n) { return Bytes(payload(h) + 8, payload(h) + 8 + n); }
+};
+
+// A built model for the tests that make texts through the text services:
+// language and text blocks cleared, a length resolution of 0.001 and new
+// texts single-byte until a test sets KANJI word 8.
+class NlsTextModel : public BuiltModel {
+ protected:
+  void SetUp() override {
+    BuiltModel::SetUp();
+    qz::reset_nls_blocks();
+    qz::reset_text_blocks();
+    UNITS.set_real(8, 0.001);
+    KANJI.word(8) = 0;
+  }
+  void TearDown() override {
+    qz::reset_text_blocks();
+    BuiltModel::TearDown();
+  }
 };
 
 }  // namespace qz::test

@@ -68,7 +68,8 @@ class TextServices : public BuiltModel {
     int st = -1;
     std::vector<char> buf(text.begin(), text.end());
     buf.resize(std::max<std::size_t>(buf.size(), 1));
-    C_cptxt_modtxt(mode, &e, kind, g.data(), p, static_cast<int>(text.size()), buf.data(), &st);
+    const int result = C_cptxt_modtxt(mode, &e, kind, g.data(), p, static_cast<int>(text.size()), buf.data(), &st);
+    EXPECT_EQ(result, st);
     EXPECT_MODEL_SOUND(model);
     return st;
   }
@@ -151,9 +152,10 @@ TEST_F(TextServices, ParametersMoveBetweenArrayAndBlocksByMode) {
   EXPECT_EQ(TXTCM.word(18), 108);
 
   const auto before = TXTCM;
-  C_cptxt_txtprm(3, &r);
-  C_cptxt_txtprm(0, nullptr);
+  EXPECT_EQ(C_cptxt_txtprm(3, &r), 1);
+  EXPECT_EQ(C_cptxt_txtprm(0, nullptr), 1);
   EXPECT_EQ(std::memcmp(&before, &TXTCM, sizeof before), 0);
+  for (int mode : {0, 1, 2, 10}) EXPECT_EQ(C_cptxt_txtprm(mode, &r), 0) << mode;
 }
 
 // ---- plain texts ----
@@ -190,14 +192,87 @@ TEST_F(TextServices, DefaultAndCurrentParametersFillTheArray) {
   EXPECT_EQ(brk(c, 2).p.reals[0], 7.0f);
 }
 
-TEST_F(TextServices, MakingRefusesBadModesAndKinds) {
+// Makings that store nothing: bad modes and kinds, a text too long for its
+// record (516 bytes in a single-byte code set, 512 in a double-byte one), and
+// a text of length 0, which is no refusal but names no element.
+TEST_F(TextServices, MakingThatStoresNothing) {
+  struct Case {
+    int mode;
+    std::array<int, 2> kind;
+    int code_set;  // KANJI word 8
+    std::string text;
+    int status;
+  };
+  const std::vector<Case> cases = {
+      {3, {1000, 0}, 0, "A", 1},
+      {0, {2, 0}, 0, "A", 1},
+      {0, {3018, 5}, 0, "A", 1},
+      {0, {3018, 0}, 0, "A", 1},
+      {0, {1000, 0}, 0, std::string(517, 'A'), 1},
+      {0, {1000, 0}, 10, std::string(513, 'A'), 1},
+      {0, {1000, 0}, 0, "", 0},
+      {2, {1000, 0}, 10, "", 0},
+  };
+  for (const Case& c : cases) {
+    KANJI.word(8) = c.code_set;
+    TextParameters p = params();
+    const auto before = build->raw().snapshot();
+    const std::int32_t end = MODEL.word(4);
+    const ElementPointer e = make(c.kind, {0, 0}, p, c.text, c.status, c.mode);
+    EXPECT_EQ(before, build->raw().snapshot()) << c.kind[0] << "/" << c.kind[1] << " length " << c.text.size();
+    EXPECT_EQ(MODEL.word(4), end);
+    if (c.status == 0) {
+      EXPECT_EQ(e.index, 0);
+    }
+  }
+  EXPECT_EQ(count_type(3018), 0);
+  // The longest texts the records hold are stored.
+  KANJI.word(8) = 0;
   TextParameters p = params();
-  const auto before = build->raw().snapshot();
-  make({1000, 0}, {0, 0}, p, "A", 1, 3);
-  make({2, 0}, {0, 0}, p, "A", 1);
-  make({3018, 5}, {0, 0}, p, "A", 1);
-  make({3018, 0}, {0, 0}, p, "A", 1);
-  EXPECT_EQ(before, build->raw().snapshot());
+  EXPECT_EQ(brk(make({1000, 0}, {0, 0}, p, std::string(516, 'B')), 3).length, 516);
+  KANJI.word(8) = 10;
+  EXPECT_EQ(brk(make({1000, 0}, {0, 0}, p, std::string(512, 'A')), 3).length, 512);
+}
+
+// The break-up writes the geometry its kind defines and nothing after it.
+TEST_F(TextServices, BreakUpWritesOnlyTheGeometryOfItsKind) {
+  struct Case {
+    std::array<int, 2> kind;
+    std::vector<double> g;
+    int doubles;
+  };
+  const std::vector<Case> cases = {
+      {{1000, 0}, {1, 2}, 2},
+      {{3018, 1}, {1, 2, 10, 10, 20, 10}, 6},
+      {{3018, 2}, {4, 5, 3}, 3},
+      {{3018, 3}, {1, 2, 0, 0, 6.5}, 2},
+      {{3018, 4}, {0, 0, 100, 0, 40, 0}, 6},
+  };
+  constexpr double kSentinel = -12345.0;
+  for (const Case& c : cases) {
+    TextParameters p = params();
+    const ElementPointer e = make(c.kind, c.g, p, "AB");
+    for (int mode : {0, 1}) {
+      std::array<double, 8> g;
+      g.fill(kSentinel);
+      int kind[2] = {0, 0};
+      TextParameters q{};
+      int length = 0;
+      char buf[600];
+      int st = -1;
+      const int result = C_cptxt_brktxt(mode, &e, kind, g.data(), &q, &length, buf, &st);
+      ASSERT_EQ(st, 0) << c.kind[1];
+      EXPECT_EQ(result, st);
+      for (int k = 0; k < c.doubles; ++k) EXPECT_NE(g[k], kSentinel) << c.kind[1] << " double " << k;
+      for (int k = c.doubles; k < 8; ++k) EXPECT_EQ(g[k], kSentinel) << c.kind[1] << " double " << k;
+    }
+  }
+  // Results follow the status, failures included; the status may be left out.
+  const ElementPointer line = build->line(0, 0, 1, 0);
+  int st = -1;
+  EXPECT_EQ(C_cptxt_brktxt(5, &line, nullptr, nullptr, nullptr, nullptr, nullptr, &st), 1);
+  EXPECT_EQ(st, 1);
+  EXPECT_EQ(C_cptxt_brktxt(0, &line, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr), 3);
 }
 
 // Trimming of the stored text as the break-up returns it.
@@ -220,7 +295,7 @@ TEST_F(TextServices, BreakUpTrimsTrailingBlanks) {
       {10, "AB" + sjis_blank + sjis_blank, "AB"},
       {10, std::string("AB\0 ", 4), "AB"},
       {10, "AB  ", "AB"},
-      {10, sjis_blank + "CD", sjis_blank + "CD"},
+      {10, sjis_blank + "AD", sjis_blank + "AD"},
   };
   for (const Case& c : cases) {
     KANJI.word(8) = c.subtype;
@@ -371,16 +446,16 @@ TEST_F(TextServices, CodeSetChangeRewritesTheSubtype) {
   TextParameters p = params();
   const ElementPointer t = make({1000, 0}, {0, 0}, p, "AB");
   KANJI.word(8) = 10;
-  EXPECT_EQ(modify(4, t, {}, nullptr, "CD"), 0);
+  EXPECT_EQ(modify(4, t, {}, nullptr, "AD"), 0);
   EXPECT_EQ(C_mgqry_getsgt(&t), 10);
   // Padding now uses the two-byte blank of the new code set.
   std::int32_t w = 0;
   ASSERT_EQ(C_mgqry_retrve_l(&t, 1, 16, &w), 0);
   const auto* b = reinterpret_cast<const unsigned char*>(&w);
-  EXPECT_EQ(b[0], 'C');
+  EXPECT_EQ(b[0], 'A');
   EXPECT_EQ(b[2], 0x81);
   EXPECT_EQ(b[3], 0x40);
-  EXPECT_EQ(brk(t, 3).text, "CD");
+  EXPECT_EQ(brk(t, 3).text, "AD");
 }
 
 TEST_F(TextServices, ChangeIsRefusedOutsideTheActiveModelAndForBadArguments) {
@@ -755,6 +830,38 @@ TEST_F(TextServices, GapNoteMissingALegGetsItBack) {
   EXPECT_NEAR(ends(m[1]).sx, 63.5, 1e-9);
   b = brk(n);
   EXPECT_NEAR(b.g[4], 60, 1e-9);
+}
+
+// A gap that begins at the start leaves no first leg, in making and in
+// every change; a change that moves the text away brings the leg back, and
+// one that moves it to the start again takes it out.
+TEST_F(TextServices, GapNoteWhoseGapBeginsAtItsStartHasNoFirstLeg) {
+  TextParameters p = params();
+  p.reals[2] = 1.0f;                     // "AB": half gap 3.5
+  const double at_start = 3.5 + 0.0004;  // gap start within the resolution of the start
+  const ElementPointer n = make({3018, 4}, {0, 0, 100, 0, at_start, 0}, p, "AB");
+  ASSERT_EQ(members_of(n).size(), 2u);
+  EXPECT_EQ(C_mgqry_getsgt(&members_of(n)[0]), 10);
+  EXPECT_EQ(modify(1, n, {0, 0, 100, 0, at_start, 0}, nullptr, ""), 0);
+  EXPECT_EQ(modify(3, n, {0, 0, 100, 0, at_start, 0}, nullptr, "AB"), 0);
+  EXPECT_EQ(modify(0, n, {0, 0, 100, 0, at_start, 0}, &p, "AB"), 0);
+  EXPECT_EQ(members_of(n).size(), 2u);
+  EXPECT_EQ(count_type(2), 1);
+
+  ASSERT_EQ(modify(1, n, {0, 0, 100, 0, 40, 0}, nullptr, ""), 0);
+  auto m = members_of(n);
+  ASSERT_EQ(m.size(), 3u);
+  EXPECT_EQ(C_mgqry_getsgt(&m[0]), 9);
+  EXPECT_EQ(C_mgqry_getsgt(&m[1]), 10);
+  EXPECT_NEAR(ends(m[0]).ex, 36.5, 1e-9);
+
+  ASSERT_EQ(modify(1, n, {0, 0, 100, 0, at_start, 0}, nullptr, ""), 0);
+  m = members_of(n);
+  ASSERT_EQ(m.size(), 2u);
+  EXPECT_EQ(C_mgqry_getsgt(&m[0]), 10);
+  EXPECT_EQ(count_type(2), 1);
+  EXPECT_NEAR(ends(m[0]).sx, at_start + 3.5, 1e-9);
+  EXPECT_EQ(brk(n, 3).text, "AB");
 }
 
 // ---- mode 10: adding to a note ----

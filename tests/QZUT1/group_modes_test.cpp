@@ -197,7 +197,10 @@ TEST_F(GroupModes, StringTableReset) {
 }
 
 TEST_F(GroupModes, LargeSelectionBound) {
-  // The rate is computed once per process: run in a child.
+  // The rate is computed once per process, so the check runs in a freshly
+  // started copy of the program (a forked child would inherit the rate an
+  // earlier test left behind).
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
         QZPF2.set_real(280, 6.0);

@@ -213,6 +213,37 @@ TEST_F(Groups, StaleSeedIsReplacedFromTheCurrentGroup) {
   EXPECT_EQ(GPCOM2.word(kTempFirst), 7);
 }
 
+// Seeding the temporary list copies the current group; with no valid
+// current group there is nothing to copy and the list is emptied (never read
+// from words outside the four groups).
+TEST_F(Groups, SeedingTheTemporaryListFromTheCurrentGroup) {
+  make_slots(10);
+  GPCOM2.word(17) = 1;
+  GPCOM2.word(9) = 3;
+  GPCOM2.word(18) = 3;
+  const ElementPointer a = at(1);
+  C_group_addgpbit(&a);  // group 3 holds slot 1
+  struct Case {
+    int group;
+    int count, first;  // of the temporary list afterwards
+  };
+  for (const Case c : {Case{3, 1, 1}, Case{0, 0, 0}, Case{5, 0, 0}, Case{-1, 0, 0}, Case{4, 0, 0},
+                       Case{1000, 0, 0}}) {
+    GPCOM2.word(17) = 0;
+    GPCOM2.word(9) = 3;
+    GPCOM2.word(18) = 3;
+    const ElementPointer b = at(6);
+    C_group_addgpbit(&b);  // the temporary list holds something to replace
+    ASSERT_GE(GPCOM2.word(kTempCount), 1);
+    GPCOM2.word(9) = c.group;
+    C_group_cptmpbit();
+    EXPECT_EQ(GPCOM2.word(kTempCount), c.count) << "current group " << c.group;
+    EXPECT_EQ(GPCOM2.word(kTempFirst), c.first) << "current group " << c.group;
+    EXPECT_EQ(GPCOM2.word(18), c.group);
+    EXPECT_EQ(walk().size(), static_cast<std::size_t>(c.count)) << "current group " << c.group;
+  }
+}
+
 TEST_F(Groups, ProtectedElementsAreSkippedAndDropped) {
   make_slots(10);
   for (int s : {2, 3, 4}) {

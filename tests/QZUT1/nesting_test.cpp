@@ -178,6 +178,23 @@ TEST_F(Nesting, Refusals) {
   expect_list_protocol();
 }
 
+// A damaged model whose parts nest in a loop (each instance's part held by
+// the other instance): the show check's steps outwards end after as many
+// steps as the model has slots, and the dissolve is refused with the model
+// untouched.
+TEST_F(Nesting, PartsNestingInALoopAreRefused) {
+  const ElementPointer a = instance(10, view);
+  const ElementPointer b = instance(10, a);
+  const ElementPointer a_part{model, C_meqry_getpaptr(&a)};
+  raw().set_h(a_part.index + 5, b.index);  // a's part now lies in b
+  ASSERT_EQ(C_mgqry_getvwptr(&a_part), b.index);
+  const auto before = raw().snapshot();
+  EXPECT_EQ(C_parts_nestchg(&view, &a), 1);
+  EXPECT_EQ(C_parts_nestchg(&view, &b), 1);
+  EXPECT_EQ(raw().snapshot(), before);
+  expect_list_protocol();
+}
+
 TEST_F(Nesting, ARefusalAfterTheShowCheckLeavesTheHiddenContentsHidden) {
   const ElementPointer inst = instance(10, view);
   const ElementPointer a = line_in(inst, 1);

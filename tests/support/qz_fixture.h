@@ -17,6 +17,7 @@
 #include "qzdwm.h"
 #include "qzin.h"
 #include "qzincl.h"
+#include "qzincl_nls.h"
 #include "qzmlt.h"
 #include "qzparts1.h"
 #include "qzparts2.h"
@@ -27,13 +28,20 @@
 #include "qztypes.h"
 #include "qzut1.h"
 #include "qzut2.h"
+#include "qzut3_mnbar.h"
 #include "qzut4.h"
 #include "qzvmi1.h"
 #include "sysrt.h"
+#include "sysrt_files.h"
+#include "winkrnl.h"
 
 namespace qz::test {
 
-// Puts every stand-in and common block back into its load-time state.
+// Puts every stand-in and common block back into its load-time state, so
+// that no test sees what an earlier one in the same process left behind.
+// (The libraries' own process-wide caches, such as the installation's
+// language, are not stand-in state: tests that depend on them run in a
+// process of their own.)
 inline void reset_process_state() {
   qz::mlt::reset();
   qz::reset_common_blocks();
@@ -59,6 +67,11 @@ inline void reset_process_state() {
   qz::parts::show_answer() = 1;
   qz::parts::show_calls().clear();
   qz::symbol::calls().clear();
+  qz::vmi1::view_state() = {};
+  qz::reset_nls_blocks();
+  qz::ut3::reset_menu_bar();
+  qz_sysrt_use_real_date();
+  qzk::reset();
 }
 
 // A clean process with nothing open.

@@ -86,6 +86,49 @@ int trimmed_length(const TextRecord& r) {
   return std::max(0, L);
 }
 
+namespace {
+
+// Conversion code of a code set and the code it goes to and comes back
+// from: the native codes go to the common code and back; a common-code text
+// goes to the native code of the installation's language and back. 0 when
+// the code set is single-byte or has no tables.
+struct RoundTrip {
+  int from = 0;
+  int via = 0;
+};
+
+RoundTrip round_trip_of(int subtype) {
+  const int language = NLS_code_getlang();
+  const bool known = language >= 1 && language <= 3;
+  switch (subtype) {
+    case 10: case 11: case 20: return {-1, 1};
+    case 14: case 15: case 24: return known && language != 1 ? RoundTrip{-language, language} : RoundTrip{};
+    case 12: case 13: case 22: return known ? RoundTrip{language, -language} : RoundTrip{};
+    default: return {};
+  }
+}
+
+}  // namespace
+
+bool survives_common_code(int subtype, const char* text, int length) {
+  const RoundTrip trip = round_trip_of(subtype);
+  if (trip.from == 0 || text == nullptr || length < 1) return true;
+  const unsigned char sjis_blank[2] = {0x81, 0x40};
+  const unsigned char* blank = NLS_code_object(subtype, sjis_blank);
+  const unsigned char pad = blank != nullptr ? blank[1] : 0x20;
+  const auto* t = reinterpret_cast<const unsigned char*>(text);
+  for (int i = 0; i < length; i += 2) {
+    const unsigned char cell[2] = {t[i], i + 1 < length ? t[i + 1] : pad};
+    unsigned char there[2], back[2];
+    if (NLS_code_cvtall(trip.from, cell, trip.via, there, 2) != 0 ||
+        NLS_code_cvtall(trip.via, there, trip.from, back, 2) != 0) {
+      return true;  // no conversion between these codes: nothing to lose
+    }
+    if (back[0] != cell[0] || back[1] != cell[1]) return false;
+  }
+  return true;
+}
+
 int store_line(const double* p, const double* q, int subtype, int line_style, int end1, ElementPointer& out) {
   double line[5];
   int st = 0;
@@ -106,6 +149,13 @@ int rewrite_line(const ElementPointer& line, const double* p, const double* q) {
   if (st != 0) return 5;
   C_mgrpl_replce(&line, 5, 0, rec);
   return 0;
+}
+
+bool line_possible(const double* p, const double* q) {
+  double rec[5];
+  int st = 0;
+  C_geom_ptlpt(p, q, rec, &st);
+  return st == 0;
 }
 
 bool line_ends(const ElementPointer& line, double* start, double* end) {

@@ -40,6 +40,17 @@ bool read_text(const ElementPointer& text, TextRecord& r);
 // the code set in KANJI word 7).
 int trimmed_length(const TextRecord& r);
 
+// Whether a text of code set `subtype` (KANJI word 8 or the element's
+// subtype) comes back byte for byte through the common code in which
+// drawings keep double-byte texts: every two-byte cell as the record holds
+// it (a lone last byte completed by the code set's blank) must convert to
+// the common code and back unchanged. Double-byte characters always do; a
+// cell of single-byte characters does only where no common-code character
+// has its code ("EA", 0x4541, is the ideograph for one), so such a text is
+// refused. Single-byte code sets (below 10) and a language without tables
+// always pass.
+bool survives_common_code(int subtype, const char* text, int length);
+
 // Stores a line from p to q with the header values (type 2, subtype, shown,
 // line style, width 0, colour 0, end marks). Status 0; 5 when the points
 // coincide (no line record); else the store's status (100 no room).
@@ -47,6 +58,9 @@ int store_line(const double* p, const double* q, int subtype, int line_style, in
 // Rewrites the line record of a line element from p to q. Status 0, 5 when
 // the points coincide.
 int rewrite_line(const ElementPointer& line, const double* p, const double* q);
+// Whether a line record from p to q can be made (the points do not
+// coincide).
+bool line_possible(const double* p, const double* q);
 // Start and end point of a line element (false when its record is unreadable).
 bool line_ends(const ElementPointer& line, double* start, double* end);
 

@@ -1,6 +1,8 @@
 // Makes a text element or a leader note: the leader members first, then the
 // text, then the note set that holds them (or, in mode 10, the members are
 // added to an existing note).
+//
+// Workload: a few calls per text or note the user or a dimension makes.
 #include <cmath>
 #include <vector>
 
@@ -65,6 +67,11 @@ QZ_EXTERN_C QZ_API void C_cptxt_maktxt(int mode, const int* kind, const double* 
     length = 1;
   }
   if (length > 0 && text == nullptr) {
+    st = 1;
+    return;
+  }
+  // A double-byte text that a save and a load would change is not stored.
+  if (length > 0 && !survives_common_code(KANJI.word(8), text, length)) {
     st = 1;
     return;
   }
@@ -149,6 +156,13 @@ QZ_EXTERN_C QZ_API void C_cptxt_maktxt(int mode, const int* kind, const double* 
     position[1] = pos[1];
   }
 
+  // A text is stored only with a positive length, and only a note makes a
+  // set: a text of length 0 stores nothing and names no element.
+  if (!note && length < 1) {
+    *element = {MD.current(), 0};
+    st = 0;
+    return;
+  }
   if (length > 0) {
     ElementPointer t{MD.current(), 0};
     int ts = 0;

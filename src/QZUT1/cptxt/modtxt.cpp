@@ -39,12 +39,8 @@ int add_member(const ElementPointer& note, const ElementPointer& m, int at) {
   return st == 0 ? 0 : QZ_STORE_FULL;
 }
 
-}  // namespace
-
-QZ_EXTERN_C QZ_API void C_cptxt_modtxt(int mode, const ElementPointer* element, int* kind, const double* geometry,
-                                       TextParameters* parameters, int length, char* text, int* status) {
-  int local = 0;
-  int& st = status != nullptr ? *status : local;
+void change_text(int mode, const ElementPointer* element, int* kind, const double* geometry,
+                 TextParameters* parameters, int length, char* text, int& st) {
   if (element == nullptr || element->index == 0) {
     st = 3;
     return;
@@ -108,6 +104,11 @@ QZ_EXTERN_C QZ_API void C_cptxt_modtxt(int mode, const ElementPointer* element, 
       n = length;
     }
     measured = n;
+  }
+  // A double-byte text that a save and a load would change is not written.
+  if (new_text && has_text && !survives_common_code(mode == 4 ? KANJI.word(8) : r.subtype, bytes, n)) {
+    st = 1;
+    return;
   }
   double position[2] = {r.position[0], r.position[1]};
 
@@ -217,7 +218,12 @@ QZ_EXTERN_C QZ_API void C_cptxt_modtxt(int mode, const ElementPointer* element, 
       }
       const double* ends[2][2] = {{s, gs}, {ge, e}};
       ElementPointer* legs[2] = {&first, &second};
+      // As in making, the first leg vanishes when the gap begins at the
+      // start: an existing one then leaves the note, a missing one stays
+      // missing. The second leg must be there.
+      const bool first_vanishes = !line_possible(s, gs);
       for (int i = 0; i < 2; ++i) {
+        if (i == 0 && first_vanishes) continue;
         if (legs[i]->index != 0) {
           if (rewrite_line(*legs[i], ends[i][0], ends[i][1]) != 0) {
             st = 5;
@@ -231,10 +237,17 @@ QZ_EXTERN_C QZ_API void C_cptxt_modtxt(int mode, const ElementPointer* element, 
           st = sl;
           return;
         }
-        if (add_member(*element, leg, i) != 0) {
+        // The second leg follows the first where the note has one.
+        if (add_member(*element, leg, i == 1 && first.index != 0 ? 1 : 0) != 0) {
           st = QZ_STORE_FULL;
           return;
         }
+        *legs[i] = leg;
+      }
+      if (first_vanishes && first.index != 0) {
+        int ds = 0;
+        C_meers_delmem(element, &first, &ds);
+        C_mgers_erasee(&first, &ds);
       }
       if (has_text) {
         p.ints[0] = direction_tenths(s, e);
@@ -266,4 +279,14 @@ QZ_EXTERN_C QZ_API void C_cptxt_modtxt(int mode, const ElementPointer* element, 
   if (new_params) *parameters = p;
   st = 0;
   if (C_mgqry_getsgt(&t) == kVertical && n % 4 != 0) C_cptxt_putvtmax(&t, 4 - n % 4);
+}
+
+}  // namespace
+
+QZ_EXTERN_C QZ_API int C_cptxt_modtxt(int mode, const ElementPointer* element, int* kind, const double* geometry,
+                                      TextParameters* parameters, int length, char* text, int* status) {
+  int st = 0;
+  change_text(mode, element, kind, geometry, parameters, length, text, st);
+  if (status != nullptr) *status = st;
+  return st;
 }

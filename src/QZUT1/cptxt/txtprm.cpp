@@ -1,5 +1,7 @@
 // Moves text parameters between a caller's 14-word array and the current
 // (TXTCM) and default (TXTDF) parameter blocks.
+//
+// Workload: once per text made or dialog shown.
 #include "qzincl_text.h"
 #include "qzut1.h"
 
@@ -16,8 +18,8 @@ void to_array(const Block& b, TextParameters& p) {
 
 }  // namespace
 
-QZ_EXTERN_C QZ_API void C_cptxt_txtprm(int mode, TextParameters* parameters) {
-  if (parameters == nullptr) return;
+QZ_EXTERN_C QZ_API int C_cptxt_txtprm(int mode, TextParameters* parameters) {
+  if (parameters == nullptr) return 1;
   TextParameters& p = *parameters;
   switch (mode) {
     case 0:
@@ -36,6 +38,7 @@ QZ_EXTERN_C QZ_API void C_cptxt_txtprm(int mode, TextParameters* parameters) {
       TXTCM.word(kIntWord + 8) = p.ints[8];
       break;
     default:
-      break;
+      return 1;
   }
+  return 0;
 }
