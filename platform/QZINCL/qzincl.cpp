@@ -1,5 +1,6 @@
 // Definitions of the common blocks of the data-library stand-in.
 #include "qzincl.h"
+#include "qzincl_dim.h"
 #include "qzincl_text.h"
 
 #include <cstdio>
@@ -43,6 +44,7 @@ void reset_common_blocks() {
   GPLIST = GroupBitPage{};
   GPCOM2.w[0] = 1;
   reset_text_blocks();
+  dm::reset_dim_blocks();
 }
 
 }  // namespace qz

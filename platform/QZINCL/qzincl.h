@@ -189,6 +189,7 @@ namespace qz {
 // Zeroes every common block, as a fresh load of the data library leaves
 // them, and frees the appended selection pages. It does not touch the model
 // arrays: close the models first. The text-parameter blocks of
-// qzincl_text.h are cleared too. For tests.
+// qzincl_text.h and the dimensioning blocks of qzincl_dim.h are cleared
+// too. For tests.
 void reset_common_blocks();
 }  // namespace qz

@@ -34,5 +34,6 @@ void reset() {
   g_protected.clear();
   g_checks = 0;
   reset_buffers();
+  reset_selection();
 }
 }  // namespace qz::pdu

@@ -56,3 +56,24 @@ std::vector<std::string> buffer_log();
 // Forgets every buffer and the log (also done by reset()).
 void reset_buffers();
 }  // namespace qz::pdu
+
+// ---- selection counting ----
+// The selection counting mode of an interactive function and its selection
+// mask. The stand-in records the calls; nothing else depends on them.
+extern "C" {
+// Sets the selection counting mode (the dimensioning entry passes 1 then 0
+// on entry and 2 on exit). Recorded; result 0.
+int C_pdu_selcnt(int mode);
+// Sets the selection mask ((0, 0, 0) clears it). Recorded; result 0.
+int C_pdu_selmask(int a, int b, int c);
+}
+
+namespace qz::pdu {
+// The C_pdu_selcnt and C_pdu_selmask calls since the last reset, in order:
+// "selcnt M" and "selmask A B C".
+std::vector<std::string> selection_log();
+// The counting mode last set with C_pdu_selcnt, 0 when none was set.
+int selection_mode();
+// Forgets the log and the mode (also done by reset()).
+void reset_selection();
+}  // namespace qz::pdu

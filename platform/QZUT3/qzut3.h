@@ -26,4 +26,7 @@ extern "C" {
 // Reports a failed window-manager operation of `kind` (0 page activation,
 // 1 window change, 7 page creation, ...) with its error code. Recorded.
 void C_errut_mwherrut(int kind, int flag, int code);
+// Reports that a pop-up window could not be opened. Recorded as
+// "C_errut_pop_errut".
+void C_errut_pop_errut(void);
 }

@@ -1,4 +1,4 @@
-// Window-manager error report of the utility-library stand-in: recorded in
+// Window-manager and pop-up error reports of the utility-library stand-in: recorded in
 // the shared display log, nothing is shown.
 #include "qzssr.h"
 #include "qzut3.h"
@@ -6,3 +6,5 @@
 extern "C" void C_errut_mwherrut(int kind, int flag, int code) {
   qz::display::record("C_errut_mwherrut", {kind, flag, code}, nullptr);
 }
+
+extern "C" void C_errut_pop_errut(void) { qz::display::record("C_errut_pop_errut", {}, nullptr); }

@@ -63,10 +63,11 @@
 //   2 lines (2) and multi-lines (21)
 //   3 circles and arcs (3)
 //   4 curves (15)
-//   5 dimensions and leader notes (3015, 3016, 3018, 3019, 3020, 3021)
+//   5 no type (the number is kept free)
 //   6 texts (1000) and every type not named elsewhere (pictures, parts, ...)
-//   7 sets, sub-data and attribute elements (3008, 3009, 3011, 3012,
-//     3030 to 3032, 9000 to 9500)
+//   7 sets, sub-data and attribute elements (3008, 3009, 3011, 3012, the
+//     dimension sets and leader notes 3014 to 3016 and 3018 to 3021, 3030
+//     to 3032, 9000 to 9500)
 //   8 working elements: temporary elements (C_mgcrt_stoelt*) and, when the
 //     traversal flag is 1, every erase-marked element of any chain
 // C_mgoper_sttrvs(c1..c8, flag) selects classes in order (0 ends the list);
@@ -83,7 +84,21 @@
 // class-selection order, chain by chain. A current element that is dead ends
 // the walk (next index 0). Every walk call accepts next == current. C_mgqry_nexte3 / C_mgqry_bnexte3 walk the whole
 // header array of the current model forwards / backwards with the same class
-// filter, and C_mgqry_nextall the header array with one class.
+// filter; each step scans only up to the next selected slot, so a whole walk
+// is linear in the header array.
+//
+// Active-view walk. C_mgqry_nextall(c, &current, &next, &owner, &status)
+// walks, in header order, the live elements of the current model whose view
+// pointer names the active view (MODEL word 5, the holder whose walk position
+// C_mgoper_rstnexte saves) and whose effective class is c (the selection is
+// not consulted; erase-marked elements walk as class 8 under its flag, as
+// above); with no active view it finds nothing. owner := the element that
+// encloses `next`, {0, 0} when none; status := 0. Enclosure: the stand-in
+// knows that an element lies inside another element (a type-2003 element in
+// the callers' models) only through the inner element's additional-data item
+// kEnclosedItem, whose one data word is the header index of the enclosing
+// element in the same model; qz::vmi1::enclose writes it, and an item naming
+// no live element counts as none.
 //
 // Work list and take back. Each model has a work list: the elements stored
 // since the last C_mgqry_update. C_mgqry_update(1) keeps them and starts a
@@ -276,8 +291,8 @@ int C_meqry_stnexte(const ElementPointer* holder);
 void C_mgqry_nexte(const ElementPointer* current, ElementPointer* next);
 void C_mgqry_nexte3(const ElementPointer* current, ElementPointer* next);
 void C_mgqry_bnexte3(const ElementPointer* current, ElementPointer* next);
-// Next element of `traversal_class` in header order; owner as C_meqry_cmpchk
-// gives it ({0, 0} when not a member of a composite); status 0.
+// Next element of `traversal_class` in the active view, in header order,
+// and the element that encloses it (contract above).
 void C_mgqry_nextall(int traversal_class, const ElementPointer* current, ElementPointer* next,
                      ElementPointer* owner, int* status);
 
@@ -341,6 +356,13 @@ Selection selection();
 int element_class(const ElementPointer& element, bool erase_counts);
 // Forgets every open part, limit, fault, work list and traversal state.
 void reset();
+// Additional-data item that names the element enclosing an element (see the
+// active-view walk above): one data word, the enclosing header index.
+inline constexpr int kEnclosedItem = 5030;
+// Records that `inner` lies inside `outer` (both live in one model): appends
+// item kEnclosedItem to inner's additional data. Status 0, 1 refused, 100 no
+// room (as C_mgcrt_expdata).
+int enclose(const ElementPointer& inner, const ElementPointer& outer);
 }  // namespace qz::vmi1
 
 // ---- copies, set size, composite reads and the transform state bracket ----
@@ -494,4 +516,13 @@ extern "C" {
 // whose traversal class the selection admits. Result 0 with the set; 1 when
 // there is none (set {model, 0}).
 int C_meqry_namset(int name, ElementPointer* set);
+}
+
+// ---- dimension setting ----
+extern "C" {
+// The dimension type recorded in the drawing: the low-order byte (0 to 255)
+// of payload word 0 of the model-header record (element 1) of the active
+// model, the byte C_merpl_setdim writes. 0 when the active model has no
+// live model-header element with a payload. A null pointer is ignored.
+void C_meqry_getdim(int* type);
 }

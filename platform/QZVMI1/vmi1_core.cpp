@@ -191,8 +191,8 @@ int class_of_type(int t) {
     case 2: case 21: return 2;
     case 3: return 3;
     case 15: return 4;
-    case 3015: case 3016: case 3018: case 3019: case 3020: case 3021: return 5;
-    case 3008: case 3009: case 3011: case 3012: case 3030: case 3031: case 3032: return 7;
+    case 3008: case 3009: case 3011: case 3012: case 3014: case 3015: case 3016: case 3018: case 3019:
+    case 3020: case 3021: case 3030: case 3031: case 3032: return 7;
     default: return (t >= 9000 && t <= 9500) ? 7 : 6;
   }
 }

@@ -52,15 +52,25 @@ std::vector<std::int32_t> chain_sequence(const Model& md, std::int32_t holder) {
   return out;
 }
 
-// Live elements of the header array whose effective class passes `keep`.
+// The first header index from `from` on (stepping by `step`, +12 or -12)
+// that is live and passes `keep`; 0 when the scan leaves the header array.
 template <typename Keep>
-std::vector<std::int32_t> header_sequence(const Model& md, Keep keep) {
-  std::vector<std::int32_t> out;
-  const bool erase_counts = core::selection().flag != 0;
-  for (std::int32_t h = 1; h < md.header_end(); h += core::kHeaderWords) {
-    if (keep(core::effective_class(md, h, erase_counts))) out.push_back(h);
+std::int32_t scan(const Model& md, std::int64_t from, int step, Keep keep) {
+  const std::int64_t end = md.header_end();
+  for (std::int64_t h = from; h >= 1 && h < end; h += step) {
+    if (keep(static_cast<std::int32_t>(h))) return static_cast<std::int32_t>(h);
   }
-  return out;
+  return 0;
+}
+
+// The first header index of a forward or backward header-order walk after
+// `at` (0: from the start or the end). A walk position between two slots
+// or past the end is allowed: the scan starts at the next slot.
+std::int64_t first_after(const Model& md, std::int32_t at, bool forward) {
+  constexpr int k = core::kHeaderWords;
+  if (at <= 0) return forward ? 1 : (std::int64_t{md.header_end()} - 1 - k) / k * k + 1;
+  const std::int64_t slot = (std::int64_t{at} - 1) / k * k + 1;  // the slot holding `at`
+  return forward ? slot + k : (slot == at ? slot - k : slot);
 }
 
 // The element after `current` in seq ({0, 0} gives the first); 0 at the end
@@ -112,24 +122,26 @@ int activate(const ElementPointer* e, bool view) {
 // (forward) or before (backward) the current one; the first or last when
 // the current one is null or index 0; 0 at the end. The current element is
 // read before the result is written, since callers pass one pointer for both.
+// Each step scans only the slots up to the next selected element, so a
+// whole walk is linear in the header array.
 void my_selected_step(const ElementPointer* current_in, ElementPointer* next, bool forward) {
   if (next == nullptr) return;
   const std::int32_t at = current_in != nullptr ? current_in->index : 0;
   Model md;
   *next = {MD.current(), 0};
   if (!core::current_model(md)) return;
-  const auto seq = header_sequence(md, [](int c) { return core::selected(c); });
-  if (at == 0) {
-    next->index = seq.empty() ? 0 : (forward ? seq.front() : seq.back());
-    return;
-  }
-  if (forward) {
-    auto it = std::upper_bound(seq.begin(), seq.end(), at);
-    next->index = it == seq.end() ? 0 : *it;
-  } else {
-    auto it = std::lower_bound(seq.begin(), seq.end(), at);
-    next->index = it == seq.begin() ? 0 : *(it - 1);
-  }
+  const bool erase_counts = core::selection().flag != 0;
+  next->index = scan(md, first_after(md, at, forward), forward ? core::kHeaderWords : -core::kHeaderWords,
+                     [&](std::int32_t h) { return core::selected(core::effective_class(md, h, erase_counts)); });
+}
+
+// The element that encloses live element h (see C_mgqry_nextall): the live
+// element named by h's item kEnclosedItem, else 0.
+std::int32_t enclosing(const Model& md, std::int32_t h) {
+  const ElementPointer e{md.number, h};
+  std::int32_t outer = 0;
+  if (C_mgqry_retadta(&e, 1, 1, qz::vmi1::kEnclosedItem, -1, &outer) != 0) return 0;
+  return (outer != h && core::live(md, outer)) ? outer : 0;
 }
 
 }  // namespace
@@ -208,28 +220,22 @@ void C_mgqry_bnexte3(const ElementPointer* current_in, ElementPointer* next) {
 
 void C_mgqry_nextall(int traversal_class, const ElementPointer* current_in, ElementPointer* next,
                      ElementPointer* owner, int* status) {
-  const ElementPointer current_copy = current_in != nullptr ? *current_in : ElementPointer{0, 0};
-  const ElementPointer* current = &current_copy;
+  const std::int32_t at = current_in != nullptr ? current_in->index : 0;
   if (status != nullptr) *status = 0;
   if (owner != nullptr) *owner = {0, 0};
   if (next == nullptr) return;
   Model md;
   *next = {MD.current(), 0};
   if (!core::current_model(md)) return;
-  const auto seq = header_sequence(md, [&](int c) { return c != 0 && c == traversal_class; });
-  std::int32_t h = 0;
-  if (current == nullptr || current->index == 0) {
-    h = seq.empty() ? 0 : seq.front();
-  } else {
-    auto it = std::upper_bound(seq.begin(), seq.end(), current->index);
-    h = it == seq.end() ? 0 : *it;
-  }
-  next->index = h;
-  if (h != 0 && owner != nullptr) {
-    int member = 0;
-    ElementPointer o{};
-    C_meqry_cmpchk(next, &o, &member);
-    if (member != 0) *owner = o;
+  const std::int32_t view = md.words->word(5);
+  if (view == 0 || traversal_class == 0) return;
+  const bool erase_counts = core::selection().flag != 0;
+  next->index = scan(md, first_after(md, at, true), core::kHeaderWords, [&](std::int32_t h) {
+    return md.header(std::int64_t{h} + 5) == view && core::effective_class(md, h, erase_counts) == traversal_class;
+  });
+  if (next->index != 0 && owner != nullptr) {
+    const std::int32_t outer = enclosing(md, next->index);
+    if (outer != 0) *owner = {md.number, outer};
   }
 }
 

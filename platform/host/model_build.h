@@ -192,6 +192,17 @@ class ElementBuilder {
     link(a, element, 4);
     return a;
   }
+  // An element of type 2003 and `subtype` (twelve zero payload words) that
+  // encloses the given elements, as the active-view walk of the model
+  // interface reads it (qz::vmi1::enclose).
+  ElementPointer enclosure(int subtype, std::initializer_list<ElementPointer> inside) {
+    ElementPointer e = store_words({2003, subtype}, std::vector<std::int32_t>(12, 0));
+    if (e.index == 0) return e;
+    for (const ElementPointer& in : inside) {
+      if (qz::vmi1::enclose(in, e) != 0) fault("the enclosure of element " + std::to_string(in.index) + " was refused");
+    }
+    return e;
+  }
   // A model-header table of `type` recorded in word `word` of the
   // model-header record.
   ElementPointer table(int type, int word, std::vector<std::int32_t> payload) {

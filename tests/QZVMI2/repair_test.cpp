@@ -183,19 +183,22 @@ TEST_F(SubData, OrphansGoAndChainSevenCloses) {
   ElementPointer held = build->dimension({1.0, 2.0}, {build->point(1, 1)});
   ElementPointer kept = raw().list(rec(held.index)).empty() ? ElementPointer{} : ElementPointer{model, raw().list(rec(held.index))[0]};
   ASSERT_EQ(raw().type(kept.index), 3009);
-  ASSERT_EQ(chain7().size(), 2u);
+  // Chain 7 holds the sets with the sub-data elements: a, kept, the set.
+  ASSERT_EQ(chain7(), (std::vector<std::int32_t>{a.index, kept.index, held.index}));
   C_merpl_deldmsdt();
   EXPECT_FALSE(raw().live(a.index));
   EXPECT_TRUE(raw().live(kept.index)) << "held by a dimension set";
-  EXPECT_EQ(chain7(), std::vector<std::int32_t>{kept.index});
+  EXPECT_EQ(chain7(), (std::vector<std::int32_t>{kept.index, held.index}));
   EXPECT_MODEL_SOUND(model);
-  // The last one in the chain: all three chain words name the view again.
+  // The first one in the chain: the chain words move on to the set, the
+  // mark leaves the freed slot.
   raw().set_h(held.index, static_cast<std::int32_t>(3012u << 16));  // no dimension set any more
   C_merpl_deldmsdt();
   EXPECT_FALSE(raw().live(kept.index));
-  EXPECT_EQ(pay(view.index, 18), view.index);
-  EXPECT_EQ(pay(view.index, 19), view.index);
-  EXPECT_EQ(pay(view.index, 20), view.index);
+  EXPECT_EQ(chain7(), std::vector<std::int32_t>{held.index});
+  EXPECT_EQ(pay(view.index, 18), held.index);
+  EXPECT_EQ(pay(view.index, 19), held.index);
+  EXPECT_NE(pay(view.index, 20), kept.index);
   const auto members = raw().list(rec(held.index));
   EXPECT_EQ(members.size(), 1u);
   EXPECT_EQ(std::count(members.begin(), members.end(), kept.index), 0) << "the set no longer lists the freed slot";

@@ -191,7 +191,10 @@ void compact_data() {
 
 // Erases every element the walk of the active holder selects (the
 // erase-marked ones, with traversal class 8 alone), taking the next element
-// before the current one is touched.
+// before the current one is touched. Erasing a set or the last member of a
+// set can take that next element with it; the walk then starts again from
+// the first element still selected (each restart follows the loss of at
+// least one element, so the walk ends).
 void erase_selected() {
   ElementPointer current{0, 0}, next{0, 0};
   C_mgqry_nexte(&current, &next);
@@ -201,6 +204,12 @@ void erase_selected() {
     C_merpl_setersb(0, &next);
     int status = 0;
     C_mgers_erasee(&next, &status);
+    int gone = 0;
+    if (after.index != 0) C_mgqry_ptrchk(&after, &gone);
+    if (gone != 0) {
+      const ElementPointer start{0, 0};
+      C_mgqry_nexte(&start, &after);
+    }
     next = after;
   }
 }

@@ -41,10 +41,10 @@ TEST_F(ModelInterface, BuiltDrawingWalksByClassExpandsAndStaysSound) {
   const Case cases[] = {
       {{2}, {l1.index, l2.index}},
       {{6}, {t.index}},
-      {{5}, {dim.index}},
-      {{7}, {sub}},
-      {{5, 2}, {dim.index, l1.index, l2.index}},
-      {{1, 2, 3, 4, 5, 6, 7, 8}, {l1.index, l2.index, dim.index, t.index, sub}},
+      {{5}, {}},
+      {{7}, {sub, dim.index}},
+      {{7, 2}, {sub, dim.index, l1.index, l2.index}},
+      {{1, 2, 3, 4, 5, 6, 7, 8}, {l1.index, l2.index, t.index, sub, dim.index}},
   };
   for (const Case& c : cases) {
     int k[8] = {};
@@ -392,7 +392,9 @@ TEST_F(ModelInterface, StoresIntoAModelThatIsNotCurrentKeepItsSizes) {
 }
 
 TEST(ModelInterfaceContracts, TraversalClassTable) {
-  const int table[][2] = {{1, 1}, {2, 2}, {21, 2}, {3, 3}, {15, 4}, {3015, 5}, {3018, 5},
+  // Dimension sets and leader notes walk with the other sets, in class 7.
+  const int table[][2] = {{1, 1},    {2, 2},    {21, 2},   {3, 3},    {15, 4},   {3014, 7},
+                          {3015, 7}, {3016, 7}, {3018, 7}, {3019, 7}, {3020, 7}, {3021, 7},
                           {1000, 6}, {2005, 6}, {3005, 6}, {3009, 7}, {3012, 7}, {9100, 7}};
   for (const auto& row : table) {
     int c = 0;

@@ -118,7 +118,7 @@ TEST_F(Qzhost, BadInputIsReportedWithItsFileAndLine) {
       {"bad.scn", "model broken.model\n", "broken.model:3: model: no element named 'ghost'"},
       {"bad.scn", "model missing.model\n", "bad.scn:1: cannot read"},
       {"bad.scn", "load @TOY@\nrun qzhost_toy_main script broken.script\n", "broken.script:2: unknown action 'jump'"},
-      {"bad.scn", "model toy.model\nrun C_fkdm2_maindm\nend\nendrun\n", "bad.scn:2: no loaded library exports C_fkdm2_maindm"},
+      {"bad.scn", "model toy.model\nrun C_no_such_entry\nend\nendrun\n", "bad.scn:2: no loaded library exports C_no_such_entry"},
       {"bad.scn", "load nowhere/libnothing.so\n", "bad.scn:1: cannot load nowhere/libnothing.so"},
       {"bad.scn", "drives Q=relative/dir\n", "bad.scn:1: drive entry 'Q=relative/dir' was refused"},
       {"bad.scn", "codepage 932\nunits 0\n", "bad.scn:2: the units value must be above 0"},

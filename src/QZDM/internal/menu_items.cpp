@@ -1,0 +1,44 @@
+// The dimension menu table (see menu_items.h). Each command joins the table
+// with its own row.
+#include "QZDM/internal/menu_items.h"
+
+#include <array>
+
+#include "qzdm.h"
+
+namespace qz::dm {
+namespace {
+
+void show_all(int, int* event) { C_fkdm2_dmsho(1, event); }
+void unshow_all(int, int* event) { C_fkdm2_dmsho(0, event); }
+
+constexpr std::array<MenuItem, 15> kItems{{
+    {1, nullptr},          // horizontal
+    {2, nullptr},          // vertical
+    {3, nullptr},          // parallel
+    {4, nullptr},          // normal
+    {5, nullptr},          // radius
+    {6, nullptr},          // diameter
+    {7, nullptr},          // angle
+    {8, nullptr},          // curve
+    {9, nullptr},          // chamfer
+    {10, nullptr},         // symmetric
+    {11, nullptr},         // change
+    {12, &show_all},       // show all dimensions
+    {13, &unshow_all},     // no-show of all dimensions
+    {14, nullptr},         // specifications
+    {15, nullptr},         // automatic
+}};
+
+}  // namespace
+
+std::span<const MenuItem> menu_items() { return kItems; }
+
+MenuCommand menu_command(int item) {
+  for (const MenuItem& row : kItems) {
+    if (row.item == item) return row.run;
+  }
+  return nullptr;
+}
+
+}  // namespace qz::dm
