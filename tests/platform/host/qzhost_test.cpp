@@ -107,6 +107,23 @@ TEST_F(Qzhost, TheTranscriptShowsMessagesMenusWaitsAndPreviews) {
   }
 }
 
+// The dimensioning library loaded by the host itself: no-show of all
+// dimensions from its menu leaves the dimensions and their members unshown
+// and only the free line in the picture.
+TEST_F(Qzhost, DimensionNoShowFromTheDimensioningMenu) {
+  const HostRun r = run("dimshow.scn");
+  ASSERT_EQ(r.status, 0) << r.errors << r.transcript;
+  EXPECT_EQ(r.dump, slurp(fs::path(QZHOST_SCENARIOS) / "dimshow.dump.expected"));
+  EXPECT_NE(r.transcript.find("run 1 C_fkdm2_maindm (line 15): returned 1\n"), std::string::npos) << r.transcript;
+  EXPECT_NE(r.transcript.find("  message 45 block 15\n"), std::string::npos) << r.transcript;
+  EXPECT_NE(r.transcript.find("  wait 1 mask 0x8 event 6 (script line 17)\n"), std::string::npos) << r.transcript;
+
+  const qz::test::Svg s = qz::test::parse_svg(r.svg);
+  ASSERT_TRUE(s.ok) << s.error << "\n" << r.svg;
+  EXPECT_EQ(s.count("line"), 1);
+  EXPECT_EQ(s.tag_of.count("e1_49"), 1u) << "the free line stays shown";
+}
+
 TEST_F(Qzhost, BadInputIsReportedWithItsFileAndLine) {
   const struct {
     const char* name;
