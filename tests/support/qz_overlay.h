@@ -164,6 +164,7 @@ class OpenOverlay : public CleanOverlayState {
   void SetUp() override {
     CleanOverlayState::SetUp();
     C_ovut2_ovinitia();
+    member_models.clear();
     overlay = open_drawing();
     for (int n = 1; n <= members(); ++n) member_models.push_back(open_drawing());
     ASSERT_EQ(C_mltmi_micrnt(overlay), 0);
