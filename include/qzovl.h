@@ -1,18 +1,170 @@
-/* QZOVL: overlay management. Exported functions. */
+/* QZOVL: overlay management. Exported functions.
+ *
+ * An overlay drawing lists up to 200 member drawings (members 1 to 200);
+ * every loaded member is a model of its own, and exactly one member is
+ * active once an overlay is open. The state lives in the common blocks OVLY
+ * (member table, qz::OvMemberTable), FKOVY2 and FKOVY3 (named fields in
+ * qzincl_ovly.h), which the other libraries read in place and only this
+ * library writes. The services below read and change the tables without
+ * opening or closing member models (except C_ovut2_ovclear, which closes
+ * them all). */
 #ifndef QZOVL_H
 #define QZOVL_H
 
 #include "qzexport.h"
 #include "qztypes.h"
 
+/* One row of a status-set table (a table has 200 rows, row i for member
+ * i + 1): six int16 fields. */
+typedef struct OvStatusTableEntry {
+  int16_t status;   /* member status as in OvMemberEntry; 9 free */
+  int16_t priority; /* 1 to 200 */
+  int16_t colour;   /* overlay colour */
+  int16_t show;     /* 1 shown */
+  int16_t plot;     /* 1 plotted */
+  int16_t spare;    /* 0 */
+} OvStatusTableEntry;
+
 QZ_BEGIN_DECLS
 
-/* Writes the model number of the overlay drawing (FKOVY2 word 7) into
- * *model. No result; cannot fail (a null pointer is ignored). */
-QZ_API void C_ovut2_ovparmno(int* model);
+/* ---- ovut2: overlay tables and member queries ---- */
+
+/* Initialises all three blocks: FKOVY2 word 0 = 200, words 1, 2, 3, 4, 6
+ * and 488 = 0, word 5 = 1; for entries 0 to 200 load state, not-allocated
+ * flag and model word 0 (entry 0's model word is word 7, the overlay
+ * drawing's) and the OVLY entry status 9, priority 0, colour 0, show 1,
+ * plot 1, spare 0, a blank name and zero reserved bytes; word 690 = the
+ * colour mode to start with (C_ovut2_ckovcolr); FKOVY3 bytes 36-37 two
+ * blanks, words 10 and 0 = 0. */
+QZ_API void C_ovut2_ovinitia(void);
+/* Closes the overlay: makes the overlay drawing's model active, closes the
+ * model of every loaded member (status not 9 and model word not 0) with
+ * C_drm_flclose, then C_ovut2_ovinitia. Members that are not loaded have no
+ * model and are not closed; the overlay drawing itself stays open. */
+QZ_API void C_ovut2_ovclear(void);
+/* Clears a status-set table of 200 rows: every field 0, every status 9. A
+ * null table is ignored. */
+QZ_API void C_ovut2_ovtblclr(OvStatusTableEntry* table);
 /* Writes into *member the first member 1 to 200 whose OVLY status is 1
  * (active), 0 when none is. A null pointer is ignored. */
 QZ_API void C_ovut2_getact(int* member);
+/* Writes into *model the model number of the active member (FKOVY2 word
+ * 7 + n), or the overlay drawing's (word 7) when no member is active. A null
+ * pointer is ignored. */
+QZ_API void C_ovut2_ovactmno(int* model);
+/* Writes the model number of the overlay drawing (FKOVY2 word 7) into
+ * *model. No result; cannot fail (a null pointer is ignored). */
+QZ_API void C_ovut2_ovparmno(int* model);
+/* The model numbers of the members 1 to last used (word 4) whose load state
+ * is 1, in member order, into models[0 .. *count - 1]; models must hold 200
+ * (it may be null when only the count is wanted). */
+QZ_API void C_ovut2_ovflmno(int* count, int* models);
+/* Name by model: searches the overlay drawing (word 7) and members 1 to last
+ * used for `model`. The overlay drawing gives its 20-character name and its
+ * terminator, a member its 20-character name and the zero byte after it (21
+ * bytes into name). 0 found; 1 when no loaded model of the overlay is
+ * `model` (also for a model number of 0 or below) or name is null, name
+ * untouched. */
+QZ_API int C_ovut2_gtovpnfn(int model, char* name);
+/* Rename by model: the same search; stores the 20 characters of name as the
+ * overlay drawing's or the member's name. 0 stored; 1 not found (nothing
+ * changed). */
+QZ_API int C_ovut2_stovpnfn(int model, const char* name);
+/* Reads the stored member list of the overlay drawing: makes its model
+ * current, reads at most 200 entries (C_meqry_getovly), makes the model
+ * current again that was current before. Result: that of the read (0 read;
+ * non-zero nothing read). entries must hold 200. */
+QZ_API int C_ovut2_ovlyget(int* count, OvMemberEntry* entries);
+/* Stores entries[0 .. count - 1] as the member list of the overlay drawing:
+ * makes its model active, stores the list (C_merpl_putovly), makes the
+ * active member's model active again. Result: that of the store (0 stored,
+ * 1 the model did not become current, 100 model memory full); 1 also for a
+ * count outside 0 to 200, nothing stored. */
+QZ_API int C_ovut2_ovlyput(int count, const OvMemberEntry* entries);
+/* Normalises the stored member list of the current model: an inactive entry
+ * (status 0) with a blank name becomes free (9), a purge mark (3) becomes 0,
+ * the list is cut after its last entry that is not free and written back.
+ * *status: the result of the read when it failed, else of the write. */
+QZ_API void C_ovut2_ovchng(int* status);
+/* *shown = 0 when the stored list's entry of the member has show 0, else 1
+ * (also when the list cannot be read or does not reach the member). */
+QZ_API void C_ovut2_ovchksho(int member, int* shown);
+/* Checks of member n, tested in this order; the first failing gives the
+ * reason: 0x1 n outside 1 to 200: 3; 0x2 a free slot (model 0, status 9):
+ * 2; 0x4 not allocated and load state not 2: 1; 0x8 the active member: 4;
+ * 0x10 load state 2: 6; otherwise 0. A number outside 1 to 200 gives 3 for
+ * any of the table checks 0x2 to 0x10 too, whose tables it lies outside. */
+QZ_API int C_ovut2_ovchkdrw(int checks, int member);
+/* 0 when the low 16 bits of colour are 0 to 120, -120 to -1 or -1000; else
+ * 3. */
+QZ_API int C_ovut2_chkclno(int colour);
+/* 0 when the low 16 bits of priority are 1 to 200; else 3. */
+QZ_API int C_ovut2_chkprty(int priority);
+/* 0 for a status-set number 1 to 20; else 1. */
+QZ_API int C_ovut2_chksetno(int set);
+/* Whether an overlay function can run: 1 when a detail is active
+ * (C_meqry_getvdt); else 2 when the model of the active view is a parts
+ * model (C_parts_ckpartmd(2, ...)); else 0. */
+QZ_API int C_ovut2_chkovin(void);
+/* 1 when the model (0: the model of the current drawing window, word 70 of
+ * its model-information record) has a parent model (model attribute 2), so
+ * is part of an overlay; else 0. */
+QZ_API int C_ovut2_chkovmd(int model);
+/* The colour mode 0 to 2 to start an overlay with. At the first call the
+ * host's FKOVY2 word 690 is taken; when it was 10, 11 or 12 the word is
+ * taken again at every call (the mode last chosen carries over), otherwise
+ * the first value stays while the library is loaded. Result: the value when
+ * 0 to 2, the value - 10 when 10 to 12, else 0. */
+QZ_API int C_ovut2_ckovcolr(void);
+/* Test hook, never called by the host: puts the private state of
+ * C_ovut2_ckovcolr back to its load-time values, so that its next call is a
+ * first call again. */
+QZ_API void C_ovut2_ckovcolr_reset(void);
+/* Gives the model its effective colour (model attribute 4) from colour c:
+ * first |c| > 120 (not -1000) is limited to 120 or -120; then by the colour
+ * mode (word 690): mode 1 negates c for the active member's model when
+ * c > 0 and for another member's when c < 0 (-1000 turning into 0), and
+ * gives the active member's colour 0 as -1000; mode 2 gives the active
+ * member's model 1 and switches another member's negative colour on; mode 0
+ * keeps c. Result: that of C_mltmi_miattr (0 set, 1 the model is not
+ * open). */
+QZ_API int C_ovut2_ovcolr(int model, int colour);
+/* Stores a member's colour (low 16 bits) and, when the member is loaded,
+ * applies it to its model (C_ovut2_ovcolr). 0 done; 3 for an invalid colour
+ * or member number, nothing changed. */
+QZ_API int C_ovut2_chgcolr(int member, int colour);
+/* Stores a member's plot flag (low 16 bits); a member number outside 1 to
+ * 200 is ignored. */
+QZ_API void C_ovut2_chgplot(int member, int plot);
+/* Stores a member's priority and, when the member is loaded, passes it to
+ * its model (model attribute 5). 0 done; 3 for an invalid priority or
+ * member number, nothing changed. */
+QZ_API int C_ovut2_chgprty(int member, int priority);
+/* Defaults of a new entry for member n (-1: the first free slot): FKOVY2
+ * word 1 = n; priority = the largest priority of members 1 to last used,
+ * limited to 1 to 199, plus 1; colour = the installation's proposal
+ * (CLM_mltcl_QueryOverlayColor(n)) when it is 1 to 120, else n mod 120 with
+ * 0 as 120; show 1, plot 1, spare 0. Status and name are the caller's.
+ * Nothing happens for -1 without a free slot or n outside 1 to 200. */
+QZ_API void C_ovut2_savovy(int member);
+/* Every member 1 to last used with status 1 gets status 0; then the member
+ * of word 1 (when it is 1 to 200) gets status 1. */
+QZ_API void C_ovut2_setact(void);
+/* Word 5 = the lowest and word 4 = the highest member whose status is not
+ * 9; both stay when there is none. */
+QZ_API void C_ovut2_setcur(void);
+/* Saves (op 1) or restores (op 2) the active view of the active model
+ * around a member switch. *status: first that of making the active model
+ * current; op 1: 1 in a detail, else 0 when the active view's identifier was
+ * saved (FKOVY3 bytes 36-37, word 10 = 1); op 2: 1 when nothing is saved,
+ * else 0 when the saved view, or "PV" when it is missing, was made active
+ * (the axis view selected again when the model interface asks for it;
+ * word 10 = 0), non-zero when neither exists. A non-zero status clears word
+ * 10. */
+QZ_API void C_ovut2_ovchkvu(int op, int* status);
+/* Full redisplay: clears the drawing windows, resets the display
+ * parameters (C_qzprst(2, ...)) and draws the whole model. */
+QZ_API void C_ovut2_ovdisp(void);
 
 QZ_END_DECLS
 

@@ -25,6 +25,21 @@ typedef struct DwmModelInfo {
   int32_t w[86];
 } DwmModelInfo;
 
+/* One entry of the overlay member table OVLY (52 bytes, byte exact: the
+ * other libraries read the table in place). Member n is entry n, 1 to 200;
+ * entry 0 is never a member. The stored member list of an overlay drawing
+ * keeps the same layout, 13 words per entry. */
+typedef struct OvMemberEntry {
+  int16_t status;              /* bytes 0-1: 9 free slot, 0 inactive, 1 active, 3 purge (stored lists only) */
+  int16_t priority;            /* bytes 2-3: 1 to 200; 0 in a free slot */
+  int16_t colour;              /* bytes 4-5: overlay colour 0 to 120; negative: switched off (-1000 for 0) */
+  int16_t show;                /* bytes 6-7: 1 shown, 0 not shown */
+  int16_t plot;                /* bytes 8-9: 1 plotted, 0 not plotted */
+  int16_t spare;               /* bytes 10-11: always 0 */
+  char name[20];               /* bytes 12-31: drawing name, blank-padded, no terminator */
+  unsigned char reserved[20];  /* bytes 32-51: zero; byte 32 ends the name when it is copied with 21 bytes */
+} OvMemberEntry;
+
 /* Status of every store and copy of the model interface. */
 enum { QZ_STORE_OK = 0, QZ_STORE_FULL = 100 };
 

@@ -1,6 +1,7 @@
 // Stand-in for the host's drawing-window manager QZDWM: the detail pages of
-// a drawing's window, the function-key flag, the window title and the
-// compaction report. Pages are really kept (one per model and detail
+// a drawing's window, the function-key flag, the window title, the
+// compaction report and the model-information record of each drawing
+// window. Pages are really kept (one per model and detail
 // number; detail 0, the main page, always exists), every call is recorded in
 // the shared display log of qzssr.h, and tests can make a call answer an
 // error code.
@@ -38,6 +39,10 @@ int DWM_mwh_PackDetail(DwmModelInfo record);
 void DWM_mwh_SetFKFlag(int flag);
 // Refreshes the title of the model's window. 0.
 int DWM_mwh_TitleString(int model);
+// Fills the record with the model-information record of the current drawing
+// window (word 70 its model). 0; 1 when no window is open (record zeroed).
+// A null record is ignored (1). Recorded with the window number.
+int DWM_mwh_QueryModelInfo(DwmModelInfo* record);
 }
 
 namespace qz::dwm {
@@ -50,6 +55,13 @@ int fk_flag();
 // Makes the next call of `name` (e.g. "DWM_mwh_MakePage") answer `code`
 // without doing anything.
 void fail_next(const std::string& name, int code);
-// Forgets pages, flags and injected errors.
+// Drawing windows: each keeps its own model-information record. open_window
+// adds a window with this record, makes it the current window and returns
+// its number (1, 2, ...); select_window makes another one current;
+// window_info is the record of a window (nullptr when there is none).
+int open_window(const DwmModelInfo& record);
+void select_window(int window);
+DwmModelInfo* window_info(int window);
+// Forgets pages, windows, flags and injected errors.
 void reset();
 }  // namespace qz::dwm

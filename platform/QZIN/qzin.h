@@ -1,6 +1,6 @@
 // Stand-in for the host's initialisation library QZIN: the symbol set-up
-// that the header compaction runs once the header indices have moved, and
-// the creation of a drawing's grid element.
+// that the header compaction runs once the header indices have moved, the
+// creation of a drawing's grid element, and the parameter reset.
 //
 // C_init1_intsym(mode) reads the symbol table element of the current model
 // (model-header type 3004, found through the model interface) and sets the
@@ -23,6 +23,11 @@ void C_init1_grdint(ElementPointer* grid, int* status);
 // Sets up the symbol state of the current model. Result 0, or 1 when the
 // model has no symbol table (the SYDTA words are then 0).
 int C_init1_intsym(int mode);
+// Parameter reset of kind `mode` (2 the display parameters after a full
+// redisplay, 5 the drawing parameters). The parameters themselves belong
+// to the host; the stand-in records the call in the display log of qzssr.h
+// ("C_qzprst mode") and writes status 0 (a null status is skipped).
+void C_qzprst(int mode, int* status);
 }
 
 namespace qz::in {

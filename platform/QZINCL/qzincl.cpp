@@ -12,6 +12,7 @@ QZ_COMMON_BLOCKS(QZ_DEFINE_BLOCK)
 
 qz::ModelDirectory MD{};
 qz::GroupBitPage GPLIST{};
+qz::OvMemberTable OVLY{};
 
 namespace {
 // The first selection page, GPLIST, always exists: the page count in GPCOM2
@@ -42,6 +43,7 @@ void reset_common_blocks() {
     p = next;
   }
   GPLIST = GroupBitPage{};
+  OVLY.clear();
   GPCOM2.w[0] = 1;
   reset_text_blocks();
   dm::reset_dim_blocks();

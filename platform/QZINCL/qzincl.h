@@ -23,6 +23,8 @@
 #include <cstring>
 #include <span>
 
+#include "qztypes.h"  // OvMemberEntry
+
 namespace qz {
 
 // Reports a word or byte offset outside a common block and stops: the offsets
@@ -133,6 +135,63 @@ struct GroupBitPage {
   }
 };
 
+// The overlay member table `OVLY`: 201 OvMemberEntry records, member n at
+// byte 52n (entry 0 is never a member), then the last 12 bytes of the host's
+// 2,616-word block, which nothing uses. Typed fields (OVLY.entry[n].status)
+// and, for code that addresses the block by byte as the host does, the
+// WordBlock accessors half, set_half and bytes (memcpy inside, offsets
+// bounds-checked). Named offsets of the overlay state blocks FKOVY2 and
+// FKOVY3 are in qzincl_ovly.h.
+struct OvMemberTable {
+  static constexpr std::size_t kWords = 2616;
+  static constexpr std::size_t kBytes = kWords * 4;
+  static constexpr std::size_t kEntries = 201;      // entries 0 to 200
+  static constexpr std::size_t kEntryBytes = 52;    // one OvMemberEntry
+
+  OvMemberEntry entry[kEntries];  // entry n: member n (1 to 200)
+  unsigned char tail[12];         // bytes 10452-10463: unused rest of the block
+
+  // Entry n, 0 to 200.
+  OvMemberEntry& member(std::size_t n) {
+    if (n >= kEntries) common_block_fault("OVLY entry", n, kEntries);
+    return entry[n];
+  }
+  const OvMemberEntry& member(std::size_t n) const {
+    if (n >= kEntries) common_block_fault("OVLY entry", n, kEntries);
+    return entry[n];
+  }
+  // The 16-bit value at byte offset `byte`.
+  std::int16_t half(std::size_t byte) const {
+    std::int16_t v;
+    std::memcpy(&v, bytes(byte, 2).data(), 2);
+    return v;
+  }
+  void set_half(std::size_t byte, std::int16_t v) { std::memcpy(bytes(byte, 2).data(), &v, 2); }
+  // `len` bytes from byte offset `byte`.
+  std::span<unsigned char> bytes(std::size_t byte, std::size_t len) {
+    if (byte > kBytes || len > kBytes - byte) common_block_fault("OVLY byte", byte, kBytes);
+    return {reinterpret_cast<unsigned char*>(this) + byte, len};
+  }
+  std::span<const unsigned char> bytes(std::size_t byte, std::size_t len) const {
+    if (byte > kBytes || len > kBytes - byte) common_block_fault("OVLY byte", byte, kBytes);
+    return {reinterpret_cast<const unsigned char*>(this) + byte, len};
+  }
+  void clear() { std::memset(static_cast<void*>(this), 0, sizeof *this); }
+};
+
+// The entry layout is an interface between separately built libraries.
+static_assert(sizeof(OvMemberEntry) == 52);
+static_assert(offsetof(OvMemberEntry, status) == 0);
+static_assert(offsetof(OvMemberEntry, priority) == 2);
+static_assert(offsetof(OvMemberEntry, colour) == 4);
+static_assert(offsetof(OvMemberEntry, show) == 6);
+static_assert(offsetof(OvMemberEntry, plot) == 8);
+static_assert(offsetof(OvMemberEntry, spare) == 10);
+static_assert(offsetof(OvMemberEntry, name) == 12 && sizeof(OvMemberEntry::name) == 20);
+static_assert(offsetof(OvMemberEntry, reserved) == 32 && sizeof(OvMemberEntry::reserved) == 20);
+static_assert(offsetof(OvMemberTable, entry) == 0);
+static_assert(sizeof(OvMemberTable) == OvMemberTable::kBytes, "OVLY is 2,616 words");
+
 }  // namespace qz
 
 // The common blocks. Sizes are in words and cover every word the libraries
@@ -151,7 +210,6 @@ struct GroupBitPage {
   X(MIMG1, 2048)      /* raster and pick settings */                      \
   X(FKOVY2, 1024)     /* overlay state */                                 \
   X(FKOVY3, 512)      /* saved overlay view */                            \
-  X(OVLY, 2616)       /* overlay member table: 201 entries of 52 bytes */ \
   X(QZFILE, 1024)     /* file paths set by the host */                    \
   X(QZPF2, 256)       /* system parameters */                             \
   X(QZPF3, 8192)      /* system parameters */                             \
@@ -184,6 +242,7 @@ QZ_COMMON_BLOCKS(QZ_DECLARE_BLOCK)
 
 extern "C" qz::ModelDirectory MD;
 extern "C" qz::GroupBitPage GPLIST;
+extern "C" qz::OvMemberTable OVLY;  // overlay member table (qz::OvMemberTable above)
 
 namespace qz {
 // Zeroes every common block, as a fresh load of the data library leaves

@@ -24,6 +24,7 @@ std::array<OpenModel, qz::kMaxModel + 1>& table() {
 
 qz::mlt::Traversal g_traversal;
 std::vector<qz::mlt::Traversal> g_traversal_saves;
+std::vector<int> g_close_calls;  // every model number C_mltmi_miclos was asked to close
 
 bool open_model(int m) { return m >= 1 && m <= qz::kMaxModel && table()[m].open; }
 
@@ -58,6 +59,7 @@ extern "C" int C_mltmi_miopen(int header_words, int data_words) {
 }
 
 extern "C" int C_mltmi_miclos(int m) {
+  g_close_calls.push_back(m);
   if (!open_model(m)) return 1;
   qz::ModelSlot& s = *MD.slot(m);
   std::free(s.header_block);
@@ -135,5 +137,7 @@ void reset() {
   MODEL.clear();
   g_traversal = {};
   g_traversal_saves.clear();
+  g_close_calls.clear();
 }
+std::vector<int> close_calls() { return g_close_calls; }
 }  // namespace qz::mlt

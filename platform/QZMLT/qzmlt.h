@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "qzincl.h"
 
@@ -56,6 +57,10 @@ bool is_open(int m);
 // current, else the copy saved for m. nullptr when m is not open. Lets the
 // model interface keep the sizes of a model that is not current in step.
 WordBlock<64>* model_words(int m);
-// Closes every model and empties the traversal stack (for tests).
+// The model numbers C_mltmi_miclos was asked to close since the last
+// reset, in order (refused ones too).
+std::vector<int> close_calls();
+// Closes every model and empties the traversal stack and the close log (for
+// tests).
 void reset();
 }  // namespace qz::mlt

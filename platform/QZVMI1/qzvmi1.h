@@ -526,3 +526,39 @@ extern "C" {
 // live model-header element with a payload. A null pointer is ignored.
 void C_meqry_getdim(int* type);
 }
+
+// ---- stored overlay member list, view identifiers, axis selection ----
+extern "C" {
+// The stored member list of the current model: the data of its model-header
+// element of type 3200 (as C_merpl_putovly writes it), 13 words per
+// OvMemberEntry, copied into entries[0 .. count - 1]; the count is the
+// payload length / 13 (a shorter rest is ignored), at most `max`. Result 0
+// with the count; 1 when the model has no live type-3200 element, max < 0 or
+// a pointer is null (count 0 when it can be written, entries untouched).
+int C_meqry_getovly(int max, int* count, OvMemberEntry* entries);
+// View identifiers (two characters, payload word qz::vmi1::kViewIdWord of a
+// view element, 3005). Mode 1: view := the first live view of the current
+// model, in header order, whose identifier is id[0..1]; mode 2: id[0..1] :=
+// the identifier of the live view `view`. Status 0 found; 1 otherwise (for
+// mode 1 view := {model, 0}; for mode 2 id untouched), also for other modes.
+void C_meqry_vuid(int mode, char* id, ElementPointer* view, int* status);
+// Whether an axis view of the current model must be selected again after its
+// view was made active: flag 1 with the axis (a qz::vmi1::ViewState, as
+// C_meoper_ptrax(3, axis) puts it back) and the axis element recorded with
+// qz::vmi1::select_axis; flag 0 (axis untouched, element {model, 0}) when
+// none is recorded. Null pointers are skipped.
+void C_meqry_caxsel(void* axis, ElementPointer* element, int* flag);
+}
+namespace qz::vmi1 {
+// Payload word of a view element that holds its two-character identifier
+// (bytes 0 and 1 of the word), after the eight chain triples.
+inline constexpr int kViewIdWord = 24;
+// Writes the identifier of a live view element (payload long enough). 0
+// done, 1 refused.
+int set_view_id(const ElementPointer& view, const char id[2]);
+// Records the axis view of `model` (its view state and its element), which
+// C_meqry_caxsel reports while that model is current; forget_axis drops it.
+void select_axis(int model, const ViewState& axis, const ElementPointer& element);
+void forget_axis(int model);
+void reset_overlay();
+}  // namespace qz::vmi1

@@ -11,6 +11,7 @@
 #include <initializer_list>
 
 #include "qz2r01.h"
+#include "qzclm.h"
 #include "qzcrt.h"
 #include "qzcvt.h"
 #include "qzdlm.h"
@@ -58,6 +59,7 @@ inline void reset_process_state() {
   qz::arf::reset();
   qz::display::reset();
   qz::dwm::reset();
+  qz::clm::reset();
   qz::cvt::set_model_type(3);
   qz_sysrt_use_real_time();
   qz::ut2::reset_ptrcv2();
