@@ -71,8 +71,10 @@ extern "C" void C_mgqry_endpts(const ElementPointer* element, double* p1, double
       a[1] = c * n1 - s * n0;
       b[0] = c * n0 + e * n1;
       b[1] = c * n1 - e * n0;
-      ta[0] = tb[0] = n1;
-      ta[1] = tb[1] = -n0;
+      // Along the line from the start position to the end position.
+      const double sense = e < s ? -1.0 : 1.0;
+      ta[0] = tb[0] = sense * n1;
+      ta[1] = tb[1] = -sense * n0;
       break;
     }
     case 3: {
