@@ -18,8 +18,9 @@ QZ_EXTERN_C QZ_API int C_fkdm2_dt2pos(int code, const ElementPointer* line, cons
   double start[2], end[2];
   C_mgqry_endpts(line, start, end, nullptr, nullptr, &status);
   if (status != 0) return 0;
-  // Direction along the line, from its start to its end position.
-  const double angle = std::atan2(-d[0], d[1]);
+  // Direction along the line, from its first end to its second.
+  if (qz::geom::negligible_length(std::hypot(end[0] - start[0], end[1] - start[1]))) return 0;
+  const double angle = std::atan2(end[1] - start[1], end[0] - start[0]);
   const int tenths = static_cast<int>(std::lround(angle * 1800.0 / qz::geom::kPi));
   int readable = 0, just = 0;
   C_fkdm2_txtang(d[0], d[1], &readable, &just);
