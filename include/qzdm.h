@@ -166,8 +166,8 @@ QZ_API void C_fkdm2_dmprix(const ElementPointer* set, ElementPointer* line, Elem
  * dimension line when the subtype is 9, 10, 13, 17, 18, 19 or 20 or the set
  * has a leader and its subtype is not 12, else (and for the other types)
  * its text's position; subtypes 7 and 8 leave the dimension line's radius
- * at DMSPC byte 280. Otherwise the pick position stays. Without a pick the
- * outputs are what DLM_attn_select leaves. */
+ * at DMSPC byte 280. Otherwise the pick position stays. Without a pick
+ * (DLM_attn_select answers 1) nothing is written. */
 QZ_API void C_fkdm2_seldet(ElementPointer* element, int* typepair, ElementPointer* second, int* pick_class,
                            double* point);
 /* Draws (dmssr0) or erases (dmssr1) one element (SSR_ssr_ssr mode 5);

@@ -156,6 +156,8 @@ TEST_F(DimText, TwoByteDimensionTextsSplitByCellsAndJoinBack) {
       {cells(F + "1" + F + "$" + F + "2" + F + "in"), 0, F + "1" + F, cells("$"), F + "2" + F, cells("in")},
       // A last cell holding a blank: the end falls back to the cell before it.
       {cells("P" + F + "3" + F + "a "), 2, F + "3" + F, cells("a"), "", ""},
+      // A byte 255 first in its cell frames nothing.
+      {"\xff" "A" + cells(F + "1" + F), 2, F + "1" + F, "", "", ""},
   };
   for (const Case& c : cases) {
     const ElementPointer t = text(c.text, 11);
@@ -169,6 +171,28 @@ TEST_F(DimText, TwoByteDimensionTextsSplitByCellsAndJoinBack) {
     C_fkdm1_dmbrkt(2, &t);
     EXPECT_EQ(stored(t), before);
   }
+}
+
+TEST_F(DimText, DamagedTextRecordsAreSurvived) {
+  // A text record too short for its parameters, inside a dimension.
+  const std::int32_t hv[QZ_HEADER_VALUES] = {1000, 3, 1};
+  const std::vector<std::int32_t> words(5, -1);
+  ElementPointer t{};
+  int status = 1;
+  C_mgcrt_stoelm_l(hv, 5, words.data(), nullptr, &t, &status);
+  ASSERT_EQ(status, 0);
+  const ElementPointer set = dim_set(3015, 1, {3.0}, {line_member(1, 0, 0, 10, 0), t});
+  DMTXT.word(txt::kIndentWord) = 7;
+  C_fkdm2_dmprim(&set);
+  EXPECT_EQ(qz::dm::slot(4).index, t.index);
+  EXPECT_EQ(DMTXT.word(txt::kIndentWord), 7) << "the split read nothing";
+  double half = -1, v = -1;
+  C_fkdm2_dmtlen(&t, &half);
+  EXPECT_EQ(half, 0.0);
+  C_fkdm1_dminfo(1, &set, &v);
+  EXPECT_EQ(v, 0.0);
+  C_fkdm1_dmbrkt(2, &t);
+  EXPECT_MODEL_SOUND(model);
 }
 
 TEST_F(DimText, ASplitThatCannotReadItsTextChangesNothing) {

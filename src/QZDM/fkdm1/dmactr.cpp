@@ -16,6 +16,8 @@ bool my_curve_centre(const ElementPointer& curve, const double places[4], double
   for (int i = 0; i < 4; ++i) {
     if (!std::isfinite(places[i])) return false;
   }
+  // Segment numbers beyond any curve are refused before they are truncated.
+  if (std::fabs(places[0]) > 1e9 || std::fabs(places[2]) > 1e9) return false;
   const int s1 = static_cast<int>(std::trunc(places[0])), s2 = static_cast<int>(std::trunc(places[2]));
   const double length = C_splin_sparcl(&curve, s1, places[1], s2, places[3]);
   if (!(length >= 0.0)) return false;

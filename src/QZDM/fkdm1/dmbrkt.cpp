@@ -92,8 +92,11 @@ void my_split(const ElementPointer* text) {
   while (end > 0 && s[end - 1] == ' ') --end;
   if (end == 0) return;
   if (k.unit == 2) end -= end % 2;
+  // The frame byte of a two-byte text is the second byte of its cell: only
+  // even positions are scanned there.
   auto next_frame = [&](int from) {
-    for (int i = from; i <= end; ++i) {
+    if (k.unit == 2 && from % 2 == 1) ++from;
+    for (int i = from; i <= end; i += k.unit) {
       if (s[i - 1] == kFrame) return i;
     }
     return 0;

@@ -19,7 +19,7 @@ QZ_EXTERN_C QZ_API void C_fkdm2_seldet(ElementPointer* element, int* typepair, E
   std::int32_t tp[2] = {0, 0};
   std::int32_t cls = 0;
   double p[2] = {0.0, 0.0};
-  const int got = DLM_attn_select(&e, tp, &e2, &cls, p);
+  if (DLM_attn_select(&e, tp, &e2, &cls, p) != 0) return;  // no pick
   if (element != nullptr) *element = e;
   if (typepair != nullptr) {
     typepair[0] = tp[0];
@@ -27,7 +27,7 @@ QZ_EXTERN_C QZ_API void C_fkdm2_seldet(ElementPointer* element, int* typepair, E
   }
   if (second != nullptr) *second = e2;
   if (pick_class != nullptr) *pick_class = cls;
-  if (got != 0 || point == nullptr) return;
+  if (point == nullptr) return;
   point[0] = p[0];
   point[1] = p[1];
   if (cls == 1) {
