@@ -150,6 +150,18 @@ TEST_F(DimPlace, ATextMoveBeforeTheCrossingOrBehindTheStartIsRefused) {
     EXPECT_EQ(C_fkdm2_dmtxtm(c.set, to), 300) << c.x << ", " << c.y;
     EXPECT_EQ(build->raw().snapshot(), before);
   }
+  // A text that may not be changed (its model is not the active one).
+  C_fkdm2_dmprim(&set);
+  const auto before = build->raw().snapshot();
+  const int other = C_mltmi_miopen(12, 16);
+  ASSERT_GT(other, 0);
+  ASSERT_EQ(C_mltmi_miactv(other), 0);
+  ASSERT_EQ(C_mltmi_micrnt(model), 0);
+  const double to[2] = {6.0, 3.0};
+  EXPECT_EQ(C_fkdm2_dmtxtm(&set, to), 300);
+  ASSERT_EQ(C_mltmi_miactv(model), 0);
+  EXPECT_EQ(build->raw().snapshot(), before);
+  EXPECT_EQ(C_mgqry_getsgt(&set), 9);
 }
 
 TEST_F(DimPlace, DatumTextsSitAtTheLineEndJustifiedByItsDirection) {

@@ -50,7 +50,14 @@ QZ_EXTERN_C QZ_API int C_fkdm2_dmtxtm(const ElementPointer* set, const double* p
     C_fkdm2_dmssr1(&wit);
     C_fkdm2_dmssr1(&text);
   }
-  C_cptxt_modtxt(1, &text, nullptr, f, nullptr, 0, nullptr, &status);
+  if (C_cptxt_modtxt(1, &text, nullptr, f, nullptr, 0, nullptr, &status) != 0) {
+    // The text stays where it was (not editable): so does the rest.
+    if (screen) {
+      C_fkdm2_dmssr0(&wit);
+      C_fkdm2_dmssr0(&text);
+    }
+    return kRefused;
+  }
   C_mgrpl_replce(&wit, 5, 0, rewritten);
   if (screen) {
     C_fkdm2_dmssr0(&wit);
