@@ -46,6 +46,72 @@ QZ_API int C_fkdm1_dmatn(short mask, int* event);
  * callback arms nothing either (the wait runs as C_fkdm1_dmatn). */
 QZ_API void C_fkdm1_dmatn_rb(int kind, QzdmRubberCallback callback, int data, short mask, int* event);
 
+/* ---- fkdm1: shared dimension services ---- */
+
+/* Start and end point of a line, arc, curve or point element
+ * (C_mgqry_endpts); the directions and the status are dropped, so an
+ * element that has no ends leaves p1 and p2 untouched. */
+QZ_API void C_fkdm1_dmendp(const ElementPointer* element, double* p1, double* p2);
+/* One value of the dimension in hand. Code 1: when DMSPC slot 4 (words
+ * 80-81) names a text, its parameters are read (C_cptxt_brktxt(2)) into
+ * DMSPC words 0-13 and *value := real 0 (the text height), widened; without
+ * a text (header index 0, or a text that cannot be read) *value := 0.0 and
+ * DMSPC stays. Code 2: 0.0. Code 3: the set's special double 1; code 4: its
+ * special double 0, the measured value (0.0 without special data). Other
+ * codes, or a null value, write nothing. Result 0. */
+QZ_API int C_fkdm1_dminfo(short code, const ElementPointer* dim, double* value);
+/* 0 when the points coincide: neither |dx| nor |dy| exceeds the length
+ * resolution (UNITS byte 8; a difference equal to it coincides); else 1. */
+QZ_API int C_fkdm1_dmclsp(const double* a, const double* b);
+/* The axis record of the active view (C_meqry_getax): origin x, y, the
+ * unit vector of its x axis, the scale (five doubles). */
+QZ_API void C_fkdm1_dmaxis(double* axis);
+/* When *member names a live element: takes it off the screen
+ * (C_fkdm2_dmssr1, C_disp_shdupelm(0, member, 0)), removes it from the set
+ * (C_meers_delmem), erases it (C_mgers_erasee) and sets *member to {0, 0}.
+ * An empty slot or a dead pointer changes nothing. */
+QZ_API void C_fkdm1_dmdelm(const ElementPointer* set, ElementPointer* member);
+/* Mode 1 highlights, mode 2 shows normally again: a set (type 3011 or
+ * above) through its members (C_meers_setutl codes 3 and 8), any other
+ * element through C_disp_bright(2) and C_disp_bright(1). Other modes and
+ * dead pointers do nothing. */
+QZ_API void C_fkdm1_dmelmbrt(int mode, const ElementPointer* element);
+/* Size of a set: *count := members + 1, *length := the payload words of the
+ * set and of every member. Result 0; 1 for a dead pointer; 2 when the
+ * element is no set (outputs untouched). */
+QZ_API int C_fkdm1_cmpsiz(const ElementPointer* set, int* count, int* length);
+/* Key-in of decimal places (DLM_attn_keyint, up to two values): a first
+ * value in -10000 to 8 or 102 to 10100 becomes DMDTA word 6, and a second
+ * value in the same ranges word 10 (a second value outside them is ignored
+ * without a message); a first value outside them, or no value, shows
+ * message 97 and changes nothing. */
+QZ_API void C_fkdm1_dmkey1(void);
+/* Key-in of the decimals of angles: one value -3 to 3 becomes DMDTA word
+ * 7; another value, or none, shows message 97. */
+QZ_API void C_fkdm1_dmkey2(void);
+/* Mode 2 joins the pieces of DMTXT into the text element; any other mode
+ * splits the text's string into DMTXT: the whole text (word 192, bytes
+ * 772-1283, cut to 256 bytes, or 512 for a dimension text of two-byte cells
+ * (NLS_code_aspstxdm 11)), the prefix length (word 322), the main value
+ * with its frame bytes 255 (word 0, bytes 4-83), what follows it up to the
+ * dual value (word 21, bytes 88-599), the dual value (word 150, bytes
+ * 604-683) and what follows it (word 171, bytes 688-767); numbers of a
+ * dimension text are narrowed to single bytes (C_func1_kjchng(1)) and
+ * widened again for the join. A split that cannot read the text changes
+ * nothing; one that finds no closed frame leaves the prefix length and all
+ * pieces 0. A join writes (C_cptxt_modtxt(3)) only a text of 1 to 256
+ * bytes with DMDTA word 13 = 1, of 1 to 512 otherwise, and then keeps it
+ * as the whole text of DMTXT. */
+QZ_API void C_fkdm1_dmbrkt(int mode, const ElementPointer* text);
+/* The centre of the dimension line of DMSPC slot 0 for the set: a line by
+ * its normal, distance and the set's special doubles 2 and 3 (the two end
+ * positions), an arc by its centre, radius and the special doubles 2 and 3
+ * (the two end angles), a curve (type 15) at half the length between the
+ * places of special doubles 2-3 and 4-5 (segment, parameter) along it. Any
+ * other element, missing special data or an unmeasurable curve writes
+ * nothing. */
+QZ_API void C_fkdm1_dmactr(const ElementPointer* dim, double* point);
+
 /* ---- fkdm2: module entry, show and no-show, insert-character check ---- */
 
 /* Module entry of the dimensioning function; called by the host with no
@@ -71,6 +137,114 @@ QZ_API void C_fkdm2_dmsho(int mode, int* out);
  * byte of a double-byte character (NLS_code_sjischk), else 0; n = 0 gives
  * 1. A null text with n > 0 gives 0. */
 QZ_API int C_fkdm2_ckinsrtc(const char* text, int n);
+
+/* ---- fkdm2: slots, picks, display and text placement ---- */
+
+/* Loads the members of the set into the eight member slots of DMSPC
+ * (words 72-87; an empty slot holds the set's model and header index 0):
+ * the text (1000, split into DMTXT) slot 4; an offset curve (15) slot 0,
+ * else slot 1; lines and arcs by their subtype (kind): 1 slot 0, 4 slot 5,
+ * 5 slot 6, 6 slot 1, 3 and 13 slot 3 (slot 2 when taken), 2 and 12 slot 2
+ * (slot 3 when taken) with 12 also in slot 7, except in sets of subtype 27
+ * to 30, where 12 goes to slot 7 only. A set without text gets one: a blank
+ * of the default text parameters (DMSPC words 0-13, horizontal, for
+ * subtypes 9 and 10 justification 0 and parameter 2, else 2 and 0) at the
+ * centre of the dimension line (C_fkdm1_dmactr; the origin when there is
+ * none), subtype 3 and header word 2 = 0, added to the set in slot 4; a
+ * measured value that is not negative is then negated (out of scale). */
+QZ_API void C_fkdm2_dmprim(const ElementPointer* set);
+/* Walks the members: a line or arc of kind 1 into *line, one of kind 4 into
+ * *leader, the text (1000) into *text; each out-pointer names the current
+ * model (MD word 2) and header index 0 when there is no such member. Null
+ * out-pointers are skipped. */
+QZ_API void C_fkdm2_dmprix(const ElementPointer* set, ElementPointer* line, ElementPointer* text,
+                           ElementPointer* leader);
+/* Reads the last pick (DLM_attn_select) into the five outputs and sets the
+ * point that identifies it: with a point element under the pick (fourth
+ * value 1) that element's coordinates; for a picked dimension set (3015,
+ * 3016, 3019, 3020, 3021) of type 3015 or 3019 the second end of its
+ * dimension line when the subtype is 9, 10, 13, 17, 18, 19 or 20 or the set
+ * has a leader and its subtype is not 12, else (and for the other types)
+ * its text's position; subtypes 7 and 8 leave the dimension line's radius
+ * at DMSPC byte 280. Otherwise the pick position stays. Without a pick
+ * (DLM_attn_select answers 1) nothing is written. */
+QZ_API void C_fkdm2_seldet(ElementPointer* element, int* typepair, ElementPointer* second, int* pick_class,
+                           double* point);
+/* Draws (dmssr0) or erases (dmssr1) one element (SSR_ssr_ssr mode 5);
+ * nothing while IUEQZ word 0 (user-exit mode) is non-zero. */
+QZ_API void C_fkdm2_dmssr0(const ElementPointer* element);
+QZ_API void C_fkdm2_dmssr1(const ElementPointer* element);
+/* The first n doubles of the element's data (C_mgqry_retrve); out stays
+ * when they cannot be read. */
+QZ_API void C_fkdm2_dmrtrv(const ElementPointer* element, int n, double* out);
+/* Half the displayed width of the text: SSR_ssr_GetNoteInfo writes width
+ * and height to UTLTY bytes 32 and 40; *half := byte 32 / 2. A text that
+ * cannot be measured gives 0.0 and leaves UTLTY alone. */
+QZ_API void C_fkdm2_dmtlen(const ElementPointer* text, double* half);
+/* The scale of the active view's axis system (fifth double of
+ * C_fkdm1_dmaxis). */
+QZ_API void C_fkdm2_dmscle(double* scale);
+/* User text 2 (DMDTA bytes 400-415) for which = 2, else user text 1 (bytes
+ * 352-367): *length := its length without trailing blanks
+ * (C_utdim_lstdmc); the 16 bytes go to out only when the length is above
+ * 0. */
+QZ_API void C_fkdm2_usrtxt(int which, char* out, int* length);
+/* Text direction from a line normal (a, b): the direction atan2(a, -b) in
+ * tenths of a degree t (0 to 3599, 3600 taken as 0); *just := 0 when 900 <
+ * t < 2701, else 4; *angle := t + 1800 for 900 < t < 1800, t - 1800 for
+ * 1800 <= t <= 2700, else t, so that the text never reads upside down. */
+QZ_API void C_fkdm2_txtang(double a, double b, int* angle, int* just);
+/* Justification end of a straight dimension: for a set whose type is not
+ * 3016, 3020 or 3021 and whose own subtype is 1, 2, 3 or 7 (the subtype
+ * argument is that of the dimension being made and is not read), with
+ * both witness lines (slots 2 and 3, loaded here): the first of A at the
+ * first end of witness line 1, of 2, B at that of witness line 1, of 2
+ * (C_fkdm1_dmclsp) whose witness line is not hidden decides. *out becomes
+ * the crossing of the dimension line with that witness line; the line
+ * from the matched point to it and the line from the witness line's far
+ * end along VA (for A) or VB (for B) must be constructible, and the
+ * witness line parallel to the latter (|cross of the normals| < 0.0001).
+ * Result 1 for A, 2 for B; 0 otherwise, with *out as given. */
+QZ_API int C_fkdm2_jstang(int subtype, const ElementPointer* set, const double* A, const double* B,
+                          const double* VA, const double* VB, double* out);
+/* The same walk for angle dimensions: a witness line matches a point when
+ * its first end coincides with the point and its other end does not lie one
+ * resolution or more on the positive side of the defining line (line1 for
+ * A, line2 for B; C_ptonln). The first match decides: *out := the crossing
+ * of the dimension line with that witness line (nearest its far end);
+ * result 1 or 2, or 0 when the witness line is hidden. No match, a failed
+ * crossing or a set outside the types and subtypes: 0, *out as given. */
+QZ_API int C_fkdm2_jstang2(int subtype, const ElementPointer* set, const ElementPointer* line1,
+                           const ElementPointer* line2, const double* A, const double* B, double* out);
+/* Moves the text of a one-witness-line dimension along its witness line
+ * (slot 2, loaded here) to the foot F of the point: F must lie at least as
+ * far from the witness line's start A as its crossing X with the dimension
+ * line does, in the same direction (angles within 0.01). The text goes to F,
+ * the witness line is rewritten from A to F (both erased and drawn again
+ * outside a rubber band, DMDTA word 114 = 0) and subtype 9 becomes 21, 10
+ * becomes 22. Result 0; 300 when any of it fails (nothing changed). */
+QZ_API int C_fkdm2_dmtxtm(const ElementPointer* set, const double* point);
+/* Text of a datum dimension: with the dimension line's direction angle d
+ * (tenths of a degree, -1800 to 1800) the justification is 4 for -898 <= d
+ * <= 900, else 0, the next parameter 0 for code 3015 and 5 otherwise, the
+ * angle the readable one of the line (C_fkdm2_txtang); the text goes to the
+ * line's second end shifted back along the line by its real parameter 3.
+ * Result 0 (a line or text that cannot be read changes nothing). */
+QZ_API int C_fkdm2_dt2pos(int code, const ElementPointer* line, const ElementPointer* text);
+/* Text of a radius dimension with an extension arc: the text point is the
+ * arc's second end when its first end mark is set, else its first end; the
+ * dimension line's angle from its second end to its first (tenths of a
+ * degree, 0 to 3599) gives the justification: within 0 to 1800 4 with the
+ * mark and 0 without, outside it 0 with and 4 without; the next parameter
+ * becomes 2 and the text moves to the text point. The mode is not read.
+ * Result 0 (unreadable members change nothing). */
+QZ_API int C_fkdm2_rddpos(int mode, const ElementPointer* line, const ElementPointer* arc, const ElementPointer* text);
+/* Completeness check on the loaded slots: 1 no member of type 3009; 2 no
+ * live dimension line (slot 0); 3 no live text (slot 4); 0 when DMCM2 word
+ * 2 is set; 4 and 5 a set of type 3015 and subtype 1, 2, 3 or 7 without a
+ * live witness line 1 or 2; 6 subtype 9 or 10 without a live witness line
+ * 1; else 0. */
+QZ_API int C_fkdm2_dmchck(const ElementPointer* set);
 
 /* ---- utdim: settings ---- */
 

@@ -20,33 +20,18 @@
 #include "qzincl.h"
 #include "qznls.h"
 #include "qzut1.h"
+#include "fuzz_model.h"
 #include "support/qz_model.h"
 
 namespace {
 
-template <class T>
-T read(const std::uint8_t*& p, const std::uint8_t* end) {
-  T v{};
-  if (static_cast<std::size_t>(end - p) >= sizeof v) {
-    std::memcpy(&v, p, sizeof v);
-    p += sizeof v;
-  } else {
-    p = end;
-  }
-  return v;
-}
+using qz::fuzz::read;
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 4) return 0;
-  qz::test::reset_process_state();
-  UNITS.set_real(8, 0.001);
-  const int model = C_mltmi_miopen(12, 16);
-  if (model <= 0 || C_mltmi_micrnt(model) != 0 || C_mltmi_miactv(model) != 0) std::abort();
-  qz::test::ModelBuilder build(model);
-  build.model_header();
-  build.view();
+  const int model = qz::fuzz::fresh_model();
   const std::uint8_t* p = data + 4;
   const std::uint8_t* end = data + size;
   std::vector<std::int32_t> words(std::min<std::size_t>(data[3], 160));

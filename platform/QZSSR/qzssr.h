@@ -57,3 +57,17 @@ extern "C" {
 // "SSR_ssr_TextXY mode length".
 int SSR_ssr_TextXY(int mode, const char* text, int length, const double* size, double* extent, double* cells);
 }
+
+// ---- note extents ----
+extern "C" {
+// Displayed width and height of a stored text element (type 1000), by the
+// rule of SSR_ssr_TextXY and from the text's own record: its bytes without
+// the trailing blanks (0x20) and zero bytes, counted in mode 1 for the
+// single-byte code sets (subtypes 0, 3, 4 and 5) and in mode 2 for the
+// others; size = {real 0 (character height), real 1 (character width),
+// real 2 (spacing)} of its parameters. extent[0] := the width, extent[1] :=
+// the height; info[0] := the number of cells. Result 0; 1 for no readable
+// text element or a null extent (nothing written). Recorded in the display
+// log as "SSR_ssr_GetNoteInfo".
+int SSR_ssr_GetNoteInfo(const ElementPointer* text, int32_t* info, double* extent);
+}

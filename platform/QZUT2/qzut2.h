@@ -112,6 +112,55 @@ void C_splin_spinfo(const ElementPointer* curve, int* count, int* first, double*
 // resolution), else 0.
 int C_splin_betwen(double x, double p, double q);
 
+// ---- curve evaluation and measurement ----
+// A curve (type 15) holds after its shown range (payload words 0-7) its
+// segments, numbered from 1, each with a parameter from 0 to 1:
+//   subtypes 0, 1 and 4: N = (P - 14) / 20 segments of 20 words (start
+//     point, start tangent vector, four further reals, end tangent vector),
+//     the closing point after the last; segment k ends at the start point of
+//     segment k + 1 (the closing point for the last). Subtype 1 (the
+//     ellipse) evaluates each segment as the rational quadratic arc with
+//     middle control point P + T / sqrt(2) and weight 1 / sqrt(2), so that
+//     the stored tangents are exact; subtypes 0 and 4 as the cubic through
+//     the start point with the start tangent and the end point with the end
+//     tangent.
+//   subtype 3: the points after the range, (P - 8) / 4 of them; segment k
+//     runs straight from point k to point k + 1.
+//   subtype 2, the offset curve: real 4 the total offset, word 10 the header
+//     index of the base curve (same model); its point is the base's point
+//     plus the offset along the base's left unit normal.
+// A bay record is QZ_BAY_REALS doubles: 0 the form (0 cubic, 1 rational
+// quadratic, 3 straight), 1 the offset, 2-3 the start point, 4-5 the start
+// tangent, 6-7 the end tangent, 8-9 the end point. Its polynomial form
+// (C_splin_blnbay) keeps reals 0 and 1 and holds the x numerator (2-5), the
+// y numerator (6-9) and the denominator (10-13) as cubics in the
+// parameter, lowest power first.
+#define QZ_BAY_REALS 16
+// The bay record of segment `segment` of the curve (of its base for an
+// offset curve, with the offset in real 1). *status 0; 1 for no readable
+// curve, a segment outside 1 to N or non-finite data (bay untouched).
+void C_splin_getbay(const ElementPointer* curve, int segment, double* bay, int* status);
+// The polynomial form of a bay record (polynomial may be the bay itself).
+void C_splin_blnbay(const double* bay, double* polynomial);
+// The point of a segment in polynomial form at the parameter (clamped to 0
+// to 1). *status 0; 1 for a non-finite parameter or, on an offset curve, a
+// vanishing direction (point untouched).
+void C_splin_baypt(double parameter, const double* polynomial, double* point, int* status);
+// The length along the curve between two places (segment, parameter; the
+// parameter clamped to 0 to 1). The length runs forward from the first
+// place to the second; when the second lies before the first it runs round
+// the closing point of a closed curve (whose last segment ends at the start
+// of its first) and back from the second to the first on an open one.
+// -1.0 for no readable curve or a segment outside it.
+double C_splin_sparcl(const ElementPointer* curve, int segment1, double parameter1, int segment2,
+                      double parameter2);
+// Mode 1: the place `length` on from (segment, parameter) along the curve,
+// round the closing point of a closed curve (at most one turn). *status 0;
+// 1 for another mode, no readable curve, a place outside it, a negative
+// length or one beyond the end of an open curve (outputs untouched).
+void C_splin_spalng(int mode, const ElementPointer* curve, int segment, double parameter, double length,
+                    int* out_segment, double* out_parameter, int* status);
+
 // ---- closed point curves (type 15, subtype 3) ----
 // A subtype-3 curve is its shown range (reals 0 to 3) and the points after
 // it, joined in order and closed back to the first point.

@@ -166,6 +166,13 @@ int C_mgqry_gethdr(const ElementPointer* element, int* type, int* subtype, int* 
 int C_mgqry_retrvh(const ElementPointer* element, int32_t* values, int* length);
 // The same as C_mgqry_retrvh.
 int C_mgqry_rtrvhd(const ElementPointer* element, int32_t* values, int* length);
+// End points and unit forward directions of a point (both ends the point,
+// directions 0), a line (from its start to its end position), an arc or
+// circle (from its start to its end angle, counter-clockwise) or a curve
+// (the ends of its shown range, the evaluation of qzut2.h). *status 0; 1
+// for a dead element, another type or unreadable data (outputs untouched).
+// Null direction outputs are skipped.
+void C_mgqry_endpts(const ElementPointer* element, double* p1, double* p2, double* t1, double* t2, int* status);
 // Traversal class of an element type (table above). Result 0.
 int C_mgqry_gttrvsno(int type, int* traversal_class);
 // Header index of the part that is open (current) in `model`, 0 when none.

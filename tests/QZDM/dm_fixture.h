@@ -4,6 +4,9 @@
 // dimension sets and read their members.
 #pragma once
 
+#include <cmath>
+#include <cstdint>
+#include <span>
 #include <vector>
 
 #include "qzdm.h"
@@ -36,6 +39,39 @@ class DimModel : public BuiltModel {
     std::vector<ElementPointer> out(static_cast<std::size_t>(count));
     if (count > 0) C_meqry_getmem(&set, count, 0, out.data());
     return out;
+  }
+  // A member element of `type` (2 line, 3 arc, 15 curve, ...) whose subtype
+  // is its kind in the dimension, with the given reals.
+  ElementPointer member(int type, int kind, std::vector<double> reals) {
+    const std::int32_t hv[QZ_HEADER_VALUES] = {type, kind, 1};
+    ElementPointer e{};
+    int status = -1;
+    C_mgcrt_stoelm(hv, static_cast<int>(reals.size()), reals.data(), nullptr, &e, &status);
+    EXPECT_EQ(status, 0) << "store of a type-" << type << " member";
+    return e;
+  }
+  // A line member from (x1, y1) to (x2, y2), stored as the model builder
+  // stores lines.
+  ElementPointer line_member(int kind, double x1, double y1, double x2, double y2) {
+    const double dx = x2 - x1, dy = y2 - y1, len = std::sqrt(dx * dx + dy * dy);
+    const double a = dy / len, b = -dx / len, c = a * x1 + b * y1;
+    return member(2, kind, {a, b, c, b * x1 - a * y1, b * x2 - a * y2});
+  }
+  // A dimension set of `type` and `subtype` whose first member is its
+  // special-data element (3009) holding `special`, then the members.
+  ElementPointer dim_set(int type, int subtype, std::vector<double> special, std::vector<ElementPointer> list) {
+    const std::int32_t hv[QZ_HEADER_VALUES] = {3009, 0, 1};
+    ElementPointer sub{};
+    int status = -1;
+    C_mgcrt_stoelm(hv, static_cast<int>(special.size()), special.data(), nullptr, &sub, &status);
+    EXPECT_EQ(status, 0);
+    list.insert(list.begin(), sub);
+    return build->set(type, subtype, std::span<const ElementPointer>(list.data(), list.size()));
+  }
+  static double special(const ElementPointer& set, int i) {
+    double v = 0.0;
+    C_meqry_getsdt(&set, 1, i, &v);
+    return v;
   }
   static bool shown(const ElementPointer& e) { return C_mgqry_getshob(&e) == 1; }
   // True when the set and every member are shown (or all are not).

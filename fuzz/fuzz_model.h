@@ -1,0 +1,43 @@
+// What the fuzz targets on damaged model elements share: a reader of fixed
+// values from the input, and a fresh drawing model (model-header element and
+// an active view, current and active) built per input.
+#pragma once
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#include "qzincl.h"
+#include "support/qz_model.h"
+
+namespace qz::fuzz {
+
+// The next value of the input; 0 (and the input used up) when fewer bytes
+// than it needs are left.
+template <class T>
+T read(const std::uint8_t*& p, const std::uint8_t* end) {
+  T v{};
+  if (static_cast<std::size_t>(end - p) >= sizeof v) {
+    std::memcpy(&v, p, sizeof v);
+    p += sizeof v;
+  } else {
+    p = end;
+  }
+  return v;
+}
+
+// A clean process with a length resolution of 0.001 and one open model,
+// current and active, holding its model-header element and an active view.
+// Aborts when the model cannot be opened.
+inline int fresh_model() {
+  qz::test::reset_process_state();
+  UNITS.set_real(8, 0.001);
+  const int model = C_mltmi_miopen(12, 16);
+  if (model <= 0 || C_mltmi_micrnt(model) != 0 || C_mltmi_miactv(model) != 0) std::abort();
+  qz::test::ModelBuilder build(model);
+  build.model_header();
+  build.view();
+  return model;
+}
+
+}  // namespace qz::fuzz
