@@ -232,10 +232,10 @@ int find(const char* host, const char* path, const char* uid, const char* passwo
       known = known || (id == padded(uid, 8) && pw == padded(password, 8));
     if (!known) return 4;
     if (level == 0) return 0;
-    const Dir d = counterpart_dir(*h, group, user);
-    if (d.code == 3 || d.code == 41 || d.code == 43) return 6;
+    const std::string g = field(group, 4);
+    if (!safe_name(g) || !real_dir(join(h->cfg.root, g))) return 6;
     if (level == 1) return 0;
-    if (d.code != 0) return 7;
+    if (counterpart_dir(*h, group, user).code != 0) return 7;
     if (mask != nullptr) *mask = 0xFFFFFF00u;
     return 0;
   }
