@@ -6,7 +6,6 @@
 // copied once per list.
 #include "qzidm.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -106,18 +105,11 @@ namespace {
 // Host and path part of a volume, when its host is reachable.
 net::Host* host_of(const qzidm::Volume& v) { return net::reachable(v.host.c_str()); }
 
-// Sub-directories of a host directory (no links, no hidden ones), sorted.
+// Sub-directories of a host directory that may name a group or user.
 std::vector<std::string> subdirectories(const std::string& dir) {
   std::vector<std::string> out;
-  DIR* d = ::opendir(dir.c_str());
-  if (d == nullptr) return out;
-  while (dirent* e = ::readdir(d)) {
-    const std::string name = e->d_name;
-    if (name.empty() || name[0] == '.' || !net::safe_name(name)) continue;
-    if (net::real_dir(net::join(dir, name))) out.push_back(name);
-  }
-  ::closedir(d);
-  std::sort(out.begin(), out.end());
+  for (std::string& name : net::entries_of(dir, true))
+    if (net::safe_name(name)) out.push_back(std::move(name));
   return out;
 }
 

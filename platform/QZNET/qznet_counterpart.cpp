@@ -37,13 +37,9 @@ Host* counterpart(const char* host, int& code) {
 void read_logins(Host& h) {
   h.logins.clear();
   h.logins_read = true;
-  const int fd = ::open(join(h.cfg.root, "LOGINS").c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) return;
-  std::string text;
-  char buf[4096];
-  ssize_t r = 0;
-  while ((r = ::read(fd, buf, sizeof buf)) > 0 && text.size() < (1u << 20)) text.append(buf, static_cast<std::size_t>(r));
-  ::close(fd);
+  std::vector<unsigned char> bytes;
+  if (!read_whole(join(h.cfg.root, "LOGINS"), 1u << 20, bytes)) return;
+  const std::string text(bytes.begin(), bytes.end());
   std::size_t start = 0;
   while (start < text.size()) {
     std::size_t end = text.find('\n', start);
@@ -64,24 +60,8 @@ bool login_known(Host& h, const char* id, const char* password) {
   return false;
 }
 
-// Reads a whole file (at most kMaxDrawing bytes).
 bool read_all(const std::string& path, std::vector<unsigned char>& out) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat s {};
-  bool ok = ::fstat(fd, &s) == 0 && S_ISREG(s.st_mode) && static_cast<std::size_t>(s.st_size) <= kMaxDrawing;
-  if (ok) {
-    out.resize(static_cast<std::size_t>(s.st_size));
-    std::size_t got = 0;
-    while (got < out.size()) {
-      const ssize_t r = ::read(fd, out.data() + got, out.size() - got);
-      if (r <= 0) break;
-      got += static_cast<std::size_t>(r);
-    }
-    ok = got == out.size();
-  }
-  ::close(fd);
-  return ok;
+  return read_whole(path, kMaxDrawing, out);
 }
 
 // Writes a file whole through a work file beside it, replacing it at once.
@@ -161,78 +141,74 @@ bool qznet::register_login(std::string_view host, std::string_view id, std::stri
 extern "C" {
 
 int C_rpr_pnew(const char* host, const char* path) {
-  log("C_rpr_pnew", {z(host), z(path)});
-  const int f = injected(qznet::Family::privileges);
-  if (f > 0 && f < 100) return f;
-  int code = 0;
-  Host* h = counterpart(host, code);
-  if (h == nullptr) return code;
-  read_logins(*h);
-  return with_warning(f, 0);
+  return call(qznet::Family::privileges, "C_rpr_pnew", {z(host), z(path)}, [&]() -> int {
+    int code = 0;
+    Host* h = counterpart(host, code);
+    if (h == nullptr) return code;
+    read_logins(*h);
+    return 0;
+  });
 }
 
 int C_dwg_lnew(const char* host, const char* path, const char* group, const char* user) {
-  log("C_dwg_lnew", {z(host), z(path), field(group, 4), field(user, 6)});
-  const int f = injected(qznet::Family::transfer);
-  if (f > 0 && f < 100) return f;
-  int code = 0;
-  Host* h = counterpart(host, code);
-  if (h == nullptr) return code;
-  const Dir d = counterpart_dir(*h, group, user);
-  if (d.code != 0) return d.code == 3 ? 1 : 3;
-  std::vector<std::string> names;
-  for (const Stored& s : files_in(d.path, {}))
-    if (s.name.size() <= 20 && safe_name(s.name)) names.push_back(s.name);
-  h->drawings[field(group, 4) + "|" + field(user, 6)] = std::move(names);
-  return with_warning(f, 0);
+  return call(qznet::Family::transfer, "C_dwg_lnew", {z(host), z(path), field(group, 4), field(user, 6)}, [&]() -> int {
+    int code = 0;
+    Host* h = counterpart(host, code);
+    if (h == nullptr) return code;
+    const Dir d = counterpart_dir(*h, group, user);
+    if (d.code != 0) return d.code == 3 ? 1 : 3;
+    std::vector<std::string> names;
+    for (const Stored& s : files_in(d.path, {}))
+      if (s.name.size() <= 20 && safe_name(s.name)) names.push_back(s.name);
+    h->drawings[field(group, 4) + "|" + field(user, 6)] = std::move(names);
+    return 0;
+  });
 }
 
 int C_dwg_irqz(const char* host, QznetFetchRequest request, const char* exchange,
                const char* result, int mode) {
-  log("C_dwg_irqz", {z(host), field(request.group, 4), field(request.user, 6),
+  return call(qznet::Family::transfer, "C_dwg_irqz", {z(host), field(request.group, 4), field(request.user, 6),
                      field(request.login, 8), masked(request.password), field(request.name, 20),
-                     z(exchange), z(result), num(mode)});
-  const int f = injected(qznet::Family::transfer);
-  if (f > 0 && f < 100) return f;
-  int code = 0;
-  Host* h = counterpart(host, code);
-  if (h == nullptr) return code;
-  if (!login_known(*h, request.login, request.password)) return 4;
-  const std::string name = field(request.name, 20);
-  if (!safe_name(name)) return 1;
-  const Dir d = counterpart_dir(*h, request.group, request.user);
-  if (d.code == 3) return 1;
-  if (d.code != 0) return 2;
-  std::vector<unsigned char> bytes;
-  if (!read_all(join(d.path, name), bytes)) return 2;
-  std::string out;
-  if (!local_file(exchange, out) || !write_whole(out, bytes.data(), bytes.size(), 0600)) return 65;
-  result_list(result, "OK " + std::to_string(bytes.size()));
-  return with_warning(f, 0);
+                     z(exchange), z(result), num(mode)}, [&]() -> int {
+    int code = 0;
+    Host* h = counterpart(host, code);
+    if (h == nullptr) return code;
+    if (!login_known(*h, request.login, request.password)) return 4;
+    const std::string name = field(request.name, 20);
+    if (!safe_name(name)) return 1;
+    const Dir d = counterpart_dir(*h, request.group, request.user);
+    if (d.code == 3) return 1;
+    if (d.code != 0) return 2;
+    std::vector<unsigned char> bytes;
+    if (!read_all(join(d.path, name), bytes)) return 2;
+    std::string out;
+    if (!local_file(exchange, out) || !write_whole(out, bytes.data(), bytes.size(), 0600)) return 65;
+    result_list(result, "OK " + std::to_string(bytes.size()));
+    return 0;
+  });
 }
 
 int C_dwg_qzjv(const char* host, const char* exchange, const char* result, int mode) {
-  log("C_dwg_qzjv", {z(host), z(exchange), z(result), num(mode)});
-  const int f = injected(qznet::Family::transfer);
-  if (f > 0 && f < 100) return f;
-  int code = 0;
-  Host* h = counterpart(host, code);
-  if (h == nullptr) return code;
-  std::string in;
-  std::vector<unsigned char> bytes;
-  if (!local_file(exchange, in) || !read_all(in, bytes) || bytes.size() < sizeof(QznetFetchRequest)) return 1;
-  QznetFetchRequest request;
-  std::memcpy(&request, bytes.data(), sizeof request);
-  if (!login_known(*h, request.login, request.password)) return 4;
-  const std::string name = field(request.name, 20);
-  if (!safe_name(name)) return 1;
-  const Dir d = counterpart_dir(*h, request.group, request.user);
-  if (d.code == 3) return 1;
-  if (d.code != 0) return 3;
-  const std::size_t size = bytes.size() - sizeof request;
-  if (!write_whole(join(d.path, name), bytes.data() + sizeof request, size, 0644)) return 65;
-  result_list(result, "OK " + std::to_string(size));
-  return with_warning(f, 0);
+  return call(qznet::Family::transfer, "C_dwg_qzjv", {z(host), z(exchange), z(result), num(mode)}, [&]() -> int {
+    int code = 0;
+    Host* h = counterpart(host, code);
+    if (h == nullptr) return code;
+    std::string in;
+    std::vector<unsigned char> bytes;
+    if (!local_file(exchange, in) || !read_all(in, bytes) || bytes.size() < sizeof(QznetFetchRequest)) return 1;
+    QznetFetchRequest request;
+    std::memcpy(&request, bytes.data(), sizeof request);
+    if (!login_known(*h, request.login, request.password)) return 4;
+    const std::string name = field(request.name, 20);
+    if (!safe_name(name)) return 1;
+    const Dir d = counterpart_dir(*h, request.group, request.user);
+    if (d.code == 3) return 1;
+    if (d.code != 0) return 3;
+    const std::size_t size = bytes.size() - sizeof request;
+    if (!write_whole(join(d.path, name), bytes.data() + sizeof request, size, 0644)) return 65;
+    result_list(result, "OK " + std::to_string(size));
+    return 0;
+  });
 }
 
 }  // extern "C"

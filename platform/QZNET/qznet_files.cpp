@@ -234,6 +234,18 @@ int dwg_version(const Target& t, int32_t* version, int32_t information[2]) {
   return 0;
 }
 
+// Length of an application-data record of a drawing.
+int record_info(const Target& t, int record, int32_t information[2]) {
+  if (t.code != 0) return t.code;
+  struct stat s {};
+  if (::lstat(join(t.dir, record_file(t.file, record)).c_str(), &s) != 0 || !S_ISREG(s.st_mode)) return 2;
+  if (information != nullptr) {
+    information[0] = static_cast<int32_t>(s.st_size);
+    information[1] = 1;
+  }
+  return 0;
+}
+
 const char* z(const char* s) { return s == nullptr ? "" : s; }
 
 }  // namespace
@@ -243,28 +255,25 @@ extern "C" {
 int C_dwg_open(const char* host, const char* path, const char* group, const char* user,
                const char* name, int access, char* attributes, int mode, int length,
                int32_t* handle) {
-  log("C_dwg_open", {z(host), z(path), field(group, 4), field(user, 6), field(name, 20),
-                     num(access), num(mode), num(length)});
-  const int f = injected(qznet::Family::files);
-  if (f > 0 && f < 100) return f;
-  return with_warning(f, open_drawing(native_target(host, path, group, user, name), access,
-                                      attributes, length, handle));
+  return call(qznet::Family::files, "C_dwg_open", {z(host), z(path), field(group, 4), field(user, 6), field(name, 20),
+                     num(access), num(mode), num(length)}, [&]() -> int {
+    return open_drawing(native_target(host, path, group, user, name), access,
+                                        attributes, length, handle);
+  });
 }
 
 int C_dwg_c_open(const char* host, const char* directory, const char* file, int access,
                  char* attributes, int mode, int length, int32_t* handle) {
-  log("C_dwg_c_open", {z(host), z(directory), z(file), num(access), num(mode), num(length)});
-  const int f = injected(qznet::Family::files);
-  if (f > 0 && f < 100) return f;
-  return with_warning(f, open_drawing(os_target(host, directory, file), access, attributes,
-                                      length, handle));
+  return call(qznet::Family::files, "C_dwg_c_open", {z(host), z(directory), z(file), num(access), num(mode), num(length)}, [&]() -> int {
+    return open_drawing(os_target(host, directory, file), access, attributes,
+                                        length, handle);
+  });
 }
 
 int C_dwg_read(int32_t handle, void* buffer, int count, int32_t* got) {
-  log("C_dwg_read", {num(handle), num(count)});
-  const int f = injected(qznet::Family::files);
-  if (f > 0 && f < 100) return f;
-  return with_warning(f, read_from(handle, buffer, count, got));
+  return call(qznet::Family::files, "C_dwg_read", {num(handle), num(count)}, [&]() -> int {
+    return read_from(handle, buffer, count, got);
+  });
 }
 int C_dwg_c_read(int32_t handle, void* buffer, int count, int32_t* got) {
   return C_dwg_read(handle, buffer, count, got);
@@ -284,10 +293,9 @@ int C_dwg_c_write(int32_t handle, const void* buffer, int count, int32_t* writte
 }
 
 int C_dwg_seek(int32_t handle, int whence, int offset, int32_t* position) {
-  log("C_dwg_seek", {num(handle), num(whence), num(offset)});
-  const int f = injected(qznet::Family::files);
-  if (f > 0 && f < 100) return f;
-  return with_warning(f, seek_in(handle, whence, offset, position));
+  return call(qznet::Family::files, "C_dwg_seek", {num(handle), num(whence), num(offset)}, [&]() -> int {
+    return seek_in(handle, whence, offset, position);
+  });
 }
 
 int C_dwg_close(int32_t handle) {
@@ -305,18 +313,16 @@ int C_dwg_c_close(int32_t handle) { return C_dwg_close(handle); }
 
 int C_dwg_getdwgv(const char* host, const char* path, const char* group, const char* user,
                   const char* name, int32_t* version, int32_t information[2]) {
-  log("C_dwg_getdwgv", {z(host), z(path), field(group, 4), field(user, 6), field(name, 20)});
-  const int f = injected(qznet::Family::files);
-  if (f > 0 && f < 100) return f;
-  return with_warning(f, dwg_version(native_target(host, path, group, user, name), version, information));
+  return call(qznet::Family::files, "C_dwg_getdwgv", {z(host), z(path), field(group, 4), field(user, 6), field(name, 20)}, [&]() -> int {
+    return dwg_version(native_target(host, path, group, user, name), version, information);
+  });
 }
 
 int C_dwg_c_getdwgv(const char* host, const char* directory, const char* file,
                     int32_t* version, int32_t information[2]) {
-  log("C_dwg_c_getdwgv", {z(host), z(directory), z(file)});
-  const int f = injected(qznet::Family::files);
-  if (f > 0 && f < 100) return f;
-  return with_warning(f, dwg_version(os_target(host, directory, file), version, information));
+  return call(qznet::Family::files, "C_dwg_c_getdwgv", {z(host), z(directory), z(file)}, [&]() -> int {
+    return dwg_version(os_target(host, directory, file), version, information);
+  });
 }
 
 int C_dwg_v4dwgbgn(int mode) {
@@ -352,35 +358,32 @@ int C_dwg_v4dwgend(int mode) {
 int C_apl_opnapd(const char* host, const char* path, const char* group, const char* user,
                  const char* name, int record, int access, int compress, int length,
                  int32_t* handle) {
-  log("C_apl_opnapd", {z(host), z(path), field(group, 4), field(user, 6), field(name, 20),
-                       num(record), num(access), num(compress), num(length)});
-  const int f = injected(qznet::Family::records);
-  if (f > 0 && f < 100) return f;
-  Target t = native_target(host, path, group, user, name);
-  if (t.code != 0) return t.code;
-  if (record < 0 || (access != 1 && access != 2)) return 1;
-  t.file = record_file(t.file, record);
-  return with_warning(f, open_at(t, access == 2, length, false, handle));
+  return call(qznet::Family::records, "C_apl_opnapd", {z(host), z(path), field(group, 4), field(user, 6), field(name, 20),
+                       num(record), num(access), num(compress), num(length)}, [&]() -> int {
+    Target t = native_target(host, path, group, user, name);
+    if (t.code != 0) return t.code;
+    if (record < 0 || (access != 1 && access != 2)) return 1;
+    t.file = record_file(t.file, record);
+    return open_at(t, access == 2, length, false, handle);
+  });
 }
 
 int C_apl_c_opnapd(const char* host, const char* directory, const char* file, int record,
                    int access, int compress, int length, int32_t* handle) {
-  log("C_apl_c_opnapd", {z(host), z(directory), z(file), num(record), num(access),
-                         num(compress), num(length)});
-  const int f = injected(qznet::Family::records);
-  if (f > 0 && f < 100) return f;
-  Target t = os_target(host, directory, file);
-  if (t.code != 0) return t.code;
-  if (record < 0 || (access != 1 && access != 2)) return 1;
-  t.file = record_file(t.file, record);
-  return with_warning(f, open_at(t, access == 2, length, false, handle));
+  return call(qznet::Family::records, "C_apl_c_opnapd", {z(host), z(directory), z(file), num(record), num(access),
+                         num(compress), num(length)}, [&]() -> int {
+    Target t = os_target(host, directory, file);
+    if (t.code != 0) return t.code;
+    if (record < 0 || (access != 1 && access != 2)) return 1;
+    t.file = record_file(t.file, record);
+    return open_at(t, access == 2, length, false, handle);
+  });
 }
 
 int C_apl_redapd(int32_t handle, void* buffer, int count, int32_t* got) {
-  log("C_apl_redapd", {num(handle), num(count)});
-  const int f = injected(qznet::Family::records);
-  if (f > 0 && f < 100) return f;
-  return with_warning(f, read_from(handle, buffer, count, got));
+  return call(qznet::Family::records, "C_apl_redapd", {num(handle), num(count)}, [&]() -> int {
+    return read_from(handle, buffer, count, got);
+  });
 }
 
 int C_apl_wrtapd(int32_t handle, const void* buffer, int count) {
@@ -410,34 +413,15 @@ int C_apl_clsapd(int32_t handle, int32_t* status) {
 
 int C_apl_getcmi(const char* host, const char* path, const char* group, const char* user,
                  const char* name, int record, int32_t information[2]) {
-  log("C_apl_getcmi", {z(host), z(path), field(group, 4), field(user, 6), field(name, 20), num(record)});
-  const int f = injected(qznet::Family::records);
-  if (f > 0 && f < 100) return f;
-  const Target t = native_target(host, path, group, user, name);
-  if (t.code != 0) return t.code;
-  struct stat s {};
-  if (::lstat(join(t.dir, record_file(t.file, record)).c_str(), &s) != 0 || !S_ISREG(s.st_mode)) return 2;
-  if (information != nullptr) {
-    information[0] = static_cast<int32_t>(s.st_size);
-    information[1] = 1;
-  }
-  return with_warning(f, 0);
+  return call(qznet::Family::records, "C_apl_getcmi",
+              {z(host), z(path), field(group, 4), field(user, 6), field(name, 20), num(record)},
+              [&] { return record_info(native_target(host, path, group, user, name), record, information); });
 }
 
 int C_apl_c_getcmi(const char* host, const char* directory, const char* file, int record,
                    int32_t information[2]) {
-  log("C_apl_c_getcmi", {z(host), z(directory), z(file), num(record)});
-  const int f = injected(qznet::Family::records);
-  if (f > 0 && f < 100) return f;
-  const Target t = os_target(host, directory, file);
-  if (t.code != 0) return t.code;
-  struct stat s {};
-  if (::lstat(join(t.dir, record_file(t.file, record)).c_str(), &s) != 0 || !S_ISREG(s.st_mode)) return 2;
-  if (information != nullptr) {
-    information[0] = static_cast<int32_t>(s.st_size);
-    information[1] = 1;
-  }
-  return with_warning(f, 0);
+  return call(qznet::Family::records, "C_apl_c_getcmi", {z(host), z(directory), z(file), num(record)},
+              [&] { return record_info(os_target(host, directory, file), record, information); });
 }
 
 }  // extern "C"

@@ -5,10 +5,6 @@
 // Workload: one small file (at most a few hundred kilobytes) read per
 // lookup; the file is read anew each time, so a new file takes effect at
 // once.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstring>
 
 #include "qznet_store.h"
@@ -165,23 +161,8 @@ int load_table(const char* host, const char* path, PrivilegeTable& table) {
   if (home.code != 0) return 9;
   const std::string qzhome = join(home.path, "QZHOME");
   if (!real_dir(qzhome)) return 9;
-  const int fd = ::open(join(qzhome, "PRPRPRPR.PR4").c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) return 9;
-  struct stat s {};
   std::vector<unsigned char> bytes;
-  bool ok = ::fstat(fd, &s) == 0 && S_ISREG(s.st_mode) && static_cast<std::size_t>(s.st_size) <= kMaxFile;
-  if (ok) {
-    bytes.resize(static_cast<std::size_t>(s.st_size));
-    std::size_t got = 0;
-    while (got < bytes.size()) {
-      const ssize_t r = ::read(fd, bytes.data() + got, bytes.size() - got);
-      if (r <= 0) break;
-      got += static_cast<std::size_t>(r);
-    }
-    ok = got == bytes.size();
-  }
-  ::close(fd);
-  if (!ok) return 9;
+  if (!read_whole(join(qzhome, "PRPRPRPR.PR4"), kMaxFile, bytes)) return 9;
   auto parsed = qznet::parse_privilege_file(bytes);
   if (!parsed) return 9;
   table = std::move(*parsed);
@@ -270,65 +251,58 @@ int check(const char* host, const char* path, const char* uid, const char* passw
 
 extern "C" {
 
-#define QZNET_PRIVILEGE_CALL(call)                                   \
-  const int f = injected(qznet::Family::privileges);                 \
-  if (f > 0 && f < 100) return f;                                    \
-  return with_warning(f, call)
-
 int C_rpr_fnuid(const char* host, const char* path, const char* uid, const char* password,
                 const char* unused) {
-  log("C_rpr_fnuid", {z(host), z(path), field(uid, 8), masked(password)});
   (void)unused;
-  QZNET_PRIVILEGE_CALL(find(host, path, uid, password, nullptr, nullptr, 0, nullptr));
+  return call(qznet::Family::privileges, "C_rpr_fnuid", {z(host), z(path), field(uid, 8), masked(password)},
+              [&] { return find(host, path, uid, password, nullptr, nullptr, 0, nullptr); });
 }
 
 int C_rpr_fngrp(const char* host, const char* path, const char* uid, const char* password,
                 const char* group) {
-  log("C_rpr_fngrp", {z(host), z(path), field(uid, 8), masked(password), field(group, 4)});
-  QZNET_PRIVILEGE_CALL(find(host, path, uid, password, group, nullptr, 1, nullptr));
+  return call(qznet::Family::privileges, "C_rpr_fngrp", {z(host), z(path), field(uid, 8), masked(password), field(group, 4)},
+              [&] { return find(host, path, uid, password, group, nullptr, 1, nullptr); });
 }
 
 int C_rpr_fnusr(const char* host, const char* path, const char* uid, const char* password,
                 const char* group, const char* user) {
-  log("C_rpr_fnusr", {z(host), z(path), field(uid, 8), masked(password), field(group, 4),
-                      field(user, 6)});
-  QZNET_PRIVILEGE_CALL(find(host, path, uid, password, group, user, 2, nullptr));
+  return call(qznet::Family::privileges, "C_rpr_fnusr", {z(host), z(path), field(uid, 8), masked(password), field(group, 4),
+                      field(user, 6)},
+              [&] { return find(host, path, uid, password, group, user, 2, nullptr); });
 }
 
 int C_rpr_fnprv(const char* host, const char* path, const char* uid, const char* password,
                 const char* group, const char* user, int32_t values[12]) {
-  log("C_rpr_fnprv", {z(host), z(path), field(uid, 8), masked(password), field(group, 4),
-                      field(user, 6)});
-  const int f = injected(qznet::Family::privileges);
-  if (f > 0 && f < 100) return f;
-  if (values == nullptr) return 1;
-  uint32_t mask = 0;
-  const int r = find(host, path, uid, password, group, user, 2, &mask);
-  if (r != 0) return r;
-  qznet::expand_mask(mask, values);
-  return with_warning(f, 0);
+  return call(qznet::Family::privileges, "C_rpr_fnprv", {z(host), z(path), field(uid, 8), masked(password), field(group, 4),
+                      field(user, 6)}, [&]() -> int {
+    if (values == nullptr) return 1;
+    uint32_t mask = 0;
+    const int r = find(host, path, uid, password, group, user, 2, &mask);
+    if (r != 0) return r;
+    qznet::expand_mask(mask, values);
+    return 0;
+  });
 }
 
 int C_rpr_ckprv(const char* host, const char* path, const char* uid, const char* password,
                 int kind, const char* group, const char* user) {
-  log("C_rpr_ckprv", {z(host), z(path), field(uid, 8), masked(password), num(kind),
-                      field(group, 4), field(user, 6)});
-  QZNET_PRIVILEGE_CALL(check(host, path, uid, password, kind, group, user));
+  return call(qznet::Family::privileges, "C_rpr_ckprv", {z(host), z(path), field(uid, 8), masked(password), num(kind),
+                      field(group, 4), field(user, 6)},
+              [&] { return check(host, path, uid, password, kind, group, user); });
 }
 
 int C_rpr_ckpr2(const char* shost, const char* spath, const char* uid, const char* password,
                 int operation, const char* sgroup, const char* suser, const char* thost,
                 const char* tpath, const char* tgroup, const char* tuser) {
-  log("C_rpr_ckpr2", {z(shost), z(spath), field(uid, 8), masked(password), num(operation),
+  return call(qznet::Family::privileges, "C_rpr_ckpr2", {z(shost), z(spath), field(uid, 8), masked(password), num(operation),
                       field(sgroup, 4), field(suser, 6), z(thost), z(tpath), field(tgroup, 4),
-                      field(tuser, 6)});
-  const int f = injected(qznet::Family::privileges);
-  if (f > 0 && f < 100) return f;
-  const int source_kind = (operation == 6 || operation == 7) ? 1 : 4;
-  const int target_kind = (operation == 6 || operation == 8) ? 2 : 3;
-  const int r = check(shost, spath, uid, password, source_kind, sgroup, suser);
-  if (r != 0) return r;
-  return with_warning(f, check(thost, tpath, uid, password, target_kind, tgroup, tuser));
+                      field(tuser, 6)}, [&]() -> int {
+    const int source_kind = (operation == 6 || operation == 7) ? 1 : 4;
+    const int target_kind = (operation == 6 || operation == 8) ? 2 : 3;
+    const int r = check(shost, spath, uid, password, source_kind, sgroup, suser);
+    if (r != 0) return r;
+    return check(thost, tpath, uid, password, target_kind, tgroup, tuser);
+  });
 }
 
 int C_rpr_ckgrp(const char* host, const char* path, const char* uid, const char* password,
@@ -358,7 +332,5 @@ int C_rpr_ckgrp(const char* host, const char* path, const char* uid, const char*
   std::memcpy(codes, g->codes, sizeof g->codes);
   return 0;
 }
-
-#undef QZNET_PRIVILEGE_CALL
 
 }  // extern "C"

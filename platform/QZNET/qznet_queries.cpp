@@ -165,227 +165,210 @@ extern "C" {
 int C_dwg_list(const char* host, const char* path, const char* group, const char* user,
                const char* name, int form, int order, int32_t* first, int32_t* number,
                int32_t* count, void* entries) {
-  log("C_dwg_list", {z(host), z(path), field(group, 4), field(user, 6), field(name, 20), num(form),
-                     num(order)});
-  const int f = injected(qznet::Family::queries);
-  if (f > 0 && f < 100) return f;
-  return with_warning(f, native_list(host, path, group, user, name, form, order, first, number,
-                                     count, entries));
+  return call(qznet::Family::queries, "C_dwg_list", {z(host), z(path), field(group, 4), field(user, 6), field(name, 20), num(form),
+                     num(order)}, [&]() -> int {
+    return native_list(host, path, group, user, name, form, order, first, number,
+                                       count, entries);
+  });
 }
 
 int C_dwg_list2(const char* host, const char* path, const char* group, const char* user,
                 const char* name, int form, int order, int32_t* first, int32_t* number,
                 int32_t* count, void* entries) {
-  log("C_dwg_list2", {z(host), z(path), field(group, 4), field(user, 6), field(name, 20),
-                      num(form), num(order)});
-  const int f = injected(qznet::Family::queries);
-  if (f > 0 && f < 100) return f;
-  return with_warning(f, native_list(host, path, group, user, name, form, order, first, number,
-                                     count, entries));
+  return call(qznet::Family::queries, "C_dwg_list2", {z(host), z(path), field(group, 4), field(user, 6), field(name, 20),
+                      num(form), num(order)}, [&]() -> int {
+    return native_list(host, path, group, user, name, form, order, first, number,
+                                       count, entries);
+  });
 }
 
 int C_dwg_c_list2(const char* host, const char* directory, const char* name, int form, int order,
                   int32_t* first, int32_t* number, int32_t* count, void* entries) {
-  log("C_dwg_c_list2", {z(host), z(directory), z(name), num(form), num(order)});
-  const int f = injected(qznet::Family::queries);
-  if (f > 0 && f < 100) return f;
-  if (!list_args(form, order, first, number, count, entries)) return 1;
-  *count = 0;
-  Host* h = reachable(host);
-  if (h == nullptr) return 60;
-  if (h->cfg.style == qznet::Style::counterpart) return 1;
-  const Dir d = os_dir(*h, directory);
-  if (d.code == 3) return 1;
-  if (d.code != 0) return 3;
-  const std::string pattern = field(name, 256);
-  return with_warning(f, give_range(files_in(d.path, {}), pattern, QZNET_C_ENTRY_SIZE,
-                                    QZNET_C_SHIFT, true, first, number, count, entries));
+  return call(qznet::Family::queries, "C_dwg_c_list2", {z(host), z(directory), z(name), num(form), num(order)}, [&]() -> int {
+    if (!list_args(form, order, first, number, count, entries)) return 1;
+    *count = 0;
+    Host* h = reachable(host);
+    if (h == nullptr) return 60;
+    if (h->cfg.style == qznet::Style::counterpart) return 1;
+    const Dir d = os_dir(*h, directory);
+    if (d.code == 3) return 1;
+    if (d.code != 0) return 3;
+    const std::string pattern = field(name, 256);
+    return give_range(files_in(d.path, {}), pattern, QZNET_C_ENTRY_SIZE,
+                                      QZNET_C_SHIFT, true, first, number, count, entries);
+  });
 }
 
 int C_dwg_time(const char* host, const char* path, const char* group, const char* user,
                const char* name, int mode, int32_t stamp[6]) {
-  log("C_dwg_time", {z(host), z(path), field(group, 4), field(user, 6), field(name, 20), num(mode)});
-  const int f = injected(qznet::Family::queries);
-  if (f > 0 && f < 100) return f;
-  std::string file;
-  const int r = native_file(host, path, group, user, name, file);
-  if (r != 0) return r;
-  return with_warning(f, stamp_of(file, mode, stamp));
+  return call(qznet::Family::queries, "C_dwg_time", {z(host), z(path), field(group, 4), field(user, 6), field(name, 20), num(mode)}, [&]() -> int {
+    std::string file;
+    const int r = native_file(host, path, group, user, name, file);
+    if (r != 0) return r;
+    return stamp_of(file, mode, stamp);
+  });
 }
 
 int C_dwg_c_time(const char* host, const char* directory, const char* file, int mode,
                  int32_t stamp[6]) {
-  log("C_dwg_c_time", {z(host), z(directory), z(file), num(mode)});
-  const int f = injected(qznet::Family::queries);
-  if (f > 0 && f < 100) return f;
-  std::string path;
-  const int r = os_file(host, directory, file, path);
-  if (r != 0) return r;
-  return with_warning(f, stamp_of(path, mode, stamp));
+  return call(qznet::Family::queries, "C_dwg_c_time", {z(host), z(directory), z(file), num(mode)}, [&]() -> int {
+    std::string path;
+    const int r = os_file(host, directory, file, path);
+    if (r != 0) return r;
+    return stamp_of(path, mode, stamp);
+  });
 }
 
 int C_dwg_dwgcnt(const char* host, const char* path, const char* group, const char* user,
                  int32_t counts[2]) {
-  log("C_dwg_dwgcnt", {z(host), z(path), field(group, 4), field(user, 6)});
-  const int f = injected(qznet::Family::queries);
-  if (f > 0 && f < 100) return f;
-  if (counts == nullptr) return 1;
-  Host* h = reachable(host);
-  if (h == nullptr) return 60;
-  if (h->cfg.style == qznet::Style::counterpart) return 1;
-  const Dir d = native_dir(*h, path, group, user);
-  if (d.code != 0) return d.code == 3 ? 1 : 3;
-  counts[0] = static_cast<int32_t>(drawings_in(d.path).size());
-  const std::string key = field(path, 512) + "|" + field(group, 4) + "|" + field(user, 6);
-  return with_warning(f, limit_of(*h, key, counts));
+  return call(qznet::Family::queries, "C_dwg_dwgcnt", {z(host), z(path), field(group, 4), field(user, 6)}, [&]() -> int {
+    if (counts == nullptr) return 1;
+    Host* h = reachable(host);
+    if (h == nullptr) return 60;
+    if (h->cfg.style == qznet::Style::counterpart) return 1;
+    const Dir d = native_dir(*h, path, group, user);
+    if (d.code != 0) return d.code == 3 ? 1 : 3;
+    counts[0] = static_cast<int32_t>(drawings_in(d.path).size());
+    const std::string key = field(path, 512) + "|" + field(group, 4) + "|" + field(user, 6);
+    return limit_of(*h, key, counts);
+  });
 }
 
 int C_dwg_c_dwgcnt(const char* host, const char* directory, const char* pattern,
                    int32_t counts[2]) {
-  log("C_dwg_c_dwgcnt", {z(host), z(directory), z(pattern)});
-  const int f = injected(qznet::Family::queries);
-  if (f > 0 && f < 100) return f;
-  if (counts == nullptr) return 1;
-  Host* h = reachable(host);
-  if (h == nullptr) return 60;
-  if (h->cfg.style == qznet::Style::counterpart) return 1;
-  const Dir d = os_dir(*h, directory);
-  if (d.code != 0) return d.code == 3 ? 1 : 3;
-  counts[0] = static_cast<int32_t>(files_in(d.path, field(pattern, 256)).size());
-  return with_warning(f, limit_of(*h, field(directory, 1024), counts));
+  return call(qznet::Family::queries, "C_dwg_c_dwgcnt", {z(host), z(directory), z(pattern)}, [&]() -> int {
+    if (counts == nullptr) return 1;
+    Host* h = reachable(host);
+    if (h == nullptr) return 60;
+    if (h->cfg.style == qznet::Style::counterpart) return 1;
+    const Dir d = os_dir(*h, directory);
+    if (d.code != 0) return d.code == 3 ? 1 : 3;
+    counts[0] = static_cast<int32_t>(files_in(d.path, field(pattern, 256)).size());
+    return limit_of(*h, field(directory, 1024), counts);
+  });
 }
 
 int C_dwg_dspace(const char* host, const char* path, int64_t* free_bytes) {
-  log("C_dwg_dspace", {z(host), z(path)});
-  const int f = injected(qznet::Family::queries);
-  if (f > 0 && f < 100) return f;
-  Host* h = reachable(host);
-  if (h == nullptr) return 60;
-  if (h->cfg.style == qznet::Style::counterpart) return 1;
-  const Dir d = store_root(*h, path);
-  if (d.code != 0) return 3;
-  return with_warning(f, free_of(*h, d.path, free_bytes));
+  return call(qznet::Family::queries, "C_dwg_dspace", {z(host), z(path)}, [&]() -> int {
+    Host* h = reachable(host);
+    if (h == nullptr) return 60;
+    if (h->cfg.style == qznet::Style::counterpart) return 1;
+    const Dir d = store_root(*h, path);
+    if (d.code != 0) return 3;
+    return free_of(*h, d.path, free_bytes);
+  });
 }
 
 int C_gfl_dspace(const char* host, const char* directory, int64_t* free_bytes) {
-  log("C_gfl_dspace", {z(host), z(directory)});
-  const int f = injected(qznet::Family::queries);
-  if (f > 0 && f < 100) return f;
-  Host* h = reachable(host);
-  if (h == nullptr) return 60;
-  if (h->cfg.style == qznet::Style::counterpart) return 1;
-  const Dir d = os_dir(*h, directory);
-  if (d.code != 0) return 3;
-  return with_warning(f, free_of(*h, d.path, free_bytes));
+  return call(qznet::Family::queries, "C_gfl_dspace", {z(host), z(directory)}, [&]() -> int {
+    Host* h = reachable(host);
+    if (h == nullptr) return 60;
+    if (h->cfg.style == qznet::Style::counterpart) return 1;
+    const Dir d = os_dir(*h, directory);
+    if (d.code != 0) return 3;
+    return free_of(*h, d.path, free_bytes);
+  });
 }
 
 int C_dwg_ckdir(const char* host, const char* path, const char* group, const char* name) {
-  log("C_dwg_ckdir", {z(host), z(path), field(group, 4), field(name, 6)});
-  const int f = injected(qznet::Family::queries);
-  if (f > 0 && f < 100) return f;
-  Host* h = reachable(host);
-  if (h == nullptr) return 60;
-  if (h->cfg.style == qznet::Style::counterpart) return with_warning(f, counterpart_dir(*h, group, name).code);
-  return with_warning(f, native_dir(*h, path, group, name).code);
+  return call(qznet::Family::queries, "C_dwg_ckdir", {z(host), z(path), field(group, 4), field(name, 6)}, [&]() -> int {
+    Host* h = reachable(host);
+    if (h == nullptr) return 60;
+    if (h->cfg.style == qznet::Style::counterpart) return counterpart_dir(*h, group, name).code;
+    return native_dir(*h, path, group, name).code;
+  });
 }
 
 int C_gfl_ckdir(const char* host, const char* directory) {
-  log("C_gfl_ckdir", {z(host), z(directory)});
-  const int f = injected(qznet::Family::queries);
-  if (f > 0 && f < 100) return f;
-  Host* h = reachable(host);
-  if (h == nullptr) return 60;
-  if (h->cfg.style == qznet::Style::counterpart) return 3;
-  return with_warning(f, os_dir(*h, directory).code);
+  return call(qznet::Family::queries, "C_gfl_ckdir", {z(host), z(directory)}, [&]() -> int {
+    Host* h = reachable(host);
+    if (h == nullptr) return 60;
+    if (h->cfg.style == qznet::Style::counterpart) return 3;
+    return os_dir(*h, directory).code;
+  });
 }
 
 int C_dwg_mkdir(const char* host, const char* path, const char* group, const char* name) {
-  log("C_dwg_mkdir", {z(host), z(path), field(group, 4), field(name, 6)});
-  const int f = injected(qznet::Family::queries);
-  if (f > 0 && f < 100) return f;
-  Host* h = reachable(host);
-  if (h == nullptr) return 60;
-  if (h->cfg.style == qznet::Style::counterpart) return 1;
-  Dir d = native_dir(*h, path, group, name);
-  if (d.code == 0) return with_warning(f, 80);
-  if (d.code == 3 || d.code == 41) return d.code;
-  // make QZHOME, the group and the user as far as they are missing
-  for (int guard = 0; guard < 3 && d.code >= 42 && d.code <= 44; ++guard) {
-    if (::mkdir(d.path.c_str(), 0755) != 0) return 65;
-    d = native_dir(*h, path, group, name);
-  }
-  return with_warning(f, d.code == 0 ? 0 : d.code);
+  return call(qznet::Family::queries, "C_dwg_mkdir", {z(host), z(path), field(group, 4), field(name, 6)}, [&]() -> int {
+    Host* h = reachable(host);
+    if (h == nullptr) return 60;
+    if (h->cfg.style == qznet::Style::counterpart) return 1;
+    Dir d = native_dir(*h, path, group, name);
+    if (d.code == 0) return 80;
+    if (d.code == 3 || d.code == 41) return d.code;
+    // make QZHOME, the group and the user as far as they are missing
+    for (int guard = 0; guard < 3 && d.code >= 42 && d.code <= 44; ++guard) {
+      if (::mkdir(d.path.c_str(), 0755) != 0) return 65;
+      d = native_dir(*h, path, group, name);
+    }
+    return d.code == 0 ? 0 : d.code;
+  });
 }
 
 int C_gfl_mkdir(const char* host, const char* directory) {
-  log("C_gfl_mkdir", {z(host), z(directory)});
-  const int f = injected(qznet::Family::queries);
-  if (f > 0 && f < 100) return f;
-  Host* h = reachable(host);
-  if (h == nullptr) return 60;
-  if (h->cfg.style == qznet::Style::counterpart) return 1;
-  const Dir d = os_dir(*h, directory);
-  if (d.code == 0) return with_warning(f, 80);
-  if (d.code != 44) return d.code;
-  // only the last level is made: the level above must be there
-  const std::string above = d.path.substr(0, d.path.find_last_of('/'));
-  if (!real_dir(above)) return 44;
-  if (::mkdir(d.path.c_str(), 0755) != 0) return 65;
-  return with_warning(f, os_dir(*h, directory).code == 0 ? 0 : 44);
+  return call(qznet::Family::queries, "C_gfl_mkdir", {z(host), z(directory)}, [&]() -> int {
+    Host* h = reachable(host);
+    if (h == nullptr) return 60;
+    if (h->cfg.style == qznet::Style::counterpart) return 1;
+    const Dir d = os_dir(*h, directory);
+    if (d.code == 0) return 80;
+    if (d.code != 44) return d.code;
+    // only the last level is made: the level above must be there
+    const std::string above = d.path.substr(0, d.path.find_last_of('/'));
+    if (!real_dir(above)) return 44;
+    if (::mkdir(d.path.c_str(), 0755) != 0) return 65;
+    return os_dir(*h, directory).code == 0 ? 0 : 44;
+  });
 }
 
 int C_dwg_gtfnm(const char* host, const char* path, const char* group, const char* user,
                 const char* name, char* file) {
-  log("C_dwg_gtfnm", {z(host), z(path), field(group, 4), field(user, 6), field(name, 20)});
-  const int f = injected(qznet::Family::queries);
-  if (f > 0 && f < 100) return f;
-  if (file == nullptr) return 1;
-  if (reachable(host) == nullptr) return 60;
-  const std::string n = drawing_file(name);
-  if (n.empty()) return 1;
-  std::memcpy(file, n.c_str(), n.size() + 1);
-  return with_warning(f, 0);
+  return call(qznet::Family::queries, "C_dwg_gtfnm", {z(host), z(path), field(group, 4), field(user, 6), field(name, 20)}, [&]() -> int {
+    if (file == nullptr) return 1;
+    if (reachable(host) == nullptr) return 60;
+    const std::string n = drawing_file(name);
+    if (n.empty()) return 1;
+    std::memcpy(file, n.c_str(), n.size() + 1);
+    return 0;
+  });
 }
 
 int C_dwg_sctlmd(const char* host, char* record) {
-  log("C_dwg_sctlmd", {z(host), record == nullptr ? "" : std::string(record, 2)});
-  const int f = injected(qznet::Family::queries);
-  if (f > 0 && f < 100) return f;
-  Host* h = reachable(host);
-  if (h == nullptr) return 60;
-  if (record == nullptr || h->cfg.style != qznet::Style::drive ||
-      !std::isalpha(static_cast<unsigned char>(record[0])))
-    return 1;
-  const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(record[0])));
-  if (record[1] >= '1' && record[1] <= '3') h->access_modes[letter] = record[1];
-  const char drive[3] = {letter, ':', '\0'};
-  record[2] = flat_drive(*h, drive) ? '1' : '0';
-  auto it = h->access_modes.find(letter);
-  record[3] = it == h->access_modes.end() ? '0' : it->second;
-  return with_warning(f, 0);
+  return call(qznet::Family::queries, "C_dwg_sctlmd", {z(host), record == nullptr ? "" : std::string(record, 2)}, [&]() -> int {
+    Host* h = reachable(host);
+    if (h == nullptr) return 60;
+    if (record == nullptr || h->cfg.style != qznet::Style::drive ||
+        !std::isalpha(static_cast<unsigned char>(record[0])))
+      return 1;
+    const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(record[0])));
+    if (record[1] >= '1' && record[1] <= '3') h->access_modes[letter] = record[1];
+    const char drive[3] = {letter, ':', '\0'};
+    record[2] = flat_drive(*h, drive) ? '1' : '0';
+    auto it = h->access_modes.find(letter);
+    record[3] = it == h->access_modes.end() ? '0' : it->second;
+    return 0;
+  });
 }
 
 int C_dwg_apiver(int32_t* major, int32_t* minor) {
-  log("C_dwg_apiver", {});
-  const int f = injected(qznet::Family::versions);
-  if (f > 0 && f < 100) return f;
-  if (major == nullptr || minor == nullptr) return 1;
-  *major = st().api_major;
-  *minor = st().api_minor;
-  return with_warning(f, 0);
+  return call(qznet::Family::versions, "C_dwg_apiver", {}, [&]() -> int {
+    if (major == nullptr || minor == nullptr) return 1;
+    *major = st().api_major;
+    *minor = st().api_minor;
+    return 0;
+  });
 }
 
 int C_dwg_getsvtp2(const char* host, int32_t* type, int32_t* major, int32_t* minor) {
-  log("C_dwg_getsvtp2", {z(host)});
-  const int f = injected(qznet::Family::versions);
-  if (f > 0 && f < 100) return f;
-  Host* h = reachable(host);
-  if (h == nullptr) return 60;
-  if (type == nullptr || major == nullptr || minor == nullptr) return 1;
-  *type = h->cfg.server_type;
-  *major = h->cfg.server_major;
-  *minor = h->cfg.server_minor;
-  return with_warning(f, 0);
+  return call(qznet::Family::versions, "C_dwg_getsvtp2", {z(host)}, [&]() -> int {
+    Host* h = reachable(host);
+    if (h == nullptr) return 60;
+    if (type == nullptr || major == nullptr || minor == nullptr) return 1;
+    *type = h->cfg.server_type;
+    *major = h->cfg.server_major;
+    *minor = h->cfg.server_minor;
+    return 0;
+  });
 }
 
 }  // extern "C"

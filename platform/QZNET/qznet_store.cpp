@@ -289,8 +289,11 @@ void fill_entry(const std::string& path, std::string_view name, unsigned char* e
 
 namespace {
 
-// Regular files of a directory (no links, no hidden work files), sorted.
-std::vector<std::string> regular_files(const std::string& dir) {
+std::vector<std::string> regular_files(const std::string& dir) { return entries_of(dir, false); }
+
+}  // namespace
+
+std::vector<std::string> entries_of(const std::string& dir, bool directories) {
   std::vector<std::string> out;
   DIR* d = ::opendir(dir.c_str());
   if (d == nullptr) return out;
@@ -298,14 +301,32 @@ std::vector<std::string> regular_files(const std::string& dir) {
     const std::string name = e->d_name;
     if (name.empty() || name[0] == '.') continue;
     struct stat s {};
-    if (::lstat(join(dir, name).c_str(), &s) == 0 && S_ISREG(s.st_mode)) out.push_back(name);
+    if (::lstat(join(dir, name).c_str(), &s) == 0 && (directories ? S_ISDIR(s.st_mode) : S_ISREG(s.st_mode)))
+      out.push_back(name);
   }
   ::closedir(d);
   std::sort(out.begin(), out.end());
   return out;
 }
 
-}  // namespace
+bool read_whole(const std::string& path, std::size_t max, std::vector<unsigned char>& out) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat s {};
+  bool ok = ::fstat(fd, &s) == 0 && S_ISREG(s.st_mode) && static_cast<std::size_t>(s.st_size) <= max;
+  if (ok) {
+    out.resize(static_cast<std::size_t>(s.st_size));
+    std::size_t got = 0;
+    while (got < out.size()) {
+      const ssize_t r = ::read(fd, out.data() + got, out.size() - got);
+      if (r <= 0) break;
+      got += static_cast<std::size_t>(r);
+    }
+    ok = got == out.size();
+  }
+  ::close(fd);
+  return ok;
+}
 
 std::vector<Stored> drawings_in(const std::string& dir) {
   std::vector<Stored> out;

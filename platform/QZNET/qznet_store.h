@@ -106,6 +106,23 @@ inline int with_warning(int injected_code, int result) {
   return (result == 0 && injected_code >= 100) ? injected_code : result;
 }
 
+// One call of a family: logged, then the injected answer of its family
+// (a failure instead of the work; a warning replacing the work's success),
+// else the body's result.
+template <class Body>
+int call(Family family, const char* name, std::initializer_list<std::string> args, Body body) {
+  log(name, args);
+  const int f = injected(family);
+  if (f > 0 && f < 100) return f;
+  return with_warning(f, body());
+}
+
+// Reads a whole regular file (no link) of at most `max` bytes.
+bool read_whole(const std::string& path, std::size_t max, std::vector<unsigned char>& out);
+// Names of the entries of a directory that are directories (or regular
+// files), no links, no hidden names; sorted.
+std::vector<std::string> entries_of(const std::string& dir, bool directories);
+
 // Facts of one stored drawing or file, for the lists.
 struct Stored {
   std::string name;   // drawing name (20, blank-padded) or file name
