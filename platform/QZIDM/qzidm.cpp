@@ -32,6 +32,17 @@ void log(const char* name, std::initializer_list<std::string> args) {
   st().log.push_back({name, std::vector<std::string>(args)});
 }
 
+std::optional<int> injected(Family family) {
+  const int n = ++st().counts[family];
+  auto f = st().faults.find(family);
+  if (f == st().faults.end()) return std::nullopt;
+  auto it = f->second.find(n);
+  if (it == f->second.end()) return std::nullopt;
+  const int code = it->second;
+  f->second.erase(it);
+  return code;
+}
+
 const Volume* volume(int id) {
   auto it = st().volumes.find(id);
   return it == st().volumes.end() ? nullptr : &it->second;
@@ -274,6 +285,7 @@ int IDM_idm_vvtbl_vvdel(int vol) {
 int IDM_idm_qzsocket_manager(int vol, const char* login, int32_t* out) {
   log("IDM_idm_qzsocket_manager",
       {std::to_string(vol), login == nullptr ? "" : text_at(login, 0, 9), "********"});
+  if (auto f = injected(qzidm::Family::connections)) return *f;
   const qzidm::Volume* v = volume(vol);
   if (v == nullptr || login == nullptr || host_of(*v) == nullptr) return 0;
   auto it = st().connections.find(v->host);
@@ -284,6 +296,7 @@ int IDM_idm_qzsocket_manager(int vol, const char* login, int32_t* out) {
 
 int IDM_idm_jvsocket_connect(int vol, int32_t* out) {
   log("IDM_idm_jvsocket_connect", {std::to_string(vol)});
+  if (auto f = injected(qzidm::Family::connections)) return *f;
   const qzidm::Volume* v = volume(vol);
   if (v == nullptr || !counterpart_kind(v->kind) || host_of(*v) == nullptr) return 0;
   ++st().sockets[vol];
@@ -293,6 +306,7 @@ int IDM_idm_jvsocket_connect(int vol, int32_t* out) {
 
 int IDM_idm_jvsocket_disconnect(int vol, int32_t* out) {
   log("IDM_idm_jvsocket_disconnect", {std::to_string(vol)});
+  if (auto f = injected(qzidm::Family::connections)) return *f;
   auto it = st().sockets.find(vol);
   if (it == st().sockets.end() || it->second == 0) return 0;
   if (--it->second == 0) st().sockets.erase(it);
@@ -310,6 +324,7 @@ int IDM_idm_idmmem_init(IdmListMemory* mem, int kind) {
 }
 
 int IDM_idm_idmmem_allocate(IdmListMemory* mem, int blocks) {
+  if (auto f = injected(qzidm::Family::lists)) return *f;
   (void)blocks;
   if (mem == nullptr || (mem->kind != 1 && mem->kind != 3)) return 0;
   if (mem->slot != 0) IDM_idm_idmmem_free(mem);
@@ -333,6 +348,7 @@ int IDM_idm_idmmem_free(IdmListMemory* mem) {
 }
 
 int IDM_idm_group_list(const void* request, int mode, IdmListMemory* mem) {
+  if (auto f = injected(qzidm::Family::lists)) return *f;
   (void)mode;
   const int vol = request == nullptr ? 0 : *static_cast<const unsigned char*>(request);
   log("IDM_idm_group_list", {std::to_string(vol)});
@@ -362,6 +378,7 @@ int IDM_idm_group_list(const void* request, int mode, IdmListMemory* mem) {
 }
 
 int IDM_idm_user_list(const void* request, int mode, IdmListMemory* mem) {
+  if (auto f = injected(qzidm::Family::lists)) return *f;
   (void)mode;
   const int vol = request == nullptr ? 0 : *static_cast<const unsigned char*>(request);
   const std::string group = request == nullptr ? "" : text_at(request, 1, 5);
@@ -393,18 +410,22 @@ int IDM_idm_user_list(const void* request, int mode, IdmListMemory* mem) {
 
 int IDM_idm_model_listm(const void* request, const void* selection, int32_t* count) {
   log("IDM_idm_model_listm", {request == nullptr ? "" : std::to_string(*static_cast<const unsigned char*>(request))});
+  if (auto f = injected(qzidm::Family::lists)) return *f;
   return list_models(false, request, selection, count);
 }
 int IDM_idm_cmodel_listm(const void* request, const void* selection, int32_t* count) {
   log("IDM_idm_cmodel_listm", {request == nullptr ? "" : text_at(request, 1, 1025)});
+  if (auto f = injected(qzidm::Family::lists)) return *f;
   return list_models(true, request, selection, count);
 }
 int IDM_idm_model_listg(const void* request, const int32_t range[2], IdmListMemory* mem) {
+  if (auto f = injected(qzidm::Family::lists)) return *f;
   (void)request;
   log("IDM_idm_model_listg", {});
   return fetch_models(false, range, mem);
 }
 int IDM_idm_cmodel_listg(const void* request, const int32_t range[2], IdmListMemory* mem) {
+  if (auto f = injected(qzidm::Family::lists)) return *f;
   (void)request;
   log("IDM_idm_cmodel_listg", {});
   return fetch_models(true, range, mem);
@@ -421,6 +442,7 @@ int IDM_idm_cmodel_listc(void) {
 }
 
 int32_t IDM_idm_memarray_open(IdmListMemory* mem) {
+  if (auto f = injected(qzidm::Family::lists)) return *f;
   if (list_of(mem) == nullptr) return 0;
   const int32_t handle = ++st().next_walk;
   st().walks[handle] = Walk{mem->slot, 0};
@@ -499,6 +521,7 @@ const char* IDM_idm_idmmodel_getModelname(int type, const void* entry) {
 // ------------------------------------------------------------ drawing facts --
 
 int IDM_idm_model_info(const void* query, void* record) {
+  if (auto f = injected(qzidm::Family::facts)) return *f;
   if (query == nullptr || record == nullptr) return 0;
   const std::string name = text_at(query, 13, 21);
   log("IDM_idm_model_info", {std::to_string(*static_cast<const unsigned char*>(query)),
@@ -514,6 +537,7 @@ int IDM_idm_model_info(const void* query, void* record) {
 }
 
 int IDM_idm_cmodel_info(const void* query, void* answer) {
+  if (auto f = injected(qzidm::Family::facts)) return *f;
   if (query == nullptr || answer == nullptr) return 0;
   const std::string file = text_at(query, 1026, 50);
   log("IDM_idm_cmodel_info", {std::to_string(*static_cast<const unsigned char*>(query)),
@@ -628,6 +652,10 @@ int open_sockets() {
 }
 
 int connections() { return static_cast<int>(st().connections.size()); }
+
+void fail_nth(Family family, int n, int code) {
+  if (n >= 1) st().faults[family][st().counts[family] + n] = code;
+}
 
 void script_window(WindowAnswer answer) { st().windows.push_back(std::move(answer)); }
 std::size_t windows_left() { return st().windows.size(); }

@@ -229,6 +229,14 @@ struct Call {
   std::vector<std::string> args;
 };
 const std::vector<Call>& calls();
+// Families of calls for fault injection.
+enum class Family { connections, lists, facts };
+// The n-th call (1 = the next) of the family answers `code` (0 as a rule:
+// not done) without doing anything. Connections: qzsocket_manager and the
+// socket calls; lists: idmmem_allocate, the list and fetch calls and
+// memarray_open; facts: model_info and cmodel_info.
+void fail_nth(Family family, int n, int code);
+
 // Counterpart sockets open now; connections opened.
 int open_sockets();
 int connections();

@@ -5,6 +5,7 @@
 #include <deque>
 #include <initializer_list>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,10 +44,14 @@ struct State {
   std::map<int, int> sockets;                  // counterpart volume -> open sockets
   std::deque<WindowAnswer> windows;
   std::vector<Call> log;
+  std::map<Family, std::map<int, int>> faults;  // family -> call number -> answer
+  std::map<Family, int> counts;                 // calls of the family so far
 };
 State& st();
 
 void log(const char* name, std::initializer_list<std::string> args);
+// The injected answer of the next call of a family, when one is due.
+std::optional<int> injected(Family family);
 const Volume* volume(int id);
 // A zero-terminated text of at most `width` bytes at `offset` of a record.
 std::string text_at(const void* record, std::size_t offset, std::size_t width);

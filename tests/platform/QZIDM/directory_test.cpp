@@ -249,6 +249,33 @@ TEST_F(Directory, PathDescriptors) {
   EXPECT_EQ(IDM_idm_idmmodel_putModelnameS(wild, std::string(48, 'X').c_str()), 0);
 }
 
+TEST_F(Directory, InjectedFaultsPerFamily) {
+  IdmListMemory mem;
+  IDM_idm_idmmem_init(&mem, 1);
+  qzidm::fail_nth(qzidm::Family::lists, 1, 0);
+  EXPECT_EQ(IDM_idm_idmmem_allocate(&mem, 1), 0);
+  EXPECT_EQ(IDM_idm_idmmem_allocate(&mem, 1), 1);
+  unsigned char request[40] = {1};
+  qzidm::fail_nth(qzidm::Family::lists, 2, 0);
+  EXPECT_EQ(IDM_idm_group_list(request, 0, &mem), 1);
+  EXPECT_EQ(IDM_idm_group_list(request, 0, &mem), 0);
+  IDM_idm_idmmem_free(&mem);
+  char login[18] = {};
+  int32_t out = 0;
+  qzidm::fail_nth(qzidm::Family::connections, 1, 0);
+  EXPECT_EQ(IDM_idm_qzsocket_manager(1, login, &out), 0);
+  EXPECT_EQ(IDM_idm_qzsocket_manager(1, login, &out), 1);
+  ASSERT_EQ(store("WSRV", "D:", "MECH", "ALICE", "PART1", drawing_bytes()), 0);
+  unsigned char query[40] = {1};
+  std::memcpy(query + 1, "MECH", 5);
+  std::memcpy(query + 6, "ALICE", 6);
+  std::memcpy(query + 13, "PART1", 6);
+  int32_t record[58] = {};
+  qzidm::fail_nth(qzidm::Family::facts, 1, 0);
+  EXPECT_EQ(IDM_idm_model_info(query, record), 0);
+  EXPECT_NE(IDM_idm_model_info(query, record), 0);
+}
+
 TEST(NameMatch, WildcardTable) {
   struct Case {
     const char *name, *pattern;
