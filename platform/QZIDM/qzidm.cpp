@@ -566,7 +566,7 @@ namespace qzidm {
 namespace {
 
 bool clean_text(const std::string& s) {
-  return s.find_first_of("\t\r\n") == std::string::npos;
+  return s.find_first_of(std::string_view("\t\r\n\0", 4)) == std::string::npos;
 }
 
 bool number(std::string_view s, int& out) {
@@ -615,6 +615,9 @@ bool load_volume_file(const std::string& path) {
   while (start < text.size()) {
     std::size_t end = text.find('\n', start);
     if (end == std::string::npos) end = text.size();
+    // a line holding a zero byte is damaged: its texts could not be given
+    // back whole
+    const bool has_zero = text.find('\0', start) < end;
     std::vector<std::string> f;
     std::size_t a = start;
     while (true) {
@@ -628,7 +631,7 @@ bool load_volume_file(const std::string& path) {
     }
     start = end + 1;
     Volume v;
-    if (f.size() != 12 || !number(f[0], v.id) || !number(f[1], v.kind) || !number(f[2], v.socket) ||
+    if (has_zero || f.size() != 12 || !number(f[0], v.id) || !number(f[1], v.kind) || !number(f[2], v.socket) ||
         !number(f[3], v.access) || !number(f[4], v.registered) || v.id < 1 || v.id > 255)
       continue;
     v.display = f[5];

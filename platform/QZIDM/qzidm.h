@@ -206,7 +206,8 @@ struct Volume {
 };
 
 // Writes a volume table file, created owner-only (mode 0600) and replaced
-// whole; false when it cannot be written or a text holds a tab or a line end.
+// whole; false when it cannot be written or a text holds a tab, a line end
+// or a zero byte. Lines holding a zero byte are damaged when read.
 bool write_volume_file(const std::string& path, const std::vector<Volume>& volumes);
 // Reads the table from a file (damaged lines skipped); false when the file
 // cannot be read or is no regular file.

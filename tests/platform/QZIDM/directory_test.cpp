@@ -60,11 +60,13 @@ TEST_F(Directory, VolumeTableFileIsOwnerOnlyAndAnswersItsItems) {
 }
 
 TEST_F(Directory, DamagedVolumeLinesAreSkipped) {
-  std::ofstream(table) << "1\t2\t0\t2\t0\tD\tWSRV\tD:\t\t\t\t\n"
-                          "x\t2\t0\t2\t0\tBAD\tWSRV\tD:\t\t\t\t\n"
-                          "300\t2\t0\t2\t0\tBIG\tWSRV\tD:\t\t\t\t\n"
-                          "4\t2\t0\n"
-                          "5\t1\t0\t1\t0\tU\tUSRV\tvol1\t\t\t\t";
+  using namespace std::string_literals;
+  const std::string text = "1\t2\t0\t2\t0\tD\tWSRV\tD:\t\t\t\t\n"s +
+                           "x\t2\t0\t2\t0\tBAD\tWSRV\tD:\t\t\t\t\n"s +
+                           "300\t2\t0\t2\t0\tBIG\tWSRV\tD:\t\t\t\t\n"s + "4\t2\t0\n"s +
+                           "6\t2\t0\t2\t0\tZ\tWS\0RV\tD:\t\t\t\t\n"s +
+                           "5\t1\t0\t1\t0\tU\tUSRV\tvol1\t\t\t\t"s;
+  write_file(table, Bytes(text.begin(), text.end()));
   ASSERT_TRUE(qzidm::load_volume_file(table.string()));
   EXPECT_EQ(IDM_idm_vvtbl_vvnext(0), 1);
   EXPECT_EQ(IDM_idm_vvtbl_vvnext(1), 5);

@@ -232,6 +232,37 @@ TEST_P(Store, ListRangesAndWildcards) {
   }
 }
 
+// A damaged stored file is listed with blank facts and never read past
+// its end.
+TEST_P(Store, TruncatedStoredFileIsListedAndReadShort) {
+  make_user();
+  const Bytes whole = drawing_bytes();
+  for (std::size_t n : {std::size_t{0}, std::size_t{10}, std::size_t{300}}) {
+    SCOPED_TRACE(n);
+    write_file(user_dir() / "CUT.QZD", Bytes(whole.begin(), whole.begin() + static_cast<long>(n)));
+    int32_t first = 1, number = 1, count = 0;
+    unsigned char entry[QZNET_ENTRY_SIZE] = {};
+    ASSERT_EQ(C_dwg_list2(host(), path(), "MECH", "ALICE", name20("CUT").c_str(), 11, 1, &first, &number,
+                          &count, entry), 0);
+    EXPECT_EQ(entry[21], ' ');
+    int32_t size = -1;
+    std::memcpy(&size, entry + 28, 4);
+    EXPECT_EQ(size, static_cast<int32_t>(n));
+    int32_t version = 0, info[2] = {};
+    ASSERT_EQ(C_dwg_getdwgv(host(), path(), "MECH", "ALICE", name20("CUT").c_str(), &version, info), 0);
+    EXPECT_EQ(version, n >= 20 ? 3 : 2);  // the head alone tells the format
+    EXPECT_EQ(info[1], static_cast<int32_t>(n));
+    // reading what the head declares stops at the end with a failure
+    char attrs[10] = {};
+    int32_t h = 0, got = 0;
+    ASSERT_EQ(C_dwg_open(host(), path(), "MECH", "ALICE", name20("CUT").c_str(), 2, attrs, 2, 1, &h), 0);
+    Bytes buffer(whole.size());
+    EXPECT_EQ(C_dwg_read(h, buffer.data(), static_cast<int>(whole.size()), &got), 4);
+    EXPECT_EQ(got, static_cast<int32_t>(n));
+    EXPECT_EQ(C_dwg_close(h), 0);
+  }
+}
+
 // Names that would leave their directory are refused and join no path.
 TEST_P(Store, NamesLeavingTheirDirectoryAreRefused) {
   make_user();
