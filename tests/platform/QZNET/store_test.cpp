@@ -422,6 +422,18 @@ TEST_F(StoreHosts, OperatingSystemDirectories) {
   EXPECT_EQ(C_gfl_ckdir("WSRV", "Q:\\DATA"), 41);
 }
 
+// A path part may not climb above a host's "/" or its drive's root.
+TEST_F(StoreHosts, PathPartsStayBelowTheRoot) {
+  fs::create_directories(base / "u" / "vol1" / "QZHOME" / "MECH" / "ALICE");
+  fs::create_directories(base / "QZHOME" / "MECH" / "ALICE");
+  for (const char* p : {"..", "vol1/../..", "./vol1"}) EXPECT_EQ(C_dwg_ckdir("USRV", p, "MECH", "ALICE"), 3) << p;
+  EXPECT_EQ(C_dwg_ckdir("USRV", "/vol1/", "MECH", "ALICE"), 0);
+  EXPECT_EQ(C_dwg_ckdir("WSRV", "D:\\..", "MECH", "ALICE"), 3);
+  EXPECT_EQ(C_dwg_ckdir("WSRV", "..", "MECH", "ALICE"), 41);
+  EXPECT_EQ(store("USRV", "vol1/../..", "MECH", "ALICE", "PART1", drawing_bytes()), 3);
+  EXPECT_TRUE(fs::is_empty(base / "QZHOME" / "MECH" / "ALICE"));
+}
+
 TEST_F(StoreHosts, HostsFromTheEnvironmentText) {
   EXPECT_EQ(qznet::load_hosts("A=drive,server=2.4.39,home=E;B=slash:/srv,down;C=bogus;D=drive,free=x;"
                               "E=counterpart:/j,limit=7,flat=DE"), 3);
