@@ -248,6 +248,12 @@ const std::vector<std::string>& faults();
 // Called with each fault as it is recorded (for example ADD_FAILURE in a
 // harness); empty: faults are only recorded.
 void set_fault_handler(std::function<void(const std::string&)> handler);
+// Records a fault found by another stand-in that works with the dialogue
+// (the selection windows of the directory service), as the dialogue's own.
+void report_fault(const std::string& what);
+// True between DLM_attn_mqzdbefr and DLM_attn_mqzdaftr: the selection
+// windows of the directory service may open only then.
+bool selection_window_bracket_open();
 
 // ----------------------------------------------------------------- preview --
 

@@ -456,14 +456,19 @@ extern "C" int DLM_attn_mnuslt(int* menu, int* item) {
 
 extern "C" int DLM_attn_mqzdbefr(void) {
   record("DLM_attn_mqzdbefr", {});
+  st().selection_window_open = true;
   return 0;
 }
 extern "C" int DLM_attn_mqzdaftr(void) {
   record("DLM_attn_mqzdaftr", {});
+  st().selection_window_open = false;
   return 0;
 }
 
 namespace qz::dlm {
+
+bool selection_window_bracket_open() { return st().selection_window_open; }
+void report_fault(const std::string& what) { fault(what); }
 
 Step pick(ElementPointer element, double x, double y, ElementPointer second) {
   Step s;

@@ -53,6 +53,8 @@ struct State {
   bool in_callback = false;
   std::vector<ElementPointer> outstanding;  // named by the last callback call
   std::vector<ElementPointer> left;         // due for removal, no remover
+  // between DLM_attn_mqzdbefr and DLM_attn_mqzdaftr
+  bool selection_window_open = false;
   // hooks
   std::function<void(const std::string&)> fault_handler;
   std::function<void(const ElementPointer&)> remover;

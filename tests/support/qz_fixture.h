@@ -16,10 +16,12 @@
 #include "qzcvt.h"
 #include "qzdlm.h"
 #include "qzdwm.h"
+#include "qzidm.h"
 #include "qzin.h"
 #include "qzincl.h"
 #include "qzincl_nls.h"
 #include "qzmlt.h"
+#include "qznet.h"
 #include "qzparts1.h"
 #include "qzparts2.h"
 #include "qzpd1.h"
@@ -74,6 +76,8 @@ inline void reset_process_state() {
   qz::ut3::reset_menu_bar();
   qz_sysrt_use_real_date();
   qzk::reset();
+  qznet::reset();
+  qzidm::reset();
 }
 
 // A clean process with nothing open.
