@@ -58,11 +58,12 @@ TEST_F(DimSettings, EntryReadsTheDimensionTypeOfTheDrawing) {
 }
 
 TEST_F(DimSettings, OverlayModeReadsTheOverlayDrawingAndActivatesTheActiveMember) {
-  const int overlay = C_mltmi_miopen(12, 16);
-  const int member1 = C_mltmi_miopen(12, 16);
+  // The member models are not numbered after the overlay drawing's: the
+  // model of member n is read from FKOVY2 word 7 + n, not computed.
   const int member2 = C_mltmi_miopen(12, 16);
-  ASSERT_EQ(member1, overlay + 1);
-  ASSERT_EQ(member2, overlay + 2);
+  const int member1 = C_mltmi_miopen(12, 16);
+  const int overlay = C_mltmi_miopen(12, 16);
+  ASSERT_NE(member2, overlay + 2);
   ASSERT_EQ(C_mltmi_micrnt(overlay), 0);
   ASSERT_EQ(C_mltmi_miactv(overlay), 0);
   ModelBuilder(overlay).model_header();
@@ -73,6 +74,8 @@ TEST_F(DimSettings, OverlayModeReadsTheOverlayDrawingAndActivatesTheActiveMember
 
   FKOVY2.word(3) = 1;
   FKOVY2.word(7) = overlay;
+  FKOVY2.word(8) = member1;
+  FKOVY2.word(9) = member2;
   C_utdim_dmint2();  // no member active: the overlay drawing stays active
   EXPECT_EQ(C_utdim_gtdimtyp(), 1);
   EXPECT_EQ(MD.active(), overlay);

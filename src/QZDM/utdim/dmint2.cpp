@@ -54,9 +54,10 @@ QZ_EXTERN_C QZ_API void C_utdim_dmint2(void) {
     DMDTA.word(qz::dm::dta::kPrimaryUnit) = primary_unit(units);
   }
 
-  // With no active member the overlay drawing's model stays active.
+  // With no active member the overlay drawing's model stays active; member
+  // n's model is FKOVY2 word 7 + n while it is loaded.
   if (overlay) {
     const int member = active_member();
-    if (member != 0) C_mltmi_miactv(FKOVY2.word(kOverlayModelWord) + member);
+    if (member != 0) C_mltmi_miactv(FKOVY2.word(kOverlayModelWord + static_cast<std::size_t>(member)));
   }
 }
