@@ -104,5 +104,7 @@ void reset() {
   g_active = {0, 0};
   g_fk_flag = 0;
   g_fail.clear();
+  reset_model_info();
+  reset_window_base();
 }
 }  // namespace qz::dwm

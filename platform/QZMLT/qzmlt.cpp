@@ -135,5 +135,6 @@ void reset() {
   MODEL.clear();
   g_traversal = {};
   g_traversal_saves.clear();
+  reset_plot();
 }
 }  // namespace qz::mlt

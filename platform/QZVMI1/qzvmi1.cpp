@@ -352,5 +352,6 @@ void reset() {
   core::reset_core();
   core::reset_walk();
   reset_tables();
+  reset_extent();
 }
 }  // namespace qz::vmi1
