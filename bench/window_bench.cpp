@@ -11,6 +11,7 @@
 #include <string>
 
 #include "floor.h"
+#include "selection_floor.h"
 #include "qzdlm.h"
 #include "qzdwm.h"
 #include "qzincl.h"
@@ -71,9 +72,6 @@ const Model& model() {
   return built;
 }
 
-void visit(const ElementPointer* /*previous*/, ElementPointer* /*next*/) {}
-void (*volatile g_visit)(const ElementPointer*, ElementPointer*) = visit;
-
 void BM_WindowToGroup(benchmark::State& state) {
   const Model& built = model();
   long scanned = 0;
@@ -89,21 +87,7 @@ void BM_WindowToGroup(benchmark::State& state) {
         qz::dlm::set_script({qz::dlm::menu(4, 1), qz::dlm::end()});
       },
       [&] {
-        scanned = 0;
-        ElementPointer prev{MD.current(), 0}, next{MD.current(), 0};
-        auto call = g_visit;
-        int base = 0;
-        for (const qz::GroupBitPage* p = &GPLIST; p != nullptr; p = p->next, base += qz::GroupBitPage::kSlotsPerPage) {
-          for (int i = 800; i < 1000; ++i) {
-            for (std::uint32_t w = p->bits[i]; w != 0; w &= ~(0x80000000u >> __builtin_clz(w))) {
-              const int r = 32 * (i - 800) + __builtin_clz(w);
-              next.index = 12 * (base + r) + 1;
-              call(&prev, &next);
-              prev = next;
-              ++scanned;
-            }
-          }
-        }
+        scanned = qz::bench::walk_temporary_bits();
         benchmark::DoNotOptimize(scanned);
       },
       [&]() -> std::string {
