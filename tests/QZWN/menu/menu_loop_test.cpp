@@ -34,7 +34,9 @@ TEST_F(WindowMenu, AModeSelectedOnEntryRunsAtOnceAndAgainAfterEachOtherAction) {
                              dlm::end()});                          // size again, ended
   EXPECT_EQ(wncmd::calls(),
             (std::vector<std::string>{"size", "window 3", "size", "screen 2", "size", "size"}));
-  EXPECT_TRUE(r.shown().empty() || r.shown()[0] != 26) << "no prompt before the first command";
+  // Only window to all spoke (message 1: no elements to fit); no prompt,
+  // since a mode was always pending.
+  EXPECT_EQ(r.shown(), std::vector<int>{1});
   for (const auto& w : r.waits) EXPECT_EQ(w.mask, 0x2) << "every wait was one of the command's";
 }
 
@@ -66,6 +68,16 @@ TEST_F(WindowMenu, ADefineThatReturnsZeroLeavesTheLastModeSelected) {
   EXPECT_EQ(wncmd::calls(), (std::vector<std::string>{"define"}));
   EXPECT_TRUE(r2.named("DLM_menu_change").empty());
   EXPECT_EQ(r2.events(), (std::vector<int>{5, 5, 6}));
+}
+
+TEST_F(WindowMenu, ACommandThatComesBackWithAnotherCodeMakesTheLoopWait) {
+  // Define answers 100 when the work-station element cannot be had; the
+  // selection that ran it is still pending, so taking it again would run
+  // define for ever without a wait.
+  wncmd::define_answer() = 100;
+  const DialogueRun r = run({dlm::menu(1, 7), dlm::end()});
+  EXPECT_EQ(wncmd::calls(), (std::vector<std::string>{"define"}));
+  EXPECT_EQ(r.events(), (std::vector<int>{5, 6}));
 }
 
 TEST_F(WindowMenu, ACommandThatComesBackWithZeroMakesTheLoopWait) {
