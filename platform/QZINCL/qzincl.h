@@ -234,6 +234,7 @@ static_assert(sizeof(OvMemberTable) == OvMemberTable::kBytes, "OVLY is 2,616 wor
   X(SRPAT, 64)        /* search patterns */                               \
   X(SYCOM, 128)       /* symbol settings */                               \
   X(MRKDT, 14)        /* marker elements: 7 ElementPointer slots (model, header index) */ \
+  X(WNCOM, 32)        /* window function state (qzincl_wn.h) */            \
   X(TRELEM, 16)       /* element transform: word 0 the header-keep flag */
 
 #define QZ_DECLARE_BLOCK(name, words) extern "C" qz::WordBlock<words> name;

@@ -569,3 +569,27 @@ void select_axis(int model, const ViewState& axis, const ElementPointer& element
 void forget_axis(int model);
 void reset_overlay();
 }  // namespace qz::vmi1
+
+// ---- extent, application list, memory-full pass-through ----
+extern "C" {
+// The extent of what a window is fitted to: while WNCOM word 12 is 1, the
+// live elements of the temporary list (the current group while GPCOM2 word
+// 17 is 1), read from the selection pages, in the list's model (GPCOM2 word
+// 27, else the current model); otherwise the elements of the active detail,
+// else the active view, of the current model whose traversal class the
+// selection admits. Geometry counted: points, lines (both ends), circles
+// and arcs (ends and the quadrant points they pass), outlines and
+// multi-lines (type 21: point count, then points) and text positions; other
+// types add nothing. status := 0 with the four values, 1 (values untouched)
+// when nothing was found.
+void C_mgqry_alelmnmx(double* xmin, double* xmax, double* ymin, double* ymax, int* status);
+// The application-list check: 10000 unless a test sets another answer.
+int C_mgqry_chkaplst(void);
+// The memory-full pass-through before a temporary store (flag 1 on).
+// Recorded in the display log as "C_mgcrt_mflthrou flag".
+void C_mgcrt_mflthrou(int flag);
+}
+namespace qz::vmi1 {
+void set_application_list(int answer);
+void reset_extent();  // reset() does it too
+}  // namespace qz::vmi1
