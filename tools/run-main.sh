@@ -14,8 +14,9 @@
 # transcript, model dump and SVG picture. Its path is printed at the end.
 # Exit status 0 when every program ended with 0.
 set -euo pipefail
+[ $# -eq 0 ] || given=$(realpath -m "$1")
 cd "$(dirname "$0")/.."
-out=${1:-build/release/main-job}
+out=${given:-build/release/main-job}
 if [ $# -eq 0 ]; then
   rm -rf "$out"
 elif [ -e "$out" ] && [ -n "$(ls -A "$out")" ]; then
