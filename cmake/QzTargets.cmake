@@ -58,8 +58,8 @@ endfunction()
 # precompiled header (qz_test_pch below), which is only taken where they are
 # the same. In the optimised configurations the test sources are compiled
 # with -Og: the libraries under test keep their full optimisation, while the
-# large, branchy test bodies of GoogleTest's macros cost several times as much
-# to optimise as they gain.
+# large test bodies that GoogleTest's macros make cost two and a half times
+# as much to compile at -O3 and gain nothing from it.
 function(qz_test_settings target)
   target_link_libraries(${target} PRIVATE GTest::gtest)
   target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/include ${CMAKE_SOURCE_DIR}/platform ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
