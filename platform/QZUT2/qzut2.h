@@ -88,12 +88,17 @@ void C_intsc_crxcr(const double* circle1, const double* circle2, const double* r
 // both give 0).
 void C_intsc_lnsang(const double* line1, const double* line2, double* angle);
 // Crossing of two stored elements: points (type 1), lines (2), circles and
-// arcs (3, as full circles) and multi-lines (21, the segment nearest the
-// element's reference taken as an unbounded line); lines are unbounded.
+// arcs (3, as full circles), curves (15, every segment, offset curves
+// included; the curve evaluation below) and multi-lines (21, the segment
+// nearest the element's reference taken as an unbounded line); lines are
+// unbounded. A crossing of a curve is a sign change of the gap (or a
+// touching within the resolution) along its segments; two curves cross
+// where their points meet within the resolution.
 // Of several crossings the one with the least sum of squared distances to
 // refA and refB (a null reference is left out). A point element gives the
 // point of the other element that belongs to it (the foot on a line, the
-// ptxcr point of a circle, the other point itself). *status 0 found, 1 none,
+// ptxcr point of a circle, the foot on a curve, the other point itself).
+// *status 0 found, 1 none,
 // 2 failure (an element unreadable or of another type).
 void C_intsc_point(const ElementPointer* a, const ElementPointer* b, const double* refA, const double* refB,
                    double* point, int* status);
@@ -102,8 +107,9 @@ void C_intsc_point(const ElementPointer* a, const ElementPointer* b, const doubl
 // The segment count n and the shown range of a curve element (type 15):
 // f and l the first and last shown segment numbers (reals 0 and 2,
 // truncated), pf and pl their parameters (reals 1 and 3). n from the
-// payload length P: (P - 14) / 20 for subtypes 0, 1 and 4, (P - 14) / 4 for
-// subtype 3; an offset curve (subtype 2) has its base curve's count (the
+// payload length P: (P - 14) / 20 for subtypes 0, 1 and 4 (the segments,
+// the closing point and the two offset-group words), (P - 8) / 4 - 1 for
+// subtype 3 (its points less one); an offset curve (subtype 2) has its base curve's count (the
 // curve whose header index is its word 10). *status 0, or 1 when the element
 // is no readable curve (outputs untouched). Null outputs are skipped.
 void C_splin_spinfo(const ElementPointer* curve, int* count, int* first, double* first_param, int* last,
@@ -111,6 +117,89 @@ void C_splin_spinfo(const ElementPointer* curve, int* count, int* first, double*
 // 1 when x lies between p and q (either order, ends included within the
 // resolution), else 0.
 int C_splin_betwen(double x, double p, double q);
+
+// ---- curve evaluation ----
+// Segment k of a curve (1 to n, n as C_splin_spinfo counts) runs from
+// parameter 0 to 1:
+//   subtypes 0 and 4: the cubic through the segment's start point with its
+//     start tangent vector and the next start point (the closing point after
+//     the last segment) with the segment's end tangent vector;
+//   subtype 1 (ellipse): each quarter the rational quadratic arc from its
+//     start point P to the next start point, with middle control point
+//     P + T/sqrt(2) (T the stored start tangent) and weight 1/sqrt(2), so that
+//     both stored tangents are its derivatives (the stored
+//     T = 1.4142135623731 (Q - P), Q = P + next - centre, fits it);
+//   subtype 3 (point curve): the straight run from point k to point k + 1;
+//     a closed outline stores its first point again, so no closing segment
+//     is added;
+//   subtype 2 (offset curve): the point of its base (the curve whose header
+//     index is its word 10) plus the total offset (real 4) along the base's
+//     left normal, the unit tangent turned by +90 degrees.
+// The shown range (reals 0 to 3) does not bound the searches below: they
+// run over every segment (a corner may extend a curve beyond its shown
+// end). Segment numbers and counts read from the data are checked against
+// its length; a segment outside 1 to n is refused.
+//
+// A bay is the record of one segment, kBayReals (16) doubles (qz_curve.h):
+// real 0 the form (1 cubic, 2 ellipse quarter, 3 straight; plus 10 in power
+// form), real 1 the offset along the left normal; the stored form holds in
+// reals 2-13 the start point, start tangent, the four further reals, end
+// tangent and end point; the power form the coefficients of X, Y and W
+// (t^0 first; the point is (X/W, Y/W)).
+//
+// Bay of segment k into bay[16] in the stored form (an offset curve: its
+// base's segment with the total offset in real 1). Result 0, or 1 when the
+// element is no readable curve or k is outside 1 to n (bay untouched).
+int C_splin_getbay(const ElementPointer* curve, int segment, double* bay);
+// The power form of a bay into out (out may be bay). Result 0, or 1 for an
+// unknown form or values that are not finite (out untouched). A bay already
+// in power form is copied.
+int C_splin_blnbay(const double* bay, double* out);
+// The point of a bay (either form) at parameter t in [0, 1], and, when
+// tangent is not null, the derivative there. *status 0, 1 for a bad bay, a
+// t outside [0, 1] or no point there (outputs untouched).
+void C_splin_baypt(double t, const double* bay, double* tangent, double* point, int* status);
+// Crossings of the unbounded line through `base` with the direction of the
+// line record (its unit normal n in reals 0-1; real 2 is not read, the line
+// is n·X = n·base) and the segment of a bay between parameters t0 and t1
+// (either order, clipped to [0, 1]); a touching point (gap within the
+// resolution) counts. *status 0 found: point at the smallest parameter,
+// point2 the next crossing (point again when there is one only), params[0]
+// and params[1] their parameters, pair[0] the number of crossings in the
+// interval, pair[1] the sense at point (1 when the segment passes to the
+// side of n as t grows, -1 to the other side, 0 touching); 1 none; 2 a null
+// pointer, a bad bay or a bad interval. Outputs only on 0; params and pair
+// may be null.
+void C_intsc_lnxrp2(const double* base, const double* line, const double* bay, double t0, double t1,
+                    double* params, double* point, double* point2, int* pair, int* status);
+// Foot of a point on a curve: foot := the point of the curve nearest to
+// `point` over every segment (of places equally near within the resolution,
+// the one nearest `reference`; a null reference is the point itself),
+// tangent := the unit tangent there (the running direction), segment and
+// parameter its place. *status 0, 1 when the curve is unreadable or has no
+// point (outputs untouched). foot may be point; tangent, segment and
+// parameter may be null.
+void C_splin_ptxrp(const double* point, const ElementPointer* curve, const double* reference, double* foot,
+                   double* tangent, int* segment, double* parameter, int* status);
+// The point of a curve whose tangent is parallel to a line (the touching
+// point of a line of that direction), nearest to `point`: result := it,
+// angle := the angle of the curve's running direction there (radians,
+// atan2), place[0] its segment (as a real) and place[1] its parameter
+// (place may be null). The sine of the angle between the two directions is
+// compared with kAngleEpsilon. *status 0, 1 when no tangent is parallel, 2
+// an unreadable curve, a line without direction or a null pointer.
+void C_splin_rpangl(const double* line, const ElementPointer* curve, const double* point, double* result,
+                    double* angle, double* place, int* status);
+// Circle data of an ellipse curve (subtype 1, four quarters): centre (reals
+// 0-1), the semi-axis lengths a and b (2, 3; a along the axis within an
+// eighth of a turn of the first quarter's start point) and the angle of that
+// axis (4, radians). *status 0, 1 when it is no ellipse curve (opposite
+// quarter points not symmetric about one centre within the resolution).
+void C_splin_cvrpel(const ElementPointer* curve, double* data, int* status);
+// The ellipse of an ellipse curve: centre (reals 0-1) and the first and
+// second semi-axis vectors (2-3 and 4-5; the second turned from the first
+// in the curve's running sense). Statuses as C_splin_cvrpel.
+void C_splin_cvrpe2(const ElementPointer* curve, double* ellipse, int* status);
 
 // ---- closed point curves (type 15, subtype 3) ----
 // A subtype-3 curve is its shown range (reals 0 to 3) and the points after

@@ -103,9 +103,9 @@ int my_curve(ElementData& d, const AxisMap& m) {
       return 0;
     }
     case 3: {
-      if (p < 14 + 4) return 1;
-      const std::size_t n = (p - 14) / 4;
-      for (std::size_t i = 0; i <= n; ++i) my_map_point(d, m, 8 + 4 * i);
+      if (p < 8 + 4) return 1;
+      const std::size_t n = (p - 8) / 4;
+      for (std::size_t i = 0; i < n; ++i) my_map_point(d, m, 8 + 4 * i);
       return 0;
     }
     case 2:
