@@ -14,44 +14,9 @@ namespace {
 
 using qz::geom::kPi;
 
-// The stored tangent constant of ellipse quarters.
-constexpr double kStoredRoot2 = 1.4142135623731;
-
-struct EllipseSpec {
-  double cx, cy, a, b, theta;
-  // The point at eccentric angle phi.
-  void at(double phi, double& x, double& y) const {
-    const double u = a * std::cos(phi), w = b * std::sin(phi);
-    x = cx + u * std::cos(theta) - w * std::sin(theta);
-    y = cy + u * std::sin(theta) + w * std::cos(theta);
-  }
-  // (x'/a)^2 + (y'/b)^2 - 1 in the ellipse's own axes.
-  double residual(double x, double y) const {
-    const double dx = x - cx, dy = y - cy;
-    const double u = dx * std::cos(theta) + dy * std::sin(theta);
-    const double w = -dx * std::sin(theta) + dy * std::cos(theta);
-    return u * u / (a * a) + w * w / (b * b) - 1.0;
-  }
-};
-
-// The 47 reals of an ellipse curve: range, four quarters, closing point and
-// the offset-group real.
-std::vector<double> ellipse_reals(const EllipseSpec& e) {
-  std::vector<double> r = {1, 0, 4, 1};
-  double px[5], py[5];
-  for (int i = 0; i <= 4; ++i) e.at(i * kPi / 2, px[i], py[i]);
-  for (int i = 0; i < 4; ++i) {
-    const double qx = px[i] + px[i + 1] - e.cx, qy = py[i] + py[i + 1] - e.cy;
-    r.insert(r.end(), {px[i], py[i], kStoredRoot2 * (qx - px[i]), kStoredRoot2 * (qy - py[i]), 0, 0, 0, 0,
-                       kStoredRoot2 * (px[i + 1] - qx), kStoredRoot2 * (py[i + 1] - qy)});
-  }
-  r.insert(r.end(), {px[0], py[0], 0});
-  return r;
-}
-
-// A one-segment cubic: (0, 0) to (10, 0) with tangents (10, 10) and
-// (10, -10): x = 10t, y = 10t - 10t^2 (a hump of height 2.5 at t = 0.5).
-std::vector<double> hump_reals() { return {1, 0, 1, 1, 0, 0, 10, 10, 0, 0, 0, 0, 10, -10, 10, 0, 0}; }
+using qz::test::EllipseSpec;
+using qz::test::ellipse_reals;
+using qz::test::hump_reals;
 
 class Curve : public qz::test::GeomModel {
  protected:
@@ -59,11 +24,7 @@ class Curve : public qz::test::GeomModel {
     GeomModel::SetUp();
     UNITS.set_real(8, 0.001);
   }
-  ElementPointer offset_of(const ElementPointer& base, double d) {
-    auto w = qz::test::words_of({1, 0, 4, 1, d});
-    w.push_back(base.index);
-    return store(15, 2, w);
-  }
+  ElementPointer offset_of(const ElementPointer& base, double d) { return offset_curve(base, d, {1, 0, 4, 1}); }
   // The point and derivative of segment k at t through the bay services.
   bool bay_point(const ElementPointer& c, int k, double t, double* p, double* d) {
     double bay[16];
