@@ -22,6 +22,8 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 // Steps of the bracket refinements: enough to shrink [0, 1] below the
 // spacing of doubles.
 constexpr int kRefineSteps = 200;
+// Rounds of alternating feet in a closest approach of two segments.
+constexpr int kApproachSteps = 30;
 
 bool finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 
@@ -63,7 +65,8 @@ double my_golden_min(const std::function<double(double)>& f, double lo, double h
   double a = lo, b = hi;
   double c = b - r * (b - a), d = a + r * (b - a);
   double fc = val(c), fd = val(d);
-  for (int i = 0; i < kRefineSteps && b - a > 0.0; ++i) {
+  const double spacing = 4.0 * std::numeric_limits<double>::epsilon() * std::max(1.0, std::fabs(lo) + std::fabs(hi));
+  for (int i = 0; i < kRefineSteps && b - a > spacing; ++i) {
     if (fc <= fd) {
       b = d;
       d = c;
@@ -285,6 +288,11 @@ std::vector<double> roots(const std::function<double(double)>& g, double a, doub
     if (!has_l && !has_r) continue;
     if (has_l && (gs[i - 1] * gi <= 0.0 || std::fabs(gs[i - 1]) < std::fabs(gi))) continue;
     if (has_r && (gs[i + 1] * gi <= 0.0 || std::fabs(gs[i + 1]) < std::fabs(gi))) continue;
+    if ((!has_l || gs[i - 1] == gi) && (!has_r || gs[i + 1] == gi)) {
+      // A plateau: the sample is as near 0 as its neighbourhood.
+      if (std::fabs(gi) <= touch) out.push_back(ts[i]);
+      continue;
+    }
     const double lo = has_l ? ts[i - 1] : ts[i];
     const double hi = has_r ? ts[i + 1] : ts[i];
     const double sense = gi > 0.0 ? 1.0 : -1.0;
@@ -334,7 +342,14 @@ std::optional<Place> nearest(const Curve& c, Vec2 point, Vec2 reference) {
       if (i < kSamples && !(f[u] <= f[u + 1] || std::isnan(f[u + 1]))) continue;
       const double lo = static_cast<double>(std::max(0, i - 1)) / kSamples;
       const double hi = static_cast<double>(std::min(kSamples, i + 1)) / kSamples;
-      double t;
+      // Inside a plateau the sample itself is as near as any place.
+      const bool flat = (i == 0 || f[u] == f[u - 1]) && (i == kSamples || f[u] == f[u + 1]);
+      double t = static_cast<double>(i) / kSamples;
+      if (flat) {
+        const Eval e = eval(s, t);
+        if (e.ok) found.push_back({{k, t, e.p, e.d}, geom::distance(e.p, point)});
+        continue;
+      }
       const double slo = slope(lo), shi = slope(hi);
       if (slo < 0.0 && shi > 0.0)
         t = my_bisect(slope, lo, hi, slo);
@@ -442,7 +457,7 @@ bool my_closest(const Segment& sa, const Segment& sb, double t, double u, double
         },
         std::max(0.0, around - h), std::min(1.0, around + h));
   };
-  for (int i = 0; i < 60; ++i) {
+  for (int i = 0; i < kApproachSteps; ++i) {
     const Eval ea = eval(sa, t);
     if (!ea.ok) return false;
     u = foot(sb, ea.p, u, step);
@@ -480,10 +495,10 @@ double my_edges(Vec2 p, Vec2 q, Vec2 r, Vec2 s, bool& crossing, double& alpha, d
 }
 
 std::vector<Vec2> my_polyline(const Segment& s, bool& ok) {
-  std::vector<Vec2> pts(kSamples + 1);
+  std::vector<Vec2> pts(kCrossingSamples + 1);
   ok = true;
-  for (int i = 0; i <= kSamples; ++i) {
-    const Eval e = eval(s, static_cast<double>(i) / kSamples);
+  for (int i = 0; i <= kCrossingSamples; ++i) {
+    const Eval e = eval(s, static_cast<double>(i) / kCrossingSamples);
     ok = ok && e.ok;
     pts[static_cast<std::size_t>(i)] = e.p;
   }
@@ -499,44 +514,83 @@ std::vector<Vec2> crossings(const Curve& a, const Curve& b) {
       if (geom::coincident(p, q)) return;
     out.push_back(p);
   };
-  const double step = 1.0 / kSamples;
+  struct Box {
+    Vec2 lo, hi;
+  };
+  auto box_of = [](const std::vector<Vec2>& pts, std::size_t from, std::size_t to) {
+    Box bx{pts[from], pts[from]};
+    for (std::size_t i = from; i <= to; ++i) {
+      bx.lo = {std::min(bx.lo.x, pts[i].x), std::min(bx.lo.y, pts[i].y)};
+      bx.hi = {std::max(bx.hi.x, pts[i].x), std::max(bx.hi.y, pts[i].y)};
+    }
+    return bx;
+  };
+  auto apart = [](const Box& p, const Box& q, double gap) {
+    return p.lo.x > q.hi.x + gap || q.lo.x > p.hi.x + gap || p.lo.y > q.hi.y + gap || q.lo.y > p.hi.y + gap;
+  };
+  std::vector<std::vector<Vec2>> pb;
+  for (const Segment& sb : b.segments) {
+    bool okb = false;
+    pb.push_back(my_polyline(sb, okb));
+    if (!okb) pb.back().clear();
+  }
+  const double step = 1.0 / kCrossingSamples;
+  int approaches = 0;
   for (const Segment& sa : a.segments) {
     bool oka = false;
     const auto pa = my_polyline(sa, oka);
     if (!oka) continue;
-    for (const Segment& sb : b.segments) {
-      bool okb = false;
-      const auto pb = my_polyline(sb, okb);
-      if (!okb) continue;
+    const Box ba = box_of(pa, 0, pa.size() - 1);
+    for (std::size_t kb = 0; kb < b.segments.size(); ++kb) {
+      const Segment& sb = b.segments[kb];
+      const auto& pts = pb[kb];
+      if (pts.empty()) continue;
+      const Box bb = box_of(pts, 0, pts.size() - 1);
+      double longest = 0.0;
+      for (std::size_t j = 0; j + 1 < pts.size(); ++j) longest = std::max(longest, geom::distance(pts[j], pts[j + 1]));
+      if (apart(ba, bb, 0.5 * longest + geom::resolution())) continue;
+      // Per edge of A: crossings with edges of B, and its nearest edge of B.
+      std::vector<double> gaps(pa.size() - 1, std::numeric_limits<double>::infinity());
+      std::vector<std::size_t> nearest_j(pa.size() - 1, 0);
+      std::vector<bool> crossed(pa.size() - 1, false);
       for (std::size_t i = 0; i + 1 < pa.size(); ++i) {
-        double nearest_gap = std::numeric_limits<double>::infinity();
-        std::size_t nearest_j = 0;
-        bool crossed = false;
-        for (std::size_t j = 0; j + 1 < pb.size(); ++j) {
+        const Box ea = box_of(pa, i, i + 1);
+        const double reach = 0.25 * (geom::distance(pa[i], pa[i + 1]) + longest) + geom::resolution();
+        if (apart(ea, bb, reach)) continue;
+        for (std::size_t j = 0; j + 1 < pts.size(); ++j) {
+          if (apart(ea, box_of(pts, j, j + 1), reach)) continue;
           bool crossing = false;
           double al = 0.0, be = 0.0;
-          const double gap = my_edges(pa[i], pa[i + 1], pb[j], pb[j + 1], crossing, al, be);
+          const double gap = my_edges(pa[i], pa[i + 1], pts[j], pts[j + 1], crossing, al, be);
           if (crossing) {
             double t = (static_cast<double>(i) + al) * step, u = (static_cast<double>(j) + be) * step;
             Vec2 at;
-            if (my_newton(sa, sb, t, u, at) ||
-                my_closest(sa, sb, (static_cast<double>(i) + al) * step, (static_cast<double>(j) + be) * step,
-                           step, at))
+            if (my_newton(sa, sb, t, u, at)) {
               keep(at);
-            crossed = true;
-          } else if (gap < nearest_gap) {
-            nearest_gap = gap;
-            nearest_j = j;
+            } else if (approaches < kMaxApproaches) {
+              ++approaches;
+              if (my_closest(sa, sb, (static_cast<double>(i) + al) * step, (static_cast<double>(j) + be) * step,
+                             step, at))
+                keep(at);
+            }
+            crossed[i] = true;
+          } else if (gap < gaps[i]) {
+            gaps[i] = gap;
+            nearest_j[i] = j;
           }
         }
-        // A closest approach without a crossing: the curves may touch.
-        const double chord = geom::distance(pa[i], pa[i + 1]) + geom::distance(pb[nearest_j], pb[nearest_j + 1]);
-        if (!crossed && nearest_gap <= 0.25 * chord + geom::resolution()) {
-          Vec2 at;
-          if (my_closest(sa, sb, (static_cast<double>(i) + 0.5) * step,
-                         (static_cast<double>(nearest_j) + 0.5) * step, 2 * step, at))
-            keep(at);
-        }
+      }
+      // Closest approaches without a crossing nearby: the curves may touch.
+      for (std::size_t i = 0; i < gaps.size() && approaches < kMaxApproaches; ++i) {
+        if (crossed[i] || (i > 0 && crossed[i - 1]) || (i + 1 < gaps.size() && crossed[i + 1])) continue;
+        if ((i > 0 && gaps[i - 1] < gaps[i]) || (i + 1 < gaps.size() && gaps[i + 1] < gaps[i])) continue;
+        const double reach = 0.25 * (geom::distance(pa[i], pa[i + 1]) + longest) + geom::resolution();
+        if (!(gaps[i] <= reach)) continue;
+        ++approaches;
+        Vec2 at;
+        if (my_closest(sa, sb, (static_cast<double>(i) + 0.5) * step, (static_cast<double>(nearest_j[i]) + 0.5) * step,
+                       2 * step, at))
+          keep(at);
       }
     }
   }

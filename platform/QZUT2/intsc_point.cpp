@@ -31,7 +31,7 @@ std::optional<Shape> my_shape(const ElementPointer* e, const double* ref) {
   // A multi-line: its segment nearest to ref.
   Shape s;
   const double count = d->real(0);
-  if (!(count >= 2.0) || count != std::trunc(count) || 2 * static_cast<std::size_t>(count) + 1 > d->reals())
+  if (!(count >= 2.0) || count != std::trunc(count) || 2.0 * count + 1.0 > static_cast<double>(d->reals()))
     return std::nullopt;
   const auto n = static_cast<std::size_t>(count);
   double best = std::numeric_limits<double>::infinity();

@@ -26,10 +26,12 @@
 //                   point searches (a segment of these forms turns at most a
 //                   few times, so a sign change or a local extremum of the
 //                   searched function falls into one interval);
-//   kRootTolerance  a local extremum of a searched function within this of
-//                   0 counts as a touching root, measured in the function's
-//                   own unit (the caller passes the resolution for lengths,
-//                   kAngleEpsilon for sines).
+//   touch           a local extremum of a searched function within this of
+//                   0 counts as a touching root, in the function's own unit
+//                   (the callers pass the resolution for lengths and
+//                   kAngleEpsilon for sines);
+//   kMaxApproaches, kCrossingSamples  the bounds of a crossing of two
+//                   curves (below).
 //
 // Workload: curves of a few dozen segments; each search is linear in the
 // segments (kSamples evaluations per segment, then a refinement to the last
@@ -152,7 +154,13 @@ std::vector<Place> places_where(const Curve& c, const std::function<double(const
 // The points where two curves meet within the resolution: crossings of
 // their sample polylines refined by Newton steps on both parameters, and
 // closest approaches of the polylines refined by alternating feet (touching
-// curves). Points that coincide within the resolution are kept once.
+// curves), at most kMaxApproaches of those per call (curves that overlap
+// meet everywhere, and any of their common points will do). Points that
+// coincide within the resolution are kept once.
+inline constexpr int kMaxApproaches = 8;
+// Sample intervals per segment of the polylines whose crossings start the
+// Newton steps (each pair of segments costs their square).
+inline constexpr int kCrossingSamples = 16;
 std::vector<Vec2> crossings(const Curve& a, const Curve& b);
 
 // The ellipse of a subtype-1 curve: centre and the two principal semi-axis

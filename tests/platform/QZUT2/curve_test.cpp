@@ -295,4 +295,43 @@ TEST_F(Curve, TangentParallelToALine) {
   }
 }
 
+TEST_F(Curve, DamagedCurvesAreRefused) {
+  const double nan = std::nan("");
+  auto with_nan = hump_reals();
+  with_nan[6] = nan;  // the start tangent
+  const ElementPointer line = store_reals(2, 0, {0, 1, 0, 0, 1});
+  const ElementPointer hump = store_reals(15, 0, hump_reals());
+  const ElementPointer self_offset = offset_curve(hump, 1, {1, 0, 1, 1});
+  const ElementPointer on_offset = offset_curve(self_offset, 1, {1, 0, 1, 1});
+  const struct {
+    const char* name;
+    ElementPointer e;
+  } cases[] = {
+      {"a point that is no number", store_reals(15, 0, with_nan)},
+      {"an unknown subtype", store_reals(15, 5, hump_reals())},
+      {"shorter than one segment", store(15, 0, std::vector<std::int32_t>(33, 0))},
+      {"shorter than its range", store_reals(15, 3, {1, 0, 1})},
+      {"a point curve of one point", store_reals(15, 3, {1, 0, 1, 1, 2, 2})},
+      {"an offset curve of an offset curve", on_offset},
+      {"an offset curve of a line", offset_curve(line, 1, {1, 0, 1, 1})},
+      {"an offset curve whose base lies past the headers", offset_curve(ElementPointer{model, 1 << 24}, 1, {1, 0, 1, 1})},
+      {"an offset curve whose base is negative", offset_curve(ElementPointer{model, -11}, 1, {1, 0, 1, 1})},
+      {"an offset curve without its base word", store_reals(15, 2, {1, 0, 1, 1, 1})},
+  };
+  for (const auto& c : cases) {
+    double bay[16] = {77}, p[2] = {1, 1}, foot[2] = {9, 9};
+    int st = -1;
+    EXPECT_EQ(C_splin_getbay(&c.e, 1, bay), 1) << c.name;
+    EXPECT_EQ(bay[0], 77.0) << c.name;
+    C_splin_ptxrp(p, &c.e, p, foot, nullptr, nullptr, nullptr, &st);
+    EXPECT_EQ(st, 1) << c.name;
+    EXPECT_EQ(foot[0], 9.0) << c.name;
+    C_intsc_point(&c.e, &line, p, p, foot, &st);
+    EXPECT_EQ(st, 2) << c.name;
+    const double ln[5] = {0, 1, 0, 0, 1};
+    C_splin_rpangl(ln, &c.e, p, foot, nullptr, nullptr, &st);
+    EXPECT_EQ(st, 2) << c.name;
+  }
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 // offset curves with other elements.
 #include <array>
 #include <cmath>
+#include <limits>
 
 #include "qz_geom2d.h"
 #include "qz_tolerance.h"
@@ -411,6 +412,14 @@ TEST_F(IntscElements, CurvesAndOffsetCurves) {
     const double tol = c.a == &touch ? 1e-6 : 1e-9;
     EXPECT_NEAR(p[0], c.point[0], tol) << c.name;
     EXPECT_NEAR(p[1], c.point[1], tol) << c.name;
+  }
+  // A multi-line whose count is beyond every size is unreadable.
+  for (double huge : {1e190, std::numeric_limits<double>::infinity()}) {
+    const ElementPointer ml = store_reals(21, 0, {huge, 0, 0, 1, 1});
+    double q[2];
+    int s2 = -1;
+    C_intsc_point(&ml, &y1, nullptr, nullptr, q, &s2);
+    EXPECT_EQ(s2, 2) << huge;
   }
   // A curve that cannot be read fails.
   const ElementPointer orphan = offset_curve(ElementPointer{model, 0}, 1, {1, 0, 4, 1});

@@ -2,6 +2,7 @@
 // multi-lines and the text rule (angle, readability, justification, mirror).
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "qz_geom2d.h"
@@ -267,6 +268,10 @@ TEST_F(Telem, RefusalsChangeNothing) {
   EXPECT_EQ(C_geom_telem(kId, kMaps[1].to, &short_text), 1);
   const ElementPointer bad_count = store_reals(21, 0, {5, 0, 0, 1, 1});
   EXPECT_EQ(C_geom_telem(kId, kMaps[1].to, &bad_count), 1);
+  for (double huge : {1e190, std::numeric_limits<double>::infinity()}) {
+    const ElementPointer ml = store_reals(21, 0, {huge, 0, 0, 1, 1});
+    EXPECT_EQ(C_geom_telem(kId, kMaps[1].to, &ml), 1) << "a count beyond every size";
+  }
   const ElementPointer outside{model, 12 * 1000 + 1};
   EXPECT_EQ(C_geom_telem(kId, kMaps[1].to, &outside), 1);
   const ElementPointer no_model{model + 1, 1};
