@@ -153,6 +153,8 @@ bool my_segments(const ElementData& d, double offset, Curve& c) {
 
 }  // namespace
 
+int samples_of(const Segment& s) { return s.form == kStraight ? kStraightSamples : kSamples; }
+
 Segment make_segment(Form form, Vec2 p0, Vec2 t0, Vec2 t1, Vec2 p1, double offset) {
   Segment s;
   s.form = form;
@@ -333,18 +335,19 @@ std::optional<Place> nearest(const Curve& c, Vec2 point, Vec2 reference) {
       const Eval e = eval(s, t);
       return e.ok ? geom::dot(e.p - point, e.d) : kNaN;
     };
+    const int n = samples_of(s);
     std::array<double, kSamples + 1> f{};
-    for (int i = 0; i <= kSamples; ++i) f[static_cast<std::size_t>(i)] = dist2(static_cast<double>(i) / kSamples);
-    for (int i = 0; i <= kSamples; ++i) {
+    for (int i = 0; i <= n; ++i) f[static_cast<std::size_t>(i)] = dist2(static_cast<double>(i) / n);
+    for (int i = 0; i <= n; ++i) {
       const auto u = static_cast<std::size_t>(i);
       if (std::isnan(f[u])) continue;
       if (i > 0 && !(f[u] <= f[u - 1] || std::isnan(f[u - 1]))) continue;
-      if (i < kSamples && !(f[u] <= f[u + 1] || std::isnan(f[u + 1]))) continue;
-      const double lo = static_cast<double>(std::max(0, i - 1)) / kSamples;
-      const double hi = static_cast<double>(std::min(kSamples, i + 1)) / kSamples;
+      if (i < n && !(f[u] <= f[u + 1] || std::isnan(f[u + 1]))) continue;
+      const double lo = static_cast<double>(std::max(0, i - 1)) / n;
+      const double hi = static_cast<double>(std::min(n, i + 1)) / n;
       // Inside a plateau the sample itself is as near as any place.
-      const bool flat = (i == 0 || f[u] == f[u - 1]) && (i == kSamples || f[u] == f[u + 1]);
-      double t = static_cast<double>(i) / kSamples;
+      const bool flat = (i == 0 || f[u] == f[u - 1]) && (i == n || f[u] == f[u + 1]);
+      double t = static_cast<double>(i) / n;
       if (flat) {
         const Eval e = eval(s, t);
         if (e.ok) found.push_back({{k, t, e.p, e.d}, geom::distance(e.p, point)});
@@ -385,7 +388,7 @@ std::vector<Place> places_where(const Curve& c, const std::function<double(const
           const Eval e = eval(s, t);
           return e.ok ? g(e) : kNaN;
         },
-        0.0, 1.0, kSamples, touch);
+        0.0, 1.0, samples_of(s), touch);
     for (double t : ts) {
       const Eval e = eval(s, t);
       if (!e.ok) continue;
@@ -494,11 +497,14 @@ double my_edges(Vec2 p, Vec2 q, Vec2 r, Vec2 s, bool& crossing, double& alpha, d
   return std::min({point_edge(p, r, s), point_edge(q, r, s), point_edge(r, p, q), point_edge(s, p, q)});
 }
 
+// Sample points of a segment: its two ends for a straight run (its offset
+// is straight too), kCrossingSamples intervals otherwise.
 std::vector<Vec2> my_polyline(const Segment& s, bool& ok) {
-  std::vector<Vec2> pts(kCrossingSamples + 1);
+  const int n = s.form == kStraight ? 1 : kCrossingSamples;
+  std::vector<Vec2> pts(static_cast<std::size_t>(n) + 1);
   ok = true;
-  for (int i = 0; i <= kCrossingSamples; ++i) {
-    const Eval e = eval(s, static_cast<double>(i) / kCrossingSamples);
+  for (int i = 0; i <= n; ++i) {
+    const Eval e = eval(s, static_cast<double>(i) / n);
     ok = ok && e.ok;
     pts[static_cast<std::size_t>(i)] = e.p;
   }
@@ -534,18 +540,19 @@ std::vector<Vec2> crossings(const Curve& a, const Curve& b) {
     pb.push_back(my_polyline(sb, okb));
     if (!okb) pb.back().clear();
   }
-  const double step = 1.0 / kCrossingSamples;
   int approaches = 0;
   for (const Segment& sa : a.segments) {
     bool oka = false;
     const auto pa = my_polyline(sa, oka);
     if (!oka) continue;
     const Box ba = box_of(pa, 0, pa.size() - 1);
+    const double step = 1.0 / static_cast<double>(pa.size() - 1);
     for (std::size_t kb = 0; kb < b.segments.size(); ++kb) {
       const Segment& sb = b.segments[kb];
       const auto& pts = pb[kb];
       if (pts.empty()) continue;
       const Box bb = box_of(pts, 0, pts.size() - 1);
+      const double step_b = 1.0 / static_cast<double>(pts.size() - 1);
       double longest = 0.0;
       for (std::size_t j = 0; j + 1 < pts.size(); ++j) longest = std::max(longest, geom::distance(pts[j], pts[j + 1]));
       if (apart(ba, bb, 0.5 * longest + geom::resolution())) continue;
@@ -563,14 +570,14 @@ std::vector<Vec2> crossings(const Curve& a, const Curve& b) {
           double al = 0.0, be = 0.0;
           const double gap = my_edges(pa[i], pa[i + 1], pts[j], pts[j + 1], crossing, al, be);
           if (crossing) {
-            double t = (static_cast<double>(i) + al) * step, u = (static_cast<double>(j) + be) * step;
+            double t = (static_cast<double>(i) + al) * step, u = (static_cast<double>(j) + be) * step_b;
             Vec2 at;
             if (my_newton(sa, sb, t, u, at)) {
               keep(at);
             } else if (approaches < kMaxApproaches) {
               ++approaches;
-              if (my_closest(sa, sb, (static_cast<double>(i) + al) * step, (static_cast<double>(j) + be) * step,
-                             step, at))
+              if (my_closest(sa, sb, (static_cast<double>(i) + al) * step, (static_cast<double>(j) + be) * step_b,
+                             std::max(step, step_b), at))
                 keep(at);
             }
             crossed[i] = true;
@@ -588,8 +595,8 @@ std::vector<Vec2> crossings(const Curve& a, const Curve& b) {
         if (!(gaps[i] <= reach)) continue;
         ++approaches;
         Vec2 at;
-        if (my_closest(sa, sb, (static_cast<double>(i) + 0.5) * step, (static_cast<double>(nearest_j[i]) + 0.5) * step,
-                       2 * step, at))
+        if (my_closest(sa, sb, (static_cast<double>(i) + 0.5) * step,
+                       (static_cast<double>(nearest_j[i]) + 0.5) * step_b, 2 * std::max(step, step_b), at))
           keep(at);
       }
     }

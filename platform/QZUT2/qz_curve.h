@@ -26,6 +26,7 @@
 //                   point searches (a segment of these forms turns at most a
 //                   few times, so a sign change or a local extremum of the
 //                   searched function falls into one interval);
+//                   kStraightSamples for a straight run;
 //   touch           a local extremum of a searched function within this of
 //                   0 counts as a touching root, in the function's own unit
 //                   (the callers pass the resolution for lengths and
@@ -53,6 +54,10 @@ using geom::Vec2;
 
 inline constexpr double kWeightEpsilon = 1e-12;
 inline constexpr int kSamples = 64;
+// Sample intervals of a straight run (or its offset): the searched
+// functions along it (a gap to a line or circle, a squared distance, a
+// constant angle) turn at most once.
+inline constexpr int kStraightSamples = 8;
 
 // 1/sqrt(2): the middle weight of an ellipse quarter, and the factor that
 // turns its stored start tangent into the offset of its middle control point.
@@ -101,6 +106,8 @@ std::optional<Segment> segment_of_bay(const double* bay);
 void power_bay(const Segment& s, double* bay);
 
 Eval eval(const Segment& s, double t);
+// Sample intervals of the searches along a segment.
+int samples_of(const Segment& s);
 
 // A readable curve: its own subtype and shown range, and its segments (the
 // base's, each with the total offset, for an offset curve).

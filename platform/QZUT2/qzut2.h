@@ -41,6 +41,10 @@
 //   count and its shown range (first segment and parameter, last segment
 //   and parameter).
 // - C_splin_betwen(x, p, q): non-zero when x lies between p and q.
+// - The curve services (C_splin_getbay, _blnbay, _baypt, _ptxrp, _rpangl,
+//   _cvrpel, _cvrpe2, C_intsc_lnxrp2): segment records, feet with the
+//   segment and parameter, touching points of a line direction and the
+//   ellipse of an ellipse curve, by the curve evaluation stated below.
 // - C_tool1_dpswap(a, b, n), C_tool1_dpsto(src, dst, n): exchange and copy
 //   of n doubles.
 #pragma once
