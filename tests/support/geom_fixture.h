@@ -26,7 +26,7 @@ inline std::vector<std::int32_t> words_of(const std::vector<double>& reals) {
 // The stored tangent constant of ellipse quarters.
 inline constexpr double kStoredRoot2 = 1.4142135623731;
 
-struct EllipseSpec {
+struct EllipseAxes {
   double cx, cy, a, b, theta;
   // The point at eccentric angle phi.
   void at(double phi, double& x, double& y) const {
@@ -45,7 +45,7 @@ struct EllipseSpec {
 
 // The 47 reals of an ellipse curve: range, four quarters, closing point and
 // the offset-group real.
-inline std::vector<double> ellipse_reals(const EllipseSpec& e) {
+inline std::vector<double> ellipse_reals(const EllipseAxes& e) {
   std::vector<double> r = {1, 0, 4, 1};
   double px[5], py[5];
   for (int i = 0; i <= 4; ++i) e.at(i * 3.141592653589793 / 2, px[i], py[i]);

@@ -14,7 +14,7 @@ namespace {
 
 using qz::geom::kPi;
 
-using qz::test::EllipseSpec;
+using qz::test::EllipseAxes;
 using qz::test::ellipse_reals;
 using qz::test::hump_reals;
 
@@ -36,7 +36,7 @@ class Curve : public qz::test::GeomModel {
   }
 };
 
-const EllipseSpec kTilted{3, -2, 5, 2, 0.3};
+const EllipseAxes kTilted{3, -2, 5, 2, 0.3};
 
 TEST_F(Curve, EllipseQuartersLieOnTheEllipse) {
   const ElementPointer e = store_reals(15, 1, ellipse_reals(kTilted));

@@ -221,9 +221,9 @@ TEST_F(Vmi1Geometry, EndPointsRefused) {
 }
 
 TEST_F(Vmi1Geometry, EllipseRecordOfAnEllipseCurve) {
-  const qz::test::EllipseSpec spec{3, -2, 5, 2, 0.3};
-  const ElementPointer full = store_reals(15, 1, qz::test::ellipse_reals(spec));
-  auto half = qz::test::ellipse_reals(spec);
+  const qz::test::EllipseAxes axes{3, -2, 5, 2, 0.3};
+  const ElementPointer full = store_reals(15, 1, qz::test::ellipse_reals(axes));
+  auto half = qz::test::ellipse_reals(axes);
   half[0] = 2;  // quarters 2 and 3: from the second axis end to its opposite
   half[1] = 0;
   half[2] = 3;
