@@ -165,7 +165,17 @@ TEST_F(Vmi1Geometry, EndPointsAndDirections) {
   const ElementPointer ellipse = store_reals(15, 1, qz::test::ellipse_reals({0, 0, 5, 2, 0}));
   const ElementPointer offset = offset_curve(hump, 1, {1, 0.5, 1, 0.5});
   const ElementPointer ml = zigzag();
-  const double r5 = 1 / std::sqrt(5.0);
+  // The members a dimension takes its ends from, besides: lines as the model
+  // builder stores them, y = 2 with normal (0, -1) and c = -2 (positions -1
+  // and -4 are x = 1 and x = 4; the running direction (-1, 0) in either
+  // order), and a curve shown from inside one of its segments.
+  const ElementPointer falling = store_reals(2, 0, {0, -1, -2, -1, -4});
+  const ElementPointer rising = store_reals(2, 0, {0, -1, -2, -4, -1});
+  auto shown = qz::test::circle_curve_reals(0, 0, 10);
+  shown[1] = 0.5;  // from the middle of quarter 1 to the end of quarter 2
+  shown[2] = 2;
+  const ElementPointer part = store_reals(15, 1, shown);
+  const double r5 = 1 / std::sqrt(5.0), h = std::sqrt(0.5);
   const struct {
     const char* name;
     const ElementPointer* e;
@@ -178,6 +188,9 @@ TEST_F(Vmi1Geometry, EndPointsAndDirections) {
       {"closed ellipse", &ellipse, {5, 0}, {5, 0}, {0, 1}, {0, 1}},
       {"offset curve at the top of its base", &offset, {5, 3.5}, {5, 3.5}, {1, 0}, {1, 0}},
       {"multi-line", &ml, {0, 0}, {20, 10}, {1, 0}, {1, 0}},
+      {"line, positions falling", &falling, {1, 2}, {4, 2}, {-1, 0}, {-1, 0}},
+      {"line, positions rising", &rising, {4, 2}, {1, 2}, {-1, 0}, {-1, 0}},
+      {"circle curve, part shown", &part, {10 * h, 10 * h}, {-10, 0}, {-h, h}, {0, -1}},
   };
   for (const auto& c : cases) {
     double s[2] = {9, 9}, e[2] = {9, 9}, sd[2] = {9, 9}, ed[2] = {9, 9};
@@ -195,44 +208,6 @@ TEST_F(Vmi1Geometry, EndPointsAndDirections) {
     EXPECT_EQ(st, 0);
     EXPECT_EQ(s2[0], s[0]);
     EXPECT_EQ(e2[1], e[1]);
-  }
-}
-
-// The members a dimension takes its ends from: lines as the model builder
-// stores them (either order of the positions), an arc, and a curve shown
-// from inside one of its segments.
-TEST_F(Vmi1Geometry, EndPointsOfDimensionMembers) {
-  const double h = std::sqrt(0.5);
-  auto shown = qz::test::circle_curve_reals(0.0, 0.0, 10.0);
-  shown[1] = 0.5;  // from the middle of quarter 1 to the end of quarter 2
-  shown[2] = 2.0;
-  const ElementPointer curve = store_reals(15, 1, shown);
-  // The line y = 2 with normal (0, -1), c = -2: positions -1 and -4 are
-  // x = 1 and x = 4; its running direction (-1, 0) either way.
-  const ElementPointer forth = store_reals(2, 0, {0.0, -1.0, -2.0, -1.0, -4.0});
-  const ElementPointer back = store_reals(2, 0, {0.0, -1.0, -2.0, -4.0, -1.0});
-  const ElementPointer arc = store_reals(3, 1, {1.0, 1.0, 2.0, 0.0, kPi / 2});
-  const struct {
-    const char* name;
-    const ElementPointer* e;
-    double p1[2], p2[2], t1[2], t2[2];
-  } cases[] = {
-      {"line, positions falling", &forth, {1, 2}, {4, 2}, {-1, 0}, {-1, 0}},
-      {"line, positions rising", &back, {4, 2}, {1, 2}, {-1, 0}, {-1, 0}},
-      {"quarter arc", &arc, {3, 1}, {1, 3}, {0, 1}, {-1, 0}},
-      {"circle curve, part shown", &curve, {10 * h, 10 * h}, {-10, 0}, {-h, h}, {0, -1}},
-  };
-  for (const auto& c : cases) {
-    double p1[2] = {}, p2[2] = {}, t1[2] = {}, t2[2] = {};
-    int st = 1;
-    C_mgqry_endpts(c.e, p1, p2, t1, t2, &st);
-    ASSERT_EQ(st, 0) << c.name;
-    for (int i = 0; i < 2; ++i) {
-      EXPECT_NEAR(p1[i], c.p1[i], 1e-9) << c.name;
-      EXPECT_NEAR(p2[i], c.p2[i], 1e-9) << c.name;
-      EXPECT_NEAR(t1[i], c.t1[i], 1e-9) << c.name;
-      EXPECT_NEAR(t2[i], c.t2[i], 1e-9) << c.name;
-    }
   }
 }
 
