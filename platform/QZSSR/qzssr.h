@@ -36,7 +36,7 @@ const std::vector<Call>& calls();
 // The calls as text, "NAME a b ... @model:index" (the element part only when
 // an element was passed), for readable assertions.
 std::vector<std::string> log();
-// Forgets the log.
+// Forgets the log and puts the display values back to their defaults.
 void reset();
 }  // namespace qz::display
 
@@ -94,4 +94,21 @@ inline constexpr double kDeviceWidth = 1000.0, kDeviceHeight = 500.0;
 void fail_draw_all(int count = 1);
 // Disarms fail_draw_all (reset() does it too).
 void reset_window_display();
+}  // namespace qz::display
+
+// ---- display values ----
+extern "C" {
+// The display unit value: the factor by which the corner functions scale
+// their small offsets (resolution × value × 1000) and tolerances (0.1 ×
+// value). A setting of this stand-in, kDefaultMmUnits until a test changes
+// it; never recorded in the display log.
+double SSR_qval_MMUnits();
+}
+
+namespace qz::display {
+inline constexpr double kDefaultMmUnits = 1.0;
+// Sets the value SSR_qval_MMUnits answers.
+void set_mm_units(double v);
+// Puts the display values back to their defaults (reset() does it too).
+void reset_values();
 }  // namespace qz::display
