@@ -35,3 +35,11 @@ namespace qz::cvt {
 void set_set_max(int max);
 void reset_set_max();  // back to 1000
 }  // namespace qz::cvt
+
+// ---- model type change ----
+extern "C" {
+// Sets the model type of the current drawing (1 and 2 older formats, 3
+// the current one): C_sgldbl_qrymtype answers it from then on. Other types
+// are refused with 1 (the answer stays); 0 set.
+int C_sgldbl_chgmdtyp(int type);
+}

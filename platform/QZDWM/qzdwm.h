@@ -65,3 +65,11 @@ DwmModelInfo* window_info(int window);
 // Forgets pages, windows, flags and injected errors.
 void reset();
 }  // namespace qz::dwm
+
+// ---- window data of a model ----
+extern "C" {
+// Gives the window manager back the window data kept for model `model`
+// (the stand-in keeps none). Recorded in the display log as
+// "DWM_mwh_RestoreData model". 0.
+int DWM_mwh_RestoreData(int model);
+}
