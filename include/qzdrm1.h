@@ -284,14 +284,16 @@ QZ_API int C_osut_clnhost(const char* in, char* out);
  * to 8 characters and ':'; then the directory fitted to 14; a non-empty
  * name follows exactly one separator (one ending the directory is not
  * doubled). Directory and name end at their first blank. 0; 1 for a volume
- * that is no directory volume (or a host or directory that cannot be
- * fitted). out: QZ_DRM_PATH_MAX + 1 bytes. */
+ * that is no directory volume, a name that is no valid file name (it would
+ * leave the directory), or a host or directory that cannot be fitted. out:
+ * QZ_DRM_PATH_MAX + 1 bytes. */
 QZ_API int C_osut_mkpath2(int mode, int volume, const char* directory, const char* name, char* out);
 /* Display path of a drawing file of a directory volume: the cleaned host,
  * ':', the directory, one separator (not doubled), and for a non-empty
  * name the name and the configured extension; each text ends at its first
  * blank; the second argument is not used. 0; 1 for a volume that is no
- * directory volume, a volume without a host, or a path longer than
+ * directory volume, a volume without a host, a name that is no valid file
+ * name (it would leave the directory), or a path longer than
  * QZ_DRM_PATH_MAX (out then empty). */
 QZ_API int C_osut_make_full_path(int volume, const char* unused, const char* directory, const char* name,
                                  char* out);

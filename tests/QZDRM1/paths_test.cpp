@@ -72,6 +72,14 @@ TEST_F(Paths, FullPathRefusals) {
     EXPECT_EQ(full(volume, "D:\\DATA", "P1", &r), "");
     EXPECT_EQ(r, 1);
   }
+  for (const char* name : {"..\\..\\X", "A/B", "..", "CON"}) {
+    SCOPED_TRACE(name);
+    int r = -1;
+    EXPECT_EQ(full(1, "D:\\DATA", name, &r), "") << "a name may not leave its directory";
+    EXPECT_EQ(r, 1);
+    dirpath(1, 1, "D:\\DATA", name, &r);
+    EXPECT_EQ(r, 1);
+  }
   const std::string dir = "D:\\" + std::string(QZ_DRM_PATH_MAX, 'd');
   int r = -1;
   EXPECT_EQ(full(1, dir.c_str(), "P1", &r), "") << "longer than a path holds";

@@ -1,7 +1,7 @@
 // Full path of a drawing file of an operating-system-directory volume, as
 // the user exits and the drawing information show it: host, ':', the
-// directory, one separator of the host style, the name and the configured
-// extension. Texts end at their first blank (directories with blanks are
+// directory, one separator of the host style, the name (a valid file name)
+// and the configured extension. Texts end at their first blank (directories with blanks are
 // not supported).
 //
 // Workload: one path per user exit.
@@ -25,6 +25,8 @@ QZ_EXTERN_C QZ_API int C_osut_make_full_path(int volume, const char* /*group*/, 
                      qz::drm::up_to_blank(directory, QZ_DRM_PATH_MAX + 1);
   if (path.back() != sep) path += sep;
   const std::string file = qz::drm::up_to_blank(name, QZ_DRM_PATH_MAX + 1);
+  // the name stays inside the directory: no separator, no ".."
+  if (!file.empty() && C_osut_ckname(file.c_str()) != 0) return 1;
   if (!file.empty()) path += file + C_drm_cfgext_os();
   if (path.size() > QZ_DRM_PATH_MAX) return 1;
   path.copy(out, path.size());

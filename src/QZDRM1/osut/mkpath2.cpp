@@ -1,8 +1,8 @@
 // Display path of a directory of an operating-system-directory volume,
 // optionally led by its host and followed by a file name: the host fitted to
 // 8 characters, the directory to 14, exactly one separator of the host
-// style before the name. Texts end at their first blank (directories with
-// blanks are not supported).
+// style before the name, which must be a valid file name. Texts end at
+// their first blank (directories with blanks are not supported).
 //
 // Workload: one path per drawing shown.
 #include <array>
@@ -26,6 +26,8 @@ QZ_EXTERN_C QZ_API int C_osut_mkpath2(int mode, int volume, const char* director
   path += fitted.data();
   const std::string file = qz::drm::up_to_blank(name, CFU_NAME_MAX);
   if (!file.empty()) {
+    // the name stays inside the directory: no separator, no ".."
+    if (C_osut_ckname(file.c_str()) != 0) return 1;
     const char sep = qz::drm::separator_of(volume);
     if (path.empty() || path.back() != sep) path += sep;
     path += file;
