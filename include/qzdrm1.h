@@ -14,6 +14,290 @@ QZ_BEGIN_DECLS
  * when the table refuses (the model is not open). */
 QZ_API int C_drm_flclose(int model);
 
+/* ---- drm: user settings ----
+ * The identity of the logged-in user and the default places of drawings,
+ * one set per process, filled by the host after the login. The fields are
+ * fixed-width and blank-padded by the setters (user ID 8, password 8, group
+ * 4, subgroup 6, directory 255, extension 4 bytes), zero-filled by
+ * C_drm_cfinit, all zero when the library is loaded. Setters take a
+ * zero-terminated text (null: empty) and return 0. Each text getter returns
+ * its own buffer, overwritten by its next call: copy the text before calling
+ * the same getter again. A changed user ID or password (and C_drm_cfinit)
+ * empties the cache of granted privilege checks. */
+
+/* Zero-fills user ID, password, group, subgroup and directory, sets both
+ * default volumes to 0 and copies the system flag word of QZFILE (byte
+ * 1284) unchanged; the extension keeps its value. 0. */
+QZ_API int C_drm_cfinit(void);
+/* User ID and password: blank-filled, then the first min(length, 8)
+ * characters. 0. */
+QZ_API int C_drm_cfsuid(const char* text);
+QZ_API int C_drm_cfspsw(const char* text);
+/* System flag: 1 for value 1 (drawings in operating-system directories by
+ * default), else 0. 0. */
+QZ_API int C_drm_cfssys(int value);
+/* Native default volume and default volume of operating-system directories
+ * (volume ids, kept as one byte). 0. */
+QZ_API int C_drm_cfsdrv(int volume);
+QZ_API int C_drm_cfsdrv_os(int volume);
+/* Group (4), subgroup (6), operating-system directory (255) and file
+ * extension of drawing files (4, with its dot, e.g. ".DRW"): blank-filled,
+ * then the first min(length, width) characters. 0. */
+QZ_API int C_drm_cfsgrp(const char* text);
+QZ_API int C_drm_cfssgp(const char* text);
+QZ_API int C_drm_cfsdir_os(const char* text);
+QZ_API int C_drm_cfsext_os(const char* text);
+/* The 8 bytes of the user ID / password and a zero byte, trailing blanks
+ * included (empty after C_drm_cfinit). The password is handed out for the
+ * logins of the storage service only; nothing of this library shows or
+ * logs it. */
+QZ_API const char* C_drm_cfguid(void);
+QZ_API const char* C_drm_cfgpsw(void);
+/* The system flag. */
+QZ_API int C_drm_cfgsys(void);
+/* The default volume ids. */
+QZ_API int C_drm_cfgdrv(void);
+QZ_API int C_drm_cfgdrv_os(void);
+/* Group, subgroup, directory, extension: the field up to its first blank
+ * (an inner blank ends it too), zero-filled behind. */
+QZ_API const char* C_drm_cfggrp(void);
+QZ_API const char* C_drm_cfgsgp(void);
+QZ_API const char* C_drm_cfgdir_os(void);
+QZ_API const char* C_drm_cfgext_os(void);
+
+/* ---- drm: volumes ----
+ * A volume is a one-byte id of the directory service's volume table. Kinds
+ * 8 and 16 are counterpart volumes; any other kind with access mode 4 an
+ * operating-system-directory volume; the rest native volumes. */
+
+/* Connects a volume: counterpart kinds by C_drm_volchk_jv, all others by
+ * C_drm_volchk_qz. 0 connected; 1 connected but not usable (native: its
+ * directory is missing on the host; counterpart: no login registered); 2
+ * cannot connect. */
+QZ_API int C_drm_volchk(int volume);
+/* Native and operating-system-directory volumes: host and path part must
+ * be there; the host's server must not be older than the storage
+ * interface (majors, then the tens of the minors); the login of the user
+ * settings opens or reuses the connection; a drive-style native volume
+ * gets its control mode (drive letter, access mode digit; '0' for an access
+ * mode outside 1 to 3); then the volume's directory is checked (drive
+ * style: the path part of a directory volume, else "x:\" of its drive;
+ * slash style: the path part of a directory volume, else "/" and the path
+ * part): missing gives 1. Results as C_drm_volchk. */
+QZ_API int C_drm_volchk_qz(int volume);
+/* Counterpart volumes: socket item 2 opens a socket (2 when it cannot be
+ * opened); 1 when no counterpart login is registered, else 0. */
+QZ_API int C_drm_volchk_jv(int volume);
+/* Disconnects a volume: counterpart kinds by C_drm_volcut_jv, others by
+ * C_drm_volcut_qz (nothing to do, 0). */
+QZ_API int C_drm_volcut(int volume);
+QZ_API int C_drm_volcut_qz(int volume);
+/* Socket item 2 closes the socket C_drm_volchk_jv opened: 0 closed, 2 when
+ * none could be closed; other items 0. */
+QZ_API int C_drm_volcut_jv(int volume);
+
+/* Room of each text output of C_drm_dcgethv modes 0 and 1 (texts are cut
+ * to fit with their zero byte). */
+#define QZ_DRM_TEXT_OUT 256
+/* Volume items for other functions. An undefined volume (kind 0), or a
+ * non-counterpart volume with access mode 0, gives 0 at once. Modes:
+ *  0, 1: out1 = host, out2 = path part ("" for counterpart kinds; untouched
+ *        when missing); 0, or 1 (outputs untouched) without a host.
+ *  2: volume class: kind 1 3 (12 directory volume), kind 2 2 (12), kind 4 6
+ *     (12), kinds 8 and 16 4, others 0. Mode 5 as 2 but kind 1 directory
+ *     13, kind 4 directory 16, kind 16 7.
+ *  3: counterpart kinds (bit 8 or 16) with a registered login: out1 the
+ *     login ID, out2 the password, 8 blank-padded bytes each; 1. Else 0 and
+ *     nothing written. The password is for the caller's login only.
+ *  4: as 3 with the counterpart group (4 bytes) and user (6 bytes).
+ *  other: 0. */
+QZ_API int C_drm_dcgethv(int mode, int volume, char* out1, char* out2);
+
+/* ---- drm: privilege checks ----
+ * Privilege codes (0 passed): -2 counterpart host unreachable; -4
+ * counterpart login ID not found; -6 group not found; -7 user or directory
+ * not found; -8 counterpart user without the privilege; -9 volume unusable;
+ * -10 no counterpart login registered; -11 to -13 and -14 to -17 of
+ * C_drm_chkprv2; 2 directory check failed otherwise; positive: the native
+ * privilege lookup's own result (60 host unreachable). Native volumes ask
+ * the privilege volume (QZFILE byte 10) when one is set, else their own
+ * host; counterpart volumes ask with their registered login, the others
+ * with the user settings. */
+
+/* The twelve privilege values (2 granted) of the user for a volume, group
+ * and user into values. Native: the lookup's values and result; counterpart:
+ * all 2 when the user is found (0), all 0 and the lookup's result when not,
+ * -2 (values untouched) when the host is unreachable; directory volumes:
+ * all 2, 0, no lookup. -9 volume unusable, -10 no counterpart login, 1 for
+ * a null values (values untouched on every failure not named). */
+QZ_API int C_drm_getprv(int volume, const char* group, const char* user, int32_t* values);
+/* One privilege kind on one place: kind 0 asks whether user ID, group and
+ * user (or directory) are known, kinds 1 to 4 are judged by the lookup. A
+ * grant is cached (100 entries, oldest dropped) and answers its repeats
+ * without a connection or a lookup. Codes above. */
+QZ_API int C_drm_chkprv1(int kind, int volume, const char* group, const char* name);
+/* Empties the cache of granted checks. 0. */
+QZ_API int C_drm_chkprv1_term(void);
+/* An operation from a source place to a target place. Two native volumes:
+ * one lookup judges both (-14 a volume or the privilege volume unusable, -15
+ * the target host missing). Otherwise the source needs kind 1 (operations
+ * 6, 7) or 4, the target kind 2 (operations 6, 8) or 3: -14 / -15 source /
+ * target volume unusable, -16 / -17 no counterpart login, the target's -6
+ * to -8 as -11 to -13; other codes unchanged. */
+QZ_API int C_drm_chkprv2(int operation, int source, const char* source_group, const char* source_user,
+                         int target, const char* target_group, const char* target_user);
+
+/* ---- drm: directory check ---- */
+
+/* Whether the directory of a place exists: the user directory of a group on
+ * a native volume, the host directory on a directory volume (counterpart
+ * volumes always pass). A directory name holding "/" on a drive-style
+ * directory volume, or ":" or "\" on a slash-style one, gives 4 without a
+ * host question. Found directories are cached (100 entries, oldest
+ * dropped) until C_drm_dirchk_term. 0 exists; 1 root missing, 2 "QZHOME"
+ * missing, 3 group missing, 4 user or directory missing or refused; 60
+ * volume or host unusable; 99 other failures. */
+QZ_API int C_drm_dirchk(int volume, const char* group, const char* name);
+/* Empties the directory cache. 0. */
+QZ_API int C_drm_dirchk_term(void);
+
+/* ---- flut: retained selection settings ----
+ * One selection descriptor (QZ_WILD_SETTINGS_BYTES) and one display option
+ * block (QZ_OPT_SETTINGS_BYTES native, QZ_OPT_SETTINGS_OS_BYTES for
+ * operating-system directories) per selection kind for the whole run.
+ * Results 0 ok, 1 failure. */
+#define QZ_WILD_SETTINGS_BYTES 200
+#define QZ_OPT_SETTINGS_BYTES 60
+#define QZ_OPT_SETTINGS_OS_BYTES 56
+
+/* Adds a record for kind 0. */
+QZ_API int C_flut_wildinit(void);
+/* Copies the kind's descriptor with the saved flag bit (bit 0) of the
+ * native (_os: directory) view ORed into word 0 and the saved wildcard name
+ * of that view in its name field. A kind without a record gets a new one
+ * (name "*", sort and date fields from the run-wide values, both date
+ * words today as year x 1000 + day of the year); 1 only when memory runs
+ * out or out is null. */
+QZ_API int C_flut_wildrtrv(int kind, void* descriptor);
+QZ_API int C_flut_wildrtrv_os(int kind, void* descriptor);
+/* Stores a descriptor: the view's saved flag bit is bit 0 of word 0 (kept
+ * cleared in the stored copy), its saved wildcard name the name field cut
+ * to 47 (_os: 43) characters. 1 when the kind has no record. */
+QZ_API int C_flut_wildrplc(int kind, const void* descriptor);
+QZ_API int C_flut_wildrplc_os(int kind, const void* descriptor);
+/* Frees every record. */
+QZ_API int C_flut_wildterm(void);
+/* Sort mode 1 to 6 (others: 1) is kept at once; with 1 <= start <= end <=
+ * 20 start and end are kept and every record's sort fields recomputed (0),
+ * else 1. */
+QZ_API int C_flut_wildsort(int mode, int start, int end);
+/* Date mode 1 or 2, written into every record; 1 for other values. */
+QZ_API int C_flut_wilddate(int mode);
+/* Puts a drawing name or wildcard (at most 47 characters) into the kind's
+ * descriptor, sets its flag bit 0 and stores it back; 1 when the name does
+ * not fit or the descriptor cannot be had. */
+QZ_API int C_flut_drwwld(int kind, const char* name);
+QZ_API int C_flut_drwwld_os(int kind, const char* name);
+/* Set (0) and get a mode value kept for the selection dialogs. */
+QZ_API int C_flut_drwwldst(int mode);
+QZ_API int C_flut_drwwldgt(void);
+
+/* Add a record for kind 0 (native / directory list). */
+QZ_API int C_flut_optinit(void);
+QZ_API int C_flut_optinit_os(void);
+/* Copy the kind's block, making a record when there is none (native: words
+ * 4 to 6 1, word 8 255; directory: word 4 1 and bytes 48 to 55 the
+ * configured extension; both: words 0, 2, 3 the run-wide options). */
+QZ_API int C_flut_optrtrv(int kind, void* block);
+QZ_API int C_flut_optrtrv_os(int kind, void* block);
+/* Store a block; 1 when the kind has no record. */
+QZ_API int C_flut_optrplc(int kind, const void* block);
+QZ_API int C_flut_optrplc_os(int kind, const void* block);
+/* Free every record of the list. */
+QZ_API int C_flut_optterm(void);
+QZ_API int C_flut_optterm_os(void);
+/* Value 0 or 1 becomes the run-wide image (word 0), text (word 2) or
+ * preview (word 3) option and is written into every block of the list; 1
+ * for other values. */
+QZ_API int C_flut_optimage(int value);
+QZ_API int C_flut_opttext(int value);
+QZ_API int C_flut_optprev(int value);
+QZ_API int C_flut_optimage_os(int value);
+QZ_API int C_flut_opttext_os(int value);
+QZ_API int C_flut_optprev_os(int value);
+
+/* ---- flut: file options ---- */
+
+/* Drawing system flag: get / set (0). */
+QZ_API int C_flut_cfgsys(void);
+QZ_API int C_flut_cfssys(int flag);
+/* Model type of new drawings (1, 2 older formats, 3 current): get / set. */
+QZ_API int C_flut_qrymtype(void);
+QZ_API int C_flut_chgmdtyp(int type);
+/* Compress flag, PROFILE word 0 (1: store drawings compressed). */
+QZ_API int C_flut_gtcomprs(void);
+QZ_API int C_flut_stcomprs(int flag);
+/* Model selection type; setting it also sets menu-bar item 94 to 1 for a
+ * non-zero type, else 0. */
+QZ_API int C_flut_gtmdlsel(void);
+QZ_API int C_flut_stmdlsel(int type);
+/* Before a drawing call: keeps the current model slot and sets the model
+ * type to 3 when the drawing system flag is set, else to the model type of
+ * new drawings. 0. */
+QZ_API int C_flut_stflopt_pre(void);
+/* After a drawing call: sets the model type from the current model and
+ * gives the window manager back the window data of the kept slot and of
+ * the current one (each by its parent model when it has one), making the
+ * kept slot current for its own part and the called one current again. 0. */
+QZ_API int C_flut_stflopt_post(void);
+
+/* ---- osut: operating-system path utilities ----
+ * Drawings of operating-system-directory volumes are files in host
+ * directories. Host style: kind 1 separates with '/', other kinds with '\';
+ * counterpart volumes are refused (1) by every function that takes a
+ * volume. The rules of names, extensions and fitted texts are those of the
+ * path utility library (qzcfu.h). */
+
+/* Longest path of C_osut_mkpath2 and C_osut_make_full_path (out holds one
+ * byte more). */
+#define QZ_DRM_PATH_MAX 512
+/* The name with / without the configured extension of drawing files; 1
+ * when none is configured, else the path library's result. */
+QZ_API int C_osut_addext(const char* name, char* out);
+QZ_API int C_osut_delext(const char* name, char* out);
+/* 0 when the name is a valid file name. */
+QZ_API int C_osut_ckname(const char* name);
+/* A text made into a file name (path library's rule). */
+QZ_API int C_osut_cvname(const char* in, char* out);
+/* Host, directory and name joined in a host style (1 '\', 2 '/'). */
+QZ_API int C_osut_mkpath(int style, const char* host, const char* directory, const char* name, char* out);
+/* The volume's host fitted to width characters (out: width + 1 bytes). */
+QZ_API int C_osut_cvthst(int volume, int width, char* out);
+/* The directory fitted to width characters in the volume's host style
+ * (out: width + 1 bytes); 1 for a counterpart volume. */
+QZ_API int C_osut_cvtdir(int volume, const char* directory, int width, char* out);
+/* The operating-system-directory volume of a host, 0 none. */
+QZ_API int C_osut_getdrv(const char* host);
+/* The host name of a host text. */
+QZ_API int C_osut_clnhost(const char* in, char* out);
+/* Directory path of a directory volume: mode 1 leads with the host fitted
+ * to 8 characters and ':'; then the directory fitted to 14; a non-empty
+ * name follows exactly one separator (one ending the directory is not
+ * doubled). Directory and name end at their first blank. 0; 1 for a volume
+ * that is no directory volume, a name that is no valid file name (it would
+ * leave the directory), or a host or directory that cannot be fitted. out:
+ * QZ_DRM_PATH_MAX + 1 bytes. */
+QZ_API int C_osut_mkpath2(int mode, int volume, const char* directory, const char* name, char* out);
+/* Display path of a drawing file of a directory volume: the cleaned host,
+ * ':', the directory, one separator (not doubled), and for a non-empty
+ * name the name and the configured extension; each text ends at its first
+ * blank; the second argument is not used. 0; 1 for a volume that is no
+ * directory volume, a volume without a host, a name that is no valid file
+ * name (it would leave the directory), or a path longer than
+ * QZ_DRM_PATH_MAX (out then empty). */
+QZ_API int C_osut_make_full_path(int volume, const char* unused, const char* directory, const char* name,
+                                 char* out);
+
 QZ_END_DECLS
 
 #endif

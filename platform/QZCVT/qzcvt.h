@@ -50,3 +50,11 @@ namespace qz::cvt {
 void set_wndsp(int code, int32_t first, int32_t second);
 void reset_wndsp();
 }  // namespace qz::cvt
+
+// ---- model type change ----
+extern "C" {
+// Sets the model type of the current drawing (1 and 2 older formats, 3
+// the current one): C_sgldbl_qrymtype answers it from then on. Other types
+// are refused with 1 (the answer stays); 0 set.
+int C_sgldbl_chgmdtyp(int type);
+}

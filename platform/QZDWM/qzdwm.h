@@ -123,3 +123,11 @@ namespace qz::dwm {
 void set_window_base(double width, double height);
 void reset_window_base();
 }  // namespace qz::dwm
+
+// ---- window data of a model ----
+extern "C" {
+// Gives the window manager back the window data kept for model `model`
+// (the stand-in keeps none). Recorded in the display log as
+// "DWM_mwh_RestoreData model". 0.
+int DWM_mwh_RestoreData(int model);
+}

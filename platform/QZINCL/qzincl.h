@@ -226,6 +226,7 @@ static_assert(sizeof(OvMemberTable) == OvMemberTable::kBytes, "OVLY is 2,616 wor
   X(QZPF2, 256)       /* system parameters */                             \
   X(QZPF3, 8192)      /* system parameters */                             \
   X(QZPRF, 64)        /* profile settings */                              \
+  X(PROFILE, 64)      /* word 0: the compress flag shared with the host */ \
   X(QZRSTR, 1024)     /* restart settings */                              \
   X(KANJI, 64)        /* character-code settings */                       \
   X(LWLS2, 64)        /* current line width and style */                  \

@@ -139,6 +139,7 @@ void reset() {
   g_traversal_saves.clear();
   g_close_calls.clear();
   reset_plot();
+  reset_micsav();
 }
 std::vector<int> close_calls() { return g_close_calls; }
 }  // namespace qz::mlt

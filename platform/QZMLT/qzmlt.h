@@ -10,6 +10,7 @@
 // models); every call is a table lookup.
 #pragma once
 
+#include <utility>
 #include <cstdint>
 #include <vector>
 
@@ -80,4 +81,21 @@ inline constexpr int kPlotReals = 8;
 // Sets the plot flag and reals of model m (kept until reset_plot or reset).
 void set_plot(int m, int flag, const double (&reals)[kPlotReals]);
 void reset_plot();
+}  // namespace qz::mlt
+
+// ---- current-slot save ----
+extern "C" {
+// Save (mode 1) or restore (mode 2) of the current-model choice around a
+// drawing call: mode 1 remembers model m, mode 2 makes model m current and
+// forgets the remembered one. Every call is recorded. Result: 0; 1 for
+// another mode or a model that is not open (nothing changes).
+int C_mltmi_micsav(int mode, int m);
+}
+namespace qz::mlt {
+// The (mode, model) pairs C_mltmi_micsav was called with, in order, and the
+// model mode 1 remembered (0 none).
+std::vector<std::pair<int, int>> micsav_calls();
+int micsav_remembered();
+// Empties the record and forgets the remembered model.
+void reset_micsav();
 }  // namespace qz::mlt

@@ -3,51 +3,20 @@
 // temporary folder and QZVOL names it): logins, groups, users, the twelve
 // values, the four kinds, part-number fields; truncated and damaged files
 // are refused.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include "platform/QZNET/store_fixture.h"
+#include "support/qzprvgen_run.h"
 #include "qzprvfile.h"
-
-extern char** environ;
 
 namespace qz::test {
 namespace {
 
-// Runs qzprvgen on a definition text in <folder>/QZHOME; true when the
-// privilege file was written.
 bool generate(const fs::path& folder, const std::string& definition) {
-  fs::create_directories(folder / "QZHOME");
-  std::ofstream(folder / "QZHOME" / "PRVDEF.SYS") << definition;
-  std::vector<std::string> env = {"QZ_DRIVES=Q=" + folder.string(), "QZVOL=Q",
-                                  "ASAN_OPTIONS=detect_leaks=0"};
-  for (char** e = environ; *e != nullptr; ++e)
-    if (std::strncmp(*e, "QZ_DRIVES=", 10) != 0 && std::strncmp(*e, "QZVOL=", 6) != 0 &&
-        std::strncmp(*e, "ASAN_OPTIONS=", 13) != 0)
-      env.emplace_back(*e);
-  std::vector<char*> envp;
-  for (auto& s : env) envp.push_back(s.data());
-  envp.push_back(nullptr);
-  std::string program = QZPRVGEN, lang = "-LANG_E";
-  char* argv[] = {program.data(), lang.data(), nullptr};
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  pid_t pid = 0;
-  const int r = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  if (r != 0) return false;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return fs::is_regular_file(folder / "QZHOME" / "PRPRPRPR.PR4");
+  return generate_privileges(folder, definition);
 }
 
-std::string sample_definition() {
-  std::ifstream in(QZ_SAMPLE_PRVDEF);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+std::string sample_definition() { return sample_privilege_definition(); }
 
 class Privileges : public StoreFixture {
  protected:
