@@ -7,6 +7,7 @@
 #include <array>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "QZDM/internal/dm_members.h"
 #include "dm_fixture.h"
@@ -233,6 +234,19 @@ TEST_F(ValueText, UnitModeZeroTakesTheStoredValueTextAndLeavesDmtxt) {
   // A dimension without a text member has no stored value text.
   qz::dm::set_slot(qz::dm::kSlotText, ElementPointer{t.model, 0});
   EXPECT_EQ(hex(piece(1, 1.0, 2)), hex(F + F));
+  // Nor has one whose text record is damaged (too short for a text): the
+  // pieces of the text split before are not taken for it.
+  const std::int32_t hv[QZ_HEADER_VALUES] = {1000, 3, 1};
+  const std::vector<std::int32_t> words(5, -1);
+  ElementPointer damaged{};
+  int status = 1;
+  C_mgcrt_stoelm_l(hv, 5, words.data(), nullptr, &damaged, &status);
+  ASSERT_EQ(status, 0);
+  C_fkdm1_dmbrkt(1, &t);
+  qz::dm::set_slot(qz::dm::kSlotText, damaged);
+  EXPECT_EQ(hex(piece(1, 1.0, 2)), hex(F + F));
+  EXPECT_EQ(hex(std::string(reinterpret_cast<const char*>(DMTXT.bytes(txt::kPrimaryByte, 5).data()), 5)),
+            hex(F + "1/4" + F)) << "DMTXT as it was";
 }
 
 TEST_F(ValueText, ZeroSuppressionOfTheFirstValue) {
