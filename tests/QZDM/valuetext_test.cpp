@@ -128,6 +128,10 @@ TEST_F(ValueText, PiecesByteForByte) {
       {"inches carry into a foot", {.unit = 6}, 1, 11.997, 2, F + "1'0.00" + IN + F},
       {"whole feet by the carry", {.unit = 6}, 1, 36.0, 2, F + "3'0.00" + IN + F},
       {"one foot exactly", {.unit = 6}, 1, 12.0, 0, F + "1'0" + IN + F},
+      // The feet factor falls short of 1/12 by a few millionths, so a large
+      // length can leave an inch part just above 12: it carries, keeping
+      // what lies past the 12 inches.
+      {"the carry keeps what lies past 12 inches", {.unit = 6}, 1, 12000.004, 4, F + "1000'0.0040" + IN + F},
       {"no carry below the rounding", {.unit = 6}, 1, 11.99, 2, F + "11.99" + IN + F},
       {"fraction inches", {.unit = 6}, 1, 14.5, -8, F + "1'2 1/2" + IN + F},
       {"fraction inches carry", {.unit = 6}, 1, 11.97, -8, F + "1'" + IN + F},
