@@ -293,6 +293,108 @@ QZ_API int C_utdim_ckoutscl(const ElementPointer* dim);
  * last byte that is not a blank, 0 for 16 blanks or a null field. */
 QZ_API int C_utdim_lstdmc(const char field[16]);
 
+/* ---- utdim: dimension value text ----
+ *
+ * The texts are single bytes and may hold the control bytes of dimension
+ * texts: 255 frames a formatted value, "$" joins an upper and a lower line,
+ * 0x15 b ... 0x16 is a stacked block (b 0x10 or 0x01 a tolerance pair by the
+ * tolerance text height mode, 0x11 a stacked fraction), 0x14 0x06 and 0x14
+ * 0x07 the steps of a stacked fraction, "[" encloses a tolerance pair in
+ * height mode 2; "!", "'" and 0x22 mark degrees, minutes and seconds of
+ * angles and feet and inches of lengths. No text is terminated. */
+
+/* One piece of a dimension text: at most 80 bytes into text, their number
+ * into *length. Modes: 1 primary value, 2 secondary value (decimals the
+ * decimals code of that line), -1 primary tolerance texts, -2 secondary
+ * tolerance texts (any other mode below 1 as -2), 3 an angle in degrees
+ * (decimals the angle decimals code). The display form is DMDTA word 17 for
+ * modes 2 and -2, word 1 otherwise. The limits form (2, boxed-text flag
+ * off) gives for modes 1 and 2 the upper limit (value plus the upper
+ * deviation, DMDTA byte 96, 120 for mode 2), "$", DMTXT word 322 blanks and
+ * the lower limit (byte 104, 128), unframed, and nothing for modes below 1.
+ * Otherwise modes 1, 2 and 3 give the number framed: 255, number, 255; the
+ * tolerance modes give nothing for form 0 or two blank texts, else the upper
+ * text (DMDTA bytes 384, 432 for the secondary line) and the lower (368,
+ * 416) without trailing blanks between "[" and "[" (tolerance text height
+ * mode 2, DMDTA word 120), 0x15 0x01 and 0x16 (mode 3) or 0x15 0x10 and
+ * 0x16 (other modes), with "$" after a non-blank upper text. Any other
+ * mode gives length 0. A null text or length writes nothing. */
+QZ_API void C_utdim_dimtxt(int mode, double value, int decimals, char* text, int* length);
+/* The number text of a length of `value` model units: at most 80 bytes into
+ * text, their number into *length. The unit mode is DMDTA word 16 for mode
+ * 2, word 0 otherwise; the value becomes value / the units value (UNITS
+ * byte 0) inches, scaled by the unit (1 mm, 2 cm, 3 m, 4 and 5 feet by
+ * 0.0833333, 7 and 8 inches), and the addend is added (dropped again when
+ * the sum is negative). Unit mode 9, and any mode outside 0 to 9, gives no
+ * text (length 0). Unit mode 0 gives the primary (mode 2: secondary) value
+ * text of the dimension's stored text (DMSPC slot 4, split with
+ * C_fkdm1_dmbrkt), at most 35 bytes without value markers, the first 35
+ * bytes of text blank-filled, and leaves DMTXT as it was; a text member that
+ * cannot be split gives length 0. Unit mode 6 writes feet, "'", inches and
+ * 0x22; an inch part that would show as 12 (after rounding to the decimals,
+ * or to the fraction) carries into the feet. Decimals code: 0 to 8 decimal
+ * places (0 without the point); -1 to -10000 a fraction of denominator
+ * -code on one line (whole part, blank, numerator, "/", denominator;
+ * reduced; -1 whole units); 102 to 10100 the same fraction stacked (0x15
+ * 0x11, numerator, "$", 0x14 0x06, denominator, 0x14 0x07, 0x16); a
+ * denominator above 10000 is taken as 10000. A value that shows as nothing
+ * gives "0". A negative number of a fraction or feet-and-inches form is
+ * written as "-" and the form of its magnitude. Unit 5 appends "'", units 6
+ * and 8 append 0x22. A null text or length writes nothing. */
+QZ_API void C_utdim_digmod(int mode, double value, double addend, int decimals, char* text, int* length);
+/* The number text of an angle in degrees: at most 80 bytes into text, their
+ * number into *length. Decimals 1 or more: that many decimal places and
+ * "!"; 0 and -1: whole degrees and "!"; -2 degrees "!" minutes "'" (30
+ * seconds or more round up the minute); -3 also the whole seconds and 0x22;
+ * -4 (and any code below) the seconds with one decimal. 60 minutes carry
+ * into the degrees. A negative angle is written as "-" and the text of its
+ * magnitude; an angle that is not finite or whose whole degrees exceed 2e9
+ * is written in whole degrees (stars when it does not fit 20 characters).
+ * A null text or length writes nothing. */
+QZ_API void C_utdim_angtxt(double angle, int decimals, char* text, int* length);
+/* Zero suppression in place of the value after the first value marker (up
+ * to the next marker, "$" or the end), when it holds a ".": mode 1 trailing
+ * zeros (and a point left last) go, unless the point is the value's last
+ * byte; 2 a leading "0" before the point goes ("0.25" becomes ".25"); 3
+ * both (the leading one not when the point was last). Mode 0 and any other
+ * mode, a text without marker or with the marker last change nothing.
+ * *length is the length in and out; a null pointer or a length below 1
+ * changes nothing. */
+QZ_API void C_utdim_dsply0(int mode, int* length, char* text);
+/* The decimal digits of value ("-" in front when negative), left-aligned,
+ * and a zero byte after them (text holds 12 bytes), through C_func1_i2chr.
+ * Result: the number of characters. */
+QZ_API int C_utdim_dmi2c(int value, char* text);
+
+/* ---- fkdm1: dimension text composition ---- */
+
+/* Composes the whole text of a dimension of `subtype` measuring `value`
+ * from the settings, into text (at most 512 bytes, not terminated; the
+ * length into *length), and keeps its pieces in DMTXT: piece 1 the main
+ * value (word 0, bytes 4-83), piece 2 its tolerance, user text 1 and the
+ * radius or diameter mark (word 21, bytes 88-599), piece 3 the dual value
+ * (word 150, bytes 604-683), piece 4 its tolerance and user text 2 (word
+ * 171, bytes 688-767), the prefix length (word 322). The text is: the
+ * prefix, piece 1, piece 2, and, when piece 3 or 4 is not empty, a
+ * separator (the bytes 20, 19 when DMDTA word 11 is 5550, for dimension
+ * type 5, and for type 4 except subtypes 9 and 10; else "$"), as many
+ * blanks as the prefix is long, piece 3 and piece 4. The prefix is, for
+ * dimension type 1, prefix text DMDTA word 12 (none for 0 or a number
+ * outside 1 to 16); for the other types chosen by subtype and the current
+ * command (DMDTA word 14): 17, 19, 21 text 14 in command 3, else 9; 18, 20,
+ * 22 text 10; 14, 15, 25 and 23 text 5; 16, 26 and 24 text 6; 9 text 14 in
+ * command 3; 3 text 4, 8 or 12 in commands 4, 8 and 10; 12 text 8; 27 text
+ * 11; 30, 28, 29 texts 1, 2, 3; any other subtype from 1 to 16 its own
+ * text; none otherwise. Subtypes 13, 14, 15, 25 then count as 5, and 16, 26
+ * as 6. An angle (subtype 7) has its angle text and user text 1 only. With
+ * dimension type 1, subtype 5 ends piece 2 with " R" and 6 with " DIA". The
+ * boxed-text flag drops the tolerance texts and encloses each value in "|".
+ * The part of a main value in two units after its "$" is zero-suppressed
+ * here (DMCM2 word 0); the rest is left to the caller. A text that would be
+ * longer than 512 bytes is cut at 512. `first` is not read. A null text or
+ * length composes nothing. */
+QZ_API void C_fkdm1_digits(int first, int subtype, double value, char* text, int* length);
+
 QZ_END_DECLS
 
 #endif

@@ -261,3 +261,26 @@ long ptrcv2_calls();
 // Disarms the fault and zeroes the call count.
 void reset_ptrcv2();
 }  // namespace qz::ut2
+
+// ---- value markers of dimension texts ----
+extern "C" {
+// Takes the value markers (byte 255, which frames every formatted number of
+// a dimension text) out of a text in place; the bytes after each marker move
+// left and *length shrinks by what was taken out. The first argument says
+// how the text is held and how the second is read:
+//   2: the text is a piece as the dimension text split leaves it (the value
+//      pieces of DMTXT); the second argument is the subtype of the text
+//      element the piece came from. Pieces are single bytes for every
+//      subtype (the split narrows the numbers of two-byte texts), so every
+//      byte 255 is a marker.
+//   4: the text is the string of a text element as stored; the second
+//      argument is its code set, the text subtype (the kind that
+//      C_cptxt_brktxt reports, or KANJI word 8). The dimension-text subtypes
+//      11, 13 and 15 hold two-byte cells: a marker is a cell whose second
+//      byte is 255 (as the text split finds frames), and the whole cell goes;
+//      a lone last byte stays. Every other code set (3, the single-byte
+//      dimension text, among them) is single bytes: every byte 255 goes.
+// Another first argument, a null pointer or a length below 1 changes
+// nothing.
+void C_tool1_delff(int form, int kind, int* length, char* text);
+}

@@ -27,19 +27,7 @@ class DimText : public DimModel {
  protected:
   // A text element of the code set `subtype` holding exactly `s` (padded
   // with its code set's blank, as the text services store texts).
-  ElementPointer text(const std::string& s, int subtype = 3) {
-    const int saved = KANJI.word(8);
-    KANJI.word(8) = subtype;
-    TextParameters p{};
-    p.reals[0] = 3.5f;
-    const double at[2] = {0.0, 0.0};
-    ElementPointer t{};
-    int status = 1;
-    C_merpl_puttxt(1, at, &p, static_cast<int>(s.size()), s.data(), &t, &status);
-    KANJI.word(8) = saved;
-    EXPECT_EQ(status, 0);
-    return t;
-  }
+  ElementPointer text(const std::string& s, int subtype = 3) { return text_element(s, subtype); }
   static std::string stored(const ElementPointer& t) {
     char buf[520] = {};
     int kind[2], length = 0, status = 1;

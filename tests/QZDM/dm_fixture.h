@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "qzdm.h"
@@ -67,6 +68,21 @@ class DimModel : public BuiltModel {
     EXPECT_EQ(status, 0);
     list.insert(list.begin(), sub);
     return build->set(type, subtype, std::span<const ElementPointer>(list.data(), list.size()));
+  }
+  // A text element of the code set `subtype` holding exactly `s` (padded
+  // with its code set's blank, as the text services store texts).
+  static ElementPointer text_element(const std::string& s, int subtype = 3) {
+    const int saved = KANJI.word(8);
+    KANJI.word(8) = subtype;
+    TextParameters p{};
+    p.reals[0] = 3.5f;
+    const double at[2] = {0.0, 0.0};
+    ElementPointer t{};
+    int status = 1;
+    C_merpl_puttxt(1, at, &p, static_cast<int>(s.size()), s.data(), &t, &status);
+    KANJI.word(8) = saved;
+    EXPECT_EQ(status, 0);
+    return t;
   }
   static double special(const ElementPointer& set, int i) {
     double v = 0.0;
