@@ -172,6 +172,38 @@ TEST_F(OffsetService, AFullModelStoresNothing) {
   EXPECT_MODEL_SOUND(model);
 }
 
+// Damaged data as a drawing file may bring it: nothing is stored and the
+// bracket is closed.
+TEST_F(OffsetService, DamagedElementsAreRefused) {
+  const ElementPointer short_line = store_reals(2, 0, {0, 1, 0});
+  const ElementPointer short_text = store_words(1000, 0, {0, 0, 900, 0});
+  const ElementPointer short_curve = store_reals(15, 0, {1, 0});
+  const ElementPointer bad_count = store_reals(21, 0, {50, 0, 0, 10, 0});
+  std::vector<std::int32_t> wild = qz::test::words_of({1, 0, 1, 1, 2});
+  wild.push_back(1 << 30);  // a base word that names no element
+  const ElementPointer wild_offset = store_words(15, 2, wild);
+  const int before = live_count();
+  const struct {
+    const char* name;
+    ElementPointer e;
+    int status;
+  } cases[] = {
+      {"line of three reals", short_line, 1},     {"text of four words", short_text, 1},
+      {"curve of two reals", short_curve, 2},     {"multi-line counting 50 points", bad_count, 1},
+      {"offset curve on nothing", wild_offset, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(offset(2, c.e, 1, 1, 1, 5, 0).status, c.status);
+    EXPECT_TRUE(qz::vmi1::store_modes().empty());
+  }
+  ELPUTL.word(qz::corner::elp::kSimilarEllipse) = 1;
+  const ElementPointer short_ellipse = store_reals(15, 1, {1, 0, 4, 1, 10, 0});
+  EXPECT_EQ(offset(2, short_ellipse, 1, 1, 1).status, 2);
+  EXPECT_EQ(live_count(), before + 1);
+  EXPECT_MODEL_SOUND(model);
+}
+
 // ---- curves ----
 
 class CurveOffset : public OffsetModel {
