@@ -13,7 +13,6 @@ namespace {
 
 using qz::test::Offset;
 using qz::test::OffsetModel;
-using Event = qz::vmi1::StoreModeEvent;
 
 // MODAL word of inheritance switch n.
 constexpr int kSwitchWord = 3;
@@ -35,18 +34,6 @@ class Attributes : public OffsetModel {
   };
   static Look look(const ElementPointer& e) {
     return {C_mgqry_gethcolr(&e), C_mgqry_gethls(&e), C_mgqry_gethlw(&e), C_mgqry_gethend1(&e), C_mgqry_gethend2(&e)};
-  }
-  // The store-mode log from entry `from` on, as text: "(6" open, "6)" close,
-  // "s" a store.
-  static std::string log_from(std::size_t from) {
-    std::string s;
-    const auto log = qz::vmi1::store_mode_log();
-    for (std::size_t k = from; k < log.size(); ++k) {
-      const Event& e = log[k];
-      s += e.op == 0 ? "s" : e.op == 1 ? "(" + std::to_string(e.bracket) : std::to_string(e.bracket) + ")";
-      s += ' ';
-    }
-    return s;
   }
   static void all_switches(int on) {
     for (int n = 0; n < 5; ++n) MODAL.word(kSwitchWord + n) = on;

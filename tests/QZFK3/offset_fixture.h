@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -77,6 +78,18 @@ class OffsetModel : public XformModel {
     std::int32_t w = 0;
     EXPECT_EQ(C_mgqry_retrve_l(&e, 1, i, &w), 0);
     return w;
+  }
+  // The store-mode log from entry `from` on, as text: "(6" a bracket
+  // opened, "6)" closed, "s" a store; each followed by a blank.
+  static std::string log_from(std::size_t from) {
+    std::string s;
+    const auto log = qz::vmi1::store_mode_log();
+    for (std::size_t k = from; k < log.size(); ++k) {
+      const auto& e = log[k];
+      s += e.op == 0 ? "s" : e.op == 1 ? "(" + std::to_string(e.bracket) : std::to_string(e.bracket) + ")";
+      s += ' ';
+    }
+    return s;
   }
   // Live elements of the model.
   int live_count() {

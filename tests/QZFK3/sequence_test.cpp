@@ -73,6 +73,17 @@ TEST_F(OffsetSequence, TwoLinesOfAnL) {
     EXPECT_NEAR(r.distance, c.distance, 1e-12);
     expect_ends(r, c.want);
   }
+  // Outside the offset function each copy is stored in its own bracket 6.
+  const std::size_t from = qz::vmi1::store_mode_log().size();
+  run(0, {line(0, 0, 10, 0), line(10, 0, 10, 10)}, 5, 5, 1);
+  // The two chain lines stored by the test come first.
+  EXPECT_EQ(log_from(from), "s s (6 s 6) (6 s 6) ");
+  // Inside it with the inherit flag no bracket is opened.
+  switches(0, 1, 1);
+  const std::size_t from2 = qz::vmi1::store_mode_log().size();
+  ASSERT_EQ(run(0, {line(0, 0, 10, 0), line(10, 0, 10, 10)}, 5, 5, 1).status, 0);
+  EXPECT_EQ(log_from(from2), "s s s s ");
+  switches(0, 0, 0);
   // The second element reversed (it ends at the joint) gives the same copies.
   const std::vector<ElementPointer> reversed = {line(0, 0, 10, 0), line(10, 10, 10, 0)};
   const Run r = run(0, reversed, 5, 5, 1);
