@@ -121,6 +121,18 @@ TEST_F(OffsetSequence, ALineJoinedToAnArc) {
   EXPECT_MODEL_SOUND(model);
 }
 
+TEST_F(OffsetSequence, TwoArcsOfAnS) {
+  // The second arc runs against its stored sense (it ends at the joint):
+  // the copies go to opposite sides of their centres and touch at (0, 6).
+  const std::vector<ElementPointer> chain = {arc(0, 0, 5, 0, kPi / 2), arc(0, 10, 5, kPi, 1.5 * kPi)};
+  const Run r = run(0, chain, 10, 10, 1);
+  ASSERT_EQ(r.status, 0);
+  EXPECT_NEAR(real(r.results[0], 2), 6, 1e-12);
+  EXPECT_NEAR(real(r.results[1], 2), 4, 1e-12);
+  expect_ends(r, {{6, 0, 0, 6}, {-4, 10, 0, 6}});
+  EXPECT_MODEL_SOUND(model);
+}
+
 TEST_F(OffsetSequence, CollinearLinesMeetAtTheOffsetOfTheirCommonEnd) {
   const std::vector<ElementPointer> chain = {line(0, 0, 5, 0), line(5, 0, 10, 0)};
   const Run r = run(0, chain, 3, 3, 1);
