@@ -542,12 +542,27 @@ void C_meqry_txtp2(int direction, int32_t* params, int32_t* word);
 void C_meqry_txtp6(int direction, int32_t* params, int32_t* word);
 // Opens (op 1) or closes (op 2) store-mode bracket n around stores whose
 // header values the caller sets itself. The stand-in records the open
-// brackets (qz::vmi1::store_modes); stores do not depend on them.
+// brackets (qz::vmi1::store_modes) and logs every call in order with the
+// stores made between them (qz::vmi1::store_mode_log); stores do not depend
+// on them.
 void C_mgoper_modset(int op, int bracket);
 }
 namespace qz::vmi1 {
 // The open store-mode brackets, innermost last.
 std::vector<int> store_modes();
+// One entry of the store-mode log: a C_mgoper_modset call (op 1 or 2 and
+// its bracket; other ops are logged too) or, with op 0 and bracket 0, an
+// element stored by C_mgcrt_stoelm, _stoelm_l, _stoelt, _stoelt_l,
+// _stodata or _cpyelt.
+struct StoreModeEvent {
+  int op;                // 1 open, 2 close, 0 a store
+  int bracket;           // the bracket of a modset call, 0 for a store
+  ElementPointer element;  // the element stored ({0, 0} for a modset call)
+};
+// The log since the last reset, in order.
+std::vector<StoreModeEvent> store_mode_log();
+// Appends a store to the log (called by the stores of this stand-in).
+void log_store(const ElementPointer& element);
 void reset_tables();
 }  // namespace qz::vmi1
 

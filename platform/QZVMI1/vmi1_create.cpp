@@ -28,6 +28,7 @@ int store(const int32_t* values, std::span<const std::int32_t> payload, bool tem
   std::int32_t h = 0;
   const int s = core::store_element(md, values, payload, temporary, h);
   if (s == 0 && out != nullptr) *out = {md.number, h};
+  if (s == 0) qz::vmi1::log_store({md.number, h});
   return s;
 }
 

@@ -49,21 +49,6 @@ class EraseModel : public BuiltModel {
     C_mgers_erasee(&e, &st);
     return st;
   }
-  // Problems of the model, leaving out the one-way links of offset groups
-  // (a group lists its derived curves; the curves do not list the group).
-  std::vector<std::string> problems_except_offset_groups() {
-    auto all = check_model(model);
-    std::vector<std::string> out;
-    for (const auto& p : all) {
-      const auto at = p.find("lacks back link to h");
-      if (at != std::string::npos) {
-        const int g = std::stoi(p.substr(at + 20));
-        if (raw().type(g) == 3011) continue;
-      }
-      out.push_back(p);
-    }
-    return out;
-  }
 };
 
 }  // namespace qz::test

@@ -220,7 +220,7 @@ TEST_F(Members, OffsetGroups) {
   C_merpl_addosp(&d2, &st);
   ASSERT_EQ(st, 0);
   EXPECT_EQ(members(g), (std::vector<std::int32_t>{d1.index, d2.index}));
-  EXPECT_TRUE(problems_except_offset_groups().empty());
+  EXPECT_TRUE(qz::test::check_model(model).empty());
   // The base curve may not go while its group is used.
   EXPECT_EQ(erase(base), 3);
   EXPECT_EQ(erase(d1), 0);

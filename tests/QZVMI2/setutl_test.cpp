@@ -274,7 +274,7 @@ TEST_F(SetWide, EraseMembersOfANamedSet) {
   const auto after = qz::vmi1::selection();
   EXPECT_EQ(std::vector<int>(after.classes, after.classes + 8), std::vector<int>(selection.classes, selection.classes + 8));
   EXPECT_EQ(after.flag, selection.flag);
-  EXPECT_TRUE(problems_except_offset_groups().empty());
+  EXPECT_TRUE(qz::test::check_model(model).empty());
 }
 
 TEST_F(SetWide, NamedSetOfAnotherSubtypeIsLeftAlone) {

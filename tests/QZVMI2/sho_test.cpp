@@ -215,7 +215,7 @@ TEST_F(WorkListUpdate, PassesUntilNothingIsErased) {
   EXPECT_TRUE(live(used_group));
   EXPECT_TRUE(live(kept_member));
   EXPECT_TRUE(live(outside));
-  EXPECT_TRUE(problems_except_offset_groups().empty()) << qz::test::dump_model(model);
+  EXPECT_TRUE(qz::test::check_model(model).empty()) << qz::test::dump_model(model);
 }
 
 TEST_F(WorkListUpdate, ModeTenClearsTheEraseMarkOfNamedSets) {

@@ -69,7 +69,8 @@ inline std::string dump_model(int model) {
 }
 
 // Verifies a model: MODEL words against the arrays, the free chain, record
-// owners and the data walk to the data end, member and set-list back links,
+// owners and the data walk to the data end, member and set-list back links
+// (offset groups, type 3011, are one-way and need none),
 // attribute symmetry, view chains and view pointers, and the GroupBitPage
 // chain covering the header end. Returns the problems found (empty: sound).
 inline std::vector<std::string> check_model(int model) {
@@ -128,6 +129,9 @@ inline std::vector<std::string> check_model(int model) {
     if (is_set_type(m.type(e))) {
       for (std::int32_t mem : m.list(m.h(e + 7))) {
         if (!m.live(mem)) { fail(he + " has dead member " + std::to_string(mem)); continue; }
+        // An offset group (3011) lists its derived curves one way: the
+        // curves carry no back link to it.
+        if (m.type(e) == 3011) continue;
         auto sl = m.list(m.h(mem + 8));
         if (std::find(sl.begin(), sl.end(), e) == sl.end()) fail("member h" + std::to_string(mem) + " lacks back link to " + he);
       }

@@ -122,5 +122,31 @@ TEST_F(WorkLists, WalkFollowsStoringOrderAndSkipsWhatLeft) {
   EXPECT_EQ(next.index, 0);
 }
 
+// The store-mode log keeps the bracket calls in order with the stores made
+// between them; a reset forgets it with the open brackets.
+TEST_F(WorkLists, StoreModeLogKeepsBracketsAndStoresInOrder) {
+  const std::size_t from = qz::vmi1::store_mode_log().size();
+  C_mgoper_modset(1, 6);
+  const ElementPointer l = build->line(0, 0, 10, 0);
+  C_mgoper_modset(1, 3);
+  const ElementPointer p = build->point(1, 1);
+  C_mgoper_modset(2, 3);
+  C_mgoper_modset(2, 6);
+  const auto log = qz::vmi1::store_mode_log();
+  ASSERT_EQ(log.size(), from + 6);
+  const int ops[] = {1, 0, 1, 0, 2, 2}, brackets[] = {6, 0, 3, 0, 3, 6};
+  for (std::size_t k = 0; k < 6; ++k) {
+    EXPECT_EQ(log[from + k].op, ops[k]) << "entry " << k;
+    EXPECT_EQ(log[from + k].bracket, brackets[k]) << "entry " << k;
+  }
+  EXPECT_EQ(log[from + 1].element.index, l.index);
+  EXPECT_EQ(log[from + 3].element.index, p.index);
+  EXPECT_TRUE(qz::vmi1::store_modes().empty());
+  C_mgoper_modset(1, 6);
+  qz::vmi1::reset();
+  EXPECT_TRUE(qz::vmi1::store_mode_log().empty());
+  EXPECT_TRUE(qz::vmi1::store_modes().empty());
+}
+
 }  // namespace
 }  // namespace qz::test

@@ -1,0 +1,96 @@
+// Internal declarations of the offset functions of QZFK3: the functions
+// that the shared library keeps hidden (the sequence builder, the through
+// point, the list helpers, the attribute step the offset service and the
+// sequence share) and the thresholds of the offset code, named once.
+//
+// Lengths are compared with the one tolerance policy (qz_tolerance.h): "the
+// resolution" below is qz::geom::resolution(), UNITS byte 8 or its fallback.
+//
+// Workload: one call per offset element or per element of a chain.
+#pragma once
+
+#include <cstdint>
+
+#include "qztypes.h"
+
+namespace qz::fk3 {
+
+// ---- thresholds of the offset code ----
+// An arc copy whose radius is not above this is refused.
+inline constexpr double kMinimumRadius = 1e-6;
+// Two lines whose unit normals have a cross product below this are
+// parallel for the through point.
+inline constexpr double kThroughParallel = 0.0001;
+// Two offset lines at an angle below this (one degree, radians) do not meet
+// in a sequence.
+inline constexpr double kJoinAngle = 0.0174532925199433;
+// Tenths of a degree to radians (text angles).
+inline constexpr double kTenthDegree = 0.00174532925199433;
+// The tangent constant of stored ellipse quarters.
+inline constexpr double kQuarterTangent = 1.4142135623731;
+// The sequence tolerance: the resolution times 1, 10, 100 or 1000 as a
+// magnitude passes the first, second and third limit.
+inline constexpr double kSequenceFirstLimit = 1000.0;
+inline constexpr int kSequenceSteps = 3;
+inline constexpr double kSequenceStepFactor = 10.0;
+// Limits of the offset service: points of a multi-line and payload words
+// of a text it offsets.
+inline constexpr int kMaxMultiLinePoints = 400;
+inline constexpr int kMaxTextWords = 150;
+// The store-mode bracket around stores whose attributes the offset code
+// sets itself.
+inline constexpr int kStoreModeBracket = 6;
+
+// ---- the attribute step of the offset service ----
+// True when the store-mode bracket is to be opened before the store: OFCM1
+// word 7 is 0, or word 7 is set, word 8 is 0 and word 6 is set.
+bool bracket_wanted();
+// The attribute step after a store of `made` from `source` (status the
+// store's status so far, 0 stored); closes the bracket when `opened`.
+//   word 7 0: nothing else (the template's attributes stay);
+//   words 7 and 8 set: C_fkof1_cpinhert (status 0 only); *raw := its
+//     status, the result 3 when it failed;
+//   word 7 set, 8 0, 6 set: the source's header attributes, user style and
+//     user width (status 0 only): result 1 width not read or style not
+//     written, 3 width not written;
+//   else nothing.
+// Returns the status after the step (the given one when nothing failed);
+// *raw (may be null) the failing call's own status (0 when none).
+int attribute_step(const ElementPointer* source, const ElementPointer* made, int status, bool opened,
+                   int* raw);
+
+// ---- the sequence code's coincidence tolerance ----
+// These are the sequence builder's own; the chain builder has twins with
+// another base and limit.
+// *tolerance := the resolution, times 10 for each of the (at most three)
+// limits 1000, 10000, 100000 that |x| exceeds.
+void C_toler(double x, double* tolerance);
+
+// The multi-line segment picked first in the current normal offset (0 when
+// none yet): set to 0 at every first pick, found by C_fkof1_newoff.
+extern int global_MLTLN_segment;
+
+}  // namespace qz::fk3
+
+extern "C" {
+// Offset sequence of a chain of lines and arcs (the builder of joined
+// offsets). mode 0, 1, 2 or 3 as for C_fkof1_offutl (the first group; later
+// groups use 4); list: count elements; points as for C_fkof1_offutl;
+// *distance in and out (modes 0 and 1 write back the signed distance of the
+// first group); results: count elements out, in chain order. *status 0
+// done, 3 model memory full, 10 the sequence was not completed (the copies
+// made so far stay, except after a copy that degenerated when it was cut
+// back: then every copy made is erased).
+void C_fkof1_offut2(int mode, const ElementPointer* list, double* points, int count, double* distance,
+                    ElementPointer* results, int* status);
+// Through point of an offset of `element` given by a second element picked
+// at `pick`: points[0..1] := the point; points[2..3] hold the pick point of
+// a multi-line first element. *status 0 found, 1 none, 2 the distance is
+// real 2 of the second element (its radius) and nothing is written.
+void C_fkof1_newoff(const ElementPointer* element, const ElementPointer* second, const double* pick,
+                    double* points, int* status);
+// C_disp_bright(mode, e) for each of the first n elements of list.
+void C_fkof1_brt(int mode, const ElementPointer* list, int n);
+// Copies n element pointers from source to destination.
+void C_fkof1_stoptr(ElementPointer* destination, const ElementPointer* source, int n);
+}
