@@ -34,5 +34,6 @@ std::vector<std::string> log() {
 void reset() {
   the_log().clear();
   reset_window_display();
+  reset_displayed_part();
 }
 }  // namespace qz::display
