@@ -467,6 +467,31 @@ TEST_F(SavedFromTheMenu, AnUndefinedWindowAppliesAsTheStandardWindow) {
   EXPECT_EQ(window().scale, 9999.0);
 }
 
+TEST_F(SavedFromTheMenu, ApplyingAScreenKeepsTheActiveDetailPageOrFallsBackToTheMainPage) {
+  expand();
+  add_detail();
+  add_detail();
+  write_screen(2, 2, 50, 50, {{0, 0, 0, 0, 1}, {1, 7, 7, 0, 1}});
+  DwmModelInfo r = qz::dwm::model_info();
+  r.w[qz::dwm::kPageWord] = 2;
+  qz::dwm::set_model_info(r);
+  ASSERT_EQ(DWM_mwh_MakePage(r), 0);
+  ASSERT_EQ(DWM_mwh_ActivePage(r), 0);
+  run({dlm::menu(3, 2)});
+  const std::vector<WindowQueueEntry> q = qz::dwm::queue(model);
+  ASSERT_EQ(q.size(), 3u);
+  EXPECT_EQ((std::array<int, 3>{q[0].page, q[1].page, q[2].page}), (std::array<int, 3>{0, 1, 2}));
+  EXPECT_EQ(q[2].width, 0.0);
+  EXPECT_EQ(qz::dwm::active_page(), (std::pair<int, int>{model, 2}));
+
+  // Refused: the previous windows are closed and page 2 is gone, so the
+  // main page becomes active; the menu goes on.
+  qz::fl1::refuse_next(1);
+  run({dlm::menu(3, 2)});
+  EXPECT_EQ(qz::dwm::active_page(), (std::pair<int, int>{model, 0}));
+  EXPECT_EQ(qz::dwm::pages(), (std::vector<std::pair<int, int>>{})) << "the detail pages were closed";
+}
+
 TEST_F(Screens, DefineAndApplyWithoutAWorkStationElementOrAChoice) {
   BuiltModel::TearDown();
   BuiltModel::SetUp();  // a fresh model without a work-station element
