@@ -252,6 +252,16 @@ TEST_F(Zoom, APickedElementIsCentredAtTheFactorOrFittedWithAMargin) {
   EXPECT_DOUBLE_EQ(window().rotation, 0.0);
 }
 
+TEST_F(Zoom, AFactorTheHostLeftUnsetStillGivesAScaleWithinTheLimits) {
+  WNCOM.set_real(qz::wn::kZoomFactorByte, 0.0);
+  WNCOM.word(qz::wn::kFitFlag) = 0;
+  run(C_fkwn1_wnzoom, {dlm::indicate(2.0, 3.0)});
+  EXPECT_DOUBLE_EQ(window().scale, 0.001);
+  WNCOM.set_real(qz::wn::kZoomFactorByte, 1e9);
+  run(C_fkwn1_wnzoom, {dlm::indicate(2.0, 3.0)});
+  EXPECT_DOUBLE_EQ(window().scale, 9999.0);
+}
+
 TEST_F(Zoom, APickedTextHasNoRectangle) {
   const ElementPointer text = build->text(5.0, 5.0, "AB", 2.0);
   set_window(1.0, 2.0, 0.0, 1.5);

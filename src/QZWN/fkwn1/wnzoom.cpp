@@ -15,7 +15,9 @@
 
 namespace {
 
-double zoom_factor() { return WNCOM.real(qz::wn::kZoomFactorByte); }
+// The zoom factor as a window scale: kept within the limits even when the
+// host left it unset (0) or out of range.
+double zoom_factor() { return qz::wn::clamp_scale(WNCOM.real(qz::wn::kZoomFactorByte)); }
 void set_zoom_factor(double f) { WNCOM.set_real(qz::wn::kZoomFactorByte, f); }
 
 // The rectangle of an element: 0 with it, 1 when it has none.
@@ -69,7 +71,7 @@ QZ_EXTERN_C QZ_API int C_fkwn1_wnzoom(void) {
     if (fit()) {
       DLM_msg_pcmsg(kFitShown);
     } else {
-      const double f = zoom_factor();
+      const double f = WNCOM.real(qz::wn::kZoomFactorByte);
       DLM_msg_pcmsgd(kFactorShown, 1, &f);
     }
     DwmModelInfo r{};
