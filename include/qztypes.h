@@ -63,4 +63,29 @@ typedef struct WidthTableEntry {
  * search of a width table uses it. */
 #define QZ_WIDTH_TOLERANCE 0.0009
 
+/* One drawing window of a drawing's window queue, as the drawing-window
+ * manager hands it out (DWM_mwh_GetQueueData) and the window-queue service
+ * opens it (C_queue_openwdw): 72 bytes, byte exact. A window whose width or
+ * height is 0 takes no place in a layout of windows. */
+typedef struct WindowQueueEntry {
+  int32_t page;      /* bytes 0-3: page shown, 0 the main page, n detail page n */
+  int32_t unused;    /* bytes 4-7: not set or read by the window functions */
+  double x;          /* bytes 8-15: x of the window's position */
+  double y;          /* bytes 16-23: y of the window's position */
+  double width;      /* bytes 24-31 */
+  double height;     /* bytes 32-39 */
+  double centre_x;   /* bytes 40-47: window centre x (model coordinates) */
+  double centre_y;   /* bytes 48-55: window centre y */
+  double rotation;   /* bytes 56-63: window rotation, radians */
+  double scale;      /* bytes 64-71: window scale */
+} WindowQueueEntry;
+
+#ifdef __cplusplus
+#include <cstddef>
+static_assert(sizeof(WindowQueueEntry) == 72, "a queue entry is 72 bytes");
+static_assert(offsetof(WindowQueueEntry, x) == 8 && offsetof(WindowQueueEntry, width) == 24 &&
+                  offsetof(WindowQueueEntry, centre_x) == 40 && offsetof(WindowQueueEntry, scale) == 64,
+              "queue entry fields at their bytes");
+#endif
+
 #endif

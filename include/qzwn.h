@@ -99,6 +99,128 @@ QZ_API int C_fkwn1_rbdspwin(int event, void* first_corner, ElementPointer* outli
  * when the user ended the function (window put back), else 0. */
 QZ_API int C_fkwn1_radar(void);
 
+/* ---- fkwn1: window commands (menu column 1) ----
+ *
+ * Each command prompts, then waits in a loop (mask 15: picks, indications,
+ * key-ins, confirmations; the view command 13, without indications) and
+ * changes the window after each action, until a menu selection (5) or the
+ * end of the function (6) arrives, which it returns. A change is written
+ * into the record and redrawn (message 1 when the redraw fails); scales
+ * stay within 0.001 and 9999. */
+
+/* Move: a pick centres the window on the point the pick stands for, an
+ * indication on the indicated point (message 6), a key-in sets keyed
+ * window values, a confirmation centres on the active view's origin. */
+QZ_API int C_fkwn1_wnmove(void);
+/* Size: message 2 shows the scale before each wait. A pick centres the
+ * window; an indication at offset d above the centre along the window's
+ * vertical axis (half height h) gives scale 9999 for d >= h, s h/(h - d)
+ * above the centre, s (h + d)/h at or below it; a key-in sets keyed window
+ * values; a confirmation scale 1.0. */
+QZ_API int C_fkwn1_wnsize(void);
+/* Box: two indications (a rubber band between them) fit the window
+ * exactly to the box along its axes, keeping the rotation, and keep the
+ * window before as the previous one; a confirmation then swaps the window
+ * and the previous one (prompt 9 while one is held), else sets scale 1.0.
+ * A pick centres, a key-in sets keyed window values; both forget the
+ * previous window. Any event but an indication in the wait for the second
+ * corner ends the command with that event. */
+QZ_API int C_fkwn1_wnbox(void);
+/* Zoom: a pick centres the window on the picked element's rectangle at
+ * the zoom factor (WNCOM words 16-17), or fits it with a 10 % margin and
+ * rotation 0 while the fit flag (word 18) is set; no rectangle: message
+ * 27, window unchanged. An indication centres there at the zoom factor (1.0
+ * with fit). A key-in sets the window (1 value the scale, 2 the centre, 3
+ * both). A confirmation opens the zoom setting: then a key-in sets the zoom
+ * factor (clamped; fit off; nothing redrawn) and a confirmation turns fit
+ * on. */
+QZ_API int C_fkwn1_wnzoom(void);
+/* Turn: the rotation is set so that the given direction runs along the
+ * window's horizontal axis: a picked straight line (fourth pick value 2,
+ * the line the element under the pick; picked again: half a turn more, and
+ * the window is centred on the line's displayed part), the direction from
+ * the centre to another pick or to an indication, a keyed angle (degrees;
+ * above 180 taken as negative; message 21 with degrees, minutes and
+ * seconds) or, on a confirmation, the active view's direction. */
+QZ_API int C_fkwn1_wnturn(void);
+/* View: fits the window (10 % margin, rotation 0) to all elements of a
+ * view: a picked element's view, a keyed identifier of up to two
+ * characters (upper-cased, blank-padded; unknown: message 23) or, on a
+ * confirmation, the active view; in overlay mode a picked or keyed view
+ * the overlay refuses shows message 28. Saves and restores the traversal.
+ * Returns 0 when the view has no extent. */
+QZ_API int C_fkwn1_wnview(void);
+/* Keyed window values into *record: up to three reals, 1 the scale, 2 the
+ * centre (messages 3 and 4; converted from the active view's axis system
+ * to model coordinates), 3 the centre and the scale; the scale is clamped.
+ * A null record is ignored. */
+QZ_API void C_fkwn1_wnmovex(DwmModelInfo* record);
+/* *point := the point a pick of `element` stands for: a point (type 1) or
+ * type 2005 its first two reals (messages 3 and 4 with them), a straight
+ * line (2) the middle of its displayed part; any other element leaves the
+ * point. Null arguments are ignored. */
+QZ_API void C_fkwn1_fkwnsel(const ElementPointer* element, double point[2]);
+
+/* ---- fkwn1: saved windows and screens ----
+ *
+ * The drawing's work-station element (model-header type 3017; payload in
+ * reals: windows 1 to 7 at real 4(n - 1) as centre x, centre y, rotation,
+ * scale, a scale of 0 or less undefined; screens 1 to 4 at real
+ * 28 + 23(n - 1) as layout code, fractions a and b times 100 and four
+ * viewports of page and window state). In overlay mode the target drawing
+ * is made active around the work; the active model is restored. */
+
+/* Define: message 24, then a menu selection saves the window into slot
+ * `item` (column 2) or the arrangement of the drawing windows into screen
+ * `item` (column 3; restored at once in its exact layout), message 25 when
+ * saved. 0 after a save or a refused save; 100 without a work-station
+ * element; 6 when the user ends the function; 5 for a selection outside
+ * columns 2 and 3. */
+QZ_API int C_fkwn1_defwst(void);
+/* Applies saved window `slot` (1 to 7; any other value refused: nothing
+ * changed, 0): an undefined window gives centre (0, 0), rotation 0, scale
+ * 1.0; exposes the window again. 0; without a work-station element the
+ * event of a wait for a menu selection or the end. */
+QZ_API int C_fkwn1_aplwst(int slot);
+/* Restores saved screen `slot` (any value outside 1 to 4 means 1) with
+ * C_fkwn1_rstvport; its result, 100 without a work-station element. */
+QZ_API int C_fkwn1_aplsrn(int slot);
+
+/* ---- fkwn1: screen restore and viewport layout ----
+ *
+ * Layout space is the unit square; a rectangle is (x0, x1, y0, y1), y
+ * growing downwards (upper means smaller y). Layout codes 1 (one window),
+ * 2 (two side by side, a the left share), 3 (two stacked, b the upper
+ * share), 4 to 7 (three: a column of two left of a full-height window, a
+ * full-height window left of a column of two, a row of two above and
+ * below a full-width window), 8 (2 x 2). */
+
+/* Reads saved screen `screen` (1 to 4) of the work-station element: the
+ * viewport count and, per viewport, page (int32[4]), rectangle (4 x 4
+ * doubles) and window state (4 x 4 doubles); viewports with a negative page
+ * are left out. 0 read; 300 screen outside 1 to 4 or no type-3017
+ * element; 4 no screens held (56 words or fewer, or a record too short for
+ * the screen), code 0 or 9 to 11, or every viewport left out; 600 a code
+ * below 0, above 11 or no number. Unread places keep the defaults (page 0,
+ * the whole square, centre (0, 0), rotation 0, scale 1.0). */
+QZ_API int C_fkwn1_getvpdat(const ElementPointer* element, int screen, int32_t pages[4], int* count,
+                            double rectangles[16], double windows[16]);
+/* Restores saved screen `screen`: closes the drawing's other windows and
+ * detail pages, reopens one window per viewport in its rectangle (the main
+ * page's first) and the page that was active, with no size, when the
+ * screen does not show it, and makes that page active again (the main
+ * page when it is gone). This contract holds for every caller, also the
+ * drawing-window call of a drawing (screen 1). 0 restored; the non-zero
+ * result of C_fkwn1_getvpdat (nothing changed); 1 when the window-queue
+ * service refused the windows. */
+QZ_API int C_fkwn1_rstvport(const ElementPointer* element, int screen);
+/* The layout code that best describes n window rectangles (n 1 to 4; 0
+ * otherwise, nothing filled), the split fractions (a, b) as area shares
+ * within 0.23 and 0.77, and per window its layout position (int32[n]).
+ * Three windows are read as rows (codes 6, 7) when one of them spans the
+ * whole width of the three, else as columns (codes 4, 5). */
+QZ_API int C_fkwn1_vpcalc(int n, const double rectangles[], double fractions[2], int32_t positions[]);
+
 QZ_END_DECLS
 
 #endif

@@ -106,5 +106,6 @@ void reset() {
   g_fail.clear();
   reset_model_info();
   reset_window_base();
+  reset_queues();
 }
 }  // namespace qz::dwm

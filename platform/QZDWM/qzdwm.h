@@ -131,3 +131,32 @@ extern "C" {
 // "DWM_mwh_RestoreData model". 0.
 int DWM_mwh_RestoreData(int model);
 }
+
+// ---- window queue of a drawing ----
+//
+// Each drawing (model number) has a queue of its drawing windows, in the
+// manager's order, at most qz::dwm::kQueueMax entries (WindowQueueEntry of
+// qztypes.h). Tests set a queue; the window-queue service (QZFL1) replaces
+// it when it opens windows.
+extern "C" {
+// Copies the queue of `model` into entries[0 .. *count - 1] (room for
+// kQueueMax). Recorded as "DWM_mwh_GetQueueData model". 0; 1 for a null
+// argument (count 0 when it can be written).
+int DWM_mwh_GetQueueData(int model, int* count, WindowQueueEntry* entries);
+// Closes the inactive windows of the record's drawing (word 70): keeps the
+// first queue entry of the record's page (word 74) and drops the others.
+// Recorded as "DWM_mwh_DeleteInactive model page". 0.
+int DWM_mwh_DeleteInactive(DwmModelInfo record);
+// Mode 0: values := the current window's centre x, centre y, rotation and
+// scale (words 78-85 of its record). 0; 1 for another mode or a null
+// argument (values untouched).
+int DWM_mwh_QueryWindowParms(int mode, double values[4]);
+}
+namespace qz::dwm {
+inline constexpr int kQueueMax = 16;
+// The queue of a model, and a test's way to set it (cut to kQueueMax).
+std::vector<WindowQueueEntry> queue(int model);
+void set_queue(int model, const std::vector<WindowQueueEntry>& entries);
+// Forgets every queue (reset() does it too).
+void reset_queues();
+}  // namespace qz::dwm

@@ -35,5 +35,6 @@ void reset() {
   the_log().clear();
   reset_window_display();
   reset_values();
+  reset_displayed_part();
 }
 }  // namespace qz::display

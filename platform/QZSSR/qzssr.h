@@ -112,3 +112,18 @@ void set_mm_units(double v);
 // Puts the display values back to their defaults (reset() does it too).
 void reset_values();
 }  // namespace qz::display
+
+// ---- displayed part of a line ----
+extern "C" {
+// The part of a straight line that the display shows, as two corners
+// rectangle = {x1, y1, x2, y2}: the line's own ends (data: unit normal (a,
+// b), distance c, end positions t0 and t1 along (b, -a)) unless a test set
+// another part. *type must be 2. Recorded as "SSR_ssr_GetDisplayInfo type".
+// 0; 1 for another type or a null argument (rectangle untouched).
+int SSR_ssr_GetDisplayInfo(const int* type, const double* data, double* rectangle);
+}
+namespace qz::display {
+// Every later SSR_ssr_GetDisplayInfo answers these corners, until reset.
+void set_displayed_part(double x1, double y1, double x2, double y2);
+void reset_displayed_part();
+}  // namespace qz::display

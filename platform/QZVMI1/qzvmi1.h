@@ -653,3 +653,27 @@ namespace qz::vmi1 {
 void set_application_list(int answer);
 void reset_extent();  // reset() does it too
 }  // namespace qz::vmi1
+
+// ---- extent of one element, overlay view check ----
+extern "C" {
+// The extent of one live element: the geometry C_mgqry_alelmnmx counts for
+// it and, for a set, that of its live members (nested sets followed eight
+// levels deep). windnst is the query for nested elements (2001, 2002,
+// 2003), cmpmnmx the one for composites (3015, 3016, 3018; `work` is not
+// used), elemnmx the one for any other element; the stand-in answers all
+// three alike. status := 0 with the four values, 1 (values untouched) for a
+// dead element or one without geometry.
+void C_mgqry_windnst(const ElementPointer* element, double* xmin, double* xmax, double* ymin, double* ymax,
+                     int* status);
+void C_mgqry_cmpmnmx(const ElementPointer* element, double* xmin, double* xmax, double* ymin, double* ymax,
+                     int32_t* work, int* status);
+void C_mgqry_elemnmx(const ElementPointer* element, double* xmin, double* xmax, double* ymin, double* ymax,
+                     int* status);
+// Whether a view can be shown in overlay mode: status := the answer a test
+// set (0 usable unless set).
+void C_meqry_chkvu_mlt(const ElementPointer* view, int* status);
+}
+namespace qz::vmi1 {
+// The answer of C_meqry_chkvu_mlt until reset (reset_extent does it).
+void set_overlay_view_check(int status);
+}  // namespace qz::vmi1

@@ -156,9 +156,55 @@ void group_extent(Box& box, const Model& md, int map) {
   }
 }
 
+// Element h and, for a set, its live members (nested sets `depth` levels
+// deep at most, so that a damaged set list cannot loop).
+void add_with_members(Box& box, const Model& md, std::int32_t h, int depth) {
+  add_element(box, md, h);
+  if (depth <= 0 || !core::is_set_type(core::type_of(md, h))) return;
+  const std::int32_t d = md.header(std::int64_t{h} + 7);
+  if (!core::record_ok(md, d)) return;
+  const std::int64_t room = std::int64_t{md.data(d)} - 3;
+  const std::int64_t n = std::min<std::int64_t>(md.data(std::int64_t{d} + 2), room);
+  for (std::int64_t k = 1; k <= n; ++k) {
+    const std::int32_t m = md.data(std::int64_t{d} + 2 + k);
+    if (m != h && core::live(md, m)) add_with_members(box, md, m, depth - 1);
+  }
+}
+
+int g_overlay_view_check = 0;
+
+void one_extent(const ElementPointer* element, double* xmin, double* xmax, double* ymin, double* ymax, int* status) {
+  constexpr int kSetDepth = 8;
+  Box box;
+  Model md;
+  if (core::live_element(element, md)) add_with_members(box, md, element->index, kSetDepth);
+  if (status != nullptr) *status = box.any ? 0 : 1;
+  if (!box.any) return;
+  if (xmin != nullptr) *xmin = box.xmin;
+  if (xmax != nullptr) *xmax = box.xmax;
+  if (ymin != nullptr) *ymin = box.ymin;
+  if (ymax != nullptr) *ymax = box.ymax;
+}
+
 }  // namespace
 
 extern "C" {
+
+void C_mgqry_windnst(const ElementPointer* element, double* xmin, double* xmax, double* ymin, double* ymax,
+                     int* status) {
+  one_extent(element, xmin, xmax, ymin, ymax, status);
+}
+void C_mgqry_cmpmnmx(const ElementPointer* element, double* xmin, double* xmax, double* ymin, double* ymax,
+                     int32_t* /*work*/, int* status) {
+  one_extent(element, xmin, xmax, ymin, ymax, status);
+}
+void C_mgqry_elemnmx(const ElementPointer* element, double* xmin, double* xmax, double* ymin, double* ymax,
+                     int* status) {
+  one_extent(element, xmin, xmax, ymin, ymax, status);
+}
+void C_meqry_chkvu_mlt(const ElementPointer* /*view*/, int* status) {
+  if (status != nullptr) *status = g_overlay_view_check;
+}
 
 void C_mgqry_alelmnmx(double* xmin, double* xmax, double* ymin, double* ymax, int* status) {
   Box box;
@@ -188,5 +234,9 @@ void C_mgcrt_mflthrou(int flag) { qz::display::record("C_mgcrt_mflthrou", {flag}
 
 namespace qz::vmi1 {
 void set_application_list(int answer) { g_application_list = answer; }
-void reset_extent() { g_application_list = kApplicationListDefault; }
+void set_overlay_view_check(int status) { g_overlay_view_check = status; }
+void reset_extent() {
+  g_application_list = kApplicationListDefault;
+  g_overlay_view_check = 0;
+}
 }  // namespace qz::vmi1

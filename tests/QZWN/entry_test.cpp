@@ -203,14 +203,13 @@ TEST_F(WindowEntry, ModelSizeMessageByModelTypeAndApplicationList) {
   }
 }
 
-TEST_F(WindowEntry, AnItemWhoseCommandIsNotBuiltRunsNothingAndTheLoopWaits) {
-  // Move (column 1 item 1), define and saved windows and screens come with
-  // the window commands and the saved-window functions; until then their
-  // items run nothing.
-  const DialogueRun r = run({dlm::menu(1, 1), dlm::menu(1, 7), dlm::menu(2, 1), dlm::menu(3, 1), dlm::end()});
-  EXPECT_EQ(r.events(), (std::vector<int>{5, 5, 5, 5, 6}));
+TEST_F(WindowEntry, AnItemOutsideTheMenuRunsNothingAndTheLoopWaits) {
+  // Column 1 has items 1 to 7; an eighth, as a damaged menu could send,
+  // runs no command and leaves no mode selected.
+  const DialogueRun r = run({dlm::menu(1, 8), dlm::menu(1, 9), dlm::end()});
+  EXPECT_EQ(r.events(), (std::vector<int>{5, 5, 6}));
   EXPECT_EQ(dlm::selected_item(1, 1), 0) << "no mode was run, so none stays selected";
-  EXPECT_EQ(r.shown(), (std::vector<int>{26, 30, 26, 30, 26, 30, 26, 30, 26, 30}));
+  EXPECT_EQ(r.shown(), (std::vector<int>{26, 30, 26, 30, 26, 30}));
 }
 
 }  // namespace

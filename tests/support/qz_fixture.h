@@ -16,6 +16,7 @@
 #include "qzcvt.h"
 #include "qzdlm.h"
 #include "qzdwm.h"
+#include "qzfl1.h"
 #include "qzidm.h"
 #include "qzin.h"
 #include "qzincl.h"
@@ -61,6 +62,7 @@ inline void reset_process_state() {
   qz::arf::reset();
   qz::display::reset();
   qz::dwm::reset();
+  qz::fl1::reset();
   qz::clm::reset();
   qz::cvt::set_model_type(3);
   qz_sysrt_use_real_time();

@@ -133,25 +133,24 @@ void menu_loop(const double (&plot)[kPlotReals]) {
     switch (column) {
       case kModes:
         if (item == kDefine) {
-          const qz::wn::Command define = qz::wn::define_command();
-          event = define != nullptr ? define() : 0;
+          event = C_fkwn1_defwst();
           if (event == 0) DLM_menu_change(-1, kModes, last_mode);
         } else if (const qz::wn::Command mode = qz::wn::mode_command(item); mode != nullptr) {
           event = mode();
           last_mode = item;
           if (event == 0) hold = true;
         } else {
-          // An item whose command is not built runs nothing.
+          // An item outside the menu runs nothing.
           DLM_menu_change(-1, kModes, last_mode);
           event = 0;
         }
         break;
       case kSavedWindows:
-        if (const qz::wn::SlotCommand apply = qz::wn::apply_window_command(); apply != nullptr) apply(item);
+        C_fkwn1_aplwst(item);
         event = 0;
         break;
       case kSavedScreens:
-        if (const qz::wn::SlotCommand apply = qz::wn::apply_screen_command(); apply != nullptr) apply(item);
+        C_fkwn1_aplsrn(item);
         event = 0;
         break;
       case kFits:

@@ -3,22 +3,7 @@
 
 #include <array>
 
-#include "qzexport.h"
-
-// The commands of the other window parts, referenced weakly until they are
-// part of the library: each resolves to its definition when one is loaded,
-// else to no address.
-extern "C" {
-QZ_API int C_fkwn1_wnmove(void) __attribute__((weak));
-QZ_API int C_fkwn1_wnsize(void) __attribute__((weak));
-QZ_API int C_fkwn1_wnbox(void) __attribute__((weak));
-QZ_API int C_fkwn1_wnzoom(void) __attribute__((weak));
-QZ_API int C_fkwn1_wnturn(void) __attribute__((weak));
-QZ_API int C_fkwn1_wnview(void) __attribute__((weak));
-QZ_API int C_fkwn1_defwst(void) __attribute__((weak));
-QZ_API int C_fkwn1_aplwst(int slot) __attribute__((weak));
-QZ_API int C_fkwn1_aplsrn(int slot) __attribute__((weak));
-}
+#include "qzwn.h"
 
 namespace qz::wn {
 
@@ -28,8 +13,5 @@ Command mode_command(int item) {
   if (item < 1 || item > static_cast<int>(modes.size())) return nullptr;
   return modes[static_cast<std::size_t>(item - 1)];
 }
-Command define_command() { return C_fkwn1_defwst; }
-SlotCommand apply_window_command() { return C_fkwn1_aplwst; }
-SlotCommand apply_screen_command() { return C_fkwn1_aplsrn; }
 
 }  // namespace qz::wn

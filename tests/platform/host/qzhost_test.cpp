@@ -143,6 +143,21 @@ TEST_F(Qzhost, WindowFunctionAndOverviewWindowLeaveNoOutline) {
   EXPECT_EQ(s.count("line"), 2) << "the two lines and no outline";
 }
 
+// The window commands loaded by the host: keyed coordinates in move, turn
+// onto a picked line, the zoom factor keyed and used, and the window saved
+// into slot 1 of the work-station element (centre (30, 5), rotation -pi,
+// scale 2.5 in its first eight words) and applied again.
+TEST_F(Qzhost, WindowCommandsMoveTurnZoomAndASavedWindow) {
+  const HostRun r = run("window_commands.scn");
+  ASSERT_EQ(r.status, 0) << r.errors << r.transcript;
+  EXPECT_EQ(r.dump, slurp(fs::path(QZHOST_SCENARIOS) / "window_commands.dump.expected"));
+  for (const char* says : {"run 1 C_fkwn1_mainwn (line 12): returned 1\n", "  message 3 block 22 values 10\n",
+                           "  message 4 block 22 values 20\n", "  message 18 block 22 values 2.5\n",
+                           "  message 25 block 22\n", "  wait 6 mask 0xC event 3 (script line 19)\n"}) {
+    EXPECT_NE(r.transcript.find(says), std::string::npos) << says << r.transcript;
+  }
+}
+
 TEST_F(Qzhost, BadInputIsReportedWithItsFileAndLine) {
   const struct {
     const char* name;
