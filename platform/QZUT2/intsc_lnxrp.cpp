@@ -48,8 +48,10 @@ extern "C" void C_intsc_lnxrp(int mode, const double* line, const ElementPointer
   if (!std::isfinite(from) || !std::isfinite(to)) return;
   if (to < from) std::swap(from, to);
   const double res = qz::geom::resolution();
-  const int k0 = std::max(1, static_cast<int>(std::floor(std::max(from, 1.0))));
-  const int k1 = std::min(count, static_cast<int>(std::floor(std::min(to, static_cast<double>(count) + 1.0))));
+  // Segment numbers from places kept inside the curve before they are cast.
+  const double top = static_cast<double>(count) + 1.0;
+  const int k0 = static_cast<int>(std::floor(std::clamp(from, 1.0, top)));
+  const int k1 = std::min(count, static_cast<int>(std::floor(std::clamp(to, 1.0, top))));
   st = 1;
   for (int k = k0; k <= k1; ++k) {
     double bay[QZ_BAY_REALS] = {};

@@ -324,6 +324,34 @@ TEST_F(Clearance, WithoutSecondPieceTheRangeIsRecordedFromTheText) {
   EXPECT_EQ(range(first), (std::array<double, 2>{24.0, 40.0}));
 }
 
+// Damaged sets as a drawing file may bring them: non-finite and absurd
+// ranges and positions, every subtype the clearance treats apart. Nothing
+// may hang or crash and the model must stay sound.
+TEST_F(Clearance, DamagedSetsAreSurvived) {
+  const double inf = 1.0 / 0.0, nan = std::nan("");
+  struct Case {
+    double t1, t2, x, y;
+  };
+  for (const int subtype : {1, 5, 7, 9, 11, 12, 25, 27, 28}) {
+    for (const Case c : {Case{nan, 40, 20, 0}, Case{0, inf, 20, 0}, Case{-1e300, 1e300, 20, 0},
+                         Case{0, 40, nan, nan}, Case{1e300, -1e300, 1e300, 0}}) {
+      const ElementPointer first = piece(1, 0.0, c.t1, c.t2, 1, 0);
+      const ElementPointer second = subtype == 7 ? arc_piece(6, 20.0, c.t1, c.t2, 0, 1) : piece(6, 0.0, c.t1, c.t2, 0, 1);
+      const ElementPointer tail = piece(2, 0.0, c.t2, c.t1, 0, 0);
+      const ElementPointer extra = piece(12, 1.0, c.t1, c.t2, 0, 0);
+      const ElementPointer set =
+          dim_set(3016, subtype, {c.t1, c.t2, c.t1, c.t2, c.x, c.y}, {first, second, tail, extra, text(c.x, c.y)});
+      clear(set);
+      C_utdim_ckanswit(&set);
+      C_utdim_ansmod(&set);
+      C_utdim_ckrdiadt(&set);
+    }
+  }
+  C_utdim_cvdimtyp(1);
+  C_utdim_cvdimtyp(0);
+  EXPECT_MODEL_SOUND(model);
+}
+
 // ---- crossing test of the dimension line ----
 
 TEST_F(Clearance, CrossingTestResults) {

@@ -319,11 +319,12 @@ int Clearance::adjust(int code, int type, PieceRecord& m) {
       // piece's start to the second piece's end.
       const double lo = m[3];
       double hi = m[9];
+      if (!std::isfinite(lo) || !std::isfinite(hi)) return 3;
       if (hi < lo) hi += kTwoPi;
-      double g = C_func1_atanx(box_.centre[1] - m[1], box_.centre[0] - m[0]);
-      while (g < lo) g += kTwoPi;
-      while (g >= lo + kTwoPi) g -= kTwoPi;
-      return g <= hi ? 0 : 3;
+      // The centre's angle brought into lo .. lo + 2 pi.
+      double g = std::fmod(C_func1_atanx(box_.centre[1] - m[1], box_.centre[0] - m[0]) - lo, kTwoPi);
+      if (g < 0.0) g += kTwoPi;
+      return lo + g <= hi ? 0 : 3;
     }
     return code;
   }
