@@ -33,15 +33,7 @@
 namespace {
 
 using qz::fuzz::read;
-
-ElementPointer store_words(int type, int subtype, const std::vector<std::int32_t>& w) {
-  const std::int32_t hv[QZ_HEADER_VALUES] = {type, subtype, 1, 1, 0, 0, 1, 1};
-  ElementPointer e{};
-  int st = 0;
-  C_mgcrt_stoelm_l(hv, static_cast<int>(w.size()), w.data(), nullptr, &e, &st);
-  if (st != 0) std::abort();
-  return e;
-}
+using qz::fuzz::store_words;
 
 }  // namespace
 
@@ -51,11 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   UNITS.set_real(0, 25.4);
   const std::uint8_t* p = data + 9;
   const std::uint8_t* end = data + size;
-  auto words = [&](std::size_t n) {
-    std::vector<std::int32_t> w(n);
-    for (auto& x : w) x = read<std::int32_t>(p, end);
-    return w;
-  };
+  auto words = [&](std::size_t n) { return qz::fuzz::read_words(p, end, n); };
   std::vector<double> special(std::min<std::size_t>(data[6], 8));
   for (double& d : special) d = read<double>(p, end);
   const auto first_words = words(10), second_words = words(10), tail_words = words(10), extra_words = words(10);
@@ -65,8 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const int form = data[4] % 3;
   const int piece_type = form == 0 ? 2 : form == 1 ? 3 : 15;
-  const ElementPointer first = store_words(piece_type, 1, form == 2 ? curve_words : first_words);
-  const ElementPointer second = store_words(form == 2 ? 15 : piece_type, 6, form == 2 ? curve_words : second_words);
+  const ElementPointer first = store_words(piece_type, 1, form == 2 ? curve_words : first_words, 1, 1, 1);
+  const ElementPointer second = store_words(form == 2 ? 15 : piece_type, 6, form == 2 ? curve_words : second_words, 1, 1, 1);
   if (data[8] & 2) C_mgrpl_sethidb(1, &second);
   const ElementPointer tail = store_words(2, 2, tail_words);
   const ElementPointer extra = store_words(2, 12, extra_words);

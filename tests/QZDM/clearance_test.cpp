@@ -79,6 +79,11 @@ TEST(SorterForms, LineAndArcPointsBecomeParameters) {
   EXPECT_EQ(C_fkdm2_answitc(arc, q1, q2, 7), 0);
   EXPECT_NEAR(arc[4], kTwoPi - 0.2, 1e-12);
   EXPECT_NEAR(arc[8], kTwoPi + 0.2, 1e-12);
+  // Damaged angles far beyond a turn (where a turn is below the spacing of
+  // the doubles) are brought near in whole turns at once.
+  double far[10] = {0.0, 0.0, 10.0, 1e17, 1e17 + 1e3};
+  C_fkdm2_answitc(far, q1, q2, 7);
+  EXPECT_TRUE(std::isfinite(far[4]));
 }
 
 // ---- clearance of fixture dimensions ----

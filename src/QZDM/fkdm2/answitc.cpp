@@ -19,9 +19,9 @@ double my_near(double angle, double reference) {
   using qz::dm::kTwoPi;
   const double d = angle - reference;
   if (!std::isfinite(d)) return angle;
-  // Whole turns first, so that damaged data cannot make the steps below run
-  // for ever.
-  if (std::fabs(d) > 4.0 * kPi) angle -= kTwoPi * std::round(d / kTwoPi);
+  // Far apart (damaged data): whole turns at once, so that no step below can
+  // run for ever where a turn is below the spacing of the doubles.
+  if (std::fabs(d) > 4.0 * kPi) return reference + std::remainder(d, kTwoPi);
   while (angle - reference > kPi) angle -= kTwoPi;
   while (angle - reference < -kPi) angle += kTwoPi;
   return angle;
