@@ -14,8 +14,10 @@
 #include <vector>
 
 #include "QZDM/dm_fixture.h"
+#include "support/curve_fixture.h"
 #include "qzdm.h"
 #include "qzincl.h"
+#include "qzut2.h"
 #include "qzvmi1.h"
 #include "qzvmi2.h"
 
@@ -327,6 +329,37 @@ TEST_F(Clearance, WithoutSecondPieceTheRangeIsRecordedFromTheText) {
   EXPECT_EQ(special(set, 2), 20.0);
   EXPECT_EQ(special(set, 3), 40.0);
   EXPECT_EQ(range(first), (std::array<double, 2>{24.0, 40.0}));
+}
+
+TEST_F(Clearance, CurveDimensionIsCutAtTheBoxInPlacesAlongTheCurve) {
+  // Subtype 12: two curve pieces along (0, 0) - (20, 0) - (40, 0), two
+  // segments of 20; the whole range from place 1 + 0 to 2 + 1. The text at
+  // (20, 0) is met at x = 16 (in segment 1) and x = 24 (in segment 2).
+  const auto reals = qz::test::straight_cubic_reals({{0, 0}, {20, 0}, {40, 0}});
+  const ElementPointer first = member(15, 1, reals), second = member(15, 6, reals);
+  const ElementPointer set = dim_set(3016, 12, {40.0, 0.0, 1.0, 0.0, 2.0, 1.0}, {first, second, text(20.0, 0.0)});
+  EXPECT_EQ(clear(set), 0);
+  double a[4] = {}, b[4] = {};
+  C_mgqry_retrve(&first, 4, 0, a);
+  C_mgqry_retrve(&second, 4, 0, b);
+  // The point of the curve at a place.
+  auto x_at = [&](double segment, double t) {
+    double bay[QZ_BAY_REALS] = {}, p[2] = {-1, -1};
+    int st = 1;
+    C_splin_getbay(&first, static_cast<int>(segment), bay, &st);
+    C_splin_blnbay(bay, bay);
+    C_splin_baypt(t, bay, p, &st);
+    return p[0];
+  };
+  EXPECT_EQ(a[0], 1.0);
+  EXPECT_EQ(a[1], 0.0);
+  EXPECT_EQ(a[2], 1.0) << "the first piece ends in segment 1";
+  EXPECT_NEAR(x_at(a[2], a[3]), 16.0, 1e-6);
+  EXPECT_EQ(b[0], 2.0) << "the second piece starts in segment 2";
+  EXPECT_NEAR(x_at(b[0], b[1]), 24.0, 1e-6);
+  EXPECT_EQ(b[2], 2.0) << "an end on a whole place is the end of the segment before";
+  EXPECT_EQ(b[3], 1.0);
+  EXPECT_FALSE(hidden(second));
 }
 
 // Damaged sets as a drawing file may bring them: non-finite and absurd
