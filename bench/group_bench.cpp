@@ -11,6 +11,7 @@
 #include <string>
 
 #include "floor.h"
+#include "selection_floor.h"
 #include "qzincl.h"
 #include "qzmlt.h"
 #include "qzut1.h"
@@ -58,11 +59,6 @@ std::uint32_t* temp_word(int s, std::uint32_t& mask) {
   return &p->bits[800 + r / 32];
 }
 
-// The empty function the walk's floor calls per element, through a pointer
-// the compiler cannot see through, with the walk's arguments.
-void visit(const ElementPointer* /*previous*/, ElementPointer* /*next*/) {}
-void (*volatile g_visit)(const ElementPointer*, ElementPointer*) = visit;
-
 // A round walks a sparse selection several times over, so that it lasts
 // long enough to time.
 void BM_WalkSelection(benchmark::State& state) {
@@ -76,22 +72,7 @@ void BM_WalkSelection(benchmark::State& state) {
       state, "scan_and_call", [] {},
       [&] {
         scanned = 0;
-        for (int k = 0; k < walks; ++k) {
-          ElementPointer prev{MD.current(), 0}, next{MD.current(), 0};
-          auto call = g_visit;
-          int base = 0;
-          for (const qz::GroupBitPage* p = &GPLIST; p != nullptr; p = p->next, base += qz::GroupBitPage::kSlotsPerPage) {
-            for (int i = 800; i < 1000; ++i) {
-              for (std::uint32_t w = p->bits[i]; w != 0; w &= ~(0x80000000u >> __builtin_clz(w))) {
-                const int r = 32 * (i - 800) + __builtin_clz(w);
-                next.index = 12 * (base + r) + 1;
-                call(&prev, &next);
-                prev = next;
-                ++scanned;
-              }
-            }
-          }
-        }
+        for (int k = 0; k < walks; ++k) scanned += qz::bench::walk_temporary_bits();
         benchmark::DoNotOptimize(scanned);
       },
       [&]() -> std::string {

@@ -54,13 +54,49 @@ function(qz_link_deliverables target)
   target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/include ${CMAKE_SOURCE_DIR}/src)
 endfunction()
 
+# The compile settings every test program shares, and with them the
+# precompiled header (qz_test_pch below), which is only taken where they are
+# the same. In the optimised configurations the test sources are compiled
+# with -Og: the libraries under test keep their full optimisation, while the
+# large test bodies that GoogleTest's macros make cost two and a half times
+# as much to compile at -O3 and gain nothing from it.
+function(qz_test_settings target)
+  target_link_libraries(${target} PRIVATE GTest::gtest)
+  target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/include ${CMAKE_SOURCE_DIR}/platform ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
+  target_compile_options(${target} PRIVATE $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-Og>)
+  qz_warnings(${target})
+  qz_sanitize(${target})
+endfunction()
+
+# qz_test_pch(HEADER...): one precompiled header for every test program,
+# built once by the object library qz_test_pch and reused by each program
+# that qz_add_test makes (a header per program would cost more than it saves
+# in the small ones). Parsing GoogleTest and the support headers is about a
+# fifth of compiling a test source. The library is compiled as position-
+# independent executable code, as the programs are, since GCC refuses a
+# precompiled header made with other code-model flags.
+function(qz_test_pch)
+  if(NOT QZ_TEST_PCH)
+    return()
+  endif()
+  set(source ${CMAKE_BINARY_DIR}/qz_test_pch.cpp)
+  file(CONFIGURE OUTPUT ${source} CONTENT "// Compiled only to build the test programs' precompiled header.\n")
+  add_library(qz_test_pch OBJECT ${source})
+  set_target_properties(qz_test_pch PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+  target_compile_options(qz_test_pch PRIVATE ${CMAKE_CXX_COMPILE_OPTIONS_PIE})
+  target_link_libraries(qz_test_pch PRIVATE qzplatform)
+  qz_test_settings(qz_test_pch)
+  target_precompile_headers(qz_test_pch PRIVATE ${ARGN})
+endfunction()
+
 # qz_add_test(NAME src...): one GoogleTest program, registered with CTest.
 function(qz_add_test name)
   add_executable(${name} ${ARGN})
-  target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main)
-  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/include ${CMAKE_SOURCE_DIR}/platform ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
-  qz_warnings(${name})
-  qz_sanitize(${name})
+  target_link_libraries(${name} PRIVATE GTest::gtest_main)
+  qz_test_settings(${name})
+  if(TARGET qz_test_pch)
+    target_precompile_headers(${name} REUSE_FROM qz_test_pch)
+  endif()
   include(GoogleTest)
   gtest_discover_tests(${name}
     TEST_PREFIX "${name}."

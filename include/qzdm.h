@@ -48,9 +48,9 @@ QZ_API void C_fkdm1_dmatn_rb(int kind, QzdmRubberCallback callback, int data, sh
 
 /* ---- fkdm1: shared dimension services ---- */
 
-/* Start and end point of a line, arc, curve or point element
- * (C_mgqry_endpts); the directions and the status are dropped, so an
- * element that has no ends leaves p1 and p2 untouched. */
+/* Start and end point of a line, arc or curve element (C_mgqry_endpts);
+ * the directions and the status are dropped, so an element that has no ends
+ * (a point among them) leaves p1 and p2 untouched. */
 QZ_API void C_fkdm1_dmendp(const ElementPointer* element, double* p1, double* p2);
 /* One value of the dimension in hand. Code 1: when DMSPC slot 4 (words
  * 80-81) names a text, its parameters are read (C_cptxt_brktxt(2)) into

@@ -1,13 +1,70 @@
 #!/usr/bin/env bash
-# Builds every deliverable in the release preset and runs the main job.
+# The main job: builds, in the optimised configuration (release preset),
+# only the programs it runs, and runs them on the bundled samples. First
+# qzprvgen and qzprvdump, which turn tools/sample/PRVDEF.SYS into a
+# privilege file and print its log and a dump of it; then qzhost with every
+# library it loads, which runs each drafting scenario tools/sample/*.scn.
+# No test program is built: `cmake --workflow --preset release` builds and
+# tests everything.
+#
+# Usage: tools/run-main.sh [FOLDER]
+# FOLDER (default build/release/main-job, emptied on each run; a folder of
+# your own must not exist or be empty) keeps what the run wrote: the sample
+# drive (QZHOME/PRVDEF.SYS, PRVDEF.LOG, PRPRPRPR.PR4) and, per scenario, its
+# transcript, model dump and SVG picture. Its path is printed at the end.
+# Exit status 0 when every program ended with 0.
 set -euo pipefail
+[ $# -eq 0 ] || given=$(realpath -m "$1")
 cd "$(dirname "$0")/.."
-cmake --preset release >/dev/null
-cmake --build --preset release
-bin=build/release/bin
-lib=build/release/lib
-if [ -x "$bin/qzprvgen" ] && [ -f tools/sample/run-sample.sh ]; then
-  exec tools/sample/run-sample.sh "$bin/qzprvgen"
+out=${given:-build/release/main-job}
+if [ $# -eq 0 ]; then
+  rm -rf "$out"
+elif [ -e "$out" ] && [ -n "$(ls -A "$out")" ]; then
+  echo "run-main: $out is not empty" >&2
+  exit 2
 fi
-echo "built:"
-ls -1 "$lib"/*.so "$bin"/* 2>/dev/null | sed 's|^|  |'
+mkdir -p "$out"
+out=$(realpath "$out")
+
+stage() { echo "== [$(date +%T)] $*"; }
+# Builds the given targets; the build's output goes to FOLDER/build.log and
+# only its last lines are shown when it fails.
+build() {
+  if ! cmake --build --preset release --target "$@" >>"$out/build.log" 2>&1; then
+    tail -30 "$out/build.log"
+    echo "run-main: the build failed (whole output in $out/build.log)" >&2
+    exit 1
+  fi
+}
+stage "configure (release preset)"
+cmake --preset release >"$out/build.log" 2>&1 || { cat "$out/build.log"; exit 1; }
+stage "build qzprvgen qzprvdump"
+build qzprvgen qzprvdump
+bin=build/release/bin
+status=0
+tools/sample/run-sample.sh "$bin/qzprvgen" "$out/drive" || status=$?
+
+shopt -s nullglob
+scenarios=(tools/sample/*.scn)
+if [ ${#scenarios[@]} -gt 0 ]; then
+  echo
+  stage "build qzhost and the libraries it loads"
+  build qzhost
+  for scn in "${scenarios[@]}"; do
+    name=$(basename "$scn" .scn)
+    echo
+    stage "qzhost $scn"
+    rc=0
+    "$bin/qzhost" "$scn" --transcript "$out/$name.transcript" --dump "$out/$name.dump" \
+      --svg "$out/$name.svg" || rc=$?
+    echo "== exit status $rc"
+    echo "== transcript"
+    cat "$out/$name.transcript"
+    echo "== model dump"
+    cat "$out/$name.dump"
+    [ "$rc" -eq 0 ] || status=$rc
+  done
+fi
+echo
+echo "== output kept in $out"
+exit "$status"

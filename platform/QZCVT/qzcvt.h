@@ -1,6 +1,8 @@
 // Stand-in for the host's model type query and conversion library.
 #pragma once
 
+#include <cstdint>
+
 extern "C" {
 // Model type of the current drawing: 1 and 2 older formats, 3 the current one.
 int C_sgldbl_qrymtype(void);
@@ -34,4 +36,17 @@ int C_sgldbl_qrysetmx(void);
 namespace qz::cvt {
 void set_set_max(int max);
 void reset_set_max();  // back to 1000
+}  // namespace qz::cvt
+
+// ---- model size shown by the window functions ----
+extern "C" {
+// The two model-size integers the window functions show for display code
+// `code` (1 to 4: by model type and application list): values[0..1] := the
+// pair set for that code, 0 and 0 when none is set. Result 0; 1 for a null
+// values.
+int C_sgldbl_wndsp(int code, int32_t values[2]);
+}
+namespace qz::cvt {
+void set_wndsp(int code, int32_t first, int32_t second);
+void reset_wndsp();
 }  // namespace qz::cvt

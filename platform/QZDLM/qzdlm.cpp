@@ -109,6 +109,8 @@ extern "C" int DLM_menu_query(int column) {
 }
 extern "C" int DLM_menu_change(int menu, int column, int item) {
   record("DLM_menu_change", {menu, column, item});
+  // Menu -1 names the menu shown.
+  if (menu == -1) menu = st().menu;
   if (item == 0) {
     st().selected.erase({menu, column});
   } else {

@@ -97,6 +97,7 @@ int DLM_menu_setid(int id);        // shows menu id of the open block; 0
 int DLM_menu_getid(void);          // the menu shown
 int DLM_menu_query(int column);    // the selected item of the column of the menu shown, 0 none
 int DLM_menu_change(int menu, int column, int item);  // selects item (0 clears); 0
+// (menu -1 is the menu shown)
 int DLM_menu_enabled(int flag, int menu, int column, int item);  // enables (1) or greys (0); 0
 
 // ---- messages ----

@@ -13,8 +13,6 @@ std::vector<std::pair<int, int>> g_pages;
 std::pair<int, int> g_active{0, 0};
 int g_fk_flag = 0;
 std::map<std::string, int> g_fail;
-std::map<int, DwmModelInfo> g_windows;  // window number -> its record
-int g_current_window = 0;
 
 std::pair<int, int> key(const DwmModelInfo& r) { return {r.w[70], r.w[74]}; }
 bool has_page(const std::pair<int, int>& k) {
@@ -94,14 +92,6 @@ int DWM_mwh_TitleString(int model) {
   return 0;
 }
 
-int DWM_mwh_QueryModelInfo(DwmModelInfo* record) {
-  qz::display::record("DWM_mwh_QueryModelInfo", {g_current_window}, nullptr);
-  if (record == nullptr) return 1;
-  const auto it = g_windows.find(g_current_window);
-  *record = it == g_windows.end() ? DwmModelInfo{} : it->second;
-  return it == g_windows.end() ? 1 : 0;
-}
-
 }  // extern "C"
 
 namespace qz::dwm {
@@ -109,23 +99,12 @@ std::vector<std::pair<int, int>> pages() { return g_pages; }
 std::pair<int, int> active_page() { return g_active; }
 int fk_flag() { return g_fk_flag; }
 void fail_next(const std::string& name, int code) { g_fail[name] = code; }
-int open_window(const DwmModelInfo& record) {
-  const int n = g_windows.empty() ? 1 : g_windows.rbegin()->first + 1;
-  g_windows[n] = record;
-  g_current_window = n;
-  return n;
-}
-void select_window(int window) { g_current_window = window; }
-DwmModelInfo* window_info(int window) {
-  const auto it = g_windows.find(window);
-  return it == g_windows.end() ? nullptr : &it->second;
-}
 void reset() {
-  g_windows.clear();
-  g_current_window = 0;
   g_pages.clear();
   g_active = {0, 0};
   g_fk_flag = 0;
   g_fail.clear();
+  reset_model_info();
+  reset_window_base();
 }
 }  // namespace qz::dwm

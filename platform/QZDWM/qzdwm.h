@@ -39,10 +39,6 @@ int DWM_mwh_PackDetail(DwmModelInfo record);
 void DWM_mwh_SetFKFlag(int flag);
 // Refreshes the title of the model's window. 0.
 int DWM_mwh_TitleString(int model);
-// Fills the record with the model-information record of the current drawing
-// window (word 70 its model). 0; 1 when no window is open (record zeroed).
-// A null record is ignored (1). Recorded with the window number.
-int DWM_mwh_QueryModelInfo(DwmModelInfo* record);
 }
 
 namespace qz::dwm {
@@ -55,13 +51,75 @@ int fk_flag();
 // Makes the next call of `name` (e.g. "DWM_mwh_MakePage") answer `code`
 // without doing anything.
 void fail_next(const std::string& name, int code);
-// Drawing windows: each keeps its own model-information record. open_window
-// adds a window with this record, makes it the current window and returns
-// its number (1, 2, ...); select_window makes another one current;
-// window_info is the record of a window (nullptr when there is none).
-int open_window(const DwmModelInfo& record);
-void select_window(int window);
-DwmModelInfo* window_info(int window);
 // Forgets pages, windows, flags and injected errors.
 void reset();
+}  // namespace qz::dwm
+
+// ---- model-information record, kept per window ----
+//
+// The manager keeps one 86-word record per drawing window (layout in
+// dwm_record.h). Windows are numbered from 1; window 1 exists from the
+// start and is current until a test selects another. A window's record
+// starts with every word 0 except word 75, the window's own number (the
+// expose value the display knows it by), and the scale 1.0 at words 84-85.
+// A test can take every window away (close_windows) to stand for a host
+// with no drawing window open.
+extern "C" {
+// Fills *record with the current window's record. 0; 1 for a null record,
+// and 1 with the record zeroed while no window is open.
+int DWM_mwh_QueryModelInfo(DwmModelInfo* record);
+// Replaces the current window's record by `record`, as it stands. 0.
+int DWM_mwh_SetModelInfo(DwmModelInfo record);
+}
+namespace qz::dwm {
+// The current window's record, and a test's way to set it.
+DwmModelInfo model_info();
+void set_model_info(const DwmModelInfo& record);
+// Makes window n (1 or more) current, creating it with the start record
+// when it does not exist yet.
+void select_window(int window);
+int current_window();
+// The record of window n; the start record of n when it does not exist.
+DwmModelInfo window_info(int window);
+// Replaces the record of window n (1 or more), creating the window.
+void set_window_info(int window, const DwmModelInfo& record);
+// True when window n exists.
+bool window_exists(int window);
+// Adds a window with this record, makes it current and returns its number:
+// 1 for the first window a test opens (it replaces the start record of
+// window 1), then 2, 3, ...
+int open_window(const DwmModelInfo& record);
+// No drawing window is open until the next open_window, select_window or
+// set_window_info.
+void close_windows();
+// Back to window 1 alone, with the start record.
+void reset_model_info();
+}  // namespace qz::dwm
+
+// ---- window size, window parameters and display messages ----
+extern "C" {
+// The visible width and height of the current window in model units:
+// the window's base size (200 by 100 unless a test sets another) times the
+// record's scale. 0; 1 for a null size.
+int DWM_mwh_QueryWindowSize(double size[2]);
+// Writes centre x, centre y, rotation and scale into words 78-85 of the
+// record of window `window` (its number, word 75). Recorded as
+// "DWM_mwh_SetWindowParms window". 0; 1 when there is no such window
+// (nothing written).
+int DWM_mwh_SetWindowParms(int window, double centre_x, double centre_y, double rotation, double scale);
+// The display reference of page `page` of model `model`: {model, the
+// active detail} for a page above 0 while a detail is active in that model,
+// else {model, its active view}. Recorded as "DWM_mwh_ConvertVudet model
+// page". 0; 1 when the model is not open (reference {model, 0}).
+int DWM_mwh_ConvertVudet(int model, int page, ElementPointer* reference);
+// Sets the display's window from a record. Recorded as
+// "DWM_mwh_SetSSRWindow flag window". 0.
+int DWM_mwh_SetSSRWindow(int flag, DwmModelInfo record);
+// Refreshes the window's status message. Recorded. 0.
+int DWM_mwh_SetMessage(void);
+}
+namespace qz::dwm {
+// The base size of every window at scale 1 (reset: 200 by 100).
+void set_window_base(double width, double height);
+void reset_window_base();
 }  // namespace qz::dwm

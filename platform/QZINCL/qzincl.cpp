@@ -1,5 +1,6 @@
 // Definitions of the common blocks of the data-library stand-in.
 #include "qzincl.h"
+#include "qzincl_corner.h"
 #include "qzincl_dim.h"
 #include "qzincl_text.h"
 
@@ -47,6 +48,7 @@ void reset_common_blocks() {
   GPCOM2.w[0] = 1;
   reset_text_blocks();
   dm::reset_dim_blocks();
+  corner::reset_corner_blocks();
 }
 
 }  // namespace qz

@@ -86,6 +86,18 @@ struct WordBlock {
   }
 };
 
+// True when word `w` lies inside a block of `Words` words (for the
+// static_asserts of the named block fields).
+template <std::size_t Words>
+constexpr bool word_inside(std::size_t w) {
+  return w < Words;
+}
+// True when `len` bytes from byte `b` lie inside a block of `Words` words.
+template <std::size_t Words>
+constexpr bool bytes_inside(std::size_t b, std::size_t len) {
+  return b + len <= Words * 4;
+}
+
 // Highest model number the table of open models hands out; MD holds one slot
 // per model number from 1 to kMaxModel.
 inline constexpr int kMaxModel = 1023;
@@ -218,9 +230,9 @@ static_assert(sizeof(OvMemberTable) == OvMemberTable::kBytes, "OVLY is 2,616 wor
   X(KANJI, 64)        /* character-code settings */                       \
   X(LWLS2, 64)        /* current line width and style */                  \
   X(MODAL, 64)        /* current modal attributes and inheritance switches */ \
-  X(UTLTY, 64)        /* utility settings */                              \
+  X(UTLTY, 64)        /* scratch points (fields in qzincl_corner.h) */    \
   X(COLR, 64)         /* colour settings */                               \
-  X(ELPUTL, 64)       /* ellipse utility settings */                      \
+  X(ELPUTL, 64)       /* similar-ellipse switch (qzincl_corner.h) */      \
   X(MDINF, 256)       /* model information */                             \
   X(MDINF2, 256)      /* model information */                             \
   X(V2V3MD, 8192)     /* model types per model (word 5006 + model) */     \
@@ -234,6 +246,7 @@ static_assert(sizeof(OvMemberTable) == OvMemberTable::kBytes, "OVLY is 2,616 wor
   X(SRPAT, 64)        /* search patterns */                               \
   X(SYCOM, 128)       /* symbol settings */                               \
   X(MRKDT, 14)        /* marker elements: 7 ElementPointer slots (model, header index) */ \
+  X(WNCOM, 32)        /* window function state (qzincl_wn.h) */            \
   X(TRELEM, 16)       /* element transform: word 0 the header-keep flag */
 
 #define QZ_DECLARE_BLOCK(name, words) extern "C" qz::WordBlock<words> name;
@@ -248,7 +261,7 @@ namespace qz {
 // Zeroes every common block, as a fresh load of the data library leaves
 // them, and frees the appended selection pages. It does not touch the model
 // arrays: close the models first. The text-parameter blocks of
-// qzincl_text.h and the dimensioning blocks of qzincl_dim.h are cleared
-// too. For tests.
+// qzincl_text.h, the dimensioning blocks of qzincl_dim.h and the corner
+// and offset blocks of qzincl_corner.h are cleared too. For tests.
 void reset_common_blocks();
 }  // namespace qz

@@ -33,16 +33,8 @@ extern "C" qz::WordBlock<4> DMQCK;    // words 0 to 3
 
 namespace qz::dm {
 
-// True when word `w` lies inside a block of `Words` words.
-template <std::size_t Words>
-constexpr bool word_inside(std::size_t w) {
-  return w < Words;
-}
-// True when `len` bytes from byte `b` lie inside a block of `Words` words.
-template <std::size_t Words>
-constexpr bool bytes_inside(std::size_t b, std::size_t len) {
-  return b + len <= Words * 4;
-}
+using qz::bytes_inside;
+using qz::word_inside;
 
 // ---- DMDTA, current settings ----
 namespace dta {

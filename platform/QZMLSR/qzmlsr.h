@@ -10,3 +10,10 @@ extern "C" {
 // callers'). Recorded as "SSR_mlsr_ModelExpose model mode"; result 0.
 int SSR_mlsr_ModelExpose(int model, int mode);
 }
+
+extern "C" {
+// Exposes the window known to the display by `expose` (the record's word
+// 75) again, mode 1 a plain expose. Recorded as "SSR_mlsr_MakeExpose expose
+// mode"; result 0.
+int SSR_mlsr_MakeExpose(int expose, int mode);
+}

@@ -138,6 +138,7 @@ void reset() {
   g_traversal = {};
   g_traversal_saves.clear();
   g_close_calls.clear();
+  reset_plot();
 }
 std::vector<int> close_calls() { return g_close_calls; }
 }  // namespace qz::mlt

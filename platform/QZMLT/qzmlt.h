@@ -64,3 +64,20 @@ std::vector<int> close_calls();
 // tests).
 void reset();
 }  // namespace qz::mlt
+
+// ---- plot data per model ----
+extern "C" {
+// Mode 0 reads the plot data of open model m: *flag := its plot flag (0
+// while the drawing has no plot frame), plot[0..7] := its plot reals (the
+// window functions use 0-1 a corner point, 3 the frame angle in radians, 5
+// and 6 the two side lengths), and the one-word work areas *b and *d := 0.
+// Result 0; 1 (flag 0, the rest untouched) when m is not open or the mode is
+// not 0.
+int C_mltmi_drmplt(int mode, int m, int* flag, int32_t* b, double plot[8], int32_t* d);
+}
+namespace qz::mlt {
+inline constexpr int kPlotReals = 8;
+// Sets the plot flag and reals of model m (kept until reset_plot or reset).
+void set_plot(int m, int flag, const double (&reals)[kPlotReals]);
+void reset_plot();
+}  // namespace qz::mlt

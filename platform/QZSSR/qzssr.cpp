@@ -31,5 +31,9 @@ std::vector<std::string> log() {
   }
   return out;
 }
-void reset() { the_log().clear(); }
+void reset() {
+  the_log().clear();
+  reset_window_display();
+  reset_values();
+}
 }  // namespace qz::display

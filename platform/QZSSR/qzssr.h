@@ -36,7 +36,7 @@ const std::vector<Call>& calls();
 // The calls as text, "NAME a b ... @model:index" (the element part only when
 // an element was passed), for readable assertions.
 std::vector<std::string> log();
-// Forgets the log.
+// Forgets the log and puts the display values back to their defaults.
 void reset();
 }  // namespace qz::display
 
@@ -71,3 +71,44 @@ extern "C" {
 // log as "SSR_ssr_GetNoteInfo".
 int SSR_ssr_GetNoteInfo(const ElementPointer* text, int32_t* info, double* extent);
 }
+// ---- whole-window redraw and coordinate conversion ----
+extern "C" {
+// Redraws every element shown through `reference` (a view or detail, as
+// DWM_mwh_ConvertVudet gives it). Recorded as "SSR_ssr_DrawAllElement mode
+// argument @model:index". Result 1 drawn, 0 failed (only when a test asked
+// for it with qz::display::fail_draw_all).
+int SSR_ssr_DrawAllElement(int mode, const ElementPointer* reference, int argument);
+// Converts a point in place between paper (model) coordinates and device
+// coordinates of the current window (its record in the window-manager
+// stand-in): the device is kDeviceWidth by kDeviceHeight pixels, its
+// centre shows the window centre, x grows to the right along the window's
+// horizontal axis (the model direction -rotation) and y grows downwards;
+// one model unit is kDeviceWidth / (the window's visible width) pixels.
+// 0; 1 for a null point or a window of no size.
+int SSR_misc_ConvertPapDev(double point[2]);
+int SSR_misc_ConvertDevPap(double point[2]);
+}
+namespace qz::display {
+inline constexpr double kDeviceWidth = 1000.0, kDeviceHeight = 500.0;
+// The next `count` calls of SSR_ssr_DrawAllElement fail (0 disarms).
+void fail_draw_all(int count = 1);
+// Disarms fail_draw_all (reset() does it too).
+void reset_window_display();
+}  // namespace qz::display
+
+// ---- display values ----
+extern "C" {
+// The display unit value: the factor by which the corner functions scale
+// their small offsets (resolution × value × 1000) and tolerances (0.1 ×
+// value). A setting of this stand-in, kDefaultMmUnits until a test changes
+// it; never recorded in the display log.
+double SSR_qval_MMUnits();
+}
+
+namespace qz::display {
+inline constexpr double kDefaultMmUnits = 1.0;
+// Sets the value SSR_qval_MMUnits answers.
+void set_mm_units(double v);
+// Puts the display values back to their defaults (reset() does it too).
+void reset_values();
+}  // namespace qz::display

@@ -1,6 +1,7 @@
-// Crossing of a line with a stored curve inside a range of places: samples
-// each segment's polynomial form for a change of side of the line and
-// refines it by bisection.
+// Crossing of a line with a stored curve inside a range of places: the
+// segments inside the range are searched in order with the segment crossing
+// of the curve evaluation (C_intsc_lnxrp2), and the first crossing that the
+// line's own range admits is taken.
 #include <algorithm>
 #include <cmath>
 
@@ -10,22 +11,11 @@
 
 namespace {
 
-constexpr int kSamples = 32;      // steps per segment
-constexpr int kBisections = 60;   // halvings of a bracketing step
-
-struct Segment {
-  double poly[QZ_BAY_REALS] = {};
-};
-
-// Signed distance of the segment's point at t from the line; false when the
-// point cannot be evaluated.
-bool my_side(const Segment& s, const double* line, double t, double& side, double* p) {
-  int st = 1;
-  C_splin_baypt(t, s.poly, p, &st);
-  if (st != 0) return false;
-  side = line[0] * p[0] + line[1] * p[1] - line[2];
-  return std::isfinite(side);
-}
+// Searches of one segment for a crossing inside the line's range: each
+// search gives the two first crossings of what is left of the segment.
+constexpr int kSearchesPerSegment = 16;
+// Step past a crossing found outside the line's range before searching on.
+constexpr double kPastCrossing = 1e-9;
 
 }  // namespace
 
@@ -48,6 +38,8 @@ extern "C" void C_intsc_lnxrp(int mode, const double* line, const ElementPointer
   if (!std::isfinite(from) || !std::isfinite(to)) return;
   if (to < from) std::swap(from, to);
   const double res = qz::geom::resolution();
+  const double s0 = std::min(line[3], line[4]), s1 = std::max(line[3], line[4]);
+  const double base[2] = {line[2] * line[0], line[2] * line[1]};
   // Segment numbers from places kept inside the curve before they are cast.
   const double top = static_cast<double>(count) + 1.0;
   const int k0 = static_cast<int>(std::floor(std::clamp(from, 1.0, top)));
@@ -55,58 +47,30 @@ extern "C" void C_intsc_lnxrp(int mode, const double* line, const ElementPointer
   st = 1;
   for (int k = k0; k <= k1; ++k) {
     double bay[QZ_BAY_REALS] = {};
-    int got = 1;
-    C_splin_getbay(curve, k, bay, &got);
-    if (got != 0) continue;
-    Segment s;
-    C_splin_blnbay(bay, s.poly);
-    const double lo = std::clamp(from - k, 0.0, 1.0), hi = std::clamp(to - k, 0.0, 1.0);
-    if (hi < lo) continue;
-    double p0[2] = {}, p1[2] = {};
-    double t0 = lo, f0 = 0.0;
-    if (!my_side(s, line, t0, f0, p0)) continue;
-    for (int i = 1; i <= kSamples; ++i) {
-      double t1 = lo + (hi - lo) * i / kSamples, f1 = 0.0;
-      if (!my_side(s, line, t1, f1, p1)) break;
-      if ((f0 <= 0.0 && f1 >= 0.0) || (f0 >= 0.0 && f1 <= 0.0)) {
-        // Refine the bracket [t0, t1].
-        double a = t0, fa = f0, b = t1;
-        double pm[2] = {p0[0], p0[1]};
-        double tm = f0 == 0.0 ? t0 : t1;
-        if (f0 != 0.0 && f1 != 0.0) {
-          for (int n = 0; n < kBisections; ++n) {
-            tm = 0.5 * (a + b);
-            double fm = 0.0;
-            if (!my_side(s, line, tm, fm, pm)) break;
-            if ((fa < 0.0) == (fm < 0.0)) {
-              a = tm;
-              fa = fm;
-            } else {
-              b = tm;
-            }
-          }
+    if (C_splin_getbay(curve, k, bay) != 0) continue;
+    double lo = std::clamp(from - k, 0.0, 1.0);
+    const double hi = std::clamp(to - k, 0.0, 1.0);
+    for (int search = 0; search < kSearchesPerSegment && lo <= hi; ++search) {
+      double params[2] = {}, p1[2] = {}, p2[2] = {};
+      int pair[2] = {}, found = 1;
+      C_intsc_lnxrp2(base, line, bay, lo, hi, params, p1, p2, pair, &found);
+      if (found != 0) break;
+      for (int i = 0; i < 2; ++i) {
+        const double* p = i == 0 ? p1 : p2;
+        const double along = line[1] * p[0] - line[0] * p[1];
+        if (mode == 1 && (along < s0 - res || along > s1 + res)) continue;
+        if (point != nullptr) {
+          point[0] = p[0];
+          point[1] = p[1];
         }
-        double fm = 0.0;
-        if (my_side(s, line, tm, fm, pm)) {
-          const double along = line[1] * pm[0] - line[0] * pm[1];
-          const double s0 = std::min(line[3], line[4]), s1 = std::max(line[3], line[4]);
-          if (mode == 0 || (along >= s0 - res && along <= s1 + res)) {
-            if (point != nullptr) {
-              point[0] = pm[0];
-              point[1] = pm[1];
-            }
-            if (x != nullptr) *x = along;
-            if (segment != nullptr) *segment = k;
-            if (fraction != nullptr) *fraction = tm;
-            st = 0;
-            return;
-          }
-        }
+        if (x != nullptr) *x = along;
+        if (segment != nullptr) *segment = k;
+        if (fraction != nullptr) *fraction = params[i];
+        st = 0;
+        return;
       }
-      t0 = t1;
-      f0 = f1;
-      p0[0] = p1[0];
-      p0[1] = p1[1];
+      if (pair[0] <= 2) break;
+      lo = params[1] + kPastCrossing;
     }
   }
 }

@@ -1,12 +1,16 @@
-// Crossing of two stored elements (points, lines, circles, multi-lines),
-// read through their own MD slots.
+// Crossing of two stored elements (points, lines, circles, curves,
+// multi-lines), read through their own MD slots.
 //
 // Workload: one call per corner, fillet or dimension vertex; a multi-line
-// is scanned once for the segment nearest its reference.
+// is scanned once for the segment nearest its reference; a curve is
+// searched segment by segment (qz_curve.h), two curves pair by pair of
+// segments.
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <vector>
 
+#include "qz_curve.h"
 #include "qz_element_data.h"
 #include "qz_intsc.h"
 #include "qz_shape.h"
@@ -27,7 +31,7 @@ std::optional<Shape> my_shape(const ElementPointer* e, const double* ref) {
   // A multi-line: its segment nearest to ref.
   Shape s;
   const double count = d->real(0);
-  if (!(count >= 2.0) || count != std::trunc(count) || 2 * static_cast<std::size_t>(count) + 1 > d->reals())
+  if (!(count >= 2.0) || count != std::trunc(count) || 2.0 * count + 1.0 > static_cast<double>(d->reals()))
     return std::nullopt;
   const auto n = static_cast<std::size_t>(count);
   double best = std::numeric_limits<double>::infinity();
@@ -75,6 +79,31 @@ std::optional<Vec2> my_point_on(const Shape& other, Vec2 p) {
   return std::nullopt;
 }
 
+// The crossings of a curve with a point, line or circle shape.
+std::vector<Vec2> my_curve_crossings(const qz::curve::Curve& c, const Shape& other) {
+  using qz::curve::Eval;
+  std::vector<Vec2> out;
+  std::vector<qz::curve::Place> found;
+  switch (other.kind) {
+    case Kind::kPoint: {
+      const auto f = qz::curve::nearest(c, other.point, other.point);
+      if (f) out.push_back(f->p);
+      return out;
+    }
+    case Kind::kLine:
+      found = qz::curve::places_where(
+          c, [&](const Eval& e) { return other.line.signed_distance(e.p); }, resolution());
+      break;
+    case Kind::kCircle:
+      found = qz::curve::places_where(
+          c, [&](const Eval& e) { return distance(e.p, other.circle.centre) - std::fabs(other.circle.r); },
+          resolution());
+      break;
+  }
+  for (const auto& f : found) out.push_back(f.p);
+  return out;
+}
+
 }  // namespace
 
 extern "C" void C_intsc_point(const ElementPointer* a, const ElementPointer* b, const double* refA, const double* refB,
@@ -83,6 +112,27 @@ extern "C" void C_intsc_point(const ElementPointer* a, const ElementPointer* b, 
     if (status != nullptr) *status = v;
   };
   if (point == nullptr) return done(2);
+  const auto da = ElementData::open(a);
+  const auto db = ElementData::open(b);
+  if (!da || !db) return done(2);
+  if (da->type() == 15 || db->type() == 15) {
+    const auto ca = da->type() == 15 ? qz::curve::read_curve(a) : std::nullopt;
+    const auto cb = db->type() == 15 ? qz::curve::read_curve(b) : std::nullopt;
+    const auto sa = da->type() == 15 ? std::nullopt : my_shape(a, refA);
+    const auto sb = db->type() == 15 ? std::nullopt : my_shape(b, refB);
+    if ((!ca && !sa) || (!cb && !sb)) return done(2);
+    std::vector<Vec2> x;
+    if (ca && cb)
+      x = qz::curve::crossings(*ca, *cb);
+    else
+      x = ca ? my_curve_crossings(*ca, *sb) : my_curve_crossings(*cb, *sa);
+    if (x.empty()) return done(1);
+    std::size_t k = 0;
+    for (std::size_t i = 1; i < x.size(); ++i)
+      if (my_score(x[i], refA, refB) < my_score(x[k], refA, refB)) k = i;
+    store2(point, x[k]);
+    return done(0);
+  }
   const auto sa = my_shape(a, refA);
   const auto sb = my_shape(b, refB);
   if (!sa || !sb) return done(2);

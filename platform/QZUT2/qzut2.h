@@ -41,6 +41,11 @@
 //   count and its shown range (first segment and parameter, last segment
 //   and parameter).
 // - C_splin_betwen(x, p, q): non-zero when x lies between p and q.
+// - The curve services (C_splin_getbay, _blnbay, _baypt, _ptxrp, _rpangl,
+//   _cvrpel, _cvrpe2, _sparcl, _spalng, C_intsc_lnxrp2): segment records,
+//   feet with the segment and parameter, touching points of a line
+//   direction, the ellipse of an ellipse curve and lengths along a curve, by
+//   the curve evaluation stated below.
 // - C_tool1_dpswap(a, b, n), C_tool1_dpsto(src, dst, n): exchange and copy
 //   of n doubles.
 #pragma once
@@ -88,12 +93,17 @@ void C_intsc_crxcr(const double* circle1, const double* circle2, const double* r
 // both give 0).
 void C_intsc_lnsang(const double* line1, const double* line2, double* angle);
 // Crossing of two stored elements: points (type 1), lines (2), circles and
-// arcs (3, as full circles) and multi-lines (21, the segment nearest the
-// element's reference taken as an unbounded line); lines are unbounded.
+// arcs (3, as full circles), curves (15, every segment, offset curves
+// included; the curve evaluation below) and multi-lines (21, the segment
+// nearest the element's reference taken as an unbounded line); lines are
+// unbounded. A crossing of a curve is a sign change of the gap (or a
+// touching within the resolution) along its segments; two curves cross
+// where their points meet within the resolution.
 // Of several crossings the one with the least sum of squared distances to
 // refA and refB (a null reference is left out). A point element gives the
 // point of the other element that belongs to it (the foot on a line, the
-// ptxcr point of a circle, the other point itself). *status 0 found, 1 none,
+// ptxcr point of a circle, the foot on a curve, the other point itself).
+// *status 0 found, 1 none,
 // 2 failure (an element unreadable or of another type).
 void C_intsc_point(const ElementPointer* a, const ElementPointer* b, const double* refA, const double* refB,
                    double* point, int* status);
@@ -102,8 +112,9 @@ void C_intsc_point(const ElementPointer* a, const ElementPointer* b, const doubl
 // The segment count n and the shown range of a curve element (type 15):
 // f and l the first and last shown segment numbers (reals 0 and 2,
 // truncated), pf and pl their parameters (reals 1 and 3). n from the
-// payload length P: (P - 14) / 20 for subtypes 0, 1 and 4, (P - 14) / 4 for
-// subtype 3; an offset curve (subtype 2) has its base curve's count (the
+// payload length P: (P - 14) / 20 for subtypes 0, 1 and 4 (the segments,
+// the closing point and the two offset-group words), (P - 8) / 4 - 1 for
+// subtype 3 (its points less one); an offset curve (subtype 2) has its base curve's count (the
 // curve whose header index is its word 10). *status 0, or 1 when the element
 // is no readable curve (outputs untouched). Null outputs are skipped.
 void C_splin_spinfo(const ElementPointer* curve, int* count, int* first, double* first_param, int* last,
@@ -112,52 +123,108 @@ void C_splin_spinfo(const ElementPointer* curve, int* count, int* first, double*
 // resolution), else 0.
 int C_splin_betwen(double x, double p, double q);
 
-// ---- curve evaluation and measurement ----
-// A curve (type 15) holds after its shown range (payload words 0-7) its
-// segments, numbered from 1, each with a parameter from 0 to 1:
-//   subtypes 0, 1 and 4: N = (P - 14) / 20 segments of 20 words (start
-//     point, start tangent vector, four further reals, end tangent vector),
-//     the closing point after the last; segment k ends at the start point of
-//     segment k + 1 (the closing point for the last). Subtype 1 (the
-//     ellipse) evaluates each segment as the rational quadratic arc with
-//     middle control point P + T / sqrt(2) and weight 1 / sqrt(2), so that
-//     the stored tangents are exact; subtypes 0 and 4 as the cubic through
-//     the start point with the start tangent and the end point with the end
-//     tangent.
-//   subtype 3: the points after the range, (P - 8) / 4 of them; segment k
-//     runs straight from point k to point k + 1.
-//   subtype 2, the offset curve: real 4 the total offset, word 10 the header
-//     index of the base curve (same model); its point is the base's point
-//     plus the offset along the base's left unit normal.
-// A bay record is QZ_BAY_REALS doubles: 0 the form (0 cubic, 1 rational
-// quadratic, 3 straight), 1 the offset, 2-3 the start point, 4-5 the start
-// tangent, 6-7 the end tangent, 8-9 the end point. Its polynomial form
-// (C_splin_blnbay) keeps reals 0 and 1 and holds the x numerator (2-5), the
-// y numerator (6-9) and the denominator (10-13) as cubics in the
-// parameter, lowest power first.
+// ---- curve evaluation ----
+// Segment k of a curve (1 to n, n as C_splin_spinfo counts) runs from
+// parameter 0 to 1:
+//   subtypes 0 and 4: the cubic through the segment's start point with its
+//     start tangent vector and the next start point (the closing point after
+//     the last segment) with the segment's end tangent vector;
+//   subtype 1 (ellipse): each quarter the rational quadratic arc from its
+//     start point P to the next start point, with middle control point
+//     P + T/sqrt(2) (T the stored start tangent) and weight 1/sqrt(2), so that
+//     both stored tangents are its derivatives (the stored
+//     T = 1.4142135623731 (Q - P), Q = P + next - centre, fits it);
+//   subtype 3 (point curve): the straight run from point k to point k + 1;
+//     a closed outline stores its first point again, so no closing segment
+//     is added;
+//   subtype 2 (offset curve): the point of its base (the curve whose header
+//     index is its word 10) plus the total offset (real 4) along the base's
+//     left normal, the unit tangent turned by +90 degrees.
+// The shown range (reals 0 to 3) does not bound the searches below: they
+// run over every segment (a corner may extend a curve beyond its shown
+// end). Segment numbers and counts read from the data are checked against
+// its length; a segment outside 1 to n is refused.
+//
+// A bay is the record of one segment, QZ_BAY_REALS (16) doubles (kBayReals
+// of qz_curve.h): real 0 the form (1 cubic, 2 ellipse quarter, 3 straight;
+// plus 10 in power form), real 1 the offset along the left normal; the stored form holds in
+// reals 2-13 the start point, start tangent, the four further reals, end
+// tangent and end point; the power form the coefficients of X, Y and W
+// (t^0 first; the point is (X/W, Y/W)).
 #define QZ_BAY_REALS 16
-// The bay record of segment `segment` of the curve (of its base for an
-// offset curve, with the offset in real 1). *status 0; 1 for no readable
-// curve, a segment outside 1 to N or non-finite data (bay untouched).
-void C_splin_getbay(const ElementPointer* curve, int segment, double* bay, int* status);
-// The polynomial form of a bay record (polynomial may be the bay itself).
-void C_splin_blnbay(const double* bay, double* polynomial);
-// The point of a segment in polynomial form at the parameter (clamped to 0
-// to 1). *status 0; 1 for a non-finite parameter or, on an offset curve, a
-// vanishing direction (point untouched).
-void C_splin_baypt(double parameter, const double* polynomial, double* point, int* status);
-// The length along the curve between two places (segment, parameter; the
-// parameter clamped to 0 to 1). The length runs forward from the first
-// place to the second; when the second lies before the first it runs round
-// the closing point of a closed curve (whose last segment ends at the start
-// of its first) and back from the second to the first on an open one.
-// -1.0 for no readable curve or a segment outside it.
+//
+// Bay of segment k into bay[16] in the stored form (an offset curve: its
+// base's segment with the total offset in real 1). Result 0, or 1 when the
+// element is no readable curve or k is outside 1 to n (bay untouched).
+int C_splin_getbay(const ElementPointer* curve, int segment, double* bay);
+// The power form of a bay into out (out may be bay). Result 0, or 1 for an
+// unknown form or values that are not finite (out untouched). A bay already
+// in power form is copied.
+int C_splin_blnbay(const double* bay, double* out);
+// The point of a bay (either form) at parameter t in [0, 1], and, when
+// tangent is not null, the derivative there. *status 0, 1 for a bad bay, a
+// t outside [0, 1] or no point there (outputs untouched).
+void C_splin_baypt(double t, const double* bay, double* tangent, double* point, int* status);
+// Crossings of the unbounded line through `base` with the direction of the
+// line record (its unit normal n in reals 0-1; real 2 is not read, the line
+// is n·X = n·base) and the segment of a bay between parameters t0 and t1
+// (either order, clipped to [0, 1]); a touching point (gap within the
+// resolution) counts. *status 0 found: point at the smallest parameter,
+// point2 the next crossing (point again when there is one only), params[0]
+// and params[1] their parameters, pair[0] the number of crossings in the
+// interval, pair[1] the sense at point (1 when the segment passes to the
+// side of n as t grows, -1 to the other side, 0 touching); 1 none; 2 a null
+// pointer, a bad bay or a bad interval. Outputs only on 0; params and pair
+// may be null.
+void C_intsc_lnxrp2(const double* base, const double* line, const double* bay, double t0, double t1,
+                    double* params, double* point, double* point2, int* pair, int* status);
+// Foot of a point on a curve: foot := the point of the curve nearest to
+// `point` over every segment (of places equally near within the resolution,
+// the one nearest `reference`; a null reference is the point itself),
+// tangent := the unit tangent there (the running direction), segment and
+// parameter its place. *status 0, 1 when the curve is unreadable or has no
+// point (outputs untouched). foot may be point; tangent, segment and
+// parameter may be null.
+void C_splin_ptxrp(const double* point, const ElementPointer* curve, const double* reference, double* foot,
+                   double* tangent, int* segment, double* parameter, int* status);
+// The point of a curve whose tangent is parallel to a line (the touching
+// point of a line of that direction), nearest to `point`: result := it,
+// angle := the angle of the curve's running direction there (radians,
+// atan2), place[0] its segment (as a real) and place[1] its parameter
+// (place may be null). The sine of the angle between the two directions is
+// compared with kAngleEpsilon. *status 0, 1 when no tangent is parallel, 2
+// an unreadable curve, a line without direction or a null pointer.
+void C_splin_rpangl(const double* line, const ElementPointer* curve, const double* point, double* result,
+                    double* angle, double* place, int* status);
+// Circle data of an ellipse curve (subtype 1, four quarters): centre (reals
+// 0-1), the semi-axis lengths a and b (2, 3; a along the axis within an
+// eighth of a turn of the first quarter's start point) and the angle of that
+// axis (4, radians). *status 0, 1 when it is no ellipse curve (opposite
+// quarter points not symmetric about one centre within the resolution).
+void C_splin_cvrpel(const ElementPointer* curve, double* data, int* status);
+// The ellipse of an ellipse curve: centre (reals 0-1) and the first and
+// second semi-axis vectors (2-3 and 4-5; the second turned from the first
+// in the curve's running sense). Statuses as C_splin_cvrpel.
+void C_splin_cvrpe2(const ElementPointer* curve, double* ellipse, int* status);
+
+// ---- curve measurement ----
+// Lengths along a curve by the evaluation above (an offset curve along its
+// own offset points). A place is (segment, parameter), the parameter clamped
+// to 0 to 1. A curve is closed when the end of its last segment is the start
+// of its first within the resolution.
+//
+// The length along the curve between two places. The length runs forward
+// from the first place to the second; when the second lies before the first
+// it runs round the closing point of a closed curve and back from the second
+// to the first on an open one. -1.0 for no readable curve, a segment outside
+// 1 to n or a parameter that is not finite.
 double C_splin_sparcl(const ElementPointer* curve, int segment1, double parameter1, int segment2,
                       double parameter2);
 // Mode 1: the place `length` on from (segment, parameter) along the curve,
 // round the closing point of a closed curve (at most one turn). *status 0;
-// 1 for another mode, no readable curve, a place outside it, a negative
-// length or one beyond the end of an open curve (outputs untouched).
+// 1 for another mode, no readable curve, a place outside it, a negative or
+// non-finite length, one beyond the end of an open curve or a null output
+// (outputs untouched).
 void C_splin_spalng(int mode, const ElementPointer* curve, int segment, double parameter, double length,
                     int* out_segment, double* out_parameter, int* status);
 

@@ -1,15 +1,14 @@
 // Crossing of a bounded line with a stored curve inside a range of it, a
 // service of the host's intersection library (C_intsc_lnxrp), on the curve
-// evaluation of qzut2.h.
+// evaluation and the segment crossing C_intsc_lnxrp2 of qzut2.h.
 //
 // Places on a curve are segment + parameter: segment k (1 to N) at
 // parameter t (0 to 1) is the place k + t; a range is four doubles (first
 // segment, first parameter, last segment, last parameter), the form a
 // curve member keeps at the start of its data.
 //
-// Workload: one call per box side of a dimension text; each call samples
-// the segments inside the range (32 steps each) and refines a sign change
-// by bisection.
+// Workload: one call per box side of a dimension text; each call searches
+// the segments inside the range with the segment crossing C_intsc_lnxrp2.
 #pragma once
 
 #include "qztypes.h"

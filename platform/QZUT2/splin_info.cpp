@@ -21,7 +21,9 @@ int my_count(const ElementData& d) {
     case 4:
       return p >= 34 ? static_cast<int>((p - 14) / 20) : 0;
     case 3:
-      return p >= 18 ? static_cast<int>((p - 14) / 4) : 0;
+      // Points after the range, joined in order: one segment fewer than
+      // points (no offset-group words follow them).
+      return p >= 16 ? static_cast<int>((p - 8) / 4) - 1 : 0;
     default:
       return 0;
   }

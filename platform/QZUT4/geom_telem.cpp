@@ -103,9 +103,9 @@ int my_curve(ElementData& d, const AxisMap& m) {
       return 0;
     }
     case 3: {
-      if (p < 14 + 4) return 1;
-      const std::size_t n = (p - 14) / 4;
-      for (std::size_t i = 0; i <= n; ++i) my_map_point(d, m, 8 + 4 * i);
+      if (p < 8 + 4) return 1;
+      const std::size_t n = (p - 8) / 4;
+      for (std::size_t i = 0; i < n; ++i) my_map_point(d, m, 8 + 4 * i);
       return 0;
     }
     case 2:
@@ -120,8 +120,9 @@ int my_curve(ElementData& d, const AxisMap& m) {
 int my_multiline(ElementData& d, const AxisMap& m) {
   const double count = d.real(0);
   if (d.reals() < 1 || !(count >= 0.0) || count != std::trunc(count)) return 1;
+  // Compared as a double: a huge count has no size_t value.
+  if (2.0 * count + 1.0 > static_cast<double>(d.reals())) return 1;
   const auto n = static_cast<std::size_t>(count);
-  if (2 * n + 1 > d.reals()) return 1;
   for (std::size_t k = 1; k <= n; ++k) my_set_point(d, 4 * k - 2, m.point(my_point(d, 4 * k - 2)));
   return 0;
 }

@@ -154,8 +154,8 @@ int C_geom_dabcs(const double* from, const double* to, double* vector);
 //     after the 8 words of the shown range, P the payload words): each
 //     segment's start point, start and end tangent vectors (dabcs rule),
 //     then the closing point; the shown range and the four further reals of
-//     a segment are kept. Subtype 3: the (P - 14) / 4 + 1 points after the
-//     range. Subtype 2 (offset curve): real 4, the signed offset distance,
+//     a segment are kept. Subtype 3: all (P - 8) / 4 points after the
+//     range (a point curve carries no offset-group words). Subtype 2 (offset curve): real 4, the signed offset distance,
 //     × k·h (a mirror moves it to the other side).
 //   multi-line (21): its N points (real 0 the count).
 //   text (1000): the position (words 3-6) as a point; real parameters 0, 1

@@ -353,5 +353,6 @@ void reset() {
   core::reset_walk();
   reset_tables();
   reset_overlay();
+  reset_extent();
 }
 }  // namespace qz::vmi1

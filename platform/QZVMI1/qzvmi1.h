@@ -166,13 +166,6 @@ int C_mgqry_gethdr(const ElementPointer* element, int* type, int* subtype, int* 
 int C_mgqry_retrvh(const ElementPointer* element, int32_t* values, int* length);
 // The same as C_mgqry_retrvh.
 int C_mgqry_rtrvhd(const ElementPointer* element, int32_t* values, int* length);
-// End points and unit forward directions of a point (both ends the point,
-// directions 0), a line (from its start to its end position), an arc or
-// circle (from its start to its end angle, counter-clockwise) or a curve
-// (the ends of its shown range, the evaluation of qzut2.h). *status 0; 1
-// for a dead element, another type or unreadable data (outputs untouched).
-// Null direction outputs are skipped.
-void C_mgqry_endpts(const ElementPointer* element, double* p1, double* p2, double* t1, double* t2, int* status);
 // Traversal class of an element type (table above). Result 0.
 int C_mgqry_gttrvsno(int type, int* traversal_class);
 // Header index of the part that is open (current) in `model`, 0 when none.
@@ -303,6 +296,55 @@ void C_mgqry_bnexte3(const ElementPointer* current, ElementPointer* next);
 void C_mgqry_nextall(int traversal_class, const ElementPointer* current, ElementPointer* next,
                      ElementPointer* owner, int* status);
 
+// ---- end points and multi-line segments ----
+// Multi-lines (type 21): real 0 the point count n (a whole number, at least
+// 2, whose points fit in the payload), point k (1 to n) in reals 2k - 1 and
+// 2k; segment k runs from point k to point k + 1, as a line record (unit
+// normal, c, start and end parameter) from point k to point k + 1. A
+// segment whose points coincide within the resolution has no record.
+// Counts and segment numbers are checked against the data.
+//
+// The pick distance of mode 1: kMultiLinePickMillimetres millimetres of the
+// model (one millimetre is the units value / 25.4, 1000 × the resolution).
+//
+// C_meqry_mlmkln(mode, e, point, &number, line, &status):
+//   mode 1: the segment nearest `point` (distance to the bounded segment)
+//     when it lies within the pick distance: number := its number, line :=
+//     its record, point := its nearest point on the segment; status 1
+//     found, 2 when no segment is that near (number, line, point untouched);
+//   mode 2: number := the number of segments (n - 1), line := the record of
+//     the segment nearest `point` (the reference line of a side test; point
+//     not moved); status 1;
+//   mode 3: line := the record of segment `number` (in); status 1, 2 when
+//     it is outside 1 to n - 1 or has no record.
+// Status 2 also for a dead element, another type, damaged data, another
+// mode or a null pointer.
+void C_meqry_mlmkln(int mode, const ElementPointer* element, double* point, int* number, double* line, int* status);
+// End points of segment `segment` of a multi-line and, when direction is
+// not null, its unit direction. *status 0, 1 refused (as mlmkln mode 3).
+void C_meqry_mlsend(const ElementPointer* element, int segment, double* start, double* end, double* direction,
+                    int* status);
+// Start and end point of an element and the unit forward directions there
+// (sdir and edir may be null):
+//   line (2): the points at its start and end parameter, its running
+//     direction (b, -a) of the line record at both, whichever of the two
+//     parameters is the greater;
+//   arc or circle (3): the points at the start and end angle, the
+//     counter-clockwise tangents there (a full circle starts and ends at its
+//     start angle);
+//   curve (15): the ends of its shown range (reals 0-3: first segment and
+//     parameter, last segment and parameter; the curve evaluation of
+//     qzut2.h), the tangents there scaled to unit length;
+//   multi-line (21): its first and last point, the directions of its first
+//     and last segment.
+// *status 0 found; 1 for a point, any other type, a dead element, a shown
+// range outside the curve's segments, a direction that vanishes, or damaged
+// data (outputs untouched).
+void C_mgqry_endpts(const ElementPointer* element, double* start, double* end, double* sdir, double* edir,
+                    int* status);
+// The same without the directions.
+void C_mgqry_ends(const ElementPointer* element, double* start, double* end, int* status);
+
 // ---- work list ----
 void C_mgqry_update(int keep);
 void C_mgqry_lst2nx(const ElementPointer* current, ElementPointer* next);
@@ -323,6 +365,9 @@ void C_meoper_ptrax(int op, void* buffer);
 }
 
 namespace qz::vmi1 {
+// Pick distance of C_meqry_mlmkln mode 1, in millimetres of the model.
+inline constexpr double kMultiLinePickMillimetres = 2.0;
+
 // The active view state (axis) that C_meoper_ptrax saves and restores: an
 // origin, an angle and a scale, as the window and grid callers set it.
 struct ViewState {
@@ -568,4 +613,28 @@ int set_view_id(const ElementPointer& view, const char id[2]);
 void select_axis(int model, const ViewState& axis, const ElementPointer& element);
 void forget_axis(int model);
 void reset_overlay();
+}  // namespace qz::vmi1
+
+// ---- extent, application list, memory-full pass-through ----
+extern "C" {
+// The extent of what a window is fitted to: while WNCOM word 12 is 1, the
+// live elements of the temporary list (the current group while GPCOM2 word
+// 17 is 1), read from the selection pages, in the list's model (GPCOM2 word
+// 27, else the current model); otherwise the elements of the active detail,
+// else the active view, of the current model whose traversal class the
+// selection admits. Geometry counted: points, lines (both ends), circles
+// and arcs (ends and the quadrant points they pass), outlines and
+// multi-lines (type 21: point count, then points) and text positions; other
+// types add nothing. status := 0 with the four values, 1 (values untouched)
+// when nothing was found.
+void C_mgqry_alelmnmx(double* xmin, double* xmax, double* ymin, double* ymax, int* status);
+// The application-list check: 10000 unless a test sets another answer.
+int C_mgqry_chkaplst(void);
+// The memory-full pass-through before a temporary store (flag 1 on).
+// Recorded in the display log as "C_mgcrt_mflthrou flag".
+void C_mgcrt_mflthrou(int flag);
+}
+namespace qz::vmi1 {
+void set_application_list(int answer);
+void reset_extent();  // reset() does it too
 }  // namespace qz::vmi1

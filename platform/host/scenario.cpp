@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "qzincl.h"
+#include "qzincl_dim.h"
 #include "qzincl_nls.h"
 #include "qzincl_text.h"
 #include "text_lines.h"
@@ -21,7 +22,9 @@ namespace {
 std::vector<CommonBlock> all_blocks() {
   return {QZ_COMMON_BLOCKS(QZ_HOST_BLOCK) QZ_HOST_BLOCK(TXTCM, 19) QZ_HOST_BLOCK(TXTDF, 19)
               QZ_HOST_BLOCK(NLSUCD, 9156) QZ_HOST_BLOCK(NLSFIL, 335) QZ_HOST_BLOCK(NLSFL2, 2)
-                  QZ_HOST_BLOCK(NLSSPM, 90)};
+                  QZ_HOST_BLOCK(NLSSPM, 90) QZ_HOST_BLOCK(DMDTA, 128) QZ_HOST_BLOCK(DMDEF, 112)
+                      QZ_HOST_BLOCK(DMSPC, 88) QZ_HOST_BLOCK(DMTXT, 373) QZ_HOST_BLOCK(DMCM2, 9)
+                          QZ_HOST_BLOCK(DMQCK, 4)};
 }
 #undef QZ_HOST_BLOCK
 

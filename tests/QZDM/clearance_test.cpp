@@ -346,9 +346,7 @@ TEST_F(Clearance, CurveDimensionIsCutAtTheBoxInPlacesAlongTheCurve) {
   auto x_at = [&](double segment, double t) {
     double bay[QZ_BAY_REALS] = {}, p[2] = {-1, -1};
     int st = 1;
-    C_splin_getbay(&first, static_cast<int>(segment), bay, &st);
-    C_splin_blnbay(bay, bay);
-    C_splin_baypt(t, bay, p, &st);
+    if (C_splin_getbay(&first, static_cast<int>(segment), bay) == 0) C_splin_baypt(t, bay, nullptr, p, &st);
     return p[0];
   };
   EXPECT_EQ(a[0], 1.0);

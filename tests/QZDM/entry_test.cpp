@@ -123,7 +123,7 @@ TEST_F(DimEntry, SymmetricItemOnlyForDimensionTypesTwoToFive) {
 // The first-entry flag lives in the library's data from its load, so the
 // first entry is tested in a fresh process.
 TEST_F(DimEntry, FirstEntryWaitsForTheHostFlagThenSetsTheDeviationMode) {
-  in_installation(kWesternCp, [this] {
+  in_installation(kWesternCp, [] {
     C_merpl_setdim(4);
     DMDTA.word(dta::kDevTolHeight) = 1;
     DMCM2.word(qz::dm::cm2::kHostEntryFlag) = 1;

@@ -97,6 +97,7 @@ TEST_F(OpenOverlay, MemberOfAnOverlayByParentModel) {
 }
 
 TEST_F(NoWindow, MemberOfAnOverlayWithoutAWindowIsNot) {
+  qz::dwm::close_windows();
   EXPECT_EQ(C_ovut2_chkovmd(0), 0);
   DwmModelInfo record{};
   record.w[70] = 5;

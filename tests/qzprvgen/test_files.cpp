@@ -137,6 +137,10 @@ TEST_F(Drive, InterruptedRunLeavesNothingBehind)
             g_hold_pipe = fds[1];
             const int devnull = ::open("/dev/null", O_WRONLY);
             ::dup2(devnull, 1);
+            // The run meets the signal in its default disposition, as when
+            // started from a shell: started under nohup, the tool would keep
+            // an ignored hangup and the child would never end.
+            ::signal(sig, SIG_DFL);
             C_prv_userhook = [] {
                 const char c = 'h';
                 if (::write(g_hold_pipe, &c, 1) != 1) ::_exit(3);

@@ -13,24 +13,15 @@
 #include <utility>
 #include <vector>
 
+#include "support/geom_fixture.h"
+
 namespace qz::test {
 
 // The 47 reals of a circle of centre (cx, cy) and radius r as an ellipse
-// curve: the range 1, 0 to 4, 1; four quarters from angle 0 counter-
-// clockwise (start point, start tangent, four zero reals, end tangent, with
-// the tangents of the stored constant 1.4142135623731); the closing point;
-// real 46 = 0.
+// curve (ellipse_reals): the range 1, 0 to 4, 1; four quarters from angle 0
+// counter-clockwise; the closing point; real 46 = 0.
 inline std::vector<double> circle_curve_reals(double cx, double cy, double r) {
-  constexpr double k = 1.4142135623731;
-  std::vector<double> v = {1.0, 0.0, 4.0, 1.0};
-  const double px[5] = {cx + r, cx, cx - r, cx, cx + r}, py[5] = {cy, cy + r, cy, cy - r, cy};
-  for (int i = 0; i < 4; ++i) {
-    const double qx = px[i] + px[i + 1] - cx, qy = py[i] + py[i + 1] - cy;
-    v.insert(v.end(), {px[i], py[i], k * (qx - px[i]), k * (qy - py[i]), 0.0, 0.0, 0.0, 0.0,
-                       k * (px[i + 1] - qx), k * (py[i + 1] - qy)});
-  }
-  v.insert(v.end(), {px[4], py[4], 0.0});
-  return v;
+  return ellipse_reals({cx, cy, r, r, 0.0});
 }
 
 // A cubic curve (subtype 0) through the points with straight tangents (each

@@ -68,6 +68,7 @@ inline void reset_process_state() {
   qz::in::reset();
   qz::cvt::reset_v2dchk();
   qz::cvt::reset_set_max();
+  qz::cvt::reset_wndsp();
   qz::parts::show_answer() = 1;
   qz::parts::show_calls().clear();
   qz::symbol::calls().clear();

@@ -26,11 +26,9 @@ bool my_curve_centre(const ElementPointer& curve, const double places[4], double
   C_splin_spalng(1, &curve, s1, places[1], length / 2.0, &segment, &parameter, &status);
   if (status != 0) return false;
   double bay[QZ_BAY_REALS];
-  C_splin_getbay(&curve, segment, bay, &status);
-  if (status != 0) return false;
-  C_splin_blnbay(bay, bay);
+  if (C_splin_getbay(&curve, segment, bay) != 0 || C_splin_blnbay(bay, bay) != 0) return false;
   double p[2];
-  C_splin_baypt(parameter, bay, p, &status);
+  C_splin_baypt(parameter, bay, nullptr, p, &status);
   if (status != 0) return false;
   out[0] = p[0];
   out[1] = p[1];

@@ -183,6 +183,16 @@ TEST_F(Attn, MenuSelectionStaysPendingUntilTheNextWait) {
   EXPECT_EQ(DLM_menu_query(1), 0);
 }
 
+TEST_F(Attn, MenuMinusOneIsTheMenuShown) {
+  DLM_menu_setid(2);
+  DLM_menu_change(-1, 1, 4);
+  EXPECT_EQ(DLM_menu_query(1), 4);
+  EXPECT_EQ(qz::dlm::selected_item(2, 1), 4);
+  EXPECT_EQ(qz::dlm::selected_item(-1, 1), 0) << "not filed under -1";
+  DLM_menu_change(-1, 1, 0);
+  EXPECT_EQ(DLM_menu_query(1), 0);
+}
+
 TEST_F(Attn, SelectingAGreyedItemIsAFault) {
   DLM_menu_setid(1);
   DLM_menu_enabled(0, 1, 1, 10);

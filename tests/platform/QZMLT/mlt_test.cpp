@@ -83,3 +83,28 @@ TEST_F(CleanState, TraversalSavesNest) {
 }
 
 }  // namespace
+
+namespace qz::test {
+namespace {
+TEST_F(CleanState, PlotDataPerModel) {
+  const int m = C_mltmi_miopen(12, 16);
+  int flag = -1;
+  int32_t b = 5, d = 5;
+  double plot[8] = {};
+  EXPECT_EQ(C_mltmi_drmplt(0, m, &flag, &b, plot, &d), 0);
+  EXPECT_EQ(flag, 0) << "no plot frame yet";
+  const double reals[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+  qz::mlt::set_plot(m, 1, reals);
+  EXPECT_EQ(C_mltmi_drmplt(0, m, &flag, &b, plot, &d), 0);
+  EXPECT_EQ(flag, 1);
+  EXPECT_EQ(plot[6], 7.0);
+  EXPECT_EQ(b, 0);
+  EXPECT_EQ(C_mltmi_drmplt(1, m, &flag, &b, plot, &d), 1);
+  EXPECT_EQ(flag, 0);
+  EXPECT_EQ(C_mltmi_drmplt(0, m + 1, &flag, &b, plot, &d), 1);
+  qz::mlt::reset();
+  EXPECT_EQ(C_mltmi_drmplt(0, C_mltmi_miopen(12, 16), &flag, &b, plot, &d), 0);
+  EXPECT_EQ(flag, 0) << "reset forgets the plot data";
+}
+}  // namespace
+}  // namespace qz::test

@@ -89,13 +89,19 @@ TEST_F(Elements, CurveCountAndShownRange) {
   C_splin_spinfo(&ellipse, &n, nullptr, nullptr, nullptr, nullptr, &st);
   EXPECT_EQ(st, 0);
   EXPECT_EQ(n, 4);
-  // Subtype 3: (P - 14) / 4 segments of points.
-  auto w = qz::test::words_of({1, 0, 3, 1, 0, 0, 1, 0, 2, 0, 3, 0});
-  w.push_back(0);
-  w.push_back(0);
-  const ElementPointer points = store(15, 3, w);  // 26 words: 3 segments
-  C_splin_spinfo(&points, &n, nullptr, nullptr, nullptr, nullptr, &st);
+  // Subtype 3: its points less one. The closed outline of a picture frame:
+  // range 1, 0, 4, 1, four corners and the first corner again (28 words).
+  const ElementPointer outline = store_reals(15, 3, {1, 0, 4, 1, 0, 0, 4, 0, 4, 3, 0, 3, 0, 0});
+  C_splin_spinfo(&outline, &n, &f, &pf, &l, &pl, &st);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(n, 4);
+  EXPECT_EQ(l, 4) << "count and range agree";
+  const ElementPointer open3 = store_reals(15, 3, {1, 0, 3, 1, 0, 0, 1, 0, 2, 0, 3, 0});
+  C_splin_spinfo(&open3, &n, nullptr, nullptr, nullptr, nullptr, &st);
   EXPECT_EQ(n, 3);
+  const ElementPointer one_point = store_reals(15, 3, {1, 0, 1, 1, 5, 5});
+  C_splin_spinfo(&one_point, &n, nullptr, nullptr, nullptr, nullptr, &st);
+  EXPECT_EQ(st, 1) << "one point is no curve";
   // An offset curve counts the segments of its base (word 10).
   auto ow = qz::test::words_of({2, 0.5, 3, 0.5, 1.5});
   ow.push_back(ellipse.index);

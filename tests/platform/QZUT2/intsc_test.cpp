@@ -1,9 +1,14 @@
-// Crossings, feet and angles of line and circle records, on exact cases.
+// Crossings, feet and angles of line and circle records, on exact cases and
+// each threshold from both sides; and the crossings of stored curves and
+// offset curves with other elements.
+#include <array>
 #include <cmath>
+#include <limits>
 
+#include "qz_geom2d.h"
 #include "qz_tolerance.h"
 #include "qzut2.h"
-#include "support/qz_fixture.h"
+#include "support/geom_fixture.h"
 
 namespace {
 
@@ -87,6 +92,36 @@ TEST_F(Intsc, TwoLines) {
   EXPECT_EQ(st, 2);
 }
 
+TEST_F(Intsc, CollinearAndNearlyParallelLines) {
+  // Normals turned from the x axis's by eps: parallel while sin(eps) is at
+  // most kAngleEpsilon (1e-9).
+  auto turned = [](double eps, double c) {
+    return std::array<double, 5>{-std::sin(eps), std::cos(eps), c, 0, 1};
+  };
+  const struct {
+    const char* name;
+    std::array<double, 5> l2;
+    int status, status2;
+  } cases[] = {
+      {"collinear, the same sense", {0, 1, 0, 3, 7}, 1, 2},
+      {"collinear, the other sense", {0, -1, 0, -7, -3}, 1, 2},
+      {"turned by 5e-10: parallel", turned(5e-10, 0), 1, 2},
+      {"turned by 2e-9: they cross", turned(2e-9, 0), 0, 0},
+      {"turned by 2e-9 and apart: they cross far off", turned(2e-9, 1), 0, 1},
+  };
+  for (const auto& c : cases) {
+    double p[2] = {9, 9};
+    int st = -1;
+    C_intsc_lnxln(kXAxis, c.l2.data(), p, &st);
+    EXPECT_EQ(st, c.status) << c.name;
+    C_intsc_lnxln2(kXAxis, c.l2.data(), p, &st);
+    EXPECT_EQ(st, c.status2) << c.name;
+    double a = 9;
+    C_intsc_lnsang(kXAxis, c.l2.data(), &a);
+    EXPECT_NEAR(a, 0.0, 1e-8) << c.name;
+  }
+}
+
 TEST_F(Intsc, LineAndCircle) {
   const struct {
     const char* name;
@@ -109,6 +144,67 @@ TEST_F(Intsc, LineAndCircle) {
     EXPECT_EQ(st, c.status) << c.name;
     EXPECT_NEAR(p[0], c.point[0], 1e-12) << c.name;
     EXPECT_NEAR(p[1], c.point[1], 1e-12) << c.name;
+  }
+}
+
+TEST_F(Intsc, ZeroAndNegativeRadii) {
+  // A radius is taken by its magnitude; a circle of radius 0 is its centre,
+  // which a line touches within the resolution.
+  const struct {
+    const char* name;
+    double line[5];
+    double circle[5];
+    int status;
+    double point[2];
+  } cases[] = {
+      {"negative radius: the circle of its magnitude", {0, 1, 3, 0, 1}, {0, 0, -5, 0, 2 * kPi}, 0, {4, 3}},
+      {"radius 0, line through the centre", {0, 1, 2, 0, 1}, {1, 2, 0, 0, 2 * kPi}, 0, {1, 2}},
+      {"radius 0, line within the resolution", {0, 1, 2.0005, 0, 1}, {1, 2, 0, 0, 2 * kPi}, 0, {1, 2.0005}},
+      {"radius 0, line just off", {0, 1, 2.002, 0, 1}, {1, 2, 0, 0, 2 * kPi}, 1, {9, 9}},
+  };
+  for (const auto& c : cases) {
+    double p[2] = {9, 9};
+    int st = -1;
+    const double ref[2] = {4, 4};
+    C_intsc_lnxcr(c.line, c.circle, ref, p, &st);
+    EXPECT_EQ(st, c.status) << c.name;
+    EXPECT_NEAR(p[0], c.point[0], 1e-12) << c.name;
+    EXPECT_NEAR(p[1], c.point[1], 1e-12) << c.name;
+  }
+  // Two circles: radius 0 on the other circle touches it; a negative radius
+  // crosses as its magnitude.
+  const struct {
+    const char* name;
+    double c2[5];
+    int status;
+    double point[2];
+  } circles[] = {
+      {"radius 0 on the circle", {5, 0, 0, 0, 1}, 0, {5, 0}},
+      {"radius 0 just outside", {5.002, 0, 0, 0, 1}, 1, {9, 9}},
+      {"negative radius", {8, 0, -5, 0, 1}, 0, {4, 3}},
+  };
+  for (const auto& c : circles) {
+    double p[2] = {9, 9};
+    int st = -1;
+    const double ref[2] = {4, 4};
+    C_intsc_crxcr(kCircle5, c.c2, ref, p, &st);
+    EXPECT_EQ(st, c.status) << c.name;
+    EXPECT_NEAR(p[0], c.point[0], 1e-12) << c.name;
+    EXPECT_NEAR(p[1], c.point[1], 1e-12) << c.name;
+  }
+  // The point of a circle: a radius at or below the resolution has none.
+  const struct {
+    double r;
+    int status;
+    double foot[2];
+  } feet[] = {{-5, 0, {5, 0}}, {0.0005, 1, {9, 9}}, {0.002, 0, {0.002, 0}}};
+  for (const auto& c : feet) {
+    const double circle[5] = {0, 0, c.r, 0, 2 * kPi}, point[2] = {10, 0};
+    double foot[2] = {9, 9};
+    int st = -1;
+    C_intsc_ptxcr(point, circle, point, foot, &st);
+    EXPECT_EQ(st, c.status) << c.r;
+    EXPECT_NEAR(foot[0], c.foot[0], 1e-12) << c.r;
   }
 }
 
@@ -135,6 +231,13 @@ TEST_F(Intsc, BothCrossingsInLineOrder) {
 
 TEST_F(Intsc, CrossingsInsideTheRanges) {
   const double quarter[5] = {0, 0, 5, 0, kPi / 2};  // upper right quarter
+  const double across0[5] = {0, 0, 5, -1.0, 1.0};
+  const double above_turn[5] = {0, 0, 5, 5.0, 7.0};  // -1.28 .. 0.72 shifted by a turn
+  const double narrow0[5] = {0, 0, 5, -0.5, 0.5};
+  const double upper_left[5] = {0, 0, 5, kPi / 2, kPi};
+  const double lower_left[5] = {0, 0, 5, -kPi, -kPi / 2};
+  const double upper_half[5] = {0, 0, 5, 0, kPi};
+  const double lower_half[5] = {0, 0, 5, -kPi, 0};
   const struct {
     const char* name;
     double line[5];
@@ -148,6 +251,18 @@ TEST_F(Intsc, CrossingsInsideTheRanges) {
       {"y = -3: both off the arc", {0, 1, -3, -10, 10}, quarter, 2},
       {"miss", {0, 1, 6, -10, 10}, quarter, 1},
       {"tangent at (0, 5), the arc's end", {0, 1, 5, -10, 10}, quarter, 0},
+      // Arcs across angle 0; x = 3 runs down: p1 (3, 4), p2 (3, -4).
+      {"across 0, both", {1, 0, 3, -10, 10}, across0, 0},
+      {"across 0 stored above a turn: only (3, -4)", {1, 0, 3, -10, 10}, above_turn, -2},
+      {"across 0, both crossings beyond its ends", {1, 0, 3, -10, 10}, narrow0, 2},
+      // The half turn; y = 0 runs in +x: p1 (-5, 0), p2 (5, 0).
+      {"an arc ending at pi", {0, 1, 0, -10, 10}, upper_left, -1},
+      {"an arc starting at -pi", {0, 1, 0, -10, 10}, lower_left, -1},
+      // Half circles meet a line through the centre in their two ends.
+      {"upper half, both ends", {0, 1, 0, -10, 10}, upper_half, 0},
+      {"lower half, both ends", {0, 1, 0, -10, 10}, lower_half, 0},
+      {"upper half, ends 8e-10 rad below: kept", {0, 1, -4e-9, -10, 10}, upper_half, 0},
+      {"upper half, ends 2e-9 rad below: off", {0, 1, -1e-8, -10, 10}, upper_half, 2},
   };
   for (const auto& c : cases) {
     double p1[2] = {9, 9}, p2[2] = {9, 9};
@@ -155,6 +270,11 @@ TEST_F(Intsc, CrossingsInsideTheRanges) {
     C_intsc_lnxcr3(c.line, c.arc, p1, p2, &st);
     EXPECT_EQ(st, c.status) << c.name;
   }
+  // A crossing computed with y = -0.0 has the angle -pi, which is the end of
+  // an arc ending at pi.
+  EXPECT_EQ(std::atan2(-0.0, -5.0), -kPi);
+  EXPECT_TRUE(qz::geom::on_arc(std::atan2(-0.0, -5.0), kPi / 2, kPi));
+  EXPECT_TRUE(qz::geom::on_arc(std::atan2(0.0, -5.0), -kPi, -kPi / 2));
   double p1[2], p2[2];
   int st;
   const double y3[5] = {0, 1, 3, -10, 10};
@@ -179,6 +299,9 @@ TEST_F(Intsc, TwoCircles) {
       {"apart", {11, 0, 5, 0, 1}, {0, 0}, 1, {9, 9}},
       {"inside", {1, 0, 2, 0, 1}, {0, 0}, 1, {9, 9}},
       {"concentric", {0, 0, 5, 0, 1}, {0, 0}, 1, {9, 9}},
+      {"concentric, unequal radii", {0, 0, 3, 0, 1}, {0, 0}, 1, {9, 9}},
+      {"centres within the resolution: concentric", {0.0005, 0, 5, 0, 1}, {0, 5}, 1, {9, 9}},
+      {"centres just apart: two crossings", {0.002, 0, 5, 0, 1}, {0, 5}, 0, {0.001, std::sqrt(25 - 1e-6)}},
   };
   for (const auto& c : cases) {
     double p[2] = {9, 9};
@@ -227,6 +350,83 @@ TEST_F(Intsc, ToolsAndBetween) {
     int r;
   } cases[] = {{1, 0, 2, 1}, {1, 2, 0, 1}, {2, 0, 2, 1}, {2.0005, 0, 2, 1}, {2.002, 0, 2, 0}, {-1, 0, 2, 0}};
   for (const auto& c : cases) EXPECT_EQ(C_splin_betwen(c.x, c.p, c.q), c.r) << c.x;
+}
+
+// Crossings of stored elements: curves, offset curves and the elements
+// they meet.
+class IntscElements : public qz::test::GeomModel {
+ protected:
+  void SetUp() override {
+    GeomModel::SetUp();
+    UNITS.set_real(8, 0.001);
+  }
+};
+
+TEST_F(IntscElements, CurvesAndOffsetCurves) {
+  const double r29 = std::sqrt(100.0 / 29.0);
+  const ElementPointer wide = store_reals(15, 1, qz::test::ellipse_reals({0, 0, 5, 2, 0}));
+  const ElementPointer tall = store_reals(15, 1, qz::test::ellipse_reals({0, 0, 2, 5, 0}));
+  const ElementPointer square = store_reals(15, 3, {1, 0, 4, 1, 0, 0, 10, 0, 10, 10, 0, 10, 0, 0});
+  const ElementPointer inset = offset_curve(square, 1, {1, 0, 4, 1});  // the square 1 inside (counter-clockwise)
+  const ElementPointer inner = offset_curve(wide, 0.5, {1, 0, 4, 1});
+  const ElementPointer y1 = store_reals(2, 0, {0, 1, 1, 0, 1});
+  const ElementPointer x3 = store_reals(2, 0, {1, 0, 3, 0, 1});
+  const ElementPointer touch = store_reals(2, 0, {0, 1, 2.0005, 0, 1});
+  const ElementPointer miss = store_reals(2, 0, {0, 1, 2.002, 0, 1});
+  const ElementPointer circle = store_reals(3, 0, {10, 10, 2, 0, 2 * kPi});
+  const ElementPointer point = store_reals(1, 0, {6, 0});
+  const ElementPointer hump = store_reals(15, 0, qz::test::hump_reals());
+  const struct {
+    const char* name;
+    const ElementPointer *a, *b;
+    double ra[2], rb[2];
+    int status;
+    double point[2];
+  } cases[] = {
+      {"line y = 1 and an ellipse, right", &y1, &wide, {4, 1}, {4, 1}, 0, {5 * std::sqrt(0.75), 1}},
+      {"an ellipse and line y = 1, left", &wide, &y1, {-4, 1}, {-4, 1}, 0, {-5 * std::sqrt(0.75), 1}},
+      {"a line touching within the resolution", &touch, &wide, {0, 2}, {0, 2}, 0, {0, 2}},
+      {"a line just missing", &miss, &wide, {0, 2}, {0, 2}, 1, {9, 9}},
+      {"two ellipses, first quadrant", &wide, &tall, {2, 2}, {2, 2}, 0, {r29, r29}},
+      {"two ellipses, third quadrant", &tall, &wide, {-2, -2}, {-2, -2}, 0, {-r29, -r29}},
+      {"a circle and a point curve", &circle, &square, {9, 8}, {9, 8}, 0, {10, 8}},
+      {"an offset curve and a line", &inset, &x3, {3, 0}, {3, 0}, 0, {3, 1}},
+      {"an inner offset of an ellipse and its base meet nowhere", &inner, &wide, {5, 0}, {5, 0}, 1, {9, 9}},
+      {"a point and a curve: its foot", &point, &hump, {6, 0}, {6, 0}, 0, {0, 0}},
+  };
+  for (const auto& c : cases) {
+    double p[2] = {9, 9};
+    int st = -1;
+    C_intsc_point(c.a, c.b, c.ra, c.rb, p, &st);
+    EXPECT_EQ(st, c.status) << c.name;
+    if (c.a == &point) {
+      // The foot of (6, 0) on y = 10t - 10t^2, x = 10t: the closest point.
+      const double dx = p[0] - 6, dy = p[1];
+      const double t = p[0] / 10;
+      EXPECT_NEAR(p[1], 10 * t - 10 * t * t, 1e-12) << c.name;
+      EXPECT_NEAR(dx * 10 + dy * (10 - 20 * t), 0.0, 1e-9) << "perpendicular";
+      continue;
+    }
+    // A touching point is an extremum of the gap: its place is only as
+    // sharp as the square root of the double spacing.
+    const double tol = c.a == &touch ? 1e-6 : 1e-9;
+    EXPECT_NEAR(p[0], c.point[0], tol) << c.name;
+    EXPECT_NEAR(p[1], c.point[1], tol) << c.name;
+  }
+  // A multi-line whose count is beyond every size is unreadable.
+  for (double huge : {1e190, std::numeric_limits<double>::infinity()}) {
+    const ElementPointer ml = store_reals(21, 0, {huge, 0, 0, 1, 1});
+    double q[2];
+    int s2 = -1;
+    C_intsc_point(&ml, &y1, nullptr, nullptr, q, &s2);
+    EXPECT_EQ(s2, 2) << huge;
+  }
+  // A curve that cannot be read fails.
+  const ElementPointer orphan = offset_curve(ElementPointer{model, 0}, 1, {1, 0, 4, 1});
+  double p[2];
+  int st = -1;
+  C_intsc_point(&orphan, &y1, nullptr, nullptr, p, &st);
+  EXPECT_EQ(st, 2);
 }
 
 }  // namespace

@@ -21,11 +21,9 @@ class CurveMeasure : public GeomModel {
   // The point of the curve at (segment, parameter) through the bay services.
   bool point_at(const ElementPointer& c, int segment, double t, double p[2]) {
     double bay[QZ_BAY_REALS];
+    if (C_splin_getbay(&c, segment, bay) != 0 || C_splin_blnbay(bay, bay) != 0) return false;
     int st = 1;
-    C_splin_getbay(&c, segment, bay, &st);
-    if (st != 0) return false;
-    C_splin_blnbay(bay, bay);
-    C_splin_baypt(t, bay, p, &st);
+    C_splin_baypt(t, bay, nullptr, p, &st);
     return st == 0;
   }
 };
@@ -96,33 +94,32 @@ TEST_F(CurveMeasure, PlacesOutsideTheCurveAndDamagedDataAreRefused) {
   const ElementPointer c = store_reals(15, 1, circle_curve_reals(0.0, 0.0, 10.0));
   EXPECT_EQ(C_splin_sparcl(&c, 0, 0.0, 1, 1.0), -1.0);
   EXPECT_EQ(C_splin_sparcl(&c, 1, 0.0, 5, 0.0), -1.0);
+  EXPECT_EQ(C_splin_sparcl(&c, 1, std::nan(""), 1, 1.0), -1.0);
   double bay[QZ_BAY_REALS] = {};
   int st = 0;
-  for (int seg : {0, 5, -1}) {
-    C_splin_getbay(&c, seg, bay, &st);
-    EXPECT_EQ(st, 1) << seg;
-  }
+  for (int seg : {0, 5, -1}) EXPECT_EQ(C_splin_getbay(&c, seg, bay), 1) << seg;
   int out = 0;
   double t = 0.0;
   C_splin_spalng(2, &c, 1, 0.0, 1.0, &out, &t, &st);
   EXPECT_EQ(st, 1) << "only mode 1";
   C_splin_spalng(1, &c, 1, 0.0, -1.0, &out, &t, &st);
   EXPECT_EQ(st, 1) << "a negative length";
+  C_splin_spalng(1, &c, 1, 0.0, 1.0, nullptr, &t, &st);
+  EXPECT_EQ(st, 1) << "no segment output";
   // A curve too short for one segment, an offset curve naming no curve, a line.
   const ElementPointer stub = store_reals(15, 0, {1.0, 0.0, 1.0, 1.0, 0.0, 0.0});
   const ElementPointer orphan = store(15, 2, offset_curve_words(1.0, 0.0, 1.0, 1.0, 1.0, 9999));
   const ElementPointer line = store_reals(2, 0, {0.0, 1.0, 0.0, 0.0, 1.0});
   for (const ElementPointer& e : {stub, orphan, line}) {
-    C_splin_getbay(&e, 1, bay, &st);
-    EXPECT_EQ(st, 1) << e.index;
+    EXPECT_EQ(C_splin_getbay(&e, 1, bay), 1) << e.index;
     EXPECT_EQ(C_splin_sparcl(&e, 1, 0.0, 1, 1.0), -1.0) << e.index;
   }
   // Non-finite segment data.
   auto reals = circle_curve_reals(0.0, 0.0, 10.0);
   reals[6] = std::nan("");
   const ElementPointer bad = store_reals(15, 1, reals);
-  C_splin_getbay(&bad, 1, bay, &st);
-  EXPECT_EQ(st, 1);
+  EXPECT_EQ(C_splin_getbay(&bad, 1, bay), 1);
+  EXPECT_EQ(C_splin_sparcl(&bad, 1, 0.0, 1, 1.0), -1.0);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // multi-lines and the text rule (angle, readability, justification, mirror).
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "qz_geom2d.h"
@@ -152,6 +153,16 @@ TEST_F(Telem, CurveSegmentsTangentsAndClosingPoint) {
   EXPECT_EQ(word(e, 33), 99);
 }
 
+TEST_F(Telem, PointCurveMovesEveryPoint) {
+  // A closed frame outline: range 1, 0, 4, 1, four corners and the first
+  // corner again, 28 words without offset-group words.
+  const ElementPointer e = store_reals(15, 3, {1, 0, 4, 1, 0, 0, 4, 0, 4, 3, 0, 3, 0, 0});
+  const double shift[5] = {10, 5, 1, 0, 1};
+  ASSERT_EQ(C_geom_telem(kId, shift, &e), 0);
+  const double expect[14] = {1, 0, 4, 1, 10, 5, 14, 5, 14, 8, 10, 8, 10, 5};
+  for (int i = 0; i < 14; ++i) EXPECT_EQ(real(e, i), expect[i]) << i;
+}
+
 TEST_F(Telem, OffsetCurveDistanceScalesAndMirrors) {
   const ElementPointer e = store(15, 2, [] {
     auto w = qz::test::words_of({1, 0, 1, 1, 2.5});
@@ -267,6 +278,10 @@ TEST_F(Telem, RefusalsChangeNothing) {
   EXPECT_EQ(C_geom_telem(kId, kMaps[1].to, &short_text), 1);
   const ElementPointer bad_count = store_reals(21, 0, {5, 0, 0, 1, 1});
   EXPECT_EQ(C_geom_telem(kId, kMaps[1].to, &bad_count), 1);
+  for (double huge : {1e190, std::numeric_limits<double>::infinity()}) {
+    const ElementPointer ml = store_reals(21, 0, {huge, 0, 0, 1, 1});
+    EXPECT_EQ(C_geom_telem(kId, kMaps[1].to, &ml), 1) << "a count beyond every size";
+  }
   const ElementPointer outside{model, 12 * 1000 + 1};
   EXPECT_EQ(C_geom_telem(kId, kMaps[1].to, &outside), 1);
   const ElementPointer no_model{model + 1, 1};

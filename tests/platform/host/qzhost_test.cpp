@@ -134,6 +134,25 @@ TEST_F(Qzhost, DimensionTypesAtDrawingLoad) {
   EXPECT_EQ(r.dump, slurp(fs::path(QZHOST_SCENARIOS) / "dimtypes.dump.expected"));
 }
 
+// The window library loaded by the host: window to all from the window
+// menu, the overview window with a dragged box and ended at once; the
+// rubber band previews two outlines and no outline stays in the drawing.
+TEST_F(Qzhost, WindowFunctionAndOverviewWindowLeaveNoOutline) {
+  const HostRun r = run("window.scn");
+  ASSERT_EQ(r.status, 0) << r.errors << r.transcript;
+  EXPECT_EQ(r.dump, slurp(fs::path(QZHOST_SCENARIOS) / "window.dump.expected"));
+  for (const char* says : {"run 1 C_fkwn1_mainwn (line 13): returned 1\n", "  message 30 block 22 values 0 0\n",
+                           "run 2 C_fkwn1_radar (line 17): returned 0\n",
+                           "  wait 1 mask 0x20004A armed event 2 (script line 20)\n",
+                           "  preview in wait 1 event 2 at 30 5 result 2 1:61 1:73\n",
+                           "run 3 C_fkwn1_radar (line 22): returned 3\n"}) {
+    EXPECT_NE(r.transcript.find(says), std::string::npos) << says << r.transcript;
+  }
+  const qz::test::Svg s = qz::test::parse_svg(r.svg);
+  ASSERT_TRUE(s.ok) << s.error << "\n" << r.svg;
+  EXPECT_EQ(s.count("line"), 2) << "the two lines and no outline";
+}
+
 TEST_F(Qzhost, BadInputIsReportedWithItsFileAndLine) {
   const struct {
     const char* name;

@@ -1,0 +1,11 @@
+// Multi-line segment access of the multi-line segment library stand-in.
+#include "qzty2.h"
+
+#include "qzvmi1.h"
+
+extern "C" int C_bnd_getlsgmt(int mode, const ElementPointer* element, int segment, double* line) {
+  if (mode != 0 || line == nullptr) return 1;
+  int k = segment, status = 2;
+  C_meqry_mlmkln(3, element, nullptr, &k, line, &status);
+  return status == 1 ? 0 : 1;
+}

@@ -1,0 +1,63 @@
+// Shared steps of the window services: the window state of the current
+// drawing window (the model-information record of the drawing-window
+// manager), its redraw, the scale limits, and the temporary outline
+// elements of the rubber band and the overview window.
+//
+// Workload: a handful of record copies and at most two outline stores per
+// call of a window service.
+#pragma once
+
+#include <array>
+
+#include "dwm_record.h"
+#include "qztypes.h"
+
+namespace qz::wn {
+
+// Every writer keeps the window scale within these limits.
+inline constexpr double kMinScale = 0.001;
+inline constexpr double kMaxScale = 9999.0;
+
+// Menu and message block of the window functions.
+inline constexpr int kBlock = 22;
+
+// The record of the current window, and writing it back whole.
+DwmModelInfo read_record();
+void write_record(const DwmModelInfo& record);
+
+struct Point {
+  double x = 0.0, y = 0.0;
+};
+Point centre_of(const DwmModelInfo& r);
+double rotation_of(const DwmModelInfo& r);
+double scale_of(const DwmModelInfo& r);
+void set_centre(DwmModelInfo& r, Point c);
+
+// The visible width and height of the current window in model units.
+std::array<double, 2> window_size();
+
+// Redraws the window of the record: converts its model and page (words 70
+// and 74) to the display reference and draws everything with word 76.
+// Result: the redraw's, 0 failed.
+int redraw(const DwmModelInfo& r);
+
+// A closed outline of four corners: five points, the fifth the first.
+using Outline = std::array<Point, 5>;
+// The frame of a window of width w and height h around m whose horizontal
+// axis runs along (c, s): corners m + A + B, m - A + B, m - A - B, m + A - B
+// with A = (w/2)(c, s) and B = (h/2)(s, -c).
+Outline frame(Point m, double w, double h, double c, double s);
+
+// Line styles of the outlines: 0 the previewed window frame, 3 the dragged
+// box and the overview's window outline.
+inline constexpr int kFrameStyle = 0;
+inline constexpr int kBoxStyle = 3;
+// Stores a temporary outline element (type 21, shown, the given line
+// style; data: the point count 5.0 and the five points) in the current
+// model, after the memory-full pass-through. True with the element in
+// `out`; false when the store failed (`out` cleared).
+bool store_outline(const Outline& points, int style, ElementPointer& out);
+// Erases an outline element from the model.
+void erase_outline(const ElementPointer& e);
+
+}  // namespace qz::wn
