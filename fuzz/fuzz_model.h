@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "qzincl.h"
 #include "support/qz_model.h"
@@ -24,6 +25,26 @@ T read(const std::uint8_t*& p, const std::uint8_t* end) {
     p = end;
   }
   return v;
+}
+
+// The next n words of the input (0 once it is used up).
+inline std::vector<std::int32_t> read_words(const std::uint8_t*& p, const std::uint8_t* end, std::size_t n) {
+  std::vector<std::int32_t> w(n);
+  for (auto& x : w) x = read<std::int32_t>(p, end);
+  return w;
+}
+
+// Stores an element of type and subtype with the given payload words in the
+// current model (shown, line style `style`, line-end marks end1 and end2).
+// Aborts when the store fails.
+inline ElementPointer store_words(int type, int subtype, const std::vector<std::int32_t>& w, int style = 0,
+                                  int end1 = 0, int end2 = 0) {
+  const std::int32_t hv[QZ_HEADER_VALUES] = {type, subtype, 1, style, 0, 0, end1, end2};
+  ElementPointer e{};
+  int st = 0;
+  C_mgcrt_stoelm_l(hv, static_cast<int>(w.size()), w.data(), nullptr, &e, &st);
+  if (st != 0) std::abort();
+  return e;
 }
 
 // A clean process with a length resolution of 0.001 and one open model,

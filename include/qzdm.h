@@ -395,6 +395,92 @@ QZ_API int C_utdim_dmi2c(int value, char* text);
  * length composes nothing. */
 QZ_API void C_fkdm1_digits(int first, int subtype, double value, char* text, int* length);
 
+/* ---- fkdm2: text clearance ---- */
+
+/* Keeps the dimension text clear of its own dimension line. The members
+ * must be loaded in the DMSPC slots (C_fkdm2_dmprim): 0 the dimension line,
+ * 1 its second piece (present when its header index is not 0), 2 the tail
+ * of subtypes 25 and 26, 4 the text, 7 the additional line of subtypes 27
+ * to 30. Builds the box around the text (C_fkdm2_answitx for the rules),
+ * finds where the line meets it and rewrites the ranges, header subtypes,
+ * colours, line styles, end marks and hide bits of those members: the line
+ * stops at the box, runs on past it to a text outside the dimension, or
+ * shrinks to 0.001 stubs with outward arrows when the dimension is shorter
+ * than its box plus three clearance units (2 mm). Nothing is created,
+ * erased or drawn. *status := 0, then the pointer check of the text and of
+ * the dimension line: non-zero ends the call with nothing changed. The
+ * crossing of the dimension line with the additional line (subtypes 27 to
+ * 30) is used only when the two lines cross. */
+QZ_API void C_fkdm2_isoans(const ElementPointer* set, int* status);
+/* The interval sorter. piece: ten doubles, the member's five (a line or an
+ * arc; start and end at doubles 3 and 4) and room for a second piece; a and
+ * b the two crossing parameters. The first piece is copied into the second,
+ * then: 0 both crossings inside the range: first piece ends at the lower,
+ * second starts at the higher; 1 the range inside the crossings: two stubs
+ * of 0.001 at the ends; 2 the crossings beyond one end: the second piece
+ * bridges from that end to the box (subtype 27: the first piece is
+ * stretched or cut instead); 3 one crossing inside: the first piece stops
+ * at the box and the second keeps a 0.001 stub (result 5), or nothing
+ * changes (3; always for subtype 5 when the box covers the far end).
+ * Ends count as inside within the resolution. Result the code; 3 for a
+ * null piece. */
+QZ_API int C_fkdm2_answitx(double* piece, double a, double b, int subtype);
+/* The sorter for a straight member: the points (two doubles each) become
+ * parameters along the member's line record. */
+QZ_API int C_fkdm2_answitl(double* piece, const double* p1, const double* p2, int subtype);
+/* The sorter for an arc member: the points become angles about the centre,
+ * the first brought to within pi of the arc's mid-angle and the second to
+ * within pi of the first. */
+QZ_API int C_fkdm2_answitc(double* piece, const double* p1, const double* p2, int subtype);
+
+/* ---- utdim: dimension type codes and their side table ---- */
+
+/* The specific dimension type code recorded for the element: header
+ * halfword 2h + 2 (sign-extended) when it holds 3015, 3016, 3019, 3020 or
+ * 3021, else 0 (also for a null pointer). Makes the element's model
+ * current. */
+QZ_API int C_utdim_gt5dimgt(const ElementPointer* element);
+/* Records the code (its low 16 bits) in header halfword 2h + 2 of the
+ * element. Only when C_parts_modelm allows the element and its model can
+ * be made current; the header grow step runs first (a failed page of the
+ * selection chain raises the memory-full flag and the write still happens;
+ * a failed header array growth raises it and skips the write). The model
+ * is not marked changed. Result 0. */
+QZ_API int C_utdim_st5dimgt(const ElementPointer* element, short code);
+/* Moves the type codes of every dimension set of the active model between
+ * the element type and the side table. Mode 0 (after a load): the special
+ * data of radius and diameter sets is checked (C_utdim_ckrdiadt), the type
+ * is recorded and becomes 3015 (for 3015, 3019, 3021) or 3016 (3016, 3020);
+ * every element with data loses its bright bit. Any other mode (before a
+ * save): a set whose recorded code is one of the five gets it as its type;
+ * one without keeps its type. Runs with the parts-model state set, which it
+ * puts back with the active and the current model. */
+QZ_API void C_utdim_cvdimtyp(int mode);
+/* Rewrites the special data of a radius or diameter set (subtype 25 or 26;
+ * of type 3015 only when a code is recorded or the dimension type is 5 or
+ * 6, and the code is 0, 3020 or 3021) as five doubles: measured value,
+ * second special value, centre x and y, radius (|value|, halved for
+ * diameters, times the view scale; the centre lies on the dimension line
+ * one radius before its start). An old record of five single-precision
+ * words is converted. The set's own view or detail is active meanwhile.
+ * Result 0 done or nothing to do; 600 no special-data element; 100 the new
+ * data could not be stored (the old data stays). */
+QZ_API int C_utdim_ckrdiadt(const ElementPointer* set);
+/* Whether the dimension line (widened to 99999 beyond its ends, or an arc
+ * as the full circle) runs through the text box: loads the members, then
+ * 0 it does, 1 it does not; 2 no live second piece (slot 1); 3 subtype 12;
+ * 300 the line is neither a line nor an arc; 600 no live text or line. */
+QZ_API int C_utdim_ckanswit(const ElementPointer* set);
+/* Re-computes special doubles 2-3, the parameter range of the dimension
+ * line, from its two pieces after the set was transformed: the first
+ * piece alone when they meet, a hidden piece or a chamfer (subtypes 11,
+ * 27) is involved; else smallest to largest end, or for angles (subtypes
+ * 7, 8) the pair the signs of the ends pick. Radius and diameter sets
+ * recorded as 3020 or 3021, and sets with one or no piece, are left. */
+QZ_API void C_utdim_ansmod(const ElementPointer* set);
+/* C_fkdm2_isoans(set, status); result 0. */
+QZ_API int C_utdim_witans(const ElementPointer* set, int* status);
+
 QZ_END_DECLS
 
 #endif

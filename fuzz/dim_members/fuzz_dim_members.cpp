@@ -33,15 +33,7 @@
 namespace {
 
 using qz::fuzz::read;
-
-ElementPointer store_words(int type, int subtype, const std::vector<std::int32_t>& w) {
-  const std::int32_t hv[QZ_HEADER_VALUES] = {type, subtype, 1};
-  ElementPointer e{};
-  int st = 0;
-  C_mgcrt_stoelm_l(hv, static_cast<int>(w.size()), w.data(), nullptr, &e, &st);
-  if (st != 0) std::abort();
-  return e;
-}
+using qz::fuzz::store_words;
 
 }  // namespace
 
@@ -50,11 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int model = qz::fuzz::fresh_model();
   const std::uint8_t* p = data + 9;
   const std::uint8_t* end = data + size;
-  auto words = [&](std::size_t n) {
-    std::vector<std::int32_t> w(n);
-    for (auto& x : w) x = read<std::int32_t>(p, end);
-    return w;
-  };
+  auto words = [&](std::size_t n) { return qz::fuzz::read_words(p, end, n); };
   const auto text_words = words(std::min<std::size_t>(data[5], 160));
   const auto curve_words = words(std::min<std::size_t>(data[6], 200));
   std::vector<double> special(std::min<std::size_t>(data[7], 8));

@@ -16,8 +16,10 @@
 // point-leader note are rebuilt towards their point symbol (the symbol
 // library gives the end). A copied part element whose display the parts
 // library takes over is not drawn here. Dimension sets are transformed
-// member by member but not laid out again (the dimensioning library is not
-// part of this build).
+// member by member; those whose line runs in two pieces round their text
+// (types 3016 and 3020 outside the subtypes 12 to 26, and angle dimensions
+// made as 3021) then have their line range taken again by the dimensioning
+// library (C_utdim_ansmod).
 //
 // A set copy that fails part way (status 100 or any other) is taken out
 // again with everything added to it, so that no half-built copy remains.
@@ -26,6 +28,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "qzdm.h"
 #include "qzincl.h"
 #include "qzmlt.h"
 #include "qzparts2.h"
@@ -82,6 +85,13 @@ bool my_mode(int code, Mode& out) {
 bool my_set_type(int t) {
   return t == 3014 || t == 3015 || t == 3016 || t == 3018 || t == 3019 || t == 3020 || t == 3021 ||
          (t >= 9000 && t <= 9500);
+}
+
+// Dimension sets whose line range is taken again after a transform.
+bool my_dimension_relayout(const ElementPointer& set, int type, int subtype) {
+  if ((type == 3016 || type == 3020) && (subtype < 12 || subtype > 26)) return true;
+  const bool dimension = type == 3015 || type == 3016 || type == 3019 || type == 3020 || type == 3021;
+  return dimension && (subtype == 7 || subtype == 8) && C_utdim_gt5dimgt(&set) == 3021;
 }
 
 bool my_offset_curve(const ElementPointer& e) { return C_mgqry_getgt(&e) == 15 && C_mgqry_getsgt(&e) == 2; }
@@ -217,6 +227,7 @@ class Transformer {
   ElementPointer new_set_{0, 0};  // the set copy made by this call
   ElementPointer lone_{0, 0};     // a member copy whose addition failed
   bool leader_ = false;           // a line-leader note to re-lay out
+  bool dimension_ = false;        // a dimension set to re-lay out
   double offset_ = 0.0;           // its text x minus bend x before the move
   ElementPointer moving_{0, 0};   // the set that was transformed
 };
@@ -231,6 +242,7 @@ int Transformer::run(ElementPointer& result) {
   if (type_ == 15 && subtype_ == 2) return 0;
   int status = 0;
   if (my_set_type(type_)) {
+    dimension_ = my_dimension_relayout(element_, type_, subtype_);
     status = set(result);
     if (status == 0) {
       relayout(moving_);
@@ -314,7 +326,7 @@ int Transformer::set(ElementPointer& result) {
   const ElementPointer moving = mode_.copy_moves ? made : element_;
   for (const ElementPointer& member : my_members(moving)) my_member(from_, to_, type_, subtype_, member);
   moving_ = moving;
-  if (leader_ ? (m == 1 || m == 101) : (m != 31 && m != 131)) my_draw(made);
+  if ((leader_ || dimension_) ? (m == 1 || m == 101) : (m != 31 && m != 131)) my_draw(made);
   return 0;
 }
 
@@ -344,10 +356,12 @@ void Transformer::remember_leader() {
   leader_ = true;
 }
 
-// Re-lays out the note that moved: its text on the level of the moved bend
-// at the remembered offset scaled by the transform, the legs rebuilt by the
-// text services (code set of the text's own subtype).
+// Re-lays out the set that moved: a dimension's line range is taken again;
+// a note's text goes on the level of the moved bend at the remembered
+// offset scaled by the transform, the legs rebuilt by the text services
+// (code set of the text's own subtype).
 void Transformer::relayout(const ElementPointer& moved) {
+  if (dimension_) C_utdim_ansmod(&moved);
   if (!leader_) return;
   int kind[2] = {0, 0};
   std::array<double, 6> g{};

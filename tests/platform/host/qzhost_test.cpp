@@ -124,6 +124,16 @@ TEST_F(Qzhost, DimensionNoShowFromTheDimensioningMenu) {
   EXPECT_EQ(s.tag_of.count("e1_49"), 1u) << "the free line stays shown";
 }
 
+// The load conversion of dimension type codes, called by name as the
+// drawing reader calls it: the stored codes 3019, 3020 and 3021 leave only
+// the working types 3015 and 3016 in the model.
+TEST_F(Qzhost, DimensionTypesAtDrawingLoad) {
+  const HostRun r = run("dimtypes.scn");
+  ASSERT_EQ(r.status, 0) << r.errors << r.transcript;
+  EXPECT_NE(r.transcript.find("call 1 C_utdim_cvdimtyp (line 18)\n  passed\n"), std::string::npos) << r.transcript;
+  EXPECT_EQ(r.dump, slurp(fs::path(QZHOST_SCENARIOS) / "dimtypes.dump.expected"));
+}
+
 // The window library loaded by the host: window to all from the window
 // menu, the overview window with a dragged box and ended at once; the
 // rubber band previews two outlines and no outline stays in the drawing.
