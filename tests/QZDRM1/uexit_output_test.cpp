@@ -228,5 +228,140 @@ TEST_F(UexitOutput, OverlongPathLeavesItsLineOut) {
   EXPECT_EQ(lines_of("OUT/INFO"), (std::vector<std::string>{header(), "DWG INFORMATION", "DWG_ID=X                   "}));
 }
 
+// A part element of `part_subtype` lying in `where` and an instance of it;
+// the instance is stored in no chain (as the part library leaves it).
+ElementPointer part_instance(int model, int part_subtype, const ElementPointer& where, ElementPointer* part_out) {
+  if (C_mgqry_getgt(&where) == 3005) {
+    EXPECT_EQ(C_mgoper_activv(&where), 0);
+  } else {
+    EXPECT_EQ(C_mgoper_activd(1, &where), 0);
+  }
+  const std::int32_t pv[QZ_HEADER_VALUES] = {2003, part_subtype, 1};
+  const double pd[4] = {0, 0, 1, 0};
+  ElementPointer part{};
+  int st = -1;
+  C_mgcrt_stoelm(pv, 4, pd, nullptr, &part, &st);
+  EXPECT_EQ(st, 0);
+  const std::int32_t w5 = MODEL.word(5), w6 = MODEL.word(6);
+  MODEL.word(5) = MODEL.word(6) = 0;
+  const std::int32_t iv[QZ_HEADER_VALUES] = {3410, 0, 1};
+  std::vector<std::int32_t> payload(31, 0);
+  ElementPointer inst{};
+  C_mgcrt_stoelm_l(iv, 31, payload.data(), nullptr, &inst, &st);
+  EXPECT_EQ(st, 0);
+  MODEL.word(5) = w5;
+  MODEL.word(6) = w6;
+  RawModel raw{model};
+  const std::int32_t d = raw.h(inst.index + 7);
+  for (int k = 0; k < 24; ++k) raw.set_d(d + 2 + k, inst.index);
+  raw.set_d(d + 2 + 30, part.index);
+  EXPECT_EQ(C_meqry_getpaptr(&inst), part.index);
+  if (part_out != nullptr) *part_out = part;
+  return inst;
+}
+
+// The parts section: every instance in depth-first order, the lines each
+// subtype has, and the work areas cleared afterwards.
+TEST_F(UexitOutput, PartsSection) {
+  setup("append", "PARTS_INFO\n");
+  const int m = C_mltmi_miopen(12, 16);
+  ASSERT_EQ(C_mltmi_micrnt(m), 0);
+  ASSERT_EQ(C_mltmi_miactv(m), 0);
+  ModelBuilder b(m);
+  b.model_header();
+  const ElementPointer view = b.view();
+  ElementPointer pa{}, pb{}, pc{}, pd{};
+  const ElementPointer a = part_instance(m, 10, view, &pa);
+  part_instance(m, 20, a, &pb);
+  part_instance(m, 30, view, &pc);
+  part_instance(m, 11, view, &pd);
+  qz::parts1::set_part_facts(pa, {"PA01", "S1", "", "", "", "LOCAL PART", ""});
+  qz::parts1::set_part_facts(pb, {"PB02", "", "", "", "", "NESTED, WITH = SIGNS", ""});
+  qz::parts1::set_part_facts(pc, {"", "", "RG", "RUSER", "REF1", "", ""});
+  qz::parts1::set_part_facts(pd, {"PD", "", "", "", "", "", "STDLIB"});
+  ASSERT_EQ(write(drawing(m, kWin, "GRP", "USER01", "PLAN")), 0);
+  EXPECT_EQ(lines_of("OUT/INFO"),
+            (std::vector<std::string>{header(), "PARTS INFORMATION",
+                                      "PARTS_NAME=PA01S1", "PARTS_KIND=L", "PARTS_CHILD=1", "PARTS_LEVEL=1",
+                                      "PARTS_DESCRIPTION=LOCAL PART",
+                                      "PARTS_NAME=PB02", "PARTS_KIND=LP", "PARTS_CHILD=0", "PARTS_LEVEL=2",
+                                      "PARTS_DESCRIPTION=NESTED, WITH = SIGNS",
+                                      "PARTS_NAME=REF1                ", "PARTS_KIND=R", "PARTS_GRPUSR=RG,RUSER",
+                                      "PARTS_NAME=PD", "PARTS_KIND=G", "PARTS_CHILD=0", "PARTS_DESCRIPTION=",
+                                      "PARTS_LIB=STDLIB  "}));
+  EXPECT_FALSE(qz::parts1::holding()) << "the parts work areas are cleared";
+  // A drawing without parts gets no parts section.
+  fs::remove(base / "d" / "OUT" / "INFO");
+  ASSERT_EQ(write(drawing(open_model(1), kWin, "GRP", "USER01", "PLAN")), 0);
+  EXPECT_EQ(lines_of("OUT/INFO"), std::vector<std::string>{header()});
+}
+
+// Output mode on: the overlay drawing begins a numbered file with its
+// drawing section and the unloaded members before the first loaded one;
+// each member drawing filed after it adds its member section and the
+// unloaded members that follow it; a drawing not in the list shows no entry
+// facts.
+TEST_F(UexitOutput, OverlayDrawingFollowedByItsMembers) {
+  C_ovut2_ovinitia();
+  const int ov = open_model(0);
+  const int m3 = open_model(0);
+  ASSERT_EQ(C_mltmi_micrnt(ov), 0);
+  ASSERT_EQ(C_mltmi_miactv(ov), 0);
+  FKOVY2.word(qz::ovy2::kOverlayModel) = ov;
+  std::vector<OvMemberEntry> list(4);
+  const int16_t colours[] = {-1000, 5, 7, -12};
+  for (int n = 1; n <= 4; ++n) {
+    OvMemberEntry& e = list[static_cast<std::size_t>(n - 1)];
+    e = {};
+    e.status = n == 3 ? 1 : 0;
+    e.priority = static_cast<int16_t>(n);
+    e.colour = colours[n - 1];
+    e.show = n == 2 ? 0 : 1;
+    e.plot = n == 2 ? 0 : 1;
+    const std::string name = name20("M" + std::to_string(n));
+    std::memcpy(e.name, name.data(), 20);
+  }
+  ASSERT_EQ(C_ovut2_ovlyput(4, list.data()), 0);
+  const int states[] = {qz::ovl::kNotLoaded, qz::ovl::kExists, qz::ovl::kLoaded, qz::ovl::kNotLoaded};
+  for (int n = 1; n <= 4; ++n) FKOVY2.word(qz::ovy2::load_state(n)) = states[n - 1];
+  FKOVY2.word(qz::ovy2::member_model(3)) = m3;
+  DrawingFacts overlay;
+  overlay.attribute = 'O';
+  ASSERT_EQ(store("WSRV", "D:", "GRP", "USER01", "OVL", drawing_bytes(overlay)), 0);
+  ASSERT_EQ(store("WSRV", "D:", "GRP", "USER01", "M3", drawing_bytes()), 0);
+  setup("numbered",
+        "DWG_ID\nMEM_NO\nMEM_ID\nMEM_STATUS\nMEM_PRIORITY\nMEM_SHO\nMEM_PLOT\nMEM_COLOR\nMEM_COLORMODE\nMEM_ATTRIBUTE\n");
+  EXPECT_EQ(C_uexit_memoutmd(1), 0);
+  EXPECT_EQ(C_uexit_memoutmd(2), 1);
+  EXPECT_EQ(C_uexit_memoutmd(3), 0);
+  EXPECT_EQ(C_uexit_memoutmd(2), 1) << "another op changes nothing";
+
+  std::string path;
+  ASSERT_EQ(write(drawing(ov, kWin, "GRP", "USER01", "OVL"), &path), 0);
+  EXPECT_EQ(path, "D:\\OUT\\INFO.001");
+  ASSERT_EQ(write(drawing(m3, kWin, "GRP", "USER01", "M3"), &path), 0);
+  EXPECT_EQ(path, "D:\\OUT\\INFO.001");
+  ASSERT_EQ(write(drawing(m3, kWin, "GRP", "USER01", "M9"), &path), 0);
+  const std::vector<std::string> want = {
+      header(), "DWG INFORMATION", "DWG_ID=" + name20("OVL"),
+      // unloaded members before the first loaded one
+      "MEM INFORMATION", "MEM_NO=1", "MEM_ID=" + name20("M1"), "MEM_STATUS=NOT-ALLOC", "MEM_PRIORITY=1", "MEM_SHO=SHO",
+      "MEM_PLOT=PLOT", "MEM_COLOR=0", "MEM_COLORMODE=OFF",
+      "MEM INFORMATION", "MEM_NO=2", "MEM_ID=" + name20("M2"), "MEM_STATUS=PURGE", "MEM_PRIORITY=2", "MEM_SHO=NOSHO",
+      "MEM_PLOT=NOPLOT", "MEM_COLOR=5", "MEM_COLORMODE=ON",
+      // the member drawing M3
+      "MEM INFORMATION", "MEM_NO=3", "MEM_ID=" + name20("M3"), "MEM_ATTRIBUTE=RW,2D", "MEM_STATUS=ACTIVE",
+      "MEM_PRIORITY=3", "MEM_SHO=SHO", "MEM_PLOT=PLOT", "MEM_COLOR=7", "MEM_COLORMODE=ON",
+      "MEM INFORMATION", "MEM_NO=4", "MEM_ID=" + name20("M4"), "MEM_STATUS=NOT-ALLOC", "MEM_PRIORITY=4", "MEM_SHO=SHO",
+      "MEM_PLOT=PLOT", "MEM_COLOR=12", "MEM_COLORMODE=OFF",
+      // a drawing not in the member list
+      "MEM INFORMATION", "MEM_NO=5", "MEM_ID=" + name20("M9"), "MEM_ATTRIBUTE=PW"};
+  EXPECT_EQ(lines_of("OUT/INFO.001"), want);
+  EXPECT_EQ(C_uexit_memoutmd(4), 0);
+  EXPECT_EQ(C_uexit_memoutmd(2), 0);
+  ASSERT_EQ(write(drawing(m3, kWin, "GRP", "USER01", "M3"), &path), 0);
+  EXPECT_EQ(path, "D:\\OUT\\INFO.002") << "with the mode off every drawing begins a file";
+}
+
 }  // namespace
 }  // namespace qz::test
