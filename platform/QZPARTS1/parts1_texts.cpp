@@ -56,8 +56,9 @@ int my_outer(int model, int h) {
 void my_walk(std::deque<PartsListRecord>& list, const std::vector<std::pair<int, int>>& by_outer, int outer,
              int level) {
   if (level > 64) return;  // a damaged model that nests in a loop
-  for (const auto& [h, o] : by_outer) {
-    if (o != outer) continue;
+  for (const auto& entry : by_outer) {
+    const int h = entry.first;
+    if (entry.second != outer) continue;
     PartsListRecord r{};
     r.depth = level;
     r.index = h;

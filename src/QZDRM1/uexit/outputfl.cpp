@@ -198,7 +198,9 @@ std::string outputfl_size(const Drawing& d) {
     count = static_cast<long>(MODEL.word(18)) / 12 - n;
   }
   const long data = static_cast<long>(MODEL.word(2)) - 1;
-  return std::to_string(d.info.size) + "," + std::to_string(count) + "," + std::to_string(data);
+  std::array<char, 48> out{};
+  std::snprintf(out.data(), out.size(), "%ld,%ld,%ld", static_cast<long>(d.info.size), count, data);
+  return out.data();
 }
 
 bool selected(int item) { return C_uexit_common2(2, item) == 1; }
@@ -223,7 +225,11 @@ class Writer {
     if (value.size() > kValueMax) return ok();
     return put(std::string(key) + "=" + value, fixed);
   }
-  bool number(std::string_view key, long value, int fixed = 0) { return put(std::string(key) + "=" + std::to_string(value), fixed); }
+  bool number(std::string_view key, long value, int fixed = 0) {
+    std::array<char, 24> text{};
+    std::snprintf(text.data(), text.size(), "%ld", value);
+    return put(std::string(key) + "=" + text.data(), fixed);
+  }
 
  private:
   SysFile* file_;
