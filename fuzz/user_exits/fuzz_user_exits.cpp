@@ -5,6 +5,7 @@
 // result must stay inside its contract. No exit program is started.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -20,11 +21,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string defs = std::string("DATA=F:\\QZNLS\\ITEMS\n") + std::string(all.substr(0, cut));
   const std::string_view items = cut == std::string_view::npos ? std::string_view{} : all.substr(cut + 4);
   const std::string def_path =
-      qz::fuzz::write_file("UEXIT.DEF", reinterpret_cast<const uint8_t*>(defs.data()), defs.size());
-  qz::fuzz::write_file("ITEMS", reinterpret_cast<const uint8_t*>(items.data()), items.size());
+      qz::fuzz::write_file("QZNLS/UEXIT.DEF", reinterpret_cast<const uint8_t*>(defs.data()), defs.size());
+  qz::fuzz::write_file("QZNLS/ITEMS", reinterpret_cast<const uint8_t*>(items.data()), items.size());
   C_uexit_reset();
   qz::qzfile::set_user_exit_path(def_path);
-  if (C_uexit_uexitfl() != 0) std::abort();
+  if (const int r = C_uexit_uexitfl(); r != 0) {
+    std::fprintf(stderr, "definition file %s: %d\n", def_path.c_str(), r);
+    std::abort();
+  }
   if (C_uexit_outinffl() != 0) std::abort();
   for (int item = 1; item <= 11; ++item) {
     int number = -1;
