@@ -199,5 +199,23 @@ TEST_F(UexitExecute, Refusals) {
   EXPECT_FALSE(fs::exists(log()));
 }
 
+// Thirty after exits fill the process service's table of children: the
+// next exit of any kind is not started.
+TEST_F(UexitExecute, FullChildTableRefusesTheNextExit) {
+  definitions("CALL_AFTER_SHELL=" + program("after", 0, 300) + "\nCALL_CHECK_SHELL=" + program("check", 0) + "\n");
+  ASSERT_EQ(C_uexit_uexitfl(), 0);
+  const UserExitDrawing d = drawing(1, kWin, "GRP", "USER01", "PLAN");
+  int code = 77;
+  for (int i = 0; i < 30; ++i) ASSERT_EQ(C_uexit_execute(6, d, &code), 0) << i;
+  code = 77;
+  EXPECT_EQ(C_uexit_execute(6, d, &code), 8);
+  EXPECT_EQ(C_uexit_execute(5, d, &code), 8);
+  EXPECT_EQ(code, 77);
+  SYS_proc_wait();
+  EXPECT_EQ(C_uexit_execute(5, d, &code), 0) << "the emptied table takes children again";
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(runs().size(), 31u);
+}
+
 }  // namespace
 }  // namespace qz::test

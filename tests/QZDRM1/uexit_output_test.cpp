@@ -219,6 +219,25 @@ TEST_F(UexitOutput, OperatingSystemDrawing) {
                                       "DWG_TRUEPATH=D:\\OSDIR\\SHEET.DRW"}));
 }
 
+// Header slots freed by an erase are not counted as elements.
+TEST_F(UexitOutput, SizeLeavesFreedSlotsOut) {
+  setup("append", "DWG_SIZE\nMEN_SIZE\n");
+  const int m = C_mltmi_miopen(12, 16);
+  ASSERT_EQ(C_mltmi_micrnt(m), 0);
+  ModelBuilder b(m);
+  b.model_header();
+  b.view();
+  b.line(0, 0, 1, 0);
+  const ElementPointer gone = b.line(0, 1, 1, 1);
+  b.line(0, 2, 1, 2);
+  ASSERT_TRUE(qz::vmi1::take_out(gone));
+  ASSERT_NE(MODEL.word(3), MODEL.word(4)) << "a slot waits for reuse";
+  ASSERT_EQ(write(drawing(m, kWin, "GRP", "USER01", "NOTSTORED")), 0);
+  EXPECT_EQ(lines_of("OUT/INFO"),
+            (std::vector<std::string>{header(), "DWG INFORMATION", "DWG_SIZE=0,4,106"}))
+      << "five slots, one of them free";
+}
+
 // A full path longer than a value may be leaves its line out.
 TEST_F(UexitOutput, OverlongPathLeavesItsLineOut) {
   C_drm_cfsext_os(".DRW");

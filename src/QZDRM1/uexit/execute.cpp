@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "QZDRM1/internal/volumes.h"
 #include "qzdrm1.h"
 #include "qzidm.h"
 #include "sys.h"
