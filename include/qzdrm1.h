@@ -298,6 +298,70 @@ QZ_API int C_osut_mkpath2(int mode, int volume, const char* directory, const cha
 QZ_API int C_osut_make_full_path(int volume, const char* unused, const char* directory, const char* name,
                                  char* out);
 
+/* ---- uexit: user exits ----
+ * A site names its own programs in a definition file (the path at QZFILE
+ * byte 849): eight exits around drawing start, call and filing, the
+ * information item list ("DATA="), the information output file ("OUTPUT=")
+ * and how it is written ("MODE="). The definition file and the item list
+ * decide which programs run for every user: keep both writable by
+ * administrators only. */
+
+/* The drawing an exit concerns, passed by value (288 bytes). */
+typedef struct UserExitDrawing {
+  int32_t model;      /* model number of the drawing in the model table */
+  char volume;        /* volume id */
+  char group[5];      /* group: 4 characters and a terminator */
+  char user[256];     /* user (6 characters), or the OS directory on
+                         operating-system-directory volumes; zero-terminated */
+  char name[22];      /* drawing name: 20 characters blank-filled, a
+                         terminator (and one spare byte) */
+} UserExitDrawing;
+
+/* Reads the definition file into the definition store; an item already
+ * defined keeps its value. Lines: a "*" starts a comment, every blank is
+ * removed, the key (any case) begins the line. 0 read and closed; 1 no
+ * definition file configured; 2 it cannot be opened; 3 closing it failed. */
+QZ_API int C_uexit_uexitfl(void);
+/* The definition store. op 1 defines item 1..11 (item 2, "MODE=", from
+ * *number; the others copy the text *text); an item already defined stays
+ * as it is: 0 (also when already defined), 5 no memory, 6 bad item. op 2
+ * queries: 1 defined (value through *number or *text), 0 not (item 2 then
+ * stores 2 through *number); 6 bad item. Other ops: 6. */
+QZ_API int C_uexit_common(int op, int item, int* number, char** text);
+/* Reads the information item list named by "DATA=" into the selection
+ * store (cleared first). 0 read and closed; 7 "DATA=" undefined; 2 the list
+ * cannot be opened; 3 closing it failed. */
+QZ_API int C_uexit_outinffl(void);
+/* The item selection store. op 1 selects item 1..15, 21..35, 41..47, or a
+ * group 16, 36, 48: 0, else 6. op 2 gives the flag (0 or 1) of items
+ * 1..15, 21..35, 41..47, else 6. op 3 clears all: 0. Other ops: 6. */
+QZ_API int C_uexit_common2(int op, int item);
+/* Information output mode: op 1 on, 4 off, 2 gives the mode (0 or 1); other
+ * ops do nothing. 0 except for op 2. */
+QZ_API int C_uexit_memoutmd(int op);
+/* Writes the drawing information file of `drawing` and copies the path it
+ * opened into file_name (at least 257 bytes; untouched when nothing was
+ * opened). 0 written and closed; 9 "OUTPUT=" undefined, longer than 256
+ * characters (252 in numbered mode) or holding a "." in numbered mode; 2
+ * the file cannot be opened; 3 closing failed; 4 the header or a parts line
+ * could not be written; the write service's result when another line could
+ * not be written. */
+QZ_API int C_uexit_outputfl(UserExitDrawing drawing, char* file_name);
+/* Runs the exit of `kind` (1..8) for the drawing: the command of its
+ * definition is started without a shell, the drawing's texts passed as
+ * separate arguments (command, user id, then volume name, group, user and
+ * drawing name, or host and path on operating-system-directory volumes;
+ * kind 8 adds the information file's path when it was written). Kinds 1,
+ * 2, 4, 5 and 7 are waited for with every other running child, and the
+ * exit-code word gets the exit code of this exit's own program; kinds 3, 6
+ * and 8 store 0 and return at once. 0 started; 6 bad kind; 10 no command
+ * defined; 8 cannot be started. On a result other than 0 the exit-code word
+ * is not written. */
+QZ_API int C_uexit_execute(int kind, UserExitDrawing drawing, int* exit_code_word);
+/* Test hook: forgets every definition and selection, sets the output mode
+ * off and the file number to 0 (the state at load). */
+QZ_API void C_uexit_reset(void);
+
 QZ_END_DECLS
 
 #endif

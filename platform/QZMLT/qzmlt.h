@@ -99,3 +99,25 @@ int micsav_remembered();
 // Empties the record and forgets the remembered model.
 void reset_micsav();
 }  // namespace qz::mlt
+
+// ---- drawing log and drawing text per model ----
+extern "C" {
+// Reads entry `which` (0 creation, 1 last update) of the drawing log of
+// open model m: date := the year (4 characters) and the day of the year (3
+// characters), zero-terminated (8 bytes); time := hour and minute (4
+// characters and a zero, 5 bytes). work and work2 are the caller's 8-byte
+// work area (zeroed). Result 0; 1 when m is not open, mode is not 0, which
+// is not 0 or 1 or the entry was never written (date and time then empty).
+int C_mltmi_drmlog(int mode, int m, int which, char* work, char* time, char* date, char* work2);
+// The drawing text of open model m into text (100 bytes, zero-terminated,
+// empty when none was set). Result 0; 1 for a closed model or mode not 0.
+int C_mltmi_drmtxt(int mode, int m, char* text);
+}
+namespace qz::mlt {
+// Writes a log entry of model m: year, day of the year, hour and minute.
+void set_drawing_log(int m, int which, int year, int day_of_year, int hour, int minute);
+// Sets the drawing text of model m (cut to 99 characters).
+void set_drawing_text(int m, const char* text);
+// Forgets every log entry and drawing text.
+void reset_drawing_log();
+}  // namespace qz::mlt

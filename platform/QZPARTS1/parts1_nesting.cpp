@@ -113,3 +113,12 @@ void reset() {
   g_removed.clear();
 }
 }  // namespace qz::parts1
+
+// The list area shared with the whole-model collection (parts1_texts.cpp):
+// C_parts_gethead and C_parts_clrarea serve both.
+namespace qz::parts1 {
+std::deque<PartsListRecord>& collection_area(int list) {
+  if (holding()) ++g_stale;
+  return g_lists[list];
+}
+}  // namespace qz::parts1

@@ -61,6 +61,47 @@ int C_parts_gtnxpart(int mode, int flag, const ElementPointer* previous, Element
 int C_parts_rmshared(const ElementPointer* part);
 }
 
+// ---- nesting of a whole model and the texts of part elements ----
+extern "C" {
+// Collects the part nesting of every instance of open model `model` into
+// list `list`: depth first, each top-level instance (its owning part lies in
+// no instance) and then the instances nested in it, and a closing record
+// with header index 0 (there is no head record: the model is the holder).
+// Word 3 (spare[0]) of a record holds the number of instances nested
+// directly in it, word 4 (spare[1]) its level (1 top level). `kind` is
+// recorded only. 0 collected; 1 the model is not open.
+int C_parts_gtnestp2(int kind, int model, int list);
+// Texts of a part element (type 2003), all 0 for success and 1 (buffer
+// zero-filled as far as the call writes) for an element that is no live part
+// element or has no facts set:
+// part id in bytes 0-15 and suffix in 16-19 (mode 3; 20 bytes, zero-filled);
+int C_parts_gtpartid(int mode, const ElementPointer* part, char* buffer);
+// reference: group text from byte 0 (its length in word 13), user text from
+// byte 4 (length in word 14), reference name in bytes 12-31 (60 bytes);
+int C_parts_gtrefidx(const ElementPointer* part, char* buffer);
+// description from byte 4, 256 bytes, zero-filled (mode 1; 260 bytes);
+int C_parts_gtdesc(int mode, const ElementPointer* part, char* buffer);
+// library name, 8 bytes blank-filled.
+int C_parts_gtlibnam(const ElementPointer* part, char* buffer);
+}
+
+namespace qz::parts1 {
+// Texts of one part element as the part library keeps them.
+struct PartFacts {
+  std::string id;           // part id, up to 16 characters
+  std::string suffix;       // suffix, up to 4
+  std::string ref_group;    // reference group, up to 4
+  std::string ref_user;     // reference user, up to 8
+  std::string ref_name;     // reference name, up to 20
+  std::string description;  // up to 256
+  std::string library;      // library name, up to 8
+};
+// Sets the texts of the part element `part` (kept until reset).
+void set_part_facts(const ElementPointer& part, const PartFacts& facts);
+// Forgets every part's texts.
+void reset_part_facts();
+}  // namespace qz::parts1
+
 namespace qz::parts1 {
 // Makes the n-th collection from now fail (1 = the next one); 0 disarms.
 void fail_collect(int n);

@@ -284,3 +284,12 @@ extern "C" {
 // nothing.
 void C_tool1_delff(int form, int kind, int* length, char* text);
 }
+
+// ---- day of the year ----
+extern "C" {
+// Month and day of a date text of two year digits and three digits of the
+// day of the year ("24075": 15 March 2024). Years whose two digits are a
+// multiple of 4 are leap years (the years 1901 to 2099). Result 0; 1 (month
+// and day 0) for a text that is not five digits or a day outside the year.
+int C_tool2_drmday(const char* text, int* month, int* day);
+}

@@ -677,3 +677,21 @@ namespace qz::vmi1 {
 // The answer of C_meqry_chkvu_mlt until reset (reset_extent does it).
 void set_overlay_view_check(int status);
 }  // namespace qz::vmi1
+
+// ---- model text and free slots of the current model ----
+extern "C" {
+// Non-zero when the current model holds a model text of its own.
+int C_meqry_qrymdtxt(void);
+// The current model's own text into text (100 bytes, zero-terminated; empty
+// when it has none). Result 0; 1 when it has none.
+int C_meqry_retmdtxt(char* text);
+// The header slots of the current model that were freed and wait for reuse
+// (the free chain from MODEL word 3): *slots := their count, *words := the
+// header words they hold (12 each). Result 0; 1 with both 0 when no model
+// is current.
+int C_mgqry_chkrest(int* slots, int* words);
+}
+namespace qz::vmi1 {
+// Sets (null: removes) the model text of model m.
+void set_model_text(int m, const char* text);
+}  // namespace qz::vmi1

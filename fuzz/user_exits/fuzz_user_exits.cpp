@@ -1,0 +1,59 @@
+// Fuzz target of the user-exit readers: the input up to its first "%%" line
+// is a definition file (read after a first line naming the item list), the
+// rest the information item list. Every definition and selection is then
+// asked, and the information file is written for a drawing: each query and
+// result must stay inside its contract. No exit program is started.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "fuzz_files.h"
+#include "qzdrm1.h"
+#include "qzincl_qzfile.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string_view all(reinterpret_cast<const char*>(data), size);
+  const std::size_t cut = all.find("\n%%\n");
+  const std::string defs = std::string("DATA=F:\\QZNLS\\ITEMS\n") + std::string(all.substr(0, cut));
+  const std::string_view items = cut == std::string_view::npos ? std::string_view{} : all.substr(cut + 4);
+  const std::string def_path =
+      qz::fuzz::write_file("QZNLS/UEXIT.DEF", reinterpret_cast<const uint8_t*>(defs.data()), defs.size());
+  qz::fuzz::write_file("QZNLS/ITEMS", reinterpret_cast<const uint8_t*>(items.data()), items.size());
+  C_uexit_reset();
+  qz::qzfile::set_user_exit_path(def_path);
+  if (const int r = C_uexit_uexitfl(); r != 0) {
+    std::fprintf(stderr, "definition file %s: %d\n", def_path.c_str(), r);
+    std::abort();
+  }
+  if (C_uexit_outinffl() != 0) std::abort();
+  for (int item = 1; item <= 11; ++item) {
+    int number = -1;
+    char* text = nullptr;
+    const int r = C_uexit_common(2, item, &number, &text);
+    if (r != 0 && r != 1) std::abort();
+    if (item == 2 && number != 1 && number != 2) std::abort();
+    if (item != 2 && r == 1 && (text == nullptr || std::strlen(text) > 1023)) std::abort();
+  }
+  for (int item = 0; item <= 50; ++item) {
+    const int r = C_uexit_common2(2, item);
+    const bool flag = (item >= 1 && item <= 15) || (item >= 21 && item <= 35) || (item >= 41 && item <= 47);
+    if (flag ? (r != 0 && r != 1) : r != 6) std::abort();
+  }
+  UserExitDrawing d{};
+  std::memcpy(d.group, "GRP", 3);
+  std::memcpy(d.user, "USER01", 6);
+  std::memset(d.name, ' ', 20);
+  char file[257 + 16];
+  std::memset(file, 0x5a, sizeof file);
+  file[0] = '\0';
+  const int r = C_uexit_outputfl(d, file);
+  if (r != 0 && r != 2 && r != 3 && r != 4 && r != 9 && r != 1) std::abort();
+  for (std::size_t i = 257; i < sizeof file; ++i)
+    if (file[i] != 0x5a) std::abort();
+  if (std::memchr(file, '\0', 257) == nullptr) std::abort();
+  return 0;
+}

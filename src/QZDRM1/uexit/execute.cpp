@@ -1,0 +1,118 @@
+// Running a user exit: the command defined for the exit's kind is started
+// as a child process with the drawing's texts as its arguments; check and
+// before exits are waited for and hand back their exit code.
+//
+// The program is started without a shell and every argument is handed to
+// the system layer separately, so no group, user, directory or drawing name
+// can change which program runs or add arguments of its own. A waited exit
+// waits for every running child (after exits still running included) but is
+// judged by the exit code of its own program only.
+//
+// Workload: a few exits per drawing started, called or filed.
+#include <array>
+#include <string>
+#include <vector>
+
+#include "qzdrm1.h"
+#include "qzidm.h"
+#include "sys.h"
+
+namespace {
+
+static_assert(sizeof(UserExitDrawing) == 288, "the drawing record of an exit is 288 bytes");
+
+constexpr int kNoChild = -999;  // SYS_proc_1wait: nothing left to collect
+
+// Argument list kinds of the exits.
+enum class Args { Short, Drawing };
+
+struct Kind {
+  Args args;    // which argument list the program gets
+  bool waited;  // the caller waits for the program's end
+};
+// Exit kinds 1 .. 8 (definition items 4 .. 11).
+constexpr std::array<Kind, 8> kKinds = {{{Args::Short, true},
+                                         {Args::Drawing, true},
+                                         {Args::Drawing, false},
+                                         {Args::Short, true},
+                                         {Args::Drawing, true},
+                                         {Args::Drawing, false},
+                                         {Args::Drawing, true},
+                                         {Args::Drawing, false}}};
+
+// A field of the drawing record up to its zero byte (at most its size).
+template <std::size_t N>
+std::string field(const char (&f)[N]) {
+  std::size_t n = 0;
+  while (n < N && f[n] != '\0') ++n;
+  return std::string(f, n);
+}
+
+// The drawing arguments after command and user id.
+void add_drawing_arguments(const UserExitDrawing& d, std::vector<std::string>& args) {
+  const int volume = static_cast<unsigned char>(d.volume);
+  const std::string group = field(d.group), user = field(d.user), name = field(d.name);
+  if (IDM_idm_vvtbl_vvtype(volume, 4) == 4) {
+    std::array<char, QZ_DRM_PATH_MAX + 1> full{};
+    C_osut_make_full_path(volume, group.c_str(), user.c_str(), name.c_str(), full.data());
+    full.back() = '\0';
+    const std::string text = full.data();
+    // Host before the first ':', path after it; without ':' the whole text
+    // is the path.
+    const std::size_t colon = text.find(':');
+    args.push_back(colon == std::string::npos ? std::string{} : text.substr(0, colon));
+    args.push_back(colon == std::string::npos ? text : text.substr(colon + 1));
+    return;
+  }
+  const char* display = IDM_idm_vvtbl_vvname(volume, 0);
+  args.emplace_back(display != nullptr ? display : "");
+  args.push_back(group);
+  args.push_back(user);
+  args.push_back(name);
+}
+
+// Waits for every running child; gives the exit code of the child `mine`
+// (kNoChild when it was not collected).
+int wait_for_all(int mine) {
+  int code = kNoChild;
+  for (;;) {
+    int handle = 0;
+    const int r = SYS_proc_1wait(&handle);
+    if (handle == 0) break;  // nothing left, or the table was forgotten
+    if (handle == mine) code = r;
+  }
+  return code;
+}
+
+}  // namespace
+
+QZ_EXTERN_C QZ_API int C_uexit_execute(int kind, UserExitDrawing drawing, int* exit_code_word) {
+  if (kind < 1 || kind > 8) return 6;
+  char* command = nullptr;
+  if (C_uexit_common(2, kind + 3, nullptr, &command) != 1 || command == nullptr) return 10;
+  const Kind& k = kKinds[kind - 1];
+
+  std::vector<std::string> args;
+  args.emplace_back(command);
+  args.emplace_back(C_drm_cfguid());
+  if (k.args == Args::Drawing) add_drawing_arguments(drawing, args);
+  if (kind == 8) {
+    char* output = nullptr;
+    if (C_uexit_outinffl() == 0 && C_uexit_common(2, 3, nullptr, &output) == 1) {
+      std::array<char, 257> file{};
+      C_uexit_outputfl(drawing, file.data());
+      file.back() = '\0';
+      // A file that was never opened leaves no path: the argument is left out.
+      if (file[0] != '\0') args.emplace_back(file.data());
+    }
+  }
+
+  std::vector<const char*> argv;
+  for (const std::string& a : args) argv.push_back(a.c_str());
+  argv.push_back(nullptr);
+  const int child = SYS_proc_invoke(command, argv.data());
+  if (child == -1) return 8;
+  const int code = k.waited ? wait_for_all(child) : 0;
+  if (exit_code_word != nullptr) *exit_code_word = code;
+  return 0;
+}

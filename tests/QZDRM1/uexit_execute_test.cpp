@@ -1,0 +1,221 @@
+// Running user exits with a real program (uexit_prog logs its arguments and
+// ends with the code its settings file gives): the argument lists of both
+// volume kinds, the information file's path last for the file-after exit,
+// names that would mean something to a shell arriving unchanged, check exits
+// judged by their own program's code while an after exit ends later, and
+// the refusals.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "QZDRM1/uexit_fixture.h"
+#include "sys.h"
+
+namespace qz::test {
+namespace {
+
+class UexitExecute : public UexitFixture {
+ protected:
+  void SetUp() override {
+    UexitFixture::SetUp();
+    fs::create_directories(base / "p");
+    qzk::DriveConfig p;
+    p.letter = 'P';
+    p.root = (base / "p").string();
+    qzk::map_drive(p);
+    login("ALICE", "SECRET");
+    C_drm_cfsext_os(".DRW");
+  }
+  void TearDown() override {
+    SYS_proc_wait();  // collects what a failed test left running
+    UexitFixture::TearDown();
+  }
+  // Installs the exit program as P:\<name>, logging to `log`, waiting
+  // wait_ms and ending with `code`.
+  std::string program(const std::string& name, int code, int wait_ms = 0) {
+    const fs::path exe = base / "p" / name;
+    fs::copy_file(QZ_UEXIT_PROG, exe, fs::copy_options::overwrite_existing);
+    std::ofstream(exe.string() + ".cfg") << log().string() << "\n" << wait_ms << "\n" << code << "\n";
+    return "P:\\" + name;
+  }
+  fs::path log() const { return base / "exit.log"; }
+  // The logged runs, each split into its arguments.
+  std::vector<std::vector<std::string>> runs() const {
+    std::vector<std::vector<std::string>> out;
+    std::ifstream in(log());
+    for (std::string l; std::getline(in, l);) {
+      std::vector<std::string> args;
+      std::size_t at = 0;
+      for (std::size_t tab; (tab = l.find('\t', at)) != std::string::npos; at = tab + 1) args.push_back(l.substr(at, tab - at));
+      args.push_back(l.substr(at));
+      out.push_back(args);
+    }
+    return out;
+  }
+  static std::vector<std::string> args(std::initializer_list<std::string> a) { return a; }
+};
+
+TEST_F(UexitExecute, FileAfterArgumentsOfBothVolumeKinds) {
+  const std::string cmd = program("after", 0);
+  definitions("FILE_AFTER_SHELL=" + cmd + "\nDATA=D:\\ITEMS\nOUTPUT=D:\\OUT\\INFO\nMODE=append\n");
+  ASSERT_EQ(C_uexit_uexitfl(), 0);
+  write_text("ITEMS", "DWG_ID\n");
+  fs::create_directories(base / "d" / "OUT");
+  int code = 77;
+  ASSERT_EQ(C_uexit_execute(8, drawing(1, kWin, "GRP", "USER01", "PLAN"), &code), 0);
+  EXPECT_EQ(code, 0);
+  ASSERT_EQ(C_uexit_execute(8, drawing(1, kWinDir, "", "D:\\OSDIR", "SHEET 7"), &code), 0);
+  EXPECT_EQ(SYS_proc_wait(), 0);
+  const auto r = runs();
+  ASSERT_EQ(r.size(), 2u);
+  std::vector<std::vector<std::string>> want = {
+      {cmd, "ALICE   ", "D", "GRP", "USER01", name20("PLAN"), "D:\\OUT\\INFO"},
+      {cmd, "ALICE   ", "WSRV", "D:\\OSDIR\\SHEET.DRW", "D:\\OUT\\INFO"}};
+  // the two programs may end in either order
+  if (r[0].size() != want[0].size()) std::swap(want[0], want[1]);
+  EXPECT_EQ(r[0], want[0]);
+  EXPECT_EQ(r[1], want[1]);
+  EXPECT_EQ(lines_of("OUT/INFO").size(), 6u) << "two headers, two drawing sections";
+}
+
+TEST_F(UexitExecute, FileAfterWithoutInformationFileGetsOneArgumentFewer) {
+  const std::string cmd = program("after", 0);
+  const std::pair<std::string, const char*> setups[] = {
+      {"DATA=D:\\ITEMS\n", "no OUTPUT="},
+      {"OUTPUT=D:\\OUT\\INFO\n", "no DATA="},
+      {"DATA=D:\\ITEMS\nOUTPUT=D:\\OUT\\IN.FO\n", "a '.' in numbered mode"},
+      {"DATA=D:\\ITEMS\nOUTPUT=D:\\NODIR\\INFO\nMODE=APPEND\n", "the file cannot be opened"}};
+  write_text("ITEMS", "DWG_ID\n");
+  for (const auto& [defs, why] : setups) {
+    SCOPED_TRACE(why);
+    C_uexit_reset();
+    fs::remove(log());
+    definitions("FILE_AFTER_SHELL=" + cmd + "\n" + defs);
+    ASSERT_EQ(C_uexit_uexitfl(), 0);
+    int code = 77;
+    ASSERT_EQ(C_uexit_execute(8, drawing(1, kWin, "GRP", "USER01", "PLAN"), &code), 0);
+    SYS_proc_wait();
+    const auto r = runs();
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0], (args({cmd, "ALICE   ", "D", "GRP", "USER01", name20("PLAN")})));
+  }
+}
+
+// Names a shell would read as commands, separators, substitutions or
+// options reach the program as single unchanged arguments, and nothing else
+// runs.
+TEST_F(UexitExecute, HostileNamesArriveAsSingleArguments) {
+  const std::string cmd = program("check", 0);
+  definitions("START_CHECK_SHELL=" + cmd + "\n");
+  ASSERT_EQ(C_uexit_uexitfl(), 0);
+  const fs::path marker = base / "p" / "INJECTED";
+  const std::string sub = "$(touch " + marker.string() + ")";
+  struct Case {
+    std::string group, user, name;
+  };
+  const Case cases[] = {
+      {"G&;|", "`id`", "-rf \"q\" ;ls|&"},
+      {"\"\"", sub, "a b\\\" c\\"},
+      {"-x", "; rm", "$(id) & echo"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(log());
+    int code = 77;
+    ASSERT_EQ(C_uexit_execute(2, drawing(1, kWin, c.group, c.user, c.name), &code), 0);
+    EXPECT_EQ(code, 0);
+    const auto r = runs();
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0], (args({cmd, "ALICE   ", "D", c.group, c.user, name20(c.name)})));
+  }
+  // A directory of an OS volume with the same texts.
+  fs::remove(log());
+  int code = 77;
+  ASSERT_EQ(C_uexit_execute(2, drawing(1, kWinDir, "", "D:\\A&B;C", "X"), &code), 0);
+  const auto r = runs();
+  ASSERT_EQ(r.size(), 1u);
+  EXPECT_EQ(r[0], (args({cmd, "ALICE   ", "WSRV", "D:\\A&B;C\\X.DRW"})));
+  EXPECT_FALSE(fs::exists(marker));
+}
+
+TEST_F(UexitExecute, CheckExitCodes) {
+  for (int want : {0, 1, 3}) {
+    SCOPED_TRACE(want);
+    C_uexit_reset();
+    definitions("START_CHECK_SHELL=" + program("check", want) + "\nSTART_BEFORE_SHELL=" + program("before", want) +
+                "\n");
+    ASSERT_EQ(C_uexit_uexitfl(), 0);
+    int code = 77;
+    ASSERT_EQ(C_uexit_execute(2, drawing(1, kWin, "GRP", "USER01", "PLAN"), &code), 0);
+    EXPECT_EQ(code, want);
+    code = 77;
+    ASSERT_EQ(C_uexit_execute(1, drawing(1, kWin, "GRP", "USER01", "PLAN"), &code), 0);
+    EXPECT_EQ(code, want);
+  }
+  const auto r = runs();
+  ASSERT_EQ(r.size(), 6u);
+  EXPECT_EQ(r[1], (args({"P:\\before", "ALICE   "}))) << "a before exit gets the short list";
+}
+
+// The start-after program returns at once and ends later with 5; the call
+// check that follows waits for both and keeps its own program's 0.
+TEST_F(UexitExecute, AfterExitEndingLaterDoesNotDecideTheCheck) {
+  definitions("START_AFTER_SHELL=" + program("after", 5, 700) + "\nCALL_CHECK_SHELL=" + program("check", 0) + "\n");
+  ASSERT_EQ(C_uexit_uexitfl(), 0);
+  const auto t0 = std::chrono::steady_clock::now();
+  int code = 77;
+  ASSERT_EQ(C_uexit_execute(3, drawing(1, kWin, "GRP", "USER01", "PLAN"), &code), 0);
+  EXPECT_EQ(code, 0);
+  EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(500)) << "an after exit is not waited for";
+  code = 77;
+  ASSERT_EQ(C_uexit_execute(5, drawing(1, kWin, "GRP", "USER01", "PLAN"), &code), 0);
+  EXPECT_EQ(code, 0) << "the check's own program ended with 0";
+  EXPECT_GE(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(600)) << "the check waits for every child";
+  EXPECT_EQ(runs().size(), 2u);
+  EXPECT_EQ(SYS_proc_1wait(nullptr), -999) << "no child is left";
+}
+
+TEST_F(UexitExecute, Refusals) {
+  definitions("CALL_CHECK_SHELL=P:\\missing\nFILE_CHECK_SHELL=P:\\a\"b\n");
+  ASSERT_EQ(C_uexit_uexitfl(), 0);
+  const UserExitDrawing d = drawing(1, kWin, "GRP", "USER01", "PLAN");
+  for (int kind : {0, 9, -1}) {
+    int code = 77;
+    EXPECT_EQ(C_uexit_execute(kind, d, &code), 6) << kind;
+    EXPECT_EQ(code, 77);
+  }
+  for (int kind : {1, 2, 3, 4, 6, 8}) {
+    int code = 77;
+    EXPECT_EQ(C_uexit_execute(kind, d, &code), 10) << kind;
+    EXPECT_EQ(code, 77);
+  }
+  int code = 77;
+  EXPECT_EQ(C_uexit_execute(5, d, &code), 8) << "a program that cannot be started";
+  EXPECT_EQ(C_uexit_execute(7, d, &code), 8) << "a quote in the command is refused by the process service";
+  EXPECT_EQ(code, 77);
+  EXPECT_FALSE(fs::exists(log()));
+}
+
+// Thirty after exits fill the process service's table of children: the
+// next exit of any kind is not started.
+TEST_F(UexitExecute, FullChildTableRefusesTheNextExit) {
+  definitions("CALL_AFTER_SHELL=" + program("after", 0, 300) + "\nCALL_CHECK_SHELL=" + program("check", 0) + "\n");
+  ASSERT_EQ(C_uexit_uexitfl(), 0);
+  const UserExitDrawing d = drawing(1, kWin, "GRP", "USER01", "PLAN");
+  int code = 77;
+  for (int i = 0; i < 30; ++i) ASSERT_EQ(C_uexit_execute(6, d, &code), 0) << i;
+  code = 77;
+  EXPECT_EQ(C_uexit_execute(6, d, &code), 8);
+  EXPECT_EQ(C_uexit_execute(5, d, &code), 8);
+  EXPECT_EQ(code, 77);
+  SYS_proc_wait();
+  EXPECT_EQ(C_uexit_execute(5, d, &code), 0) << "the emptied table takes children again";
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(runs().size(), 31u);
+}
+
+}  // namespace
+}  // namespace qz::test
