@@ -99,6 +99,11 @@
 // kEnclosedItem, whose one data word is the header index of the enclosing
 // element in the same model; qz::vmi1::enclose writes it, and an item naming
 // no live element counts as none.
+// Class 4 is read as "the classes of the current selection": with c = 4 the
+// walk takes the elements whose effective class is any class that the last
+// C_mgoper_sttrvs / C_mgoper_settrv named (the chain follow of the offset
+// function walks 4 after selecting lines and arcs, classes 2 and 3); with no
+// class selected it finds nothing. Every other c walks that one class.
 //
 // Work list and take back. Each model has a work list: the elements stored
 // since the last C_mgqry_update. C_mgqry_update(1) keeps them and starts a
