@@ -207,6 +207,46 @@ TEST_F(OffsetFunction, PicksFindTheClassesOfTheCommand) {
   EXPECT_EQ(qz::mlt::traversal_calls().size(), 2u);
 }
 
+TEST_F(OffsetFunction, ContinuousOffsetStepsOnFromThePreviousCopyOrTheFirstElement) {
+  struct Case {
+    int switch_before;  // OFCM1 word 1 when the function starts
+    bool toggle;        // a confirm at the first prompt toggles it
+    std::vector<double> offsets;
+  };
+  const Case cases[] = {
+      {0, false, {-15.0, -10.0}},  // from the previous copy: 10, then 5 more
+      {1, false, {-10.0, -5.0}},   // from the first element
+      {1, true, {-15.0, -10.0}},   // toggled to 0 at the first prompt
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.switch_before);
+    SCOPED_TRACE(c.toggle);
+    SetUp();
+    menus(1, 1, 1, 2);
+    OFCM1.word(of1::kMeasureSwitch) = c.switch_before;
+    const ElementPointer l = line(0, 0, 10, 0);
+    dlm::Script script;
+    if (c.toggle) script.push_back(dlm::confirm());
+    for (const auto& step : {dlm::pick(l, 5, 0), dlm::indicate(5, -3), dlm::key("10"), dlm::key("5"), dlm::end()})
+      script.push_back(step);
+    const DialogueRun r = run(script);
+    expect_near_all(line_offsets({l.index}), c.offsets);
+    EXPECT_TRUE(shown(r, 18));
+    EXPECT_EQ(OFCM1.word(of1::kMeasureSwitch), c.toggle ? 1 - c.switch_before : c.switch_before);
+    EXPECT_MODEL_SOUND(model);
+    TearDown();
+  }
+}
+
+TEST_F(OffsetFunction, ContinuousIndicatedSideStartsANewSeriesFromTheLastCopy) {
+  menus(1, 1, 1, 2);
+  OFCM1.word(of1::kMeasureSwitch) = 0;
+  const ElementPointer l = line(0, 0, 10, 0);
+  run({dlm::pick(l, 5, 0), dlm::indicate(5, -3), dlm::key("10"), dlm::indicate(5, -20), dlm::key("4"),
+       dlm::end()});
+  expect_near_all(line_offsets({l.index}), {-14.0, -10.0});
+}
+
 // ----------------------------------------------------------------- chain --
 
 class ChainOffset : public OffsetFunction {

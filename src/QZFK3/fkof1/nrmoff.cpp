@@ -92,7 +92,7 @@ void prompt_values(int message, double d, int count) {
 }
 
 // The steps of the command.
-enum class Step { start, first_pick, picked, side, distance, offsets, after, menu, end, failure, full };
+enum class Step { start, first_pick, picked, side, distance, offsets, after, further, menu, end, failure, full };
 
 class NormalOffset {
  public:
@@ -123,6 +123,7 @@ class NormalOffset {
   Step distance_step();
   Step offsets_step();
   Step after_step();
+  Step further_step();
   bool offset_once(double d, int mode, int* status);
   void highlight(int mode) {
     if (chain_) {
@@ -163,6 +164,15 @@ class NormalOffset {
   bool protect_ = false, zero_ = false;
   std::vector<ElementPointer> made_;  // the copies of the current offset
   double last_distance_ = 0.0;        // the signed distance the last service call gave back
+  // Continuous offset: the element (or chain) the series started from, the
+  // last copy, the side (+1 or -1) and magnitude in model units of the
+  // largest copy so far; `further_` asks the next offsets to step on from
+  // that total on that side.
+  ElementPointer series_{};
+  ElementPointer last_copy_{};
+  double series_sign_ = 1.0;
+  double series_total_ = 0.0;
+  bool further_ = false;
 };
 
 bool NormalOffset::protected_element() const {
@@ -233,6 +243,10 @@ Step NormalOffset::take_pick() {
     return Step::first_pick;
   }
   C_disp_bright(2, source_.index != 0 ? &source_ : &element_);
+  series_ = element_;
+  last_copy_ = {};
+  series_total_ = 0.0;
+  further_ = false;
   C_mgoper_sttrvs(1, 2, 3, 4, 0, 0, 0, 0, 0);
   return Step::side;
 }
@@ -307,7 +321,7 @@ Step NormalOffset::side_step() {
 // both-sides prompt.
 Step NormalOffset::distance_step() {
   int event = OFCM2.word(of2::kLastEvent);
-  bool fresh = !(both_ && (event == kKeyIn || event == kConfirm));
+  bool fresh = !(event == kKeyIn && further_) && !(both_ && (event == kKeyIn || event == kConfirm));
   for (;;) {
     if (fresh) {
       prompt_values(6, distance(), count_);
@@ -407,8 +421,15 @@ Step NormalOffset::offsets_step() {
   } else {
     through_ = false;
   }
+  // A further copy of a continuous series steps on from the previous
+  // total (OFCM1 word 1 = 0) on the side of the series.
+  const double base = further_ && OFCM1.word(of1::kMeasureSwitch) == 0 ? series_total_ : 0.0;
   double d = std::fabs(distance() * scale_);
   int mode = mode_;
+  if (further_ && mode_ == 0) {
+    d = series_sign_ * (d + base);
+    mode = 3;
+  }
   double sign = 1.0;
   for (int k = 1; k <= count_; ++k) {
     int st = 0;
@@ -436,12 +457,16 @@ Step NormalOffset::offsets_step() {
     } else if (k == 1) {
       sign = d < 0.0 ? -1.0 : 1.0;
     }
-    d = distance() * (k + 1) * scale_ * sign;
+    series_total_ = std::fabs(d);
+    d = (distance() * (k + 1) * scale_ + base) * sign;
     mode = 3;
     points_ = saved;
   }
   points_ = saved;
   mode_ = 0;
+  further_ = false;
+  series_sign_ = sign;
+  if (!made_.empty()) last_copy_ = made_.back();
   set_distance(std::fabs(distance()));
   OFCM1.word(of1::kCopyCount) = count_;
   C_mgrpl_pack();
@@ -457,9 +482,11 @@ Step NormalOffset::offsets_step() {
     const ElementPointer none{0, 0};
     std::int32_t work = 0;
     SSR_ssr_ssr(3, 0, &none, &work);
+    if (answer == 2) hidden_ = true;
+    if (continuous_) return Step::further;
     return chain_ ? Step::menu : Step::start;  // the chain case returns 0 (see run)
   }
-  return Step::after;
+  return continuous_ ? Step::further : Step::after;
 }
 
 Step NormalOffset::after_step() {
@@ -482,6 +509,55 @@ Step NormalOffset::after_step() {
     if (event == kMenu) return Step::menu;
     if (event == kEnd) return Step::end;
     settle();
+    return Step::picked;
+  }
+}
+
+// Continuous offset: after an offset a pick starts a new offset, an
+// indicated side a new series, a key-in a further copy of the series.
+Step NormalOffset::further_step() {
+  for (;;) {
+    int message = 0, mask = 0;
+    if (displayed_) {
+      message = both_ ? (chain_ ? 24 : 19) : (chain_ ? 23 : 18);
+      mask = 15;
+    } else {
+      message = both_ ? (chain_ ? 28 : 26) : (chain_ ? 27 : 25);
+      mask = both_ ? 5 : 7;
+    }
+    prompt_values(message, distance(), count_);
+    const int event = wait(mask);
+    if (event == kMenu) return Step::menu;
+    if (event == kEnd) return Step::end;
+    if (event == kConfirm) {
+      hidden_ = !hidden_;
+      const ElementPointer all{MD.current(), 0};
+      C_mgrpl_sho(hidden_ ? 2 : 1, &all);
+      continue;
+    }
+    settle();
+    if (event == kKeyIn) {
+      // A further copy of the series element at the keyed distance.
+      if (!chain_) element_ = series_;
+      further_ = true;
+      mode_ = 0;
+      return Step::distance;
+    }
+    if (event == kIndicate) {
+      // A new series from the last copy (word 1 = 0) or the first element.
+      double p[2] = {0.0, 0.0};
+      DLM_attn_ind(p);
+      points_[0] = p[0];
+      points_[1] = p[1];
+      if (!chain_) {
+        element_ = OFCM1.word(of1::kMeasureSwitch) == 0 && last_copy_.index != 0 ? last_copy_ : series_;
+        series_ = element_;
+      }
+      series_total_ = 0.0;
+      further_ = false;
+      mode_ = 0;
+      return Step::distance;
+    }
     return Step::picked;
   }
 }
@@ -564,6 +640,9 @@ int NormalOffset::run() {
         break;
       case Step::after:
         step = after_step();
+        break;
+      case Step::further:
+        step = further_step();
         break;
       case Step::menu:
         return leave(false);
