@@ -110,7 +110,12 @@
 // new list; C_mgqry_update(0) takes every element of the list out of the
 // model (take_out, in reverse order of storing) and starts a new list. Only
 // stored elements are taken back; changes made to older elements are not
-// undone (their callers restore them themselves). C_mgqry_lst2nx walks the
+// undone (their callers restore them themselves), except the offset group
+// of a curve: a derived offset curve (type 15, subtype 2) taken back leaves
+// its base curve's group (the base's last two payload words: count and
+// group), the count is written back, and when the group is gone (taken back
+// with it, or left empty and then taken out) the base's two words become 0,
+// as the erase of a derived curve keeps them. C_mgqry_lst2nx walks the
 // entries of one model from {m, 0}; an element not on the list ends the walk.
 #pragma once
 

@@ -247,6 +247,38 @@ TEST_F(OffsetFunction, ContinuousIndicatedSideStartsANewSeriesFromTheLastCopy) {
   expect_near_all(line_offsets({l.index}), {-14.0, -10.0});
 }
 
+// A curve offset, hidden by a confirm and discarded by a pick, leaves no
+// dead member or dead group behind: the same curve offsets again, and the
+// kept copy is the only member of its group.
+TEST_F(OffsetFunction, TakeBackOfACurveOffsetKeepsTheOffsetGroup) {
+  const ElementPointer curve = store_reals(15, 0, qz::test::hump_reals());
+  const ElementPointer other = line(0, 50, 10, 50);
+  auto offset_curve = [&](const char* distance, bool discard) {
+    dlm::Script s = {dlm::pick(curve, 5, 10), dlm::indicate(5, 12), dlm::key(distance)};
+    if (discard) {
+      s.push_back(dlm::confirm());
+      s.push_back(dlm::pick(other, 5, 50));
+    }
+    s.push_back(dlm::end());
+    const DialogueRun r = run(s);
+    EXPECT_FALSE(shown(r, 11)) << "the offset service accepted the curve";
+    int count = -1, group = -1;
+    EXPECT_EQ(C_meqry_getoffsp(&curve, &count, &group), 0);
+    return std::pair{count, group};
+  };
+  // The group made with a discarded offset goes with it.
+  EXPECT_EQ(offset_curve("1", true), (std::pair{0, 0}));
+  EXPECT_MODEL_SOUND(model);
+  const auto kept = offset_curve("2", false);
+  EXPECT_EQ(kept.first, 1);
+  EXPECT_NE(kept.second, 0);
+  // An older group stays; the discarded member leaves it.
+  EXPECT_EQ(offset_curve("3", true), kept);
+  EXPECT_MODEL_SOUND(model);
+  EXPECT_EQ(offset_curve("4", false), (std::pair{2, kept.second}));
+  EXPECT_MODEL_SOUND(model);
+}
+
 // ----------------------------------------------------------------- chain --
 
 class ChainOffset : public OffsetFunction {
