@@ -11,6 +11,7 @@
 //
 // Workload: chains of at most 100 elements; each follow step walks the
 // lines and arcs of the active view twice.
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -410,9 +411,9 @@ extern "C" int C_fkof1_chanof(void) {
       case Step::end: {
         const int n = chain_count();
         if (n != 0) {
-          ElementPointer list[kChainMax];
-          for (int k = 1; k <= n; ++k) list[k - 1] = entry(k);
-          C_fkof1_brt(1, list, n);
+          std::array<ElementPointer, kChainMax> list{};
+          for (int k = 1; k <= n; ++k) list[static_cast<std::size_t>(k - 1)] = entry(k);
+          C_fkof1_brt(1, list.data(), n);
         }
         return step == Step::menu ? 5 : 1;
       }

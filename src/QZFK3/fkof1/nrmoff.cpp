@@ -332,7 +332,6 @@ Step NormalOffset::distance_step() {
     if (event == kMenu) return Step::menu;
     if (event == kEnd) return Step::end;
     if (event == kPick || event == kIndicate) continue;
-    bool go = false;
     if (event != kConfirm) {
       double v[2] = {0.0, 0.0};
       int n = 0;
@@ -351,7 +350,6 @@ Step NormalOffset::distance_step() {
         } else {
           set_distance(v[0]);
         }
-        go = true;
       } else if (n >= 2) {
         if (v[0] >= 0.0) set_distance(v[0]);
         if (v[1] > kMaxCount) {
@@ -363,22 +361,18 @@ Step NormalOffset::distance_step() {
           continue;
         }
         count_ = static_cast<int>(v[1]);
-        go = true;
       } else {
         continue;
       }
       DLM_msg_clrfld(17);
     }
     // Confirm (keyed or given).
-    (void)go;
     const double d = distance();
-    if (d > 0.0 && count_ >= 1) {
-    } else if (d == 0.0 && count_ >= 1) {
-      zero_ = true;
-    } else {
+    if (count_ < 1 || !(d >= 0.0)) {
       DLM_msg_pcmsg(11);
       continue;
     }
+    if (d == 0.0) zero_ = true;
     DLM_msg_clrlin(2);
     set_distance(std::fabs(d));
     return Step::offsets;
@@ -434,7 +428,7 @@ Step NormalOffset::offsets_step() {
   for (int k = 1; k <= count_; ++k) {
     int st = 0;
     pending_ = true;
-    const bool done = offset_once(d, mode, &st);
+    offset_once(d, mode, &st);
     d = last_distance_;
     if (st == kModelFull) return Step::full;
     if (st == kRefused || st == kNoOffset) return Step::failure;
@@ -443,7 +437,6 @@ Step NormalOffset::offsets_step() {
       DLM_msg_pcmsg(33);
       break;
     }
-    (void)done;
     if (through_ && k == 1) set_distance(std::fabs(d) / scale_);
     if (both_) {
       offset_once(-d, 2, &st);
