@@ -247,6 +247,33 @@ TEST_F(OffsetFunction, ContinuousIndicatedSideStartsANewSeriesFromTheLastCopy) {
   expect_near_all(line_offsets({l.index}), {-14.0, -10.0});
 }
 
+TEST_F(OffsetFunction, ContinuousSecondElementMakesAFurtherCopyOfTheFirstElement) {
+  struct Case {
+    int measure;     // OFCM1 word 1
+    bool point;      // a point element, else a circle of radius 4 centred on the line
+    double further;  // where the further copy lies
+  };
+  const Case cases[] = {
+      {0, false, -14.0},  // the radius beyond the previous copy at -10
+      {1, false, -4.0},   // the radius from the first element
+      {0, true, -25.0},   // through the point
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.measure << " " << c.point);
+    SetUp();
+    menus(1, 1, 1, 2);
+    OFCM1.word(of1::kMeasureSwitch) = c.measure;
+    const ElementPointer l = line(0, 0, 10, 0);
+    const ElementPointer second = c.point ? build->point(3, -25) : build->circle(40, 0, 4);
+    run({dlm::pick(l, 5, 0), dlm::indicate(5, -3), dlm::key("10"),
+         c.point ? dlm::pick(second, 3, -25) : dlm::pick(second, 40, -4), dlm::end()});
+    std::vector<double> want = {c.further, -10.0};
+    std::sort(want.begin(), want.end());
+    expect_near_all(line_offsets({l.index}), want);
+    TearDown();
+  }
+}
+
 // A curve offset, hidden by a confirm and discarded by a pick, leaves no
 // dead member or dead group behind: the same curve offsets again, and the
 // kept copy is the only member of its group.

@@ -120,6 +120,7 @@ class NormalOffset {
   }
   Step take_pick();
   Step side_step();
+  Step second_element();
   Step distance_step();
   Step offsets_step();
   Step after_step();
@@ -276,44 +277,49 @@ Step NormalOffset::side_step() {
       mode_ = 0;
       return Step::distance;
     }
-    // A second element.
-    ElementPointer second{};
-    double at[2] = {0.0, 0.0};
-    select(&second, at);
-    std::memcpy(OFCM2.bytes(of2::kSecondElementByte, 8).data(), &second, 8);
-    int type = 0, subtype = 0, shown = 0, n = 0;
-    C_mgqry_gethdr(&second, &type, &subtype, &shown, &n);
-    if (type == kPoint) {
-      double p[2] = {0.0, 0.0};
-      C_mgqry_retrve(&second, 2, 0, p);
-      points_[0] = p[0];
-      points_[1] = p[1];
-      mode_ = 1;
-      count_ = 1;
-      return Step::offsets;
-    }
-    if (type == kMultiLine) {
-      points_[2] = at[0];
-      points_[3] = at[1];
-    }
-    int st = 1;
-    C_fkof1_newoff(&element_, &second, at, points_.data(), &st);
-    if (st == 0) {
-      mode_ = 1;
-      return Step::offsets;
-    }
-    if (st == kThroughRadius) {
-      double r[3] = {0.0, 0.0, 0.0};
-      C_mgqry_retrve(&second, 3, 0, r);
-      set_distance(r[2] / scale_);
-      mode_ = 0;
-      points_[0] = at[0];
-      points_[1] = at[1];
-      count_ = 1;
-      return Step::offsets;
-    }
-    return Step::failure;
+    return second_element();
   }
+}
+
+// A second element picked: a point gives the through point; otherwise the
+// through point or the radius distance of the through-point finder.
+Step NormalOffset::second_element() {
+  ElementPointer second{};
+  double at[2] = {0.0, 0.0};
+  select(&second, at);
+  std::memcpy(OFCM2.bytes(of2::kSecondElementByte, 8).data(), &second, 8);
+  int type = 0, subtype = 0, shown = 0, n = 0;
+  C_mgqry_gethdr(&second, &type, &subtype, &shown, &n);
+  if (type == kPoint) {
+    double p[2] = {0.0, 0.0};
+    C_mgqry_retrve(&second, 2, 0, p);
+    points_[0] = p[0];
+    points_[1] = p[1];
+    mode_ = 1;
+    count_ = 1;
+    return Step::offsets;
+  }
+  if (type == kMultiLine) {
+    points_[2] = at[0];
+    points_[3] = at[1];
+  }
+  int st = 1;
+  C_fkof1_newoff(&element_, &second, at, points_.data(), &st);
+  if (st == 0) {
+    mode_ = 1;
+    return Step::offsets;
+  }
+  if (st == kThroughRadius) {
+    double r[3] = {0.0, 0.0, 0.0};
+    C_mgqry_retrve(&second, 3, 0, r);
+    set_distance(r[2] / scale_);
+    mode_ = 0;
+    points_[0] = at[0];
+    points_[1] = at[1];
+    count_ = 1;
+    return Step::offsets;
+  }
+  return Step::failure;
 }
 
 // The distance and copy count: keyed, or confirmed as they stand. Entered
@@ -506,8 +512,9 @@ Step NormalOffset::after_step() {
   }
 }
 
-// Continuous offset: after an offset a pick starts a new offset, an
-// indicated side a new series, a key-in a further copy of the series.
+// Continuous offset: after an offset a picked second element or a key-in
+// makes a further copy of the series element, an indicated side starts a
+// new series; for a chain a pick starts a new chain.
 Step NormalOffset::further_step() {
   for (;;) {
     int message = 0, mask = 0;
@@ -529,6 +536,13 @@ Step NormalOffset::further_step() {
       continue;
     }
     settle();
+    if (event == kPick && !chain_) {
+      // The second element of a further copy of the series element.
+      element_ = series_;
+      further_ = true;
+      mode_ = 0;
+      return second_element();
+    }
     if (event == kKeyIn) {
       // A further copy of the series element at the keyed distance.
       if (!chain_) element_ = series_;
