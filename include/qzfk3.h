@@ -52,6 +52,17 @@ QZ_API void C_fkof1_offutl(int mode, const ElementPointer* element, double* poin
  * `made` is erased again. */
 QZ_API void C_fkof1_cpinhert(const ElementPointer* source, const ElementPointer* made, int* status);
 
+/* The offset function entry, called by the host when the user chooses the
+ * offset function. Opens menu and message block 10, sets the traversal
+ * mode (again after every menu selection outside the function's menus),
+ * reads menu 1 (column 1, item 1 selected when none is) and menu 2 (column
+ * 1 normal or chain offset, 2 both sides, 3 continuous, 4 item 2 inherit
+ * (column 5 greyed), 5 item 1 copy attributes) into OFCM1 and OFCM2, and
+ * runs the normal or chain offset command until one ends the function.
+ * OFCM1 word 7 is 1 and ELPUTL word 0 the similar-ellipse parameter only
+ * while it runs. Returns 1. */
+QZ_API int C_fkof1_mainof(void);
+
 QZ_END_DECLS
 
 #endif

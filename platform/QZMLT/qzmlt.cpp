@@ -24,6 +24,7 @@ std::array<OpenModel, qz::kMaxModel + 1>& table() {
 
 qz::mlt::Traversal g_traversal;
 std::vector<qz::mlt::Traversal> g_traversal_saves;
+std::vector<qz::mlt::Traversal> g_traversal_calls;  // every C_mltmi_mitrvs since the last reset
 std::vector<int> g_close_calls;  // every model number C_mltmi_miclos was asked to close
 
 bool open_model(int m) { return m >= 1 && m <= qz::kMaxModel && table()[m].open; }
@@ -104,6 +105,7 @@ extern "C" int C_mltmi_miqatr(int m, int attr) {
 
 extern "C" int C_mltmi_mitrvs(int a, int b, int c) {
   g_traversal = {a, b, c};
+  g_traversal_calls.push_back(g_traversal);
   return 0;
 }
 
@@ -122,6 +124,7 @@ extern "C" int C_mltmi_mistrv(int op) {
 
 namespace qz::mlt {
 Traversal traversal() { return g_traversal; }
+const std::vector<Traversal>& traversal_calls() { return g_traversal_calls; }
 int traversal_saves() { return static_cast<int>(g_traversal_saves.size()); }
 bool is_open(int m) { return open_model(m); }
 WordBlock<64>* model_words(int m) {
@@ -137,6 +140,7 @@ void reset() {
   MODEL.clear();
   g_traversal = {};
   g_traversal_saves.clear();
+  g_traversal_calls.clear();
   g_close_calls.clear();
   reset_plot();
   reset_micsav();

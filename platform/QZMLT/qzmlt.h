@@ -50,6 +50,8 @@ struct Traversal {
   int c = 0;  // third
 };
 Traversal traversal();
+// Every state set by C_mltmi_mitrvs since the last reset, in order.
+const std::vector<Traversal>& traversal_calls();
 // Depth of the traversal save stack.
 int traversal_saves();
 // True when model m is open.

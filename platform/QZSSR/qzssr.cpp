@@ -1,15 +1,40 @@
 // Display service stand-in and the shared display log.
 #include "qzssr.h"
 
+#include <optional>
+
+#include "qzvmi1.h"
+
 namespace {
 std::vector<qz::display::Call>& the_log() {
   static std::vector<qz::display::Call> log;
   return log;
 }
+std::optional<qz::display::Rectangle>& the_window() {
+  static std::optional<qz::display::Rectangle> window;
+  return window;
+}
+
+bool inside(const qz::display::Rectangle& r, const double* p) {
+  return p[0] >= r.x0 && p[0] <= r.x1 && p[1] >= r.y0 && p[1] <= r.y1;
+}
+
+// Visible: no window rectangle set, the element's ends not found (a full
+// circle, a text), or one of its end points inside the rectangle.
+int visible(const ElementPointer* element) {
+  const auto& w = the_window();
+  if (!w.has_value() || element == nullptr) return 1;
+  double start[2] = {0.0, 0.0}, end[2] = {0.0, 0.0};
+  int status = 1;
+  C_mgqry_ends(element, start, end, &status);
+  if (status != 0) return 1;
+  return (inside(*w, start) || inside(*w, end)) ? 1 : 0;
+}
 }  // namespace
 
-extern "C" int SSR_ssr_ssr(int mode, int flag, const ElementPointer* element, int32_t* /*work*/) {
+extern "C" int SSR_ssr_ssr(int mode, int flag, const ElementPointer* element, int32_t* work) {
   qz::display::record("SSR_ssr_ssr", {mode, flag}, element);
+  if (mode == 5 && work != nullptr) *work = visible(element);
   return 0;
 }
 
@@ -31,8 +56,10 @@ std::vector<std::string> log() {
   }
   return out;
 }
+void set_window_rectangle(std::optional<Rectangle> window) { the_window() = window; }
 void reset() {
   the_log().clear();
+  the_window().reset();
   reset_window_display();
   reset_values();
   reset_displayed_part();

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,12 @@
 
 extern "C" {
 // Draws (flag 0) or erases (flag 1) one element in `mode` (5 one element,
-// 1 the whole model with a null element). Recorded; result 0.
+// 1 the whole model with a null element). Recorded; result 0. In mode 5 a
+// non-null `work` receives one word: 1 when the element is visible in the
+// window rectangle (qz::display::set_window_rectangle; with none set every
+// element is visible, and so is one whose end points the model interface
+// does not give), 0 when neither end point lies inside it. Other modes
+// write nothing there.
 int SSR_ssr_ssr(int mode, int flag, const ElementPointer* element, int32_t* work);
 }
 
@@ -36,7 +42,15 @@ const std::vector<Call>& calls();
 // The calls as text, "NAME a b ... @model:index" (the element part only when
 // an element was passed), for readable assertions.
 std::vector<std::string> log();
-// Forgets the log and puts the display values back to their defaults.
+// The window rectangle that decides what mode 5 reports as visible.
+struct Rectangle {
+  double x0 = 0.0, y0 = 0.0;  // lower left corner
+  double x1 = 0.0, y1 = 0.0;  // upper right corner
+};
+// Sets the rectangle; std::nullopt: every element is visible (the default).
+void set_window_rectangle(std::optional<Rectangle> window);
+// Forgets the log and the window rectangle and puts the display values back
+// to their defaults.
 void reset();
 }  // namespace qz::display
 

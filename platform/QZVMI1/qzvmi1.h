@@ -99,13 +99,23 @@
 // kEnclosedItem, whose one data word is the header index of the enclosing
 // element in the same model; qz::vmi1::enclose writes it, and an item naming
 // no live element counts as none.
+// Class 4 is read as "the classes of the current selection": with c = 4 the
+// walk takes the elements whose effective class is any class that the last
+// C_mgoper_sttrvs / C_mgoper_settrv named (the chain follow of the offset
+// function walks 4 after selecting lines and arcs, classes 2 and 3); with no
+// class selected it finds nothing. Every other c walks that one class.
 //
 // Work list and take back. Each model has a work list: the elements stored
 // since the last C_mgqry_update. C_mgqry_update(1) keeps them and starts a
 // new list; C_mgqry_update(0) takes every element of the list out of the
 // model (take_out, in reverse order of storing) and starts a new list. Only
 // stored elements are taken back; changes made to older elements are not
-// undone (their callers restore them themselves). C_mgqry_lst2nx walks the
+// undone (their callers restore them themselves), except the offset group
+// of a curve: a derived offset curve (type 15, subtype 2) taken back leaves
+// its base curve's group (the base's last two payload words: count and
+// group), the count is written back, and when the group is gone (taken back
+// with it, or left empty and then taken out) the base's two words become 0,
+// as the erase of a derived curve keeps them. C_mgqry_lst2nx walks the
 // entries of one model from {m, 0}; an element not on the list ends the walk.
 #pragma once
 

@@ -59,6 +59,44 @@ void store_words(const int32_t* values, int n, const int32_t* data, ElementPoint
 
 }  // namespace
 
+namespace {
+
+// A derived offset curve (type 15, subtype 2) names its base curve in
+// payload word 10; the base's last two payload words hold the number of
+// its derived curves and its offset group (a set of type 3011 that lists
+// them without back links). Before such a curve is taken back it leaves the
+// group, the count is written back, and when the group is gone (taken back
+// already, as one made in the same work is, or left empty and taken out
+// here) the base's two words are cleared.
+constexpr int kCurveType = 15;
+constexpr int kDerivedCurve = 2;
+constexpr int kBaseWord = 10;
+
+void keep_offset_group(int model, std::int32_t h) {
+  core::Model md;
+  if (!core::open_model(model, md) || !core::live(md, h)) return;
+  if (core::type_of(md, h) != kCurveType || core::subtype_of(md, h) != kDerivedCurve) return;
+  const std::int32_t own = md.header(h + 7);
+  if (!core::record_ok(md, own) || md.data(own) < 2 + kBaseWord + 1) return;
+  const std::int32_t base = md.data(std::int64_t{own} + 2 + kBaseWord);
+  if (!core::live(md, base) || core::type_of(md, base) != kCurveType) return;
+  const std::int32_t d = md.header(base + 7);
+  if (!core::record_ok(md, d) || md.data(d) < 4) return;
+  const std::int64_t tail = std::int64_t{d} + 2 + (md.data(d) - 4);
+  const std::int32_t group = md.data(tail + 1);
+  std::int32_t count = 0;
+  if (group != 0 && core::live(md, group)) {
+    const std::int32_t members = md.header(group + 7);
+    core::list_remove(md, members, h);
+    count = static_cast<std::int32_t>(core::list_entries(md, members).size());
+    if (count == 0) qz::vmi1::take_out({model, group});
+  }
+  md.set_data(tail, count);
+  md.set_data(tail + 1, count != 0 ? group : 0);
+}
+
+}  // namespace
+
 extern "C" {
 
 void C_mgcrt_stoelm(const int32_t* values, int n, const double* data, int* /*options*/,
@@ -178,7 +216,10 @@ void C_mgqry_update(int keep) {
   // Each model's elements go in reverse order of storing; take_out touches
   // only its own model, so the order between models does not matter.
   for (const auto& [model, entries] : lists) {
-    for (auto it = entries.rbegin(); it != entries.rend(); ++it) qz::vmi1::take_out({model, *it});
+    for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
+      keep_offset_group(model, *it);
+      qz::vmi1::take_out({model, *it});
+    }
   }
   core::work_list().clear();
 }

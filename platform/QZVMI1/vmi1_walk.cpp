@@ -146,6 +146,9 @@ std::int32_t enclosing(const Model& md, std::int32_t h) {
 
 }  // namespace
 
+// The class argument of C_mgqry_nextall that walks the selected classes.
+constexpr int kSelectedClassesWalk = 4;
+
 extern "C" {
 
 void C_mgoper_sttrvs(int c1, int c2, int c3, int c4, int c5, int c6, int c7, int c8, int flag) {
@@ -229,9 +232,18 @@ void C_mgqry_nextall(int traversal_class, const ElementPointer* current_in, Elem
   if (!core::current_model(md)) return;
   const std::int32_t view = md.words->word(5);
   if (view == 0 || traversal_class == 0) return;
-  const bool erase_counts = core::selection().flag != 0;
+  const core::Selection& sel = core::selection();
+  const bool erase_counts = sel.flag != 0;
+  // Class 4 walks the classes the current selection names (the chain
+  // follow of the offset function selects lines and arcs, classes 2 and 3).
+  const auto wanted = [&](int c) {
+    if (traversal_class != kSelectedClassesWalk) return c == traversal_class;
+    for (int k = 0; k < 8 && sel.classes[k] != 0; ++k)
+      if (sel.classes[k] == c) return true;
+    return false;
+  };
   next->index = scan(md, first_after(md, at, true), core::kHeaderWords, [&](std::int32_t h) {
-    return md.header(std::int64_t{h} + 5) == view && core::effective_class(md, h, erase_counts) == traversal_class;
+    return md.header(std::int64_t{h} + 5) == view && wanted(core::effective_class(md, h, erase_counts));
   });
   if (next->index != 0 && owner != nullptr) {
     const std::int32_t outer = enclosing(md, next->index);

@@ -91,6 +91,18 @@ void C_fkof1_newoff(const ElementPointer* element, const ElementPointer* second,
                     double* points, int* status);
 // C_disp_bright(mode, e) for each of the first n elements of list.
 void C_fkof1_brt(int mode, const ElementPointer* list, int n);
+// The normal offset command (the picked element, or the chain list of OFCM2
+// when word 1 is 2): 5 a menu selection is pending, 1 the function ends; for
+// a chain 0 finished or failed, 1 the user picked an element to start a new
+// chain. OFCM2 word 205 keeps the last EventCode (6 at the end).
+int C_fkof1_nrmoff(void);
+// The chain offset command: 5 a menu selection is pending, 1 the function
+// ends, 0 the menus are to be read again.
+int C_fkof1_chanof(void);
+// Adds the lines and arcs that continue the chain at `end` (moved to the far
+// end of the last one added): 0 the chain grew and ended, 1 nothing
+// continues, -1 a branch, 2 the list is full.
+int C_fkof1_newchn(double* end);
 // Copies n element pointers from source to destination.
 void C_fkof1_stoptr(ElementPointer* destination, const ElementPointer* source, int n);
 }

@@ -168,6 +168,19 @@ TEST_F(Qzhost, WindowCommandsMoveTurnZoomAndASavedWindow) {
   }
 }
 
+// The offset function loaded by the host: the normal offset chosen for a
+// menu without a choice, three copies of the picked line 10, 20 and 30
+// below it, kept when the function ends.
+TEST_F(Qzhost, OffsetFunctionMakesThreeCopiesOfAPickedLine) {
+  const HostRun r = run("offset.scn");
+  ASSERT_EQ(r.status, 0) << r.errors << r.transcript;
+  EXPECT_EQ(r.dump, slurp(fs::path(QZHOST_SCENARIOS) / "offset.dump.expected"));
+  for (const char* says : {"run 1 C_fkof1_mainof (line 11): returned 1\n", "  message 7 block 10 values 10 3\n",
+                           "  wait 2 mask 0xC event 3 (script line 14)\n"}) {
+    EXPECT_NE(r.transcript.find(says), std::string::npos) << says << r.transcript;
+  }
+}
+
 TEST_F(Qzhost, BadInputIsReportedWithItsFileAndLine) {
   const struct {
     const char* name;

@@ -1,0 +1,111 @@
+// Chain offset on a 100,000-element model: a zigzag chain of 100 lines among
+// 99,900 points, run through the offset function's entry (chain offset in
+// menu 2): the first line picked, the chain followed from its end (each step
+// walks the lines and arcs of the view twice), the chain offset once by a
+// keyed distance (the model pack included), the copies hidden by a confirm
+// and taken back at the end. The floor, timed in the same rounds, is one
+// plain walk of the header array that reads each element's type word.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include "floor.h"
+#include "qzdlm.h"
+#include "qzfk3.h"
+#include "qzincl.h"
+#include "qzincl_corner.h"
+#include "qzmlt.h"
+#include "qzssr.h"
+#include "qzvmi1.h"
+
+namespace {
+
+constexpr int kElements = 100000;
+constexpr int kChain = 100;
+
+// A current and active model of kChain connected lines and points in one
+// view, kElements elements in all.
+struct Model {
+  int m = 0;
+  ElementPointer first{};
+  Model() {
+    m = C_mltmi_miopen(12 * (kElements + 400), 8 * (kElements + 400) + 64);
+    C_mltmi_micrnt(m);
+    C_mltmi_miactv(m);
+    int status = 0;
+    ElementPointer e{};
+    const std::int32_t header_values[QZ_HEADER_VALUES] = {3000};
+    const std::int32_t header_data[36] = {};
+    C_mgcrt_stoelm_l(header_values, 36, header_data, nullptr, &e, &status);
+    const std::int32_t view_values[QZ_HEADER_VALUES] = {3005};
+    const std::int32_t chains[30] = {};
+    ElementPointer view{};
+    C_mgcrt_stoelm_l(view_values, 30, chains, nullptr, &view, &status);
+    qz::ModelSlot* s = MD.slot(m);
+    const std::int32_t d = s->header_block[view.index - 1 + 7];
+    for (int k = 0; k < 24; ++k) s->data_block[d + 2 + k - 1] = view.index;
+    C_mgoper_activv(&view);
+    UNITS.set_real(8, 0.001);
+    const std::int32_t line_values[QZ_HEADER_VALUES] = {2, 0, 1};
+    for (int k = 0; k < kChain; ++k) {
+      // From (10k, 10 (k mod 2)) to the next corner of the zigzag; the unit
+      // normal to the left of the direction, the start parameter below the end.
+      const double x1 = 10.0 * k, y1 = 10.0 * (k % 2), x2 = 10.0 * (k + 1), y2 = 10.0 * ((k + 1) % 2);
+      const double len = std::hypot(x2 - x1, y2 - y1), nx = -(y2 - y1) / len, ny = (x2 - x1) / len;
+      const double r[5] = {nx, ny, nx * x1 + ny * y1, ny * x1 - nx * y1, ny * x2 - nx * y2};
+      C_mgcrt_stoelm(line_values, 5, r, nullptr, &e, &status);
+      if (k == 0) first = e;
+    }
+    const std::int32_t point_values[QZ_HEADER_VALUES] = {1, 0, 1};
+    for (int k = 0; k < kElements - kChain - 2; ++k) {
+      const double p[2] = {static_cast<double>(k % 1000), 100.0 + static_cast<double>(k / 1000)};
+      C_mgcrt_stoelm(point_values, 2, p, nullptr, &e, &status);
+    }
+    C_mgqry_update(1);
+  }
+};
+
+const Model& model() {
+  static const Model built;
+  return built;
+}
+
+void BM_ChainOffset(benchmark::State& state) {
+  const Model& built = model();
+  long walked = 0;
+  qz::bench::against_floor(
+      state, "header_walk",
+      [&] {
+        qz::dlm::reset();
+        qz::display::reset();
+        DLM_menu_change(1, 1, 1);
+        DLM_menu_change(2, 1, 2);
+        namespace dlm = qz::dlm;
+        dlm::set_script({dlm::pick(built.first, 5, 5), dlm::indicate(0, 0), dlm::confirm(), dlm::indicate(5, -5),
+                         dlm::key("1"), dlm::confirm(), dlm::end()});
+      },
+      [&] {
+        long n = 0;
+        const qz::ModelSlot* s = MD.slot(built.m);
+        for (std::int32_t h = 1; h < MODEL.word(4); h += 12) n += s->header_block[h - 1] != 0 ? 1 : 0;
+        walked = n;
+        benchmark::DoNotOptimize(walked);
+      },
+      [&]() -> std::string {
+        C_fkof1_mainof();
+        const int chain = OFCM2.word(qz::corner::of2::kChainCount);
+        if (chain != kChain) return "the chain holds " + std::to_string(chain) + " lines";
+        if (walked < kElements - 10) return "the floor walked " + std::to_string(walked) + " headers";
+        const auto& messages = qz::dlm::shown_messages();
+        bool offset = false;
+        for (int n : messages) offset = offset || n == 7;
+        if (!offset) return "no offset was made";
+        return {};
+      });
+  state.counters["elements"] = kElements;
+}
+BENCHMARK(BM_ChainOffset)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace

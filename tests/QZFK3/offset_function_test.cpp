@@ -1,0 +1,476 @@
+// End-to-end runs of the offset function through its entry: normal offsets
+// (copies, key-ins, second elements, confirm and take back, both sides, the
+// update question when no copy is visible), chain offsets (the automatic
+// follow and its tolerances, picks) and the entry's menu handling; and the
+// stand-in walk that the chain follow relies on.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <vector>
+
+#include "offset_fixture.h"
+#include "qz_tolerance.h"
+#include "qzdlm.h"
+#include "qzmlt.h"
+#include "qzssr.h"
+#include "support/dialogue_harness.h"
+#include "support/qz_model.h"
+
+namespace qz::test {
+namespace {
+
+namespace dlm = qz::dlm;
+namespace of2 = qz::corner::of2;
+
+class OffsetFunction : public OffsetModel {
+ protected:
+  void SetUp() override {
+    OffsetModel::SetUp();
+    dlm::reset();
+    qz::display::reset();
+    qz::vmi1::view_state().scale = 1.0;
+    menus(1, 1, 1, 1);
+    OFCM1.word(of1::kCopyCount) = 1;
+    OFCM1.set_real(of1::kDistanceByte, 0.0);
+  }
+  void TearDown() override {
+    qz::display::reset();
+    OffsetModel::TearDown();
+  }
+  // Menu 1 column 1, menu 2 columns 1 (1 normal, 2 chain), 2 (2 both
+  // sides), 3 (2 continuous).
+  static void menus(int menu1, int kind, int both, int continuous) {
+    DLM_menu_change(1, 1, menu1);
+    DLM_menu_change(2, 1, kind);
+    DLM_menu_change(2, 2, both);
+    DLM_menu_change(2, 3, continuous);
+  }
+  // The model as the user built it is kept before the function starts, so
+  // that a take back removes only what the function stored.
+  DialogueRun run(dlm::Script script, DialogueOptions o = {}) {
+    C_mgqry_update(1);
+    return run_dialogue(C_fkof1_mainof, std::move(script), o);
+  }
+  // The c values (real 2) of the live lines other than `except`, sorted.
+  std::vector<double> line_offsets(std::set<int> except) {
+    std::vector<double> out;
+    for (int h = 1; h < MODEL.word(4); h += 12) {
+      const ElementPointer e{model, h};
+      if (except.count(h) != 0 || !live(e)) continue;
+      int type = 0, subtype = 0, shown = 0, n = 0;
+      C_mgqry_gethdr(&e, &type, &subtype, &shown, &n);
+      if (type == 2) out.push_back(real(e, 2));
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+  static double distance() { return OFCM1.real(of1::kDistanceByte); }
+  static bool shown(const DialogueRun& r, int message) { return times_shown(r, message) > 0; }
+  static long times_shown(const DialogueRun& r, int message) {
+    const auto s = r.shown();
+    return std::count(s.begin(), s.end(), message);
+  }
+  static int chain_count() { return OFCM2.word(of2::kChainCount); }
+  static ElementPointer chain_entry(int k) {
+    ElementPointer e{};
+    std::memcpy(&e, OFCM2.bytes(of2::chain_byte(static_cast<std::size_t>(k)), 8).data(), 8);
+    return e;
+  }
+  static void expect_near_all(const std::vector<double>& got, const std::vector<double>& want) {
+    ASSERT_EQ(got.size(), want.size());
+    for (std::size_t k = 0; k < got.size(); ++k) EXPECT_NEAR(got[k], want[k], 1e-9) << k;
+  }
+};
+
+// ---------------------------------------------------------------- normal --
+
+TEST_F(OffsetFunction, ThreeCopiesTowardTheNegativeSideEachFromTheOriginal) {
+  const ElementPointer l = line(0, 0, 10, 0);
+  ASSERT_NEAR(real(l, 1), 1.0, 1e-12);
+  const DialogueRun r = run({dlm::pick(l, 5, 0), dlm::indicate(5, -3), dlm::key("10,3"), dlm::end()});
+  expect_near_all(line_offsets({l.index}), {-30.0, -20.0, -10.0});
+  EXPECT_EQ(distance(), 10.0);
+  EXPECT_EQ(OFCM1.word(of1::kCopyCount), 3);
+  EXPECT_NEAR(real(l, 2), 0.0, 1e-12) << "the original is unchanged";
+  EXPECT_TRUE(shown(r, 7));
+  EXPECT_EQ(OFCM1.word(of1::kOffsetFunction), 0);
+  EXPECT_EQ(ELPUTL.word(qz::corner::elp::kSimilarEllipse), 0);
+  EXPECT_MODEL_SOUND(model);
+}
+
+TEST_F(OffsetFunction, KeyInsOfTheDistanceStep) {
+  struct Case {
+    const char* keyed;
+    double distance_after;
+    int count_after;
+    int message;   // shown when not 0
+    int copies;
+  };
+  const Case cases[] = {
+      {",3", 4.0, 3, 0, 3},    // the comma keeps the distance
+      {"5,100", 5.0, 1, 17, 0},  // too many copies: the valid distance stays
+      {"-2", 4.0, 1, 11, 0},   // negative distance
+      {"6,0", 6.0, 1, 11, 0},  // a count below 1
+      {"7", 7.0, 1, 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keyed);
+    SetUp();
+    OFCM1.set_real(of1::kDistanceByte, 4.0);
+    const ElementPointer l = line(0, 0, 10, 0);
+    const DialogueRun r = run({dlm::pick(l, 5, 0), dlm::indicate(5, 3), dlm::key(c.keyed), dlm::end()});
+    EXPECT_EQ(distance(), c.distance_after);
+    if (c.copies > 0) {
+      EXPECT_EQ(OFCM1.word(of1::kCopyCount), c.count_after);
+    }
+    if (c.message != 0) {
+      EXPECT_TRUE(shown(r, c.message));
+    }
+    EXPECT_EQ(line_offsets({l.index}).size(), static_cast<std::size_t>(c.copies));
+    TearDown();
+  }
+}
+
+TEST_F(OffsetFunction, PointElementGivesOneCopyThroughItAndStoresTheViewDistance) {
+  qz::vmi1::view_state().scale = 2.0;
+  OFCM1.word(of1::kCopyCount) = 3;
+  const ElementPointer l = line(0, 0, 10, 0);
+  const ElementPointer p = build->point(3, 7);
+  run({dlm::pick(l, 5, 0), dlm::pick(p, 3, 7), dlm::end()});
+  expect_near_all(line_offsets({l.index}), {7.0});
+  EXPECT_NEAR(distance(), 3.5, 1e-12);
+  EXPECT_EQ(OFCM1.word(of1::kCopyCount), 1);
+}
+
+TEST_F(OffsetFunction, CircleCentredOnTheLineOffsetsByItsRadius) {
+  const ElementPointer l = line(0, 0, 10, 0);
+  const ElementPointer c = build->circle(4, 0, 2.5);
+  run({dlm::pick(l, 5, 0), dlm::pick(c, 4, 2.5), dlm::end()});
+  expect_near_all(line_offsets({l.index}), {2.5});
+  EXPECT_NEAR(distance(), 2.5, 1e-12);
+}
+
+TEST_F(OffsetFunction, ConfirmHidesTheCopiesAndAPickDiscardsThemAndStartsOver) {
+  const ElementPointer a = line(0, 0, 10, 0);
+  const ElementPointer b = line(0, 50, 10, 50);
+  const DialogueRun r = run({dlm::pick(a, 5, 0), dlm::indicate(5, 3), dlm::key("10"), dlm::confirm(),
+                             dlm::pick(b, 5, 50), dlm::indicate(5, 53), dlm::key("2"), dlm::end()});
+  expect_near_all(line_offsets({a.index, b.index}), {52.0});
+  const auto sho = qz::vmi1::selection();
+  (void)sho;
+  EXPECT_MODEL_SOUND(model);
+  EXPECT_EQ(times_shown(r, 7), 2);
+}
+
+TEST_F(OffsetFunction, ConfirmTwiceShowsTheCopiesAgainAndThePickKeepsThem) {
+  const ElementPointer a = line(0, 0, 10, 0);
+  const ElementPointer b = line(0, 50, 10, 50);
+  run({dlm::pick(a, 5, 0), dlm::indicate(5, 3), dlm::key("10"), dlm::confirm(), dlm::confirm(),
+       dlm::pick(b, 5, 50), dlm::end()});
+  expect_near_all(line_offsets({a.index, b.index}), {10.0});
+}
+
+TEST_F(OffsetFunction, BothSidesMakesEachCopyTwice) {
+  menus(1, 1, 2, 1);
+  const ElementPointer l = line(0, 0, 10, 0);
+  run({dlm::pick(l, 5, 0), dlm::key("10,2"), dlm::end()});
+  expect_near_all(line_offsets({l.index}), {-20.0, -10.0, 10.0, 20.0});
+}
+
+TEST_F(OffsetFunction, NoCopyVisibleAsksTheUpdateQuestion) {
+  for (const int answer : {1, 2}) {
+    SCOPED_TRACE(answer);
+    SetUp();
+    qz::display::set_window_rectangle(qz::display::Rectangle{-1000, 500, 1000, 1000});
+    dlm::script_msgbox({answer});
+    const ElementPointer l = line(0, 0, 10, 0);
+    const DialogueRun r = run({dlm::pick(l, 5, 0), dlm::indicate(5, 3), dlm::key("10"), dlm::end()});
+    EXPECT_EQ(line_offsets({l.index}).size(), answer == 1 ? 1u : 0u);
+    EXPECT_EQ(times_shown(r, 1), 2) << "the command starts again";
+    int boxes = 0;
+    for (const auto& m : dlm::messages()) boxes += m.kind == "msgbox" ? 1 : 0;
+    EXPECT_EQ(boxes, 1);
+    EXPECT_MODEL_SOUND(model);
+    TearDown();
+  }
+}
+
+TEST_F(OffsetFunction, PicksFindTheClassesOfTheCommand) {
+  const ElementPointer l = line(0, 0, 10, 0);
+  run({dlm::pick(l, 5, 0), dlm::menu(-1, 3), dlm::end()});
+  // After the menu step the entry sets the traversal again and the next
+  // command's first pick selects classes 2 to 5.
+  const auto s = qz::vmi1::selection();
+  EXPECT_EQ(s.classes[0], 0) << "the command resets the traversal list at its end";
+  EXPECT_EQ(qz::mlt::traversal_calls().size(), 2u);
+}
+
+TEST_F(OffsetFunction, ContinuousOffsetStepsOnFromThePreviousCopyOrTheFirstElement) {
+  struct Case {
+    int switch_before;  // OFCM1 word 1 when the function starts
+    bool toggle;        // a confirm at the first prompt toggles it
+    std::vector<double> offsets;
+  };
+  const Case cases[] = {
+      {0, false, {-15.0, -10.0}},  // from the previous copy: 10, then 5 more
+      {1, false, {-10.0, -5.0}},   // from the first element
+      {1, true, {-15.0, -10.0}},   // toggled to 0 at the first prompt
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.switch_before);
+    SCOPED_TRACE(c.toggle);
+    SetUp();
+    menus(1, 1, 1, 2);
+    OFCM1.word(of1::kMeasureSwitch) = c.switch_before;
+    const ElementPointer l = line(0, 0, 10, 0);
+    dlm::Script script;
+    if (c.toggle) script.push_back(dlm::confirm());
+    for (const auto& step : {dlm::pick(l, 5, 0), dlm::indicate(5, -3), dlm::key("10"), dlm::key("5"), dlm::end()})
+      script.push_back(step);
+    const DialogueRun r = run(script);
+    expect_near_all(line_offsets({l.index}), c.offsets);
+    EXPECT_TRUE(shown(r, 18));
+    EXPECT_EQ(OFCM1.word(of1::kMeasureSwitch), c.toggle ? 1 - c.switch_before : c.switch_before);
+    EXPECT_MODEL_SOUND(model);
+    TearDown();
+  }
+}
+
+TEST_F(OffsetFunction, ContinuousIndicatedSideStartsANewSeriesFromTheLastCopy) {
+  menus(1, 1, 1, 2);
+  OFCM1.word(of1::kMeasureSwitch) = 0;
+  const ElementPointer l = line(0, 0, 10, 0);
+  run({dlm::pick(l, 5, 0), dlm::indicate(5, -3), dlm::key("10"), dlm::indicate(5, -20), dlm::key("4"),
+       dlm::end()});
+  expect_near_all(line_offsets({l.index}), {-14.0, -10.0});
+}
+
+TEST_F(OffsetFunction, ContinuousSecondElementMakesAFurtherCopyOfTheFirstElement) {
+  struct Case {
+    int measure;     // OFCM1 word 1
+    bool point;      // a point element, else a circle of radius 4 centred on the line
+    double further;  // where the further copy lies
+  };
+  const Case cases[] = {
+      {0, false, -14.0},  // the radius beyond the previous copy at -10
+      {1, false, -4.0},   // the radius from the first element
+      {0, true, -25.0},   // through the point
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.measure << " " << c.point);
+    SetUp();
+    menus(1, 1, 1, 2);
+    OFCM1.word(of1::kMeasureSwitch) = c.measure;
+    const ElementPointer l = line(0, 0, 10, 0);
+    const ElementPointer second = c.point ? build->point(3, -25) : build->circle(40, 0, 4);
+    run({dlm::pick(l, 5, 0), dlm::indicate(5, -3), dlm::key("10"),
+         c.point ? dlm::pick(second, 3, -25) : dlm::pick(second, 40, -4), dlm::end()});
+    std::vector<double> want = {c.further, -10.0};
+    std::sort(want.begin(), want.end());
+    expect_near_all(line_offsets({l.index}), want);
+    TearDown();
+  }
+}
+
+// A curve offset, hidden by a confirm and discarded by a pick, leaves no
+// dead member or dead group behind: the same curve offsets again, and the
+// kept copy is the only member of its group.
+TEST_F(OffsetFunction, TakeBackOfACurveOffsetKeepsTheOffsetGroup) {
+  const ElementPointer curve = store_reals(15, 0, qz::test::hump_reals());
+  const ElementPointer other = line(0, 50, 10, 50);
+  auto offset_curve = [&](const char* distance, bool discard) {
+    dlm::Script s = {dlm::pick(curve, 5, 10), dlm::indicate(5, 12), dlm::key(distance)};
+    if (discard) {
+      s.push_back(dlm::confirm());
+      s.push_back(dlm::pick(other, 5, 50));
+    }
+    s.push_back(dlm::end());
+    const DialogueRun r = run(s);
+    EXPECT_FALSE(shown(r, 11)) << "the offset service accepted the curve";
+    int count = -1, group = -1;
+    EXPECT_EQ(C_meqry_getoffsp(&curve, &count, &group), 0);
+    return std::pair{count, group};
+  };
+  // The group made with a discarded offset goes with it.
+  EXPECT_EQ(offset_curve("1", true), (std::pair{0, 0}));
+  EXPECT_MODEL_SOUND(model);
+  const auto kept = offset_curve("2", false);
+  EXPECT_EQ(kept.first, 1);
+  EXPECT_NE(kept.second, 0);
+  // An older group stays; the discarded member leaves it.
+  EXPECT_EQ(offset_curve("3", true), kept);
+  EXPECT_MODEL_SOUND(model);
+  EXPECT_EQ(offset_curve("4", false), (std::pair{2, kept.second}));
+  EXPECT_MODEL_SOUND(model);
+}
+
+// ----------------------------------------------------------------- chain --
+
+class ChainOffset : public OffsetFunction {
+ protected:
+  void SetUp() override {
+    OffsetFunction::SetUp();
+    menus(1, 2, 1, 1);
+  }
+};
+
+TEST_F(ChainOffset, ClosedSquareFollowedFromOneEndStopsAtTheFirstElement) {
+  const ElementPointer a = line(0, 0, 10, 0), b = line(10, 0, 10, 10), c = line(10, 10, 0, 10),
+                       d = line(0, 10, 0, 0);
+  run({dlm::pick(a, 5, 0), dlm::indicate(1, 0), dlm::end()});
+  ASSERT_EQ(chain_count(), 4);
+  EXPECT_EQ(chain_entry(2).index, b.index);
+  EXPECT_EQ(chain_entry(3).index, c.index);
+  EXPECT_EQ(chain_entry(4).index, d.index);
+}
+
+TEST_F(ChainOffset, FollowedChainIsOffsetAsOneSequence) {
+  const ElementPointer a = line(0, 0, 10, 0), b = line(10, 0, 10, 10);
+  const DialogueRun r = run({dlm::pick(a, 5, 0), dlm::indicate(1, 0), dlm::confirm(), dlm::indicate(5, 5),
+                             dlm::key("1"), dlm::end()});
+  EXPECT_EQ(chain_count(), 2);
+  EXPECT_EQ(live_count(), 4 + 2) << "two copies beside the model header, view and the chain";
+  EXPECT_TRUE(shown(r, 7));
+  (void)b;
+  EXPECT_MODEL_SOUND(model);
+}
+
+TEST_F(ChainOffset, ThreeLinesMeetingAtOnePointStopWithABranch) {
+  const ElementPointer a = line(0, 0, 10, 0);
+  line(10, 0, 10, 10);
+  line(10, 0, 20, 5);
+  const DialogueRun r = run({dlm::pick(a, 5, 0), dlm::indicate(1, 0), dlm::end()});
+  EXPECT_TRUE(shown(r, 32));
+  EXPECT_EQ(chain_count(), 1);
+}
+
+TEST_F(ChainOffset, PickingTheOnlyElementAgainRestarts) {
+  const ElementPointer a = line(0, 0, 10, 0);
+  const DialogueRun r = run({dlm::pick(a, 5, 0), dlm::pick(a, 5, 0), dlm::end()});
+  EXPECT_EQ(chain_count(), 0);
+  EXPECT_EQ(times_shown(r, 1), 2);
+}
+
+TEST_F(ChainOffset, FollowMeetsWithinTenResolutionsAPickOnlyWithinOne) {
+  const double res = qz::geom::resolution();
+  for (const double gap : {0.0, 5.0}) {
+    SCOPED_TRACE(gap);
+    SetUp();
+    const ElementPointer a = line(0, 0, 10, 0);
+    const ElementPointer b = line(10 + 5 * res, 0, 10, 10);  // the follow takes it
+    // Two lines leave b's far end `gap` resolutions away: a branch.
+    const ElementPointer c = line(10 + gap * res, 10, 20, 10);
+    line(10 + gap * res, 10, 10, 20);
+    const DialogueRun r = run({dlm::pick(a, 5, 0), dlm::indicate(1, 0), dlm::pick(c, 15, 10), dlm::end()});
+    EXPECT_TRUE(shown(r, 32));
+    ASSERT_EQ(chain_count(), 3);
+    EXPECT_EQ(chain_entry(2).index, b.index) << "the follow took b";
+    EXPECT_EQ(chain_entry(3).index, c.index);
+    // c meets the chain end only without the gap: the follow goes on (mask
+    // 9); otherwise it was appended as a manual pick (mask 11).
+    ASSERT_FALSE(dlm::waits().empty());
+    EXPECT_EQ(dlm::waits().back().mask, gap == 0.0 ? 9 : 11);
+    TearDown();
+  }
+}
+
+TEST_F(ChainOffset, LargeCoordinatesMeetWithinAHundredResolutions) {
+  const double res = qz::geom::resolution();
+  const ElementPointer a = line(20000, 0, 20010, 0);
+  const ElementPointer b = line(20010 + 50 * res, 0, 20010, 10);
+  line(20010 + 50 * res, 10 + 500 * res, 20000, 10);  // too far even there
+  run({dlm::pick(a, 20005, 0), dlm::indicate(20001, 0), dlm::end()});
+  ASSERT_EQ(chain_count(), 2);
+  EXPECT_EQ(chain_entry(2).index, b.index);
+}
+
+TEST_F(ChainOffset, MultiLineTouchingTheChainEndIsNotFollowed) {
+  const ElementPointer a = line(0, 0, 10, 0);
+  multi_line({{10, 0}, {10, 10}, {20, 10}});
+  run({dlm::pick(a, 5, 0), dlm::indicate(1, 0), dlm::end()});
+  EXPECT_EQ(chain_count(), 1);
+}
+
+// ----------------------------------------------------------------- entry --
+
+TEST_F(OffsetFunction, EntryMenusAndTraversal) {
+  DLM_menu_change(1, 1, 0);
+  DLM_menu_change(2, 4, 2);
+  OFCM1.word(of1::kCopyAttributes) = 1;
+  const DialogueRun r = run({dlm::menu(0, 0), dlm::end()});
+  EXPECT_EQ(OFCM2.word(of2::kMenu1Item), 1);
+  EXPECT_EQ(dlm::selected_item(1, 1), 1);
+  EXPECT_EQ(dlm::item_enabled(2, 5, -2), 0);
+  EXPECT_EQ(OFCM1.word(of1::kCopyAttributes), 1) << "kept while column 5 is greyed";
+  EXPECT_EQ(OFCM1.word(of1::kInherit), 1);
+  const auto& t = qz::mlt::traversal_calls();
+  ASSERT_EQ(t.size(), 2u) << "set again after the selection outside the function's menus";
+  EXPECT_EQ(t[1].a, 2);
+  EXPECT_EQ(t[1].c, 1);
+  EXPECT_EQ(OFCM1.word(of1::kOffsetFunction), 0);
+  EXPECT_EQ(ELPUTL.word(qz::corner::elp::kSimilarEllipse), 0);
+  EXPECT_EQ(r.returned, 1);
+}
+
+TEST_F(OffsetFunction, MenuSelectionOfTheFunctionReadsTheMenusAgain) {
+  const ElementPointer a = line(0, 0, 10, 0);
+  line(10, 0, 10, 10);
+  // The user switches to chain offset in column 1 of menu 2.
+  run({dlm::menu(1, 2), dlm::pick(a, 5, 0), dlm::indicate(1, 0), dlm::end()});
+  EXPECT_EQ(OFCM2.word(of2::kOffsetKind), 2);
+  EXPECT_EQ(chain_count(), 2);
+  EXPECT_EQ(qz::mlt::traversal_calls().size(), 1u);
+}
+
+TEST_F(OffsetFunction, CopyAttributesFollowColumnFive) {
+  DLM_menu_change(2, 5, 1);
+  run({dlm::end()});
+  EXPECT_EQ(OFCM1.word(of1::kCopyAttributes), 1);
+  EXPECT_EQ(dlm::item_enabled(2, 5, -2), 1);
+}
+
+// ------------------------------------------------------ stand-in walk 4 --
+
+TEST_F(OffsetFunction, WalkOfClassFourTakesTheSelectedClasses) {
+  const ElementPointer l = line(0, 0, 10, 0);
+  const ElementPointer c = build->circle(0, 0, 1);
+  const ElementPointer m = multi_line({{0, 0}, {1, 1}});
+  auto walk = [&] {
+    std::vector<int> out;
+    ElementPointer at{model, 0}, next{}, owner{};
+    int st = 0;
+    for (;;) {
+      C_mgqry_nextall(4, &at, &next, &owner, &st);
+      if (next.index == 0) break;
+      out.push_back(next.index);
+      at = next;
+    }
+    return out;
+  };
+  C_mgoper_sttrvs(2, 3, 0, 0, 0, 0, 0, 0, 0);
+  const auto got = walk();
+  EXPECT_NE(std::find(got.begin(), got.end(), l.index), got.end());
+  EXPECT_NE(std::find(got.begin(), got.end(), c.index), got.end());
+  EXPECT_TRUE(std::is_sorted(got.begin(), got.end()));
+  C_mgoper_sttrvs(5, 0, 0, 0, 0, 0, 0, 0, 0);
+  const auto other = walk();
+  EXPECT_EQ(std::find(other.begin(), other.end(), l.index), other.end());
+  (void)m;
+}
+
+TEST_F(OffsetFunction, DrawReportsVisibilityAgainstTheWindowRectangle) {
+  const ElementPointer in = line(0, 0, 10, 0), out = line(0, 100, 10, 100);
+  std::int32_t v = -1;
+  SSR_ssr_ssr(5, 0, &out, &v);
+  EXPECT_EQ(v, 1) << "visible by default";
+  qz::display::set_window_rectangle(qz::display::Rectangle{-1, -1, 20, 20});
+  SSR_ssr_ssr(5, 0, &in, &v);
+  EXPECT_EQ(v, 1);
+  SSR_ssr_ssr(5, 0, &out, &v);
+  EXPECT_EQ(v, 0);
+}
+
+}  // namespace
+}  // namespace qz::test
