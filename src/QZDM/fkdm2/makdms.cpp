@@ -196,6 +196,12 @@ QZ_EXTERN_C QZ_API void C_fkdm2_makdms(int mode, double* definition, ElementPoin
   }
   if (st != kFull && DMDTA.word(dta::kRubberBandWait) != 1) DLM_msg_pcmsg(99);
   if (mode == 1) {
+    // The offset curves leave the measured curve's offset group first.
+    for (std::size_t k : {kSlotLine, kSlotExtension}) {
+      const ElementPointer e = slot(k);
+      int unlinked = 0;
+      if (e.index != 0 && live(e)) C_meers_delosp(&e, &unlinked);
+    }
     discard_creation(set);
     if (copy.index != 0 && live(copy)) {
       int erased = 0;

@@ -28,6 +28,22 @@ int extra_count(int gt, int subtype) {
 
 double arc_radius_double() { return DMSPC.real(spc::kArcRadiusByte); }
 
+// A refused sub-data write may leave the sub-data element it stored outside
+// the set (stored, then not added): the last element stored, a 3009 in no
+// set. It is erased, so that a failed creation leaves nothing behind.
+void erase_stray_sub_data(int model) {
+  ElementPointer last{model, 0}, next{model, 0};
+  for (ElementPointer at{model, 0};; at = next) {
+    C_mgqry_lst2nx(&at, &next);
+    if (next.index == 0 || next.index == at.index) break;
+    last = next;
+  }
+  if (last.index != 0 && live(last) && C_mgqry_getgt(&last) == 3009 && C_meqry_qrymem(&last) == 0) {
+    int st = 0;
+    C_mgers_erasee(&last, &st);
+  }
+}
+
 // Mode-1 branch. Result: the status.
 int store_new(int gt, int subtype, double* value, ElementPointer* set) {
   const int extra = extra_count(gt, subtype);
@@ -59,6 +75,7 @@ int store_new(int gt, int subtype, double* value, ElementPointer* set) {
   }
   C_merpl_putsdt(set, extra, 0, doubles.data(), &st);
   if (st != 0) {
+    erase_stray_sub_data(set->model);
     C_meers_setutl(set, 4);
     return st;
   }
