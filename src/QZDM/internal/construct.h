@@ -39,7 +39,9 @@ struct BuilderRules {
   int quiet_status = -1;
 };
 
-// What the body of a builder works with.
+// What the body of a builder works with. The makers store new elements in
+// mode 1 only: in a creation (also a mode-11 creation) the body hands them
+// mode 1.
 struct BuildFrame {
   int mode;
   int subtype;
