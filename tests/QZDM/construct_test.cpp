@@ -270,6 +270,40 @@ TEST_F(Construct, LeaderWithTheTextSidePointOnTheBend) {
   EXPECT_MODEL_SOUND(model);
 }
 
+TEST_F(Construct, LeaderRewrittenInPlaceAndRefusedWithoutLeftovers) {
+  const ElementPointer line = line_member(1, 0.0, 0.0, 10.0, 0.0);
+  const ElementPointer set = dim_set(3015, 5, {12.5, 0.0}, {line});
+  C_fkdm2_dmprim(&set);
+  const double leader[6] = {20.0, 10.0, 0.0, 0.0, std::numbers::pi / 4, 0.0};
+  int just = -1, status = -1;
+  // The second segment refused: both go, slot 5 is empty again.
+  const int before = live_count();
+  const auto count = members(set).size();
+  qz::vmi1::fail_store(2);
+  C_fkdm2_makldr(&set, leader, &just, &status);
+  qz::vmi1::fail_store(0);
+  EXPECT_EQ(status, 100);
+  EXPECT_EQ(live_count(), before);
+  EXPECT_EQ(members(set).size(), count);
+  EXPECT_EQ(slot(qz::dm::kSlotLeader1).index, 0);
+
+  C_fkdm2_makldr(&set, leader, &just, &status);
+  ASSERT_EQ(status, 0);
+  const ElementPointer s1 = slot(qz::dm::kSlotLeader1), s2 = slot(qz::dm::kSlotLeader2);
+  const int stored = live_count();
+  // Rewritten in place; the leader form of subtype 5 puts mark 4 on it.
+  DMCM2.word(qz::dm::cm2::kLeaderForm56) = 1;
+  const double moved[6] = {30.0, 10.0, 0.0, 0.0, std::numbers::pi / 4, 0.0};
+  C_fkdm2_makldr(&set, moved, &just, &status);
+  ASSERT_EQ(status, 0);
+  EXPECT_EQ(live_count(), stored);
+  EXPECT_EQ(slot(qz::dm::kSlotLeader1).index, s1.index);
+  EXPECT_EQ(C_mgqry_gethend1(&s1), 4);
+  const auto l2 = reals5(s2);
+  EXPECT_NEAR(at(l2, l2[4])[0], 30.0, 1e-9) << "to the text-side point";
+  EXPECT_MODEL_SOUND(model);
+}
+
 // ---- store step ----
 
 TEST_F(Construct, StoreStepSpecialDoublesByTypeAndSign) {
