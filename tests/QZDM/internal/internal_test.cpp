@@ -17,6 +17,7 @@
 #include "QZDM/internal/dm_state.h"
 #include "QZDM/dm_fixture.h"
 #include "qzdlm.h"
+#include "qzssr.h"
 
 namespace qz::test {
 namespace {
@@ -167,9 +168,13 @@ TEST_F(Frame, RefusedStoresAtEveryStepLeaveNothing) {
       double value = 10.0;
       int status = -1;
       qz::dlm::reset();
+      qz::display::reset();
       qz::vmi1::fail_store(n);
       qz::dm::run_builder(1, 1, &value, &set, &status, {}, body(0));
       qz::vmi1::fail_store(0);
+      if (rubber == 1 && status != 0) {
+        EXPECT_TRUE(qz::display::log().empty()) << "a rubber band erases nothing on the screen, store " << n;
+      }
       if (status == 0) {
         C_meers_setutl(&set, 4);
         break;
