@@ -481,6 +481,98 @@ QZ_API void C_utdim_ansmod(const ElementPointer* set);
 /* C_fkdm2_isoans(set, status); result 0. */
 QZ_API int C_utdim_witans(const ElementPointer* set, int* status);
 
+/* ---- construction: store step and element makers ---- */
+
+/* Store step of a builder (after its members are made in the DMSPC slots).
+ * Mode 1, and mode 11 while the set pointer's header index is 0 (a
+ * creation of the radius and one-witness-line builders): makes the set of
+ * type gt and the subtype, adds the live slots 0 to 7 in slot order, writes
+ * the special doubles (value, 0.0, then doubles 3-4 of slot 0, or for
+ * subtype 12 doubles 0-3 of slot 0 and DMSPC byte 280; 7 doubles for
+ * subtype 12, 4 for 3016 and for subtypes 7 and 8 in dimension type 5, else
+ * 2), checks radius sets (subtypes 25, 26: C_utdim_ckrdiadt); the value is
+ * negated in place when DMDTA word 1 is 2 and the subtype is not 7. A
+ * failure after the set was made empties it (C_meers_setutl(set, 4)). Other
+ * modes rewrite special doubles 2-3 (3016 but subtypes 12, 25, 26; angles
+ * recorded 3021) or 2-5 (subtype 12) from slot 0, in place, so that a
+ * refusal keeps the old ones. Last, the set's first member gets subtype 0
+ * and line style 1 when the stored value is negative, else 0. status 0, or
+ * the failing call's status. */
+QZ_API void C_fkdm2_stodim(int mode, int gt, int subtype, double* value, ElementPointer* set, int* status);
+/* Dimension line (kinds 1, 6) or arrow segment (kinds 4, 5) into *slot:
+ * subtypes 7 and 8 take geometry as five arc doubles, kinds 1 and 6 of
+ * subtypes 1-3, 9, 10, 17-20, 28-30 as five line doubles, the rest as two
+ * points (status of C_geom_ptlpt when they coincide). End marks DMDTA word
+ * 112 (kinds 4, 5: none at the first end), settled by subtype, turned
+ * outside when the span is at most the minimum space (DMDTA byte 88), none
+ * for a zero span of subtypes 1-4; a first mark 3 or 14 is dropped in a
+ * chain sequence (DMQCK words 0 = 2, 1 >= 1). Mode 1 stores a new element
+ * (status 0 or 100, slot index 0 then); other modes rewrite the five
+ * doubles, status 0. */
+QZ_API void C_fkdm2_makwit(int mode, int kind, int subtype, const double* geometry, ElementPointer* slot,
+                           int* status);
+/* Witness line of kind 2 or 3 from points 0-1 towards the foot at 2-3,
+ * lengthened past it by the overshoot (DMDTA byte 152), with the mark
+ * DMDTA word 2 at the defining point. While ext_line_data_exist is set the
+ * line takes the normal and distance of ext_line when the two normals are
+ * parallel within UNITS byte 24 (ext_line turned round first when the dot
+ * product of the normals is negative). A foot within 5e-6 of the point, or
+ * a line that cannot be built: status 1 (or the line's) in mode 1; in a
+ * rebuild the existing line is cut to one resolution and status is 0. */
+QZ_API void C_fkdm2_makxtn(int mode, int kind, const double* points, ElementPointer* slot, int* status);
+/* Extension arcs of radius and diameter subtypes 13, 15 (one arc from the
+ * first defining point, def doubles 3-4, to the second end of the
+ * dimension line) and 16 (two, the defining points paired with the nearer
+ * ends). ends: the two end points of the dimension line; the arcs have the
+ * centre def 5-6 and radius def 7; slots[0] (and slots[1]) receive kinds 2
+ * (and 3) in mode 1, other modes rewrite their angles and end marks. status
+ * 0, the store's status, or 9 for another subtype. */
+QZ_API void C_fkdm2_makxtc(int mode, int subtype, const double* def, const double* ends, ElementPointer* slots,
+                           int* status);
+/* Leader of the set: leader doubles 0-1 the text-side point, 2-3 the
+ * dimension-side point, 4 and 5 the angles (radians) of the lines through
+ * the dimension-side and the text-side point; the bend is their crossing
+ * (status 1 for parallel lines). Segment 1 (kind 4, slot 5) runs from the
+ * dimension-side point to the bend, segment 2 (kind 5, slot 6) from the
+ * bend to the text-side point (ten resolutions along x when they
+ * coincide), lengthened by half the text width. New segments are added to
+ * the set (a failure erases both and clears slot 5); existing ones are
+ * rewritten. *justification := 4 - the justification of segment 2. */
+QZ_API void C_fkdm2_makldr(const ElementPointer* set, const double* leader, int* justification, int* status);
+
+/* ---- construction: the text member and the curve dimension ---- */
+
+/* Text member of a new dimension. geometry: doubles 0-1 the position, 2 the
+ * measured value, 3-4 the line normal handed to C_fkdm2_txtang; `first` is
+ * handed to the text composition unchanged. The parameters start from the
+ * defaults (into DMSPC words 0-13): the readable angle, justification 2 and
+ * parameter 0 (dimension types 2, 3) or 5 (subtypes 9 and 10: the
+ * justification of the direction and 2), integer 7 QZPF2 word 14 x 10, the
+ * height DMDTA byte 160 and the three sizes of QZPF2 doubles 32, 40, 48
+ * scaled by height / default height (DMDEF byte 160; ratio 1 when that is
+ * 0), the ratio kept at DMSPC byte 216. Mode 1: the value text composed
+ * (C_fkdm1_digits into DMTXT word 192 and bytes 772 on), zero-suppressed
+ * (DMCM2 word 0), cut to 256 bytes when DMDTA word 13 is 1, stored as a new
+ * text of subtype 3 into *text; status 0 or the store's status (1 for a
+ * text beyond the text area). Mode 9: the text *text is moved to the
+ * position and given the parameters; status of the parameter change. Other
+ * modes and null pointers do nothing. */
+QZ_API void C_fkdm1_addtxt(int mode, int first, int subtype, const double* geometry, ElementPointer* text,
+                           int* status);
+/* Curve dimension (subtype 12) of the curve named by the eight bytes of
+ * double 7 of the definition: doubles 0-1 the location, 2 the measured
+ * value, 3-6 the (segment, parameter) bounds of the measured part. Mode 1
+ * makes the set (3016 for dimension types 1 and 6, else 3015): two offset
+ * curves through the location (slots 0 and 1, offset-group linked), the
+ * witness lines and arrow segments at their ends, the text, the special
+ * doubles (value, 0, the bounds, the distance beyond the measured curve's
+ * own offset) and its type code. A curve outside the current model or not
+ * editable is measured on a hidden copy (erased again when the creation
+ * fails). Mode 2 rebuilds the set *set (members loaded into the slots) for
+ * a moved location. status 0; 100 model full; else the failing step's
+ * status, after which a creation leaves nothing in the model. */
+QZ_API void C_fkdm2_makdms(int mode, double* definition, ElementPointer* set, int* status);
+
 QZ_END_DECLS
 
 #endif

@@ -41,10 +41,12 @@ QZ_EXTERN_C QZ_API void C_merpl_addosp(const ElementPointer* element, int* statu
   }
   std::int32_t count = tail[0];
   ElementPointer group{element->model, tail[1]};
+  bool made = false;
   if (count == 0 || group.index == 0) {
     C_mecrt_makset(kOffsetGroup, 0, 3, nullptr, &group, &st);
     if (st != 0) return;
     count = 0;
+    made = true;
   }
   C_mgqry_ptrchk(&group, &st);
   if (st != 0) return;
@@ -53,7 +55,14 @@ QZ_EXTERN_C QZ_API void C_merpl_addosp(const ElementPointer* element, int* statu
   if (glen <= count + 3) {
     int index = 0;
     st = C_mgcrt_expdata(2, &group, 1, glen - 2, &index);
-    if (st != 0) return;
+    if (st != 0) {
+      // A group made here and left without its curve would stay unnamed.
+      if (made) {
+        int erased = 0;
+        C_mgers_erasez(&group, &erased);
+      }
+      return;
+    }
     d = index;
   }
   set_list_entry(d, count + 1, element->index);

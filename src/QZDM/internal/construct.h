@@ -1,0 +1,74 @@
+// The construction engine's shared pieces: the element makers and the store
+// step that the builders call, the frame every builder runs in, and the one
+// safe way to replace special doubles of a dimension set.
+//
+// Workload: one builder run per dimension made or rebuilt (and one per
+// rubber-band preview position); each touches a handful of elements.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <span>
+
+#include "qzdm.h"
+#include "qztypes.h"
+
+extern "C" {
+// Angle range of one extension arc and its end marks (see makxtc.cpp).
+void C_xxyyzz(int mode, const int* header, double* start, double* end, double direction, const double* centre,
+              const double* end_point, int* mark1, int* mark2);
+}
+
+namespace qz::dm {
+
+// One millimetre in model units.
+double millimetre();
+
+// Replaces n special doubles of the set from double `first` (0-based) by
+// `values`. Doubles that exist are written in place; doubles past the end
+// are added only after the room for them was checked, so a refusal leaves
+// every old double as it was. Status 0, 100 no room, 1 the set has no
+// readable special data where it must.
+int replace_special(const ElementPointer& set, int first, std::span<const double> values);
+
+// Facts about the builder a frame runs.
+struct BuilderRules {
+  // Mode 11 is a creation for it (radius and one-witness-line builders).
+  bool creates_in_mode_11 = false;
+  // A failure status that shows no message (the radius builder's 10).
+  int quiet_status = -1;
+};
+
+// What the body of a builder works with. The makers store new elements in
+// mode 1 only: in a creation (also a mode-11 creation) the body hands them
+// mode 1.
+struct BuildFrame {
+  int mode;
+  int subtype;
+  bool creation;     // new members and a new set
+  int type;          // the set type: 3015 or 3016 for a creation, else the set's
+  double mm;         // one millimetre in model units
+  ElementPointer* set;
+  int* status;
+};
+
+// Runs one builder: the room check (status 100 ends it at once, silently),
+// the set type, the body (which makes the members and leaves its status in
+// *frame.status), then the store step (mode 9: the leader slots and, for
+// 3015, slot 1 are deleted instead), the text clearance `after` decides on
+// (null: modes 1 and 9 for type 3016), and on failure the clean-up of a
+// creation and message 99 outside a rubber band. Result: the status.
+int run_builder(int mode, int subtype, double* value, ElementPointer* set, int* status, const BuilderRules& rules,
+                const std::function<void(BuildFrame&)>& body,
+                const std::function<bool(const BuildFrame&)>& after = nullptr);
+
+// Erases what a failed creation made: the members of the set (without
+// screen output while a rubber band is armed) and every live element a
+// member slot still names; the slots and the set pointer are cleared.
+void discard_creation(ElementPointer* set);
+
+// The specific type code a new dimension of the current dimension type is
+// recorded with (1 gives 3016, 2 and 3 give 3015, 4 3019, 5 3021, 6 3020).
+int type_code_of_dimension_type(int dimension_type);
+
+}  // namespace qz::dm
