@@ -88,23 +88,23 @@ namespace qz::test {
 namespace {
 TEST_F(CleanState, PlotDataPerModel) {
   const int m = C_mltmi_miopen(12, 16);
-  int flag = -1;
-  int32_t b = 5, d = 5;
-  double plot[8] = {};
-  EXPECT_EQ(C_mltmi_drmplt(0, m, &flag, &b, plot, &d), 0);
-  EXPECT_EQ(flag, 0) << "no plot frame yet";
+  int32_t ints[2] = {-1, -1};
+  char flag = 'x';
+  char text[40] = {};
+  double plot[qz::mlt::kPlotReals] = {};
+  EXPECT_EQ(C_mltmi_drmplt(0, m, ints, &flag, plot, text), 0);
+  EXPECT_EQ(ints[0], 0) << "no plot frame yet";
   const double reals[8] = {1, 2, 3, 4, 5, 6, 7, 8};
   qz::mlt::set_plot(m, 1, reals);
-  EXPECT_EQ(C_mltmi_drmplt(0, m, &flag, &b, plot, &d), 0);
-  EXPECT_EQ(flag, 1);
+  EXPECT_EQ(C_mltmi_drmplt(0, m, ints, &flag, plot, text), 0);
+  EXPECT_EQ(ints[0], 1);
   EXPECT_EQ(plot[6], 7.0);
-  EXPECT_EQ(b, 0);
-  EXPECT_EQ(C_mltmi_drmplt(1, m, &flag, &b, plot, &d), 1);
-  EXPECT_EQ(flag, 0);
-  EXPECT_EQ(C_mltmi_drmplt(0, m + 1, &flag, &b, plot, &d), 1);
+  EXPECT_EQ(ints[1], 0);
+  EXPECT_EQ(C_mltmi_drmplt(2, m, ints, &flag, plot, text), 1);
+  EXPECT_EQ(C_mltmi_drmplt(0, m + 1, ints, &flag, plot, text), 1);
   qz::mlt::reset();
-  EXPECT_EQ(C_mltmi_drmplt(0, C_mltmi_miopen(12, 16), &flag, &b, plot, &d), 0);
-  EXPECT_EQ(flag, 0) << "reset forgets the plot data";
+  EXPECT_EQ(C_mltmi_drmplt(0, C_mltmi_miopen(12, 16), ints, &flag, plot, text), 0);
+  EXPECT_EQ(ints[0], 0) << "a closed model's plot data do not survive";
 }
 }  // namespace
 }  // namespace qz::test
