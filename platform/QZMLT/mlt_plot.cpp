@@ -30,10 +30,10 @@ extern "C" int C_mltmi_drmplt(int mode, int m, int32_t ints[2], char* flag, doub
 }
 
 namespace qz::mlt {
-void set_plot(int m, int flag, const double (&reals)[8]) {
+void set_plot(int m, int flag, const double (&reals)[kPlotReals]) {
   int32_t ints[2] = {flag, 0};
   double plot[kPlotReals] = {};
-  for (int i = 0; i < 8; ++i) plot[i] = reals[i];
+  for (int i = 0; i < kPlotReals; ++i) plot[i] = reals[i];
   C_mltmi_drmplt(1, m, ints, nullptr, plot, nullptr);
 }
 }  // namespace qz::mlt

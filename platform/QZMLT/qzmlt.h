@@ -80,9 +80,9 @@ int C_mltmi_drmplt(int mode, int m, int32_t ints[2], char* flag, double plot[11]
 }
 namespace qz::mlt {
 inline constexpr int kPlotReals = 11;
-// Sets plot integer 0 to `flag` and the plot doubles 0 to 7 of model m (the
-// others 0), for tests of the functions that read the plot frame.
-void set_plot(int m, int flag, const double (&reals)[8]);
+// Sets plot integer 0 to `flag` and the plot doubles of model m, for tests
+// of the functions that read the plot frame.
+void set_plot(int m, int flag, const double (&reals)[kPlotReals]);
 }  // namespace qz::mlt
 
 // ---- current-slot save ----

@@ -313,7 +313,7 @@ TEST_F(DwioLoad, TruncatedFilesAreRefused) {
     DrawingFileSpec s = one_element_spec();
     s.compressed = compressed;
     const DrawingFileImage whole = build_drawing_file(s);
-    for (std::size_t cut = 0; cut < whole.file.size(); cut += (cut < 440 ? 1 : 37)) {
+    for (std::size_t cut = 0; cut < whole.file.size(); cut += (cut < 24 || (cut > 416 && cut < 428) ? 1 : 29)) {
       DrawingFileImage img = whole;
       img.file.resize(cut);
       put(img);

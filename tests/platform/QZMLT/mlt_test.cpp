@@ -94,7 +94,7 @@ TEST_F(CleanState, PlotDataPerModel) {
   double plot[qz::mlt::kPlotReals] = {};
   EXPECT_EQ(C_mltmi_drmplt(0, m, ints, &flag, plot, text), 0);
   EXPECT_EQ(ints[0], 0) << "no plot frame yet";
-  const double reals[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+  const double reals[qz::mlt::kPlotReals] = {1, 2, 3, 4, 5, 6, 7, 8};
   qz::mlt::set_plot(m, 1, reals);
   EXPECT_EQ(C_mltmi_drmplt(0, m, ints, &flag, plot, text), 0);
   EXPECT_EQ(ints[0], 1);
