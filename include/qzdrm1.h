@@ -393,6 +393,22 @@ QZ_API int C_cmpat_drmfck2(const char* type, const char* field);
  * header compaction under QZPF2 word 46 = 2, 90 a failed model check).
  * Other modes: 0. */
 QZ_API int C_cmpat_drmmdlut(int mode);
+/* Erase step and pack of the active model before filing: the erase-step
+ * flags in V2V3MD words 6014, 6015, 7522 (queried for an older model type
+ * only) and 7523; the kind-5100 item of element 1, the symbol erase and
+ * warnings 110 and 111 for older model types only; parts data, part-detail
+ * data (warning 456), structure data (457), with QZPF3 word 68 = 1 broken
+ * type-25 (487) and type-2003 (488) elements as flagged; group view mode
+ * ended; raster data erased when QZPF3 word 71 is 1. Then the pack and,
+ * when the compatibility field marks nothing, the header compaction and
+ * model check (0, 80, 90 as C_cmpat_drmmdlut mode 3). */
+QZ_API int C_cmpat_drmfldl(void);
+/* Sets the four erase-step flags as C_cmpat_drmfldl does (all 0 for the
+ * current model type). */
+QZ_API void C_cmpat_drmflck(void);
+/* The erase step without looking at the flags, then C_cmpat_drmmdlut(3);
+ * its result, also in *status. */
+QZ_API int C_cmpat_drmfldlx(int32_t* status);
 
 QZ_END_DECLS
 

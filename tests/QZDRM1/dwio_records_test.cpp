@@ -309,3 +309,50 @@ TEST_F(Compatibility, PackResultFollowsTheChecks) {
 
 }  // namespace
 }  // namespace qz::test
+
+namespace qz::test {
+namespace {
+
+using EraseStep = DwioFixture;
+
+TEST_F(EraseStep, OlderModelsLoseWhatTheirReaderCannotTake) {
+  struct Case {
+    int type;
+    bool queries;  // the three flag queries, the item removal and the symbol erase ran
+  } cases[] = {{2, true}, {1, true}, {3, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    qz::outside::reset();
+    qz::display::reset();
+    const int m = C_mltmi_miopen(64, 128);
+    C_mltmi_micrnt(m);
+    C_mltmi_miactv(m);
+    qz::host::ElementBuilder b(m);
+    b.model_header();
+    b.view();
+    C_mltmi_pviadd(m, 8, 8, 8);
+    qz::cvt::set_model_type(c.type);
+    for (const char* q : {"C_meqry_pdchk", "C_mgqry_chkstc", "C_meqry_chkbkout", "C_parts_ckexstrp"})
+      qz::outside::set_answer(q, 1);
+    QZPF3.word(68) = 1;
+    C_cmpat_drmfldl();
+    const std::vector<std::string> log = qz::display::log();
+    const auto ran = [&](const std::string& name) {
+      return std::any_of(log.begin(), log.end(), [&](const std::string& l) { return l.rfind(name, 0) == 0; });
+    };
+    EXPECT_EQ(ran("C_meqry_pdchk"), c.queries);
+    EXPECT_EQ(ran("C_init1_gtsymcnt"), c.queries);
+    EXPECT_TRUE(ran("C_parts_destryrp")) << "the parts step runs for every type";
+    const std::vector<int> expected = c.queries ? std::vector<int>{456, 457, 487, 488, 110} : std::vector<int>{488};
+    EXPECT_EQ(qz::outside::warnings(), expected);
+    EXPECT_EQ(V2V3MD.word(6014), c.queries ? 1 : 0);
+    EXPECT_EQ(MDLCTL.word(0), 0);
+    C_cmpat_drmflck();
+    EXPECT_EQ(V2V3MD.word(7523), c.queries ? 1 : 0) << "the pre-check leaves the parts flag 0 for type 3";
+    C_mltmi_miclos(m);
+  }
+  qz::cvt::clear_model_type();
+}
+
+}  // namespace
+}  // namespace qz::test
