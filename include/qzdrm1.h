@@ -403,6 +403,15 @@ QZ_API int C_cmpat_drmmdlut(int mode);
  * when the compatibility field marks nothing, the header compaction and
  * model check (0, 80, 90 as C_cmpat_drmmdlut mode 3). */
 QZ_API int C_cmpat_drmfldl(void);
+/* The model copy for the host, under the caller's key: mode 1 keeps a copy
+ * of the current model under key (*result 0; *model_key the current
+ * model's key attribute 1 when kept, else 0) and remembers its show
+ * attribute 3; mode 2 restores the model found under *model_key from the
+ * copy, gives it the remembered show attribute and makes it active; mode 3
+ * packs the current model (*result 40 when the pack fails), makes the copy
+ * active and shown and hides the model found under *model_key. Null
+ * pointers: nothing done. */
+QZ_API void C_cmpat_drmmdlut_x(int mode, int key, int32_t* model_key, int32_t* result);
 /* Sets the four erase-step flags as C_cmpat_drmfldl does (all 0 for the
  * current model type). */
 QZ_API void C_cmpat_drmflck(void);

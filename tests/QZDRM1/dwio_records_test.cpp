@@ -356,3 +356,38 @@ TEST_F(EraseStep, OlderModelsLoseWhatTheirReaderCannotTake) {
 
 }  // namespace
 }  // namespace qz::test
+
+namespace qz::test {
+namespace {
+
+TEST_F(Compatibility, HostModelCopyUnderItsKey) {
+  const int m = C_mltmi_miopen(64, 128);
+  C_mltmi_micrnt(m);
+  C_mltmi_miactv(m);
+  C_mltmi_miattr(m, 1, 4711);
+  C_mltmi_miattr(m, 3, 1);
+  qz::host::ElementBuilder b(m);
+  b.model_header();
+  b.view();
+  const std::vector<std::int32_t> before = b.raw().snapshot();
+  int32_t model_key = -1, result = -1;
+  C_cmpat_drmmdlut_x(1, 8000, &model_key, &result);
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(model_key, 4711);
+  const int copy = C_mltmi_mifind(8000);
+  ASSERT_NE(copy, 0);
+  C_cmpat_drmmdlut_x(3, 8000, &model_key, &result);
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(MD.active(), copy);
+  EXPECT_EQ(C_mltmi_miqatr(copy, 3), 1);
+  EXPECT_EQ(C_mltmi_miqatr(m, 3), 0);
+  b.point(3.0, 4.0);
+  C_cmpat_drmmdlut_x(2, 8000, &model_key, &result);
+  EXPECT_EQ(b.raw().snapshot(), before);
+  EXPECT_EQ(C_mltmi_miqatr(m, 3), 1) << "the saved show attribute";
+  EXPECT_EQ(MD.active(), m);
+  EXPECT_EQ(C_mltmi_mifind(8000), 0);
+}
+
+}  // namespace
+}  // namespace qz::test

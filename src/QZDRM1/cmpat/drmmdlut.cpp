@@ -58,3 +58,31 @@ QZ_EXTERN_C QZ_API int C_cmpat_drmmdlut(int mode) {
   }
   return 0;
 }
+
+namespace {
+int msho = 0;  // show attribute saved by C_cmpat_drmmdlut_x mode 1
+}
+
+QZ_EXTERN_C QZ_API void C_cmpat_drmmdlut_x(int mode, int key, int32_t* model_key, int32_t* result) {
+  if (model_key == nullptr || result == nullptr) return;
+  if (mode == 1) {
+    *result = 0;
+    *model_key = 0;
+    const int current = MD.current();
+    msho = C_mltmi_miqatr(current, 3);
+    if (C_mdlut_mdlsave(current, key) == 0) *model_key = C_mltmi_miqatr(current, 1);
+  } else if (mode == 2) {
+    const int model = C_mltmi_mifind(*model_key);
+    C_mdlut_mdlrstr(model, key);
+    C_mltmi_miattr(model, 3, msho);
+    C_mltmi_miactv(model);
+    C_group_chggpmdl();
+    C_group_inttmp();
+  } else if (mode == 3) {
+    if (C_cmpat_drmmdlut(3) != 0) *result = 40;
+    const int copy = C_mltmi_mifind(key);
+    C_mltmi_miactv(copy);
+    C_mltmi_miattr(copy, 3, 1);
+    C_mltmi_miattr(C_mltmi_mifind(*model_key), 3, 0);
+  }
+}
