@@ -362,6 +362,127 @@ QZ_API int C_uexit_execute(int kind, UserExitDrawing drawing, int* exit_code_wor
  * off and the file number to 0 (the state at load). */
 QZ_API void C_uexit_reset(void);
 
+/* ---- dwio: drawing files, new drawing, application-data and pv records ----
+ * Volume kind (first argument): 0 native volume (storage calls with host,
+ * path part, group, user and the 20-character blank-padded drawing name),
+ * 1 counterpart volume (the drawing is already in a local work file, read
+ * by the older-format loader), 2 operating-system-directory volume (the
+ * _c_ storage calls with host, the directory in the user argument, and the
+ * file name C_dwio_exosnm mode 1 makes of the name).
+ *
+ * Drawing file: a 20-byte header of five 32-bit words (total length,
+ * parameter length 400, header array end, data array end, reserved), the
+ * 400-byte DrawingParameterBlock, the model word, the header words 1 to
+ * end - 1 and the data words 1 to end - 1; big-endian unless bit 0x80 of
+ * byte 0 is set (then every number but the total length is little-endian).
+ * An array end of 1 means the array lies in application-data record 5001
+ * (header) or 5002 (data). */
+#define QZ_DWIO_FILE_NAME 25   /* room of a file name made by C_dwio_exosnm mode 1 */
+#define QZ_DWIO_HEADER_BYTES 20
+#define QZ_DWIO_BLOCK_BYTES 400
+#define QZ_DWIO_MAX_WORDS 16777216 /* most words of one array */
+/* Name conversion of operating-system-directory volumes. Mode 1: file :=
+ * the 20-byte name without its trailing blanks (a name of blanks only keeps
+ * them) followed by the configured extension (room QZ_DWIO_FILE_NAME).
+ * Mode 2: name := the zero-terminated file name without a trailing
+ * extension that equals the configured one (case-sensitive, exactly 4
+ * characters with its '.'), blank-padded to 20 characters; at most 20
+ * characters and a terminator are written (room 21). Other modes and null
+ * arguments do nothing. Result 0. */
+QZ_API int C_dwio_exosnm(int mode, char* name, char* file);
+/* Creates the empty model of a new drawing named name (20 bytes): sizes
+ * from MIMG1 words 1005 and 1006, or QZ_DWIO_MAX_WORDS each when large is
+ * non-zero; element 1, the view "PV" made active, the drawing records of a
+ * new drawing, the model type of the file options. kind, host, path, group
+ * and user are not used. The current and active models are as before.
+ * 0 and *model; 100 the model table is full (MD word 1 is 999 or more);
+ * 200 no model could be opened. */
+QZ_API int C_dwio_mistart(int kind, int large, const char* host, const char* path, const char* group,
+                          const char* user, const char* name, int32_t* model);
+/* Reads a stored drawing into a new model (see the file layout above).
+ * 0 and *model; 1 not stored; 10 larger than the configured sizes (MIMG1
+ * words 1005 and 1006, both positive, unless large) or an older-format check
+ * failed; 31, 60, 65 storage results; 40 a compatibility pair of the file
+ * marks it unreadable, or a refused model type change; 50 a type code of
+ * another program; 99 any other storage failure and every damaged file (a
+ * parameter length other than 400, an array end below 1 or above
+ * QZ_DWIO_MAX_WORDS + 1, a model word that is no header index at or below
+ * the header end, a record length that is no multiple of 4, a failed
+ * record query, a short read); 100 the model table is full; 200 no model
+ * could be opened or sized; 300 older-format loader result 5. On failure
+ * no model is left open, *model is 0 and the current and active models are
+ * as before; the drawing file is never left open. */
+QZ_API int C_dwio_miload(int kind, int large, const char* host, const char* path, const char* group,
+                         const char* user, const char* name, int32_t* model);
+/* Reads application-data record 20000 of the drawing into model's pv item;
+ * *found 1 when read. 0 (also when there is none); 99 a read failed or the
+ * record is short; 200 the model table refused the pv item. Kind 1 and
+ * other kinds: 0 without touching storage. */
+QZ_API int C_dwio_pvread(int kind, int model, const char* host, const char* path, const char* group,
+                         const char* user, const char* name, int32_t* found);
+/* Writes model's pv item as record 20000 (36-byte head of sizes a, b, c,
+ * setting byte d and four big-endian doubles, then the image); *written 1
+ * when written. 0 (also without a pv item); 99 the record could not be
+ * opened or written. Kind 1 and other kinds: 0 without touching storage. */
+QZ_API int C_dwio_pvwrite(int kind, int model, const char* host, const char* path, const char* group,
+                          const char* user, const char* name, int32_t* written);
+/* Thin application-data record calls for the host: open record `record`
+ * (access 1 read, 2 write `length` bytes), read up to *count bytes (*count
+ * := the number read), write count bytes, close. 0, or 99 for any non-zero
+ * storage result; kinds other than 0 and 2: 0 without touching storage. */
+QZ_API int C_dwio_aplopen(int kind, int compress, int access, const char* host, const char* path,
+                          const char* group, const char* user, const char* name, int record, int length,
+                          int32_t* handle);
+QZ_API int C_dwio_aplread(int kind, int32_t handle, int32_t* count, void* buffer);
+QZ_API int C_dwio_aplwrite(int kind, int32_t handle, const void* buffer, int count);
+QZ_API int C_dwio_aplclose(int kind, int32_t handle);
+
+/* ---- cmpat: model checks around filing ----
+ * Compatibility attributes: the 16-byte field at block offset 68. Bytes 0
+ * to 9 hold feature pairs (masks 0x80/0x40, 0x20/0x10, 0x08/0x04,
+ * 0x02/0x01: feature present / reader must refuse); the first two pairs of
+ * byte 0 are not tested. */
+/* Clears bytes 0 to 9 of field and sets bit numbers 8 and 9 (plot size only:
+ * plot integer 1 of the current model is 2) and 10 and 11 (the drawing
+ * needs the newer format: raster data, a plot definition or protection data
+ * that ask for it, unless QZPF3 word 71 is 1) with C_func2_zsetb. */
+QZ_API void C_cmpat_drmfck(char* field);
+/* 3 when the first two bytes of the 4-byte type code differ from MDINF2
+ * word 1's; else 2 when a tested pair has both bits set; else 1 when a
+ * tested pair has its first bit set; else 0. */
+QZ_API int C_cmpat_drmfck2(const char* type, const char* field);
+/* Model copy around filing: mode 1 keeps a copy of the current model (10
+ * when it cannot), mode 2 puts it back (20 when it cannot) and rebuilds
+ * the selection bitmaps, mode 3 packs the current model (0, 80 a failed
+ * header compaction under QZPF2 word 46 = 2, 90 a failed model check).
+ * Other modes: 0. */
+QZ_API int C_cmpat_drmmdlut(int mode);
+/* Erase step and pack of the active model before filing: the erase-step
+ * flags in V2V3MD words 6014, 6015, 7522 (queried for an older model type
+ * only) and 7523; the kind-5100 item of element 1, the symbol erase and
+ * warnings 110 and 111 for older model types only; parts data, part-detail
+ * data (warning 456), structure data (457), with QZPF3 word 68 = 1 broken
+ * type-25 (487) and type-2003 (488) elements as flagged; group view mode
+ * ended; raster data erased when QZPF3 word 71 is 1. Then the pack and,
+ * when the compatibility field marks nothing, the header compaction and
+ * model check (0, 80, 90 as C_cmpat_drmmdlut mode 3). */
+QZ_API int C_cmpat_drmfldl(void);
+/* The model copy for the host, under the caller's key: mode 1 keeps a copy
+ * of the current model under key (*result 0; *model_key the current
+ * model's key attribute 1 when kept, else 0) and remembers its show
+ * attribute 3; mode 2 restores the model found under *model_key from the
+ * copy, gives it the remembered show attribute and makes it active; mode 3
+ * packs the current model (*result 40 when the pack fails), makes the copy
+ * active and shown and hides the model found under *model_key. Null
+ * pointers: nothing done. */
+QZ_API void C_cmpat_drmmdlut_x(int mode, int key, int32_t* model_key, int32_t* result);
+/* Sets the four erase-step flags as C_cmpat_drmfldl does (all 0 for the
+ * current model type). */
+QZ_API void C_cmpat_drmflck(void);
+/* The erase step without looking at the flags, then C_cmpat_drmmdlut(3);
+ * its result, also in *status. */
+QZ_API int C_cmpat_drmfldlx(int32_t* status);
+
 QZ_END_DECLS
 
 #endif

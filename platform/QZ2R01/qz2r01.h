@@ -31,3 +31,10 @@ std::vector<int> deleted();
 // left alone.
 void reset();
 }  // namespace qz::raster
+
+// ---- raster data presence ----
+extern "C" {
+// 0 when the current model holds raster data, else 1 (the default; a test
+// sets 0 with qz::outside::set_answer("C_raster_gtptr", 0)); *work := 0.
+int C_raster_gtptr(int* work);
+}

@@ -32,3 +32,10 @@ const std::vector<OpenCall>& open_calls();
 void refuse_next(int code);
 void reset();
 }  // namespace qz::fl1
+
+// ---- plot definition check ----
+extern "C" {
+// 1 when the current model's plot definition needs the newer drawing format
+// (mode 2 asks that); 0 unless a test sets another.
+int C_fkpl1_xmpldfc(int mode);
+}

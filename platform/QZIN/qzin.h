@@ -35,3 +35,11 @@ namespace qz::in {
 std::vector<int> intsym_calls();
 void reset();
 }  // namespace qz::in
+
+// ---- symbol flags ----
+extern "C" {
+// Count of symbols loaded from the system symbol file, and the symbol-file
+// flag; 0 each unless a test sets another (qz::outside::set_answer).
+int C_init1_gtsymcnt(void);
+int C_init1_gtqzsifg(void);
+}

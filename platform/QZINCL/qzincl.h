@@ -127,6 +127,21 @@ struct ModelDirectory {
   ModelSlot* slot(std::int32_t m) {
     return (m >= 1 && m <= kMaxModel) ? &slots[m] : nullptr;
   }
+
+  // Slot words the host keeps beside the four array words: slot word
+  // 5 + 7 x (m - 1) is 1 while model m is open, slot word 11 + 7 x (m - 1)
+  // the address of its 400-byte drawing parameter block (owned by the model
+  // table). Word 1 of MD is the number of open models.
+  std::int32_t slot_in_use[kMaxModel + 1];       // [m]: 1 while model m is open
+  unsigned char* slot_parameters[kMaxModel + 1];  // [m]: the model's parameter block
+  // Slot word 5 + 7 x (m - 1); 0 for a number that is no model number.
+  std::int32_t in_use(std::int32_t m) const { return (m >= 1 && m <= kMaxModel) ? slot_in_use[m] : 0; }
+  // Slot word 11 + 7 x (m - 1); nullptr for a number that is no model number.
+  unsigned char* parameter_block(std::int32_t m) const {
+    return (m >= 1 && m <= kMaxModel) ? slot_parameters[m] : nullptr;
+  }
+  // Word 1: the number of open models.
+  std::int32_t& open_models() { return w[1]; }
 };
 
 // One page of the selection bitmaps, covering 6,400 element slots. The host

@@ -1,40 +1,39 @@
-// Table of open models stand-in: the plot data of each model, as the
-// drawing's plot definition leaves them.
+// Table of open models stand-in: the plot data of each model, kept in its
+// drawing parameter block (plot integers at 224 and 228, plot flag at 64,
+// eleven plot doubles at 232, plot text at 320).
 //
-// Workload: one read per entry of a function that fits to the plot frame.
-#include <array>
-#include <map>
+// Workload: one read per entry of a function that fits to the plot frame,
+// one write per drawing load.
+#include <cstring>
 
+#include "mlt_model_extras.h"
 #include "qzmlt.h"
 
 namespace {
-struct Plot {
-  int flag = 0;
-  std::array<double, qz::mlt::kPlotReals> reals{};
-};
-std::map<int, Plot> g_plots;
+constexpr std::size_t kInts = 224, kFlag = 64, kDoubles = 232, kText = 320;
 }  // namespace
 
-extern "C" int C_mltmi_drmplt(int mode, int m, int* flag, int32_t* b, double plot[8], int32_t* d) {
-  if (flag != nullptr) *flag = 0;
-  if (mode != 0 || !qz::mlt::is_open(m)) return 1;
-  const auto it = g_plots.find(m);
-  const Plot p = it != g_plots.end() ? it->second : Plot{};
-  if (flag != nullptr) *flag = p.flag;
-  if (plot != nullptr) {
-    for (int i = 0; i < qz::mlt::kPlotReals; ++i) plot[i] = p.reals[static_cast<std::size_t>(i)];
-  }
-  if (b != nullptr) *b = 0;
-  if (d != nullptr) *d = 0;
+extern "C" int C_mltmi_drmplt(int mode, int m, int32_t ints[2], char* flag, double plot[11], char text[40]) {
+  qz::mlt::detail::ModelExtras* x = qz::mlt::detail::extras(m);
+  if (x == nullptr || (mode != 0 && mode != 1)) return 1;
+  unsigned char* b = x->block.data();
+  const auto move = [mode](unsigned char* field, void* arg, std::size_t n) {
+    if (arg == nullptr) return;
+    if (mode == 0) std::memcpy(arg, field, n);
+    else std::memcpy(field, arg, n);
+  };
+  move(b + kInts, ints, 8);
+  move(b + kFlag, flag, 1);
+  move(b + kDoubles, plot, 8 * qz::mlt::kPlotReals);
+  move(b + kText, text, 40);
   return 0;
 }
 
 namespace qz::mlt {
 void set_plot(int m, int flag, const double (&reals)[kPlotReals]) {
-  Plot p;
-  p.flag = flag;
-  for (int i = 0; i < kPlotReals; ++i) p.reals[static_cast<std::size_t>(i)] = reals[i];
-  g_plots[m] = p;
+  int32_t ints[2] = {flag, 0};
+  double plot[kPlotReals] = {};
+  for (int i = 0; i < kPlotReals; ++i) plot[i] = reals[i];
+  C_mltmi_drmplt(1, m, ints, nullptr, plot, nullptr);
 }
-void reset_plot() { g_plots.clear(); }
 }  // namespace qz::mlt

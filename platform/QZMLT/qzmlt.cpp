@@ -3,8 +3,10 @@
 
 #include <array>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
+#include "mlt_model_extras.h"
 #include "qzincl.h"
 
 namespace {
@@ -15,6 +17,7 @@ struct OpenModel {
   bool open = false;
   qz::WordBlock<decltype(MODEL)::kWords> saved{};  // MODEL while not current
   std::array<int, kAttributes + 1> attributes{};   // attributes[1..16]
+  std::unique_ptr<qz::mlt::detail::ModelExtras> extras;  // parameter block, size record, pv item
 };
 
 std::array<OpenModel, qz::kMaxModel + 1>& table() {
@@ -48,7 +51,11 @@ extern "C" int C_mltmi_miopen(int header_words, int data_words) {
   s = {static_cast<std::uint32_t>(hw), h, static_cast<std::uint32_t>(dw), d};
   OpenModel& om = table()[m];
   om = OpenModel{};
+  om.extras = std::make_unique<qz::mlt::detail::ModelExtras>();
   om.open = true;
+  MD.slot_in_use[m] = 1;
+  MD.slot_parameters[m] = om.extras->block.data();
+  ++MD.open_models();
   om.saved.word(2) = 1;   // data end
   om.saved.word(3) = 1;   // first free header slot (none free)
   om.saved.word(4) = 1;   // header end
@@ -67,6 +74,9 @@ extern "C" int C_mltmi_miclos(int m) {
   std::free(s.data_block);
   s = qz::ModelSlot{};
   table()[m] = OpenModel{};
+  MD.slot_in_use[m] = 0;
+  MD.slot_parameters[m] = nullptr;
+  if (MD.open_models() > 0) --MD.open_models();
   if (MD.current() == m) {
     MD.current() = 0;
     MODEL.clear();
@@ -122,6 +132,10 @@ extern "C" int C_mltmi_mistrv(int op) {
   return 1;
 }
 
+namespace qz::mlt::detail {
+ModelExtras* extras(int m) { return open_model(m) ? table()[m].extras.get() : nullptr; }
+}  // namespace qz::mlt::detail
+
 namespace qz::mlt {
 Traversal traversal() { return g_traversal; }
 const std::vector<Traversal>& traversal_calls() { return g_traversal_calls; }
@@ -142,7 +156,6 @@ void reset() {
   g_traversal_saves.clear();
   g_traversal_calls.clear();
   g_close_calls.clear();
-  reset_plot();
   reset_micsav();
 }
 std::vector<int> close_calls() { return g_close_calls; }

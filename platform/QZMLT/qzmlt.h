@@ -70,19 +70,21 @@ void reset();
 
 // ---- plot data per model ----
 extern "C" {
-// Mode 0 reads the plot data of open model m: *flag := its plot flag (0
-// while the drawing has no plot frame), plot[0..7] := its plot reals (the
-// window functions use 0-1 a corner point, 3 the frame angle in radians, 5
-// and 6 the two side lengths), and the one-word work areas *b and *d := 0.
-// Result 0; 1 (flag 0, the rest untouched) when m is not open or the mode is
-// not 0.
-int C_mltmi_drmplt(int mode, int m, int* flag, int32_t* b, double plot[8], int32_t* d);
+// Plot data of open model m, over its parameter block (fields 224, 228, 64,
+// 232 and 320). Mode 0 gets: ints[0..1] := the two plot integers (integer 0
+// is non-zero while the drawing has a plot frame), *flag := the plot flag
+// byte, plot[0..10] := the eleven plot doubles (the window functions use 0-1
+// a corner point, 3 the frame angle in radians, 5 and 6 the two side
+// lengths), text[0..39] := the plot text. Mode 1 sets the same fields from
+// the arguments. Null arguments are skipped. Result 0; 1 when m is not open
+// or the mode is neither 0 nor 1 (nothing read or written).
+int C_mltmi_drmplt(int mode, int m, int32_t ints[2], char* flag, double plot[11], char text[40]);
 }
 namespace qz::mlt {
-inline constexpr int kPlotReals = 8;
-// Sets the plot flag and reals of model m (kept until reset_plot or reset).
+inline constexpr int kPlotReals = 11;
+// Sets plot integer 0 to `flag` and the plot doubles of model m, for tests
+// of the functions that read the plot frame.
 void set_plot(int m, int flag, const double (&reals)[kPlotReals]);
-void reset_plot();
 }  // namespace qz::mlt
 
 // ---- current-slot save ----
@@ -102,24 +104,86 @@ int micsav_remembered();
 void reset_micsav();
 }  // namespace qz::mlt
 
-// ---- drawing log and drawing text per model ----
+// ---- drawing records per model ----
+//
+// Every open model owns a 400-byte DrawingParameterBlock (the block a drawing
+// file stores after its header; its address is MD slot word 11 + 7 x (m - 1),
+// MD.parameter_block(m)), zeroed at the open. The record calls below set
+// (mode 1) or get (mode 0) fields of it; each returns 0, or 1 (nothing done)
+// when m is not open, the mode is neither 0 nor 1 or an argument is null.
 extern "C" {
-// Reads entry `which` (0 creation, 1 last update) of the drawing log of
-// open model m: date := the year (4 characters) and the day of the year (3
-// characters), zero-terminated (8 bytes); time := hour and minute (4
-// characters and a zero, 5 bytes). work and work2 are the caller's 8-byte
-// work area (zeroed). Result 0; 1 when m is not open, mode is not 0, which
-// is not 0 or 1 or the entry was never written (date and time then empty).
-int C_mltmi_drmlog(int mode, int m, int which, char* work, char* time, char* date, char* work2);
-// The drawing text of open model m into text (100 bytes, zero-terminated,
-// empty when none was set). Result 0; 1 for a closed model or mode not 0.
-int C_mltmi_drmtxt(int mode, int m, char* text);
+// Size record (not in the block): total length, parameter length and the
+// reserved word of the drawing file header.
+int C_mltmi_dwsiz(int mode, int m, int32_t* total, int32_t* parameters, int32_t* reserved);
+// Security byte (block byte 65) and the 8-byte password (block 8).
+int C_mltmi_drmsec(int mode, int m, char* security, char password[8]);
+// Name field (40 bytes from block 20: the 20-byte name and 20 unused bytes),
+// type code (4, block 60), attribute and raster bytes (2, block 66) and the
+// 16-byte compatibility attributes (block 68).
+int C_mltmi_drmatr(int mode, int m, char name[40], char type[4], char attributes[2], char compat[16]);
+// Drawing text (100 bytes, block 84).
+int C_mltmi_drmtxt(int mode, int m, char text[100]);
+// Log entry 0 (creation, block 184-203) or 1 (update, block 204-223): user
+// ID (8), time (4), date (8), and three attribute bytes, which are
+// compatibility bytes 10, 12, 13 for entry 0 and 11, 14, 15 for entry 1.
+// Another entry gives 1.
+int C_mltmi_drmlog(int mode, int m, int entry, char uid[8], char time[4], char date[8], char attributes[3]);
+// Time stamp of model m (six values as the storage service's stamps).
+// mistim sets it, miqtim gets it; 0, 1 when m is not open.
+int C_mltmi_mistim(int m, const int32_t stamp[6]);
+int C_mltmi_miqtim(int m, int32_t stamp[6]);
+// Password (8 bytes) alone: mispwd sets, miqpwd gets; security byte alone:
+// missec sets. 0, 1 when m is not open.
+int C_mltmi_mispwd(int m, const char password[8]);
+int C_mltmi_miqpwd(int m, char password[8]);
+int C_mltmi_missec(int m, char security);
+// Sizes array `which` (0 header, 1 data) of model m to hold at least `end`
+// words (words 1 to end), keeping its words and zeroing the new ones; a
+// smaller end keeps the array. 0; 1 when m is not open, which is not 0 or 1,
+// end is below 1 or above 16,777,216, or memory runs out (array unchanged).
+int C_mltmi_miexp(int m, int which, int end);
+// The model whose attribute 1 (its key) is `key`, 0 when none.
+int C_mltmi_mifind(int key);
 }
 namespace qz::mlt {
-// Writes a log entry of model m: year, day of the year, hour and minute.
+// Test settings over the same block: log entry `which` of model m with the
+// date "YYYYDDD " (year, day of the year) and the time "HHMM" (the user ID
+// and the attribute bytes blank), and the drawing text (zero bytes after
+// it, cut to 100).
 void set_drawing_log(int m, int which, int year, int day_of_year, int hour, int minute);
-// Sets the drawing text of model m (cut to 99 characters).
 void set_drawing_text(int m, const char* text);
-// Forgets every log entry and drawing text.
-void reset_drawing_log();
 }  // namespace qz::mlt
+
+// ---- pv item per model ----
+extern "C" {
+// The pv item's image bytes of model m and its three size values; nullptr
+// (sizes untouched) when the model has none or is not open.
+unsigned char* C_mltmi_pviget(int m, int* a, int* b, int* c);
+// Creates (or replaces) the pv item of model m with sizes a, b, c (each 0 to
+// 255): (c x b x a) / 8 + 1024 zeroed image bytes. Their address, nullptr
+// when m is not open or a size is out of range.
+unsigned char* C_mltmi_pviadd(int m, int a, int b, int c);
+// Setting byte and four doubles of the pv item: pvgauto gets, pvsauto sets.
+// 0; 1 when m is not open or has no pv item.
+int C_mltmi_pvgauto(int m, int* d, double settings[4]);
+int C_mltmi_pvsauto(int m, int d, const double settings[4]);
+}
+namespace qz::mlt {
+// Length of a pv image of sizes a, b, c.
+inline int pv_image_bytes(int a, int b, int c) { return (c * b * a) / 8 + 1024; }
+}  // namespace qz::mlt
+
+// ---- model copies ----
+extern "C" {
+// Keeps a copy of open model m (arrays, MODEL words, parameter block, size
+// record, pv item) in a new model whose attribute 1 is `key`, which
+// C_mltmi_mifind then finds; an earlier copy under the key is replaced. The
+// current and active models do not change. 0; 1 when m is not open or key
+// is 0; 2 when no model can be opened for the copy.
+int C_mdlut_mdlsave(int m, int key);
+// Puts the copy kept under `key` back into model m and closes the copy
+// (the current and active models do not change; m keeps its attributes).
+// 0; 1 when m is not open or no copy is kept under key; 2 out of memory
+// (m unchanged, the copy kept).
+int C_mdlut_mdlrstr(int m, int key);
+}

@@ -92,7 +92,8 @@ int C_dwg_seek(int32_t handle, int whence, int offset, int32_t* position);
 int C_dwg_close(int32_t handle);
 int C_dwg_c_close(int32_t handle);
 /* Format version of a stored drawing: *version 3 for files with a 20-byte
- * header and a 400-byte parameter block (either byte order), else 2;
+ * header and a 400-byte parameter block (either byte order), else 2 (also
+ * for that layout with the older format's version 2 in its reserved word);
  * information[0] its declared total length, [1] its size in bytes.
  * 0, 2 not stored, 3 directory missing, 60. */
 int C_dwg_getdwgv(const char* host, const char* path, const char* group, const char* user,

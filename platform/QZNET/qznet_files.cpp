@@ -226,7 +226,11 @@ int dwg_version(const Target& t, int32_t* version, int32_t information[2]) {
   const bool little = (head[0] & 0x80) != 0;
   const uint32_t param = little ? (head[4] | (head[5] << 8) | (head[6] << 16) | (static_cast<uint32_t>(head[7]) << 24))
                                 : ((static_cast<uint32_t>(head[4]) << 24) | (head[5] << 16) | (head[6] << 8) | head[7]);
-  if (version != nullptr) *version = (got == 20 && param == 400) ? 3 : 2;
+  const uint32_t reserved = little ? (head[16] | (head[17] << 8) | (head[18] << 16) | (static_cast<uint32_t>(head[19]) << 24))
+                                   : ((static_cast<uint32_t>(head[16]) << 24) | (head[17] << 16) | (head[18] << 8) | head[19]);
+  // The older format keeps the current layout with its format version in
+  // the reserved word (qz::cvt::kOlderFormatVersion of the conversion stand-in).
+  if (version != nullptr) *version = (got == 20 && param == 400 && reserved != 2) ? 3 : 2;
   if (information != nullptr) {
     information[0] = static_cast<int32_t>(total);
     information[1] = size;

@@ -27,3 +27,11 @@ State& state();
 }  // namespace qz::parts1
 
 #include "parts1_nesting.h"  // nesting lists, step outwards, shared references
+
+// ---- parts data around filing ----
+extern "C" {
+// Destroys the parts data of `model` that must go before filing.
+void C_parts_destryrp(int model);
+// Non-zero when the current model holds such data; 0 unless a test sets another.
+int C_parts_ckexstrp(void);
+}

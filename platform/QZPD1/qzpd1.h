@@ -77,3 +77,15 @@ int selection_mode();
 // Forgets the log and the mode (also done by reset()).
 void reset_selection();
 }  // namespace qz::pdu
+
+// ---- protection data across drawing formats ----
+// Recorded in the display log under their names; answers through
+// qz::outside::set_answer.
+extern "C" {
+// Converts the protection data of the current model after a load.
+void C_pdu_cvtpdset(void);
+// Non-zero when the protection data need the newer drawing format (default 0).
+int C_pdu_chkver(void);
+// Prepares the protection data for filing in an older format.
+void C_pdu_filver(int mode);
+}

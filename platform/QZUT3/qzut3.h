@@ -49,3 +49,10 @@ void C_errut_mwherrut(int kind, int flag, int code);
 // "C_errut_pop_errut".
 void C_errut_pop_errut(void);
 }
+
+// ---- warning queue ----
+extern "C" {
+// Queues warning `code` for the caller to show later (recorded as
+// "C_errut_warning_set code"; qz::outside::warnings() gives the queue).
+void C_errut_warning_set(int code);
+}

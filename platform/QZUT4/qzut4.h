@@ -275,3 +275,12 @@ std::vector<std::pair<int32_t, int>> av_index(int model);
 // The parts index of model m as last built.
 std::vector<int32_t> parts_index(int model);
 }  // namespace qz::cel
+
+// ---- detail-cell table of a model ----
+extern "C" {
+// Frees (frcel) and rebuilds (mkcel) the detail-cell table of `model`.
+// Recorded as "C_cel_frcel model" / "C_cel_mkcel model"; result 0 unless a
+// test set another (qz::outside::set_answer).
+int C_cel_frcel(int model);
+int C_cel_mkcel(int model);
+}

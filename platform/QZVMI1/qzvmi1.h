@@ -705,3 +705,23 @@ namespace qz::vmi1 {
 // Sets (null: removes) the model text of model m.
 void set_model_text(int m, const char* text);
 }  // namespace qz::vmi1
+
+// ---- new model and the checks before filing ----
+extern "C" {
+// Initialises the current, empty model of a new drawing: element 1, the
+// model-header element with its record, and a view with the identifier
+// "PV", made the active view. Recorded as "C_mgcrt_initm model". 0; 1 when
+// no model is current or a store is refused.
+int C_mgcrt_initm(void);
+// Non-zero when the current model holds data of the kind that must be
+// erased before filing in an older format: part-detail data (pdchk),
+// structure data (chkstc), type-25 elements with broken data (chkbkout).
+// Recorded under their names; 0 unless a test set another answer
+// (qz::outside::set_answer).
+int C_meqry_pdchk(void);
+int C_mgqry_chkstc(void);
+int C_meqry_chkbkout(void);
+// Consistency check of the current model after compaction: *status 0 (or
+// what a test set; 20 is a tolerated finding).
+void C_mgqry_mdlchk(int* status);
+}

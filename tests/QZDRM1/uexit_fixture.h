@@ -26,12 +26,10 @@ class UexitFixture : public DrmFixture {
   void SetUp() override {
     DrmFixture::SetUp();
     C_uexit_reset();
-    qz::mlt::reset_drawing_log();
     qz::parts1::reset_part_facts();
   }
   void TearDown() override {
     C_uexit_reset();
-    qz::mlt::reset_drawing_log();
     qz::parts1::reset_part_facts();
     qz_sysrt_use_real_date();
     DrmFixture::TearDown();

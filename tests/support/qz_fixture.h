@@ -38,6 +38,7 @@
 #include "sysrt.h"
 #include "sysrt_files.h"
 #include "winkrnl.h"
+#include "qz_outside.h"
 
 namespace qz::test {
 
@@ -64,7 +65,7 @@ inline void reset_process_state() {
   qz::dwm::reset();
   qz::fl1::reset();
   qz::clm::reset();
-  qz::cvt::set_model_type(3);
+  qz::cvt::clear_model_type();
   qz_sysrt_use_real_time();
   qz::ut2::reset_ptrcv2();
   qz::in::reset();
@@ -81,6 +82,7 @@ inline void reset_process_state() {
   qzk::reset();
   qznet::reset();
   qzidm::reset();
+  qz::outside::reset();
 }
 
 // A clean process with nothing open.

@@ -149,10 +149,15 @@ std::string outputfl_path(const Drawing& d) {
 // Creation (which 0) or update (1) stamp: year, month, day, hour, minute
 // (C_uexit_outputfl_date); empty when the drawing log has no such entry.
 std::string outputfl_date(int model, int which) {
-  std::array<char, 8> work{};
-  std::array<char, 8> time{};
-  std::array<char, 16> date{};
-  if (C_mltmi_drmlog(0, model, which, work.data(), time.data(), date.data(), work.data()) != 0) return {};
+  std::array<char, 8> uid{};
+  std::array<char, 8> time{};    // "HHMM", 4 bytes used
+  std::array<char, 16> date{};   // "YYYYDDD ", 8 bytes used
+  std::array<char, 4> attributes{};
+  if (C_mltmi_drmlog(0, model, which, uid.data(), time.data(), date.data(), attributes.data()) != 0) return {};
+  // An entry never written holds no digits.
+  for (std::size_t i = 0; i < 7; ++i) {
+    if (date[i] < '0' || date[i] > '9') return {};
+  }
   int month = 0, day = 0;
   C_tool2_drmday(date.data() + 2, &month, &day);
   std::array<char, 32> out{};

@@ -32,7 +32,7 @@ constexpr int kViewItem = 6;
 constexpr int kGroupItem = 1, kPlotItem = 2, kAllItem = 3;
 constexpr int kMenuPending = 5, kEnd = 6;
 constexpr int kRedrawFailed = 1, kWaitPrompt = 26;
-constexpr int kPlotReals = 8;
+constexpr int kPlotReals = 11;  // the plot doubles of the model's drawing records
 
 // The plot reals the plot-frame fit reads.
 constexpr int kCornerX = 0, kCornerY = 1, kAngle = 3, kHeight = 5, kWidth = 6;
@@ -40,11 +40,12 @@ constexpr int kCornerX = 0, kCornerY = 1, kAngle = 3, kHeight = 5, kWidth = 6;
 // 1 when the target model has plot data and the current model a type-3300
 // model-header element whose first data word is above 0.
 int check_plot_exist() {
-  int flag = 0;
-  int32_t b = 0, d = 0;
+  int32_t flag[2] = {};  // plot integers; integer 0 non-zero while there is a plot frame
+  char b = 0;
+  char d[40] = {};
   double plot[kPlotReals] = {};
-  C_mltmi_drmplt(0, qz::wn::target_model(), &flag, &b, plot, &d);
-  if (flag == 0) return 0;
+  C_mltmi_drmplt(0, qz::wn::target_model(), flag, &b, plot, d);
+  if (flag[0] == 0) return 0;
   ElementPointer element{0, 0};
   if (C_meqry_getmdlh(3300, &element) != 0) return 0;
   int32_t first = 0;
@@ -196,9 +197,10 @@ QZ_EXTERN_C QZ_API int C_fkwn1_mainwn(void) {
   if (check_plot_exist() == 0 || detail == 1) {
     DLM_menu_enabled(0, kMenu, kFits, kPlotItem);
   } else {
-    int flag = 0;
-    int32_t b = 0, d = 0;
-    C_mltmi_drmplt(0, qz::wn::target_model(), &flag, &b, plot, &d);
+    int32_t flag[2] = {};
+    char b = 0;
+    char d[40] = {};
+    C_mltmi_drmplt(0, qz::wn::target_model(), flag, &b, plot, d);
   }
   if (parts_model != 0 || detail != 0) DLM_menu_enabled(0, kMenu, kModes, kViewItem);
   int kind = 0;
