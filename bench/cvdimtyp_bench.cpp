@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "bench_model.h"
 #include "floor.h"
 #include "qzdm.h"
 #include "qzincl.h"
@@ -27,27 +28,8 @@ struct Model {
   int m = 0;
   bool saved = false;  // the sets carry their specific codes
   Model() {
-    m = C_mltmi_miopen(12 * (kElements + 1), kDataWords);
-    C_mltmi_micrnt(m);
-    C_mltmi_miactv(m);
-    const std::int32_t line_values[QZ_HEADER_VALUES] = {2, 1, 1};
-    const std::int32_t sub_values[QZ_HEADER_VALUES] = {3009, 0, 1};
-    const double line[5] = {0.0, 1.0, 0.0, 0.0, 10.0};
-    const double value[2] = {10.0, 0.0};
-    int status = 0;
-    for (int k = 0; k < kDimensions; ++k) {
-      ElementPointer members[3] = {};
-      C_mgcrt_stoelm(sub_values, 2, value, nullptr, &members[0], &status);
-      C_mgcrt_stoelm(line_values, 5, line, nullptr, &members[1], &status);
-      members[2] = {m, 0};
-      ElementPointer set{};
-      C_mecrt_makset(kCodes[k % 5], 1, 1, members, &set, &status);
-    }
-    for (int k = 3 * kDimensions; k < kElements; ++k) {
-      ElementPointer e{};
-      C_mgcrt_stoelm(line_values, 5, line, nullptr, &e, &status);
-    }
-    C_mgqry_update(1);
+    m = qz::bench::open_sized_model(kElements + 1, kDataWords);
+    qz::bench::store_dimensions_and_lines(m, kDimensions, kElements, 1, kCodes);
     saved = true;
     C_utdim_cvdimtyp(0);
     saved = false;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "bench_model.h"
 #include "qzdlm.h"
 #include "qzdm.h"
 #include "qzincl.h"
@@ -24,29 +25,9 @@ constexpr int kDataWords = 16 * kElements;  // records, set lists and member lis
 struct Model {
   int m = 0;
   Model() {
-    // Arrays sized for the whole model up front, so that building it does
-    // not grow them element by element.
-    m = C_mltmi_miopen(12 * (kElements + 1), kDataWords);
-    C_mltmi_micrnt(m);
-    C_mltmi_miactv(m);
-    const std::int32_t line_values[QZ_HEADER_VALUES] = {2, 0, 1};
-    const std::int32_t sub_values[QZ_HEADER_VALUES] = {3009, 0, 1};
-    const double line[5] = {0.0, 1.0, 0.0, 0.0, 10.0};
-    const double value[2] = {10.0, 0.0};
-    int status = 0;
-    for (int k = 0; k < kDimensions; ++k) {
-      ElementPointer members[3] = {};
-      C_mgcrt_stoelm(sub_values, 2, value, nullptr, &members[0], &status);
-      C_mgcrt_stoelm(line_values, 5, line, nullptr, &members[1], &status);
-      members[2] = {m, 0};
-      ElementPointer set{};
-      C_mecrt_makset(3015, 1, 1, members, &set, &status);
-    }
-    for (int k = 3 * kDimensions; k < kElements; ++k) {
-      ElementPointer e{};
-      C_mgcrt_stoelm(line_values, 5, line, nullptr, &e, &status);
-    }
-    C_mgqry_update(1);
+    m = qz::bench::open_sized_model(kElements + 1, kDataWords);
+    constexpr int kDimensionType[1] = {3015};
+    qz::bench::store_dimensions_and_lines(m, kDimensions, kElements, 0, kDimensionType);
   }
 };
 

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string>
 
+#include "bench_model.h"
 #include "floor.h"
 #include "qzdlm.h"
 #include "qzfk3.h"
@@ -31,22 +32,10 @@ struct Model {
   int m = 0;
   ElementPointer first{};
   Model() {
-    m = C_mltmi_miopen(12 * (kElements + 400), 8 * (kElements + 400) + 64);
-    C_mltmi_micrnt(m);
-    C_mltmi_miactv(m);
+    m = qz::bench::open_sized_model(kElements + 400, 8 * (kElements + 400) + 64);
+    qz::bench::store_header_and_view(m);
     int status = 0;
     ElementPointer e{};
-    const std::int32_t header_values[QZ_HEADER_VALUES] = {3000};
-    const std::int32_t header_data[36] = {};
-    C_mgcrt_stoelm_l(header_values, 36, header_data, nullptr, &e, &status);
-    const std::int32_t view_values[QZ_HEADER_VALUES] = {3005};
-    const std::int32_t chains[30] = {};
-    ElementPointer view{};
-    C_mgcrt_stoelm_l(view_values, 30, chains, nullptr, &view, &status);
-    qz::ModelSlot* s = MD.slot(m);
-    const std::int32_t d = s->header_block[view.index - 1 + 7];
-    for (int k = 0; k < 24; ++k) s->data_block[d + 2 + k - 1] = view.index;
-    C_mgoper_activv(&view);
     UNITS.set_real(8, 0.001);
     const std::int32_t line_values[QZ_HEADER_VALUES] = {2, 0, 1};
     for (int k = 0; k < kChain; ++k) {

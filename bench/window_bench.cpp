@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 
+#include "bench_model.h"
 #include "floor.h"
 #include "selection_floor.h"
 #include "qzdlm.h"
@@ -31,25 +32,10 @@ struct Model {
   int m = 0;
   int members = 0;
   Model() {
-    // Arrays sized for the whole model up front, so that building it does
-    // not grow them element by element.
-    m = C_mltmi_miopen(12 * (kElements + 3), 8 * (kElements + 3) + 64);
-    C_mltmi_micrnt(m);
-    C_mltmi_miactv(m);
+    m = qz::bench::open_sized_model(kElements + 3, 8 * (kElements + 3) + 64);
+    const ElementPointer view = qz::bench::store_header_and_view(m);
     int status = 0;
     ElementPointer e{};
-    const std::int32_t header_values[QZ_HEADER_VALUES] = {3000};
-    const std::int32_t header_data[36] = {};
-    C_mgcrt_stoelm_l(header_values, 36, header_data, nullptr, &e, &status);
-    const std::int32_t view_values[QZ_HEADER_VALUES] = {3005};
-    const std::int32_t chains[30] = {};
-    ElementPointer view{};
-    C_mgcrt_stoelm_l(view_values, 30, chains, nullptr, &view, &status);
-    // A view's chains start out pointing at the view itself.
-    qz::ModelSlot* s = MD.slot(m);
-    const std::int32_t d = s->header_block[view.index - 1 + 7];
-    for (int k = 0; k < 24; ++k) s->data_block[d + 2 + k - 1] = view.index;
-    C_mgoper_activv(&view);
     const std::int32_t point_values[QZ_HEADER_VALUES] = {1, 0, 1};
     for (int k = 0; k < kElements; ++k) {
       const double p[2] = {static_cast<double>(k % 1000), static_cast<double>(k / 1000)};
