@@ -18,9 +18,9 @@
 #include <vector>
 
 #include "QZFK3/internal/fkof1.h"
+#include "qz_tolerance.h"
 #include "qzdlm.h"
 #include "qzfk3.h"
-#include "qz_tolerance.h"
 #include "qzincl.h"
 #include "qzincl_corner.h"
 #include "qzincl_ovly.h"
