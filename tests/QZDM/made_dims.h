@@ -44,7 +44,19 @@ class MadeDims : public DimModel {
   ElementPointer arc_member(int kind, Pt c, double r, double a0, double a1) {
     return member(3, kind, {c[0], c[1], r, a0, a1});
   }
-  ElementPointer dim_text(Pt at, const char* s = "\xff" "30\xff") { return build->text(at[0], at[1], s, 3.5); }
+  // A dimension text with height 3.5, character width 3.0 and spacing 0.5
+  // (so that it has a measurable width).
+  ElementPointer dim_text(Pt at, const char* s = "\xff" "30\xff") {
+    const ElementPointer t = build->text(at[0], at[1], s, 3.5);
+    TextParameters p = params(t);
+    p.reals[0] = 3.5f;
+    p.reals[1] = 3.0f;
+    p.reals[2] = 0.5f;
+    int st = 1;
+    C_cptxt_modtxt(2, &t, nullptr, nullptr, &p, 0, nullptr, &st);
+    EXPECT_EQ(st, 0);
+    return t;
+  }
   // The set with the special doubles and members, its slots loaded.
   ElementPointer made(int type, int subtype, std::vector<double> special, std::vector<ElementPointer> list) {
     const ElementPointer set = dim_set(type, subtype, std::move(special), std::move(list));
