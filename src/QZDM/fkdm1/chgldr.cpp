@@ -11,7 +11,6 @@
 
 #include "QZDM/internal/dm_members.h"
 #include "QZDM/internal/dm_state.h"
-#include "QZDM/internal/pending_builders.h"
 #include "qzdm.h"
 #include "qzincl.h"
 #include "qzincl_dim.h"
@@ -104,16 +103,6 @@ int move_text(const ElementPointer& text, const Point& to) {
   return st;
 }
 
-void remove_extension(const ElementPointer* set) {
-  if (C_fkdm1_delwit != nullptr) {
-    C_fkdm1_delwit(set);
-    return;
-  }
-  ElementPointer e = slot(kSlotExtension);
-  C_fkdm1_dmdelm(set, &e);
-  set_slot(kSlotExtension, e);
-}
-
 // Mode 4: the leader legs and the dimension line's second part go.
 void remove_leader(const ElementPointer* set) {
   const ElementPointer leg1 = slot(kSlotLeader1);
@@ -171,7 +160,7 @@ int build(const ElementPointer* set, double* record) {
   if (st != 0) return st;
   const ElementPointer text = slot(kSlotText);
   text_off(text);
-  remove_extension(set);
+  C_fkdm1_delwit(set);
   if ((st = load_parameters(text)) != 0) return st;
   TextParameters p = text_parameters();
   const int code = C_utdim_gt5dimgt(set);

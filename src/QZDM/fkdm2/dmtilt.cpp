@@ -14,7 +14,6 @@
 
 #include "QZDM/internal/construct.h"
 #include "QZDM/internal/dm_members.h"
-#include "QZDM/internal/pending_builders.h"
 #include "qz_tolerance.h"
 #include "qzdlm.h"
 #include "qzdm.h"
@@ -74,7 +73,7 @@ void refuse(int& st) {
 // Deletes the slot-1 member (the extension line); during a preview without
 // screen output.
 void delete_extension(const ElementPointer* set) {
-  if (!rubber_band() && C_fkdm1_delwit != nullptr) {
+  if (!rubber_band()) {
     C_fkdm1_delwit(set);
     return;
   }
@@ -197,7 +196,7 @@ QZ_EXTERN_C QZ_API void C_fkdm2_dmtilt(const ElementPointer* set, const double* 
       C_cptxt_brktxt(1, &text, kind, at, nullptr, nullptr, nullptr, &s);
       const Point tp{at[0], at[1]};
       const double d1[2] = {q[0][0] - tp[0], q[0][1] - tp[1]}, d2[2] = {q[1][0] - tp[0], q[1][1] - tp[1]};
-      if (C_geom_v2dot(d1, d2) > qz::geom::resolution() && C_fkdm1_addwit != nullptr) {
+      if (C_geom_v2dot(d1, d2) > qz::geom::resolution()) {
         double geometry[4] = {0.0, 0.0, tp[0], tp[1]};
         C_geom_ptnear(q[0].data(), q[1].data(), tp.data(), geometry);
         C_fkdm1_addwit(set, geometry, &st);

@@ -13,7 +13,6 @@
 #include "QZDM/internal/construct.h"
 #include "QZDM/internal/dm_members.h"
 #include "QZDM/internal/dm_state.h"
-#include "QZDM/internal/pending_builders.h"
 #include "qz_tolerance.h"
 #include "qzdlm.h"
 #include "qzdm.h"
@@ -226,7 +225,7 @@ void turn_text_and_extend(Move& m, const Point& p) {
   tp.ints[0] = angle;
   set_text_parameters(tp);
   m.st = store_parameters(text);
-  if (m.st != 0 || C_fkdm1_addwit == nullptr) return;
+  if (m.st != 0) return;
 
   if (m.subtype == 7 || m.subtype == 8) {
     // An arc on the dimension line's circle, on the side of the smaller
@@ -377,11 +376,6 @@ QZ_EXTERN_C QZ_API void C_fkdm2_movdim(int mode, const ElementPointer* set, doub
   const bool on_second_point = m.subtype == 6 && qz::geom::same_length(p[0], d[5]) &&
                                qz::geom::same_length(p[1], d[6]);
   if (!on_second_point) {
-    if (C_fkdm2_makdim == nullptr) {
-      st = 9;
-      error_step();
-      return;
-    }
     ElementPointer s = *set;
     C_fkdm2_makdim(mode + 1, m.type, m.subtype, d.data(), &s, &st);
     if (st == 0 && keep_range) C_mgrpl_replce(&line, 2, 3, kept);
