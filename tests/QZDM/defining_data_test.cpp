@@ -240,3 +240,133 @@ TEST_F(DefiningData, AngleRecordedAs3021WithoutAWitnessLineFillsOnlyTheArc) {
 
 }  // namespace
 }  // namespace qz::test
+
+namespace qz::test {
+namespace {
+
+// What a dimension is made of: per member its type, subtype, marks and
+// data (doubles; a text by its position and parameters), and the special
+// doubles of the set.
+struct Snapshot {
+  std::vector<std::vector<double>> members;
+  std::vector<double> special;
+};
+
+Snapshot snapshot(const ElementPointer& set) {
+  Snapshot s;
+  int type = 0, count = 0, parents = 0, attributes = 0;
+  C_meqry_qryset(&set, &type, &count, &parents, &attributes);
+  std::vector<ElementPointer> list(static_cast<std::size_t>(count));
+  if (count > 0) C_meqry_getmem(&set, count, 0, list.data());
+  for (const ElementPointer& m : list) {
+    const int gt = C_mgqry_getgt(&m);
+    std::vector<double> v{static_cast<double>(gt), static_cast<double>(C_mgqry_getsgt(&m)),
+                          static_cast<double>(C_mgqry_gethend1(&m)), static_cast<double>(C_mgqry_gethend2(&m)),
+                          static_cast<double>(C_mgqry_gethidb(&m))};
+    if (gt == 1000) {
+      double g[6] = {};
+      TextParameters p{};
+      int kind[2] = {0, 0}, st = 0;
+      C_cptxt_brktxt(1, &m, kind, g, nullptr, nullptr, nullptr, &st);
+      C_cptxt_brktxt(2, &m, kind, nullptr, &p, nullptr, nullptr, &st);
+      v.insert(v.end(), {g[0], g[1]});
+      for (float r : p.reals) v.push_back(r);
+      for (int i : p.ints) v.push_back(i);
+    } else if (gt == 2 || gt == 3) {
+      double r[5] = {};
+      C_mgqry_retrve(&m, 5, 0, r);
+      v.insert(v.end(), r, r + 5);
+    }
+    s.members.push_back(v);
+  }
+  const ElementPointer sub{set.model, list.empty() ? 0 : list[0].index};
+  const int n = sub.index != 0 && C_mgqry_getgt(&sub) == 3009 ? C_mgqry_getdleng(&sub) / 2 : 0;
+  s.special.resize(static_cast<std::size_t>(n));
+  if (n > 0) C_meqry_getsdt(&set, n, 0, s.special.data());
+  return s;
+}
+
+using Rebuild = MadeDims;
+
+// Every subtype the builders make comes back the same from its own defining
+// data, in a dimension type of sets of 3015 and in one of sets of 3016.
+// Where the stored members themselves do not hold what the builder reads,
+// the rebuild in place cannot give the dimension back, and the case is left
+// out: a diameter (6, 16) keeps its text at the centre, which gives the
+// builder no direction (the move service does not rebuild it there); a
+// radius with its text placed at the extension arc (13) and a one-witness
+// dimension of 3015 (9, 10), whose text stands past the dimension line by
+// the witness overshoot, take the text as a new location; in sets of 3016
+// the full range of the radius family's line (special doubles 2-3) does not
+// start at the centre. The straight variants with an additional line (28
+// to 30) are rebuilt by the move tests.
+TEST_F(Rebuild, DefiningDataRebuildsTheSameDimension) {
+  const double pi = std::numbers::pi;
+  enum Holds { kBoth, kOnly3015, kOnly3016 };
+  struct Case {
+    int subtype;
+    Record def;
+    Holds holds = kBoth;
+  };
+  const Case cases[] = {
+      {1, {12, 25, 40, -5, 0, 35, 8, 0, -1, 0, 0}},
+      {2, {12, 25, 40, -5, 0, 35, 8, 0, -1, 0, 0}},
+      {3, {30, 20, 25, 0, 0, 20, 15, 0.6, 0.8, 0, 0}},
+      {5, {25, 5, 10, 12, 0, 2, 0, 10, 8, 8, 0}},
+      {14, {40, 0, 20, 10, 10, 0, 0, 20, 0, 0, 0}},
+      {15, {25, 5, 10, 12, 0, 2, 0, 10, 8, 8, 0}, kOnly3015},
+      {25, {40, 20, 10, 15, 5, 0.6, 0.8, 0, 0, 0, 0}},
+      {26, {40, 20, 20, 15, 5, 0.6, 0.8, 0, 0, 0, 0}},
+      {9, {30, 20, 15, 0, 0, 15, 0, 0, 1, 0, 0}, kOnly3016},
+      {10, {30, 20, 15, 0, 0, 15, 0, 0, 1, 0, 0}, kOnly3016},
+      {17, {30, 20, 15, 0, 0, 15, 0, 0, 1, 0, 0}},
+      {18, {30, 20, 15, 0, 0, 15, 0, 0, 1, 0, 0}},
+      {4, {0, 0, 13, 1, 1, 13, 6, 0, 0, 0, 0}},
+      {7, {2, 6, 90, 12, 0, 0, 12, 0, pi / 2, 0, 0}},
+      {8, {9, 9, 18.85, 12, 0, 0, 12, 0, 0, 0, 0}},
+      {11, {12, 2, 4, 0, 0, 0.6, 0.8, 0, 0, 0, 0}},
+      {27, {12, 6, 4, 0, 0, 0.6, 0.8, 0, 0, 0, 0}},
+  };
+  // Subtype 8 with its arc ends on the radii through the defining points:
+  // the form a rebuild in place makes.
+  DMDTA.word(qz::dm::dta::kAngleCurveSwitch) = 1;
+  for (int dimension_type : {2, 1}) {
+    C_utdim_stdimtyp(dimension_type);
+    for (const Case& c : cases) {
+      if ((c.holds == kOnly3015 && dimension_type == 1) || (c.holds == kOnly3016 && dimension_type == 2)) continue;
+      const std::string what = "subtype " + std::to_string(c.subtype) + ", dimension type " +
+                               std::to_string(dimension_type);
+      Record def = c.def;
+      ElementPointer set{model, 0};
+      int st = -1;
+      C_fkdm2_makdim(1, 0, c.subtype, def.data(), &set, &st);
+      ASSERT_EQ(st, 0) << what;
+      C_fkdm2_dmprim(&set);
+      const Snapshot before = snapshot(set);
+
+      Record back{};
+      int type = 0, subtype = 0;
+      C_fkdm1_brkdim(&set, &type, &subtype, back.data());
+      ASSERT_EQ(subtype, c.subtype);
+      C_fkdm2_makdim(9, 0, c.subtype, back.data(), &set, &st);
+      ASSERT_EQ(st, 0) << what;
+      const Snapshot after = snapshot(set);
+
+      ASSERT_EQ(after.members.size(), before.members.size()) << what;
+      for (std::size_t i = 0; i < before.members.size(); ++i) {
+        ASSERT_EQ(after.members[i].size(), before.members[i].size()) << what << ", member " << i;
+        for (std::size_t j = 0; j < before.members[i].size(); ++j) {
+          EXPECT_NEAR(after.members[i][j], before.members[i][j], 1e-9) << what << ", member " << i << " value " << j;
+        }
+      }
+      ASSERT_EQ(after.special.size(), before.special.size()) << what;
+      for (std::size_t i = 0; i < before.special.size(); ++i) {
+        EXPECT_NEAR(after.special[i], before.special[i], 1e-9) << what << ", special double " << i;
+      }
+      EXPECT_MODEL_SOUND(model);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace qz::test
