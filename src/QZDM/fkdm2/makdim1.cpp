@@ -29,8 +29,8 @@ bool datum_variant(int subtype) { return subtype >= 28 && subtype <= 30; }
 // crossing or line that cannot be made leaves slot 7 as it is; a store or
 // member add that fails is the status.
 int additional_line(const BuildFrame& f, const double* location) {
-  double line[3] = {};
-  if (!read_slot(kSlotLine, line, 3)) return 0;
+  double line[5] = {};
+  if (!read_slot(kSlotLine, line)) return 0;
   const double horizontal[5] = {0.0, 1.0, location[1], 0.0, 0.0};
   double x[2] = {};
   int st = 1;

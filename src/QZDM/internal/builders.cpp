@@ -62,7 +62,9 @@ int witness(int maker_mode, int kind, const double* point, const double* foot, c
   int st = 0;
   const double pts[4] = {point[0], point[1], foot[0], foot[1]};
   C_fkdm2_makxtn(maker_mode, kind, pts, &e, &st);
-  if (st != 0 && maker_mode == 1) {
+  // Only a line that cannot be built is retried: a refused store (100) is
+  // no reason to make the line elsewhere.
+  if (st != 0 && st != 100 && maker_mode == 1) {
     const double sum = std::fabs(point[0]) + std::fabs(point[1]);
     const double step = sum <= 1.0e7 ? millimetre() : sum * 0.0001;
     const double retry[4] = {point[0], point[1], point[0] + step * away[0], point[1] + step * away[1]};

@@ -59,7 +59,7 @@ class WitnessAlignment {
 };
 
 // A witness line of `kind` from `point` towards `foot` into slot k. A
-// failed creation is retried once with the foot moved from the point by one
+// creation whose line cannot be built (not a refused store) is retried once with the foot moved from the point by one
 // millimetre along `away` (a unit vector), or by 0.0001 times the sum of
 // the point's absolute coordinates when that sum exceeds 1.0e7, the
 // alignment off. maker_mode is the makers' mode (1 in a creation).
