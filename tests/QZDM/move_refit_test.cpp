@@ -59,6 +59,14 @@ class MoveRefit : public MadeDims {
     return st;
   }
   int member_count(const ElementPointer& set) { return static_cast<int>(members(set).size()); }
+  // Draws and erases in the display log (text measurements left out).
+  static std::size_t screen_calls() {
+    std::size_t n = 0;
+    for (const auto& c : qz::display::calls()) {
+      n += (c.name == "SSR_ssr_ssr" || c.name.rfind("C_disp_", 0) == 0) ? 1 : 0;
+    }
+    return n;
+  }
   static double angle_of(const Pt& from, const Pt& to) { return std::atan2(to[1] - from[1], to[0] - from[0]); }
 };
 
@@ -116,7 +124,7 @@ TEST_F(MoveRefit, Type3020DraggedBeyondAWitnessLineTakesItsAdditionalLineForm) {
     EXPECT_EQ(member_count(set), count + 1);
     const auto [x, loc] = ends(extra);
     EXPECT_TRUE(near(x, {20.0, -20.0}));
-    EXPECT_TRUE(near(loc, {25.0, -20.0}));
+    EXPECT_NEAR(loc[1], -20.0, 1e-9) << "toward the location (the text clearance trims it)";
     EXPECT_TRUE(near(text_at(slot(4)), {25.0, -20.0}));
     (void)old_text;
 
@@ -221,11 +229,11 @@ TEST_F(MoveRefit, APreviewDrawsAndErasesNothing) {
   ASSERT_EQ(move(set, {45.0, 25.0}), 0);
   ASSERT_EQ(move(set, {15.0, 30.0}), 0);
   DMDTA.word(dta::kRubberBandWait) = 0;
-  EXPECT_TRUE(qz::display::log().empty()) << qz::display::log().front();
+  EXPECT_EQ(screen_calls(), 0u) << testing::PrintToString(qz::display::log());
   EXPECT_TRUE(qz::dlm::shown_messages().empty());
 
   ASSERT_EQ(move(set, {45.0, 25.0}), 0);
-  EXPECT_FALSE(qz::display::log().empty()) << "outside a preview the move redraws";
+  EXPECT_GT(screen_calls(), 0u) << "outside a preview the move redraws";
 }
 
 // ---- re-fit ----

@@ -11,6 +11,7 @@
 
 #include "QZDM/internal/dm_members.h"
 #include "QZDM/internal/dm_state.h"
+#include "QZDM/internal/member_edit.h"
 #include "qzdm.h"
 #include "qzincl.h"
 #include "qzincl_dim.h"
@@ -34,8 +35,6 @@ constexpr int kRefused = 9;
 // The text angle in tenths of a degree, kept from one call to the next.
 short iang = 0;
 
-bool preview() { return DMDTA.word(dta::kRubberBandWait) != 0; }
-bool screen_output() { return !preview() && IUEQZ.word(0) == 0; }
 
 // Tenths of a degree of an angle in radians, turned so that no text reads
 // upside down.
@@ -107,11 +106,7 @@ int move_text(const ElementPointer& text, const Point& to) {
 void remove_leader(const ElementPointer* set) {
   const ElementPointer leg1 = slot(kSlotLeader1);
   if (live(leg1)) savldr = C_mgqry_gethend1(&leg1);
-  for (std::size_t k : {kSlotLeader1, kSlotLeader2, kSlotExtension}) {
-    ElementPointer e = slot(k);
-    C_fkdm1_dmdelm(set, &e);
-    set_slot(k, e);
-  }
+  for (std::size_t k : {kSlotLeader1, kSlotLeader2, kSlotExtension}) remove_member(set, k);
 }
 
 // Direction angle and reference point of a new leader (mode 1).
@@ -160,7 +155,7 @@ int build(const ElementPointer* set, double* record) {
   if (st != 0) return st;
   const ElementPointer text = slot(kSlotText);
   text_off(text);
-  C_fkdm1_delwit(set);
+  remove_member(set, kSlotExtension);
   if ((st = load_parameters(text)) != 0) return st;
   TextParameters p = text_parameters();
   const int code = C_utdim_gt5dimgt(set);

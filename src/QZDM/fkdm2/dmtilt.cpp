@@ -14,6 +14,7 @@
 
 #include "QZDM/internal/construct.h"
 #include "QZDM/internal/dm_members.h"
+#include "QZDM/internal/member_edit.h"
 #include "qz_tolerance.h"
 #include "qzdlm.h"
 #include "qzdm.h"
@@ -37,9 +38,8 @@ constexpr double kLimitDegrees = 89.0;
 constexpr double kMostOffParallel = 0.1;  // radians
 constexpr int kRefused = 9;
 
-bool rubber_band() { return DMDTA.word(dta::kRubberBandWait) != 0; }
 // Screen output is left alone during a preview and in user-exit mode.
-bool display() { return !rubber_band() && IUEQZ.word(0) != 1; }
+bool display() { return screen_output(); }
 
 Line reals_of(const ElementPointer& e) {
   Line r{};
@@ -65,25 +65,10 @@ void old_image_off(const ElementPointer& e) {
   C_disp_shdupelm(0, &e, 0);
 }
 
+// A refusal shows message 99, except during a preview.
 void refuse(int& st) {
   st = kRefused;
-  DLM_msg_pcmsg(99);
-}
-
-// Deletes the slot-1 member (the extension line); during a preview without
-// screen output.
-void delete_extension(const ElementPointer* set) {
-  if (!rubber_band()) {
-    C_fkdm1_delwit(set);
-    return;
-  }
-  const ElementPointer e = slot(kSlotExtension);
-  if (e.index != 0 && live(e)) {
-    int s = 0;
-    C_meers_delmem(set, &e, &s);
-    C_mgers_erasee(&e, &s);
-  }
-  set_slot(kSlotExtension, ElementPointer{0, 0});
+  if (DMDTA.word(dta::kRubberBandWait) == 0) DLM_msg_pcmsg(99);
 }
 
 }  // namespace
@@ -179,7 +164,7 @@ QZ_EXTERN_C QZ_API void C_fkdm2_dmtilt(const ElementPointer* set, const double* 
   }
 
   // Everything is known: write it.
-  delete_extension(set);
+  remove_member(set, kSlotExtension);
   for (int i = 0; i < 2; ++i) {
     old_image_off(wit[i]);
     C_mgrpl_replce(&wit[i], 5, 0, witness[static_cast<std::size_t>(i)].data());

@@ -13,6 +13,7 @@
 #include "QZDM/internal/construct.h"
 #include "QZDM/internal/dm_members.h"
 #include "QZDM/internal/dm_state.h"
+#include "QZDM/internal/member_edit.h"
 #include "qz_tolerance.h"
 #include "qzdlm.h"
 #include "qzdm.h"
@@ -41,7 +42,7 @@ constexpr double kMostOffDirection = 1.0;  // radians
 constexpr double zero = 0.0;
 
 bool rubber_band() { return DMDTA.word(dta::kRubberBandWait) != 0; }
-bool display() { return !rubber_band() && IUEQZ.word(0) != 1; }
+bool display() { return screen_output(); }
 
 void take_off(const ElementPointer* set) {
   if (!display()) return;
@@ -133,15 +134,9 @@ int plain_form(int subtype) {
 
 // Removes the additional line (slot 7) from the set and the model.
 void drop_additional(const ElementPointer* set) {
-  const ElementPointer e = slot(kSlotAdditional);
-  if (e.index == 0) return;
+  if (slot(kSlotAdditional).index == 0) return;
   take_off(set);
-  if (live(e)) {
-    int s = 0;
-    C_meers_delmem(set, &e, &s);
-    C_mgers_erasee(&e, &s);
-  }
-  set_slot(kSlotAdditional, ElementPointer{0, 0});
+  remove_member(set, kSlotAdditional);
   show_again(set);
 }
 
@@ -452,16 +447,9 @@ QZ_EXTERN_C QZ_API void C_fkdm2_movdim(int mode, const ElementPointer* set, doub
     show_again(set);
     return;
   }
-  for (std::size_t k : {kSlotLeader1, kSlotLeader2}) {
-    ElementPointer e = slot(k);
-    C_fkdm1_dmdelm(set, &e);
-    set_slot(k, ElementPointer{0, 0});
-  }
-  if (!m.extension_added) {
-    ElementPointer e = slot(kSlotExtension);
-    C_fkdm1_dmdelm(set, &e);
-    set_slot(kSlotExtension, ElementPointer{0, 0});
-  }
+  remove_member(set, kSlotLeader1);
+  remove_member(set, kSlotLeader2);
+  if (!m.extension_added) remove_member(set, kSlotExtension);
   if (inclination != 0.0) {
     const double z[1] = {zero};
     st = replace_special(*set, 1, z);
