@@ -112,7 +112,6 @@ TEST_F(MoveRefit, Type3020DraggedBeyondAWitnessLineTakesItsAdditionalLineForm) {
     const ElementPointer set = make(c.plain, {20, 15, 30, 0, 0, 10, 30, 1, 0, 0, 0});
     ASSERT_EQ(C_utdim_gt5dimgt(&set), 3020);
     const int count = member_count(set);
-    const Pt old_text = text_at(slot(4));
 
     Pt previous{};
     ASSERT_EQ(move(set, {25.0, -20.0}, &previous), 0) << c.plain;
@@ -126,7 +125,6 @@ TEST_F(MoveRefit, Type3020DraggedBeyondAWitnessLineTakesItsAdditionalLineForm) {
     EXPECT_TRUE(near(x, {20.0, -20.0}));
     EXPECT_NEAR(loc[1], -20.0, 1e-9) << "toward the location (the text clearance trims it)";
     EXPECT_TRUE(near(text_at(slot(4)), {25.0, -20.0}));
-    (void)old_text;
 
     ASSERT_EQ(move(set, {25.0, 15.0}), 0);
     EXPECT_EQ(C_mgqry_getsgt(&set), c.plain) << "back between the witness lines";
@@ -234,6 +232,42 @@ TEST_F(MoveRefit, APreviewDrawsAndErasesNothing) {
 
   ASSERT_EQ(move(set, {45.0, 25.0}), 0);
   EXPECT_GT(screen_calls(), 0u) << "outside a preview the move redraws";
+}
+
+TEST_F(MoveRefit, OneWitnessDimensionMovesAlongItsWitnessLine) {
+  // P1 (0, 0), P2 (15, 0), witness line up x = 15; the text at its end.
+  const ElementPointer set = make(9, {30, 20, 15, 0, 0, 15, 0, 0, 1, 0, 0});
+  ASSERT_EQ(move(set, {40.0, 27.0}), 0);
+  const auto [a, b] = ends(slot(0));
+  EXPECT_NEAR(a[1], 27.0, 1e-9) << "the point went to its foot on the witness line";
+  EXPECT_NEAR(b[1], 27.0, 1e-9);
+  const auto [ws, we] = ends(slot(2));
+  EXPECT_TRUE(near(ws, {15.0, 0.0}));
+  EXPECT_TRUE(near(text_at(slot(4)), we)) << "the text stands at the witness line's end";
+  EXPECT_NEAR(we[0], 15.0, 1e-9);
+  const Rec5 w = reals(slot(2));
+  int angle = 0, just = 0;
+  C_fkdm2_txtang(w[0], w[1], &angle, &just);
+  EXPECT_EQ(params(slot(4)).ints[5], just);
+  EXPECT_EQ(params(slot(4)).ints[6], 2);
+}
+
+TEST_F(MoveRefit, AMoveDropsTheLeader) {
+  const ElementPointer set = straight();
+  double record[6] = {40.0, 35.0, 15.0, 20.0, std::numbers::pi / 4.0, 0.0};
+  int st = -1;
+  C_fkdm1_chgldr(3, &set, record, &st);
+  ASSERT_EQ(st, 0);
+  const ElementPointer leg1 = slot(5), leg2 = slot(6);
+  const int count = member_count(set);
+  ASSERT_EQ(move(set, {20.0, 30.0}), 0);
+  EXPECT_EQ(slot(5).index, 0);
+  EXPECT_EQ(slot(6).index, 0);
+  EXPECT_FALSE(qz::dm::live(leg1));
+  EXPECT_FALSE(qz::dm::live(leg2));
+  EXPECT_EQ(member_count(set), count - 2);
+  EXPECT_TRUE(near(text_at(slot(4)), {20.0, 30.0}));
+  EXPECT_MODEL_SOUND(model);
 }
 
 // ---- re-fit ----
