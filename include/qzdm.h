@@ -112,6 +112,37 @@ QZ_API void C_fkdm1_dmbrkt(int mode, const ElementPointer* text);
  * nothing. */
 QZ_API void C_fkdm1_dmactr(const ElementPointer* dim, double* point);
 
+/* ---- fkdm1: defining data and leader change ---- */
+
+/* Defining data of the dimension set, whose members must be loaded in the
+ * DMSPC slots (C_fkdm2_dmprim). *type and *subtype := the set's header
+ * values. For subtypes 1 to 30 the record (eleven doubles) gets: 0-1 the
+ * text position of slot 4 (0.0, 0.0 without a live text), 2 the measured
+ * value (special double 0), 3-10 the points and pairs that C_fkdm2_makdim
+ * reads for the subtype, taken from the members. A type-3016 set other than
+ * subtypes 25 and 26, and an angle (7, 8) recorded as 3021, is read with
+ * its dimension line at the full range of special doubles 2-3 (also left
+ * at DMSPC bytes 216-231); the line's own range is written back exactly.
+ * Angles also leave the dimension line's ends at DMSPC bytes 216 and 232
+ * and witness line 1 at bytes 248-287. A curve dimension (12) outside that
+ * case and any other subtype leave the record after double 2, or all of
+ * it, as it was. No status. */
+QZ_API void C_fkdm1_brkdim(const ElementPointer* set, int* type, int* subtype, double* record);
+/* Leader change of the dimension (members loaded in the slots). Record of
+ * six doubles: 0-1 the text point, 2-3 the start of leg 1, 4 the leader
+ * angle, 5 the text angle (radians). Mode 1 builds (or rebuilds) the
+ * leader for the text point in 0-1 with the relative leader and text
+ * angles given in 2 and 3, and fills 2-5; mode 3 builds it from the record
+ * as it stands; both move the text to the text point with justification 2
+ * and the readable text angle, and remove the line extension (slot 1).
+ * Mode 2 puts the text back onto the dimension (place, angle and
+ * justification by subtype), fills the record from the old leader and
+ * removes it; mode 4 removes the legs and slot 1, keeping leg 1's first end
+ * mark; mode 5 mirrors leg 2 and the text about the bend. *status 0; 9 for
+ * subtypes 25 and 26, a mode outside 1 to 5, mode 3 with a leader, modes 2
+ * and 5 without; else the leader maker's or the text services' status. */
+QZ_API void C_fkdm1_chgldr(int mode, const ElementPointer* set, double* record, int* status);
+
 /* ---- fkdm2: module entry, show and no-show, insert-character check ---- */
 
 /* Module entry of the dimensioning function; called by the host with no
@@ -245,6 +276,34 @@ QZ_API int C_fkdm2_rddpos(int mode, const ElementPointer* line, const ElementPoi
  * live witness line 1 or 2; 6 subtype 9 or 10 without a live witness line
  * 1; else 0. */
 QZ_API int C_fkdm2_dmchck(const ElementPointer* set);
+
+/* ---- fkdm2: dimension move and re-fit ---- */
+
+/* Moves the dimension (members loaded in the slots) so that its text
+ * stands at *point (which may be adjusted by subtype) and rebuilds it
+ * around its defining data (C_fkdm1_brkdim, C_fkdm2_makdim with mode + 1;
+ * mode 1 a plain move, 2 the move of text justification). The old text
+ * position goes to *previous, except for straight dimensions recorded as
+ * 3020, which become subtypes 28 to 30 when dragged beyond a witness line
+ * and 1 to 3 when dragged back. A text beyond the dimension line's end
+ * gets a line extension (an arc for angles); leaders go; an inclined
+ * dimension is re-fitted to its inclination. Nothing is drawn or erased
+ * while a rubber band is armed or in user-exit mode. *status 0; 1 for a
+ * dead pointer, subtypes 23 and 24 and an inclined dimension whose witness
+ * feet no longer run parallel to its line (message 99 outside a rubber
+ * band); else the builders' or text services' status. */
+QZ_API void C_fkdm2_movdim(int mode, const ElementPointer* set, double* point, double* previous, int* status);
+/* Re-fits a straight dimension (subtypes 1 to 3, members loaded) to the
+ * witness-line inclination *wanted (degrees, -89.0 to 89.0; 0 upright):
+ * both witness lines turn about their starts, the dimension line runs
+ * between their new crossings, the extension or leader follows, and
+ * special double 1 := *wanted. *previous := the inclination found. All
+ * new geometry is worked out before anything is written, so a failure
+ * leaves the dimension as it was. *status 0; 9 refused (another subtype, a
+ * witness-foot line that cannot be built or runs more than 0.1 radian off
+ * the dimension line, an inclination out of range), with message 99; else
+ * the failing geometry or store call's status. */
+QZ_API void C_fkdm2_dmtilt(const ElementPointer* set, const double* wanted, double* previous, int* status);
 
 /* ---- utdim: settings ---- */
 
