@@ -585,6 +585,14 @@ extern "C" {
 // the walk meets a damaged item (out untouched or partly written only on 0).
 int C_mgqry_retadta(const ElementPointer* element, int n, int occurrence, int code, int length, int32_t* out);
 }
+namespace qz::vmi1 {
+// Removes the first item of `code` from the live element's additional data
+// (the stand-in's own removal, for the stand-ins of other platform
+// libraries): later items move up; a record left empty is given up and the
+// element's pointer to it cleared. 0 removed, 1 no such item, a dead
+// element or a damaged record.
+int drop_item(const ElementPointer& element, int code);
+}  // namespace qz::vmi1
 
 // ---- named sets ----
 extern "C" {
