@@ -733,3 +733,21 @@ int C_meqry_chkbkout(void);
 // what a test set; 20 is a tolerated finding).
 void C_mgqry_mdlchk(int* status);
 }
+
+// ---- attribute elements of an element, carriers of an attribute ----
+extern "C" {
+// Number of attribute elements (3008) the live element carries: the count
+// of its attribute list (0 when it has none or is dead).
+int C_meqry_attcnt(const ElementPointer* element);
+// n attribute elements of the element from 0-based entry i of its attribute
+// list; entries past the end are {model, 0} (a zero header index). Result
+// 0; 1 for a dead element, a null output or n, i below 0 (every entry
+// {model, 0} when out can be written).
+int C_meqry_getatt(const ElementPointer* element, int n, int i, ElementPointer* out);
+// n elements that carry the attribute element, from 0-based entry i of its
+// own attribute list (the list of its carriers); entries past the end are
+// {0, 0}: a zero model number ends the list. Result 0; 1 for a dead
+// attribute element, a null output or n, i below 0 (every entry {0, 0} when
+// out can be written).
+int C_meqry_atelst(const ElementPointer* attribute, int n, int i, ElementPointer* out);
+}

@@ -1,18 +1,19 @@
-// Fixture of the corner-step tests: the offset model (lines, arcs, curves
-// and multi-lines with the resolution 0.001) with the display unit value
-// back at 1.0, CNCOM filled as the fillet command leaves it for a corner
-// of two elements, and readers of UTLTY and of element reals.
+// Fixture of the corner tests: the offset model (a built model with the
+// resolution 0.001, lines, arcs, multi-lines and reals), with the corner
+// blocks cleared and helpers that store curves, read an element's values
+// and play one pick through the dialogue stand-in.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
-#include "QZFK3/internal/fkcn1_steps.h"
+#include "QZFK3/internal/fkcn1_corner.h"
 #include "offset_fixture.h"
+#include "qzdlm.h"
 #include "qzincl_corner.h"
-#include "qzssr.h"
 #include "support/curve_fixture.h"
 
 namespace qz::test {
@@ -26,49 +27,40 @@ class CornerModel : public OffsetModel {
  protected:
   void SetUp() override {
     OffsetModel::SetUp();
-    qz::display::reset();
+    switches(0, 0, 0);
   }
-  void TearDown() override {
-    qz::display::reset();
-    OffsetModel::TearDown();
+  ElementPointer circle_curve(double cx, double cy, double r) {
+    return store_reals(15, 1, circle_curve_reals(cx, cy, r));
   }
-  // The corner of `first` and `second` as the fillet command records it:
-  // types, pointers, the first ten data words of each, the segment picks,
-  // both sides trimmed, the first arc choice.
-  void corner(const ElementPointer& first, const ElementPointer& second) {
-    CNCOM.word(cn::kFirstType) = C_mgqry_getgt(&first);
-    CNCOM.word(cn::kSecondType) = C_mgqry_getgt(&second);
-    qz::corner::set_pointer_at(CNCOM, cn::kFirstElementByte, first);
-    qz::corner::set_pointer_at(CNCOM, cn::kSecondElementByte, second);
-    save(first, cn::kFirstSavedByte);
-    save(second, cn::kSecondSavedByte);
-    CNCOM.word(cn::kSlotCorner) = 0;
-    CNCOM.word(cn::kTrimming) = 1;
-    CNCOM.word(cn::kArcChoice1) = 0;
-    CNCOM.word(cn::kArcChoice2) = 0;
+  ElementPointer ellipse_curve(double cx, double cy, double a, double b) {
+    return store_reals(15, 1, ellipse_reals({cx, cy, a, b, 0.0}));
   }
-  static void save(const ElementPointer& e, std::size_t byte) {
-    std::int32_t w[10] = {};
-    const int n = std::min(10, C_mgqry_getdleng(&e));
-    C_mgqry_retrve_l(&e, n, 0, w);
-    for (std::size_t k = 0; k < 10; ++k) CNCOM.word(byte / 4 + k) = w[k];
+  ElementPointer straight_curve(const std::vector<std::pair<double, double>>& points) {
+    return store_reals(15, 0, straight_cubic_reals(points));
   }
-  static void segment_picks(double x1, double y1, double x2, double y2) {
+  ElementPointer point_curve(const std::vector<std::pair<double, double>>& points) {
+    return store_reals(15, 3, point_curve_reals(points));
+  }
+  // Plays a pick of `e` at (x, y) and returns after the wait that takes it.
+  void picked(const ElementPointer& e, double x, double y) {
+    qz::dlm::set_script({qz::dlm::pick(e, x, y)});
+    int event = 0;
+    DLM_attn_attn(0x1000009, &event);
+    ASSERT_EQ(event, 1);
+  }
+  // The multi-line segment pick positions of the corner record.
+  void segment_picks(double x1, double y1, double x2, double y2) {
     CNCOM.set_real(cn::kFirstSegmentPickByte, x1);
     CNCOM.set_real(cn::kFirstSegmentPickByte + 8, y1);
     CNCOM.set_real(cn::kSecondSegmentPickByte, x2);
     CNCOM.set_real(cn::kSecondSegmentPickByte + 8, y2);
   }
-  static void references(double ax, double ay, double bx, double by) {
+  void references(double ax, double ay, double bx, double by) {
     UTLTY.set_real(ut::kReferenceAByte, ax);
     UTLTY.set_real(ut::kReferenceAByte + 8, ay);
     UTLTY.set_real(ut::kReferenceBByte, bx);
     UTLTY.set_real(ut::kReferenceBByte + 8, by);
   }
-  static std::pair<double, double> reference(std::size_t byte) {
-    return {UTLTY.real(byte), UTLTY.real(byte + 8)};
-  }
-  ElementPointer curve(const std::vector<double>& reals, int subtype = 0) { return store_reals(15, subtype, reals); }
 };
 
 }  // namespace qz::test

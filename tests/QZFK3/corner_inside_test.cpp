@@ -7,13 +7,13 @@
 #include <cmath>
 #include <vector>
 
-#include "corner_fixture.h"
+#include "corner_steps_fixture.h"
 #include "qzut2.h"
 
 namespace qz::test {
 namespace {
 
-class InsidePoint : public CornerModel {
+class InsidePoint : public CornerSteps {
  protected:
   struct Result {
     int status = -1;
@@ -173,7 +173,7 @@ TEST_F(InsidePoint, ASecondCurveGetsItsOwnFlag) {
 
 // ---------------------------------------------------------------- quadrant --
 
-class Quadrant : public CornerModel {
+class Quadrant : public CornerSteps {
  protected:
   int side_of(ElementPointer e, double px, double py, double ux, double uy, int* status = nullptr) {
     references(ux, uy, ux, uy);

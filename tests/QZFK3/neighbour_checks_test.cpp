@@ -5,12 +5,12 @@
 
 #include <cmath>
 
-#include "corner_fixture.h"
+#include "corner_steps_fixture.h"
 
 namespace qz::test {
 namespace {
 
-class NeighbourChecks : public CornerModel {};
+class NeighbourChecks : public CornerSteps {};
 
 TEST_F(NeighbourChecks, PointsCoincideWithinTheResolutionInXAndY) {
   struct Case {

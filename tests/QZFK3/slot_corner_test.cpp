@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "corner_fixture.h"
+#include "corner_steps_fixture.h"
 #include "qzdlm.h"
 #include "qzparts2.h"
 #include "support/dialogue_harness.h"
@@ -20,10 +20,10 @@ namespace {
 
 namespace dlm = qz::dlm;
 
-class SlotCorner : public CornerModel {
+class SlotCorner : public CornerSteps {
  protected:
   void SetUp() override {
-    CornerModel::SetUp();
+    CornerSteps::SetUp();
     dlm::reset();
     DLM_menu_setid(2);
     DLM_menu_change(2, 1, 1);

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "QZFK3/internal/fkcn1_corner.h"
 #include "QZFK3/internal/fkcn1_steps.h"
 #include "qz_tolerance.h"
 #include "qzincl.h"
@@ -19,12 +20,6 @@
 #include "qzut3_math.h"
 #include "qzvmi1.h"
 #include "qzvmi2.h"
-
-// The two-element fillet solver, named weakly until it joins the library.
-extern "C" __attribute__((weak)) void C_fkcn1_cornr2(ElementPointer* first, ElementPointer* second, int arcChoice1,
-                                                     int arcChoice2, int* noMeet, double r, const double refs[4],
-                                                     double arc[5], double corner[2], double T1[2], double T2[2],
-                                                     int* status);
 
 namespace {
 
@@ -160,7 +155,6 @@ int resolve(int mode, ElementPointer* first, ElementPointer* second, const doubl
   const double refs[4] = {A.x, A.y, B.x, B.y};
   double arc[5], corner[2], T1[2], T2[2];
   int no_meet = 0, st = 0;
-  if (C_fkcn1_cornr2 == nullptr) return kNoAnswer;
   C_fkcn1_cornr2(first, second, 0, 0, &no_meet, tol, refs, arc, corner, T1, T2, &st);
   if (st != 0) return st == kNotStored ? kNotStored : kNoAnswer;
   const Point t1{T1[0], T1[1]}, t2{T2[0], T2[1]};
