@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "corner_steps_fixture.h"
+#include "qzparts2.h"
 #include "qzut2.h"
 
 namespace qz::test {
@@ -275,6 +276,104 @@ TEST_F(Quadrant, APointHasNoSide) {
   int st = -1;
   side_of(p, 1, 1, 2, 2, &st);
   EXPECT_EQ(st, 1);
+}
+
+}  // namespace
+}  // namespace qz::test
+
+namespace qz::test {
+namespace {
+
+TEST_F(InsidePoint, ACurveOfAnotherPartIsReplacedByAWorkingCopy) {
+  const ElementPointer part = build->part_instance();
+  const auto reals_of = straight_cubic_reals({{0, 0}, {10, 0}, {20, 0}});
+  const ElementPointer cv = build->store_into(part, {15, 0}, reals_of);
+  // The curve already has an offset group of its own (made while every
+  // element could be changed).
+  C_parts_stmodelm(1);
+  const Offset existing = offset(2, cv, 0, 0, 2.0);
+  C_parts_stmodelm(0);
+  ASSERT_EQ(existing.status, 0);
+  int count = -1, group = -1;
+  ASSERT_EQ(C_meqry_getoffsp(&cv, &count, &group), 0);
+  ASSERT_EQ(count, 1);
+  ASSERT_NE(group, 0);
+  ASSERT_EQ(C_parts_modelm(&cv), 0);
+  const ElementPointer l = line(5, -10, 5, 10);
+  const auto before = reals(cv, static_cast<int>(reals_of.size()));
+  ElementPointer first = cv, second = l;
+  double ref1[2] = {8, 1}, ref2[2] = {5, 3}, out[2] = {};
+  int f1 = -1, f2 = -1, st = -1;
+  C_fkcn1_cnrint(1, &first, &second, ref1, ref2, out, &f1, &f2, &st);
+  ASSERT_EQ(st, 0);
+  EXPECT_NEAR(out[0], 6.0, 1e-6);
+  EXPECT_NEAR(out[1], 1.0, 1e-6);
+  EXPECT_NE(first.index, cv.index) << "the caller now holds the working copy";
+  EXPECT_EQ(C_mgqry_getgt(&first), 15);
+  EXPECT_EQ(C_mgqry_getshob(&first), 0) << "the copy is hidden";
+  EXPECT_EQ(reals(cv, static_cast<int>(reals_of.size())), before) << "the other part's curve is untouched";
+  int count_after = -1, group_after = -1;
+  EXPECT_EQ(C_meqry_getoffsp(&cv, &count_after, &group_after), 0);
+  EXPECT_EQ(count_after, 1) << "no offset of the copy joined the original's group";
+  EXPECT_EQ(group_after, group);
+  const ElementPointer set{model, group};
+  int type = 0, members = 0, holders = 0, attributes = 0;
+  C_meqry_qryset(&set, &type, &members, &holders, &attributes);
+  EXPECT_EQ(members, 1);
+  // The caller erases the working copy.
+  C_mgers_erasee(&first, &st);
+  EXPECT_EQ(st, 0);
+  EXPECT_MODEL_SOUND(model);
+}
+
+TEST_F(Quadrant, BothElementsOfACornerByTheQuadrantOfTheReferences) {
+  // y = 0 and x = 0 crossing at the origin; the tiny fillet lies in the
+  // quadrant of UTLTY A and B, and each flag tells on which side of the
+  // corner its tangent point lies.
+  struct Case {
+    double ax, ay, bx, by;
+    int side1, side2;
+  };
+  const Case cases[] = {
+      {4, 0.5, 0.5, 3, 0, 0},
+      {-4, 0.5, -0.5, 3, 1, 0},
+      {-4, -0.5, -0.5, -3, 1, 1},
+      {4, -0.5, 0.5, -3, 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.ax << "," << c.ay);
+    SetUp();
+    ElementPointer first = line(-10, 0, 10, 0), second = line(0, -10, 0, 10);
+    references(c.ax, c.ay, c.bx, c.by);
+    const double P[2] = {0, 0};
+    int s1 = -1, s2 = -1, st = -1;
+    C_fkcn1_qudrnt(0, &first, &second, P, &s1, &s2, &st);
+    ASSERT_EQ(st, 0);
+    EXPECT_EQ(s1, c.side1);
+    EXPECT_EQ(s2, c.side2);
+    const auto a = reference(ut::kReferenceAByte), b = reference(ut::kReferenceBByte);
+    EXPECT_EQ(a.first, c.ax) << "UTLTY A and B come back as the A given";
+    EXPECT_EQ(a.second, c.ay);
+    EXPECT_EQ(b.first, c.ax);
+    EXPECT_EQ(b.second, c.ay);
+    C_mgqry_update(0);
+    EXPECT_MODEL_SOUND(model);
+  }
+}
+
+TEST_F(Quadrant, ACornerOfAMultiLineAndAnArc) {
+  const ElementPointer ml = multi_line({{-10, 0}, {10, 0}});
+  ElementPointer first = ml, second = arc(0, 0, 5, 0, kPi);
+  corner(ml, second);
+  segment_picks(3, 0, 0, 5);
+  references(3, 0.5, 4.5, 1);
+  const double P[2] = {5, 0};
+  int s1 = -1, s2 = -1, st = -1;
+  C_fkcn1_qudrnt(0, &first, &second, P, &s1, &s2, &st);
+  ASSERT_EQ(st, 0);
+  EXPECT_EQ(first.index, ml.index);
+  EXPECT_EQ(s1, 1) << "the fillet lies on the multi-line towards its start";
+  EXPECT_EQ(s2, 0) << "and on the arc counter-clockwise from the corner";
 }
 
 }  // namespace

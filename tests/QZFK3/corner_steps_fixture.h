@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "QZFK3/internal/fkcn1_steps.h"
@@ -47,6 +48,7 @@ class CornerSteps : public CornerModel {
     C_mgqry_retrve_l(&e, n, 0, w);
     for (std::size_t k = 0; k < 10; ++k) CNCOM.word(byte / 4 + k) = w[k];
   }
+  static std::pair<double, double> reference(std::size_t byte) { return {UTLTY.real(byte), UTLTY.real(byte + 8)}; }
   ElementPointer curve(const std::vector<double>& reals, int subtype = 0) { return store_reals(15, subtype, reals); }
 };
 

@@ -34,6 +34,7 @@ constexpr int kLine = 2;
 constexpr int kArc = 3;
 constexpr int kCurve = 15;
 constexpr int kOffsetCurve = 2;
+constexpr int kPointCurve = 3;
 constexpr int kOffsetReal = 4;
 constexpr int kBaseWord = 10;
 constexpr int kNoAnswer = 1;
@@ -99,6 +100,16 @@ int C_cnrsss(const ElementPointer* curve, int cornerSegment, double cornerParame
   return st == 0 ? 0 : 1;
 }
 
+// A copy carries its original's offset-group words (the last two): they
+// are cleared, so that the offsets made on the copy form a group of their
+// own and never join the original's.
+void clear_group(const ElementPointer* copy) {
+  const int length = C_mgqry_getdleng(copy);
+  if (length < 2) return;
+  const std::int32_t none[2] = {0, 0};
+  C_mgrpl_replce_l(copy, 2, length - 2, none);
+}
+
 // Gives `copy` the line style, width, colour and line ends of `curve`.
 void take_looks(const ElementPointer* curve, const ElementPointer* copy) {
   std::int32_t from[QZ_HEADER_VALUES] = {}, to[QZ_HEADER_VALUES] = {};
@@ -127,9 +138,11 @@ void take_looks(const ElementPointer* curve, const ElementPointer* copy) {
 int working_copy(const ElementPointer* curve, const double side[2], ElementPointer* copy) {
   int st = 0;
   std::int32_t values[QZ_HEADER_VALUES] = {};
-  if (C_mgqry_getsgt(curve) != kOffsetCurve) {
+  const int subtype = C_mgqry_getsgt(curve);
+  if (subtype != kOffsetCurve) {
     C_mgcrt_cpyelt(curve, values, copy, &st);
     if (st != 0) return st == kStoreFailed ? kStoreFailed : kNoAnswer;
+    if (subtype != kPointCurve) clear_group(copy);
     C_mgrpl_sho(12, copy);
     return 0;
   }
@@ -141,13 +154,7 @@ int working_copy(const ElementPointer* curve, const double side[2], ElementPoint
   ElementPointer base_copy{};
   C_mgcrt_cpyelt(&base, values, &base_copy, &st);
   if (st != 0) return st == kStoreFailed ? kStoreFailed : kNoAnswer;
-  // The copy's offset-group words are its original's: cleared, so that the
-  // offsets made on it form a group of their own.
-  const int length = C_mgqry_getdleng(&base_copy);
-  if (length >= 2) {
-    const std::int32_t none[2] = {0, 0};
-    C_mgrpl_replce_l(&base_copy, 2, length - 2, none);
-  }
+  clear_group(&base_copy);
   take_looks(curve, &base_copy);
   C_mgrpl_sho(12, &base_copy);
   double points[4] = {side[0], side[1], side[0], side[1]};
