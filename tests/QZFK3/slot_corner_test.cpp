@@ -381,5 +381,45 @@ TEST_F(SlotCorner, NoSlotArcChangesNothing) {
   }
 }
 
+TEST_F(SlotCorner, LeavingBeforeAPositionChangesNothing) {
+  struct Case {
+    const char* what;
+    dlm::Step step;
+    int event;
+  };
+  const Case cases[] = {
+      {"the end", dlm::end(), 6},
+      {"a menu outside the function", dlm::menu(-1, 4), 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    const ElementPointer s1 = line(0, 0, 20, 0), s2 = line(0, 10, 20, 10), x = line(0, -5, 0, 15);
+    slot(s1, s2, x);
+    const auto w1 = words(s1);
+    const int before = live_count();
+    const Outcome o = play({c.step});
+    EXPECT_EQ(o.result, 3);
+    EXPECT_EQ(o.event, c.event);
+    EXPECT_EQ(words(s1), w1);
+    EXPECT_EQ(live_count(), before);
+    EXPECT_EQ(C_mgqry_getshob(&x), 1);
+    EXPECT_EQ(qz::vmi1::selection().classes[0], 0) << "the traversal list is given back";
+  }
+}
+
+TEST_F(SlotCorner, TheThirdArcChoiceDoesNotApplyToASlot) {
+  slot(line(0, 0, 20, 0), line(0, 10, 20, 10), line(0, -5, 0, 15));
+  // Left by the corner command for item 3 of column 2.
+  CNCOM.word(cn::kArcChoice1) = 1;
+  CNCOM.word(cn::kArcChoice2) = 1;
+  DLM_menu_change(2, 2, 3);
+  const Outcome o = play({dlm::menu(2, 3), dlm::indicate(3, 5), dlm::end()});
+  EXPECT_EQ(CNCOM.word(cn::kArcChoice1), 0);
+  EXPECT_EQ(CNCOM.word(cn::kArcChoice2), 0);
+  EXPECT_EQ(dlm::selected_item(2, 2), 1) << "column 2 goes back to the arc round the slot end";
+  expect_arc(5, 5, 5, kPi / 2, 3 * kPi / 2);
+}
+
 }  // namespace
 }  // namespace qz::test
