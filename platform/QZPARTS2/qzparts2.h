@@ -49,3 +49,16 @@ int& show_answer();
 // "C_parts_chgsmsho mode what @model:index", one per call.
 std::vector<std::string>& show_calls();
 }  // namespace qz::parts
+
+// ---- hidden-line data removal ----
+extern "C" {
+// Drops the element's hidden-line data, its additional-data item 5101 (the
+// item C_mgqry_gthiden reports); an element without it is left as it is.
+// Every call is recorded.
+void C_parts_rmvhdinf(const ElementPointer* element);
+}
+
+namespace qz::parts {
+// The elements given to C_parts_rmvhdinf, in order.
+std::vector<ElementPointer>& hidden_data_removals();
+}  // namespace qz::parts

@@ -585,6 +585,14 @@ extern "C" {
 // the walk meets a damaged item (out untouched or partly written only on 0).
 int C_mgqry_retadta(const ElementPointer* element, int n, int occurrence, int code, int length, int32_t* out);
 }
+namespace qz::vmi1 {
+// Removes the first item of `code` from the live element's additional data
+// (the stand-in's own removal, for the stand-ins of other platform
+// libraries): later items move up; a record left empty is given up and the
+// element's pointer to it cleared. 0 removed, 1 no such item, a dead
+// element or a damaged record.
+int drop_item(const ElementPointer& element, int code);
+}  // namespace qz::vmi1
 
 // ---- named sets ----
 extern "C" {
@@ -724,4 +732,22 @@ int C_meqry_chkbkout(void);
 // Consistency check of the current model after compaction: *status 0 (or
 // what a test set; 20 is a tolerated finding).
 void C_mgqry_mdlchk(int* status);
+}
+
+// ---- attribute elements of an element, carriers of an attribute ----
+extern "C" {
+// Number of attribute elements (3008) the live element carries: the count
+// of its attribute list (0 when it has none or is dead).
+int C_meqry_attcnt(const ElementPointer* element);
+// n attribute elements of the element from 0-based entry i of its attribute
+// list; entries past the end are {model, 0} (a zero header index). Result
+// 0; 1 for a dead element, a null output or n, i below 0 (every entry
+// {model, 0} when out can be written).
+int C_meqry_getatt(const ElementPointer* element, int n, int i, ElementPointer* out);
+// n elements that carry the attribute element, from 0-based entry i of its
+// own attribute list (the list of its carriers); entries past the end are
+// {0, 0}: a zero model number ends the list. Result 0; 1 for a dead
+// attribute element, a null output or n, i below 0 (every entry {0, 0} when
+// out can be written).
+int C_meqry_atelst(const ElementPointer* attribute, int n, int i, ElementPointer* out);
 }

@@ -35,3 +35,36 @@ extern "C" int C_mgqry_retadta(const ElementPointer* element, int n, int occurre
   }
   return 1;
 }
+
+// Removes the first item of `code` from the element's additional-data
+// record: later items move up and the freed words at the end become 0 (the
+// record keeps its length word in step); a record left without items is
+// given up (owner 0) and the header's pointer cleared.
+int qz::vmi1::drop_item(const ElementPointer& element, int code) {
+  core::Model md;
+  if (!core::live_element(&element, md)) return 1;
+  const std::int64_t pointer = std::int64_t{element.index} + 6;
+  const std::int32_t d = md.header(pointer);
+  if (!core::record_ok(md, d)) return 1;
+  const std::int64_t payload = md.data(d) - 2;
+  for (std::int64_t p = 0; p < payload;) {
+    const std::int32_t head = md.data(d + 2 + p);
+    const std::int32_t len = static_cast<std::int16_t>(head & 0xFFFF);
+    const int item = static_cast<std::int16_t>((static_cast<std::uint32_t>(head) >> 16) & 0xFFFF);
+    if (len < 1 || p + len > payload) return 1;  // damaged item
+    if (item != code) {
+      p += len;
+      continue;
+    }
+    if (len == payload) {
+      md.set_data(std::int64_t{d} + 1, 0);
+      md.set_header(pointer, 0);
+      return 0;
+    }
+    for (std::int64_t k = p; k + len < payload; ++k) md.set_data(d + 2 + k, md.data(d + 2 + k + len));
+    for (std::int64_t k = payload - len; k < payload; ++k) md.set_data(d + 2 + k, 0);
+    md.set_data(d, static_cast<std::int32_t>(payload - len + 2));
+    return 0;
+  }
+  return 1;
+}

@@ -110,6 +110,28 @@ class ElementBuilder {
     if (activate && d.index != 0 && C_mgoper_activd(1, &d) != 0) fault("the detail could not be made active");
     return d;
   }
+  // A part instance (3410) with empty chains, a holder of elements that
+  // another part owns: outside a part model they may not be changed
+  // (C_parts_modelm gives 0). Not made active.
+  ElementPointer part_instance() { return holder(3410, 0); }
+  // Stores an element with `reals` into the holder (a part instance or a
+  // detail) and makes the active detail what it was before.
+  ElementPointer store_into(const ElementPointer& holder_element, std::initializer_list<int> head,
+                            std::vector<double> reals) {
+    int flag = 0;
+    ElementPointer before{};
+    C_meqry_getvdt(&flag, &before);
+    if (C_mgoper_activd(1, &holder_element) != 0) {
+      fault("the holder could not be made the active detail");
+      return {raw_.model, 0};
+    }
+    ElementPointer e = store_reals(head, std::move(reals));
+    if (flag == 1)
+      C_mgoper_activd(1, &before);
+    else
+      C_mgoper_activd(0, &holder_element);
+    return e;
+  }
   ElementPointer point(double x, double y) { return store_reals({1}, {x, y}); }
   // Line through two points: unit normal (a, b), distance c, start and end
   // positions along the line. Two equal points make no line (refused).

@@ -74,6 +74,7 @@ inline void reset_process_state() {
   qz::cvt::reset_wndsp();
   qz::parts::show_answer() = 1;
   qz::parts::show_calls().clear();
+  qz::parts::hidden_data_removals().clear();
   qz::symbol::calls().clear();
   qz::vmi1::view_state() = {};
   qz::reset_nls_blocks();
