@@ -633,6 +633,26 @@ QZ_API void C_fkdm1_dmdlta(const ElementPointer* set, double* delta);
  * back after every change. */
 QZ_API void C_fkdm1_chgdim(int mode, const ElementPointer* dim, double* point, int* value, int* status);
 
+/* ---- fkdm2: dimension move edit ---- */
+
+/* Lines the dimension `dim` up with another dimension the user picks:
+ * message 218 (pass 1) or 205 (other passes), then waits for a pick or a
+ * confirm (mask 9) until a dimension set (3015, 3016) other than `dim` is
+ * picked; any other event ends the pass with that event in *event (4 for a
+ * confirm) and nothing changed. Datum, radius and diameter forms (subtypes
+ * 9, 10, 13, 17 to 26) are only moved to the picked position. Others are
+ * rebuilt (C_fkdm2_makdim mode 9; subtype 12 C_fkdm2_makdms mode 2) with
+ * their text parameters kept, their dimension line on the picked one's:
+ * straight dimensions through the picked dimension's text place (or where a
+ * coinciding witness line meets its line) with the text at its old place
+ * along the line, angles on the picked arc when both measure about one
+ * centre, the other forms at the foot of their text on the picked line (the
+ * point of the picked arc towards the text); then moved there
+ * (C_fkdm2_movdim). A witness line that coincides with one of the picked
+ * dimension (C_fkdm2_jstang, C_fkdm2_jstang2) is hidden. The traversal
+ * selection is put back. *event := 0 after a move. */
+QZ_API void C_fkdm2_mvdim2(const ElementPointer* dim, int* event, int pass);
+
 QZ_END_DECLS
 
 #endif

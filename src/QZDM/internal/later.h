@@ -13,3 +13,9 @@ __attribute__((weak)) void C_fkdm2_movdim(int mode, const ElementPointer* set, c
 __attribute__((weak)) void C_fkdm2_dmtilt(const ElementPointer* set, double* wanted, double* previous,
                                           int* status);
 }
+
+extern "C" {
+__attribute__((weak)) void C_fkdm1_brkdim(const ElementPointer* set, int* type, int* subtype, double* record);
+__attribute__((weak)) void C_fkdm2_makdim(int mode, int type, int subtype, double* record, ElementPointer* set,
+                                          int* status);
+}
