@@ -151,6 +151,26 @@ TEST_F(MemberChange, ArrowAtTheNearerEndOfAOnePartLine) {
   }
 }
 
+TEST_F(MemberChange, ArrowOnAClosedArcGoesByTheAngleOfThePoint) {
+  // An arc-length dimension whose arc closes (both ends at angle 0): the
+  // end whose remaining angle to the arc's end is below a half turn.
+  struct Case {
+    double angle;
+    std::array<int, 2> after;
+  };
+  const double pi = std::numbers::pi;
+  for (const Case& c : {Case{1.5 * pi, {1, 9}}, Case{0.25 * pi, {9, 1}}, Case{1.01 * pi, {1, 9}}}) {
+    SCOPED_TRACE(c.angle);
+    const ElementPointer a = arc(1, 0, 0, 10, 0.0, 2 * pi, 1, 1);
+    const ElementPointer t = text(kFrame + "62.8" + kFrame, 0, 12);
+    const ElementPointer set = loaded(3015, 8, {62.8, 0.0}, {a, t});
+    double point[4] = {10 * std::cos(c.angle), 10 * std::sin(c.angle), 0, 0};
+    int value[2] = {9, -1};
+    ASSERT_EQ(chgdim(3, set, point, value), 0);
+    EXPECT_EQ(end_marks(a), c.after);
+  }
+}
+
 TEST_F(MemberChange, ArrowsOfATwoPartLine) {
   // A type-3016 dimension cut by its text into two parts: end 1 is the
   // first part's first mark, end 2 the second part's second mark.
