@@ -307,6 +307,26 @@ TEST_F(MemberChange, RefusedAndEmptyModesWriteNothing) {
   EXPECT_EQ(value[1], -1);
 }
 
+TEST_F(MemberChange, InclinationThroughTheRefit) {
+  // Mode 5 hands the wanted inclination to the re-fit and takes its status
+  // and the previous inclination.
+  struct Case {
+    double wanted;
+    int status;
+  };
+  for (const Case& c : {Case{10.0, 0}, Case{95.0, 9}}) {
+    SCOPED_TRACE(c.wanted);
+    const Straight d = straight(30.0, kFrame + "30" + kFrame);
+    double point[4] = {c.wanted, -1.0, 0, 0};
+    int value[2] = {0, 0};
+    EXPECT_EQ(chgdim(5, d.set, point, value), c.status);
+    EXPECT_EQ(special(d.set, 1), c.status == 0 ? c.wanted : 0.0);
+    if (c.status == 0) {
+      EXPECT_NEAR(point[1], 0.0, 1e-9) << "upright before";
+    }
+  }
+}
+
 // ---- text back to the middle ----
 
 TEST_F(MemberChange, TextBackToTheMiddle) {

@@ -3,6 +3,8 @@
 // elements), a confirm without a pick, and the traversal it puts back.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -52,6 +54,107 @@ TEST_F(MoveEdit, PicksThatAreNoOtherDimensionWaitAgainAndConfirmEnds) {
   // The end of the function ends the pass as well.
   EXPECT_EQ(run_pass(d.set, 0, {dlm::end()}), 6);
   EXPECT_EQ(dump_model(model), before);
+}
+
+// ---- lining up, on dimensions the builders make ----
+
+class MoveEditBuilt : public MoveEdit {
+ protected:
+  // A dimension made by the construction engine (mode 1) from its
+  // definition; its members loaded.
+  ElementPointer made(int subtype, std::vector<double> def) {
+    def.resize(11, 0.0);
+    ElementPointer set{model, 0};
+    int status = -1;
+    C_fkdm2_makdim(1, 0, subtype, def.data(), &set, &status);
+    EXPECT_EQ(status, 0) << "subtype " << subtype;
+    C_fkdm2_dmprim(&set);
+    return set;
+  }
+  static ElementPointer member_of(const ElementPointer& set, std::size_t k) {
+    C_fkdm2_dmprim(&set);
+    return qz::dm::slot(k);
+  }
+};
+
+TEST_F(MoveEditBuilt, SharedWitnessLineIsHiddenOnTheEditedDimension) {
+  const ElementPointer edited = made(1, {15, 20, 30, 0, 0, 30, 0, 0, -1});
+  const ElementPointer picked = made(1, {45, 30, 30, 30, 0, 60, 0, 0, -1});
+  const std::string picked_before = [&] {
+    std::string s;
+    for (const ElementPointer& m : members(picked)) s += std::to_string(m.index) + ":" + std::to_string(reals(m)[2]) + " ";
+    return s;
+  }();
+  DialogueRun run;
+  EXPECT_EQ(run_pass(edited, 0, {dlm::pick(picked, 45, 30)}, &run), 0);
+  EXPECT_TRUE(run.sound());
+  const ElementPointer line1 = member_of(edited, qz::dm::kSlotLine);
+  double p1[2], p2[2];
+  C_fkdm1_dmendp(&line1, p1, p2);
+  EXPECT_NEAR(p1[1], 30.0, 1e-9) << "on the picked dimension's line";
+  EXPECT_NEAR(p2[1], 30.0, 1e-9);
+  const ElementPointer w1 = member_of(edited, qz::dm::kSlotWitness1), w2 = member_of(edited, qz::dm::kSlotWitness2);
+  EXPECT_FALSE(C_mgqry_gethidb(&w1) == 1);
+  EXPECT_TRUE(C_mgqry_gethidb(&w2) == 1) << "the witness line at x = 30 doubles the picked one's";
+  const ElementPointer t = member_of(edited, qz::dm::kSlotText);
+  EXPECT_NEAR(position(t)[0], 15.0, 1e-9) << "the text keeps its place along the line";
+  EXPECT_NEAR(special(edited, 0), 30.0, 1e-12);
+  std::string picked_after;
+  for (const ElementPointer& m : members(picked)) picked_after += std::to_string(m.index) + ":" + std::to_string(reals(m)[2]) + " ";
+  EXPECT_EQ(picked_after, picked_before) << "the picked dimension stays";
+  EXPECT_MODEL_SOUND(model);
+}
+
+TEST_F(MoveEditBuilt, DatumDimensionIsOnlyMoved) {
+  // Two identical datum dimensions: one through the edit, one moved
+  // directly to the position the pick gives (the picked dimension's text
+  // place); their members end alike.
+  for (int subtype : {9, 10}) {
+    SCOPED_TRACE(subtype);
+    const std::vector<double> def = {0, 20, 20, 0, 20, 0, 0, 0, -1};
+    const ElementPointer edited = made(subtype, def), twin = made(subtype, def);
+    const ElementPointer picked = made(1, {15, 40, 30, 0, 0, 30, 0, 0, -1});
+    ASSERT_EQ(run_pass(edited, 0, {dlm::pick(picked, 25, 35)}), 0);
+    double position_[2] = {15, 40}, previous[2] = {0, 0};
+    int status = -1;
+    C_fkdm2_dmprim(&twin);
+    C_fkdm2_movdim(1, &twin, position_, previous, &status);
+    ASSERT_EQ(status, 0);
+    const auto a = members(edited), b = members(twin);
+    ASSERT_EQ(a.size(), b.size());
+    for (std::size_t i = 1; i < a.size(); ++i) {
+      if (C_mgqry_getgt(&a[i]) == 1000) {
+        EXPECT_EQ(position(a[i]), position(b[i]));
+      } else {
+        EXPECT_EQ(reals(a[i]), reals(b[i])) << "member " << i;
+      }
+    }
+  }
+}
+
+TEST_F(MoveEditBuilt, AnglesOfOneCentreShareTheirArc) {
+  // Two angle dimensions about the origin: legs 0 and q at radius 10 (the
+  // edited one), legs q and 2q at radius 20. The edited one moves onto the
+  // picked one's arc, and its witness line along the shared leg q is
+  // hidden.
+  const double q = std::numbers::pi / 4;
+  const ElementPointer edited = made(7, {10 * std::cos(q / 2), 10 * std::sin(q / 2), 45, 30, 0, 30 * std::cos(q),
+                                         30 * std::sin(q), 0, q, 0, 0});
+  const ElementPointer picked = made(7, {20 * std::cos(1.5 * q), 20 * std::sin(1.5 * q), 45, 30 * std::cos(q),
+                                         30 * std::sin(q), 0, 30, q, 2 * q, 0, 0});
+  const double r_picked = reals(member_of(picked, qz::dm::kSlotLine))[2];
+  ASSERT_NEAR(r_picked, 20.0, 1e-9);
+  DialogueRun run;
+  ASSERT_EQ(run_pass(edited, 0, {dlm::pick(picked, 20 * std::cos(1.5 * q), 20 * std::sin(1.5 * q))}, &run), 0);
+  EXPECT_TRUE(run.sound());
+  const auto arc_edited = reals(member_of(edited, qz::dm::kSlotLine));
+  EXPECT_NEAR(arc_edited[2], r_picked, 1e-9) << "on the picked arc";
+  EXPECT_NEAR(arc_edited[0], 0.0, 1e-9);
+  EXPECT_NEAR(arc_edited[1], 0.0, 1e-9);
+  EXPECT_NEAR(special(edited, 0), 45.0, 1e-9);
+  const ElementPointer w2 = member_of(edited, qz::dm::kSlotWitness2);
+  EXPECT_EQ(C_mgqry_gethidb(&w2), 1) << "the witness line on the shared leg";
+  EXPECT_MODEL_SOUND(model);
 }
 
 }  // namespace

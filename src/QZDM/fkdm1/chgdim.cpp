@@ -14,7 +14,6 @@
 #include <numbers>
 
 #include "QZDM/internal/dm_members.h"
-#include "QZDM/internal/later.h"
 #include "qzdm.h"
 #include "qzincl.h"
 #include "qzincl_dim.h"
@@ -456,10 +455,6 @@ QZ_EXTERN_C QZ_API void C_fkdm1_chgdim(int mode, const ElementPointer* dim, doub
   }
   if (point == nullptr) point = local_point;
   if (mode == 5) {
-    if (C_fkdm2_dmtilt == nullptr) {
-      st = kRefused;
-      return;
-    }
     C_fkdm2_dmtilt(dim, &point[0], &point[1], &st);
     return;
   }

@@ -8,7 +8,6 @@
 #include <cmath>
 
 #include "QZDM/internal/dm_members.h"
-#include "QZDM/internal/later.h"
 #include "qzdm.h"
 #include "qzincl.h"
 #include "qzincl_dim.h"
@@ -61,7 +60,7 @@ QZ_EXTERN_C QZ_API void C_fkdm1_dmdlta(const ElementPointer* set, double* delta)
       reals[k] += *delta;
       C_mgrpl_replce(&part, 1, k, &reals[k]);
     }
-  } else if (C_fkdm2_movdim != nullptr) {
+  } else {
     double position[2] = {0.0, 0.0}, location[2] = {0.0, 0.0};
     int kind[2] = {0, 0}, status = 1;
     if (C_cptxt_brktxt(1, &text, kind, position, nullptr, nullptr, nullptr, &status) == 0) {

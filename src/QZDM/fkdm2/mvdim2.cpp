@@ -12,7 +12,6 @@
 #include <cstdint>
 
 #include "QZDM/internal/dm_members.h"
-#include "QZDM/internal/later.h"
 #include "qzdlm.h"
 #include "qzdm.h"
 #include "qzincl.h"
@@ -187,10 +186,6 @@ QZ_EXTERN_C QZ_API void C_fkdm2_mvdim2(const ElementPointer* dim, int* event, in
   ElementPointer other{};
   double position[2] = {0.0, 0.0};
   if (!pick_other(*dim, other, position, ev)) {
-    C_mgoper_rsttrv(2);
-    return;
-  }
-  if (C_fkdm1_brkdim == nullptr || C_fkdm2_makdim == nullptr || C_fkdm2_movdim == nullptr) {
     C_mgoper_rsttrv(2);
     return;
   }
