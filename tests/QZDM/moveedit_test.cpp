@@ -3,12 +3,15 @@
 // elements), a confirm without a pick, and the traversal it puts back.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 #include <string>
 #include <vector>
 
 #include "QZDM/dm_change_fixture.h"
+#include "support/curve_fixture.h"
 #include "qzdlm.h"
 #include "qzincl_dim.h"
 #include "qzvmi1.h"
@@ -154,6 +157,35 @@ TEST_F(MoveEditBuilt, AnglesOfOneCentreShareTheirArc) {
   EXPECT_NEAR(special(edited, 0), 45.0, 1e-9);
   const ElementPointer w2 = member_of(edited, qz::dm::kSlotWitness2);
   EXPECT_EQ(C_mgqry_gethidb(&w2), 1) << "the witness line on the shared leg";
+  EXPECT_MODEL_SOUND(model);
+}
+
+TEST_F(MoveEditBuilt, CurveDimensionGoesOntoThePickedLine) {
+  // A curve dimension along a straight spline on y = 0 at distance 5 is
+  // rebuilt through the curve dimension's own rebuild onto the line y = 12
+  // of a horizontal dimension, its text keeping its place along the curve.
+  const ElementPointer curve = member(15, 0, straight_cubic_reals({{0.0, 0.0}, {10.0, 0.0}, {20.0, 0.0}}));
+  std::array<double, 11> def{10.0, 5.0, 20.0, 1.0, 0.0, 2.0, 1.0};
+  std::memcpy(&def[7], &curve, sizeof curve);
+  ElementPointer edited{model, 0};
+  int status = -1;
+  C_fkdm2_makdms(1, def.data(), &edited, &status);
+  ASSERT_EQ(status, 0);
+  const ElementPointer picked = made(1, {15, 12, 30, 0, -10, 30, -10, 0, -1});
+  const double text_x = position(member_of(edited, qz::dm::kSlotText))[0];
+  DialogueRun run;
+  ASSERT_EQ(run_pass(edited, 0, {dlm::pick(picked, 15, 12)}, &run), 0);
+  EXPECT_TRUE(run.sound());
+  const ElementPointer offset = member_of(edited, qz::dm::kSlotLine);
+  double p1[2], p2[2];
+  C_fkdm1_dmendp(&offset, p1, p2);
+  EXPECT_NEAR(p1[1], 12.0, 1e-6) << "the offset curve runs on the picked line";
+  EXPECT_NEAR(p2[1], 12.0, 1e-6);
+  const auto at = position(member_of(edited, qz::dm::kSlotText));
+  EXPECT_NEAR(at[0], text_x, 1e-6);
+  EXPECT_NEAR(at[1], 12.0, 1e-6);
+  C_fkdm2_dmprim(&edited);
+  EXPECT_EQ(C_fkdm2_dmchck(&edited), 0);
   EXPECT_MODEL_SOUND(model);
 }
 
