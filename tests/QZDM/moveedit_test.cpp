@@ -1,10 +1,15 @@
 // End-to-end tests of the move edit of a dimension through the scripted
 // dialogue: the picks it passes over (the edited dimension itself, plain
-// elements), a confirm without a pick, and the traversal it puts back.
+// elements), a confirm without a pick, the traversal it puts back, and on
+// dimensions the builders make: a shared witness line hidden, a datum
+// dimension only moved, angles of one centre on one arc, a curve dimension
+// onto a picked line. Also, on a built dimension, the stretch of a text
+// height change that goes through the move.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cmath>
+#include <algorithm>
 #include <cstring>
 #include <numbers>
 #include <string>
@@ -186,6 +191,39 @@ TEST_F(MoveEditBuilt, CurveDimensionGoesOntoThePickedLine) {
   EXPECT_NEAR(at[1], 12.0, 1e-6);
   C_fkdm2_dmprim(&edited);
   EXPECT_EQ(C_fkdm2_dmchck(&edited), 0);
+  EXPECT_MODEL_SOUND(model);
+}
+
+TEST_F(MoveEditBuilt, WiderTextLengthensTheExtensionThroughTheMove) {
+  // A horizontal dimension whose text stands beyond its end has an
+  // extension line (slot 1); a larger text height places the dimension
+  // again through its text (the stretch goes through the move), and the
+  // extension reaches farther.
+  const ElementPointer set = made(1, {15, 20, 30, 0, 0, 30, 0, 0, -1});
+  double beyond[2] = {45, 20}, previous[2] = {0, 0};
+  int status = -1;
+  C_fkdm2_movdim(1, &set, beyond, previous, &status);
+  ASSERT_EQ(status, 0);
+  const ElementPointer ext = member_of(set, qz::dm::kSlotExtension);
+  ASSERT_NE(ext.index, 0);
+  const ElementPointer text = member_of(set, qz::dm::kSlotText);
+  const double half0 = half_width(text);
+  double a1[2], a2[2];
+  C_fkdm1_dmendp(&ext, a1, a2);
+  const double reach0 = std::max(a1[0], a2[0]);
+  double point[4] = {2 * parameters(text).reals[0], 0, 0, 0};
+  int value[2] = {0, 0};
+  C_fkdm2_dmprim(&set);
+  C_fkdm1_chgdim(8, &set, point, value, &status);
+  ASSERT_EQ(status, 0);
+  const ElementPointer ext_now = member_of(set, qz::dm::kSlotExtension);
+  ASSERT_NE(ext_now.index, 0);
+  C_fkdm1_dmendp(&ext_now, a1, a2);
+  const double half1 = half_width(member_of(set, qz::dm::kSlotText));
+  ASSERT_GT(half1, half0);
+  // Half the text width plus the gap of QZPF2 byte 192 times the height.
+  const double gap_change = QZPF2.real(192) * (point[0] - point[1]);
+  EXPECT_NEAR(std::max(a1[0], a2[0]), reach0 + (half1 - half0) + gap_change, 1e-6);
   EXPECT_MODEL_SOUND(model);
 }
 
