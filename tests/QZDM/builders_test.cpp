@@ -500,6 +500,42 @@ TEST_F(Builders, AngleArcsAndTheirWitnessLines) {
   EXPECT_MODEL_SOUND(model);
 }
 
+TEST_F(Builders, AngleOfDimensionTypeFiveKeepsItsSecondLineThroughModeNine) {
+  C_utdim_stdimtyp(5);
+  Def def = angle7();
+  ElementPointer set{model, 0};
+  ASSERT_EQ(make(1, 7, def, set), 0);
+  EXPECT_EQ(C_mgqry_getgt(&set), 3015);
+  EXPECT_EQ(C_utdim_gt5dimgt(&set), 3021);
+  const ElementPointer second = slot(qz::dm::kSlotExtension);
+  ASSERT_TRUE(qz::dm::live(second)) << "an angle of dimension type 5 has its second line element";
+  EXPECT_EQ(C_mgqry_getsgt(&second), 6);
+  EXPECT_EQ(C_mgqry_getdleng(&members(set)[0]), 8) << "four special doubles";
+  C_fkdm2_dmprim(&set);
+  def[0] = 0;
+  def[1] = 7;
+  ASSERT_EQ(make(9, 7, def, set), 0);
+  EXPECT_TRUE(qz::dm::live(second)) << "kept: recorded as 3021";
+  EXPECT_EQ(slot(qz::dm::kSlotExtension).index, second.index);
+  EXPECT_NEAR(reals5(second)[2], 7.0, 1e-12);
+
+  // A straight dimension of type 3015 loses the element in mode 9.
+  C_utdim_stdimtyp(2);
+  Def straight = horizontal();
+  ElementPointer plain{model, 0};
+  ASSERT_EQ(make(1, 1, straight, plain), 0);
+  const ElementPointer extra = member(2, 6, {0.0, 1.0, 20.0, 0.0, 30.0});
+  ElementPointer add[2] = {extra, {model, 0}};
+  int status = -1;
+  C_merpl_addmem(&plain, 1, 100, add, &status);
+  ASSERT_EQ(status, 0);
+  C_fkdm2_dmprim(&plain);
+  ASSERT_EQ(slot(qz::dm::kSlotExtension).index, extra.index);
+  ASSERT_EQ(make(9, 1, straight, plain), 0);
+  EXPECT_FALSE(qz::dm::live(extra));
+  EXPECT_MODEL_SOUND(model);
+}
+
 TEST_F(Builders, ShortArcsBecomeAFullTurnMore) {
   DMDTA.word(dta::kAngleCurveSwitch) = 1;  // arc ends at the defining points
   const double tiny = 1e-5;                // 1e-4 along the circle, below the resolution
@@ -676,6 +712,43 @@ TEST_F(Builders, RefusedStoresLeaveNothingOfAFailedCreation) {
         }
         EXPECT_GE(refused, 3) << "subtype " << r.subtype;
       }
+    }
+  }
+  EXPECT_MODEL_SOUND(model);
+}
+
+// Definitions a command never hands over, and dimensions whose members
+// were damaged or lost (as a drawing file may bring them), rebuilt in every
+// mode: nothing may crash, and a failed creation leaves nothing.
+TEST_F(Builders, HostileDefinitionsAndDamagedDimensionsAreSurvived) {
+  const double nan = std::nan(""), inf = 1.0 / 0.0;
+  for (const Routed& r : kRouted) {
+    for (const double bad : {nan, inf, -inf, 1e300, 0.0}) {
+      for (std::size_t i : {0u, 2u, 3u, 5u, 7u, 9u}) {
+        Def def = r.def();
+        def[i] = bad;
+        const int before = live_count();
+        ElementPointer set{model, 0};
+        if (make(1, r.subtype, def, set) != 0) {
+          EXPECT_EQ(live_count(), before) << "subtype " << r.subtype << " double " << i << " = " << bad;
+        }
+      }
+    }
+    Def def = r.def();
+    ElementPointer set{model, 0};
+    ASSERT_EQ(make(1, r.subtype, def, set), 0) << "subtype " << r.subtype;
+    C_fkdm2_dmprim(&set);
+    ElementPointer w = slot(qz::dm::kSlotWitness1);
+    C_fkdm1_dmdelm(&set, &w);
+    const double broken[5] = {nan, inf, nan, -inf, inf};
+    const ElementPointer line = slot(qz::dm::kSlotLine);
+    C_mgrpl_replce(&line, 5, 0, broken);
+    for (int mode : {2, 3, 9, 11}) {
+      C_fkdm2_dmprim(&set);
+      Def again = r.def();
+      again[1] = nan;
+      int status = -1;
+      C_fkdm2_makdim(mode, 0, r.subtype, again.data(), &set, &status);
     }
   }
   EXPECT_MODEL_SOUND(model);
