@@ -340,6 +340,10 @@ enum class Family { files, records, queries, versions, privileges, transfer };
 // fail without doing anything; 100 and above do the work and answer the
 // warning.
 void fail_nth(Family family, int n, int code);
+// The n-th call (1 = the next) of the family does its work and then
+// answers `code` instead of its own result (its outputs as the work left
+// them), for results a store gives together with its counts.
+void answer_nth_after_work(Family family, int n, int code);
 // While set, every write of a drawing file or record fails (disk full) and
 // the free space is 0.
 void set_disk_full(bool full);
