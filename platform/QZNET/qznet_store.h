@@ -41,6 +41,7 @@ struct Handle {
 struct Pending {
   std::string work, target;
   bool complete = false;
+  bool head_only = false;  // a drawing file of its 424-byte head: needs its records 5001 and 5002
 };
 
 struct State {

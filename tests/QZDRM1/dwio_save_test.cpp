@@ -89,6 +89,9 @@ class DwioSave : public DwioFixture {
 
 TEST_F(DwioSave, NewDrawingFileLayout) {
   const int m = new_drawing();
+  const int other = C_mltmi_miopen(8, 8);
+  C_mltmi_micrnt(other);
+  C_mltmi_miactv(other);
   ASSERT_EQ(save(m), 0);
   const FileBytes f = stored();
   ASSERT_EQ(f.size(), 872u);
@@ -99,10 +102,10 @@ TEST_F(DwioSave, NewDrawingFileLayout) {
   EXPECT_EQ(be32_at(f, 16), 0u);
   EXPECT_EQ(text_at(f, 40, 20), name20("PART1"));
   EXPECT_EQ(text_at(f, 80, 4), std::string("30\0\0", 4));
-  EXPECT_EQ(be32_at(f, 420), 1u) << "the model word";
+  EXPECT_EQ(static_cast<std::int32_t>(be32_at(f, 420)), qz::mlt::model_words(m)->word(3)) << "the model word";
   EXPECT_EQ(qznet::open_handles(), 0);
-  EXPECT_EQ(MD.current(), 0);
-  EXPECT_EQ(MD.active(), 0);
+  EXPECT_EQ(MD.current(), other);
+  EXPECT_EQ(MD.active(), other);
 }
 
 TEST_F(DwioSave, StampsWithAFixedClock) {
@@ -198,9 +201,9 @@ TEST_F(DwioSave, OpenAttributesAndRasterFlag) {
 
 TEST_F(DwioSave, CompressedStore) {
   const int m = new_drawing();
-  const auto header = header_words(m), data = data_words(m);
   qznet::clear_calls();
   ASSERT_EQ(save(m, 1), 0);
+  const auto header = header_words(m), data = data_words(m);
   const FileBytes f = stored();
   ASSERT_EQ(f.size(), 424u);
   EXPECT_EQ(be32_at(f, 0), 872u);
@@ -383,9 +386,14 @@ TEST_F(DwioSave, VolumeKindsRefuseTheWrongModelType) {
     SCOPED_TRACE(c.kind);
     const int m = new_drawing();
     qz::cvt::set_model_type(c.type);
+    const int other = C_mltmi_miopen(8, 8);
+    C_mltmi_micrnt(other);
+    C_mltmi_miactv(other);
     EXPECT_EQ(C_dwio_misave(c.kind, 0, m, "WSRV", "", "", "D:\\OSDIR", name20("PART9").c_str()), c.result);
     qz::cvt::clear_model_type();
-    EXPECT_EQ(MD.current(), 0);
+    EXPECT_EQ(MD.current(), other);
+    EXPECT_EQ(MD.active(), other);
+    C_mltmi_miclos(other);
     EXPECT_FALSE(fs::exists(base / "d" / "OSDIR" / "PART9"));
     C_mltmi_miclos(m);
   }
