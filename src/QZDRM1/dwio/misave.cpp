@@ -86,25 +86,7 @@ int storage_code(int r) {
   return (r == 31 || r == 60 || r == 65) ? r : 99;
 }
 
-// The older-format writer's result as the reader maps the loader's.
-int my_retcvt(int code) {
-  switch (code) {
-    case 0: return 0;
-    case 2: return 200;
-    case 5: return 300;
-    case 100: return 10;
-    case 300: return 100;
-    case 500: return 99;
-    case 600: {
-      const int r = V2V3MD.word(6011);
-      if (r == 0 || r == 31) return 31;
-      if (r == 60 || r == 65) return r;
-      return 99;
-    }
-    case 900: return 40;
-    default: return 99;
-  }
-}
+using qz::dwio::my_retcvt;
 
 // The four group words of model m in GPCOM and the current group of
 // GPCOM2, kept around the write.
