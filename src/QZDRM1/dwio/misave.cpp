@@ -285,6 +285,10 @@ int write_current(int m, int kind, int compress, const char* host, const char* p
   if (hend < 1 || dend < 1 || static_cast<std::uint32_t>(hend - 1) > slot->header_capacity ||
       static_cast<std::uint32_t>(dend - 1) > slot->data_capacity)
     return 99;  // the model's ends do not fit its arrays: nothing written
+  // In a plain file an end of 1 would mark its array as kept in a record:
+  // an empty array is written only compressed, never as a file that reads
+  // back as another drawing.
+  if (!compressed && (hend == 1 || dend == 1)) return 99;
   const std::int64_t total = 424 + 4 * std::int64_t{hend - 1} + 4 * std::int64_t{dend - 1};
   // The file always carries the 400-byte block, whatever the size record says.
   const int parameters = QZ_DWIO_BLOCK_BYTES;
