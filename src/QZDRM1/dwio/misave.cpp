@@ -18,7 +18,6 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <optional>
 #include <string>
 
@@ -40,20 +39,25 @@
 
 namespace qz::dwio {
 namespace {
-std::map<int, WrittenDrawing>& written() {
-  static std::map<int, WrittenDrawing> w;
+// One slot per model number.
+std::array<std::optional<WrittenDrawing>, qz::kMaxModel + 1>& written() {
+  static std::array<std::optional<WrittenDrawing>, qz::kMaxModel + 1> w;
   return w;
 }
+bool model_number(int m) { return m >= 1 && m <= qz::kMaxModel; }
 }  // namespace
 
-void remember_written(int m, const WrittenDrawing& w) { written()[m] = w; }
-void forget_written(int m) { written().erase(m); }
+void remember_written(int m, const WrittenDrawing& w) {
+  if (model_number(m)) written()[static_cast<std::size_t>(m)] = w;
+}
+void forget_written(int m) {
+  if (model_number(m)) written()[static_cast<std::size_t>(m)].reset();
+}
 std::optional<WrittenDrawing> written_for(int m, int kind, const std::string& host, const std::string& path,
                                           const std::string& group, const std::string& user,
                                           const std::string& file) {
-  const auto it = written().find(m);
-  if (it == written().end()) return std::nullopt;
-  const WrittenDrawing& w = it->second;
+  if (!model_number(m) || !written()[static_cast<std::size_t>(m)]) return std::nullopt;
+  const WrittenDrawing& w = *written()[static_cast<std::size_t>(m)];
   if (w.kind != kind || w.host != host || w.path != path || w.group != group || w.user != user || w.file != file)
     return std::nullopt;
   return w;
@@ -181,11 +185,13 @@ int version_direction(const unsigned char* block, int m) {
 void fill_block(int m, unsigned char* b, const char* name) {
   std::memset(b + kName, ' ', 20);
   for (std::size_t i = 0; name != nullptr && i < 20 && name[i] != '\0'; ++i) b[kName + i] = name[i];
-  auto c = [b](std::size_t at) { return reinterpret_cast<char*>(b + at); };
-  C_mltmi_drmtxt(0, m, c(kText));
+  // The records are read into buffers of their own and then placed: the
+  // model table may keep them in this very block.
+  char text[100];
+  if (C_mltmi_drmtxt(0, m, text) == 0) std::memcpy(b + kText, text, sizeof text);
 
   // Update stamp.
-  char uid[8], time[4], date[8], attributes[3];
+  char uid[8] = {}, time[4] = {}, date[8] = {}, attributes[3] = {};
   C_mltmi_drmlog(0, m, 1, uid, time, date, attributes);
   if (C_init1_flgfldat(2) == 0) {
     int t[6] = {};
@@ -207,7 +213,7 @@ void fill_block(int m, unsigned char* b, const char* name) {
   C_mltmi_miqtim(m, stamp);
   std::int64_t sum = 0;
   for (const std::int32_t v : stamp) sum += v;
-  char cuid[8], ctime[4], cdate[8], cattributes[3];
+  char cuid[8] = {}, ctime[4] = {}, cdate[8] = {}, cattributes[3] = {};
   C_mltmi_drmlog(0, m, 0, cuid, ctime, cdate, cattributes);
   if (sum == 0) C_mltmi_drmlog(1, m, 0, uid, time, date, cattributes);
   C_mltmi_drmlog(0, m, 0, cuid, ctime, cdate, cattributes);
@@ -215,16 +221,24 @@ void fill_block(int m, unsigned char* b, const char* name) {
   std::memcpy(b + kCreation + 8, ctime, 4);
   std::memcpy(b + kCreation + 12, cdate, 8);
 
-  C_mltmi_drmsec(0, m, c(kSecurity), c(kPassword));
+  char security = 0, password[8];
+  if (C_mltmi_drmsec(0, m, &security, password) == 0) {
+    b[kSecurity] = static_cast<unsigned char>(security);
+    std::memcpy(b + kPassword, password, sizeof password);
+  }
   std::int32_t ints[2] = {};
   double plot[qz::mlt::kPlotReals] = {};
-  C_mltmi_drmplt(0, m, ints, c(kPlotFlag), plot, c(kPlotText));
-  std::memcpy(b + kPlotInts, ints, sizeof ints);
-  std::memcpy(b + kPlotDoubles, plot, sizeof plot);
+  char plot_flag = 0, plot_text[40];
+  if (C_mltmi_drmplt(0, m, ints, &plot_flag, plot, plot_text) == 0) {
+    std::memcpy(b + kPlotInts, ints, sizeof ints);
+    b[kPlotFlag] = static_cast<unsigned char>(plot_flag);
+    std::memcpy(b + kPlotDoubles, plot, sizeof plot);
+    std::memcpy(b + kPlotText, plot_text, sizeof plot_text);
+  }
 
   const std::int32_t type = MDINF2.word(1);
   std::memcpy(b + kType, &type, 4);
-  C_cmpat_drmfck(c(kCompat));
+  C_cmpat_drmfck(reinterpret_cast<char*>(b + kCompat));
   const auto level = static_cast<std::uint16_t>(MDINF2.word(0) & 0xFFFF);
   const unsigned char level_bytes[2] = {static_cast<unsigned char>(level & 0xFF),
                                         static_cast<unsigned char>(level >> 8)};
