@@ -237,6 +237,38 @@ TEST_F(CornerSolver, AnEllipseTypeCurvePassesTheTangencyCheck) {
   taken_back();
 }
 
+TEST_F(CornerSolver, TheSearchAlongAnEllipseIsBounded) {
+  // An ellipse of axes 10 and 4 and the line y = 2; a radius of 2 is above
+  // the ellipse's least radius of curvature (1.6), so the first centre near
+  // the left vertex has no tangent point and the search moves on along the
+  // offsets to a centre that has one.
+  const qz::test::EllipseAxes axes{0, 0, 10, 4, 0};
+  const ElementPointer rim = ellipse_curve(0, 0, 10, 4), chord = line(-20, 2, 20, 2);
+  built();
+  const double x = 10 * std::sqrt(0.75);
+  const P2 a{-x, 2}, b{-x, 2};
+  const Fillet f = solve(rim, chord, 2.0, {-9, 1.5}, {-9, 1.5}, 0, 0, &a, &b);
+  ASSERT_EQ(f.status, 0);
+  bool searched = false;
+  for (int h : qz::vmi1::work_list(model)) {
+    const ElementPointer e{model, h};
+    searched = searched || (live(e) && C_mgqry_getgt(&e) == 3);
+  }
+  EXPECT_TRUE(searched) << "a search circle was stored";
+  EXPECT_NEAR(axes.residual(f.t1[0], f.t1[1]), 0.0, 1e-6) << "T1 lies on the ellipse";
+  expect_on_arc(f, f.t1);
+  EXPECT_NEAR(f.t2[1], 2.0, 1e-9) << "T2 lies on the line";
+  expect_on_arc(f, f.t2);
+  taken_back();
+
+  // A radius that has no fillet at all: the search gives up.
+  const ElementPointer axis = line(-20, 0, 20, 0);
+  built();
+  const P2 c{-10, 0}, d{-10, 0};
+  EXPECT_EQ(solve(rim, axis, 5.0, {-9, -0.5}, {-9, -0.5}, 0, 0, &c, &d).status, 1);
+  taken_back();
+}
+
 TEST_F(CornerSolver, AMultiLineSegmentIsSolvedOnAWorkingLine) {
   const ElementPointer path = multi_line({{10, -10}, {10, 0}, {-10, 0}});
   const ElementPointer y_axis = line(0, -10, 0, 10);
@@ -258,6 +290,36 @@ TEST_F(CornerSolver, AMultiLineSegmentIsSolvedOnAWorkingLine) {
   EXPECT_EQ(solve(path, y_axis, 5.0, {3, 3}, {3, 3}).status, 1);
   taken_back();
   EXPECT_EQ(points_of(path), (std::vector<std::pair<double, double>>{{10, -10}, {10, 0}, {-10, 0}}));
+}
+
+TEST_F(CornerSolver, AFailedStoreGivesEverythingBack) {
+  // A multi-line segment and a circle curve of another part: every store of
+  // the solve fails in turn.
+  const ElementPointer holder = build->part_instance();
+  const ElementPointer rim = build->store_reals_into(holder, {15, 1}, qz::test::circle_curve_reals(0, 0, 10));
+  const ElementPointer path = multi_line({{-20, 5}, {20, 5}, {20, 30}});
+  built();
+  const P2 a{8.66, 5}, b{8.66, 5};
+  int status = -1, failed = 0;
+  for (long n = 1; n < 20 && status != 0; ++n) {
+    SCOPED_TRACE(testing::Message() << "store " << n << " fails");
+    segment_picks(8.66, 5, 0, 0);
+    qz::vmi1::fail_store(n);
+    const Fillet f = solve(path, rim, 2.0, {6, 3}, {6, 3}, 0, 0, &a, &b);
+    qz::vmi1::fail_store(0);
+    status = f.status;
+    EXPECT_TRUE(status == 2 || status == 0) << "status " << status;
+    if (status == 2) ++failed;
+    taken_back();
+    int count = -1, group = -1;
+    EXPECT_EQ(C_meqry_getoffsp(&rim, &count, &group), 0);
+    EXPECT_EQ(count, 0) << "the part's curve has no offset group";
+    EXPECT_EQ(group, 0);
+  }
+  EXPECT_EQ(status, 0) << "the solve succeeds once no store fails";
+  // The segment line, the curve copy, both offsets (and the copy's group)
+  // and the centre mark.
+  EXPECT_GE(failed, 5);
 }
 
 class CornerSolverOtherPart : public CornerSolver {
