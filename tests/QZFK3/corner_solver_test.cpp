@@ -322,6 +322,69 @@ TEST_F(CornerSolver, AFailedStoreGivesEverythingBack) {
   EXPECT_GE(failed, 5);
 }
 
+TEST_F(CornerSolver, TheOffsetStepTakesItsSideFromUtltyB) {
+  const ElementPointer x_axis = line(-10, 0, 10, 0);
+  const ElementPointer path = multi_line({{0, 0}, {10, 0}, {10, 10}});
+  const struct {
+    std::string what;
+    ElementPointer element;
+    P2 side;
+    double distance;
+    std::vector<std::pair<double, double>> points;  // of a multi-line copy
+    double c;                                       // of a line copy
+  } cases[] = {
+      {"a line towards B", x_axis, {0, -3}, -2, {}, -2},
+      {"a multi-line at its picked segment", path, {5, 3}, 2, {{0, 2}, {8, 2}, {8, 10}}, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    references(99, 99, c.side[0], c.side[1]);
+    ElementPointer element = c.element, work1{7, 7}, work2{7, 7}, offset{7, 7};
+    const double pick[2] = {5, 0};
+    double d = 2.0;
+    int status = -1;
+    C_fkcn1_crnrof(&work1, &work2, 0, &element, &d, &offset, pick, &status);
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(work1.index, 0);
+    EXPECT_EQ(work2.index, 0);
+    EXPECT_NEAR(d, c.distance, kNear);
+    if (c.points.empty()) {
+      EXPECT_NEAR(real(offset, 2), c.c, kNear);
+    } else {
+      const auto got = points_of(offset);
+      ASSERT_EQ(got.size(), c.points.size());
+      for (std::size_t k = 0; k < got.size(); ++k) {
+        EXPECT_NEAR(got[k].first, c.points[k].first, 1e-9);
+        EXPECT_NEAR(got[k].second, c.points[k].second, 1e-9);
+      }
+    }
+  }
+}
+
+TEST_F(CornerSolver, TangentPointChecks) {
+  // The distance check allows ten times the resolution (0.001).
+  const double centre[2] = {0, 0};
+  const struct {
+    double x;
+    int result;
+  } distances[] = {{5.0, 0}, {5.0099, 0}, {4.9901, 0}, {5.0101, 1}, {4.98, 1}};
+  for (const auto& c : distances) {
+    const double t[2] = {c.x, 0};
+    EXPECT_EQ(C_fkcn1_cnrdst(centre, t, 5.0), c.result) << "at " << c.x;
+  }
+  // The search probes a quarter turn on from t: round a search circle of
+  // radius 5, the line y = 3 is met at (-4, 3) near the first probe (-5, 0).
+  const ElementPointer circle = arc(0, 0, 5, 0, 2 * kPi), across = line(-10, 3, 10, 3);
+  const ElementPointer away = line(-10, 7, 10, 7);
+  references(0, 0, 0, 0);
+  double t[2] = {0, 3};
+  EXPECT_EQ(C_fkcn1_cnrsrch(&circle, &across, 5.0, t), 0);
+  expect_point(t, -4, 3);
+  double untouched[2] = {0, 7};
+  EXPECT_EQ(C_fkcn1_cnrsrch(&circle, &away, 5.0, untouched), 1);
+  expect_point(untouched, 0, 7);
+}
+
 class CornerSolverOtherPart : public CornerSolver {
  protected:
   void SetUp() override {
