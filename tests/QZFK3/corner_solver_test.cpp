@@ -213,6 +213,33 @@ TEST_F(CornerSolver, AHalfCircleIsOrderedByTheSideOfRef1) {
   taken_back();
 }
 
+TEST_F(CornerSolver, ASmallRadiusAtANearlyStraightOrNearlyClosedCorner) {
+  // The x axis up to the origin and a line on from there at a small angle
+  // (the fillet of the quadrant step is of radius 0.1): the tangent points
+  // are nearly the same point, or nearly opposite, and their cross product
+  // falls below the resolution. A fillet is the same shape at every
+  // radius: its angles do not change and its centre scales with it.
+  for (double degrees : {170.0, 175.0, 178.0}) {
+    const double a = degrees * kPi / 180.0;
+    const ElementPointer l1 = line(-10, 0, 0, 0);
+    const ElementPointer l2 = line(0, 0, 10 * std::cos(kPi - a), 10 * std::sin(kPi - a));
+    built();
+    for (double side : {1.0, -1.0}) {
+      SCOPED_TRACE(testing::Message() << degrees << " degrees, side " << side);
+      const P2 pa{-5, 0}, pb{5 * std::cos(kPi - a), 5 * std::sin(kPi - a)};
+      const Fillet large = solve(l1, l2, 5.0, {-5, 0.01 * side}, {3, 0.05 * side}, 0, 0, &pa, &pb);
+      const Fillet small = solve(l1, l2, 0.1, {-5, 0.01 * side}, {3, 0.05 * side}, 0, 0, &pa, &pb);
+      ASSERT_EQ(large.status, 0);
+      ASSERT_EQ(small.status, 0);
+      EXPECT_NEAR(small.arc[3], large.arc[3], 1e-9);
+      EXPECT_NEAR(small.arc[4], large.arc[4], 1e-9);
+      EXPECT_LE(small.arc[4] - small.arc[3], kPi);
+      expect_point(small.arc, large.arc[0] * 0.1 / 5.0, large.arc[1] * 0.1 / 5.0, 1e-9);
+    }
+    taken_back();
+  }
+}
+
 TEST_F(CornerSolver, CoincidingTangentPointsMakeNoFillet) {
   // A radius of 0: the centre and both tangent points are the crossing.
   const ElementPointer x_axis = line(-10, 0, 10, 0), y_axis = line(0, -10, 0, 10);

@@ -558,28 +558,32 @@ int Solver::solve(int arcChoice1, int arcChoice2, int* noMeet, double r, const d
   const double v2[2] = {t2[0] - centre_[0], t2[1] - centre_[1]};
   const double a1 = C_func1_atanx(v1[1], v1[0]), a2 = C_func1_atanx(v2[1], v2[0]);
   const double c = C_geom_v2cros(v1, v2);
-  double start = a2, end = a1;
-  if (std::fabs(c) >= resolution) {
-    if (c > 0.0) {
-      start = a1;
-      end = a2;
-    }
-  } else {
+  // The arc from the first radius to the second when it turns
+  // counter-clockwise, else from the second to the first: at most a half
+  // turn.
+  double start = c > 0.0 ? a1 : a2, end = c > 0.0 ? a2 : a1;
+  while (end <= start) end += kTwoPi;
+  if (std::fabs(c) < resolution) {
     // Opposite tangent points (a half circle): the side of ref1 against
     // the line through them orders the arc. Coinciding tangent points
-    // would make a full turn: no fillet.
+    // would make a full turn: no fillet. The cross product is an area,
+    // so with a small radius it falls below the resolution long before
+    // the points are opposite; the side of ref1 is then taken only where
+    // it gives an arc of at most a half turn.
     double line[5], foot[2];
     int st = 0;
     C_geom_ptlpt(t1.data(), t2.data(), line, &st);
     if (st != 0) return kNoFillet;
     C_intsc_ptxln(ref1_.data(), line, foot);
     const double towards[2] = {foot[0] - ref1_[0], foot[1] - ref1_[1]};
-    if (C_geom_v2dot(line, towards) < 0.0) {
-      start = a1;
-      end = a2;
+    const bool forward = C_geom_v2dot(line, towards) < 0.0;
+    double side_start = forward ? a1 : a2, side_end = forward ? a2 : a1;
+    while (side_end <= side_start) side_end += kTwoPi;
+    if (!(side_end - (side_start + kPi) > resolution)) {
+      start = side_start;
+      end = side_end;
     }
   }
-  while (end <= start) end += kTwoPi;
   // Step 15.
   if (end - (start + kPi) > resolution) return kNoFillet;
   if (arcChoice1 == 1 && !reverse) {
