@@ -540,6 +540,104 @@ QZ_API void C_fkdm2_makxtc(int mode, int subtype, const double* def, const doubl
  * rewritten. *justification := 4 - the justification of segment 2. */
 QZ_API void C_fkdm2_makldr(const ElementPointer* set, const double* leader, int* justification, int* status);
 
+/* ---- construction: the entry and the dimension builders ----
+ *
+ * def is the eleven-double dimension definition: 0-1 the location, 2 the
+ * measured value, 3-4 and 5-6 the defining points, 7-8 and 9-10 further
+ * pairs read by subtype. Modes: 1 creates a new set into *set (members into
+ * the DMSPC slots, which it clears first); 2 and 3 rebuild the set *set in
+ * place (members loaded in the slots, C_fkdm2_dmprim; 3 keeps the dimension
+ * line of subtypes 5 and 15); 9 rebuilds with the text and drops the leader
+ * (and slot 1 of a 3015 set) instead of rewriting the special data; 11
+ * creates with the dimension line hidden in the radius and one-witness-line
+ * builders and rebuilds without the text in the others. A new set is of
+ * type 3016 when DMDTA word 13 is 1, else 3015. gt is not read. status 0;
+ * 100 the model cannot take the dimension (nothing made, no message); 9 a
+ * subtype no builder makes; else the failing construction's status. A
+ * failed creation leaves nothing in the model; outside a rubber band
+ * (DMDTA word 114 = 0) a failure other than 100 shows message 99. */
+
+/* The entry: subtypes 1-3 and 28-30 to makdim1, the radius family (5, 6,
+ * 13-16, 25, 26) to makdim2, 9, 10, 17, 18 to makdim4, every other to
+ * makdim3. After a mode-1 creation the specific type code of the current
+ * dimension type is recorded for the set (1 3016, 2 and 3 3015, 4 3019, 5
+ * 3021, 6 3020); mode 11 records none. The builders may change def (the
+ * location of subtypes 25 and 26, doubles 8-9 of subtype 13). */
+QZ_API void C_fkdm2_makdim(int mode, int gt, int subtype, double* def, ElementPointer* set, int* status);
+/* Straight dimension: the dimension line of unit normal def 7-8 through the
+ * location (subtypes 1-3) or def 9-10 (28-30), between the feet of the
+ * defining points (record negated so that t1 <= t2); witness lines from the
+ * points past their feet (a creation retries a failed one a millimetre
+ * long along the normal; the alignment of the normal dimension command is
+ * applied per line); the text between the feet (mode 9 of 28-30: at the
+ * location); the second line element (kind 6) in a 3016 set; for 28-30 the
+ * additional line (slot 7) from the dimension line's crossing with the
+ * horizontal through the location to the location, added to a rebuilt set
+ * at member position 8 when it is new there. */
+QZ_API void C_fkdm2_makdim1(int mode, int gt, int subtype, double* def, ElementPointer* set, int* status);
+/* Radius and diameter dimension: def 3-4 the circle point (25, 26: the
+ * start P), 5-6 the centre (25, 26: the direction D), 7 the radius, 8-9 the
+ * second circle point (13, 16). 25 and 26: the dimension line from P along
+ * D to the location's height (along x: the location is put on the line and
+ * at least four resolutions beyond P when it lies within two), the shoulder
+ * (slot 2, kind 12) on to the location, lengthened by half the text width
+ * in a 3015 set. Others: the line through the centre towards the location,
+ * one radius long (6, 16: both ways), bent by C_fkdm1_dmbend (14),
+ * shortened to the foot of def 8-9 (13), with extension arcs (13, 15, 16;
+ * C_fkdm2_makxtc). A 3015 radius (diameter) dimension of dimension type 3
+ * whose text is wider than its radius (diameter) fails with status 10,
+ * without message 99. Modes 1, 9 and 11 make the text. */
+QZ_API void C_fkdm2_makdim2(int mode, int gt, int subtype, double* def, ElementPointer* set, int* status);
+/* Point-to-point (4: line through def 3-4 and 5-6), angle (7: arc about def
+ * 9-10 from angle def 7 to def 8 in a creation; 8: about def 7-8 with ends
+ * from the defining points or parallel to the bisector, DMDTA word 113) and
+ * chamfer dimensions (11: def 3-4 the start point, 5-6 the unit vector u;
+ * 27 goes to C_fkdm2_makdim_mkcham). An angle dimension's radius is the
+ * location's distance from the vertex: 0 gives status 1; an arc that is
+ * not longer than the resolution becomes a full turn more. Any other
+ * subtype: status 9 (message 99 outside a rubber band), nothing touched. */
+QZ_API void C_fkdm2_makdim3(int mode, int gt, int subtype, double* def, ElementPointer* set, int* status);
+/* One witness line (9, 10, 17, 18): def 3-4 the first point, 5-6 the
+ * second (the witness line starts there), 7-8 the unit vector n along the
+ * witness line. The dimension line runs square to n from the first point's
+ * foot (3015) or the location (3016) to the location's foot F on the line
+ * through the second point along n; the witness line from the second point
+ * to F (retried a millimetre long); the text at the witness line's end
+ * (3015) or the location, for 17 and 18 placed as a datum text. Modes 1,
+ * 9 and 11 make the text. */
+QZ_API void C_fkdm2_makdim4(int mode, int gt, int subtype, double* def, ElementPointer* set, int* status);
+/* Chamfer variant 27, always a set of type 3016: the text at the location
+ * first, then the dimension line from the chamfer line (through def 3-4
+ * along def 5-6) square to it to the point D beside the text (five
+ * character gaps and half the text width left of the location, right when
+ * the chamfer line crosses the location's horizontal to its right), and the
+ * line from D to the location (slot 7). */
+QZ_API void C_fkdm2_makdim_mkcham(int mode, int subtype, double* def, ElementPointer* set, int* status);
+/* Jog of a bent radius dimension: pts P1 (the jog's start) and P2 (the
+ * centre), the dimension line S to E and the two slots of the jog. The line
+ * is cut back to G, a third of the way from P1's foot F to E, and P1 is
+ * joined to G by two segments meeting at X (kinds 12 and 13; mode 1 stores
+ * them into segs, other modes rewrite segs). Result 0; 1 when P1 lies
+ * farther from E than P2, F or G does not lie before E (direction within
+ * one radian of S to E, compared across -x) or G coincides with E; else
+ * the status of the failed construction or store (a first segment stored
+ * stays in segs[0]). */
+QZ_API int C_fkdm1_dmbend(int mode, const double* pts, ElementPointer* dimline, ElementPointer* segs);
+/* Dimension line extension (slot 1 of the loaded dimension): for subtypes
+ * 7 and 8 geometry is the arc of the extension, lengthened by g / radius of
+ * the dimension arc at its start when its end meets the dimension arc's
+ * start angle (within the resolution), else at its end; otherwise geometry
+ * is two points, the line through them lengthened past the second by g plus
+ * half the text width. g = QZPF2 double 192 times the text height (DMSPC
+ * real 0). A live slot 1 is rewritten; else a new element (subtype 6, line
+ * style 1, no end marks) is stored, added to the set and brightened with
+ * it. status 0, the line's status, or the store's or member add's (after
+ * which nothing new stays in the model and slot 1 is empty). */
+QZ_API void C_fkdm1_addwit(const ElementPointer* dimension, const double* geometry, int* status);
+/* Removes the member of slot 1 from the set and the model (C_fkdm1_dmdelm)
+ * and empties the slot; an empty or dead slot is left alone. */
+QZ_API void C_fkdm1_delwit(const ElementPointer* dimension);
+
 /* ---- construction: the text member and the curve dimension ---- */
 
 /* Text member of a new dimension. geometry: doubles 0-1 the position, 2 the

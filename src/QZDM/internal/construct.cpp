@@ -115,7 +115,7 @@ int run_builder(int mode, int subtype, double* value, ElementPointer* set, int* 
         C_fkdm1_dmdelm(set, &e);
         set_slot(k, e.index == 0 ? ElementPointer{MD.current(), 0} : e);
       }
-      if (frame.type == 3015) {
+      if (frame.type == 3015 && !rules.keeps_extension_in_mode_9) {
         ElementPointer e = slot(kSlotExtension);
         C_fkdm1_dmdelm(set, &e);
         set_slot(kSlotExtension, e.index == 0 ? ElementPointer{MD.current(), 0} : e);

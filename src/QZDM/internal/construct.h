@@ -37,6 +37,8 @@ struct BuilderRules {
   bool creates_in_mode_11 = false;
   // A failure status that shows no message (the radius builder's 10).
   int quiet_status = -1;
+  // Mode 9 keeps slot 1 of a 3015 set (an angle dimension recorded 3021).
+  bool keeps_extension_in_mode_9 = false;
 };
 
 // What the body of a builder works with. The makers store new elements in

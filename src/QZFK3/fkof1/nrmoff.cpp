@@ -14,9 +14,11 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "QZFK3/internal/fkof1.h"
+#include "qz_tolerance.h"
 #include "qzdlm.h"
 #include "qzfk3.h"
 #include "qzincl.h"
@@ -113,10 +115,17 @@ class NormalOffset {
     OFCM2.word(of2::kLastType) = type[0];
     OFCM2.word(of2::kLastSubtype) = type[1];
   }
+  // The chain list of OFCM2 as the chain offset command gathered it.
   std::vector<ElementPointer> chain() const {
     std::vector<ElementPointer> list(static_cast<std::size_t>(chain_count_));
     if (!list.empty()) std::memcpy(list.data(), OFCM2.bytes(of2::chain_byte(1), list.size() * 8).data(), list.size() * 8);
     return list;
+  }
+  // The chain being offset becomes `list`; its first element is the one a
+  // second element is measured against.
+  void work_on(std::vector<ElementPointer> list) {
+    list_ = std::move(list);
+    element_ = list_.empty() ? ElementPointer{} : list_.front();
   }
   Step take_pick();
   Step side_step();
@@ -125,6 +134,7 @@ class NormalOffset {
   Step offsets_step();
   Step after_step();
   Step further_step();
+  bool coincides(double made, double previous) const;
   bool offset_once(double d, int mode, int* status);
   void highlight(int mode) {
     if (chain_) {
@@ -164,23 +174,31 @@ class NormalOffset {
   bool hidden_ = false, displayed_ = false, pending_ = false;
   bool protect_ = false, zero_ = false;
   std::vector<ElementPointer> made_;  // the copies of the current offset
+  // Chain case: the chain being offset (the OFCM2 list, or the copies a
+  // new series started from) and the copies of the last sequence made.
+  std::vector<ElementPointer> list_;
+  std::vector<ElementPointer> last_results_;
   double last_distance_ = 0.0;        // the signed distance the last service call gave back
   // Continuous offset: the element (or chain) the series started from, the
   // last copy, the side (+1 or -1) and magnitude in model units of the
   // largest copy so far; `further_` asks the next offsets to step on from
-  // that total on that side.
+  // that total on that side, `further_pick_` that they come from a picked
+  // second element; `coincident_` that the last further copy was taken
+  // back for lying on the previous one.
   ElementPointer series_{};
+  std::vector<ElementPointer> series_list_;
   ElementPointer last_copy_{};
   double series_sign_ = 1.0;
   double series_total_ = 0.0;
   bool further_ = false;
+  bool further_pick_ = false;
+  bool coincident_ = false;
 };
 
 bool NormalOffset::protected_element() const {
   if (FKOVY2.word(qz::ovy2::kOverlayMode) != 1) return false;
   if (chain_) {
-    const auto list = chain();
-    for (const auto& e : list)
+    for (const auto& e : list_)
       if (C_parts_modelm(&e) == 0) return true;
     return false;
   }
@@ -284,6 +302,7 @@ Step NormalOffset::side_step() {
 // A second element picked: a point gives the through point; otherwise the
 // through point or the radius distance of the through-point finder.
 Step NormalOffset::second_element() {
+  zero_ = false;
   ElementPointer second{};
   double at[2] = {0.0, 0.0};
   select(&second, at);
@@ -328,6 +347,8 @@ Step NormalOffset::second_element() {
 Step NormalOffset::distance_step() {
   int event = OFCM2.word(of2::kLastEvent);
   bool fresh = !(event == kKeyIn && further_) && !(both_ && (event == kKeyIn || event == kConfirm));
+  zero_ = false;
+  protect_ = protected_element();
   for (;;) {
     if (fresh) {
       prompt_values(6, distance(), count_);
@@ -391,23 +412,32 @@ bool NormalOffset::offset_once(double d, int mode, int* status) {
   std::array<ElementPointer, kChainMax> results{};
   int n = 1;
   if (chain_) {
-    const auto list = chain();
-    n = chain_count_;
-    C_fkof1_offut2(mode, list.data(), points_.data(), n, &d, results.data(), status);
+    n = static_cast<int>(list_.size());
+    C_fkof1_offut2(mode, list_.data(), points_.data(), n, &d, results.data(), status);
   } else {
     C_fkof1_offutl(mode, &element_, points_.data(), &d, &results[0], status);
     if (*status == kNoOffset) *status = kRefused;
   }
   last_distance_ = d;
   if (*status != 0 && *status != kSequenceShort) return false;
+  last_results_.clear();
   for (int k = 0; k < n; ++k) {
     if (results[static_cast<std::size_t>(k)].index == 0) continue;
     made_.push_back(results[static_cast<std::size_t>(k)]);
+    last_results_.push_back(results[static_cast<std::size_t>(k)]);
     std::int32_t visible = 0;
     SSR_ssr_ssr(5, 0, &results[static_cast<std::size_t>(k)], &visible);
     if (visible != 0) displayed_ = true;
   }
   return *status == 0;
+}
+
+// A further copy by a picked second element lies on the previous copy of
+// the series (its signed distance within the resolution of the previous
+// total) or on the series element itself.
+bool NormalOffset::coincides(double made, double previous) const {
+  const double r = qz::geom::resolution();
+  return std::fabs(made - previous) < r || std::fabs(made) < r;
 }
 
 Step NormalOffset::offsets_step() {
@@ -423,7 +453,11 @@ Step NormalOffset::offsets_step() {
   }
   // A further copy of a continuous series steps on from the previous
   // total (OFCM1 word 1 = 0) on the side of the series.
-  const double base = further_ && OFCM1.word(of1::kMeasureSwitch) == 0 ? series_total_ : 0.0;
+  const bool step_on = further_ && OFCM1.word(of1::kMeasureSwitch) == 0;
+  const double base = step_on ? series_total_ : 0.0;
+  const double previous_total = series_total_, previous_sign = series_sign_;
+  const bool check_coincidence = step_on && further_pick_ && !chain_;
+  further_pick_ = false;
   double d = std::fabs(distance() * scale_);
   int mode = mode_;
   if (further_ && mode_ == 0) {
@@ -431,6 +465,7 @@ Step NormalOffset::offsets_step() {
     mode = 3;
   }
   double sign = 1.0;
+  double first = 0.0;  // the signed distance of the first copy
   for (int k = 1; k <= count_; ++k) {
     int st = 0;
     pending_ = true;
@@ -443,6 +478,7 @@ Step NormalOffset::offsets_step() {
       DLM_msg_pcmsg(33);
       break;
     }
+    if (k == 1) first = d;
     if (through_ && k == 1) set_distance(std::fabs(d) / scale_);
     if (both_) {
       offset_once(-d, 2, &st);
@@ -465,10 +501,25 @@ Step NormalOffset::offsets_step() {
   mode_ = 0;
   further_ = false;
   series_sign_ = sign;
-  if (!made_.empty()) last_copy_ = made_.back();
   set_distance(std::fabs(distance()));
   OFCM1.word(of1::kCopyCount) = count_;
   C_mgrpl_pack();
+  if (check_coincidence && count_ == 1 && coincides(first, previous_sign * previous_total)) {
+    // The copy adds nothing to the series: taken back, and the series
+    // goes on from the previous copy.
+    C_mgqry_update(0);
+    pending_ = false;
+    made_.clear();
+    series_total_ = previous_total;
+    series_sign_ = previous_sign;
+    DLM_msg_pcmsg(29);
+    prompt_values(7, distance(), count_);
+    DLM_msg_pcmsg(30);
+    highlight(1);
+    coincident_ = true;
+    return Step::further;
+  }
+  if (!made_.empty()) last_copy_ = made_.back();
   prompt_values(7, distance(), count_);
   highlight(1);
   if (FKOVY2.word(qz::ovy2::kOverlayMode) == 1 && protect_ && zero_) {
@@ -513,20 +564,29 @@ Step NormalOffset::after_step() {
 }
 
 // Continuous offset: after an offset a picked second element or a key-in
-// makes a further copy of the series element, an indicated side starts a
-// new series; for a chain a pick starts a new chain.
+// makes a further copy of the series element (or chain), an indicated side
+// starts a new series from the last copy (OFCM1 word 1 = 0) or from the
+// first element. After a further copy was taken back for lying on the
+// previous one, the wait admits only a pick, a position or a key-in.
 Step NormalOffset::further_step() {
   for (;;) {
-    int message = 0, mask = 0;
-    if (displayed_) {
-      message = both_ ? (chain_ ? 24 : 19) : (chain_ ? 23 : 18);
-      mask = 15;
+    int event = 0;
+    if (coincident_) {
+      coincident_ = false;
+      event = wait(7);
+      DLM_msg_clrfld(29);
     } else {
-      message = both_ ? (chain_ ? 28 : 26) : (chain_ ? 27 : 25);
-      mask = both_ ? 5 : 7;
+      int message = 0, mask = 0;
+      if (displayed_) {
+        message = both_ ? (chain_ ? 24 : 19) : (chain_ ? 23 : 18);
+        mask = 15;
+      } else {
+        message = both_ ? (chain_ ? 28 : 26) : (chain_ ? 27 : 25);
+        mask = both_ ? 5 : 7;
+      }
+      prompt_values(message, distance(), count_);
+      event = wait(mask);
     }
-    prompt_values(message, distance(), count_);
-    const int event = wait(mask);
     if (event == kMenu) return Step::menu;
     if (event == kEnd) return Step::end;
     if (event == kConfirm) {
@@ -536,28 +596,17 @@ Step NormalOffset::further_step() {
       continue;
     }
     settle();
-    if (event == kPick && !chain_) {
-      // The second element of a further copy of the series element.
-      element_ = series_;
-      further_ = true;
-      mode_ = 0;
-      return second_element();
-    }
-    if (event == kKeyIn) {
-      // A further copy of the series element at the keyed distance.
-      if (!chain_) element_ = series_;
-      further_ = true;
-      mode_ = 0;
-      return Step::distance;
-    }
     if (event == kIndicate) {
-      // A new series from the last copy (word 1 = 0) or the first element.
       double p[2] = {0.0, 0.0};
       DLM_attn_ind(p);
       points_[0] = p[0];
       points_[1] = p[1];
-      if (!chain_) {
-        element_ = OFCM1.word(of1::kMeasureSwitch) == 0 && last_copy_.index != 0 ? last_copy_ : series_;
+      const bool from_last = OFCM1.word(of1::kMeasureSwitch) == 0;
+      if (chain_) {
+        if (from_last && !last_results_.empty()) work_on(last_results_);
+        series_list_ = list_;
+      } else {
+        element_ = from_last && last_copy_.index != 0 ? last_copy_ : series_;
         series_ = element_;
       }
       series_total_ = 0.0;
@@ -565,7 +614,18 @@ Step NormalOffset::further_step() {
       mode_ = 0;
       return Step::distance;
     }
-    return Step::picked;
+    // A pick (the second element) or a key-in (the distance) of a further
+    // copy of what the series started from.
+    if (chain_) {
+      work_on(series_list_);
+    } else {
+      element_ = series_;
+    }
+    further_ = true;
+    mode_ = 0;
+    if (event == kKeyIn) return Step::distance;
+    further_pick_ = true;
+    return second_element();
   }
 }
 
@@ -600,6 +660,8 @@ int NormalOffset::run() {
         if (chain_) {
           chain_count_ = OFCM2.word(of2::kChainCount);
           if (chain_count_ > kChainMax) chain_count_ = kChainMax;
+          work_on(chain());
+          series_list_ = list_;
           C_mgoper_sttrvs(1, 0, 0, 0, 0, 0, 0, 0, 0);
           if (both_) {
             points_[0] = OFCM2.real(of2::kLastPickByte);

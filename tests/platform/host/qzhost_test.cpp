@@ -181,6 +181,22 @@ TEST_F(Qzhost, OffsetFunctionMakesThreeCopiesOfAPickedLine) {
   }
 }
 
+// A continuous offset loaded by the host: the continuous item chosen with
+// a menu step, a copy 10 below the line; a point on that copy picked as the
+// second element of a further copy makes nothing (messages 29, 7 and 30,
+// then a wait for a pick, a position or a key-in), and the key-in of 5
+// steps on to 15 below the line.
+TEST_F(Qzhost, ContinuousOffsetTakesBackACopyOnThePreviousOne) {
+  const HostRun r = run("offset_continuous.scn");
+  ASSERT_EQ(r.status, 0) << r.errors << r.transcript;
+  EXPECT_EQ(r.dump, slurp(fs::path(QZHOST_SCENARIOS) / "offset_continuous.dump.expected"));
+  for (const char* says : {"run 1 C_fkof1_mainof (line 13): returned 1\n",
+                           "  message 29 block 10\n  message 7 block 10 values 10 1\n  message 30 block 10\n",
+                           "  wait 5 mask 0x7 event 3 (script line 19)\n"}) {
+    EXPECT_NE(r.transcript.find(says), std::string::npos) << says << r.transcript;
+  }
+}
+
 TEST_F(Qzhost, BadInputIsReportedWithItsFileAndLine) {
   const struct {
     const char* name;
