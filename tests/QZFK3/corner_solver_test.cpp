@@ -264,6 +264,38 @@ TEST_F(CornerSolver, AnEllipseTypeCurvePassesTheTangencyCheck) {
   taken_back();
 }
 
+TEST_F(CornerSolver, ACurveThatDoesNotMeetItsPartnerHasItsCornerBetweenThem) {
+  // A circle curve of radius 10 round the origin. With the line y = 12 the
+  // corner is the foot, on the line, of the midpoint of the fillet centre
+  // and its mirror image: the point of the line nearest the circle. With
+  // the circle of radius 2 round (20, 0), the midpoint of the fillet centre
+  // and its mirror image through the middle of the two centres.
+  const ElementPointer rim = circle_curve(0, 0, 10);
+  const ElementPointer above = line(-30, 12, 30, 12), beside = arc(20, 0, 2, 0, 2 * kPi);
+  built();
+  const double x = std::sqrt(169.0 - 81.0);
+  const struct {
+    std::string what;
+    ElementPointer partner;
+    double r;
+    P2 ref, pick, centre, t1, t2, corner;
+  } cases[] = {
+      {"a line", above, 3, {3, 11}, {0, 11}, {x, 9}, {x * 10 / 13, 9.0 * 10 / 13}, {x, 12}, {0, 12}},
+      {"an arc", beside, 5, {12, 3}, {15, 0}, {14.4, 4.2}, {9.6, 2.8}, {18.4, 1.2}, {14.4, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Fillet f = solve(rim, c.partner, c.r, c.ref, c.ref, 0, 0, &c.pick, &c.pick);
+    ASSERT_EQ(f.status, 0);
+    EXPECT_EQ(f.no_meet, 1);
+    expect_point(f.arc, c.centre[0], c.centre[1], 1e-6);
+    expect_point(f.t1, c.t1[0], c.t1[1], 1e-6);
+    expect_point(f.t2, c.t2[0], c.t2[1], 1e-6);
+    expect_point(f.corner, c.corner[0], c.corner[1], 1e-6);
+  }
+  taken_back();
+}
+
 TEST_F(CornerSolver, TheSearchAlongAnEllipseIsBounded) {
   // An ellipse of axes 10 and 4 and the line y = 2; a radius of 2 is above
   // the ellipse's least radius of curvature (1.6), so the first centre near
