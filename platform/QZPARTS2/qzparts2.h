@@ -49,3 +49,11 @@ int& show_answer();
 // "C_parts_chgsmsho mode what @model:index", one per call.
 std::vector<std::string>& show_calls();
 }  // namespace qz::parts
+
+// ---- parts records of a filed drawing ----
+extern "C" {
+// Writes the parts records of the drawing just filed as `file` on the
+// place. Recorded as "C_parts_aplgen options volume"; result 0 unless a
+// test sets another.
+int C_parts_aplgen(int options, int volume, const char* group, const char* user, const char* file);
+}
