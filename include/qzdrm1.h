@@ -224,6 +224,71 @@ QZ_API int C_drm_dirchk(int volume, const char* group, const char* name);
 /* Empties the directory cache. 0. */
 QZ_API int C_drm_dirchk_term(void);
 
+/* ---- drm: store checks and queries ----
+ * Every check finds the volume's host (and a native volume's path part;
+ * others an empty one): a missing text gives 60. Places are a group (up to
+ * 4 characters) and a user, or on directory volumes a directory (up to
+ * 255); names up to 20 characters. None reports to a callback. */
+/* Whether drawing `name` is stored, and its stored security. Mode 0 checks
+ * the volume (C_drm_volchk, 60), privilege kind 1 (-6 or -7 give 20, other
+ * refusals 90) and the directory (C_drm_dirchk: 60 and 99 stay, others
+ * 20); mode 30 none of them; any other mode the volume and the directory.
+ * *flags: 0x1 security byte '2' (a password), 0x8 '3', 0x10 '4', 0x20 '5',
+ * 0x40 '1', 0x80 'A', 0x100 'M', 0x200 'P', 0x2 attribute byte 'O', 0x4
+ * the byte after it 'N' or 'M'. password (room 9): 8 blanks and a zero,
+ * with security '2' the stored password, except in mode 30, which checks
+ * nothing and so hands out no password. 0 stored; 1 not stored; 20, 60,
+ * 65, 90. */
+QZ_API int C_drm_drmchk(int mode, int volume, const char* group, const char* user, const char* name,
+                        int32_t* flags, char* password);
+/* Verifies a stored drawing after filing: volume (60), directory (99 gives
+ * 65, 60 stays, others 20), then C_dwio_verify of the volume's kind (0, or
+ * any other result 70). */
+QZ_API int C_drm_drmvrf(int volume, const char* group, const char* user, const char* name);
+/* Creates a directory (native: the user directory of the group; directory
+ * volumes: the host directory; counterpart volumes: nothing). The cache of
+ * C_drm_dirchk is not touched. 0 created or already there; 60; 99. */
+QZ_API int C_drm_dircrt(int volume, const char* group, const char* name);
+/* Stored time stamp of a drawing (six int32 into stamp; untouched on
+ * failure); counterpart volumes: six zeros. Mode 1 connects the volume
+ * first (60). 0; 1 not stored or the directory is missing; 60; 90 any
+ * other failure. */
+QZ_API int C_drm_drmgtm(int mode, int volume, const char* group, const char* user, const char* name,
+                        int32_t* stamp);
+/* Drawing-count limit of a directory (counterpart volumes pass): 0 when no
+ * limit (0 or less, or none configured) or fewer drawings than the limit
+ * are stored; 110 the limit is reached; 60 the count failed or (mode 1)
+ * the volume cannot be connected. Directory volumes count the files
+ * matching "*" and the configured extension. */
+QZ_API int C_drm_drmflm(int mode, int volume, const char* group, const char* user);
+/* Free space of a directory against the current model's need (64-bit):
+ * 4 (data end - 1) + 4 (header end - 1) + the parameter length and
+ * reserved word of its size record + 24 + 16,000 bytes. 0 enough (and on
+ * counterpart volumes); 120 not enough; 60 the free space cannot be asked
+ * or (mode 1) the volume cannot be connected. */
+QZ_API int C_drm_drmfsp(int mode, int volume, const char* group, const char* user);
+
+/* ---- drm: list walks ----
+ * Each walk keeps one list of the directory service open between calls
+ * (the four are independent; two walks of one kind cannot interleave).
+ * Mode 0 starts a new list (closing an open one) and gives its first
+ * entry, 3 closes the list (0), any other mode gives the next entry. The
+ * name out-argument is emptied first; at the end of a list the list is
+ * closed and its memory freed, and further calls give the end code again.
+ * Every failing start frees what it allocated. */
+/* Groups of a volume into group (room 5: up to 4 characters and a zero).
+ * 0 a group; 20 no (more) groups or the list failed; 60 volume. */
+QZ_API int C_drm_nextgrp(int mode, int volume, char* group);
+/* Users of a group into user (room 7). 0; 20; 60. */
+QZ_API int C_drm_nextusr(int mode, int volume, const char* group, char* user);
+/* Drawings of a group and user into name (room 21). 0; 1 none (more) or
+ * the list failed; 60. */
+QZ_API int C_drm_nextdwg(int mode, int volume, const char* group, const char* user, char* name);
+/* Drawing files ("*" and the configured extension) of a directory, as
+ * drawing names (C_dwio_exosnm mode 2, room 21); a file whose drawing name
+ * would be longer than 20 characters is skipped. 0; 1; 60. */
+QZ_API int C_drm_nextfile(int mode, int volume, const char* directory, char* name);
+
 /* ---- flut: retained selection settings ----
  * One selection descriptor (QZ_WILD_SETTINGS_BYTES) and one display option
  * block (QZ_OPT_SETTINGS_BYTES native, QZ_OPT_SETTINGS_OS_BYTES for
@@ -487,6 +552,46 @@ QZ_API int C_dwio_mistart(int kind, int large, const char* host, const char* pat
  * as before; the drawing file is never left open. */
 QZ_API int C_dwio_miload(int kind, int large, const char* host, const char* path, const char* group,
                          const char* user, const char* name, int32_t* model);
+/* Writes open model `model` as the drawing `name` (20 bytes) on a volume of
+ * the given kind: the model is made active and current, converted into its
+ * stored form (C_cvt_vtmax(1), C_utdim_cvdimtyp(1), the texts into the
+ * common code, the version text, C_cmpat_drmfldl's erase and pack), its
+ * parameter block filled (name, update stamp from SYS_env_date and
+ * C_drm_cfguid unless C_init1_flgfldat(2) / C_init1_flgfluid(2) keep the
+ * previous ones; the creation stamp equal to it when the model's time stamp
+ * is zero; type code MDINF2 word 1; compatibility attributes with the
+ * creating level kept once set and the saving level always written; the
+ * raster flag) and written big-endian: 20-byte header (total, 400, header
+ * end, data end, 0), block, model word, arrays. compress non-zero puts the
+ * arrays into records 5001 and 5002 (header ends 1, total as the plain
+ * layout) inside one C_dwg_v4dwgbgn / C_dwg_v4dwgend bracket, whose end
+ * counts like any other step. Models of an older type (1, 2) go to
+ * C_V2_misave (warning 114 when it asks for it). On every exit after the
+ * text conversion the texts are turned back, the model's four group words
+ * in GPCOM and GPCOM2 word 9 restored (once saved) and the current and
+ * active models made as they were; the dimension sets keep their specific
+ * codes, the block keeps the new stamps. The store replaces the stored
+ * drawing only when the write is complete, so a failure leaves it as it
+ * was. Results: 0 stored; 1 model not open; 31, 60, 65 storage results;
+ * 99 any other storage failure, an older-format writer failure, or a model
+ * whose ends do not fit its arrays; 592 a current-type model on a
+ * counterpart volume (kind 1); 792 an older-type model on a directory
+ * volume (kind 2). A successful write is remembered for C_dwio_verify. */
+QZ_API int C_dwio_misave(int kind, int compress, int model, const char* host, const char* path,
+                         const char* group, const char* user, const char* name);
+/* Verifies the stored drawing `name` of the current model by reading it
+ * back: the store's length, the header's total (byte-order mark cleared)
+ * and the bytes that can be read (in pieces of 4,092) must all be the
+ * expected length. Expected: what C_dwio_misave wrote for this model at
+ * this place in this run; otherwise the model's ends and its size
+ * record's parameter length and reserved word (+ 24). A compressed store
+ * is a 424-byte file with ends 1 and records 5001 and 5002 of the two
+ * arrays' lengths. Results: 0 verified; 70 not (also any storage failure);
+ * 592 kind 1 with a current-type model; 792 kind 2 with an older-type
+ * model; kind 1 otherwise 0 (not verified); older types through
+ * C_V2_verify (non-zero gives 70). */
+QZ_API int C_dwio_verify(int kind, const char* host, const char* path, const char* group, const char* user,
+                         const char* name);
 /* Reads application-data record 20000 of the drawing into model's pv item;
  * *found 1 when read. 0 (also when there is none); 99 a read failed or the
  * record is short; 200 the model table refused the pv item. Kind 1 and

@@ -42,7 +42,7 @@ extern "C" int C_dwgswap(int mode, int header_end, int data_end) {
   qz::outside::call("C_dwgswap", {mode, header_end, data_end}, 0);
   qz::ModelSlot* s = MD.slot(MD.current());
   if (s == nullptr || s->header_block == nullptr) return 1;
-  if (mode != 1) return 0;
+  if (mode != 1 && mode != 2) return 0;  // a byte reversal either way
   swap_words(s->header_block, s->header_capacity, header_end);
   swap_words(s->data_block, s->data_capacity, data_end);
   return 0;

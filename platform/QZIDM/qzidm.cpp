@@ -648,6 +648,9 @@ bool load_volume_file(const std::string& path) {
 
 const std::vector<Call>& calls() { return st().log; }
 
+int lists_held() { return static_cast<int>(st().lists.size()); }
+int walks_open() { return static_cast<int>(st().walks.size()); }
+
 int open_sockets() {
   int n = 0;
   for (const auto& [vol, count] : st().sockets) n += count;

@@ -238,6 +238,10 @@ enum class Family { connections, lists, facts };
 // memarray_open; facts: model_info and cmodel_info.
 void fail_nth(Family family, int n, int code);
 
+// Lists held in list memory now, and walks open over them.
+int lists_held();
+int walks_open();
+
 // Counterpart sockets open now; connections opened.
 int open_sockets();
 int connections();

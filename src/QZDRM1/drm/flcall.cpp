@@ -8,7 +8,6 @@
 #include <cstring>
 
 #include "QZDRM1/internal/life_cycle.h"
-#include "QZDRM1/internal/store_calls.h"
 #include "qz2r01.h"
 #include "qzclm.h"
 #include "qzcvt.h"
@@ -119,7 +118,7 @@ QZ_EXTERN_C QZ_API int C_drm_flcall(int volume, const char* group, const char* u
   field.fill(0);
 
   std::array<int32_t, 6> stamp{};  // stays zero when the stored stamp cannot be read
-  if (C_drm_drmgtm == nullptr || C_drm_drmgtm(0, volume, group, user, drawing.data(), stamp.data()) != 0) stamp.fill(0);
+  if (C_drm_drmgtm(0, volume, group, user, drawing.data(), stamp.data()) != 0) stamp.fill(0);
   C_mltmi_mistim(m, stamp.data());
   C_drm_flcall_s_passwd(m);
 

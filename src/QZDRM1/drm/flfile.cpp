@@ -8,7 +8,6 @@
 #include <cstring>
 
 #include "QZDRM1/internal/life_cycle.h"
-#include "QZDRM1/internal/store_calls.h"
 #include "qz2r01.h"
 #include "qzcvt.h"
 #include "qzdrm1.h"
@@ -95,9 +94,7 @@ QZ_EXTERN_C QZ_API int C_drm_flfile(int model, int volume, const char* group, co
     C_mltmi_miqtim(model, stamp.data());
     stored_flags = 0;
     stored_password.fill(0);
-    const int c = C_drm_drmchk != nullptr ? C_drm_drmchk(20, volume, group, user, buffer.data(), &stored_flags,
-                                                         stored_password.data())
-                                          : 99;
+    const int c = C_drm_drmchk(20, volume, group, user, buffer.data(), &stored_flags, stored_password.data());
     if (c == 1) break;
     if (c != 0) return report(c);
     int32_t question = 0;
@@ -178,9 +175,8 @@ QZ_EXTERN_C QZ_API int C_drm_flfile(int model, int volume, const char* group, co
     stored_password.fill(0);
     return 81;
   }
-  int code = C_dwio_misave != nullptr ? C_dwio_misave(place.kind, (options & 0x100000) != 0 ? 1 : 0, model,
-                                                       place.host, place.path, group, user, file)
-                                      : 99;
+  int code = C_dwio_misave(place.kind, (options & 0x100000) != 0 ? 1 : 0, model, place.host, place.path, group,
+                           user, file);
   if (code == 0 && C_sgldbl_qrymtype() == 3) {
     if (C_raster_rstrwrit(place.kind, model, place.host, place.path, group, user, file) != 0) code = 901;
     C_parts_aplgen(options, volume, group, user, file);

@@ -8,7 +8,6 @@
 #include <string>
 
 #include "QZDRM1/internal/conversion.h"
-#include "QZDRM1/internal/store_calls.h"
 #include "QZDRM1/internal/volumes.h"
 #include "qzdftr.h"
 #include "qzdrm1.h"
@@ -43,9 +42,7 @@ int convert(int volume, const char* group, const char* user, const char* name, q
       qz::drmdf::command_text(files.batch.data(), work.data(), message.data(), message2.data());
   int32_t flags = 0;
   char stored_password[9] = {};
-  const int c = C_drm_drmchk != nullptr
-                    ? C_drm_drmchk(20, volume, group, user, name, &flags, stored_password)
-                    : 99;
+  const int c = C_drm_drmchk(20, volume, group, user, name, &flags, stored_password);
   std::memset(stored_password, 0, sizeof stored_password);
   if (c != 0) return c;
   QznetFetchRequest request{};

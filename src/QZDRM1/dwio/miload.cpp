@@ -18,6 +18,7 @@
 
 #include "QZDRM1/internal/drawing_store.h"
 #include "QZDRM1/internal/new_model.h"
+#include "QZDRM1/internal/written_drawings.h"
 #include "qzcvt.h"
 #include "qzdm.h"
 #include "qzdrm1.h"
@@ -352,6 +353,7 @@ QZ_EXTERN_C QZ_API int C_dwio_miload(int kind, int large, const char* host, cons
     C_mltmi_micrnt(m);
     complete(m, remembered);
     remembered.restore();
+    qz::dwio::forget_written(m);
     if (model != nullptr) *model = m;
     return 0;
   }
@@ -370,6 +372,7 @@ QZ_EXTERN_C QZ_API int C_dwio_miload(int kind, int large, const char* host, cons
     return r;
   }
   remembered.restore();
+  qz::dwio::forget_written(m);  // a new drawing in this model number: no earlier write counts
   if (model != nullptr) *model = m;
   return 0;
 }
