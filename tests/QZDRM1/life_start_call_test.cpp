@@ -76,18 +76,15 @@ TEST_F(LifeStart, ActiveOnlyOverlayResetSetListAndHiddenAxis) {
   int32_t m = 0;
   ASSERT_EQ(C_drm_flstart(kWin, "MECH", "ALICE", "NEWONE", 0x80 | 0x200, &m), 0);
   EXPECT_EQ(MD.active(), m);
-  EXPECT_EQ(MD.current(), before) << "0x80: active only";
+  EXPECT_EQ(MD.current(), before) << "0x80: active only, the model current at entry stays current";
   EXPECT_EQ(FKOVY2.word(3), 0);
   EXPECT_EQ(OVLY.member(5).status, 9);
   C_drm_flclose(m);
 
-  // 0x1000 clears the show bit of the active view's axis element.
-  C_mltmi_micrnt(before);
-  qz::host::ElementBuilder b(before);
-  const ElementPointer axis = b.line(0, 0, 10, 0);
-  ASSERT_NE(axis.index, 0);
-  // The new model's active view is made by the start; its axis element is
-  // named before the start asks for it through the view found.
+  // 0x1000 clears the show bit of the active view's axis element. The new
+  // model takes the free number after `before`; its view "PV" is element
+  // 13, and the axis named for it is an element the start makes (element 1).
+  const ElementPointer axis{before + 1, 1};
   qz::vmi1::set_view_axis({before + 1, 13}, axis);
   ASSERT_EQ(C_drm_flstart(kWin, "MECH", "ALICE", "NEWTWO", 0x1000, &m), 0);
   int flag = 0;
@@ -163,6 +160,7 @@ TEST_F(LifeExits, CheckExitVetoIs81AndNoModel) {
   const std::string check = program("check", 3), after = program("after", 0);
   define("START_CHECK_SHELL=" + check + "\nSTART_AFTER_SHELL=" + after + "\nCALL_CHECK_SHELL=" + check +
          "\nCALL_AFTER_SHELL=" + after + "\n");
+  ASSERT_EQ(C_uexit_uexitfl(), 0);
   int32_t m = 0;
   EXPECT_EQ(C_drm_flstart(kWin, "MECH", "ALICE", "NEWONE", 0x80000, &m), 81);
   EXPECT_EQ(MD.open_models(), 0);

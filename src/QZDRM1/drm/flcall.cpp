@@ -54,6 +54,7 @@ QZ_EXTERN_C QZ_API int C_drm_flcall(int volume, const char* group, const char* u
   using qz::drm::Family;
   if (model == nullptr) return 60;
   const int entry_model = *model;
+  const int entry_current = MD.current();
   *model = 0;
   const qz::drm::Name20 drawing = qz::drm::name20(name);
   // R: reported through the callback (skipped without one), then returned.
@@ -142,8 +143,14 @@ QZ_EXTERN_C QZ_API int C_drm_flcall(int volume, const char* group, const char* u
     const qz::drm::ActiveFor scope(m);
     C_parts_rebuldrp(0, m, volume);
   }
-  if ((options & 0x80) != 0) C_mltmi_miactv(m);
-  else C_mltmi_micrnt(m);
+  // 0x80: the new model active only; the model current at entry stays
+  // current (when it is still open).
+  if ((options & 0x80) != 0) {
+    C_mltmi_miactv(m);
+    if (qz::mlt::is_open(entry_current)) C_mltmi_micrnt(entry_current);
+  } else {
+    C_mltmi_micrnt(m);
+  }
   C_mltmi_miattr(m, 8, 0);
   if ((options & 0x80000) != 0) {
     int status = 0;

@@ -20,6 +20,7 @@ QZ_EXTERN_C QZ_API int C_drm_flstart(int volume, const char* group, const char* 
   using qz::drm::Family;
   if (model == nullptr) return 60;
   const int entry_model = *model;
+  const int entry_current = MD.current();
   *model = 0;
   const qz::drm::VolumePlace place = qz::drm::place_of(volume);
   if (place.family == Family::os_directory && C_flut_qrymtype() != 3) return 52;
@@ -60,8 +61,14 @@ QZ_EXTERN_C QZ_API int C_drm_flstart(int volume, const char* group, const char* 
     C_meqry_getvdt(&flag, &view);
     if (C_meqry_getaxs(&view, &axis) == 0) C_mgrpl_setshob2(0, &axis);
   }
-  if ((options & 0x80) != 0) C_mltmi_miactv(m);
-  else C_mltmi_micrnt(m);
+  // 0x80: the new model active only; the model current at entry stays
+  // current (when it is still open).
+  if ((options & 0x80) != 0) {
+    C_mltmi_miactv(m);
+    if (qz::mlt::is_open(entry_current)) C_mltmi_micrnt(entry_current);
+  } else {
+    C_mltmi_micrnt(m);
+  }
   C_mltmi_miattr(m, 8, 0);
   if (exits) {
     int status = 0;
