@@ -33,8 +33,9 @@ struct Callback {
   std::string password;    // the 8 bytes of the password field
 };
 
-// The recorded callbacks and the scripted answers (0 once the script is
-// used up); a mode-0 answer may come with a new name for the buffer.
+// The recorded callbacks and the scripted answers (once the script is used
+// up: 0 to the password question, 1, stop, to the existence question); a
+// mode-0 answer may come with a new name for the buffer.
 struct CallbackLog {
   std::vector<Callback> calls;
   std::deque<int> answers;
@@ -44,8 +45,8 @@ struct CallbackLog {
     for (const auto& c : calls) n += c.mode == 1 ? 1 : 0;
     return n;
   }
-  int next() {
-    if (answers.empty()) return 0;
+  int next(int otherwise = 0) {
+    if (answers.empty()) return otherwise;
     const int a = answers.front();
     answers.pop_front();
     return a;
@@ -77,7 +78,7 @@ inline int file_callback(int mode, int model, int volume, const char* group, con
       std::memcpy(name, n.data(), std::min<std::size_t>(20, n.size()));
     }
   }
-  return log.next();
+  return log.next(1);
 }
 
 // Volume id of the conversion work drive: QZFILE byte 14 holds the letter,
