@@ -118,13 +118,13 @@ int front_end_code(int result, int other) {
 }
 
 int check_place(int volume, const char* group, const char* user, const char* name) {
+  if (qz::drm::has_control(group) || qz::drm::has_control(user) || qz::drm::has_control(name)) return 511;
   const int v = C_drm_volchk(volume);
   if (v == 2) return 60;
   if (v == 1) return 500;
   const int p = C_drm_chkprv1(1, volume, group, user);
   if (p == -10) return 500;
   if (p != 0) return 90;
-  if (qz::drm::has_control(group) || qz::drm::has_control(user) || qz::drm::has_control(name)) return 511;
   return 0;
 }
 

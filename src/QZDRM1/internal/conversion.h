@@ -40,9 +40,9 @@ std::string command_text(const char* batch, const char* native, const char* mess
 // The code of a front-end result; `other` (590 or 591) for a result not in
 // the table, whose own code is stored for C_drmdf_dfgerrc.
 int front_end_code(int result, int other);
-// Steps shared by both directions: the volume connection and the
-// privilege (0, 60, 500, 90), then the texts that go into the batch file
-// (511 for a control character).
+// Steps shared by both directions: the texts that go into the batch file
+// (511 for a control character), then the volume connection and the
+// privilege (0, 60, 500, 90).
 int check_place(int volume, const char* group, const char* user, const char* name);
 
 }  // namespace qz::drmdf
