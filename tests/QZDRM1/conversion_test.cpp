@@ -319,9 +319,8 @@ TEST_F(Conversion, ServerStateHostTextsAndTheStop) {
 
 class ConversionStart : public LifeFixture {
  protected:
-  // Two counterpart volumes next to each other, and one the table will not
-  // remove is not possible with the stand-in: the walk's end is checked on
-  // adjacent volumes.
+  // Counterpart volumes next to each other (ids 9, 10, 12 of the fixture
+  // and 20, 21).
   std::vector<qzidm::Volume> volumes() override {
     auto v = LifeFixture::volumes();
     v.push_back({20, 16, 0, 0, 1, "J2", "JSRV", "", "JLOGIN", "JPASS", "DSGN", "KATO"});
@@ -340,6 +339,16 @@ TEST_F(ConversionStart, FrontEndThatCannotStartRemovesEveryCounterpartVolume) {
     for (int v = IDM_idm_vvtbl_vvnext(0); v != 0; v = IDM_idm_vvtbl_vvnext(v)) left.push_back(v);
     EXPECT_EQ(left, (std::vector<int>{kWin, kWinDir, kNoHost, kWorkDrive}));
   }
+  // A volume the table refuses to remove is passed over: the walk ends and
+  // the others go.
+  qz::dftr::reset();
+  ASSERT_TRUE(qzidm::load_volume_file((base / "VOLUMES").string()));
+  qz::dftr::fail_nth(qz::dftr::Step::load, 1, 1);
+  qzidm::fail_nth(qzidm::Family::table, 1, 0);
+  EXPECT_EQ(C_drmdf_dfinit(), 540);
+  std::vector<int> left;
+  for (int v = IDM_idm_vvtbl_vvnext(0); v != 0; v = IDM_idm_vvtbl_vvnext(v)) left.push_back(v);
+  EXPECT_EQ(left, (std::vector<int>{kWin, kWinDir, kJv, kNoHost, kWorkDrive}));
 }
 
 TEST_F(ConversionStart, CompressedQueryConvertsACounterpartDrawing) {
