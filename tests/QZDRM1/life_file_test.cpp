@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <set>
 
 #include "QZDRM1/life_fixture.h"
 
@@ -232,21 +231,10 @@ TEST_F(LifeFile, FailingExistenceCheckIsReportedAndOverwritesNothing) {
   // One failing list call inside the existence check (storage result 65,
   // which the check passes on), with every other step working: the
   // queries-family calls an existence check makes up to its list call.
-  const std::set<std::string> queries = {"C_dwg_list", "C_dwg_list2", "C_dwg_c_list2", "C_dwg_time",
-                                         "C_dwg_c_time", "C_dwg_dwgcnt", "C_dwg_c_dwgcnt", "C_dwg_dspace",
-                                         "C_gfl_dspace", "C_dwg_ckdir", "C_gfl_ckdir", "C_dwg_mkdir",
-                                         "C_gfl_mkdir", "C_dwg_gtfnm", "C_dwg_sctlmd"};
   int32_t flags = 0;
   char password[9] = {};
   ASSERT_EQ(C_drm_drmchk(20, kWin, "MECH", "CAROL", "LOCKED", &flags, password), 0);  // caches warm
-  qznet::clear_calls();
-  ASSERT_EQ(C_drm_drmchk(20, kWin, "MECH", "CAROL", "LOCKED", &flags, password), 0);
-  int nth = 0;
-  for (const auto& c : qznet::calls()) {
-    if (!queries.count(c.name)) continue;
-    ++nth;
-    if (c.name == "C_dwg_list2") break;
-  }
+  const int nth = queries_place("C_dwg_list2", [&] { C_drm_drmchk(20, kWin, "MECH", "CAROL", "LOCKED", &flags, password); });
   ASSERT_GT(nth, 0);
   qznet::fail_nth(qznet::Family::queries, nth, 65);
   callback_log().answers = {2};

@@ -10,6 +10,7 @@
 
 #include <cstring>
 #include <deque>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -178,6 +179,27 @@ class LifeFixture : public DwioFixture {
     for (const auto& f : work_files())
       if (f.size() < 4 || f.substr(f.size() - 4) != ".LST") out.push_back(f);
     return out;
+  }
+
+  // The place (1 = first) of the first call `name` among the storage
+  // stand-in's queries-family calls that `run` makes; 0 when none. A fault
+  // armed with qznet::fail_nth(qznet::Family::queries, place, code) before
+  // the same run then hits that call.
+  template <typename Run>
+  static int queries_place(const std::string& name, Run run) {
+    static const std::set<std::string> queries = {
+        "C_dwg_list",   "C_dwg_list2", "C_dwg_c_list2", "C_dwg_time",  "C_dwg_c_time",
+        "C_dwg_dwgcnt", "C_dwg_c_dwgcnt", "C_dwg_dspace", "C_gfl_dspace", "C_dwg_ckdir",
+        "C_gfl_ckdir",  "C_dwg_mkdir", "C_gfl_mkdir",   "C_dwg_gtfnm", "C_dwg_sctlmd"};
+    qznet::clear_calls();
+    run();
+    int n = 0;
+    for (const auto& c : qznet::calls()) {
+      if (!queries.count(c.name)) continue;
+      ++n;
+      if (c.name == name) return n;
+    }
+    return 0;
   }
 
   // Names of the outside calls recorded since the last clear, in order.
