@@ -35,11 +35,12 @@ typedef int (*QzFileCallback)(int mode, int model, int volume, const char* group
  * only, 0x100 set list reset, 0x200 overlay tables reset, 0x800 keep the
  * parts model, 0x1000 hide the active view's axis, 0x10000 privilege check,
  * 0x80000 start exits (not on counterpart volumes). 0 and the new model,
- * marked unchanged, without time stamp, current (or active only); else no
+ * marked unchanged, without time stamp, current (with 0x80 active only,
+ * the model current at entry staying current); else no
  * model is left open and *model is 0: 52 an operating-system-directory
  * volume while the file options' model type is not 3, 60 host or path part
  * missing, 81 the check exit vetoed, 90 no privilege, the reader's codes.
- * Nothing is reported. */
+ * Nothing is reported. A null model pointer gives 60. */
 QZ_API int C_drm_flstart(int volume, const char* group, const char* user, const char* name, int options,
                          int32_t* model);
 /* Calls the stored drawing `name` into a new model (*model; on entry the
@@ -56,7 +57,8 @@ QZ_API int C_drm_flstart(int volume, const char* group, const char* user, const 
  * reports 0 before its model is prepared, one with a password is asked
  * in mode 2 instead. 0 and the new model, with the stored drawing's time
  * stamp (zero when it cannot be read) and its password moved into the
- * model table; else no model is left open and *model is 0. */
+ * model table; else no model is left open and *model is 0. A null model
+ * pointer gives 60. */
 QZ_API int C_drm_flcall(int volume, const char* group, const char* user, const char* name, int options,
                         QzCallCallback callback, int32_t* model);
 /* Files the drawing of `model` as `name` (room for 20 bytes: a new name the

@@ -64,6 +64,11 @@ TEST_F(LifeStart, EachOptionBitAddsItsSteps) {
     if (l.rfind("C_qzprst", 0) == 0 || l.rfind("C_init1_rstprm", 0) == 0) lines.push_back(l);
   EXPECT_EQ(lines, (std::vector<std::string>{"C_qzprst 5", "C_qzprst 2", "C_init1_rstprm 0"}));
   EXPECT_EQ(qz::in::intsym_calls(), std::vector<int>{1});
+  EXPECT_EQ(MD.slot(m)->header_capacity, 4800u) << "the configured size";
+  C_drm_flclose(m);
+  // 0x1: a large model.
+  ASSERT_EQ(C_drm_flstart(kWin, "MECH", "ALICE", "NEWONE", 0x1, &m), 0);
+  EXPECT_EQ(MD.slot(m)->header_capacity, static_cast<std::uint32_t>(QZ_DWIO_MAX_WORDS));
   C_drm_flclose(m);
 }
 
