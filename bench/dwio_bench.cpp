@@ -138,7 +138,7 @@ void BM_Load(benchmark::State& state) {
         }
       },
       [&]() -> std::string {
-        return C_dwio_miload(0, 1, "QZLOCAL", "B:", "MECH", "ALICE", kName, &loaded) == 0 ? "" : "load failed";
+        return C_dwio_miload(0, 0, "QZLOCAL", "B:", "MECH", "ALICE", kName, &loaded) == 0 ? "" : "load failed";
       });
   if (loaded != 0) C_mltmi_miclos(loaded);
 }

@@ -575,8 +575,9 @@ QZ_API int C_dwio_miload(int kind, int large, const char* host, const char* path
  * codes, the block keeps the new stamps. The store replaces the stored
  * drawing only when the write is complete, so a failure leaves it as it
  * was. Results: 0 stored; 1 model not open; 31, 60, 65 storage results;
- * 99 any other storage failure, an older-format writer failure, or a model
- * whose ends do not fit its arrays; 592 a current-type model on a
+ * 99 any other storage failure, an older-format writer failure, a model
+ * whose ends do not fit its arrays, or a plain store of an empty array (an
+ * end of 1 marks a compressed array; nothing is written); 592 a current-type model on a
  * counterpart volume (kind 1); 792 an older-type model on a directory
  * volume (kind 2). A successful write is remembered for C_dwio_verify. */
 QZ_API int C_dwio_misave(int kind, int compress, int model, const char* host, const char* path,

@@ -1,17 +1,17 @@
-// Fuzz target of the drawing file writer and of the verification and
-// existence check that read stored files back: each input becomes a stored
-// drawing of a native volume. The stored bytes are verified as they are
-// (0 or 70, never a crash) and looked up in the store; when the reader
-// loads them, the model is filed again under another name, that file must
-// verify and load again with the same arrays, and no model or storage
-// handle may be left behind.
+// Fuzz target of the drawing file writer and of the verification that
+// reads stored files back: each input becomes a stored drawing of a native
+// volume. The stored bytes are verified as they are (0 or 70, never a
+// crash); when the reader loads them, the model is filed again under
+// another name, that file must verify and load again with the same arrays,
+// and no model or storage handle may be left behind.
 //
 // Input: byte 0 flags (bit 0 the second filing is compressed), then the
 // drawing file.
 //
-// Workload: inputs of a few kilobytes; one load, one or two saves, two
+// Workload: inputs of a few kilobytes; up to two loads, one save and two
 // verifications per input.
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -73,7 +73,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     C_mltmi_micrnt(model);
     if (C_dwio_verify(0, "QZLOCAL", "F:", "MECH", "ALICE", kCopy) != 0) std::abort();
     std::int32_t again = 0;
-    if (C_dwio_miload(0, 0, "QZLOCAL", "F:", "MECH", "ALICE", kCopy, &again) != 0) std::abort();
+    const int reload = C_dwio_miload(0, 0, "QZLOCAL", "F:", "MECH", "ALICE", kCopy, &again);
+    if (reload != 0) {
+      std::fprintf(stderr, "reload %d\n", reload);
+      std::abort();
+    }
     if (words(again, 0).size() != header.size() || words(again, 1) != body) std::abort();
     C_mltmi_miclos(again);
   }

@@ -385,6 +385,19 @@ TEST_F(DwioSave, VolumeKindsRefuseTheWrongModelType) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kind);
     const int m = new_drawing();
+    C_mltmi_micrnt(m);
+    C_mltmi_miactv(m);
+    ElementPointer t{};
+    {
+      qz::host::ElementBuilder b(m);
+      t = b.text(1.0, 2.0, "AB", 3.5);
+    }
+    const auto text_words = [&t] {
+      std::vector<std::int32_t> w(static_cast<std::size_t>(C_mgqry_getdlen(&t)));
+      C_mgqry_retrve_l(&t, static_cast<int>(w.size()), 0, w.data());
+      return w;
+    };
+    const auto before = text_words();
     qz::cvt::set_model_type(c.type);
     const int other = C_mltmi_miopen(8, 8);
     C_mltmi_micrnt(other);
@@ -394,6 +407,8 @@ TEST_F(DwioSave, VolumeKindsRefuseTheWrongModelType) {
     EXPECT_EQ(MD.current(), other);
     EXPECT_EQ(MD.active(), other);
     C_mltmi_miclos(other);
+    C_mltmi_micrnt(m);
+    EXPECT_EQ(text_words(), before) << "the texts are back";
     EXPECT_FALSE(fs::exists(base / "d" / "OSDIR" / "PART9"));
     C_mltmi_miclos(m);
   }
@@ -503,6 +518,64 @@ TEST_F(DwioSave, VerificationOfACompressedStore) {
     EXPECT_EQ(C_dwio_verify(c.kind, "WSRV", "D:", "MECH", "ALICE", name20("PART1").c_str()), c.result);
   }
   qz::cvt::clear_model_type();
+  C_mltmi_miclos(m);
+}
+
+}  // namespace
+}  // namespace qz::test
+
+namespace qz::test {
+namespace {
+
+TEST_F(DwioSave, VerificationOfHostileFiles) {
+  const int m = new_drawing();
+  ASSERT_EQ(save(m), 0);
+  C_mltmi_micrnt(m);
+  const FileBytes good = stored();
+  struct Case {
+    const char* what;
+    FileBytes bytes;
+  };
+  FileBytes huge = good;
+  huge[0] = 0x7F;  // a total far beyond the file
+  FileBytes marked = good;
+  marked[0] |= 0x80;  // the byte-order mark alone does not change the total
+  FileBytes longer = good;
+  longer.insert(longer.end(), 5000, 0xAB);
+  const Case cases[] = {
+      {"empty", {}},
+      {"ten bytes", FileBytes(good.begin(), good.begin() + 10)},
+      {"header only", FileBytes(good.begin(), good.begin() + 20)},
+      {"huge total", huge},
+      {"longer than written", longer},
+      {"garbage", FileBytes(872, 0xFF)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    write_file(drawing_path(), c.bytes);
+    EXPECT_EQ(verify(), 70);
+    EXPECT_EQ(qznet::open_handles(), 0);
+  }
+  write_file(drawing_path(), marked);
+  EXPECT_EQ(verify(), 0);
+  C_mltmi_miclos(m);
+}
+
+}  // namespace
+}  // namespace qz::test
+
+namespace qz::test {
+namespace {
+
+TEST_F(DwioSave, EmptyDataArrayIsStoredOnlyCompressed) {
+  // A plain file cannot say "no data words": its end of 1 means record 5002.
+  const int m = new_drawing();
+  MD.slot(m)->header_block[7] = 0;  // element 1 without its record: the pack leaves no data words
+  EXPECT_EQ(save(m), 99);
+  EXPECT_EQ(qz::mlt::model_words(m)->word(2), 1);
+  EXPECT_FALSE(fs::exists(drawing_path()));
+  ASSERT_EQ(save(m, 1), 0);
+  EXPECT_EQ(read_file(fs::path(drawing_path().string() + ".R5002")).size(), 0u);
   C_mltmi_miclos(m);
 }
 

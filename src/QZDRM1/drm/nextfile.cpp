@@ -27,39 +27,19 @@ std::size_t drawing_name_length(const std::string& file) {
 
 QZ_EXTERN_C QZ_API int C_drm_nextfile(int mode, int volume, const char* directory, char* name) {
   qz::drm::empty_name(name, 21);
-  if (mode == 3) {
-    g_walk.release();
-    return 0;
-  }
-  if (mode == 0) {
-    g_walk.release();
-    if (C_drm_volchk(volume) != 0) return 60;
+  std::array<unsigned char, IDM_C_ENTRY_SIZE> entry{};
+  int r = g_walk.step(mode, volume, kEnd, entry, [volume, directory] {
     std::array<unsigned char, IDM_C_ENTRY_SIZE> request{};
     request[0] = static_cast<unsigned char>(volume);
-    qz::drm::copy_text(reinterpret_cast<char*>(&request[1]),
-                       reinterpret_cast<const unsigned char*>(directory ? directory : ""), 1024);
+    qz::drm::copy_text(reinterpret_cast<char*>(&request[1]), directory, 1024);
     std::array<unsigned char, 200> selection{};
-    const int32_t word0 = 1;
+    const int32_t word0 = 1;  // pick by the pattern at byte 32
     std::memcpy(selection.data(), &word0, 4);
     const std::string pattern = std::string("*") + C_drm_cfgext_os();
     std::strncpy(reinterpret_cast<char*>(&selection[32]), pattern.c_str(), selection.size() - 33);
-    int32_t count = 0;
-    const int r = IDM_idm_cmodel_listm(request.data(), selection.data(), &count);
-    if (r != 1 || count <= 0) {
-      if (r == 1) g_walk.close_model_list();
-      return kEnd;
-    }
-    if (!g_walk.allocate(3)) return kEnd;
-    const int32_t range[2] = {0, count};
-    if (IDM_idm_cmodel_listg(request.data(), range, g_walk.memory()) != 1) {
-      g_walk.release();
-      return kEnd;
-    }
-    if (!g_walk.open()) return kEnd;
-  }
-  std::array<unsigned char, IDM_C_ENTRY_SIZE> entry{};
-  for (;;) {
-    if (!g_walk.next(entry)) return kEnd;
+    return g_walk.start_models(IDM_idm_cmodel_listm, IDM_idm_cmodel_listg, request.data(), selection.data(), 3);
+  });
+  for (; r == 0 && mode != 3; r = g_walk.step(1, volume, kEnd, entry, [] { return false; })) {
     std::array<char, kFileNameRoom + 1> file{};
     qz::drm::copy_text(file.data(), &entry[kFileName], kFileNameRoom);
     if (drawing_name_length(file.data()) > kNameChars) continue;
@@ -68,4 +48,5 @@ QZ_EXTERN_C QZ_API int C_drm_nextfile(int mode, int volume, const char* director
     if (name != nullptr) std::memcpy(name, drawing.data(), drawing.size());
     return 0;
   }
+  return r;
 }

@@ -62,25 +62,7 @@ int storage_code(int r) {
   }
 }
 
-// The older-format loader's result as the reader's code.
-int my_retcvt(int code) {
-  switch (code) {
-    case 0: return 0;
-    case 2: return 200;
-    case 5: return 300;
-    case 100: return 10;
-    case 300: return 100;
-    case 500: return 99;
-    case 600: {
-      const int r = V2V3MD.word(6011);
-      if (r == 0 || r == 31) return 31;
-      if (r == 60 || r == 65) return r;
-      return 99;
-    }
-    case 900: return 40;
-    default: return 99;
-  }
-}
+using qz::dwio::my_retcvt;
 
 // The 20-byte file header, decoded.
 struct FileHeader {

@@ -18,7 +18,6 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <optional>
 #include <string>
 
@@ -40,20 +39,25 @@
 
 namespace qz::dwio {
 namespace {
-std::map<int, WrittenDrawing>& written() {
-  static std::map<int, WrittenDrawing> w;
+// One slot per model number.
+std::array<std::optional<WrittenDrawing>, qz::kMaxModel + 1>& written() {
+  static std::array<std::optional<WrittenDrawing>, qz::kMaxModel + 1> w;
   return w;
 }
+bool model_number(int m) { return m >= 1 && m <= qz::kMaxModel; }
 }  // namespace
 
-void remember_written(int m, const WrittenDrawing& w) { written()[m] = w; }
-void forget_written(int m) { written().erase(m); }
+void remember_written(int m, const WrittenDrawing& w) {
+  if (model_number(m)) written()[static_cast<std::size_t>(m)] = w;
+}
+void forget_written(int m) {
+  if (model_number(m)) written()[static_cast<std::size_t>(m)].reset();
+}
 std::optional<WrittenDrawing> written_for(int m, int kind, const std::string& host, const std::string& path,
                                           const std::string& group, const std::string& user,
                                           const std::string& file) {
-  const auto it = written().find(m);
-  if (it == written().end()) return std::nullopt;
-  const WrittenDrawing& w = it->second;
+  if (!model_number(m) || !written()[static_cast<std::size_t>(m)]) return std::nullopt;
+  const WrittenDrawing& w = *written()[static_cast<std::size_t>(m)];
   if (w.kind != kind || w.host != host || w.path != path || w.group != group || w.user != user || w.file != file)
     return std::nullopt;
   return w;
@@ -86,25 +90,7 @@ int storage_code(int r) {
   return (r == 31 || r == 60 || r == 65) ? r : 99;
 }
 
-// The older-format writer's result as the reader maps the loader's.
-int my_retcvt(int code) {
-  switch (code) {
-    case 0: return 0;
-    case 2: return 200;
-    case 5: return 300;
-    case 100: return 10;
-    case 300: return 100;
-    case 500: return 99;
-    case 600: {
-      const int r = V2V3MD.word(6011);
-      if (r == 0 || r == 31) return 31;
-      if (r == 60 || r == 65) return r;
-      return 99;
-    }
-    case 900: return 40;
-    default: return 99;
-  }
-}
+using qz::dwio::my_retcvt;
 
 // The four group words of model m in GPCOM and the current group of
 // GPCOM2, kept around the write.
@@ -199,11 +185,13 @@ int version_direction(const unsigned char* block, int m) {
 void fill_block(int m, unsigned char* b, const char* name) {
   std::memset(b + kName, ' ', 20);
   for (std::size_t i = 0; name != nullptr && i < 20 && name[i] != '\0'; ++i) b[kName + i] = name[i];
-  auto c = [b](std::size_t at) { return reinterpret_cast<char*>(b + at); };
-  C_mltmi_drmtxt(0, m, c(kText));
+  // The records are read into buffers of their own and then placed: the
+  // model table may keep them in this very block.
+  char text[100];
+  if (C_mltmi_drmtxt(0, m, text) == 0) std::memcpy(b + kText, text, sizeof text);
 
   // Update stamp.
-  char uid[8], time[4], date[8], attributes[3];
+  char uid[8] = {}, time[4] = {}, date[8] = {}, attributes[3] = {};
   C_mltmi_drmlog(0, m, 1, uid, time, date, attributes);
   if (C_init1_flgfldat(2) == 0) {
     int t[6] = {};
@@ -225,7 +213,7 @@ void fill_block(int m, unsigned char* b, const char* name) {
   C_mltmi_miqtim(m, stamp);
   std::int64_t sum = 0;
   for (const std::int32_t v : stamp) sum += v;
-  char cuid[8], ctime[4], cdate[8], cattributes[3];
+  char cuid[8] = {}, ctime[4] = {}, cdate[8] = {}, cattributes[3] = {};
   C_mltmi_drmlog(0, m, 0, cuid, ctime, cdate, cattributes);
   if (sum == 0) C_mltmi_drmlog(1, m, 0, uid, time, date, cattributes);
   C_mltmi_drmlog(0, m, 0, cuid, ctime, cdate, cattributes);
@@ -233,16 +221,24 @@ void fill_block(int m, unsigned char* b, const char* name) {
   std::memcpy(b + kCreation + 8, ctime, 4);
   std::memcpy(b + kCreation + 12, cdate, 8);
 
-  C_mltmi_drmsec(0, m, c(kSecurity), c(kPassword));
+  char security = 0, password[8];
+  if (C_mltmi_drmsec(0, m, &security, password) == 0) {
+    b[kSecurity] = static_cast<unsigned char>(security);
+    std::memcpy(b + kPassword, password, sizeof password);
+  }
   std::int32_t ints[2] = {};
   double plot[qz::mlt::kPlotReals] = {};
-  C_mltmi_drmplt(0, m, ints, c(kPlotFlag), plot, c(kPlotText));
-  std::memcpy(b + kPlotInts, ints, sizeof ints);
-  std::memcpy(b + kPlotDoubles, plot, sizeof plot);
+  char plot_flag = 0, plot_text[40];
+  if (C_mltmi_drmplt(0, m, ints, &plot_flag, plot, plot_text) == 0) {
+    std::memcpy(b + kPlotInts, ints, sizeof ints);
+    b[kPlotFlag] = static_cast<unsigned char>(plot_flag);
+    std::memcpy(b + kPlotDoubles, plot, sizeof plot);
+    std::memcpy(b + kPlotText, plot_text, sizeof plot_text);
+  }
 
   const std::int32_t type = MDINF2.word(1);
   std::memcpy(b + kType, &type, 4);
-  C_cmpat_drmfck(c(kCompat));
+  C_cmpat_drmfck(reinterpret_cast<char*>(b + kCompat));
   const auto level = static_cast<std::uint16_t>(MDINF2.word(0) & 0xFFFF);
   const unsigned char level_bytes[2] = {static_cast<unsigned char>(level & 0xFF),
                                         static_cast<unsigned char>(level >> 8)};
@@ -303,6 +299,10 @@ int write_current(int m, int kind, int compress, const char* host, const char* p
   if (hend < 1 || dend < 1 || static_cast<std::uint32_t>(hend - 1) > slot->header_capacity ||
       static_cast<std::uint32_t>(dend - 1) > slot->data_capacity)
     return 99;  // the model's ends do not fit its arrays: nothing written
+  // In a plain file an end of 1 would mark its array as kept in a record:
+  // an empty array is written only compressed, never as a file that reads
+  // back as another drawing.
+  if (!compressed && (hend == 1 || dend == 1)) return 99;
   const std::int64_t total = 424 + 4 * std::int64_t{hend - 1} + 4 * std::int64_t{dend - 1};
   // The file always carries the 400-byte block, whatever the size record says.
   const int parameters = QZ_DWIO_BLOCK_BYTES;

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "qzdrm1.h"
 #include "qzidm.h"
 
 namespace qz::drm {
@@ -57,6 +58,53 @@ class ListWalk {
     if (kind_ == ListKind::models) IDM_idm_model_listc();
     if (kind_ == ListKind::files) IDM_idm_cmodel_listc();
   }
+  // One call of a walk: mode 3 releases the list (0); mode 0 releases an
+  // open list, connects the volume (60 when it cannot) and lets `start()`
+  // build a new one (false: the end code, nothing left allocated); then, as
+  // for any other mode, the next entry goes into `entry` (0), or the end
+  // code comes back.
+  template <std::size_t N, class Start>
+  int step(int mode, int volume, int end_code, std::array<unsigned char, N>& entry, Start&& start) {
+    if (mode == 3) {
+      release();
+      return 0;
+    }
+    if (mode == 0) {
+      release();
+      if (C_drm_volchk(volume) != 0) return 60;
+      if (!start()) return end_code;
+    }
+    return next(entry) ? 0 : end_code;
+  }
+  // A server list (groups, users) from `list(request, 0, memory)`.
+  template <class List>
+  bool start_names(List&& list, const void* request) {
+    if (!allocate(1)) return false;
+    if (list(request, 0, &list_) != 1) {
+      release();
+      return false;
+    }
+    return open();
+  }
+  // A model list: `count(request, selection, &n)`, then `fetch(request,
+  // {0, n}, memory)` into memory of `memory_kind`. None found: false with
+  // the service's model list closed.
+  template <class Count, class Fetch>
+  bool start_models(Count&& count, Fetch&& fetch, const void* request, const void* selection, int memory_kind) {
+    int32_t n = 0;
+    const int r = count(request, selection, &n);
+    if (r != 1 || n <= 0) {
+      if (r == 1) close_model_list();
+      return false;
+    }
+    if (!allocate(memory_kind)) return false;
+    const int32_t range[2] = {0, n};
+    if (fetch(request, range, &list_) != 1) {
+      release();
+      return false;
+    }
+    return open();
+  }
   // Reads the next entry into `entry`; false at the end (the walk is then
   // released).
   template <std::size_t N>
@@ -83,6 +131,11 @@ inline void copy_text(char* out, const unsigned char* record, std::size_t width)
   while (n < width && record[n] != 0) ++n;
   std::memcpy(out, record, n);
   out[n] = '\0';
+}
+
+// The same from a caller's zero-terminated text (null: empty).
+inline void copy_text(char* out, const char* text, std::size_t width) {
+  copy_text(out, reinterpret_cast<const unsigned char*>(text != nullptr ? text : ""), width);
 }
 
 // Empties a name out-argument of `room` bytes (its first bytes zeroed).
