@@ -112,6 +112,37 @@ QZ_API void C_fkdm1_dmbrkt(int mode, const ElementPointer* text);
  * nothing. */
 QZ_API void C_fkdm1_dmactr(const ElementPointer* dim, double* point);
 
+/* ---- fkdm1: defining data and leader change ---- */
+
+/* Defining data of the dimension set, whose members must be loaded in the
+ * DMSPC slots (C_fkdm2_dmprim). *type and *subtype := the set's header
+ * values. For subtypes 1 to 30 the record (eleven doubles) gets: 0-1 the
+ * text position of slot 4 (0.0, 0.0 without a live text), 2 the measured
+ * value (special double 0), 3-10 the points and pairs that C_fkdm2_makdim
+ * reads for the subtype, taken from the members. A type-3016 set other than
+ * subtypes 25 and 26, and an angle (7, 8) recorded as 3021, is read with
+ * its dimension line at the full range of special doubles 2-3 (also left
+ * at DMSPC bytes 216-231); the line's own range is written back exactly.
+ * Angles also leave the dimension line's ends at DMSPC bytes 216 and 232
+ * and witness line 1 at bytes 248-287. A curve dimension (12) outside that
+ * case and any other subtype leave the record after double 2, or all of
+ * it, as it was. No status. */
+QZ_API void C_fkdm1_brkdim(const ElementPointer* set, int* type, int* subtype, double* record);
+/* Leader change of the dimension (members loaded in the slots). Record of
+ * six doubles: 0-1 the text point, 2-3 the start of leg 1, 4 the leader
+ * angle, 5 the text angle (radians). Mode 1 builds (or rebuilds) the
+ * leader for the text point in 0-1 with the relative leader and text
+ * angles given in 2 and 3, and fills 2-5; mode 3 builds it from the record
+ * as it stands; both move the text to the text point with justification 2
+ * and the readable text angle, and remove the line extension (slot 1).
+ * Mode 2 puts the text back onto the dimension (place, angle and
+ * justification by subtype), fills the record from the old leader and
+ * removes it; mode 4 removes the legs and slot 1, keeping leg 1's first end
+ * mark; mode 5 mirrors leg 2 and the text about the bend. *status 0; 9 for
+ * subtypes 25 and 26, a mode outside 1 to 5, mode 3 with a leader, modes 2
+ * and 5 without; else the leader maker's or the text services' status. */
+QZ_API void C_fkdm1_chgldr(int mode, const ElementPointer* set, double* record, int* status);
+
 /* ---- fkdm2: module entry, show and no-show, insert-character check ---- */
 
 /* Module entry of the dimensioning function; called by the host with no
@@ -245,6 +276,34 @@ QZ_API int C_fkdm2_rddpos(int mode, const ElementPointer* line, const ElementPoi
  * live witness line 1 or 2; 6 subtype 9 or 10 without a live witness line
  * 1; else 0. */
 QZ_API int C_fkdm2_dmchck(const ElementPointer* set);
+
+/* ---- fkdm2: dimension move and re-fit ---- */
+
+/* Moves the dimension (members loaded in the slots) so that its text
+ * stands at *point (which may be adjusted by subtype) and rebuilds it
+ * around its defining data (C_fkdm1_brkdim, C_fkdm2_makdim with mode + 1;
+ * mode 1 a plain move, 2 the move of text justification). The old text
+ * position goes to *previous, except for straight dimensions recorded as
+ * 3020, which become subtypes 28 to 30 when dragged beyond a witness line
+ * and 1 to 3 when dragged back. A text beyond the dimension line's end
+ * gets a line extension (an arc for angles); leaders go; an inclined
+ * dimension is re-fitted to its inclination. Nothing is drawn or erased
+ * while a rubber band is armed or in user-exit mode. *status 0; 1 for a
+ * dead pointer, subtypes 23 and 24 and an inclined dimension whose witness
+ * feet no longer run parallel to its line (message 99 outside a rubber
+ * band); else the builders' or text services' status. */
+QZ_API void C_fkdm2_movdim(int mode, const ElementPointer* set, double* point, double* previous, int* status);
+/* Re-fits a straight dimension (subtypes 1 to 3, members loaded) to the
+ * witness-line inclination *wanted (degrees, -89.0 to 89.0; 0 upright):
+ * both witness lines turn about their starts, the dimension line runs
+ * between their new crossings, the extension or leader follows, and
+ * special double 1 := *wanted. *previous := the inclination found. All
+ * new geometry is worked out before anything is written, so a failure
+ * leaves the dimension as it was. *status 0; 9 refused (another subtype, a
+ * witness-foot line that cannot be built or runs more than 0.1 radian off
+ * the dimension line, an inclination out of range), with message 99; else
+ * the failing geometry or store call's status. */
+QZ_API void C_fkdm2_dmtilt(const ElementPointer* set, const double* wanted, double* previous, int* status);
 
 /* ---- utdim: settings ---- */
 
@@ -670,6 +729,86 @@ QZ_API void C_fkdm1_addtxt(int mode, int first, int subtype, const double* geome
  * a moved location. status 0; 100 model full; else the failing step's
  * status, after which a creation leaves nothing in the model. */
 QZ_API void C_fkdm2_makdms(int mode, double* definition, ElementPointer* set, int* status);
+
+/* ---- fkdm1: dimension text change and member changes ----
+ *
+ * The members of the dimension must be loaded in the DMSPC slots
+ * (C_fkdm2_dmprim) before these are called. */
+
+/* Changes the text of the dimension `set`. Mode 1 and 2 join the pieces of
+ * DMTXT back into the text (C_fkdm1_dmbrkt(2)); mode 3 recomposes the value
+ * texts with `first` decimals (the angle form for subtype 7) and, unless
+ * `second` is 99 or there is no dual value, the dual value with `second`
+ * decimals (plain counts above 8 taken as 8, fraction and stacked-fraction
+ * codes kept); status 500 when twice the value length plus the prefix
+ * length (DMTXT words 0 and 322) exceeds 512, nothing joined. Modes 1 to 3
+ * then fit the dimension to the text: by the change of its half width
+ * (C_fkdm1_dmdlta), or for type 3016 and subtype 12 by the text clearance
+ * (C_fkdm2_isoans). Mode 4 marks the dimension out of scale (its measured
+ * value, special double 0, negated; 0.0 becomes -1e-10), mode 5 removes the
+ * mark; the value is replaced in place and the special-data element gets
+ * subtype 0 and line style 1 for a negative value, else 0. Modes 3 and 4
+ * refuse a negative value, mode 5 a positive one, with status 9; other
+ * modes 9. A replacement that fails passes its status on and leaves the
+ * value as it was. Status 0 done. */
+QZ_API void C_fkdm1_chgtxt(int mode, const ElementPointer* set, int first, int second, int* status);
+/* Stretches the dimension after the half width of its text changed by
+ * *delta: the part P is slot 1 (else slot 6) with its end (real 4), for an
+ * arc part the change turned into the angle atan(delta / radius) in place
+ * and, when P does not start where the dimension line ends, its start
+ * (real 3) moved back by it; without those, the dimension line of subtype
+ * 11 or witness line 1 of subtypes 25 and 26; other dimensions are left.
+ * Only a dimension with a text is changed: for subtypes 5 and 15, and with
+ * both leader legs, that real of P grows by the change; otherwise the
+ * dimension is placed again through its text position (C_fkdm2_movdim). The
+ * set is taken off the screen and drawn again. */
+QZ_API void C_fkdm1_dmdlta(const ElementPointer* set, double* delta);
+/* One change of the dimension `dim`. point: the indicated position (x, y)
+ * or the new value (mode 8: point[0] the new text height, point[1] := the
+ * old one; mode 10: point[2..3] := the old text position); value[0] the new
+ * end mark, value[1] := the old one (mode 10: value[0] := the character
+ * count). Modes: 1 show or hide the witness line meant by the point; 2 give
+ * it the mark value[0] (its second end for subtypes 13, 15 and 16 when its
+ * first end has none); 3 set the arrow at the end of the dimension line
+ * nearest the point (an inward kind raised to its outward kind when the
+ * other end carries an outward kind; a two-part line by the clearance test
+ * for type 3016 and angles recorded 3021; subtype 12 its nearer further
+ * line); 4 nothing, the status untouched; 5 the inclination point[0]
+ * through C_fkdm2_dmtilt (point[1] := the previous one, its status); 7
+ * every arrow of the dimension line reversed (with type 3016 and subtypes
+ * 1 to 4, 7, 28 to 30 a part with an outward arrow gets line style 9, else
+ * 1); 8 the text height, the other three sizes scaled with it (from the
+ * default sizes for a height of 0.0), the dimension stretched or cleared
+ * again; 9 and 19 the dimension line starts at the foot of the point (19
+ * also places the datum text, C_fkdm2_dt2pos); 10 the text back to the
+ * middle of the dimension line (on an arc along it), the extension member
+ * of slot 1 deleted; 11 hide and 12 show the dimension line. Status 0
+ * done; 9 refused before anything is written (modes 6, 13 to 18 and those
+ * outside 1 to 19, no live witness line, a witness line of kind 12 or 13,
+ * mode 10 with a leader or on a datum line, a line that cannot be built); a
+ * failing text change passes its status on. Witness slots 2 and 3 are put
+ * back after every change. */
+QZ_API void C_fkdm1_chgdim(int mode, const ElementPointer* dim, double* point, int* value, int* status);
+
+/* ---- fkdm2: dimension move edit ---- */
+
+/* Lines the dimension `dim` up with another dimension the user picks:
+ * message 218 (pass 1) or 205 (other passes), then waits for a pick or a
+ * confirm (mask 9) until a dimension set (3015, 3016) other than `dim` is
+ * picked; any other event ends the pass with that event in *event (4 for a
+ * confirm) and nothing changed. Datum, radius and diameter forms (subtypes
+ * 9, 10, 13, 17 to 26) are only moved to the picked position. Others are
+ * rebuilt (C_fkdm2_makdim mode 9; subtype 12 C_fkdm2_makdms mode 2) with
+ * their text parameters kept, their dimension line on the picked one's:
+ * straight dimensions through the picked dimension's text place (or where a
+ * coinciding witness line meets its line) with the text at its old place
+ * along the line, angles on the picked arc when both measure about one
+ * centre, the other forms at the foot of their text on the picked line (the
+ * point of the picked arc towards the text); then moved there
+ * (C_fkdm2_movdim). A witness line that coincides with one of the picked
+ * dimension (C_fkdm2_jstang, C_fkdm2_jstang2) is hidden. The traversal
+ * selection is put back. *event := 0 after a move. */
+QZ_API void C_fkdm2_mvdim2(const ElementPointer* dim, int* event, int pass);
 
 QZ_END_DECLS
 

@@ -32,6 +32,14 @@ extern std::array<double, 3> ext_line2;
 extern int ext_line_data_exist;
 // End mark of the first leg of the last leader removed.
 extern int savldr;
+// Leader change: when non-zero the dimension's direction is taken as 0 (set
+// by the leader edit).
+extern int global_ldr_hzflg;
+// Move of the justification command: when set, the move keeps in
+// save_xyold the end of the dimension line farther from the first defining
+// point.
+extern int save_on_flag;
+extern std::array<double, 2> save_xyold;
 
 // Entry and settings.
 // 1 when the library is loaded; cleared by the first module entry that

@@ -1,0 +1,145 @@
+// Change of a dimension's text: rejoin its pieces after its parts changed,
+// recompose its value texts with other decimal places, or mark and unmark
+// the dimension as out of scale; afterwards the dimension is stretched to
+// the new text width (or, for sets that keep their text clear by trimming,
+// trimmed again).
+//
+// Workload: one call per text edit of one dimension; a split, a join and a
+// handful of element writes.
+#include <array>
+#include <cstring>
+#include <span>
+#include <cstdint>
+
+#include "QZDM/internal/construct.h"
+#include "QZDM/internal/dm_members.h"
+#include "qzdm.h"
+#include "qzincl.h"
+#include "qzincl_dim.h"
+#include "qzvmi1.h"
+#include "qzvmi2.h"
+
+namespace {
+
+using namespace qz::dm;
+
+constexpr int kRefused = 9;
+constexpr int kTooLong = 500;
+// Longest text that a recomposed value may make (twice the value plus the
+// prefix in front of it).
+constexpr int kRecomposedRoom = 512;
+// The value an unmarked zero is given, so that the sign can carry the mark.
+constexpr double kMarkedZero = 1e-10;
+// The decimals code that keeps the dual value text as it is.
+constexpr int kKeepDual = 99;
+
+// Decimals of the dual value: plain decimal counts above 8 are taken as 8;
+// the fraction codes (-1 to -10000) and the stacked-fraction codes (102 to
+// 10100) are kept, as the decimals key-in admits them for dual values.
+int dual_decimals(int code) { return (code > 8 && code < 102) ? 8 : code; }
+
+bool has_text(const ElementPointer& text) { return text.index != 0 && live(text); }
+
+double half_extent(const ElementPointer& text) {
+  double half = 0.0;
+  if (has_text(text)) C_fkdm2_dmtlen(&text, &half);
+  return half;
+}
+
+// Joins the pieces of DMTXT back into the text, off the screen.
+void rejoin(const ElementPointer& text) {
+  if (!has_text(text)) return;
+  C_fkdm2_dmssr1(&text);
+  C_fkdm1_dmbrkt(2, &text);
+  C_fkdm2_dmssr0(&text);
+}
+
+// Fits the dimension to its changed text: stretched by the change of the
+// half extent, or for type 3016 and subtype 12 trimmed clear of it again.
+void refit(const ElementPointer* set, int type, int subtype, const ElementPointer& text, double h0) {
+  if (type != 3016 && subtype != 12) {
+    double delta = half_extent(text) - h0;
+    C_fkdm1_dmdlta(set, &delta);
+    return;
+  }
+  C_fkdm2_dmssr1(set);
+  int cleared = 0;
+  C_fkdm2_isoans(set, &cleared);
+  C_fkdm2_dmssr0(set);
+}
+
+// Recomposes the value texts (mode 3). Status 0, 9 or 500.
+int recompose(const ElementPointer* set, int type, int subtype, const ElementPointer& text, double h0, int first,
+              int second) {
+  double v = 0.0;
+  C_fkdm1_dminfo(4, set, &v);
+  if (v < 0.0) return kRefused;
+  if (has_text(text)) C_fkdm1_dmbrkt(1, &text);
+  std::array<char, txt::kPrimaryBytes> piece{};
+  int length = 0;
+  C_utdim_dimtxt(subtype == 7 ? 3 : 1, v, first, piece.data(), &length);
+  DMTXT.word(txt::kPrimaryLenWord) = length;
+  if (length > 0) std::memcpy(DMTXT.bytes(txt::kPrimaryByte, static_cast<std::size_t>(length)).data(), piece.data(), static_cast<std::size_t>(length));
+  if (second != kKeepDual && DMTXT.word(txt::kSecondaryLenWord) != 0) {
+    length = 0;
+    C_utdim_dimtxt(2, v, dual_decimals(second), piece.data(), &length);
+    DMTXT.word(txt::kSecondaryLenWord) = length;
+    if (length > 0) std::memcpy(DMTXT.bytes(txt::kSecondaryByte, static_cast<std::size_t>(length)).data(), piece.data(), static_cast<std::size_t>(length));
+  }
+  if (2 * DMTXT.word(txt::kPrimaryLenWord) + DMTXT.word(txt::kIndentWord) > kRecomposedRoom) return kTooLong;
+  rejoin(text);
+  refit(set, type, subtype, text, h0);
+  return 0;
+}
+
+// Marks (mode 4) or unmarks (mode 5) the dimension as out of scale. The
+// value is replaced in place, so that a refused store leaves it and the
+// special doubles after it where they were.
+int negate(const ElementPointer* set, int mode) {
+  double v = 0.0;
+  C_fkdm1_dminfo(4, set, &v);
+  if (mode == 4 && v < 0.0) return kRefused;
+  if (mode == 5 && v > 0.0) return kRefused;
+  if (mode == 4 && v == 0.0) v = kMarkedZero;
+  const double negated = -v;
+  const int status = replace_special(*set, 0, std::span<const double>(&negated, 1));
+  if (status != 0) return status;
+  std::int32_t first = 0;
+  if (C_mgqry_retrve_l(set, 1, 1, &first) != 0 || first == 0) return 0;
+  const ElementPointer sub{MD.current(), first};
+  C_mgrpl_chgsgt(&sub, 0);
+  C_mgrpl_chghls(&sub, negated < 0.0 ? 1 : 0);
+  return 0;
+}
+
+}  // namespace
+
+QZ_EXTERN_C QZ_API void C_fkdm1_chgtxt(int mode, const ElementPointer* set, int first, int second, int* status) {
+  int local = 0;
+  int& st = status != nullptr ? *status : local;
+  if (set == nullptr) {
+    st = kRefused;
+    return;
+  }
+  const ElementPointer text = slot(kSlotText);
+  const double h0 = half_extent(text);
+  const int type = C_mgqry_getgt(set), subtype = C_mgqry_getsgt(set);
+  switch (mode) {
+    case 1:
+    case 2:
+      rejoin(text);
+      refit(set, type, subtype, text, h0);
+      st = 0;
+      return;
+    case 3:
+      st = recompose(set, type, subtype, text, h0, first, second);
+      return;
+    case 4:
+    case 5:
+      st = negate(set, mode);
+      return;
+    default:
+      st = kRefused;
+      return;
+  }
+}

@@ -1,0 +1,232 @@
+// Move edit of a dimension: the user picks another dimension and the
+// dimension in hand is lined up with it: rebuilt with its dimension line on
+// the other's dimension line (the same line, or the same arc for angles of
+// one centre) and moved there; a witness line that would lie on one of the
+// other dimension is hidden. Datum, radius and diameter forms are only
+// moved to the picked position.
+//
+// Workload: one pass per use of the edit; a few waits, one rebuild and one
+// move of one dimension.
+#include <array>
+#include <cmath>
+#include <cstdint>
+
+#include "QZDM/internal/dm_members.h"
+#include "qzdlm.h"
+#include "qzdm.h"
+#include "qzincl.h"
+#include "qzincl_dim.h"
+#include "qzut1.h"
+#include "qzut2.h"
+#include "qzut4.h"
+#include "qzvmi1.h"
+#include "qzvmi2.h"
+
+namespace {
+
+using namespace qz::dm;
+
+constexpr int kPick = 1;
+constexpr int kLine = 2;
+constexpr int kArc = 3;
+constexpr int kDefinitionDoubles = 11;
+using Definition = std::array<double, kDefinitionDoubles>;
+
+// Subtypes that are only moved to the picked position, not rebuilt.
+bool only_moved(int subtype) {
+  switch (subtype) {
+    case 9: case 10: case 13: case 17: case 18: case 19: case 20: case 21: case 22: case 23: case 24: case 25:
+    case 26:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool same(const ElementPointer& a, const ElementPointer& b) { return a.model == b.model && a.index == b.index; }
+
+std::array<double, 5> reals_of(const ElementPointer& e) {
+  std::array<double, 5> r{};
+  C_mgqry_retrve(&e, 5, 0, r.data());
+  return r;
+}
+
+std::array<double, 2> text_position(const ElementPointer& text) {
+  std::array<double, 2> at{0.0, 0.0};
+  if (text.index == 0 || !live(text)) return at;
+  int kind[2] = {0, 0}, status = 1;
+  C_cptxt_brktxt(1, &text, kind, at.data(), nullptr, nullptr, nullptr, &status);
+  return at;
+}
+
+// Direction (end - start) of a line element, (0, 0) when it has no ends.
+std::array<double, 2> direction_of(const ElementPointer& e) {
+  double p1[2] = {0.0, 0.0}, p2[2] = {0.0, 0.0};
+  if (e.index != 0 && live(e)) C_fkdm1_dmendp(&e, p1, p2);
+  return {p2[0] - p1[0], p2[1] - p1[1]};
+}
+
+// Waits for the pick of another dimension. True with the picked set and
+// position; false with the event that ended the wait.
+bool pick_other(const ElementPointer& dim, ElementPointer& other, double* position, int& event) {
+  for (;;) {
+    event = 0;
+    C_fkdm1_dmatn(9, &event);
+    if (event != kPick) return false;
+    ElementPointer second{};
+    int typepair[2] = {0, 0}, pick_class = 0;
+    other = ElementPointer{};
+    C_fkdm2_seldet(&other, typepair, &second, &pick_class, position);
+    const int type = other.index != 0 ? C_mgqry_getgt(&other) : 0;
+    if ((type == 3015 || type == 3016) && !same(other, dim)) return true;
+  }
+}
+
+// What the picked dimension gives the edited one.
+struct Alignment {
+  std::array<double, 2> target{};
+  int witness = 0;          // the edited dimension's witness line that coincides (1, 2) or 0
+  bool on_line = false;     // linear: the final target is the old text place on the new line
+};
+
+// The place on the picked dimension's line for the edited one. The picked
+// dimension's members are loaded in the slots.
+Alignment align(int subtype, const Definition& def, const std::array<double, 2>& old_text,
+                const ElementPointer& witness1, const ElementPointer& witness2, const ElementPointer& other,
+                const double* position) {
+  Alignment a;
+  a.target = {position[0], position[1]};
+  const ElementPointer line = slot(kSlotLine);
+  const int shape = line.index != 0 && live(line) ? C_mgqry_getgt(&line) : 0;
+  const std::array<double, 5> r = reals_of(line);
+  const int other_subtype = C_mgqry_getsgt(&other);
+  if (subtype == 7 || subtype == 8) {
+    // The line from the centre through the picked position meets the
+    // picked arc when both measure about one centre.
+    const double centre[2] = {subtype == 7 ? def[9] : def[7], subtype == 7 ? def[10] : def[8]};
+    const bool share = shape == kArc && other_subtype == subtype &&
+                       (subtype == 8 || C_fkdm1_dmclsp(centre, r.data()) == 0);
+    if (share) {
+      double ray[5] = {}, meet[2] = {0.0, 0.0};
+      int st = 1;
+      C_geom_ptlpt(centre, position, ray, &st);
+      if (st == 0) C_intsc_lnxcr(ray, r.data(), position, meet, &st);
+      if (st == 0) a.target = {meet[0], meet[1]};
+    }
+  } else if (subtype >= 1 && subtype <= 3) {
+    if (shape == kLine) {
+      const std::array<double, 2> place = text_position(slot(kSlotText));
+      a.target = place;
+      if (slot(kSlotLeader1).index != 0) C_intsc_ptxln(place.data(), r.data(), a.target.data());
+      a.on_line = true;
+    }
+  } else if (shape == kLine) {
+    // The dimension line goes onto the picked line: radius forms along
+    // their own direction, the others where the text stands across it.
+    a.target = old_text;
+    C_intsc_ptxln(old_text.data(), r.data(), a.target.data());
+  } else if (shape == kArc && r[2] > 0.0) {
+    const double dx = old_text[0] - r[0], dy = old_text[1] - r[1], len = std::hypot(dx, dy);
+    if (len > 0.0) a.target = {r[0] + r[2] * dx / len, r[1] + r[2] * dy / len};
+  }
+  // Witness lines that coincide with one of the picked dimension.
+  const bool linear = subtype >= 1 && subtype <= 3 && other_subtype >= 1 && other_subtype <= 3;
+  const bool angles = subtype == 7 && other_subtype == 7;
+  if ((linear || angles) && witness1.index != 0 && witness2.index != 0 && live(witness1) && live(witness2)) {
+    const double A[2] = {def[3], def[4]}, B[2] = {def[5], def[6]};
+    double out[2] = {a.target[0], a.target[1]};
+    if (linear) {
+      const std::array<double, 2> va = direction_of(witness1), vb = direction_of(witness2);
+      a.witness = C_fkdm2_jstang(subtype, &other, A, B, va.data(), vb.data(), out);
+    } else {
+      a.witness = C_fkdm2_jstang2(subtype, &other, &witness1, &witness2, A, B, out);
+    }
+    if (a.witness != 0) a.target = {out[0], out[1]};
+  }
+  return a;
+}
+
+// Rebuilds the edited dimension through the target, keeping its text
+// parameters. Status of the rebuild.
+int rebuild(const ElementPointer* dim, int type, int subtype, Definition& def, const std::array<double, 2>& at) {
+  C_fkdm2_dmprim(dim);
+  const ElementPointer text = slot(kSlotText);
+  TextParameters kept{};
+  int kind[2] = {0, 0}, status = 1;
+  const bool has_text = text.index != 0 && live(text) &&
+                        C_cptxt_brktxt(2, &text, kind, nullptr, &kept, nullptr, nullptr, &status) == 0;
+  def[0] = at[0];
+  def[1] = at[1];
+  ElementPointer set = *dim;
+  status = 0;
+  if (subtype == 12) {
+    C_fkdm2_makdms(2, def.data(), &set, &status);
+  } else {
+    C_fkdm2_makdim(9, type, subtype, def.data(), &set, &status);
+  }
+  const ElementPointer rebuilt_text = slot(kSlotText);
+  if (status == 0 && has_text && rebuilt_text.index != 0 && live(rebuilt_text)) {
+    int written = 0;
+    C_cptxt_modtxt(2, &rebuilt_text, nullptr, nullptr, &kept, 0, nullptr, &written);
+  }
+  return status;
+}
+
+}  // namespace
+
+QZ_EXTERN_C QZ_API void C_fkdm2_mvdim2(const ElementPointer* dim, int* event, int pass) {
+  int local = 0;
+  int& ev = event != nullptr ? *event : local;
+  if (dim == nullptr) return;
+  DLM_msg_clrlin(3);
+  DLM_msg_pcmsg(pass == 1 ? 218 : 205);
+  C_mgoper_rsttrv(1);
+  C_mgoper_sttrvs(2, 3, 5, 4, 0, 0, 0, 0, 0);
+
+  ElementPointer other{};
+  double position[2] = {0.0, 0.0};
+  if (!pick_other(*dim, other, position, ev)) {
+    C_mgoper_rsttrv(2);
+    return;
+  }
+
+  // The edited dimension's defining data and the members it keeps.
+  C_fkdm2_dmprim(dim);
+  Definition def{};
+  int type = 0, subtype = 0;
+  C_fkdm1_brkdim(dim, &type, &subtype, def.data());
+  const ElementPointer witness1 = slot(kSlotWitness1), witness2 = slot(kSlotWitness2);
+  const std::array<double, 2> old_text = text_position(slot(kSlotText));
+
+  std::array<double, 2> target{position[0], position[1]};
+  int witness = 0;
+  int status = 0;
+  if (!only_moved(subtype)) {
+    C_fkdm2_dmprim(&other);
+    const Alignment a = align(subtype, def, old_text, witness1, witness2, other, position);
+    witness = a.witness;
+    target = a.target;
+    C_meers_setutl(dim, 7);
+    status = rebuild(dim, type, subtype, def, target);
+    if (status == 0 && a.on_line) {
+      // The text keeps its place along the dimension line, now on the
+      // picked dimension's line.
+      C_fkdm2_dmprim(dim);
+      const std::array<double, 5> line = reals_of(slot(kSlotLine));
+      C_intsc_ptxln(old_text.data(), line.data(), target.data());
+    }
+  }
+  if (status == 0) {
+    C_fkdm2_dmprim(dim);
+    if (witness == 1 || witness == 2) {
+      const ElementPointer w = slot(witness == 1 ? kSlotWitness1 : kSlotWitness2);
+      if (w.index != 0 && live(w)) C_mgrpl_sethidb(1, &w);
+    }
+    double previous[2] = {0.0, 0.0};
+    C_fkdm2_movdim(1, dim, target.data(), previous, &status);
+    if (witness != 0) C_meers_setutl(&other, 6);
+  }
+  C_meers_setutl(dim, 6);
+  C_mgoper_rsttrv(2);
+  ev = 0;
+}
