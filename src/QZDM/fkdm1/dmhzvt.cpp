@@ -143,8 +143,8 @@ void read_selection() {
 // again.
 int edit_menu(int mode) {
   State& s = qz::dm::hzvt::state();
-  int event = 6;
-  if (C_fkdm1_dmedit != nullptr) C_fkdm1_dmedit(mode, &s.iptrdm, &event);
+  int event = 0;
+  C_fkdm1_dmedit(mode, &s.iptrdm, &event);
   return event;
 }
 
@@ -628,15 +628,15 @@ class Command {
     if (stacked && w1() == 0) {
       if (global_u1_y[2] <= qz::geom::resolution()) {
         mark_datum_end(slot(qz::dm::kSlotLine));
-      } else if (C_fkdm1_dtmfln == nullptr || C_fkdm1_dtmfln() != 0) {
+      } else if (C_fkdm1_dtmfln() != 0) {
         normal(brt1_);
         normal(brt2_);
         step_ = Step::first_element;
         return;
       }
-      if (C_fkdm1_dmhzvt_datum_wit != nullptr) C_fkdm1_dmhzvt_datum_wit(1, &s_.iptrdm);
+      C_fkdm1_dmhzvt_datum_wit(1, &s_.iptrdm);
     } else if (stacked) {
-      s_.iret = C_fkdm1_dmhzvt_datum_wit != nullptr ? C_fkdm1_dmhzvt_datum_wit(2, &s_.iptrdm) : 1;
+      s_.iret = C_fkdm1_dmhzvt_datum_wit(2, &s_.iptrdm);
       if (s_.iret != 0) {
         DLM_msg_pcmsg(240);
         step_ = Step::datum_point;
@@ -1043,7 +1043,7 @@ class Command {
         if (w0() == 2) --w1();
         if (w0() == 0 && global_ioptrb >= 4) --w1();
         if (w0() != 0) normal(brt2_);
-        if (C_fkdm1_dmhzvt_datum_wit != nullptr) C_fkdm1_dmhzvt_datum_wit(3, &s_.iptrdm);
+        C_fkdm1_dmhzvt_datum_wit(3, &s_.iptrdm);
         step_ = Step::datum_take_back;
         break;
       case kMenu:
@@ -1093,7 +1093,7 @@ class Command {
     if (s_.event == kConfirm) {
       if (w0() == 2) ++w1();
       if (w0() == 0 && global_ioptrb >= 4) ++w1();
-      if (C_fkdm1_dmhzvt_datum_wit != nullptr) C_fkdm1_dmhzvt_datum_wit(4, &s_.iptrdm);
+      C_fkdm1_dmhzvt_datum_wit(4, &s_.iptrdm);
       const ElementPointer none{};
       C_mgrpl_sho(1, &none);
       if (w0() != 0) bright(brt2_);

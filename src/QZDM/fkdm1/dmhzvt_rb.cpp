@@ -87,7 +87,7 @@ QZ_EXTERN_C QZ_API int C_fkdm1_dmhzvt_rb(int event, void* /*data*/, ElementPoint
   const ElementPointer line = slot(qz::dm::kSlotLine);
   if (hz::w1() == 0) {
     if (global_u1_y[2] > qz::geom::resolution()) {
-      if (C_fkdm1_dtmfln == nullptr || C_fkdm1_dtmfln() != 0) return 1;
+      if (C_fkdm1_dtmfln() != 0) return 1;
       if (out != nullptr) out[1] = qz::dm::DM_prptr;
       return 2;
     }

@@ -96,10 +96,3 @@ Point line_normal(const ElementPointer& line);
 Point start_point(const ElementPointer& line);
 
 }  // namespace qz::dm::hzvt
-
-extern "C" {
-// The edit menu and the datum routines, joined from their own modules.
-void C_fkdm1_dmedit(int mode, ElementPointer* set, int* event) __attribute__((weak));
-int C_fkdm1_dmhzvt_datum_wit(int mode, ElementPointer* dim) __attribute__((weak));
-int C_fkdm1_dtmfln(void) __attribute__((weak));
-}
