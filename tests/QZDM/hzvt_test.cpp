@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "QZDM/internal/dm_members.h"
 #include "dm_fixture.h"
 #include "qzdlm.h"
 #include "qzvmi1.h"
@@ -248,6 +249,212 @@ TEST_F(Hzvt, BaselineSpacingKeyedInAsOneOrTwoValues) {
     const DialogueRun r = run({dlm::menu(1, 1), dlm::menu(1, 2), dlm::key(c.keyed), dlm::end()});
     EXPECT_TRUE(r.sound()) << c.keyed;
     EXPECT_DOUBLE_EQ(DMQCK.real(qck::kSpacingByte), c.spacing) << c.keyed;
+  }
+}
+
+TEST_F(Hzvt, BaselineSpacingZeroPutsTheNextDimensionAtTheTextOfTheLast) {
+  const ElementPointer a = build->point(0.0, 0.0), b = build->point(30.0, 10.0), c = build->point(50.0, 5.0);
+  C_mgqry_update(1);
+  const DialogueRun r = run({dlm::menu(1, 1), dlm::menu(1, 2), dlm::key("0"), pick_point(a, 0, 0), pick_point(b, 30, 10),
+                             dlm::indicate(15.0, 20.0), pick_point(c, 50, 5), dlm::end()});
+  EXPECT_TRUE(r.sound());
+  const auto sets = dimension_sets();
+  ASSERT_EQ(sets.size(), 2u);
+  EXPECT_NEAR(value_of(sets[0]), 30.0, 1e-9);
+  EXPECT_NEAR(value_of(sets[1]), 50.0, 1e-9) << "measured from the base point";
+  double l0[3], l1[3];
+  C_fkdm2_dmprim(&sets[0]);
+  const ElementPointer line0 = qz::dm::slot(qz::dm::kSlotLine);
+  C_mgqry_retrve(&line0, 3, 0, l0);
+  C_fkdm2_dmprim(&sets[1]);
+  const ElementPointer line1 = qz::dm::slot(qz::dm::kSlotLine);
+  C_mgqry_retrve(&line1, 3, 0, l1);
+  EXPECT_NEAR(std::fabs(l0[2]), std::fabs(l1[2]), 1e-9) << "both dimension lines on one line";
+  // The first witness line of the first dimension is hidden under the second's.
+  const ElementPointer wit = member_of_kind(sets[0], 2, 2);
+  EXPECT_EQ(C_mgqry_gethidb(&wit), 1);
+}
+
+TEST_F(Hzvt, ChainThenOverallDimension) {
+  const ElementPointer a = build->point(0.0, 0.0), b = build->point(30.0, 10.0), c = build->point(50.0, 5.0);
+  C_mgqry_update(1);
+  const DialogueRun r = run({dlm::menu(1, 1), dlm::menu(1, 3), pick_point(a, 0, 0), pick_point(b, 30, 10),
+                             dlm::indicate(15.0, 20.0), pick_point(c, 50, 5), dlm::menu(1, 4),
+                             dlm::indicate(25.0, 40.0), dlm::end()});
+  EXPECT_TRUE(r.sound());
+  EXPECT_EQ(dlm::item_enabled(2, 1, 4), 1) << "offered after two chain dimensions (selecting a greyed item is a fault)";
+  const auto sets = dimension_sets();
+  ASSERT_EQ(sets.size(), 3u);
+  EXPECT_NEAR(value_of(sets[0]), 30.0, 1e-9);
+  EXPECT_NEAR(value_of(sets[1]), 20.0, 1e-9) << "from the end of the first";
+  EXPECT_NEAR(value_of(sets[2]), 50.0, 1e-9) << "the overall dimension";
+  // The two outer witness lines of the chain are hidden under the overall
+  // dimension's.
+  C_fkdm2_dmprim(&sets[0]);
+  const ElementPointer first_outer = qz::dm::slot(qz::dm::kSlotWitness1);
+  C_fkdm2_dmprim(&sets[1]);
+  const ElementPointer last_outer = qz::dm::slot(qz::dm::kSlotWitness2);
+  const ElementPointer hidden_inner = qz::dm::slot(qz::dm::kSlotWitness1);
+  EXPECT_EQ(C_mgqry_gethidb(&first_outer), 1);
+  EXPECT_EQ(C_mgqry_gethidb(&last_outer), 1);
+  EXPECT_EQ(C_mgqry_gethidb(&hidden_inner), 1) << "the shared witness line of the chain";
+  EXPECT_MODEL_SOUND(model);
+}
+
+TEST_F(Hzvt, ConfirmThenAPickTakesTheLastDimensionBack) {
+  const ElementPointer a = build->point(0.0, 0.0), b = build->point(30.0, 10.0);
+  C_mgqry_update(1);
+  const std::set<int> before = live_elements();
+  const DialogueRun r = run({dlm::menu(1, 1), pick_point(a, 0, 0), pick_point(b, 30, 10), dlm::indicate(15.0, 20.0),
+                             dlm::confirm(), pick_point(a, 0, 0), dlm::end()});
+  EXPECT_TRUE(r.sound());
+  EXPECT_TRUE(contains(r.shown(), {26})) << "the take-back question";
+  EXPECT_EQ(live_elements(), before);
+  EXPECT_MODEL_SOUND(model);
+}
+
+TEST_F(Hzvt, TakeBackInABaselineSequenceShowsTheHiddenWitnessLineAgain) {
+  const ElementPointer a = build->point(0.0, 0.0), b = build->point(30.0, 10.0), c = build->point(50.0, 5.0);
+  C_mgqry_update(1);
+  const DialogueRun r = run({dlm::menu(1, 1), dlm::menu(1, 2), dlm::key("8"), pick_point(a, 0, 0), pick_point(b, 30, 10),
+                             dlm::indicate(15.0, 20.0), pick_point(c, 50, 5), dlm::confirm(), dlm::end()});
+  EXPECT_TRUE(r.sound());
+  const auto sets = dimension_sets();
+  ASSERT_EQ(sets.size(), 1u) << "the second dimension taken back";
+  const ElementPointer wit = member_of_kind(sets[0], 2, 2);
+  EXPECT_EQ(C_mgqry_gethidb(&wit), 0);
+  EXPECT_MODEL_SOUND(model);
+}
+
+// ------------------------------------------------------------------ datum --
+
+TEST_F(Hzvt, DatumFromTheAxisOriginAndFromTheDatumElementItself) {
+  const ElementPointer a = build->point(5.0, 0.0), b = build->point(30.0, 10.0);
+  C_mgqry_update(1);
+  struct Case {
+    std::string what;
+    dlm::Script base;  // the steps at the datum base prompt
+    double value;
+  };
+  const Case cases[] = {
+      {"the origin", {dlm::confirm(), pick_point(b, 30, 10)}, 30.0},
+      {"a point", {pick_point(a, 5, 0), pick_point(b, 30, 10)}, 25.0},
+      {"the datum point itself", {pick_point(a, 5, 0), pick_point(a, 5, 0)}, 0.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const ElementPointer& d : dimension_sets()) qz::vmi1::take_out(d);
+    dlm::Script script{dlm::menu(1, 1), dlm::confirm()};
+    script.insert(script.end(), c.base.begin(), c.base.end());
+    script.push_back(dlm::indicate(15.0, 20.0));  // the dimension line
+    script.push_back(dlm::confirm());             // keep the place
+    script.push_back(dlm::end());
+    const DialogueRun r = run(script);
+    EXPECT_TRUE(r.sound());
+    const auto sets = dimension_sets();
+    ASSERT_EQ(sets.size(), 1u);
+    EXPECT_EQ(C_mgqry_getsgt(&sets[0]), 9) << "the datum form of a horizontal dimension";
+    EXPECT_NEAR(value_of(sets[0]), c.value, 1e-9);
+    EXPECT_TRUE(contains(r.shown(), {27, 31, 253})) << "the datum base prompt";
+  }
+}
+
+TEST_F(Hzvt, ConfirmAtTheDimensionLinePromptFlipsTheDatumForm) {
+  const ElementPointer b = build->point(30.0, 10.0);
+  C_mgqry_update(1);
+  DMDTA.word(dta::kDatumSwitch) = 1;
+  const DialogueRun r = run({dlm::menu(1, 1), dlm::confirm(), dlm::confirm(), pick_point(b, 30, 10), dlm::confirm(),
+                             dlm::indicate(15.0, 20.0), dlm::confirm(), dlm::end()});
+  EXPECT_TRUE(r.sound());
+  EXPECT_EQ(DMDTA.word(dta::kDatumSwitch), 0);
+  EXPECT_TRUE(contains(r.shown(), {31, 252, 253, 3}));
+  EXPECT_TRUE(contains(r.shown(), {31, 254, 255, 3})) << "the other pair after the confirm";
+  const auto sets = dimension_sets();
+  ASSERT_EQ(sets.size(), 1u);
+  EXPECT_FALSE(contains(r.shown(), {249})) << "the dimension made in mode 11 is complete for its edit";
+  EXPECT_NEAR(value_of(sets[0]), 30.0, 1e-9);
+  C_fkdm2_dmprim(&sets[0]);
+  EXPECT_EQ(C_fkdm2_dmchck(&sets[0]), 0);
+}
+
+TEST_F(Hzvt, FirstStackedDatumDimensionOfValueZeroMarksItsOwnLine) {
+  const ElementPointer a = build->point(5.0, 0.0);
+  C_mgqry_update(1);
+  const DialogueRun r = run({dlm::menu(1, 1), dlm::confirm(), dlm::menu(1, 3), pick_point(a, 5, 0), pick_point(a, 5, 0),
+                             dlm::indicate(15.0, 20.0), dlm::end()});
+  EXPECT_TRUE(r.sound());
+  const auto sets = dimension_sets();
+  ASSERT_EQ(sets.size(), 1u) << "no separate datum witness line";
+  C_fkdm2_dmprim(&sets[0]);
+  const ElementPointer line = qz::dm::slot(qz::dm::kSlotLine);
+  EXPECT_EQ(C_mgqry_gethend1(&line), 3);
+}
+
+TEST_F(Hzvt, FirstStackedDatumPreviewNamesTheDatumWitnessLine) {
+  const ElementPointer a = build->point(5.0, 0.0), b = build->point(30.0, 10.0);
+  C_mgqry_update(1);
+  const DialogueRun r = run({dlm::menu(1, 1), dlm::confirm(), dlm::menu(1, 3), pick_point(a, 5, 0), pick_point(b, 30, 10),
+                             dlm::move(15.0, 25.0), dlm::indicate(15.0, 20.0), dlm::end()});
+  EXPECT_TRUE(r.sound());
+  ASSERT_EQ(r.previews.size(), 1u);
+  EXPECT_EQ(r.previews[0].result, 2);
+  ASSERT_EQ(r.previews[0].elements.size(), 2u);
+  EXPECT_TRUE(r.preview_left.empty()) << "both preview sets removed with their members";
+  const auto sets = dimension_sets();
+  ASSERT_EQ(sets.size(), 2u) << "the dimension and the datum's own witness line";
+  EXPECT_NEAR(value_of(sets[0]) + value_of(sets[1]), 25.0 - 1e-10, 1e-9);
+}
+
+// --------------------------------------------------------- automatic mode --
+
+// Runs the command in the automatic mode with the first pick pending.
+DialogueRun run_automatic(dlm::Script script, int* out) {
+  dlm::reset();
+  return run_dialogue(
+      [out] {
+        DLM_menu_setblock(15);
+        DLM_msg_setblock(15);
+        int event = 0;
+        DLM_attn_attn(1, &event);
+        C_fkdm1_dmhzvt(0, out);
+        DLM_msg_endblock(15);
+        DLM_menu_endblock(15);
+        return 1;
+      },
+      std::move(script), DimPreviews::options());
+}
+
+TEST_F(Hzvt, AutomaticModeLocksOnAHorizontalLineAndFollowsTheCursorOtherwise) {
+  const ElementPointer h = build->line(0.0, 0.0, 30.0, 0.0);
+  C_mgqry_update(1);
+  int out = 0;
+  DialogueRun r = run_automatic({dlm::pick(h, 10, 0, h), dlm::move(40.0, 10.0), dlm::indicate(40.0, 10.0), dlm::end()}, &out);
+  EXPECT_TRUE(r.sound());
+  EXPECT_EQ(out, 6);
+  auto sets = dimension_sets();
+  ASSERT_EQ(sets.size(), 1u);
+  EXPECT_EQ(C_mgqry_getsgt(&sets[0]), 1) << "locked horizontal whatever the cursor";
+  EXPECT_NEAR(value_of(sets[0]), 30.0, 1e-9);
+
+  struct Case {
+    double x, y;
+    int subtype;
+    double value;
+  };
+  const ElementPointer a = build->point(0.0, 0.0), b = build->point(30.0, 30.0);
+  for (const Case c : {Case{15, 40, 1, 30.0}, Case{-5, 35, 3, 30.0 * std::sqrt(2.0)}, Case{40, 15, 2, 30.0}}) {
+    SCOPED_TRACE(std::to_string(c.x) + ", " + std::to_string(c.y));
+    for (const ElementPointer& d : dimension_sets()) qz::vmi1::take_out(d);
+    C_mgqry_update(1);
+    r = run_automatic({pick_point(a, 0, 0), pick_point(b, 30, 30), dlm::move(c.x, c.y), dlm::indicate(c.x, c.y), dlm::end()},
+                      &out);
+    EXPECT_TRUE(r.sound());
+    sets = dimension_sets();
+    ASSERT_EQ(sets.size(), 1u);
+    EXPECT_EQ(C_mgqry_getsgt(&sets[0]), c.subtype);
+    EXPECT_NEAR(value_of(sets[0]), c.value, 1e-9);
+    ASSERT_EQ(r.previews.size(), 1u);
+    EXPECT_EQ(r.previews[0].result, 1);
   }
 }
 
