@@ -13,6 +13,7 @@
 
 #include "qztypes.h"
 #include "qzvmi1.h"
+#include "host/run_checks.h"
 #include "support/dialogue_harness.h"
 
 namespace qz::test {
@@ -29,12 +30,7 @@ class DimPreviews {
   }
 
   // Takes out the set (or plain element) and every member it has.
-  void remove(const ElementPointer& e) {
-    std::vector<ElementPointer> parts = members(e);
-    parts.push_back(e);
-    for (const ElementPointer& p : parts) qz::vmi1::take_out(p);
-    removed_[key(e)] = std::move(parts);
-  }
+  void remove(const ElementPointer& e) { removed_[key(e)] = qz::host::take_out_preview(e); }
 
   // True while the element, or any member it had when it was removed, is
   // still stored.
@@ -51,15 +47,6 @@ class DimPreviews {
     int status = 1;
     C_mgqry_ptrchk(&e, &status);
     return status == 0;
-  }
-
-  // The members of a set, in order; none for a plain element.
-  static std::vector<ElementPointer> members(const ElementPointer& set) {
-    int type = 0, count = 0, parents = 0, attributes = 0;
-    if (!stored(set) || C_meqry_qryset(&set, &type, &count, &parents, &attributes) != 0 || count <= 0) return {};
-    std::vector<ElementPointer> out(static_cast<std::size_t>(count));
-    C_meqry_getmem(&set, count, 0, out.data());
-    return out;
   }
 
  private:
