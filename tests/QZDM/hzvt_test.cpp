@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <cmath>
 #include <cstdint>
 #include <set>
@@ -403,6 +405,41 @@ TEST_F(Hzvt, FirstStackedDatumPreviewNamesTheDatumWitnessLine) {
   const auto sets = dimension_sets();
   ASSERT_EQ(sets.size(), 2u) << "the dimension and the datum's own witness line";
   EXPECT_NEAR(value_of(sets[0]) + value_of(sets[1]), 25.0 - 1e-10, 1e-9);
+}
+
+TEST_F(Hzvt, StackedSecondDatumFormPlacesTheTextAtTheLineEnd) {
+  C_merpl_setdim(3);  // the drawing's dimension type: the second datum form is offered for 3 and 5
+  const ElementPointer a = build->point(10.0, 0.0), b = build->point(30.0, 10.0);
+  C_mgqry_update(1);
+  const DialogueRun r = run({dlm::menu(1, 1), dlm::menu(2, 1), dlm::menu(1, 3), dlm::confirm(), pick_point(a, 10, 0),
+                             dlm::indicate(15.0, 20.0), pick_point(b, 30, 10), dlm::end()});
+  EXPECT_TRUE(r.sound());
+  const auto sets = dimension_sets();
+  ASSERT_EQ(sets.size(), 3u) << "two stacked dimensions and the datum's own witness line";
+  std::vector<ElementPointer> second_form;
+  for (const ElementPointer& d : sets) {
+    if (C_mgqry_getsgt(&d) == 17) second_form.push_back(d);
+  }
+  ASSERT_EQ(second_form.size(), 2u);
+  EXPECT_NEAR(value_of(second_form[0]), 10.0, 1e-9);
+  EXPECT_NEAR(value_of(second_form[1]), 30.0, 1e-9);
+  // The later dimension's text stands where the second-form placement puts
+  // it: placing it again moves nothing.
+  C_fkdm2_dmprim(&second_form[1]);
+  const ElementPointer line = qz::dm::slot(qz::dm::kSlotLine), text = qz::dm::slot(qz::dm::kSlotText);
+  auto text_at = [&text] {
+    std::int32_t w[4] = {};
+    C_mgqry_retrve_l(&text, 4, 3, w);
+    std::array<double, 2> p{};
+    std::memcpy(p.data(), w, sizeof w);
+    return p;
+  };
+  const auto before = text_at();
+  C_fkdm2_dt2pos(C_utdim_gt5dimgt(&second_form[1]), &line, &text);
+  const auto after = text_at();
+  EXPECT_DOUBLE_EQ(before[0], after[0]);
+  EXPECT_DOUBLE_EQ(before[1], after[1]);
+  EXPECT_MODEL_SOUND(model);
 }
 
 // --------------------------------------------------------- automatic mode --
