@@ -5,7 +5,8 @@
 // The floor stores and takes out as many plain elements per event as a
 // preview holds. Counters: the time per event and the growth of the header
 // and data arrays over all rounds (the taken-out header slots go onto the
-// free chain, so the header array should stay flat).
+// free chain, so the header array should stay flat; the data array grows by
+// each preview's records until it is compacted).
 //
 // Workload: one run of the command per round; 1,000 preview events each.
 #include <benchmark/benchmark.h>
@@ -22,6 +23,7 @@
 #include "qzincl_dim.h"
 #include "qzmlt.h"
 #include "qzvmi1.h"
+#include "qzvmi2.h"
 
 namespace {
 
@@ -69,12 +71,17 @@ qz::dlm::Script script() {
 }
 
 // The dimension sets left by the last run, taken out with their members.
+// Taken-out data records stay in the data array until it is compacted (as
+// at filing), so it is compacted here, outside the clock, before it nears
+// the model's limit.
 void take_out_dimensions(int m) {
   for (std::int32_t h = 1; h < MODEL.word(4); h += 12) {
     const ElementPointer e{m, h};
     if (C_mgqry_getgt(&e) == 3015) qz::host::take_out_preview(e);
   }
   C_mgqry_update(1);
+  constexpr std::int32_t kCompactAbove = 8000000;
+  if (MODEL.word(2) > kCompactAbove) C_mgrpl_pack();
 }
 
 void BM_HorizontalPreviewEvents(benchmark::State& state) {
@@ -82,7 +89,9 @@ void BM_HorizontalPreviewEvents(benchmark::State& state) {
   qz::dlm::set_preview_remover([](const ElementPointer& e) { qz::host::take_out_preview(e); });
   const qz::dlm::Script moves = script();
   take_out_dimensions(md.m);
-  const std::int32_t header_before = MODEL.word(4), data_before = MODEL.word(2);
+  // Growth of the arrays during the command's runs only (the floor grows
+  // the data array too).
+  long long header_growth = 0, data_growth = 0;
   const std::int32_t line_values[QZ_HEADER_VALUES] = {2, 0, 1};
   const double line[5] = {0.0, 1.0, 60.0, 0.0, 30.0};
   const double per_event = qz::bench::against_floor(
@@ -100,7 +109,10 @@ void BM_HorizontalPreviewEvents(benchmark::State& state) {
         }
       },
       [&]() -> std::string {
+        const std::int32_t header_before = MODEL.word(4), data_before = MODEL.word(2);
         const int result = C_fkdm2_maindm();
+        header_growth += MODEL.word(4) - header_before;
+        data_growth += MODEL.word(2) - data_before;
         if (result != 1) return "the entry returned " + std::to_string(result);
         if (qz::dlm::previews().size() < static_cast<std::size_t>(kEvents)) return "fewer previews than moves";
         if (!qz::dlm::preview_left().empty()) return "a preview was not removed";
@@ -109,9 +121,9 @@ void BM_HorizontalPreviewEvents(benchmark::State& state) {
         return {};
       }) / kEvents;
   state.counters["us_per_event"] = 1e6 * per_event;
-  state.counters["header_growth_words"] = MODEL.word(4) - header_before;
-  state.counters["data_growth_words"] = MODEL.word(2) - data_before;
-  state.counters["events_per_round"] = kEvents;
+  const double events = static_cast<double>(state.iterations()) * kEvents;
+  state.counters["header_growth_words"] = static_cast<double>(header_growth);
+  state.counters["data_words_per_event"] = events > 0 ? static_cast<double>(data_growth) / events : 0.0;
 }
 BENCHMARK(BM_HorizontalPreviewEvents)->UseManualTime()->Unit(benchmark::kMillisecond);
 
