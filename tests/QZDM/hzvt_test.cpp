@@ -121,7 +121,7 @@ TEST(Cklocate, TheStoredDiagonalsLieJustAboveTheExactOnes) {
   const Case cases[] = {
       {0.6, 0.8, -1.0, 1.0, 1},   // first case: phi <= c (3pi/4 stored) still row 2
       {0.6, -0.8, 1.0, 1.0, 2},   // second case: phi < a (pi/4 stored) falls through to the last row
-      {0.6, -0.8, 1.0, 1.0000001, 1},  // just above the diagonal: row 1
+      {0.6, -0.8, 1.0, 1.0000000000000004, 1},  // phi is the stored pi/4 itself: the bound counts, row 1
   };
   const double points[4] = {0.0, 0.0, 0.0, 0.0};
   for (const Case& c : cases) {
@@ -186,6 +186,21 @@ TEST_F(Hzvt, BetweenTwoPointsFromTheMenuWithPreview) {
     EXPECT_MODEL_SOUND(model);
   }
   qz::vmi1::view_state() = {};
+}
+
+TEST_F(Hzvt, PreviewOverAPointElementTakesItsPlaceAndOverAnythingElseBuildsNothing) {
+  const ElementPointer a = build->point(0.0, 0.0), b = build->point(30.0, 10.0);
+  const ElementPointer spot = build->point(12.0, 40.0), other = build->line(50.0, 0.0, 60.0, 5.0);
+  C_mgqry_update(1);
+  const DialogueRun r = run({dlm::menu(1, 1), pick_point(a, 0, 0), pick_point(b, 30, 10), dlm::hover(spot, 11.0, 39.0, spot),
+                             dlm::hover(other, 55.0, 2.5, other), dlm::pick(spot, 11.0, 39.0, spot), dlm::end()});
+  EXPECT_TRUE(r.sound());
+  ASSERT_EQ(r.previews.size(), 2u);
+  EXPECT_EQ(r.previews[0].result, 1);
+  EXPECT_EQ(r.previews[1].result, 0) << "a line under the cursor builds no preview";
+  const auto sets = dimension_sets();
+  ASSERT_EQ(sets.size(), 1u);
+  EXPECT_NEAR(definition(sets[0])[1], 40.0, 1e-9) << "the picked point element places the dimension line";
 }
 
 TEST_F(Hzvt, DefiningPointsTakenOnPickedLines) {
