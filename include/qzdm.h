@@ -803,8 +803,9 @@ QZ_API void C_fkdm1_chgdim(int mode, const ElementPointer* dim, double* point, i
  * straight dimensions through the picked dimension's text place (or where a
  * coinciding witness line meets its line) with the text at its old place
  * along the line, angles on the picked arc when both measure about one
- * centre, the other forms at the foot of their text on the picked line (the
- * point of the picked arc towards the text); then moved there
+ * centre, a radius where its own line crosses the picked line, the other
+ * forms at the foot of their text on the picked line (the point of the
+ * picked arc towards the text); then moved there
  * (C_fkdm2_movdim). A witness line that coincides with one of the picked
  * dimension (C_fkdm2_jstang, C_fkdm2_jstang2) is hidden. The traversal
  * selection is put back. *event := 0 after a move. */

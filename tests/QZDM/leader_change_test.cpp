@@ -113,6 +113,19 @@ TEST_F(LeaderChange, LineFormTakesTheDiameterEndNearerThePoint) {
   }
 }
 
+TEST_F(LeaderChange, LineFormLeavesOtherSubtypesOnTheDimensionLineRule) {
+  DMCM2.word(cm2::kLeaderForm56) = 1;
+  const ElementPointer set = horizontal();
+  double record[6] = {40.0, 30.0, 0.5, 0.25, 0.0, 0.0};
+  int st = -1;
+  C_fkdm1_chgldr(1, &set, record, &st);
+  ASSERT_EQ(st, 0);
+  EXPECT_TRUE(near({record[2], record[3]}, {15.0, 20.0})) << "the middle of the dimension line";
+  EXPECT_NEAR(record[4], 0.5, 1e-12);
+  EXPECT_EQ(record[5], 0.0) << "the text stands level in the line form";
+  EXPECT_EQ(params(slot(4)).ints[0], 0);
+}
+
 TEST_F(LeaderChange, ModeThreeOnALeaderAnswersNineAndChangesNothing) {
   const ElementPointer set = horizontal();
   ASSERT_EQ(lead(set, {40.0, 35.0}), 0);

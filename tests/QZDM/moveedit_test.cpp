@@ -227,5 +227,25 @@ TEST_F(MoveEditBuilt, WiderTextLengthensTheExtensionThroughTheMove) {
   EXPECT_MODEL_SOUND(model);
 }
 
+TEST_F(MoveEditBuilt, RadiusKeepsItsDirectionOntoThePickedLine) {
+  // A radius of 5 about the origin pointing at 45 degrees, lined up with a
+  // horizontal dimension on y = 30: its line still points at 45 degrees and
+  // its text stands where that direction meets y = 30.
+  const double c = std::cos(std::numbers::pi / 4);
+  const ElementPointer edited = made(5, {7 * c, 7 * c, 5, 5 * c, 5 * c, 0, 0, 5});
+  const ElementPointer picked = made(1, {15, 30, 30, 0, -10, 30, -10, 0, -1});
+  DialogueRun run;
+  ASSERT_EQ(run_pass(edited, 0, {dlm::pick(picked, 15, 30)}, &run), 0);
+  EXPECT_TRUE(run.sound());
+  double p1[2], p2[2];
+  const ElementPointer l = member_of(edited, qz::dm::kSlotLine);
+  C_fkdm1_dmendp(&l, p1, p2);
+  EXPECT_NEAR(std::atan2(p2[1] - p1[1], p2[0] - p1[0]), std::numbers::pi / 4, 1e-9);
+  const auto at = position(member_of(edited, qz::dm::kSlotText));
+  EXPECT_NEAR(at[0], 30.0, 1e-6);
+  EXPECT_NEAR(at[1], 30.0, 1e-6);
+  EXPECT_MODEL_SOUND(model);
+}
+
 }  // namespace
 }  // namespace qz::test

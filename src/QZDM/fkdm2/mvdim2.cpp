@@ -92,7 +92,7 @@ struct Alignment {
 // The place on the picked dimension's line for the edited one. The picked
 // dimension's members are loaded in the slots.
 Alignment align(int subtype, const Definition& def, const std::array<double, 2>& old_text,
-                const ElementPointer& witness1, const ElementPointer& witness2, const ElementPointer& other,
+                const std::array<double, 5>& own_line, const ElementPointer& witness1, const ElementPointer& witness2, const ElementPointer& other,
                 const double* position) {
   Alignment a;
   a.target = {position[0], position[1]};
@@ -121,10 +121,17 @@ Alignment align(int subtype, const Definition& def, const std::array<double, 2>&
       a.on_line = true;
     }
   } else if (shape == kLine) {
-    // The dimension line goes onto the picked line: radius forms along
-    // their own direction, the others where the text stands across it.
+    // The dimension line goes onto the picked line: a radius keeps its
+    // direction (where its own line crosses the picked one), the others go
+    // where their text stands across it.
     a.target = old_text;
     C_intsc_ptxln(old_text.data(), r.data(), a.target.data());
+    if (subtype == 5) {
+      double meet[2] = {0.0, 0.0};
+      int st = 1;
+      C_intsc_lnxln(own_line.data(), r.data(), meet, &st);
+      if (st == 0) a.target = {meet[0], meet[1]};
+    }
   } else if (shape == kArc && r[2] > 0.0) {
     const double dx = old_text[0] - r[0], dy = old_text[1] - r[1], len = std::hypot(dx, dy);
     if (len > 0.0) a.target = {r[0] + r[2] * dx / len, r[1] + r[2] * dy / len};
@@ -197,13 +204,14 @@ QZ_EXTERN_C QZ_API void C_fkdm2_mvdim2(const ElementPointer* dim, int* event, in
   C_fkdm1_brkdim(dim, &type, &subtype, def.data());
   const ElementPointer witness1 = slot(kSlotWitness1), witness2 = slot(kSlotWitness2);
   const std::array<double, 2> old_text = text_position(slot(kSlotText));
+  const std::array<double, 5> own_line = reals_of(slot(kSlotLine));
 
   std::array<double, 2> target{position[0], position[1]};
   int witness = 0;
   int status = 0;
   if (!only_moved(subtype)) {
     C_fkdm2_dmprim(&other);
-    const Alignment a = align(subtype, def, old_text, witness1, witness2, other, position);
+    const Alignment a = align(subtype, def, old_text, own_line, witness1, witness2, other, position);
     witness = a.witness;
     target = a.target;
     C_meers_setutl(dim, 7);
