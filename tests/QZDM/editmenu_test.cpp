@@ -412,5 +412,87 @@ TEST_F(EditMenu, ItemsNotBuiltAreClearedBackToThePrompt) {
   EXPECT_EQ(run.waits.size(), 2u);
 }
 
+TEST_F(EditMenu, KeyedTextInATextOfTwoByteCells) {
+  ElementPointer set = horizontal();
+  const ElementPointer t = member_of(set, qz::dm::kSlotText);
+  const int saved = KANJI.word(8);
+  KANJI.word(8) = 11;
+  std::string text = cells("R" + kFrame + "30" + kFrame);
+  int st = 1;
+  C_cptxt_modtxt(4, &t, nullptr, nullptr, nullptr, static_cast<int>(text.size()), text.data(), &st);
+  KANJI.word(8) = saved;
+  ASSERT_EQ(st, 0);
+  DialogueRun run;
+  EXPECT_EQ(edit(1, set, {dlm::key("AB"), dlm::end()}, &run), 6);
+  EXPECT_EQ(stored(t), cells("RAB")) << "the keyed bytes become cells";
+  const auto keys = run.named("DLM_attn_keytext");
+  ASSERT_EQ(keys.size(), 1u);
+  EXPECT_EQ(keys[0].ints.at(0), 256) << "half the room: each byte takes a cell";
+}
+
+TEST_F(EditMenu, MenuSelections) {
+  struct Case {
+    const char* what;
+    int mode;
+    dlm::Step selection;
+    int event;
+    std::size_t waits;
+  };
+  const Case cases[] = {
+      {"outside the menus ends", 1, dlm::menu(-1, 0), 5, 1},
+      {"dimension menu: back to the prompt", 1, dlm::menu(1, 3), 6, 2},
+      {"any selection ends mode 3", 3, dlm::menu(1, 3), 5, 1},
+      {"any selection ends mode 5", 5, dlm::menu(2, 5), 5, 1},
+      {"any selection ends mode 7", 7, dlm::menu(2, 5), 5, 1},
+      {"change mode: dimension menu", 2, dlm::menu(1, 3), 6, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ElementPointer set = horizontal();
+    DialogueRun run;
+    dlm::Script script{c.selection};
+    if (c.waits > 1) script.push_back(dlm::end());
+    EXPECT_EQ(edit(c.mode, set, std::move(script), &run, with_remover()), c.event);
+    EXPECT_EQ(run.waits.size(), c.waits);
+  }
+  // A selection made while an item runs is read again: outside the menus
+  // it clears the item and ends the edit.
+  ElementPointer set = horizontal();
+  DialogueRun run;
+  EXPECT_EQ(edit(1, set, {dlm::menu(2, 5), dlm::menu(-1, 0)}, &run), 5);
+  EXPECT_EQ(dlm::selected_item(menus_shown(run).back(), 2), 0);
+  // In the edit menu's own column it runs the new item at once.
+  edit(1, set, {dlm::menu(2, 5), dlm::menu(2, 5), dlm::end()}, &run);
+  std::size_t prompts = 0;
+  for (const auto& m : run.messages) prompts += (m.kind == "pcmsgi" && m.number == 80) ? 1 : 0;
+  EXPECT_EQ(prompts, 2u) << "decimal places twice";
+}
+
+TEST_F(EditMenu, ChangeModeTakesAnotherPickedDimension) {
+  ElementPointer set = horizontal();
+  const ElementPointer first = set;
+  const ElementPointer other = made(1, {15, 60, 30, 0, 40, 30, 40, 0, -1});
+  DialogueRun run;
+  EXPECT_EQ(edit(2, set, {dlm::pick(other, 15, 60), dlm::end()}, &run, with_remover()), 6);
+  EXPECT_EQ(set.index, other.index) << "the picked dimension is the one in hand";
+  const std::vector<int> shown = run.shown();
+  EXPECT_NE(std::find(shown.begin(), shown.end(), 17), shown.end());
+  // In another mode such a pick leaves the edit with the pick pending.
+  ElementPointer again = first;
+  EXPECT_EQ(edit(1, again, {dlm::pick(other, 15, 60)}), 1);
+  EXPECT_EQ(again.index, first.index);
+}
+
+TEST_F(EditMenu, ProtectedConfirmInChangeModeAsksForAPick) {
+  ElementPointer set = horizontal();
+  qz::pdu::protect(set);
+  DialogueRun run;
+  // Both move passes confirmed, then the notice and its wait for a pick.
+  EXPECT_EQ(edit(2, set, {dlm::confirm(), dlm::confirm(), dlm::confirm(), dlm::end()}, &run, with_remover()), 6);
+  const std::vector<int> shown = run.shown();
+  EXPECT_NE(std::find(shown.begin(), shown.end(), 243), shown.end());
+  EXPECT_EQ(run.waits.back().mask, 1);
+}
+
 }  // namespace
 }  // namespace qz::test
