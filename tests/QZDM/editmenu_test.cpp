@@ -494,5 +494,21 @@ TEST_F(EditMenu, ProtectedConfirmInChangeModeAsksForAPick) {
   EXPECT_EQ(run.waits.back().mask, 1);
 }
 
+TEST_F(EditMenu, ProtectedNoticeWaitsForAPick) {
+  const ElementPointer plain = build->line(0, 80, 10, 80);
+  int event = -1;
+  DialogueRun run = run_dialogue([&] {
+    C_fkdm1_dmpdelm(&event);
+    return 1;
+  }, {dlm::pick(plain, 5, 80)});
+  EXPECT_EQ(event, 1);
+  EXPECT_EQ(run.shown(), (std::vector<int>{277, 243}));
+  ASSERT_EQ(run.waits.size(), 1u);
+  EXPECT_EQ(run.waits[0].mask, 1);
+  bool cleared10 = false;
+  for (const auto& m : run.messages) cleared10 = cleared10 || (m.kind == "clrlin" && m.number == 10);
+  EXPECT_TRUE(cleared10);
+}
+
 }  // namespace
 }  // namespace qz::test
