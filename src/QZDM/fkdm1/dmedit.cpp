@@ -226,7 +226,7 @@ class Edit {
       event_ = kMenuPending;
       return Step::end;
     }
-    C_fkdm1_dmelmbrt(2, set_);
+    C_disp_bright(1, set_);
     *set_ = picked;
     C_meers_setutl(set_, 3);
     C_fkdm2_dmprim(set_);
@@ -237,7 +237,7 @@ class Edit {
     set_states();
     if (C_fkdm2_dmchck(set_) != 0) {
       incomplete(true);
-      C_fkdm1_dmelmbrt(2, set_);
+      C_disp_bright(1, set_);
       return Step::end;
     }
     C_sgtchk(set_);
@@ -297,7 +297,7 @@ class Edit {
       DLM_msg_pcmsg(249);
       DLM_msg_pcmsg(277);
       DLM_menu_setid(kDimensionMenu);
-      C_fkdm1_dmelmbrt(2, set_);
+      C_disp_bright(1, set_);
       event_ = kPick;
       returned_ = true;
       return Step::end;
@@ -434,8 +434,8 @@ class Edit {
       if (first.index != 0) C_fkdm2_dmssr1(&first);
     }
     if (event_ != kConfirm) {
-      C_fkdm1_dmelmbrt(2, set_);
-      if (datum()) C_fkdm1_dmelmbrt(2, &DM_prptr);
+      C_disp_bright(1, set_);
+      if (datum()) C_disp_bright(1, &DM_prptr);
     }
   }
 
