@@ -84,7 +84,7 @@ TEST(HostDirectoryTexts, AreTakenApartIntoHostAndDirectory) {
       {"D:", 1, "", ""},
       {"SRV:D\\X", 3, "", ""},      // one ':' not after the drive letter
       {":\\DATA", 3, "", ""},       // nothing before the ':'
-      {"SRV:D:X:\\", 3, "", ""},    // second ':' not after one drive letter
+      {"SRV:DX:\\", 3, "", ""},     // second ':' not after one drive letter
       {"SRV:", 1, "", ""},
       {"/usr/dwg:", 3, "", ""},     // ':' last
   };
@@ -178,11 +178,12 @@ TEST_F(PathNames, LayoutsComeFromThePrivilegeVolumeAndAreCached) {
   EXPECT_EQ(layout_lookups(), 3);
   // failures: unknown group, unusable volume, a refused login
   EXPECT_EQ(C_flut_ptnflds(kWin, "NONE", lengths.data(), codes.data()), 20);
-  EXPECT_EQ(C_flut_ptnflds(kDown, "PART", lengths.data(), codes.data()), 60);
   qz::qzfile::set_privilege_volume(0);
+  EXPECT_EQ(C_flut_ptnflds(kDown, "PART", lengths.data(), codes.data()), 60);
+  EXPECT_EQ(C_flut_ptnflds(kJvBare, "DSGN", lengths.data(), codes.data()), 60);
   login("ADMIN", "WRONGPW");
   EXPECT_EQ(C_flut_ptnflds(kUnix, "MECH", lengths.data(), codes.data()), 90);
-  EXPECT_EQ(C_flut_ptnflds(kJvBare, "DSGN", lengths.data(), codes.data()), 90);
+  EXPECT_EQ(C_flut_ptnflds(kJvWrong, "DSGN", lengths.data(), codes.data()), 90);
 }
 
 TEST_F(PathNames, TheHundredAndFirstGroupDropsTheOldestLayout) {
@@ -282,7 +283,7 @@ TEST_F(PathNames, PlaceTextsAreCheckedAgainstTableAndRights) {
   char nobody[16] = ",nobody";
   EXPECT_EQ(C_flut_pathck(nobody, v, g, u), 2);
   EXPECT_STREQ(u, "BOB");  // unchanged on refusal
-  for (const char* bad : {"Z:MECH", "X:MECH", "Q:MECH", "AB:C", ":"}) {
+  for (const char* bad : {"N:MECH", "X:MECH", "Q:MECH", "AB:C", ":"}) {
     char t[16];
     std::snprintf(t, sizeof t, "%s", bad);
     EXPECT_EQ(C_flut_pathck(t, v, g, u), 1) << bad;
@@ -326,6 +327,32 @@ TEST_F(PathNames, DisplayPathsStayWithinTheirRoom) {
   EXPECT_EQ(std::string(path.data()).size(), static_cast<std::size_t>(QZ_DRM_PATH_MAX));
   EXPECT_EQ(C_flut_getosqz(3), 1);
   EXPECT_EQ(C_flut_getosqz(1), 0);
+}
+
+TEST_F(PathNames, HostileTypedTextsStayInsideTheirBuffers) {
+  install();
+  // texts of every byte value and length up to twice the longest accepted,
+  // each in a buffer of exactly its length (the sanitizer sees any read past
+  // it), outputs in buffers of exactly their contract's room
+  std::uint32_t seed = 12345;
+  auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+  for (int round = 0; round < 300; ++round) {
+    const std::size_t n = next() % 60;
+    std::vector<char> raw(n);
+    for (char& c : raw) c = static_cast<char>(next() % 4 == 0 ? "*?,:\\/. "[next() % 9] : next() % 256);
+    const std::string z(raw.begin(), std::find(raw.begin(), raw.end(), '\0'));
+    auto v = std::make_unique<char[]>(2), g = std::make_unique<char[]>(5), u = std::make_unique<char[]>(7);
+    C_flut_exgrpusr(z.c_str(), v.get(), g.get(), u.get());
+    auto host = std::make_unique<char[]>(QZ_FLUT_HOST_MAX + 1), dir = std::make_unique<char[]>(QZ_FLUT_DIR_MAX + 1);
+    C_flut_exhstdir(z.c_str(), host.get(), dir.get());
+    auto name = std::make_unique<char[]>(21), wild = std::make_unique<char[]>(n + 1);
+    for (int volume : {kWin, kWinDir}) {
+      if (C_flut_chkpnfn(static_cast<int>(n), raw.data(), volume, "PART", "ABCDEFGHIJKLMNOPQRST", name.get()) == 0) {
+        EXPECT_EQ(std::strlen(name.get()), 20u);
+      }
+      C_flut_wildck(static_cast<int>(n), raw.data(), volume, "PART", wild.get());
+    }
+  }
 }
 
 TEST_F(PathNames, OnlyDirectoryVolumesAreOperatingSystemVolumes) {
