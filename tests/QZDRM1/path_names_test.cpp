@@ -292,6 +292,12 @@ TEST_F(PathNames, PlaceTextsAreCheckedAgainstTableAndRights) {
 
 TEST_F(PathNames, HostDirectoryTextsAreCheckedAgainstTheTable) {
   char host[QZ_FLUT_HOST_MAX + 1] = "WSRV", dir[QZ_FLUT_DIR_MAX + 1] = "D:\\OSDIR";
+  char text[32] = "WSRV:D:\\OSDIR";
+  const int ok = C_flut_pathck_os(text, host, dir);
+  EXPECT_EQ(ok, 0);
+  EXPECT_STREQ(host, "WSRV");
+  EXPECT_STREQ(dir, "D:\\OSDIR");
+  EXPECT_EQ(C_flut_pathck_os("WSRV:D:\\MISSING", host, dir), 2);
   EXPECT_EQ(C_flut_pathck_os("NOHOST:D:\\OSDIR", host, dir), 1);
   EXPECT_EQ(C_flut_pathck_os("D:\\A.B", host, dir), 1);
   EXPECT_STREQ(host, "WSRV");
