@@ -268,6 +268,29 @@ TEST_F(CornerModifyCommand, ARefusedPickReturnsWhenItemThreeIsNoLongerSelected) 
   EXPECT_EQ(o.event, 1);
 }
 
+// Leaving the command right after a sharp corner is the next action: the
+// arc must not stay behind undrawn.
+TEST_F(CornerModifyCommand, LeavingAfterASharpCornerRemovesTheArc) {
+  fillet();
+  Outcome o;
+  o.run = run_dialogue(
+      [&] {
+        DLM_menu_setblock(9);
+        DLM_msg_setblock(9);
+        DLM_menu_setid(1);
+        DLM_menu_change(1, 1, 1);
+        C_fkcn1_cnrmod(&o.event);
+        DLM_msg_endblock(9);
+        DLM_menu_endblock(9);
+        return 1;
+      },
+      {pick_corner(corner, 1.5, 1.5), dlm::key("0")});
+  EXPECT_EQ(o.event, 3);
+  EXPECT_FALSE(live(corner));
+  expect_line(h, {0, 0}, {20, 0});
+  EXPECT_MODEL_SOUND(model);
+}
+
 TEST_F(CornerModifyCommand, ANewCornerPickedAfterAModificationIsNotUndoneWithTheOldData) {
   fillet();
   const ElementPointer text = store_reals(1000, 0, {0.0, 0.0, 1.0, 1.0, 0.0});
