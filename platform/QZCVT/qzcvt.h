@@ -79,8 +79,9 @@ void C_cvt_ersstc(void);
 // (qz::outside::set_answer("C_sgldbl_chkmdchg", n)).
 int C_sgldbl_chkmdchg(int type, int32_t* work);
 // Reverses the bytes of header words 1 to header_end - 1 and data words 1
-// to data_end - 1 of the current model (mode 1; the ends are cut to the
-// arrays' capacities). Other modes do nothing. Recorded as
+// to data_end - 1 of the current model: mode 1 from the file's big-endian
+// order to this machine's, mode 2 from this machine's to big-endian (the
+// ends are cut to the arrays' capacities). Other modes do nothing. Recorded as
 // "C_dwgswap mode header_end data_end"; result 0, 1 when no model is current.
 int C_dwgswap(int mode, int header_end, int data_end);
 }
@@ -98,8 +99,8 @@ inline constexpr int kOlderFormatVersion = 2;
 extern "C" {
 // Loads a drawing of the older format into a new model: from the store
 // (C_dwg_open and C_dwg_read with host, path, group, user, name) when host
-// is not empty, else from the local work file `name` (a counterpart
-// drawing already converted). Every number of the file is checked (the
+// is not empty and the name holds no '/' or '\\', else from the local work
+// file `name` (a counterpart drawing already converted). Every number of the file is checked (the
 // parameter length 400, the version, array ends 1 to 16,777,217 that the
 // file's length matches exactly, the model word a header index at or below
 // the header end). The model (sizes: MIMG1 words 1005 and 1006, or
@@ -114,4 +115,27 @@ extern "C" {
 // instead, without a model.
 int C_V2_miload(int large, const char* host, const char* path, const char* group, const char* user,
                 const char* name, int32_t* model);
+}
+
+// ---- older-format writer and its verification ----
+extern "C" {
+// Writes open model m in the older format that C_V2_miload reads (its
+// arrays always in the file, kOlderFormatVersion in the reserved word,
+// big-endian): into the local work file `name` when host is empty or the
+// name is a path (holds "/" or "\\": the work file of a counterpart
+// drawing), else into the store (C_dwg_open for writing, C_dwg_write,
+// C_dwg_close with host, path, group, user, name). The parameter block is written as
+// the model table holds it. Sets ERRUTCM word 13266 to 1 when the model
+// holds a model-header element of type 3300 (plot data the older format
+// cannot carry, the warning the writer asks for). Results: 0; 2 m is not
+// open; 600 a storage failure, its result left in V2V3MD word 6011.
+// Recorded as "C_V2_misave m"; a code a test set
+// (qz::outside::set_answer("C_V2_misave", code), non-zero) is answered
+// instead, without writing.
+int C_V2_misave(int m, const char* host, const char* path, const char* group, const char* user,
+                const char* name);
+// Reads a stored older-format drawing back (as C_V2_misave's place) and
+// checks it: the file must be whole (its length the layout's of its
+// ends). 0 checks out; 1 not. Recorded as "C_V2_verify".
+int C_V2_verify(const char* host, const char* path, const char* group, const char* user, const char* name);
 }

@@ -277,6 +277,7 @@ int IDM_idm_vvtbl_vvnext(int vol) {
 
 int IDM_idm_vvtbl_vvdel(int vol) {
   log("IDM_idm_vvtbl_vvdel", {std::to_string(vol)});
+  if (auto f = injected(qzidm::Family::table)) return *f;
   return st().volumes.erase(vol) == 1 ? 1 : 0;
 }
 
@@ -647,6 +648,9 @@ bool load_volume_file(const std::string& path) {
 }
 
 const std::vector<Call>& calls() { return st().log; }
+
+int lists_held() { return static_cast<int>(st().lists.size()); }
+int walks_open() { return static_cast<int>(st().walks.size()); }
 
 int open_sockets() {
   int n = 0;

@@ -40,7 +40,8 @@
  * the open was written. Between C_dwg_v4dwgbgn and C_dwg_v4dwgend the
  * closes only finish their work files, and the end replaces the drawing file
  * (its 424-byte head, or its declared length) and every record together,
- * when all are complete, or none of them. The stored time stamp is the last
+ * when all are complete, or none of them; a drawing file of its head alone
+ * is complete only with its records 5001 and 5002 stored in the bracket. The stored time stamp is the last
  * write time of the file: the local time of SYS_env_date at the close.
  *
  * Results: 0 success; 1 to 99 failure (1 bad argument, 2 not stored, 3 group
@@ -340,6 +341,10 @@ enum class Family { files, records, queries, versions, privileges, transfer };
 // fail without doing anything; 100 and above do the work and answer the
 // warning.
 void fail_nth(Family family, int n, int code);
+// The n-th call (1 = the next) of the family does its work and then
+// answers `code` instead of its own result (its outputs as the work left
+// them), for results a store gives together with its counts.
+void answer_nth_after_work(Family family, int n, int code);
 // While set, every write of a drawing file or record fails (disk full) and
 // the free space is 0.
 void set_disk_full(bool full);

@@ -170,7 +170,8 @@ int close_handle(int32_t id) {
   }
   complete = (::close(h.fd) == 0) && complete;
   if (st().bracket) {
-    st().pending.push_back({h.work, h.target, complete});
+    const bool head_only = h.drawing_file && h.written == 424 && h.declared != 424;
+    st().pending.push_back({h.work, h.target, complete, head_only});
     return complete ? 0 : 65;
   }
   if (!complete || ::rename(h.work.c_str(), h.target.c_str()) != 0) {
@@ -345,6 +346,12 @@ int C_dwg_v4dwgend(int mode) {
   st().pending.clear();
   bool all = true;
   for (const Pending& p : pending) all = all && p.complete;
+  // A head alone names records that must come with it.
+  const auto has = [&](const std::string& target) {
+    return std::any_of(pending.begin(), pending.end(), [&](const Pending& q) { return q.target == target; });
+  };
+  for (const Pending& p : pending)
+    if (p.head_only) all = all && has(p.target + ".R5001") && has(p.target + ".R5002");
   // Records first, the drawing file (whose head names the records) last.
   std::stable_partition(pending.begin(), pending.end(),
                         [](const Pending& p) { return p.target.size() < 4 || p.target.compare(p.target.size() - 4, 4, ".QZD") != 0; });

@@ -195,6 +195,17 @@ std::string masked(const char*) { return "********"; }
 
 std::string num(long long value) { return std::to_string(value); }
 
+int injected_after(Family family) {
+  State& s = st();
+  auto f = s.after.find(family);
+  if (f == s.after.end()) return 0;
+  auto it = f->second.find(s.counts[family]);
+  if (it == f->second.end()) return 0;
+  const int code = it->second;
+  f->second.erase(it);
+  return code;
+}
+
 int injected(Family family) {
   State& s = st();
   const int n = ++s.counts[family];
@@ -450,6 +461,11 @@ void set_limit(std::string_view host, std::string_view directory, int limit) {
 void set_api_version(int major, int minor) {
   st().api_major = major;
   st().api_minor = minor;
+}
+
+void answer_nth_after_work(Family family, int n, int code) {
+  if (n < 1) return;
+  st().after[family][st().counts[family] + n] = code;
 }
 
 void fail_nth(Family family, int n, int code) {

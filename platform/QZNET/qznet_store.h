@@ -41,6 +41,7 @@ struct Handle {
 struct Pending {
   std::string work, target;
   bool complete = false;
+  bool head_only = false;  // a drawing file of its 424-byte head: needs its records 5001 and 5002
 };
 
 struct State {
@@ -53,6 +54,7 @@ struct State {
   int api_major = 4, api_minor = 0;
   std::vector<Call> log;
   std::map<Family, std::map<int, int>> faults;  // family -> call number -> code
+  std::map<Family, std::map<int, int>> after;   // family -> call number -> answer after the work
   std::map<Family, int> counts;                 // calls of the family so far
   bool disk_full = false;
   unsigned work_counter = 0;
@@ -100,6 +102,9 @@ std::string masked(const char* password);
 std::string num(long long value);
 // The injected answer of the next call of a family: 0 none.
 int injected(Family family);
+// The answer set for the current call of a family to give after its work,
+// 0 none.
+int injected_after(Family family);
 // Applies an injected answer to a call's own result: a warning replaces a
 // success.
 inline int with_warning(int injected_code, int result) {
@@ -114,7 +119,9 @@ int call(Family family, const char* name, std::initializer_list<std::string> arg
   log(name, args);
   const int f = injected(family);
   if (f > 0 && f < 100) return f;
-  return with_warning(f, body());
+  const int r = with_warning(f, body());
+  const int after = injected_after(family);
+  return after != 0 ? after : r;
 }
 
 // Reads a whole regular file (no link) of at most `max` bytes.

@@ -114,10 +114,10 @@ class ElementBuilder {
   // another part owns: outside a part model they may not be changed
   // (C_parts_modelm gives 0). Not made active.
   ElementPointer part_instance() { return holder(3410, 0); }
-  // Stores an element with `reals` into the holder (a part instance or a
-  // detail) and makes the active detail what it was before.
+  // Stores an element with these payload words into the holder (a part
+  // instance or a detail) and makes the active detail what it was before.
   ElementPointer store_into(const ElementPointer& holder_element, std::initializer_list<int> head,
-                            std::vector<double> reals) {
+                            std::vector<std::int32_t> words) {
     int flag = 0;
     ElementPointer before{};
     C_meqry_getvdt(&flag, &before);
@@ -125,12 +125,19 @@ class ElementBuilder {
       fault("the holder could not be made the active detail");
       return {raw_.model, 0};
     }
-    ElementPointer e = store_reals(head, std::move(reals));
+    ElementPointer e = store_words(head, std::move(words));
     if (flag == 1)
       C_mgoper_activd(1, &before);
     else
       C_mgoper_activd(0, &holder_element);
     return e;
+  }
+  // The same with the payload given as reals.
+  ElementPointer store_reals_into(const ElementPointer& holder_element, std::initializer_list<int> head,
+                                  const std::vector<double>& reals) {
+    std::vector<std::int32_t> words(reals.size() * 2);
+    if (!reals.empty()) std::memcpy(words.data(), reals.data(), reals.size() * sizeof(double));
+    return store_into(holder_element, head, std::move(words));
   }
   ElementPointer point(double x, double y) { return store_reals({1}, {x, y}); }
   // Line through two points: unit normal (a, b), distance c, start and end

@@ -1,5 +1,6 @@
-// The drawing-file probe as a program: a builder file loads, a truncated
-// copy is refused, and both runs end normally with no model left open.
+// The drawing-file probe as a program: a builder file loads and is filed
+// again into OUT, which loads in its turn; a truncated copy is refused and
+// writes nothing; every run ends normally with no model left open.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -37,14 +38,19 @@ TEST_F(DwgProbe, LoadsABuilderFileAndRefusesATruncatedCopy) {
   write_file(base / "in.dwg", img.file);
   ProbeRun r = probe("load " + (base / "in.dwg").string() + " " + (base / "out.dwg").string());
   EXPECT_EQ(r.status, 0) << r.out;
-  EXPECT_EQ(r.out, "result 0\nopen_models 0\n");
+  EXPECT_EQ(r.out, "result 0\nsaved 0\nopen_models 0\n");
+  ASSERT_TRUE(fs::exists(base / "out.dwg"));
+  EXPECT_EQ(fs::file_size(base / "out.dwg"), img.file.size());
+  r = probe("load " + (base / "out.dwg").string() + " " + (base / "again.dwg").string());
+  EXPECT_EQ(r.out, "result 0\nsaved 0\nopen_models 0\n") << "the filed copy loads again";
 
   FileBytes cut = img.file;
   cut.resize(500);
   write_file(base / "cut.dwg", cut);
-  r = probe("load " + (base / "cut.dwg").string() + " " + (base / "out.dwg").string());
+  r = probe("load " + (base / "cut.dwg").string() + " " + (base / "cut_out.dwg").string());
   EXPECT_EQ(r.status, 0) << r.out;
   EXPECT_EQ(r.out, "result 99\nopen_models 0\n");
+  EXPECT_FALSE(fs::exists(base / "cut_out.dwg"));
 }
 
 TEST_F(DwgProbe, RecordsAndLimitsFromTheCommandLine) {
@@ -56,7 +62,7 @@ TEST_F(DwgProbe, RecordsAndLimitsFromTheCommandLine) {
   write_file(base / "r2", img.record5002);
   const std::string common = "load " + (base / "in.dwg").string() + " " + (base / "out.dwg").string() +
                              " --rec5001 " + (base / "r1").string() + " --rec5002 " + (base / "r2").string();
-  EXPECT_EQ(probe(common).out, "result 0\nopen_models 0\n");
+  EXPECT_EQ(probe(common).out, "result 0\nsaved 0\nopen_models 0\n");
   EXPECT_EQ(probe(common + " --limits 12 1000").out, "result 10\nopen_models 0\n");
   EXPECT_EQ(probe("load").status, 2);
   EXPECT_EQ(probe("load " + (base / "missing").string() + " out").status, 2);

@@ -7,11 +7,13 @@
 // volume on a temporary drive (with F as its application-data record 5001
 // or 5002 when given); --limits sets the configured initial sizes (MIMG1
 // words 1005 and 1006) to H and D header and data words, the large flag
-// staying off. The program prints "result N" for the load (kind 2) and,
-// after closing the loaded model, "open_models N". Filing the model again
-// into OUT ("saved N") needs the drawing writer and is not done yet; OUT is
-// accepted and left alone. It exits 0 when it reached the end, whatever
-// the load gave; 2 for a wrong command line or an unreadable input.
+// staying off. The program prints "result N" for the load (kind 2); when
+// the load gave 0 it files the model again under the same drawing name
+// (plain, C_dwio_misave), copies the stored file to OUT and prints
+// "saved N" (N the writer's result; OUT is written only for 0); after
+// closing the loaded model it prints "open_models N". It exits 0 when it
+// reached the end, whatever the load and the save gave; 2 for a wrong
+// command line or an unreadable input.
 //
 // Workload: one drawing per run.
 #include <stdlib.h>
@@ -74,6 +76,7 @@ struct TemporaryDrive {
 int main(int argc, char** argv) {
   if (argc < 4 || std::strcmp(argv[1], "load") != 0) return usage();
   const std::string in = argv[2];
+  const std::string out = argv[3];
   std::string rec5001, rec5002;
   int limit_h = -1, limit_d = -1;
   for (int i = 4; i < argc; ++i) {
@@ -116,7 +119,13 @@ int main(int argc, char** argv) {
   std::int32_t model = 0;
   const int result = C_dwio_miload(2, 0, "QZLOCAL", "", "", "T:\\DWG", name, &model);
   std::printf("result %d\n", result);
-  if (result == 0 && model > 0) C_mltmi_miclos(model);
+  if (result == 0 && model > 0) {
+    const int saved = C_dwio_misave(2, 0, model, "QZLOCAL", "", "", "T:\\DWG", name);
+    std::error_code ec;
+    if (saved == 0) fs::copy_file(dir / file, out, fs::copy_options::overwrite_existing, ec);
+    std::printf("saved %d\n", saved == 0 && ec ? 65 : saved);
+    C_mltmi_miclos(model);
+  }
   std::printf("open_models %d\n", MD.open_models());
   return 0;
 }

@@ -18,6 +18,7 @@
 
 #include "QZDRM1/internal/drawing_store.h"
 #include "QZDRM1/internal/new_model.h"
+#include "QZDRM1/internal/written_drawings.h"
 #include "qzcvt.h"
 #include "qzdm.h"
 #include "qzdrm1.h"
@@ -61,25 +62,7 @@ int storage_code(int r) {
   }
 }
 
-// The older-format loader's result as the reader's code.
-int my_retcvt(int code) {
-  switch (code) {
-    case 0: return 0;
-    case 2: return 200;
-    case 5: return 300;
-    case 100: return 10;
-    case 300: return 100;
-    case 500: return 99;
-    case 600: {
-      const int r = V2V3MD.word(6011);
-      if (r == 0 || r == 31) return 31;
-      if (r == 60 || r == 65) return r;
-      return 99;
-    }
-    case 900: return 40;
-    default: return 99;
-  }
-}
+using qz::dwio::my_retcvt;
 
 // The 20-byte file header, decoded.
 struct FileHeader {
@@ -352,6 +335,7 @@ QZ_EXTERN_C QZ_API int C_dwio_miload(int kind, int large, const char* host, cons
     C_mltmi_micrnt(m);
     complete(m, remembered);
     remembered.restore();
+    qz::dwio::forget_written(m);
     if (model != nullptr) *model = m;
     return 0;
   }
@@ -370,6 +354,7 @@ QZ_EXTERN_C QZ_API int C_dwio_miload(int kind, int large, const char* host, cons
     return r;
   }
   remembered.restore();
+  qz::dwio::forget_written(m);  // a new drawing in this model number: no earlier write counts
   if (model != nullptr) *model = m;
   return 0;
 }

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "QZDRM1/internal/new_model.h"
+#include "QZDRM1/internal/written_drawings.h"
 #include "qzcvt.h"
 #include "qzdrm1.h"
 #include "qzincl.h"
@@ -52,6 +53,7 @@ QZ_EXTERN_C QZ_API int C_dwio_mistart(int, int large, const char*, const char*, 
     return 200;
   }
   if (model != nullptr) *model = m;
+  qz::dwio::forget_written(m);
 
   const auto& words = *qz::mlt::model_words(m);
   int32_t total = 4 * (words.word(4) + words.word(2)) + 424, parameters = QZ_DWIO_BLOCK_BYTES, reserved = 0;

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "qzdrm1.h"
+#include "qzincl.h"
 #include "qznet.h"
 
 namespace qz::dwio {
@@ -20,6 +21,28 @@ inline constexpr int kNative = 0, kCounterpart = 1, kDirectory = 2;
 
 // A storage result of 100 or more is a warning: the step succeeded.
 inline bool failed(int r) { return r != 0 && r < 100; }
+
+// The older-format loader's or writer's result as the drawing file
+// functions' code; 600 takes the storage result it left in V2V3MD word
+// 6011.
+inline int my_retcvt(int code) {
+  switch (code) {
+    case 0: return 0;
+    case 2: return 200;
+    case 5: return 300;
+    case 100: return 10;
+    case 300: return 100;
+    case 500: return 99;
+    case 600: {
+      const int r = V2V3MD.word(6011);
+      if (r == 0 || r == 31) return 31;
+      if (r == 60 || r == 65) return r;
+      return 99;
+    }
+    case 900: return 40;
+    default: return 99;
+  }
+}
 
 // The drawing's place in the store.
 struct DrawingPlace {

@@ -251,8 +251,8 @@ class Solver {
       : e_{Element{first, *first, cn::kFirstSegmentPickByte}, Element{second, *second, cn::kSecondSegmentPickByte}} {}
   Solver(const Solver&) = delete;
   Solver& operator=(const Solver&) = delete;
-  // Step 16, on every return: offset curves of the solve, curve copies and
-  // segment lines are erased and the caller's pointers put back.
+  // On every return: offset curves of the solve, curve copies and segment
+  // lines are erased and the caller's pointers put back.
   ~Solver() {
     int st = 0;
     for (Element& e : e_)
@@ -290,7 +290,7 @@ class Solver {
   int count_ = 0;               // restarts from the first candidate
 };
 
-// Step 1: a multi-line is solved on a hidden line of its picked segment.
+// A multi-line is solved on a hidden line of its picked segment.
 int Solver::replace_multi_line(Element& e) {
   if (e.type != kMultiLine) return kDone;
   P2 at = e.pick();
@@ -304,7 +304,7 @@ int Solver::replace_multi_line(Element& e) {
   return kDone;
 }
 
-// Step 2: a curve that may not be changed is solved on a hidden copy (an
+// A curve that may not be changed is solved on a hidden copy (an
 // offset curve on a hidden copy of its base). The copy's offset-group words
 // are cleared at once, so that the offsets made on it form a group of its
 // own and never join the group of the curve it was copied from.
@@ -359,7 +359,7 @@ int Solver::replace_curve(Element& e, const P2& side) {
   return kDone;
 }
 
-// Steps 9 to 12: the tangent points on both elements for the centre found,
+// The tangent points on both elements for the centre found,
 // with the tangency check and the candidate search on ellipse-type curves
 // and the distance check on other curves.
 int Solver::tangent_points(double r, P2& t1, P2& t2) {
@@ -374,7 +374,8 @@ int Solver::tangent_points(double r, P2& t1, P2& t2) {
     return true;
   };
   for (;;) {
-    // Step 9.
+    // The first element's tangent point; on an ellipse-type curve the
+    // tangency is checked and further candidates are searched.
     bool found = point_of(mark_, *first.argument, t1);
     while (first.ellipse() && count_ < kRestarts) {
       if (found && C_cross_check(first.argument, centre_.data(), t1.data(), r) == 0) break;
@@ -390,11 +391,12 @@ int Solver::tangent_points(double r, P2& t1, P2& t2) {
       found = point_of(mark_, *first.argument, t1);
     }
     if (!found) return kNoFillet;
-    // Step 10.
+    // On another curve the point must lie at the radius, or a probe find one.
     if (first.other_curve() && r != 0.0 && C_fkcn1_cnrdst(centre_.data(), t1.data(), r) != 0 &&
         C_fkcn1_cnrsrch(&mark_, first.argument, r, t1.data()) != 0)
       return kNoFillet;
-    // Step 11.
+    // The second element's; a failed tangency on an ellipse-type curve
+    // moves the centre and starts again with the first element.
     found = point_of(mark_, *second.argument, t2);
     if (second.ellipse() && count_ == 0 &&
         !(found && C_cross_check(second.argument, centre_.data(), t2.data(), r) == 0)) {
@@ -409,7 +411,6 @@ int Solver::tangent_points(double r, P2& t1, P2& t2) {
       continue;
     }
     if (!found) return kNoFillet;
-    // Step 12.
     if (second.other_curve() && r != 0.0 && C_fkcn1_cnrdst(centre_.data(), t2.data(), r) != 0 &&
         C_fkcn1_cnrsrch(&mark_, second.argument, r, t2.data()) != 0)
       return kNoFillet;
@@ -437,7 +438,7 @@ bool Solver::circle_centre(const Element& e, P2& out, bool& known) {
   return true;
 }
 
-// Step 15: the theoretical corner point.
+// The theoretical corner point.
 int Solver::corner_point(bool meet, P2& corner) {
   if (meet) {
     set_references(ref2_, ref2_);
@@ -490,7 +491,7 @@ int Solver::solve(int arcChoice1, int arcChoice2, int* noMeet, double r, const d
     if (const int st = replace_multi_line(e); st != kDone) return st;
   if (const int st = replace_curve(e_[0], ref1_); st != kDone) return st;
   if (const int st = replace_curve(e_[1], ref2_); st != kDone) return st;
-  // Step 3.
+  // Centres and radii of arcs.
   for (Element& e : e_) {
     if (!e.arc()) continue;
     double data[3];
@@ -498,7 +499,7 @@ int Solver::solve(int arcChoice1, int arcChoice2, int* noMeet, double r, const d
     e.centre = {data[0], data[1]};
     e.radius = data[2];
   }
-  // Step 4.
+  // Do the elements meet near UTLTY A and B?
   bool reverse = false;
   *noMeet = 0;
   P2 crossing{};
@@ -514,7 +515,7 @@ int Solver::solve(int arcChoice1, int arcChoice2, int* noMeet, double r, const d
       return kNoFillet;
     }
   }
-  // Steps 5 and 6.
+  // Both offsets, towards ref2 (away from it with arcChoice2).
   r = std::fabs(r);
   std::array<double, 2> d = {r, r};
   for (std::size_t k = 0; k < 2; ++k) {
@@ -534,7 +535,7 @@ int Solver::solve(int arcChoice1, int arcChoice2, int* noMeet, double r, const d
       return kNoFillet;
     }
   }
-  // Step 7.
+  // The centre: the crossing of the offsets.
   P2 a = ref2_, b = ref2_;
   if (reverse && e_[0].arc()) a = reflect(a, e_[0].centre);
   if (reverse && e_[1].arc()) b = reflect(b, e_[1].centre);
@@ -542,45 +543,49 @@ int Solver::solve(int arcChoice1, int arcChoice2, int* noMeet, double r, const d
   if (!point_of(e_[0].offset, e_[1].offset, centre_)) return kNoFillet;
   corner[0] = centre_[0];
   corner[1] = centre_[1];
-  // Step 8.
+  // Its mark, the first candidate.
   if (!new_mark(centre_)) return kNotStored;
   set_references(centre_, centre_);
   candidates_.push_back(centre_);
   count_ = 0;
-  // Steps 9 to 13.
+  // The tangent points, reflected back in the reversed construction.
   P2 t1{}, t2{};
   if (const int st = tangent_points(r, t1, t2); st != kDone) return st;
   if (reverse && e_[0].arc()) t1 = reflect(t1, e_[0].centre);
   if (reverse && e_[1].arc()) t2 = reflect(t2, e_[1].centre);
-  // Step 14.
+  // The arc's angles.
   const double resolution = qz::geom::resolution();
   const double v1[2] = {t1[0] - centre_[0], t1[1] - centre_[1]};
   const double v2[2] = {t2[0] - centre_[0], t2[1] - centre_[1]};
   const double a1 = C_func1_atanx(v1[1], v1[0]), a2 = C_func1_atanx(v2[1], v2[0]);
   const double c = C_geom_v2cros(v1, v2);
-  double start = a2, end = a1;
-  if (std::fabs(c) >= resolution) {
-    if (c > 0.0) {
-      start = a1;
-      end = a2;
-    }
-  } else {
+  // The arc from the first radius to the second when it turns
+  // counter-clockwise, else from the second to the first: at most a half
+  // turn.
+  double start = c > 0.0 ? a1 : a2, end = c > 0.0 ? a2 : a1;
+  while (end <= start) end += kTwoPi;
+  if (std::fabs(c) < resolution) {
     // Opposite tangent points (a half circle): the side of ref1 against
     // the line through them orders the arc. Coinciding tangent points
-    // would make a full turn: no fillet.
+    // would make a full turn: no fillet. The cross product is an area,
+    // so with a small radius it falls below the resolution long before
+    // the points are opposite; the side of ref1 is then taken only where
+    // it gives an arc of at most a half turn.
     double line[5], foot[2];
     int st = 0;
     C_geom_ptlpt(t1.data(), t2.data(), line, &st);
     if (st != 0) return kNoFillet;
     C_intsc_ptxln(ref1_.data(), line, foot);
     const double towards[2] = {foot[0] - ref1_[0], foot[1] - ref1_[1]};
-    if (C_geom_v2dot(line, towards) < 0.0) {
-      start = a1;
-      end = a2;
+    const bool forward = C_geom_v2dot(line, towards) < 0.0;
+    double side_start = forward ? a1 : a2, side_end = forward ? a2 : a1;
+    while (side_end <= side_start) side_end += kTwoPi;
+    if (!(side_end - (side_start + kPi) > resolution)) {
+      start = side_start;
+      end = side_end;
     }
   }
-  while (end <= start) end += kTwoPi;
-  // Step 15.
+  // No more than a half turn; the large arc when asked for.
   if (end - (start + kPi) > resolution) return kNoFillet;
   if (arcChoice1 == 1 && !reverse) {
     const double old_start = start;
