@@ -294,6 +294,10 @@ void C_mgoper_settrv(const int32_t* list, int flag, int flag2);
 // op 1 pushes the selection, op 2 pops it. Result 0, 1 for op 2 on an
 // empty stack or another op.
 int C_mgoper_rsttrv(int op);
+// Resets the traversal selection to none (no class selected, both flags
+// 0), as C_mgoper_settrv with a list whose first entry is 0. The save stack
+// of C_mgoper_rsttrv is left alone.
+void C_mgoper_rstrvs(void);
 // op 1 pushes the walk position (MODEL words 5 and 6), op 2 pops it.
 int C_mgoper_rstnexte(int op);
 // Starts a walk in the holder (contract above). Result 0, 1 refused.

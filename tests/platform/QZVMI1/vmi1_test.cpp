@@ -268,6 +268,23 @@ TEST_F(ModelInterface, TraversalSavesNest) {
   EXPECT_EQ(C_mgoper_rsttrv(3), 1);
 }
 
+TEST_F(ModelInterface, TraversalResetSelectsNothingAndKeepsTheSaves) {
+  build->line(0, 0, 1, 0);
+  C_mgoper_sttrvs(2, 3, 0, 0, 0, 0, 0, 0, 1);
+  ASSERT_EQ(C_mgoper_rsttrv(1), 0);
+  C_mgoper_rstrvs();
+  EXPECT_EQ(qz::vmi1::selection().classes[0], 0);
+  EXPECT_EQ(qz::vmi1::selection().flag, 0);
+  EXPECT_EQ(qz::vmi1::selection().flag2, 0);
+  ElementPointer e{};
+  C_mgqry_nexte3(&e, &e);
+  EXPECT_EQ(e.index, 0) << "no class is walked";
+  ASSERT_EQ(C_mgoper_rsttrv(2), 0);
+  EXPECT_EQ(qz::vmi1::selection().classes[1], 3);
+  C_mgqry_nexte3(&e, &e);
+  EXPECT_NE(e.index, 0);
+}
+
 TEST_F(ModelInterface, ViewsDetailsAndWalkStart) {
   const ElementPointer l = build->line(0, 0, 1, 0);
   const ElementPointer det = build->detail(true);  // in the view's chain 6

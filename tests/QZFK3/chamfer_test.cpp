@@ -1,0 +1,304 @@
+// The chamfer command end to end: picks, keyed and confirmed values, the
+// trimming menu, positions, undo and redo in the continuous mode, scripted
+// through the dialogue stand-in inside block 9; the lines, the chamfer line
+// and the corner point checked in the model afterwards.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "corner_command_fixture.h"
+#include "qzpd1.h"
+
+namespace qz::test {
+namespace {
+
+class ChamferCommand : public CornerCommand {
+ protected:
+  Outcome chamfer(dlm::Script script) {
+    return play([](int* e) { C_fkcn1_cham(e); }, 3, 1, std::move(script));
+  }
+  // The chamfer lines: the lines other than the given ones.
+  std::vector<ElementPointer> chamfers(std::vector<ElementPointer> lines) { return of_type(2, std::move(lines)); }
+  double angle() { return CNCOM.real(cn::kChamferAngleByte); }
+  double distance() { return CNCOM.real(cn::kChamferDistanceByte); }
+};
+
+// L1 along x and L2 along y, meeting at the origin; the inside at (2, 2).
+TEST_F(ChamferCommand, DistanceAndAngleGiveTheEndsOnBothLines) {
+  struct Case {
+    const char* angle;  // keyed degrees, empty: the default confirmed
+    double second_end;  // where the chamfer ends on L2
+  };
+  const Case cases[] = {
+      {"45", 10.0}, {"", 10.000000732051062}, {"30", 5.773502691896257}, {"60", 17.320508075688767},
+      {"120", 17.320508075688767},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.angle);
+    SetUp();
+    const ElementPointer l1 = line(0, 0, 20, 0), l2 = line(0, 0, 0, 20);
+    const dlm::Step angle_step = std::string(c.angle).empty() ? dlm::confirm() : dlm::key(c.angle);
+    const Outcome o = chamfer({dlm::pick(l1, 15, 0), dlm::pick(l2, 0, 15), dlm::key("10"), angle_step,
+                               dlm::indicate(2, 2), dlm::end()});
+    EXPECT_EQ(o.event, 6);
+    const auto made = chamfers({l1, l2});
+    ASSERT_EQ(made.size(), 1u);
+    expect_line(made[0], {10, 0}, {0, c.second_end}, 1e-9);
+    expect_line(l1, {10, 0}, {20, 0});
+    expect_line(l2, {0, c.second_end}, {0, 20}, 1e-9);
+    const auto points = of_type(1);
+    ASSERT_EQ(points.size(), 1u);
+    EXPECT_NEAR(real(points[0], 0), 0.0, 1e-9);
+    EXPECT_NEAR(real(points[0], 1), 0.0, 1e-9);
+    EXPECT_EQ(C_mgqry_getshob(&made[0]), 1);
+    EXPECT_EQ(C_mgqry_getshob(&points[0]), 1);
+    EXPECT_TRUE(o.shown(41));
+    EXPECT_EQ(qz::vmi1::selection().classes[0], 0) << "the traversal selection is reset";
+    EXPECT_MODEL_SOUND(model);
+  }
+}
+
+TEST_F(ChamferCommand, SwappedPicksMeasureAlongTheOtherLine) {
+  const ElementPointer l1 = line(0, 0, 20, 0), l2 = line(0, 0, 0, 20);
+  chamfer({dlm::pick(l2, 0, 15), dlm::pick(l1, 15, 0), dlm::key("10"), dlm::key("30"), dlm::indicate(2, 2),
+           dlm::end()});
+  const auto made = chamfers({l1, l2});
+  ASSERT_EQ(made.size(), 1u);
+  expect_line(made[0], {0, 10}, {5.773502691896257, 0});
+  EXPECT_MODEL_SOUND(model);
+}
+
+TEST_F(ChamferCommand, KeyedDistancesAreLimitedAndTinyOnesIgnored) {
+  struct Case {
+    const char* keyed;
+    double stored;
+    bool taken;  // the angle prompt follows
+  };
+  const Case cases[] = {{"2000000", 1000000.0, true}, {"-7", 7.0, true}, {"0", 0.0, false}, {"5e-7", 0.0, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keyed);
+    SetUp();
+    const ElementPointer l1 = line(0, 0, 20, 0), l2 = line(0, 0, 0, 20);
+    const Outcome o = chamfer({dlm::pick(l1, 15, 0), dlm::pick(l2, 0, 15), dlm::key(c.keyed), dlm::end()});
+    EXPECT_EQ(distance(), c.stored);
+    EXPECT_EQ(o.times(34), c.taken ? 1 : 2);
+    EXPECT_EQ(o.shown(35), c.taken);
+  }
+}
+
+TEST_F(ChamferCommand, KeyedAnglesAreNormalisedOrIgnored) {
+  const ElementPointer l1 = line(0, 0, 20, 0), l2 = line(0, 0, 0, 20);
+  const Outcome o = chamfer({dlm::pick(l1, 15, 0), dlm::pick(l2, 0, 15), dlm::key("10"), dlm::key("0"),
+                             dlm::key("180"), dlm::key("360"), dlm::key("-30"), dlm::end()});
+  EXPECT_EQ(o.times(35), 4) << "0, 180 and 360 are ignored";
+  EXPECT_NEAR(angle(), 11.0 * kPi / 6.0, 1e-12);
+  EXPECT_TRUE(o.shown(41));
+}
+
+// Value stage 2 of the continuous mode reads the distance and the angle in
+// degrees together.
+TEST_F(ChamferCommand, BothValuesKeyedTogetherKeepOrTakeTheAngle) {
+  struct Case {
+    const char* keyed;
+    double angle;
+    double distance;
+  };
+  const double k = 0.0174532925199433;
+  const Case cases[] = {
+      {"5,0", 45 * k, 5.0}, {"5,360", 45 * k, 5.0}, {"5,180", 180 * k, 5.0}, {"5,-30", 30 * k, 5.0},
+      {"0,30", 30 * k, 10.0}, {"5", 45 * k, 5.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keyed);
+    SetUp();
+    const ElementPointer l1 = line(0, 0, 20, 0);
+    const Outcome o = chamfer({dlm::confirm(), dlm::pick(l1, 15, 0), dlm::key("10"), dlm::key("45"),
+                               dlm::key(c.keyed), dlm::end()});
+    EXPECT_NEAR(angle(), c.angle, 1e-12);
+    EXPECT_NE(angle(), kPi);
+    EXPECT_EQ(distance(), c.distance);
+    EXPECT_EQ(o.times(49), 2);
+  }
+}
+
+TEST_F(ChamferCommand, NearlyParallelLinesFormNoPair) {
+  struct Case {
+    double dot;
+    bool parallel;
+  };
+  for (const Case c : {Case{0.99995, true}, Case{-0.99995, true}, Case{0.9999, false}, Case{-0.9999, false}}) {
+    SCOPED_TRACE(c.dot);
+    SetUp();
+    const ElementPointer l1 = line(0, 0, 20, 0);
+    const double s = std::sqrt(1.0 - c.dot * c.dot);
+    const ElementPointer l2 = store_reals(2, 0, {s, c.dot, 0.0, -20.0, 20.0});
+    const Outcome o = chamfer({dlm::pick(l1, 15, 0), dlm::pick(l2, 0, 0), dlm::end()});
+    EXPECT_EQ(o.shown(7), c.parallel);
+    EXPECT_EQ(o.shown(34), !c.parallel);
+  }
+}
+
+TEST_F(ChamferCommand, TheSameLineTwiceFormsNoPair) {
+  const ElementPointer l1 = line(0, 0, 20, 0);
+  const Outcome o = chamfer({dlm::pick(l1, 15, 0), dlm::pick(l1, 5, 0), dlm::end()});
+  EXPECT_TRUE(o.shown(7));
+  EXPECT_FALSE(o.shown(34));
+}
+
+TEST_F(ChamferCommand, TrimmingChoiceFourKeepsTheLines) {
+  const ElementPointer l1 = line(0, 0, 20, 0), l2 = line(0, 0, 0, 20);
+  const auto w1 = words(l1), w2 = words(l2);
+  chamfer({dlm::menu(1, 4), dlm::pick(l1, 15, 0), dlm::pick(l2, 0, 15), dlm::key("10"), dlm::key("45"),
+           dlm::indicate(2, 2), dlm::end()});
+  EXPECT_EQ(CNCOM.word(cn::kTrimming), 4);
+  EXPECT_EQ(words(l1), w1);
+  EXPECT_EQ(words(l2), w2);
+  const auto made = chamfers({l1, l2});
+  ASSERT_EQ(made.size(), 1u);
+  expect_line(made[0], {10, 0}, {0, 10});
+  EXPECT_EQ(of_type(1).size(), 1u);
+  EXPECT_MODEL_SOUND(model);
+}
+
+TEST_F(ChamferCommand, AProtectedLineIsNotTrimmed) {
+  const ElementPointer l1 = line(0, 0, 20, 0), l2 = line(0, 0, 0, 20);
+  qz::pdu::protect(l2);
+  const auto w2 = words(l2);
+  chamfer({dlm::pick(l1, 15, 0), dlm::pick(l2, 0, 15), dlm::key("10"), dlm::key("45"), dlm::indicate(2, 2),
+           dlm::end()});
+  EXPECT_EQ(words(l2), w2);
+  EXPECT_EQ(C_mgqry_getshob(&l2), 1);
+  expect_line(l1, {10, 0}, {20, 0});
+  EXPECT_EQ(chamfers({l1, l2}).size(), 1u);
+  qz::pdu::reset();
+}
+
+TEST_F(ChamferCommand, UndoThenANewPositionBuildsOnTheNewSide) {
+  const ElementPointer l1 = line(-20, 0, 20, 0), l2 = line(0, -20, 0, 20);
+  const auto w1 = words(l1), w2 = words(l2);
+  const Outcome o = chamfer({dlm::pick(l1, 15, 0), dlm::pick(l2, 0, 15), dlm::key("10"), dlm::key("45"),
+                             dlm::indicate(2, 2), dlm::confirm(), dlm::indicate(-2, -2), dlm::end()});
+  EXPECT_TRUE(o.shown(42));
+  EXPECT_TRUE(o.shown(43));
+  const auto made = chamfers({l1, l2});
+  ASSERT_EQ(made.size(), 1u) << "the undone chamfer is taken back";
+  expect_line(made[0], {-10, 0}, {0, -10});
+  EXPECT_NE(words(l1), w1);
+  // The lines keep the parts that bound the corner of the new position.
+  expect_line(l1, {-20, 0}, {-10, 0});
+  expect_line(l2, {0, -20}, {0, -10});
+  EXPECT_NE(words(l2), w2);
+  EXPECT_EQ(of_type(1).size(), 1u);
+  EXPECT_MODEL_SOUND(model);
+}
+
+TEST_F(ChamferCommand, AnUndoWithoutTheContinuousModeIsFinal) {
+  const ElementPointer l1 = line(0, 0, 20, 0), l2 = line(0, 0, 0, 20);
+  const auto w1 = words(l1), w2 = words(l2);
+  chamfer({dlm::pick(l1, 15, 0), dlm::pick(l2, 0, 15), dlm::key("10"), dlm::key("45"), dlm::indicate(2, 2),
+           dlm::confirm(), dlm::end()});
+  EXPECT_EQ(words(l1), w1);
+  EXPECT_EQ(words(l2), w2);
+  EXPECT_TRUE(chamfers({l1, l2}).empty());
+  EXPECT_TRUE(of_type(1).empty());
+  EXPECT_MODEL_SOUND(model);
+}
+
+TEST_F(ChamferCommand, APositionWithoutAChamferLeavesTheLines) {
+  // At 90 degrees the chamfer would run along the second line: no end on it.
+  const ElementPointer l1 = line(0, 0, 20, 0), l2 = line(0, 0, 0, 20);
+  const auto w1 = words(l1), w2 = words(l2);
+  const Outcome o = chamfer({dlm::pick(l1, 15, 0), dlm::pick(l2, 0, 15), dlm::key("10"), dlm::key("90"),
+                             dlm::indicate(2, 2), dlm::end()});
+  EXPECT_TRUE(o.shown(19));
+  EXPECT_EQ(words(l1), w1);
+  EXPECT_EQ(words(l2), w2);
+  EXPECT_TRUE(chamfers({l1, l2}).empty());
+  EXPECT_TRUE(of_type(1).empty());
+  EXPECT_MODEL_SOUND(model);
+}
+
+// A, B, C: three sides of a square, chamfered one after another.
+class ContinuousChamfer : public ChamferCommand {
+ protected:
+  void SetUp() override {
+    ChamferCommand::SetUp();
+    a = line(0, 0, 20, 0);
+    b = line(20, 0, 20, 20);
+    c = line(20, 20, 0, 20);
+  }
+  dlm::Script chain() {
+    return {dlm::confirm(), dlm::pick(a, 10, 0), dlm::key("2"), dlm::key("45"), dlm::pick(b, 20, 10),
+            dlm::pick(c, 10, 20)};
+  }
+  ElementPointer a{}, b{}, c{};
+};
+
+TEST_F(ContinuousChamfer, EachNewLineIsChamferedWithTheOneBefore) {
+  auto script = chain();
+  script.push_back(dlm::end());
+  const Outcome o = chamfer(script);
+  EXPECT_TRUE(o.shown(50));
+  const auto made = chamfers({a, b, c});
+  ASSERT_EQ(made.size(), 2u);
+  expect_line(made[0], {18, 0}, {20, 2});
+  expect_line(made[1], {20, 18}, {18, 20});
+  expect_line(a, {0, 0}, {18, 0});
+  expect_line(b, {20, 2}, {20, 18});
+  expect_line(c, {18, 20}, {0, 20});
+  EXPECT_EQ(of_type(1).size(), 2u);
+  EXPECT_MODEL_SOUND(model);
+}
+
+TEST_F(ContinuousChamfer, UndoAndRedoOfTheLastChamfer) {
+  struct Case {
+    int confirms;  // 1 undo, 2 undo and redo
+    std::size_t chamfers;
+  };
+  for (const Case k : {Case{1, 1}, Case{2, 2}}) {
+    SCOPED_TRACE(k.confirms);
+    SetUp();
+    auto script = chain();
+    for (int n = 0; n < k.confirms; ++n) script.push_back(dlm::confirm());
+    script.push_back(dlm::end());
+    const Outcome o = chamfer(script);
+    EXPECT_TRUE(o.shown(52));
+    const auto made = chamfers({a, b, c});
+    ASSERT_EQ(made.size(), k.chamfers);
+    expect_line(made[0], {18, 0}, {20, 2});
+    if (k.confirms == 1) {
+      expect_line(b, {20, 2}, {20, 20});
+      expect_line(c, {20, 20}, {0, 20});
+    } else {
+      expect_line(made[1], {20, 18}, {18, 20});
+      expect_line(b, {20, 2}, {20, 18});
+      expect_line(c, {18, 20}, {0, 20});
+    }
+    EXPECT_EQ(of_type(1).size(), k.chamfers);
+    EXPECT_MODEL_SOUND(model);
+  }
+}
+
+TEST_F(ContinuousChamfer, TheLineJustChamferedPickedAgainBecomesTheFirst) {
+  const Outcome o = chamfer({dlm::confirm(), dlm::pick(a, 10, 0), dlm::key("2"), dlm::key("45"),
+                             dlm::pick(b, 20, 10), dlm::pick(b, 20, 12), dlm::pick(c, 10, 20), dlm::end()});
+  EXPECT_TRUE(o.shown(7));
+  const auto made = chamfers({a, b, c});
+  ASSERT_EQ(made.size(), 2u);
+  expect_line(made[1], {20, 18}, {18, 20});
+}
+
+TEST_F(ChamferCommand, AMenuOutsideTheCommandLeavesWithFive) {
+  const ElementPointer l1 = line(0, 0, 20, 0), l2 = line(0, 0, 0, 20);
+  const Outcome o = chamfer({dlm::pick(l1, 15, 0), dlm::pick(l2, 0, 15), dlm::key("10"), dlm::key("45"),
+                             dlm::indicate(2, 2), dlm::menu(-1, 1)});
+  EXPECT_EQ(o.event, 5);
+  EXPECT_EQ(chamfers({l1, l2}).size(), 1u) << "the chamfer made is kept";
+  EXPECT_TRUE(qz::vmi1::work_list(model).empty());
+  EXPECT_MODEL_SOUND(model);
+}
+
+}  // namespace
+}  // namespace qz::test

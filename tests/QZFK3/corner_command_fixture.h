@@ -1,0 +1,112 @@
+// Fixture of the end-to-end tests of the chamfer and corner modify
+// commands: the corner model with block 9 opened around each command, the
+// menus as the corner entry leaves them (menu 1 item 3 for corner modify,
+// menu 3 item 1 for the chamfer), the chamfer settings at their defaults,
+// and readers of the lines, points and elements the commands leave.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include "QZFK3/internal/fkcn1_modify.h"
+#include "corner_steps_fixture.h"
+#include "qzdlm.h"
+#include "qzvmi1.h"
+#include "support/dialogue_harness.h"
+
+namespace qz::test {
+
+namespace dlm = qz::dlm;
+
+using Point = std::pair<double, double>;
+
+class CornerCommand : public CornerSteps {
+ protected:
+  void SetUp() override {
+    CornerSteps::SetUp();
+    dlm::reset();
+    CNCOM.set_real(cn::kChamferAngleByte, cn::kDefaultChamferAngle);
+    CNCOM.set_real(cn::kChamferDistanceByte, 0.0);
+    CNCOM.set_real(cn::kFilletRadiusByte, 0.0);
+  }
+  struct Outcome {
+    int event = -1;
+    DialogueRun run;
+    bool shown(int message) const {
+      const auto s = run.shown();
+      return std::find(s.begin(), s.end(), message) != s.end();
+    }
+    int times(int message) const {
+      const auto s = run.shown();
+      return static_cast<int>(std::count(s.begin(), s.end(), message));
+    }
+  };
+  // Runs a command of the corner function inside block 9, menu `menu`
+  // shown with `item` selected in its column 1.
+  Outcome play(const std::function<void(int*)>& command, int menu, int item, dlm::Script script) {
+    C_mgqry_update(1);
+    Outcome o;
+    o.run = run_dialogue(
+        [&] {
+          DLM_menu_setblock(9);
+          DLM_msg_setblock(9);
+          DLM_menu_setid(1);
+          DLM_menu_change(1, 1, menu == 3 ? 2 : 3);
+          DLM_menu_setid(menu);
+          DLM_menu_change(menu, 1, item);
+          command(&o.event);
+          DLM_msg_endblock(9);
+          DLM_menu_endblock(9);
+          return 1;
+        },
+        std::move(script));
+    return o;
+  }
+  // The two ends of a line, in the order of its parameters.
+  std::pair<Point, Point> ends(const ElementPointer& l) {
+    const auto v = reals(l, 5);
+    return {at(v, v[3]), at(v, v[4])};
+  }
+  // The ends of a line as a sorted pair (for lines whose sense does not matter).
+  std::pair<Point, Point> sorted_ends(const ElementPointer& l) {
+    auto [a, b] = ends(l);
+    if (b < a) std::swap(a, b);
+    return {a, b};
+  }
+  static void expect_point(const Point& p, double x, double y, double tol = 1e-9) {
+    EXPECT_NEAR(p.first, x, tol);
+    EXPECT_NEAR(p.second, y, tol);
+  }
+  void expect_line(const ElementPointer& l, Point a, Point b, double tol = 1e-9) {
+    ASSERT_TRUE(live(l));
+    if (b < a) std::swap(a, b);
+    const auto e = sorted_ends(l);
+    SCOPED_TRACE(::testing::Message() << "line " << l.index);
+    expect_point(e.first, a.first, a.second, tol);
+    expect_point(e.second, b.first, b.second, tol);
+  }
+  // The live elements of a type, in header order, leaving out `except`.
+  std::vector<ElementPointer> of_type(int type, std::vector<ElementPointer> except = {}) {
+    std::vector<ElementPointer> out;
+    for (int h = 1; h < MODEL.word(4); h += 12) {
+      const ElementPointer e{model, h};
+      if (!live(e) || C_mgqry_getgt(&e) != type) continue;
+      if (std::any_of(except.begin(), except.end(), [&](const ElementPointer& x) { return x.index == h; })) continue;
+      out.push_back(e);
+    }
+    return out;
+  }
+  std::vector<std::int32_t> words(const ElementPointer& e) {
+    std::vector<std::int32_t> w(10);
+    C_mgqry_retrve_l(&e, 10, 0, w.data());
+    return w;
+  }
+};
+
+}  // namespace qz::test

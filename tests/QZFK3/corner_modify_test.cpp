@@ -1,0 +1,351 @@
+// Corner modify end to end: an existing fillet or chamfer picked (the pick
+// names the element under it), rebuilt by key-in or confirm, undone by a
+// confirm, scripted inside block 9 with item 3 of menu 1 selected; and the
+// chamfer rebuilder called directly where the command cannot reach it.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "corner_command_fixture.h"
+#include "qzpd1.h"
+
+namespace qz::test {
+namespace {
+
+class CornerModifyCommand : public CornerCommand {
+ protected:
+  Outcome modify(dlm::Script script) {
+    return play([](int* e) { C_fkcn1_cnrmod(e); }, 1, 3, std::move(script));
+  }
+  static dlm::Step pick_corner(const ElementPointer& e, double x, double y) { return dlm::pick(e, x, y, e); }
+  // The fillet of radius 5 at the origin: v along y from (0, 5), h along x
+  // from (5, 0), the arc from v (angle pi) to h (3 pi / 2).
+  void fillet() {
+    v = line(0, 5, 0, 20);
+    h = line(5, 0, 20, 0);
+    corner = arc(5, 5, 5, kPi, 1.5 * kPi);
+  }
+  // The chamfer from (10, 0) on h to (0, 10) on v.
+  void chamfer_corner() {
+    v = line(0, 10, 0, 20);
+    h = line(10, 0, 20, 0);
+    corner = line(10, 0, 0, 10);
+  }
+  ElementPointer v{}, h{}, corner{};
+};
+
+TEST_F(CornerModifyCommand, AFilletRebuiltWithALargerRadiusIsTangentToBothLines) {
+  fillet();
+  const Outcome o = modify({pick_corner(corner, 1.5, 1.5), dlm::key("10"), dlm::end()});
+  EXPECT_TRUE(o.shown(62)) << "a plain fillet";
+  EXPECT_TRUE(o.shown(55));
+  EXPECT_TRUE(o.shown(57));
+  ASSERT_TRUE(live(corner));
+  const auto a = reals(corner, 5);
+  EXPECT_NEAR(a[0], 10, 1e-9);
+  EXPECT_NEAR(a[1], 10, 1e-9);
+  EXPECT_NEAR(a[2], 10, 1e-9);
+  // Tangent: the centre lies the radius away from both lines.
+  for (const ElementPointer& l : {v, h}) {
+    const auto r = reals(l, 5);
+    EXPECT_NEAR(std::fabs(r[0] * a[0] + r[1] * a[1] - r[2]), 10.0, 1e-9);
+  }
+  expect_line(v, {0, 10}, {0, 20});
+  expect_line(h, {10, 0}, {20, 0});
+  EXPECT_MODEL_SOUND(model);
+}
+
+TEST_F(CornerModifyCommand, AConfirmRestoresTheFilletWordForWord) {
+  fillet();
+  const auto wa = words(corner), wv = words(v), wh = words(h);
+  const Outcome o = modify({pick_corner(corner, 1.5, 1.5), dlm::key("10"), dlm::confirm(), dlm::end()});
+  EXPECT_EQ(words(corner), wa);
+  EXPECT_EQ(words(v), wv);
+  EXPECT_EQ(words(h), wh);
+  EXPECT_EQ(o.times(55), 2) << "the radius prompt again after the undo";
+  EXPECT_MODEL_SOUND(model);
+}
+
+TEST_F(CornerModifyCommand, RadiusZeroMakesASharpCornerAndTheArcGoesAtTheNextAction) {
+  struct Case {
+    bool undone;  // a confirm right after the rebuild
+  };
+  for (const Case c : {Case{false}, Case{true}}) {
+    SCOPED_TRACE(c.undone);
+    SetUp();
+    fillet();
+    const auto wa = words(corner), wv = words(v), wh = words(h);
+    dlm::Script script = {pick_corner(corner, 1.5, 1.5), dlm::key("0")};
+    if (c.undone) script.push_back(dlm::confirm());
+    script.push_back(dlm::end());
+    modify(script);
+    if (c.undone) {
+      ASSERT_TRUE(live(corner));
+      EXPECT_EQ(words(corner), wa);
+      EXPECT_EQ(words(v), wv);
+      EXPECT_EQ(words(h), wh);
+    } else {
+      EXPECT_FALSE(live(corner));
+      expect_line(v, {0, 0}, {0, 20});
+      expect_line(h, {0, 0}, {20, 0});
+    }
+    EXPECT_MODEL_SOUND(model);
+  }
+}
+
+TEST_F(CornerModifyCommand, TheArcOfASharpCornerStaysUntilTheNextAction) {
+  fillet();
+  const ElementPointer other = line(50, 0, 60, 0);
+  // The next action is a pick of an element that is no corner.
+  modify({pick_corner(corner, 1.5, 1.5), dlm::key("0"), pick_corner(other, 55, 0), dlm::end()});
+  EXPECT_FALSE(live(corner));
+  expect_line(v, {0, 0}, {0, 20});
+  EXPECT_MODEL_SOUND(model);
+}
+
+TEST_F(CornerModifyCommand, ANegativeRadiusIsRefused) {
+  fillet();
+  const auto wa = words(corner);
+  const Outcome o = modify({pick_corner(corner, 1.5, 1.5), dlm::key("-3"), dlm::end()});
+  EXPECT_TRUE(o.shown(18));
+  EXPECT_EQ(words(corner), wa);
+}
+
+TEST_F(CornerModifyCommand, AChamferKeyInOfOneNumberKeepsTheAngle) {
+  struct Case {
+    const char* keyed;
+    Point on_h, on_v;  // the new chamfer's ends
+  };
+  const Case cases[] = {
+      {"5", {5, 0}, {0, 5}},
+      {"10,30", {10, 0}, {0, 5.773502691896257}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keyed);
+    SetUp();
+    CNCOM.set_real(cn::kChamferAngleByte, kPi / 4);
+    chamfer_corner();
+    const Outcome o = modify({pick_corner(corner, 5, 5), dlm::key(c.keyed), dlm::end()});
+    EXPECT_TRUE(o.shown(65));
+    EXPECT_TRUE(o.shown(56));
+    expect_line(corner, c.on_h, c.on_v, 1e-9);
+    expect_line(h, c.on_h, {20, 0}, 1e-9);
+    expect_line(v, c.on_v, {0, 20}, 1e-9);
+    EXPECT_TRUE(of_type(2002).empty()) << "the marker is gone";
+    EXPECT_MODEL_SOUND(model);
+  }
+}
+
+TEST_F(CornerModifyCommand, IndicatingNearTheOtherEndMeasuresAtTheOtherNeighbour) {
+  CNCOM.set_real(cn::kChamferAngleByte, kPi / 4);
+  chamfer_corner();
+  modify({pick_corner(corner, 5, 5), dlm::indicate(1, 9), dlm::key("10,30"), dlm::end()});
+  expect_line(corner, {0, 10}, {5.773502691896257, 0}, 1e-9);
+  expect_line(h, {5.773502691896257, 0}, {20, 0}, 1e-9);
+  expect_line(v, {0, 10}, {0, 20}, 1e-9);
+  EXPECT_MODEL_SOUND(model);
+}
+
+TEST_F(CornerModifyCommand, TheMarkerMovesToTheIndicatedEnd) {
+  chamfer_corner();
+  // The rebuild takes the marker back; end the run before it.
+  modify({pick_corner(corner, 5, 5), dlm::indicate(1, 9), dlm::end()});
+  EXPECT_TRUE(of_type(2002).empty()) << "the marker is removed when the command returns";
+  const auto e = ends(corner);
+  expect_point(e.first, 0, 10);
+  expect_point(e.second, 10, 0);
+}
+
+TEST_F(CornerModifyCommand, AChamferUndoRestoresItAndStoresTheMarkerAgain) {
+  CNCOM.set_real(cn::kChamferAngleByte, kPi / 4);
+  chamfer_corner();
+  const auto wc = words(corner), wv = words(v), wh = words(h);
+  modify({pick_corner(corner, 5, 5), dlm::key("5"), dlm::confirm(), dlm::confirm(), dlm::confirm(), dlm::end()});
+  // Rebuilt, undone, rebuilt again with the same values, undone.
+  EXPECT_EQ(words(corner), wc);
+  EXPECT_EQ(words(v), wv);
+  EXPECT_EQ(words(h), wh);
+  EXPECT_TRUE(of_type(2002).empty());
+  EXPECT_MODEL_SOUND(model);
+}
+
+TEST_F(CornerModifyCommand, NeighbourFaultsAreRefusedWithTheirMessages) {
+  struct Case {
+    const char* what;
+    int message;
+  };
+  const Case cases[] = {{"fillet across a slot", 60}, {"fillet without its second line", 58},
+                        {"chamfer without its second line", 59}, {"chamfer with a tangent line only", 59},
+                        {"two lines at one end", 61}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    ElementPointer e{};
+    const std::string what = c.what;
+    if (what == "fillet across a slot") {
+      line(-20, 0, 0, 0);
+      line(0, 10, -20, 10);
+      e = arc(0, 5, 5, -kPi / 2, kPi / 2);
+    } else if (what == "fillet without its second line") {
+      line(0, 5, 0, 20);
+      e = arc(5, 5, 5, kPi, 1.5 * kPi);
+    } else if (what == "chamfer without its second line") {
+      line(10, 0, 20, 0);
+      e = line(10, 0, 0, 10);
+    } else if (what == "chamfer with a tangent line only") {
+      line(10, 0, 20, 0);
+      line(0, 10, -5, 15);
+      e = line(10, 0, 0, 10);
+    } else {
+      line(10, 0, 20, 0);
+      line(10, 0, 10, -20);
+      line(0, 10, 0, 20);
+      e = line(10, 0, 0, 10);
+    }
+    const auto we = words(e);
+    const Outcome o = modify({pick_corner(e, 5, 5), dlm::end()});
+    EXPECT_TRUE(o.shown(c.message));
+    EXPECT_EQ(o.times(54), 2) << "the pick prompt again";
+    EXPECT_EQ(words(e), we);
+    EXPECT_MODEL_SOUND(model);
+  }
+}
+
+TEST_F(CornerModifyCommand, ATangentLineIsNoNeighbourOfAChamfer) {
+  chamfer_corner();
+  line(0, 10, -5, 15);  // runs on along the chamfer from its end
+  ElementPointer n1{}, n2{};
+  EXPECT_EQ(C_fkcn1_cnchan(2, &corner, &n1, &n2), 0);
+  EXPECT_EQ(n1.index, h.index);
+  EXPECT_EQ(n2.index, v.index);
+}
+
+TEST_F(CornerModifyCommand, NeighboursAreShownUnprotectedAndOutsideComposites) {
+  struct Case {
+    const char* what;
+    int expected;
+  };
+  for (const Case c : {Case{"protected", 2}, Case{"hidden", 2}, Case{"member", 2}}) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    chamfer_corner();
+    const std::string what = c.what;
+    if (what == "protected") qz::pdu::protect(v);
+    if (what == "hidden") C_mgrpl_sho(12, &v);
+    if (what == "member") build->set(3015, 0, {v});
+    ElementPointer n1{}, n2{};
+    EXPECT_EQ(C_fkcn1_cnchan(2, &corner, &n1, &n2), c.expected);
+    qz::pdu::reset();
+  }
+}
+
+TEST_F(CornerModifyCommand, APickThatNamesAnotherElementIsRefused) {
+  fillet();
+  const auto wa = words(corner);
+  const Outcome o = modify({dlm::pick(corner, 1.5, 1.5, v), dlm::end()});
+  EXPECT_EQ(o.times(54), 2);
+  EXPECT_FALSE(o.shown(62));
+  EXPECT_EQ(words(corner), wa);
+}
+
+TEST_F(CornerModifyCommand, ARefusedPickReturnsWhenItemThreeIsNoLongerSelected) {
+  fillet();
+  Outcome o;
+  o.run = run_dialogue(
+      [&] {
+        DLM_menu_setblock(9);
+        DLM_msg_setblock(9);
+        DLM_menu_setid(1);
+        DLM_menu_change(1, 1, 1);
+        C_fkcn1_cnrmod(&o.event);
+        DLM_msg_endblock(9);
+        DLM_menu_endblock(9);
+        return 1;
+      },
+      {dlm::pick(corner, 1.5, 1.5, v)});
+  EXPECT_EQ(o.event, 1);
+}
+
+// Leaving the command right after a sharp corner is the next action: the
+// arc must not stay behind undrawn.
+TEST_F(CornerModifyCommand, LeavingAfterASharpCornerRemovesTheArc) {
+  fillet();
+  Outcome o;
+  o.run = run_dialogue(
+      [&] {
+        DLM_menu_setblock(9);
+        DLM_msg_setblock(9);
+        DLM_menu_setid(1);
+        DLM_menu_change(1, 1, 1);
+        C_fkcn1_cnrmod(&o.event);
+        DLM_msg_endblock(9);
+        DLM_menu_endblock(9);
+        return 1;
+      },
+      {pick_corner(corner, 1.5, 1.5), dlm::key("0")});
+  EXPECT_EQ(o.event, 3);
+  EXPECT_FALSE(live(corner));
+  expect_line(h, {0, 0}, {20, 0});
+  EXPECT_MODEL_SOUND(model);
+}
+
+TEST_F(CornerModifyCommand, ANewCornerPickedAfterAModificationIsNotUndoneWithTheOldData) {
+  fillet();
+  const ElementPointer text = store_reals(1000, 0, {0.0, 0.0, 1.0, 1.0, 0.0});
+  const auto wt = words(text);
+  // Modify, then pick an element that is no corner: the next wait admits no
+  // confirm, so the undo of the arc cannot reach the new element.
+  modify({pick_corner(corner, 1.5, 1.5), dlm::key("10"), pick_corner(text, 0, 0), dlm::end()});
+  ASSERT_FALSE(dlm::waits().empty());
+  EXPECT_EQ(dlm::waits().back().mask & 0xF, 0x1);
+  EXPECT_EQ(words(text), wt);
+  const auto a = reals(corner, 5);
+  EXPECT_NEAR(a[2], 10, 1e-9) << "the modification stays";
+  EXPECT_MODEL_SOUND(model);
+}
+
+// The rebuilder directly: a chamfer line through the corner itself has no
+// direction along its first neighbour.
+TEST_F(CornerModifyCommand, AChamferThroughTheCornerIsNoChamfer) {
+  const ElementPointer n1 = line(0, 0, 20, 0), n2 = line(0, 0, 0, 20);
+  const ElementPointer c = line(0, 0, 10, 10);
+  double nc[5], nf[5], ns[5];
+  for (double* a : {nc, nf, ns})
+    for (int k = 0; k < 5; ++k) a[k] = 7.0;
+  const int before = live_count();
+  EXPECT_EQ(C_fkcn1_modchm(&c, &n1, &n2, 5.0, kPi / 4, nc, nf, ns), 1);
+  for (const double* a : {nc, nf, ns})
+    for (int k = 0; k < 5; ++k) EXPECT_EQ(a[k], 7.0);
+  EXPECT_EQ(live_count(), before);
+  EXPECT_MODEL_SOUND(model);
+}
+
+TEST_F(CornerModifyCommand, TheChamferRebuilderLeavesTheModelAsItWas) {
+  chamfer_corner();
+  const auto wc = words(corner), wv = words(v), wh = words(h);
+  const int before = live_count();
+  double nc[5], nf[5], ns[5];
+  EXPECT_EQ(C_fkcn1_modchm(&corner, &h, &v, 5.0, kPi / 4, nc, nf, ns), 0);
+  EXPECT_EQ(live_count(), before);
+  EXPECT_EQ(words(corner), wc);
+  EXPECT_EQ(words(v), wv);
+  EXPECT_EQ(words(h), wh);
+  const std::vector<double> rec(nc, nc + 5);
+  auto a = at(rec, nc[3]), b = at(rec, nc[4]);
+  if (b < a) std::swap(a, b);
+  expect_point(a, 0, 5);
+  expect_point(b, 5, 0);
+}
+
+TEST_F(CornerModifyCommand, AModelThatCannotTakeTheConstructionLineGivesOneHundred) {
+  chamfer_corner();
+  qz::vmi1::fail_store(1);
+  double nc[5], nf[5], ns[5];
+  EXPECT_EQ(C_fkcn1_modchm(&corner, &h, &v, 5.0, kPi / 4, nc, nf, ns), 100);
+  qz::vmi1::fail_store(0);
+}
+
+}  // namespace
+}  // namespace qz::test
