@@ -438,6 +438,184 @@ QZ_API int C_osut_mkpath2(int mode, int volume, const char* directory, const cha
 QZ_API int C_osut_make_full_path(int volume, const char* unused, const char* directory, const char* name,
                                  char* out);
 
+/* ---- flut: drawing path names ----
+ * Place texts name a volume, group and user ("A:GRP1,USER01"), host
+ * directory texts a host and a directory ("SRV:D:\DATA", "SRV:/usr/dwg";
+ * without a host the local machine, "QZLOCAL"). A drawing name is 20
+ * characters that a group divides into up to eight fields (its field
+ * layout), typed as a comma-separated list. Nothing here is shown to the
+ * user; every function answers by its result. */
+#define QZ_FLUT_GROUP_MAX 4   /* group characters */
+#define QZ_FLUT_USER_MAX 6    /* user characters */
+#define QZ_FLUT_HOST_MAX 64   /* host characters of a host directory text */
+#define QZ_FLUT_DIR_MAX 255   /* directory characters */
+#define QZ_FLUT_FIELD_TEXT 28 /* room of a field list text: 27 characters and a zero */
+
+/* The field layout of a group: lengths[8] (those above 0 in use, adding up
+ * to 20) and codes[16] (two characters a field). Native volumes are
+ * answered by the privilege volume (QZFILE byte 10) when one is set;
+ * operating-system-directory volumes have the one field 20 "PN". Layouts
+ * are cached per answering volume and group (100 entries, the oldest
+ * dropped) until C_flut_ptnflds_term; a failed lookup caches nothing. 0; 20
+ * no such group; 60 the volume cannot be connected or its host reached; 90
+ * the lookup refused (login, privilege file, no counterpart login, null
+ * outputs). */
+QZ_API int C_flut_ptnflds(int volume, const char* group, int32_t lengths[8], char codes[16]);
+/* Empties the layout cache. 0. */
+QZ_API int C_flut_ptnflds_term(void);
+/* text (at most 27 characters, room for QZ_FLUT_FIELD_TEXT bytes): a field
+ * list of the group's layout becomes the 20-character name and a zero byte,
+ * written back into text. An empty field keeps the same field of current
+ * (20 characters, blank-padded); a text ending with ',' blanks the fields
+ * after its last comma; a text without a comma is field 0. 0; 1 no layout;
+ * 2 bad text (too long, more fields than the layout, a field too long, a
+ * layout that does not make 20). */
+QZ_API int C_flut_pnfnlex(int volume, const char* group, const char* current, char* text);
+/* token := the text before the first occurrence of delimiter (all of it
+ * without one; token needs room for it and a zero byte); its length. */
+QZ_API int C_flut_token(const char* text, const char* delimiter, char* token);
+/* text (QZ_FLUT_FIELD_TEXT bytes) := the fields of name (at most 20
+ * characters, blank-padded to 20) at their full widths, joined by ','. 0;
+ * 1 no layout; 2 name longer than 20. */
+QZ_API int C_flut_pnfndiv(int volume, const char* group, const char* name, char* text);
+/* A place text: [volume character ':'] group [',' user]. volume (2 bytes),
+ * group (5) and user (7) are zero-terminated, empty when not given. 0; 1
+ * more than one ':' or ','; 2 more than one character before ':'; 3 group
+ * longer than 4; 4 empty user after ',' or user longer than 6; 5 nothing
+ * given (a lone ':' or an empty text). */
+QZ_API int C_flut_exgrpusr(const char* text, char* volume, char* group, char* user);
+/* A host directory text: exactly one of '\' (drive form: "X:\dir" or
+ * "HOST:X:\dir") and '/' (slash form: "/dir" or "HOST:/dir"). host
+ * (QZ_FLUT_HOST_MAX + 1 bytes) and directory (QZ_FLUT_DIR_MAX + 1, cleaned
+ * by C_tool2_clndir). 0; 1 neither or both separators (or a null
+ * argument); 2 a '.' in the text; 3 a bad host or drive part (or a host
+ * longer than QZ_FLUT_HOST_MAX); otherwise the directory clean-up's
+ * result. */
+QZ_API int C_flut_exhstdir(const char* text, char* host, char* directory);
+/* A drawing name the user typed (length characters of text): at least one,
+ * none below 0x20 or a double-byte lead byte; on operating-system-directory
+ * volumes a valid file name (cut to 20), on the others a field list of the
+ * group's layout over current. name (21 bytes) := the name's own characters
+ * upper-cased, blank-filled to 20, and a zero byte. 0; 1 refused (also a
+ * name of blanks). */
+QZ_API int C_flut_chkpnfn(int length, const char* text, int volume, const char* group, const char* current,
+                          char* name);
+/* 0 a wildcard name ('*' or '?' among the length characters): name (length
+ * + 1 bytes) := the text, upper-cased but on operating-system-directory
+ * volumes, and a zero byte; 1 no wildcard name; 2 refused (the character
+ * checks of C_flut_chkpnfn). */
+QZ_API int C_flut_wildck(int length, const char* text, int volume, const char* group, char* name);
+/* A place text checked (upper-cased in place): the parts it leaves out take
+ * volume (a volume name, 2 bytes), group (5) and user (7), which receive the
+ * result. 0; 1 bad text, unknown volume or a volume that cannot be
+ * connected; 2 the user may not use the place. */
+QZ_API int C_flut_pathck(char* text, char* volume, char* group, char* user);
+/* The same for a host directory text: host (QZ_FLUT_HOST_MAX + 1 bytes) and
+ * directory (QZ_FLUT_DIR_MAX + 1); the volume is the host's
+ * operating-system-directory volume. */
+QZ_API int C_flut_pathck_os(const char* text, char* host, char* directory);
+/* path (QZ_DRM_PATH_MAX + 1 bytes) := the display path of a drawing: on an
+ * operating-system-directory volume C_osut_mkpath2 mode 1 (empty when that
+ * refuses); else the volume's display name, ':', group, ',', user (each up
+ * to its first blank) and, for a name, '/' (kind 1) or '\' and the name
+ * (up to 20 characters); cut to QZ_DRM_PATH_MAX. 0. */
+QZ_API int C_flut_get_path(int volume, const char* group, const char* user, const char* name, char* path);
+/* 1 for an operating-system-directory volume, else 0. */
+QZ_API int C_flut_getosqz(int volume);
+
+/* ---- flut: passwords and standard callbacks ----
+ * A drawing password is 8 bytes, upper case, blank-padded; a keyed text of
+ * 1 to 8 characters matches when, upper-cased and blank-filled to 8, it
+ * equals them. The password dialog (pop window 26, message block 25) asks
+ * until the keyed password matches (0) or the user presses the cancelling
+ * button (1); a wrong one shows message 14 and empties the field. No
+ * password, stored or keyed, is shown, reported or logged.
+ *
+ * The callbacks take the arguments of the life cycle (its callback
+ * protocol): call callbacks (mode, volume,
+ * group, user or directory, name, code, password field), file callbacks
+ * (mode, model, volume, group, user or directory, 21-byte name buffer, code
+ * or question flags, password field). Reports go to C_errut_dwgio_errut,
+ * kind 0 for calls and 3 for filing. */
+
+/* The password dialog for the drawing: 0 the keyed password matches stored
+ * (8 bytes); 1 cancelled, or the window cannot be made (message 32 shown,
+ * one wait for the acknowledgement). */
+QZ_API int C_flut_passwd(int volume, const char* group, const char* user, const char* name, const char* stored);
+/* Mode 1 reports code, 0. Mode 2 runs the password dialog and reports code
+ * when it ends by a match or the cancelling button: 0 match, 1 otherwise (a
+ * window that cannot be made, displayed or read answers 1 without a
+ * message). Mode 3: C_flut_jvovlcal's answer. Other modes: 0. */
+QZ_API int C_flut_call_cb(int mode, int volume, const char* group, const char* user, const char* name, int code,
+                          char* password);
+/* Mode 2 as C_flut_call_cb without any report; every other mode 0 at once. */
+QZ_API int C_flut_passwd_only_cb(int mode, int volume, const char* group, const char* user, const char* name,
+                                 int code, char* password);
+/* Mode 1 reports code, 0. Mode 0 (flags: 0x1 time stamps differ, 0x2 the
+ * stored drawing's password is not the model's): the duplicate-save
+ * dialog, then with 0x1 the time-stamp dialog, then with 0x2 the password
+ * dialog. 1 when a dialog was cancelled or the password not given, 0 as soon
+ * as a dialog changed the name in name (check again), else 2 (overwrite).
+ * Other modes: 0. */
+QZ_API int C_flut_file_cb(int mode, int model, int volume, const char* group, const char* user, char* name,
+                          int flags, char* password);
+/* For member and status-set filing: mode 1 as C_flut_file_cb; mode 0 shows
+ * no duplicate-save dialog: with 0x1 the time-stamp dialog, with 0x2 the
+ * password dialog, answered as in C_flut_file_cb (2 when neither flag is
+ * set, nothing shown). Other modes: 0. */
+QZ_API int C_flut_file_cb2(int mode, int model, int volume, const char* group, const char* user, char* name,
+                           int flags, char* password);
+/* The counterpart question (message 46 of block 25, style 20): 0 go on when
+ * the button code has bit 0x4, else 80. The arguments are not used. */
+QZ_API int C_flut_jvovlcal(int volume, const char* group, const char* user, const char* name);
+
+/* ---- flut: duplicate-save, time-stamp and rename dialogs ----
+ * Each dialog shows where the drawing is filed and its name divided into
+ * fields, and waits until a valid name is confirmed (the drawing is renamed
+ * at once, C_flut_utrenam) or the user cancels. Messages of the block that
+ * is current: 44 the window cannot be made, 45 not a valid drawing name, 8
+ * the drawing cannot be renamed. */
+
+/* The duplicate-save dialog (pop window 22). 0 a name was accepted: name
+ * (21 bytes) := the accepted name (unchanged when the shown name was
+ * confirmed); 80 cancelled or the window cannot be made. */
+QZ_API int C_flut_dupsave(int model, int volume, const char* group, const char* user, char* name);
+/* The time-stamp dialog (pop window 14): the same; the key-in field shows
+ * the current name again after every event that is no pop-up event. */
+QZ_API int C_flut_timestmp(int model, int volume, const char* group, const char* user, char* name);
+/* Renames the drawing of model (member 1: the model is a member of an
+ * overlay) to the place and name (20 characters): its drawing name, no
+ * password and no time stamp, marked changed; for flag 0 also its window's
+ * name, the drawing administration and, for an overlay drawing, the
+ * passwords and time stamps of every loaded member and the overlay's name.
+ * 0 renamed, or the window already names that drawing (nothing changed);
+ * 99 the flag does not fit the model; 400 another window shows a drawing of
+ * that name. */
+QZ_API int C_flut_utrenam(int member, int model, int volume, const char* group, const char* user,
+                          const char* name);
+
+/* ---- flut: file and directory windows ----
+ * Windows of their own over the local disk (directory listings, drive
+ * letters): hidden entries are never listed. Results 5 and 6: the window
+ * was left because a menu selection is pending (5) or the function ended
+ * (6). */
+
+/* Preview callback of the file window: (window 15, object 8, the full path
+ * of the selected file, or null to clear the preview); its result is not
+ * used. */
+typedef int (*QzPreviewCallback)(int window, int object, const char* path);
+/* The file window (pop window 15) from directory, listing the files that
+ * match pattern. 0 a file was confirmed, -2 confirmed with none selected
+ * (on both: pattern_out (513 bytes) := the pattern, path_out (QZ_DRM_PATH_MAX
+ * + 1) := directory "\" file); -1 cancelled; 5, 6. The preview button's
+ * state is kept for the next use. */
+QZ_API int C_flut_fsraster(const char* directory, const char* pattern, char* pattern_out, char* path_out,
+                           QzPreviewCallback preview);
+/* The directory window (pop window 16): 0 confirmed (directory_out
+ * (QZ_DRM_PATH_MAX + 1 bytes) := the current directory), -1 cancelled, 5,
+ * 6. */
+QZ_API int C_flut_fsaccess(const char* directory, char* directory_out);
+
 /* ---- uexit: user exits ----
  * A site names its own programs in a definition file (the path at QZFILE
  * byte 849): eight exits around drawing start, call and filing, the

@@ -16,10 +16,17 @@
 //
 // Readings fixed here (the host leaves them open):
 // - EventMask bits 0x1, 0x2, 0x4, 0x8 admit the events 1 pick, 2 indicate,
-//   3 key-in, 4 confirm; 0x40 admits 10 pop-up events; menu selections (5)
-//   and the end (6) are always admitted. 0x200000 (model full) admits nothing
-//   more, so alone it admits only those two; every other bit (such as
-//   0x20000 or 0x1000000) is ignored.
+//   3 key-in, 4 confirm; 0x40 admits 10 pop-up events, and so do 0x40000
+//   and 0x80000 (the modal waits of the drawing dialogs use 0x2c0000; no
+//   other wait sets either bit); menu selections (5) and the end (6) are
+//   always admitted. 0x200000 (model full) admits nothing more, so alone it
+//   admits only those two; every other bit (such as 0x20000 or 0x1000000)
+//   is ignored.
+// - A pop-up step names the window, the object, the event type (the result
+//   of DLM_pop_QryEventType) and the detail (its third output), the type
+//   when the step gives none; its entry is the picture picked in a picture
+//   menu or the row picked in a list, its text what was keyed into the
+//   object.
 // - The fourth out-value of DLM_attn_select is the script's value; by
 //   default it is the type of the second element (the element under the
 //   pick), 0 when there is none. Callers that read it as "1 when the second
@@ -160,6 +167,7 @@ struct Step {
   std::string text;             // key: the keyed text; popup: text keyed into the object
   bool cancelled = false;       // key: the user cancelled the key-in
   int a = 0, b = 0, c = 0, d = 0;  // menu: a column/menu, b item; popup: a window, b object, c type, d entry
+  std::optional<int> detail;    // popup: the event detail; default c, the type
   int line = 0;                 // line in the script file, 0 when built in code
 };
 using Script = std::vector<Step>;
@@ -178,6 +186,9 @@ Step confirm();
 Step menu(int column, int item);
 Step end();
 Step popup(int window, int object, int type, int entry = 0);
+// A pop-up event whose detail differs from its type ("detail 6 with event
+// type 10": a text entered in a key-in field), with the keyed text.
+Step popup_detail(int window, int object, int type, int detail, std::string text = {});
 
 // The EventCode a step answers (0 for moves and hovers).
 int event_of(StepKind kind);

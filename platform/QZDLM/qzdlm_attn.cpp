@@ -317,8 +317,9 @@ extern "C" int DLM_attn_attn(int mask, int* event) {
       case StepKind::popup:
         if (!qz::pop1::is_open(step.a)) {
           fault(where(step) + " is an event of pop-up window " + std::to_string(step.a) + ", which is not open");
-        } else if (!step.text.empty()) {
-          qz::pop1::detail::user_keyed(step.a, step.b, step.text);
+        } else {
+          if (!step.text.empty()) qz::pop1::detail::user_keyed(step.a, step.b, step.text);
+          if (step.d > 0) qz::pop1::detail::user_picked_row(step.a, step.b, step.d);
         }
         break;
       default:
@@ -544,6 +545,13 @@ Step popup(int window, int object, int type, int entry) {
   return s;
 }
 
+Step popup_detail(int window, int object, int type, int detail, std::string text) {
+  Step s = popup(window, object, type);
+  s.detail = detail;
+  s.text = std::move(text);
+  return s;
+}
+
 int event_of(StepKind kind) {
   switch (kind) {
     case StepKind::pick: return 1;
@@ -568,7 +576,7 @@ bool mask_admits(int mask, int event) {
     case 4: return (m & 0x8u) != 0;
     case 5:
     case 6: return true;
-    case 10: return (m & 0x40u) != 0;
+    case 10: return (m & (0x40u | 0x40000u | 0x80000u)) != 0;
     default: return false;
   }
 }

@@ -107,5 +107,6 @@ void reset() {
   reset_model_info();
   reset_window_base();
   reset_queues();
+  reset_draw_names();
 }
 }  // namespace qz::dwm

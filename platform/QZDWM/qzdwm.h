@@ -160,3 +160,40 @@ void set_queue(int model, const std::vector<WindowQueueEntry>& entries);
 // Forgets every queue (reset() does it too).
 void reset_queues();
 }  // namespace qz::dwm
+
+// ---- drawing names of models ----
+//
+// The manager knows the drawing a model's windows show by its window
+// drawing-name record (280 bytes): byte 0 volume id, bytes 1-4 group,
+// 5-259 user or directory, 260-279 drawing name, each text blank-padded
+// (DWM_mwh_MakeDrawName builds one). A model has a record once it was set
+// (DWM_mwh_SetDrawName, or qz::dwm::set_draw_name in tests); the
+// drawing-window layer sets it when it shows a drawing.
+extern "C" {
+typedef struct DwmDrawName {
+  char b[280];
+} DwmDrawName;
+// *record := the record of `model`. 0; 1 when the model has none (record
+// zeroed) or record is null. Recorded as "DWM_mwh_QueryDrawName model".
+int DWM_mwh_QueryDrawName(int model, DwmDrawName* record);
+// Builds a record in *work from the volume and the zero-terminated texts
+// (null: empty; group cut to 4, user to 255, name to 20 characters) and
+// returns work (null for a null work).
+const DwmDrawName* DWM_mwh_MakeDrawName(DwmDrawName* work, int volume, const char* group, const char* user,
+                                        const char* name);
+// Words 0-69 of the model-information record hold a drawing-name record,
+// word 70 a model: 1 when another model's windows show that drawing (an
+// equal record), else 0. Recorded as "DWM_mwh_CheckDrawName model".
+int DWM_mwh_CheckDrawName(DwmModelInfo record);
+// Gives `model` the record. 0; 1 for a null record. Recorded as
+// "DWM_mwh_SetDrawName model".
+int DWM_mwh_SetDrawName(int model, const DwmDrawName* record);
+}
+namespace qz::dwm {
+// Sets a model's record as DWM_mwh_MakeDrawName builds it (not recorded).
+void set_draw_name(int model, int volume, const char* group, const char* user, const char* name);
+// The 20-character drawing name of a model's record, empty when it has none.
+std::string draw_name(int model);
+// Forgets every record (reset() does it too).
+void reset_draw_names();
+}  // namespace qz::dwm

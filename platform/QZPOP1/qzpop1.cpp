@@ -22,8 +22,18 @@ using Key = std::pair<int, int>;  // (window, object) or (window, area)
 // Longest key-in text a field holds.
 constexpr std::size_t kMaxKeyin = 512;
 
+// The rows of one list object.
+struct List {
+  std::vector<std::string> rows;
+  int highlight = 0;  // 0 none
+  int position = 0;   // 0 none
+};
+
 struct Pop {
   std::set<int> open, fail_make, fail_display, fail_area;
+  std::map<Key, int> edit_flags;
+  std::map<int, int> focus;  // window -> object
+  std::map<Key, List> lists;
   std::map<Key, int> buttons, enabled, radio;
   std::map<Key, std::string> labels, keyins;
   std::map<Key, int> areas;  // -> model
@@ -73,6 +83,10 @@ extern "C" int DLM_pop_CloseWindow(int window) {
   for (auto it = pop().areas.begin(); it != pop().areas.end();) {
     it = it->first.first == window ? pop().areas.erase(it) : std::next(it);
   }
+  for (auto it = pop().lists.begin(); it != pop().lists.end();) {
+    it = it->first.first == window ? pop().lists.erase(it) : std::next(it);
+  }
+  pop().focus.erase(window);
   return 0;
 }
 extern "C" int DLM_pop_QryWindowOpen(int window) {
@@ -87,19 +101,19 @@ extern "C" int DLM_pop_SetWindowMode(int window, int mode) {
   record("DLM_pop_SetWindowMode", {window, mode});
   return 0;
 }
-extern "C" int DLM_pop_QryEventType(int* window, int* object, int* type) {
+extern "C" int DLM_pop_QryEventType(int* window, int* object, int* detail) {
   record("DLM_pop_QryEventType", {});
   const qz::dlm::Step* s = popup_step();
   if (s == nullptr) {
     fault("DLM_pop_QryEventType called, but the last action was no pop-up event");
     if (window != nullptr) *window = 0;
     if (object != nullptr) *object = 0;
-    if (type != nullptr) *type = 0;
+    if (detail != nullptr) *detail = 0;
     return 0;
   }
   if (window != nullptr) *window = s->a;
   if (object != nullptr) *object = s->b;
-  if (type != nullptr) *type = s->c;
+  if (detail != nullptr) *detail = s->detail.value_or(s->c);
   return s->c;
 }
 extern "C" int DLM_pop_SetButtonFlag(int window, int object, int flag) {
@@ -163,7 +177,89 @@ extern "C" int DLM_pop_GetKeyinValue(int window, int object, double* value) {
 }
 extern "C" int DLM_pop_SetKeyinEditFlag(int window, int object, int flag) {
   record("DLM_pop_SetKeyinEditFlag", {window, object, flag});
+  pop().edit_flags[{window, object}] = flag;
   return 0;
+}
+extern "C" int DLM_pop_SetFocus(int window, int object) {
+  record("DLM_pop_SetFocus", {window, object});
+  if (!qz::pop1::is_open(window)) return 1;
+  pop().focus[window] = object;
+  return 0;
+}
+extern "C" int DLM_pop_AddListItem(int window, int list, int where, const char* text, int flag, int* status) {
+  record("DLM_pop_AddListItem", {window, list, where, flag}, text_of(text));
+  int r = 1;
+  if (qz::pop1::is_open(window)) {
+    pop().lists[{window, list}].rows.push_back(text_of(text));
+    r = 0;
+  }
+  if (status != nullptr) *status = r;
+  return r;
+}
+extern "C" int DLM_pop_DelListItem(int window, int list, int row, int* status) {
+  record("DLM_pop_DelListItem", {window, list, row});
+  int r = 1;
+  if (qz::pop1::is_open(window)) {
+    List& l = pop().lists[{window, list}];
+    if (row == 0) {
+      l = List{};
+      r = 0;
+    } else if (row >= 1 && static_cast<std::size_t>(row) <= l.rows.size()) {
+      l.rows.erase(l.rows.begin() + (row - 1));
+      l.highlight = 0;
+      l.position = 0;
+      r = 0;
+    }
+  }
+  if (status != nullptr) *status = r;
+  return r;
+}
+extern "C" int DLM_pop_SetListPosition(int window, int list, int mode, const char* text, int* row) {
+  record("DLM_pop_SetListPosition", {window, list, mode}, text_of(text));
+  List& l = pop().lists[{window, list}];
+  l.position = 0;
+  const std::string wanted = text_of(text);
+  for (std::size_t i = 0; i < l.rows.size(); ++i) {
+    if (l.rows[i] == wanted) {
+      l.position = static_cast<int>(i) + 1;
+      break;
+    }
+  }
+  if (row != nullptr) *row = l.position;
+  return l.position != 0 ? 0 : 1;
+}
+extern "C" int DLM_pop_SetListHighlight(int window, int list, int mode, int* row) {
+  record("DLM_pop_SetListHighlight", {window, list, mode, row != nullptr ? *row : 0});
+  List& l = pop().lists[{window, list}];
+  int wanted = 0;
+  if (mode == 1) {
+    wanted = row != nullptr ? *row : 0;
+  } else if (mode == 2) {
+    wanted = l.position;
+    if (row != nullptr) *row = wanted;
+  } else if (mode == 0) {
+    l.highlight = 0;
+    return 0;
+  }
+  if (wanted < 1 || static_cast<std::size_t>(wanted) > l.rows.size()) return 1;
+  l.highlight = wanted;
+  return 0;
+}
+extern "C" int DLM_pop_GetListHighlightPos(int window, int list, int* row) {
+  record("DLM_pop_GetListHighlightPos", {window, list});
+  if (row != nullptr) *row = qz::pop1::list_highlight(window, list);
+  return 0;
+}
+extern "C" int DLM_pop_GetListItem(int window, int list, int row, char* buffer) {
+  record("DLM_pop_GetListItem", {window, list, row});
+  const std::vector<std::string> rows = qz::pop1::list_rows(window, list);
+  const bool found = row >= 1 && static_cast<std::size_t>(row) <= rows.size();
+  if (buffer != nullptr) {
+    const std::string t = found ? rows[static_cast<std::size_t>(row) - 1] : std::string();
+    std::memcpy(buffer, t.data(), t.size());
+    buffer[t.size()] = '\0';
+  }
+  return found ? 0 : 1;
 }
 extern "C" int DLM_pop_SetObjectEvent(int window, int object, int event) {
   record("DLM_pop_SetObjectEvent", {window, object, event});
@@ -248,6 +344,22 @@ std::string keyin_text(int window, int object) {
   auto it = pop().keyins.find({window, object});
   return it == pop().keyins.end() ? std::string() : it->second;
 }
+int keyin_edit_flag(int window, int object) {
+  auto it = pop().edit_flags.find({window, object});
+  return it == pop().edit_flags.end() ? -1 : it->second;
+}
+int focus(int window) {
+  auto it = pop().focus.find(window);
+  return it == pop().focus.end() ? 0 : it->second;
+}
+std::vector<std::string> list_rows(int window, int list) {
+  auto it = pop().lists.find({window, list});
+  return it == pop().lists.end() ? std::vector<std::string>{} : it->second.rows;
+}
+int list_highlight(int window, int list) {
+  auto it = pop().lists.find({window, list});
+  return it == pop().lists.end() ? 0 : it->second.highlight;
+}
 void set_keyin_text(int window, int object, std::string text) {
   if (text.size() > kMaxKeyin) text.resize(kMaxKeyin);
   pop().keyins[{window, object}] = std::move(text);
@@ -268,6 +380,16 @@ void reset() { pop() = Pop{}; }
 
 namespace detail {
 void user_keyed(int window, int object, const std::string& text) { set_keyin_text(window, object, text); }
+void user_picked_row(int window, int object, int row) {
+  auto it = pop().lists.find({window, object});
+  if (it == pop().lists.end()) return;
+  if (static_cast<std::size_t>(row) > it->second.rows.size()) {
+    fault("row " + std::to_string(row) + " picked in list " + std::to_string(object) + " of window " +
+          std::to_string(window) + ", which holds " + std::to_string(it->second.rows.size()) + " rows");
+    return;
+  }
+  it->second.highlight = row;
+}
 }  // namespace detail
 
 }  // namespace qz::pop1

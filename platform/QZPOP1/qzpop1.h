@@ -7,9 +7,14 @@
 // side comes from the dialogue script: a popup step (window, object, type,
 // entry, text) is what DLM_pop_QryEventType answers, its text is keyed into
 // that object's key-in field, and its entry is the picture picked in a
-// picture menu (object = picture area). A pop-up event for a window that is
-// not open is a fault of the script or the caller. Every call is recorded in
-// the dialogue stand-in's call log.
+// picture menu (object = picture area) or the row picked in a list (the
+// row becomes the list's highlighted row). A pop-up event for a window that
+// is not open is a fault of the script or the caller. Every call is
+// recorded in the dialogue stand-in's call log.
+//
+// Lists: an object of a window may hold rows of text (1 to n), a
+// highlighted row (0 none) and a position (the row a search found, 0
+// none). Closing the window forgets them.
 //
 // Workload: a handful of windows per test; everything in memory until
 // qz::dlm::reset(), which also resets this library.
@@ -29,9 +34,10 @@ int DLM_pop_CloseWindow(int window);     // 0, also when not open
 int DLM_pop_QryWindowOpen(int window);   // 1 open, 0 not
 int DLM_pop_AllWindowDisplay(int flag);  // shows (1) or hides (0) all windows; 0
 int DLM_pop_SetWindowMode(int window, int mode);  // 0
-// After event 10: the window, object and event type of the pop-up event;
-// result the event type, 0 when the last action was no pop-up event.
-int DLM_pop_QryEventType(int* window, int* object, int* type);
+// After event 10: the window, the object and the detail of the pop-up event
+// (the step's detail, else its type); result the event type, 0 when the
+// last action was no pop-up event.
+int DLM_pop_QryEventType(int* window, int* object, int* detail);
 int DLM_pop_SetButtonFlag(int window, int object, int flag);  // 0
 int DLM_pop_GetButtonFlag(int window, int object);            // the flag, 0 never set
 // The object number of the button that is on in a radio group, as the test
@@ -45,7 +51,29 @@ int DLM_pop_GetKeyinText(int window, int object, char* buffer);
 int DLM_pop_SetKeyinValue(int window, int object, double value, int width, int decimals);  // 0
 // The field's value; 1 when its text is no number.
 int DLM_pop_GetKeyinValue(int window, int object, double* value);
-int DLM_pop_SetKeyinEditFlag(int window, int object, int flag);  // 0
+int DLM_pop_SetKeyinEditFlag(int window, int object, int flag);  // 0 (the flag is kept)
+// Moves the input focus to an object. 0; 1 when the window is not open.
+int DLM_pop_SetFocus(int window, int object);
+// ---- lists ----
+// Adds `text` (read up to its zero byte, at most 512 bytes) as the last row
+// of the list; `where` and `flag` are recorded only. *status := 0; 1 when the
+// window is not open (nothing added). Result the status.
+int DLM_pop_AddListItem(int window, int list, int where, const char* text, int flag, int* status);
+// Deletes row `row` of the list, every row for row 0 (highlight and position
+// cleared). *status := 0; 1 no such row or window. Result the status.
+int DLM_pop_DelListItem(int window, int list, int row, int* status);
+// Positions the list on the first row whose text equals `text` (mode 0; the
+// mode is recorded only). *row := that row, 0 none. 0 found; 1 not found.
+int DLM_pop_SetListPosition(int window, int list, int mode, const char* text, int* row);
+// Highlights a row: mode 1 the row *row, mode 2 the row the list is
+// positioned on (*row := it), mode 0 none. 0; 1 no such row (highlight
+// unchanged).
+int DLM_pop_SetListHighlight(int window, int list, int mode, int* row);
+// *row := the highlighted row, 0 none. 0.
+int DLM_pop_GetListHighlightPos(int window, int list, int* row);
+// The text of row `row` into buffer (at most 512 bytes and a zero byte;
+// empty for no such row). 0; 1 no such row.
+int DLM_pop_GetListItem(int window, int list, int row, char* buffer);
 int DLM_pop_SetObjectEvent(int window, int object, int event);   // 0
 // Drawing into a window's area: (window, area) before, (0, 0) after. 0; 1
 // when the window is not open.
@@ -69,6 +97,13 @@ int button_flag(int window, int object);
 bool enabled(int window, int object);  // true unless set to 0
 std::string label(int window, int object);
 std::string keyin_text(int window, int object);
+// The edit flag last set for a key-in field, -1 never set.
+int keyin_edit_flag(int window, int object);
+// The object holding the focus of a window, 0 none.
+int focus(int window);
+// The rows of a list and its highlighted row (0 none).
+std::vector<std::string> list_rows(int window, int list);
+int list_highlight(int window, int list);
 // Test settings.
 void set_keyin_text(int window, int object, std::string text);
 void set_radio(int window, int group, int object);
@@ -85,6 +120,10 @@ void reset();
 namespace detail {
 // The user keyed `text` into an object (a popup step's text).
 void user_keyed(int window, int object, const std::string& text);
+// The user picked row `row` of a list object (a popup step's entry); no
+// effect on an object that holds no list; a fault for a row it does not
+// hold.
+void user_picked_row(int window, int object, int row);
 }  // namespace detail
 
 }  // namespace qz::pop1

@@ -51,6 +51,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "qztypes.h"
 
@@ -293,3 +295,39 @@ extern "C" {
 // and day 0) for a text that is not five digits or a day outside the year.
 int C_tool2_drmday(const char* text, int* month, int* day);
 }
+
+// ---- drawing texts ----
+// Rules of this stand-in:
+//  - C_tool2_drmupp(text, length, out, &status) copies the first `length`
+//    bytes of text into out upper-cased (ASCII a-z become A-Z; the byte after
+//    a double-byte lead byte, 0x81-0x9F or 0xE0-0xFC, is copied unchanged)
+//    and writes no terminator; text and out may be the same buffer. status 0;
+//    2 when a zero byte comes before `length` bytes (the bytes before it
+//    copied, the rest of out untouched); 1 for a null argument or a negative
+//    length (nothing written). Every caller passes the length by value.
+//  - C_tool2_clndir(directory, out) cleans a directory text: blanks at both
+//    ends removed, a run of one separator ('\' or '/') kept as one, and a
+//    separator at the end dropped unless it ends the root ("X:\" or "/").
+//    out needs 256 bytes. 0; 1 for a null argument, an empty result, a
+//    control character (below 0x20 or 0x7F) or a result longer than 255
+//    characters (out then empty).
+extern "C" {
+void C_tool2_drmupp(const char* text, int length, char* out, int* status);
+int C_tool2_clndir(const char* directory, char* out);
+}
+
+// ---- drawing administration ----
+extern "C" {
+// Tells the drawing administration about a drawing of an overlay start or
+// call (kinds 1, 2, 4) or a rename (kind 3). Recorded (qz::ut2::adm_calls()
+// and the display log as "C_adm_acdrm kind volume"). 0.
+int C_adm_acdrm(int kind, int volume, const char* group, const char* user, const char* name);
+}
+namespace qz::ut2 {
+struct AdmCall {
+  int kind = 0, volume = 0;
+  std::string group, user, name;  // the texts as passed (up to 4, 255, 20 characters)
+};
+const std::vector<AdmCall>& adm_calls();
+void reset_adm();
+}  // namespace qz::ut2

@@ -48,6 +48,12 @@ void C_errut_mwherrut(int kind, int flag, int code);
 // Reports that a pop-up window could not be opened. Recorded as
 // "C_errut_pop_errut".
 void C_errut_pop_errut(void);
+// Reports the result `code` of a drawing operation (kind 0 call, 3 filing)
+// on the drawing volume, group, user, name; a and the two style codes b, c
+// are passed on. Recorded as "C_errut_dwgio_errut kind a b c volume code";
+// the texts are not recorded.
+void C_errut_dwgio_errut(int kind, int a, int b, int c, int volume, const char* group, const char* user,
+                         const char* name, int code);
 }
 
 // ---- warning queue ----

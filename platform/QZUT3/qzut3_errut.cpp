@@ -8,3 +8,8 @@ extern "C" void C_errut_mwherrut(int kind, int flag, int code) {
 }
 
 extern "C" void C_errut_pop_errut(void) { qz::display::record("C_errut_pop_errut", {}, nullptr); }
+
+extern "C" void C_errut_dwgio_errut(int kind, int a, int b, int c, int volume, const char* /*group*/,
+                                    const char* /*user*/, const char* /*name*/, int code) {
+  qz::display::record("C_errut_dwgio_errut", {kind, a, b, c, volume, code}, nullptr);
+}

@@ -95,6 +95,11 @@ class LineReader {
       if (w[k] == "entry") {
         if (k + 1 >= w.size() || !to_int(w[k + 1], step.d)) return "entry needs a whole number";
         k += 2;
+      } else if (w[k] == "detail") {
+        int detail = 0;
+        if (k + 1 >= w.size() || !to_int(w[k + 1], detail)) return "detail needs a whole number";
+        step.detail = detail;
+        k += 2;
       } else if (w[k] == "text") {
         step.text = rest(k + 1);
         return {};

@@ -12,7 +12,9 @@
 //   confirm
 //   menu COLUMN ITEM               a menu selection
 //   end                            the user ends the function
-//   popup WINDOW OBJECT TYPE [entry E] [text TEXT]
+//   popup WINDOW OBJECT TYPE [entry E] [detail D] [text TEXT]
+//                                  a pop-up event (E: picture or list row
+//                                  picked; D: the detail, default TYPE)
 //
 // The host program and the test harness both read scripts here, so that the
 // two never read them differently.

@@ -68,6 +68,7 @@ inline void reset_process_state() {
   qz::cvt::clear_model_type();
   qz_sysrt_use_real_time();
   qz::ut2::reset_ptrcv2();
+  qz::ut2::reset_adm();
   qz::in::reset();
   qz::cvt::reset_v2dchk();
   qz::cvt::reset_set_max();

@@ -1,0 +1,32 @@
+// The listings and the directory walk shared by the file window and the
+// directory window (not exported).
+//
+// Workload: one listing per directory shown; a few hundred entries.
+#pragma once
+
+#include <string>
+
+namespace qz::drm {
+
+// Fills list `list` of window `window` with the regular files of directory
+// that are not hidden and match pattern; 1 when exactly one was listed.
+int list_files(int window, int list, const std::string& directory, const std::string& pattern);
+// Fills the list with the directories of directory that are not hidden,
+// with "." and ".." as the listing gives them. 0.
+int list_directories(int window, int list, const std::string& directory);
+// Fills the list with the drive letters of the drive table and highlights
+// `letter` (0: none). 0.
+int list_drives(int window, int list, char letter);
+// The drive letter of a directory text: its first character upper-cased
+// when the second is ':', else 0.
+char drive_letter(const std::string& directory);
+// directory "\" name, the separator not doubled.
+std::string join(const std::string& directory, const std::string& name);
+// The directory after picking `name` in its directory list: "." and ""
+// change nothing, ".." goes up one level (never above the drive root), any
+// other name goes down. A text left ending in ':' gets its "\".
+std::string step_into(std::string directory, const std::string& name);
+// A text into an output buffer of room + 1 bytes, cut to room.
+void give(char* out, std::size_t room, const std::string& text);
+
+}  // namespace qz::drm
