@@ -320,6 +320,7 @@ extern "C" int DLM_attn_attn(int mask, int* event) {
         } else {
           if (!step.text.empty()) qz::pop1::detail::user_keyed(step.a, step.b, step.text);
           if (step.d > 0) qz::pop1::detail::user_picked_row(step.a, step.b, step.d);
+          qz::pop1::detail::user_clicked(step.a, step.b);
         }
         break;
       default:

@@ -32,6 +32,7 @@ struct List {
 struct Pop {
   std::set<int> open, fail_make, fail_display, fail_area;
   std::map<Key, int> edit_flags;
+  std::set<Key> check_buttons;
   std::map<int, int> focus;  // window -> object
   std::map<Key, List> lists;
   std::map<Key, int> buttons, enabled, radio;
@@ -85,6 +86,9 @@ extern "C" int DLM_pop_CloseWindow(int window) {
   }
   for (auto it = pop().lists.begin(); it != pop().lists.end();) {
     it = it->first.first == window ? pop().lists.erase(it) : std::next(it);
+  }
+  for (auto it = pop().edit_flags.begin(); it != pop().edit_flags.end();) {
+    it = it->first.first == window ? pop().edit_flags.erase(it) : std::next(it);
   }
   pop().focus.erase(window);
   return 0;
@@ -365,6 +369,7 @@ void set_keyin_text(int window, int object, std::string text) {
   pop().keyins[{window, object}] = std::move(text);
 }
 void set_radio(int window, int group, int object) { pop().radio[{window, group}] = object; }
+void set_check_button(int window, int object) { pop().check_buttons.insert({window, object}); }
 void set_visual_entries(int window, int area, std::vector<ElementPointer> entries) {
   pop().pictures[{window, area}] = std::move(entries);
 }
@@ -380,6 +385,11 @@ void reset() { pop() = Pop{}; }
 
 namespace detail {
 void user_keyed(int window, int object, const std::string& text) { set_keyin_text(window, object, text); }
+void user_clicked(int window, int object) {
+  if (pop().check_buttons.count({window, object}) == 0) return;
+  int& flag = pop().buttons[{window, object}];
+  flag = flag != 0 ? 0 : 1;
+}
 void user_picked_row(int window, int object, int row) {
   auto it = pop().lists.find({window, object});
   if (it == pop().lists.end()) return;

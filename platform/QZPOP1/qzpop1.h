@@ -14,7 +14,7 @@
 //
 // Lists: an object of a window may hold rows of text (1 to n), a
 // highlighted row (0 none) and a position (the row a search found, 0
-// none). Closing the window forgets them.
+// none). Closing the window forgets them, its focus and its edit flags.
 //
 // Workload: a handful of windows per test; everything in memory until
 // qz::dlm::reset(), which also resets this library.
@@ -107,6 +107,9 @@ int list_highlight(int window, int list);
 // Test settings.
 void set_keyin_text(int window, int object, std::string text);
 void set_radio(int window, int group, int object);
+// Makes an object a check button: a pop-up step on it flips its button flag,
+// as the user's click does.
+void set_check_button(int window, int object);
 void set_visual_entries(int window, int area, std::vector<ElementPointer> entries);
 void fail_make(int window);     // the next DLM_pop_MakeWindow(window) fails
 void fail_display(int window);  // the next DLM_pop_DisplayWindow(window) fails
@@ -120,6 +123,8 @@ void reset();
 namespace detail {
 // The user keyed `text` into an object (a popup step's text).
 void user_keyed(int window, int object, const std::string& text);
+// The user clicked an object: a check button flips.
+void user_clicked(int window, int object);
 // The user picked row `row` of a list object (a popup step's entry); no
 // effect on an object that holds no list; a fault for a row it does not
 // hold.

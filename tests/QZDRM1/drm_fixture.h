@@ -41,6 +41,7 @@ inline void reset_drm_state() {
   C_drm_cfsext_os("");
   C_drm_chkprv1_term();
   C_drm_dirchk_term();
+  C_flut_ptnflds_term();
   C_flut_wildterm();
   C_flut_optterm();
   C_flut_optterm_os();

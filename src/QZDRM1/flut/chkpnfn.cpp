@@ -20,6 +20,10 @@ QZ_EXTERN_C QZ_API int C_flut_chkpnfn(int length, const char* text, int volume, 
     std::string upper(static_cast<std::size_t>(length), ' ');
     int status = 0;
     C_tool2_drmupp(text, length, upper.data(), &status);
+    // trailing blanks pad a 20-character name (a name shown for editing
+    // keeps them); they are no part of the file name
+    const std::size_t end = upper.find_last_not_of(' ');
+    upper.resize(end == std::string::npos ? 0 : end + 1);
     if (status != 0 || C_osut_ckname(upper.c_str()) != 0) return 1;
     typed.assign(text, static_cast<std::size_t>(std::min(length, kNameWidth)));
   } else {

@@ -34,7 +34,7 @@ QZ_EXTERN_C QZ_API int C_flut_exgrpusr(const char* text, char* volume, char* gro
   if (v.empty() && g.empty() && u.empty()) return 5;
   auto give = [](char* out, std::string_view s) {
     if (out == nullptr) return;
-    std::memcpy(out, s.data(), s.size());
+    if (!s.empty()) std::memcpy(out, s.data(), s.size());
     out[s.size()] = '\0';
   };
   give(volume, v);

@@ -17,8 +17,8 @@ QZ_EXTERN_C QZ_API int C_flut_fsaccess(const char* directory, char* directory_ou
   std::string current = directory == nullptr ? std::string() : directory;
   DLM_pop_MakeWindow(kWindow);
   DLM_pop_SetLabel(kWindow, kLabel, current.c_str());
-  qz::drm::list_directories(kWindow, kDirectories, current);
-  qz::drm::list_drives(kWindow, kDrives, qz::drm::drive_letter(current));
+  qz::drm::C_flut_dirname(kWindow, kDirectories, current);
+  qz::drm::C_flut_volume(kWindow, kDrives, qz::drm::C_flut_GetVol(current));
   DLM_pop_DisplayWindow(kWindow);
   int result = 0;
   while (true) {
@@ -60,7 +60,7 @@ QZ_EXTERN_C QZ_API int C_flut_fsaccess(const char* directory, char* directory_ou
     }
     current = changed;
     DLM_pop_SetLabel(kWindow, kLabel, current.c_str());
-    qz::drm::list_directories(kWindow, kDirectories, current);
+    qz::drm::C_flut_dirname(kWindow, kDirectories, current);
   }
   DLM_pop_CloseWindow(kWindow);
   return result;

@@ -52,8 +52,8 @@ struct FileWindow {
   }
   void changed_directory() {
     DLM_pop_SetLabel(kWindow, kLabel, directory.c_str());
-    qz::drm::list_directories(kWindow, kDirectories, directory);
-    select(qz::drm::list_files(kWindow, kFiles, directory, pattern), true);
+    qz::drm::C_flut_dirname(kWindow, kDirectories, directory);
+    select(qz::drm::C_flut_fname(kWindow, kFiles, directory, pattern), true);
   }
   std::string row_of(int list) const {
     int row = 0;
@@ -71,14 +71,14 @@ QZ_EXTERN_C QZ_API int C_flut_fsraster(const char* directory, const char* patter
   FileWindow w;
   w.directory = directory == nullptr ? std::string() : directory;
   w.pattern = pattern == nullptr ? std::string() : pattern;
-  w.letter = qz::drm::drive_letter(w.directory);
+  w.letter = qz::drm::C_flut_GetVol(w.directory);
   w.preview = preview;
   DLM_pop_MakeWindow(kWindow);
   DLM_pop_SetKeyinText(kWindow, kPattern, w.pattern.c_str());
-  const int one = qz::drm::list_files(kWindow, kFiles, w.directory, w.pattern);
+  const int one = qz::drm::C_flut_fname(kWindow, kFiles, w.directory, w.pattern);
   DLM_pop_SetLabel(kWindow, kLabel, w.directory.c_str());
-  qz::drm::list_directories(kWindow, kDirectories, w.directory);
-  qz::drm::list_drives(kWindow, kDrives, w.letter);
+  qz::drm::C_flut_dirname(kWindow, kDirectories, w.directory);
+  qz::drm::C_flut_volume(kWindow, kDrives, w.letter);
   DLM_pop_SetButtonFlag(kWindow, kPreviewButton, preview_flag);
   DLM_pop_SetEnabledFlag(kWindow, kConfirm, 0);
   DLM_pop_SetObjectEvent(kWindow, kPreview, 14);
@@ -111,7 +111,7 @@ QZ_EXTERN_C QZ_API int C_flut_fsraster(const char* directory, const char* patter
       std::array<char, 513> text{};
       DLM_pop_GetKeyinText(kWindow, kPattern, text.data());
       w.pattern = text.data();
-      w.select(qz::drm::list_files(kWindow, kFiles, w.directory, w.pattern), false);
+      w.select(qz::drm::C_flut_fname(kWindow, kFiles, w.directory, w.pattern), false);
     } else if (object == kFiles) {
       const std::string picked = w.row_of(kFiles);
       if (!picked.empty()) {

@@ -62,9 +62,14 @@ void report_code(int kind, int volume, const char* group, const char* user, cons
 }
 
 bool same_name(const char* a, const char* b) {
-  const std::string x = a == nullptr ? std::string() : std::string(a, strnlen(a, 20));
-  const std::string y = b == nullptr ? std::string() : std::string(b, strnlen(b, 20));
-  return x == y;
+  // names are blank-padded to 20: trailing blanks are no part of them
+  auto trimmed = [](const char* t) {
+    std::string s = t == nullptr ? std::string() : std::string(t, strnlen(t, 20));
+    const std::size_t end = s.find_last_not_of(' ');
+    s.resize(end == std::string::npos ? 0 : end + 1);
+    return s;
+  };
+  return trimmed(a) == trimmed(b);
 }
 
 int password_dialog(PasswordAsk ask, int volume, const char* group, const char* user, const char* name,

@@ -44,8 +44,8 @@ enum class NameDialog { duplicate_save, time_stamp };
 // The duplicate-save or time-stamp dialog (see C_flut_dupsave).
 int name_dialog(NameDialog kind, int model, int volume, const char* group, const char* user, char* name);
 
-// Whether the first 20 bytes of two names (each up to its zero byte) are
-// equal.
+// Whether two names (each up to its zero byte, at most 20 bytes) are equal
+// but for trailing blanks.
 bool same_name(const char* a, const char* b);
 
 }  // namespace qz::drm

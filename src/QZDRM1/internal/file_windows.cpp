@@ -40,19 +40,19 @@ int fill(int window, int list, const std::string& directory, int kind, Wanted wa
 
 }  // namespace
 
-int list_files(int window, int list, const std::string& directory, const std::string& pattern) {
+int C_flut_fname(int window, int list, const std::string& directory, const std::string& pattern) {
   const int n = fill(window, list, directory, 1, [&](const std::string& name) {
     return name != "." && name != ".." && IDM_idm1_wild_wildcard(name.c_str(), pattern.c_str()) == 0;
   });
   return n == 1 ? 1 : 0;
 }
 
-int list_directories(int window, int list, const std::string& directory) {
+int C_flut_dirname(int window, int list, const std::string& directory) {
   fill(window, list, directory, 2, [](const std::string&) { return true; });
   return 0;
 }
 
-int list_drives(int window, int list, char letter) {
+int C_flut_volume(int window, int list, char letter) {
   int x = 0;
   DLM_pop_DelListItem(window, list, 0, &x);
   const std::uint32_t drives = GetLogicalDrives();
@@ -68,7 +68,7 @@ int list_drives(int window, int list, char letter) {
   return 0;
 }
 
-char drive_letter(const std::string& directory) {
+char C_flut_GetVol(const std::string& directory) {
   if (directory.size() < 2 || directory[1] != ':') return 0;
   const char c = directory[0];
   return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;

@@ -10,16 +10,16 @@ namespace qz::drm {
 
 // Fills list `list` of window `window` with the regular files of directory
 // that are not hidden and match pattern; 1 when exactly one was listed.
-int list_files(int window, int list, const std::string& directory, const std::string& pattern);
+int C_flut_fname(int window, int list, const std::string& directory, const std::string& pattern);
 // Fills the list with the directories of directory that are not hidden,
 // with "." and ".." as the listing gives them. 0.
-int list_directories(int window, int list, const std::string& directory);
+int C_flut_dirname(int window, int list, const std::string& directory);
 // Fills the list with the drive letters of the drive table and highlights
 // `letter` (0: none). 0.
-int list_drives(int window, int list, char letter);
+int C_flut_volume(int window, int list, char letter);
 // The drive letter of a directory text: its first character upper-cased
 // when the second is ':', else 0.
-char drive_letter(const std::string& directory);
+char C_flut_GetVol(const std::string& directory);
 // directory "\" name, the separator not doubled.
 std::string join(const std::string& directory, const std::string& name);
 // The directory after picking `name` in its directory list: "." and ""

@@ -114,7 +114,8 @@ int name_dialog(NameDialog kind, int model, int volume, const char* group, const
     if ((detail == 6 && type == 10 && object == l.field) || (detail == 4 && object == l.confirm)) {
       std::array<char, 21> accepted{};
       if (id_keyin(l, model, at, accepted) == 0) {
-        std::memcpy(name, accepted.data(), accepted.size());
+        // the shown name kept: the caller's name stays as it was
+        if (!qz::drm::same_name(accepted.data(), name)) std::memcpy(name, accepted.data(), accepted.size());
         result = 0;
         break;
       }

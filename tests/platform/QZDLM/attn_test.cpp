@@ -33,6 +33,11 @@ TEST(DialogueMask, AdmitsEventsByBitAndIgnoresUnknownBits) {
       {0x20004a, {2, 4, 5, 6, 10}},
       {0x1000000 | 0x5, {1, 3, 5, 6}},
       {0x2000c, {3, 4, 5, 6}},
+      // the modal waits of the drawing dialogs
+      {0x2c0000, {5, 6, 10}},
+      {0x40000, {5, 6, 10}},
+      {0x80000, {5, 6, 10}},
+      {0x240000 | 0x1, {1, 5, 6, 10}},
   };
   for (const auto& c : cases) {
     std::vector<int> got;

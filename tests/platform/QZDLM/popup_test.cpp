@@ -178,3 +178,81 @@ TEST_F(Popup, MenuBarItemsKeepTheirState) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Popup, ListsRowsHighlightsAndPickedRows) {
+  DLM_pop_MakeWindow(15);
+  int st = -1;
+  for (const char* t : {"A", "C", "D"}) EXPECT_EQ(DLM_pop_AddListItem(15, 7, 1, t, 2, &st), 0);
+  EXPECT_EQ(qz::pop1::list_rows(15, 7), (std::vector<std::string>{"A", "C", "D"}));
+  int row = 0;
+  EXPECT_EQ(DLM_pop_SetListPosition(15, 7, 0, "C", &row), 0);
+  EXPECT_EQ(row, 2);
+  EXPECT_EQ(DLM_pop_SetListPosition(15, 7, 0, "Z", &row), 1);
+  EXPECT_EQ(row, 0);
+  DLM_pop_SetListPosition(15, 7, 0, "D", &row);
+  EXPECT_EQ(DLM_pop_SetListHighlight(15, 7, 2, &row), 0);
+  EXPECT_EQ(qz::pop1::list_highlight(15, 7), 3);
+  row = 9;
+  EXPECT_EQ(DLM_pop_SetListHighlight(15, 7, 1, &row), 1) << "no row 9";
+  EXPECT_EQ(qz::pop1::list_highlight(15, 7), 3);
+  char text[513];
+  EXPECT_EQ(DLM_pop_GetListItem(15, 7, 1, text), 0);
+  EXPECT_STREQ(text, "A");
+  EXPECT_EQ(DLM_pop_GetListItem(15, 7, 4, text), 1);
+  EXPECT_STREQ(text, "");
+  EXPECT_EQ(DLM_pop_DelListItem(15, 7, 2, &st), 0);
+  EXPECT_EQ(qz::pop1::list_rows(15, 7), (std::vector<std::string>{"A", "D"}));
+  EXPECT_EQ(DLM_pop_DelListItem(15, 7, 0, &st), 0);
+  EXPECT_TRUE(qz::pop1::list_rows(15, 7).empty());
+  EXPECT_EQ(DLM_pop_AddListItem(16, 7, 1, "A", 2, &st), 1) << "window 16 is not open";
+  EXPECT_EQ(st, 1);
+  // the user picks a row: the wait highlights it
+  DLM_pop_AddListItem(15, 2, 1, "one", 2, &st);
+  DLM_pop_AddListItem(15, 2, 1, "two", 2, &st);
+  set_script({popup(15, 2, 1, 2)});
+  int event = 0;
+  DLM_attn_attn(0x40, &event);
+  EXPECT_EQ(DLM_pop_GetListHighlightPos(15, 2, &row), 0);
+  EXPECT_EQ(row, 2);
+  DLM_pop_CloseWindow(15);
+  EXPECT_TRUE(qz::pop1::list_rows(15, 2).empty()) << "a closed window forgets its lists";
+  DLM_pop_MakeWindow(15);
+  DLM_pop_AddListItem(15, 2, 1, "one", 2, &st);
+  std::vector<std::string> seen;
+  qz::dlm::set_fault_handler([&](const std::string& f) { seen.push_back(f); });
+  set_script({popup(15, 2, 1, 5)});
+  DLM_attn_attn(0x40, &event);
+  EXPECT_EQ(seen.size(), 1u) << "row 5 of a one-row list";
+  qz::dlm::set_fault_handler({});
+}
+
+TEST_F(Popup, EventTypeAndDetailComeApart) {
+  DLM_pop_MakeWindow(26);
+  qz::pop1::set_check_button(26, 12);
+  set_script({popup_detail(26, 6, 10, 6, "abc"), popup(26, 7, 4), popup(26, 12, 4), popup(26, 12, 4)});
+  int event = 0, window = 0, object = 0, detail = 0;
+  DLM_attn_attn(0x2c0000, &event);
+  EXPECT_EQ(event, 10);
+  EXPECT_EQ(DLM_pop_QryEventType(&window, &object, &detail), 10);
+  EXPECT_EQ(detail, 6);
+  EXPECT_EQ(qz::pop1::keyin_text(26, 6), "abc");
+  DLM_attn_attn(0x2c0000, &event);
+  EXPECT_EQ(DLM_pop_QryEventType(&window, &object, &detail), 4);
+  EXPECT_EQ(detail, 4) << "the type when the step gives no detail";
+  // a check button flips at each click
+  DLM_attn_attn(0x40, &event);
+  EXPECT_EQ(DLM_pop_GetButtonFlag(26, 12), 1);
+  DLM_attn_attn(0x40, &event);
+  EXPECT_EQ(DLM_pop_GetButtonFlag(26, 12), 0);
+  EXPECT_EQ(DLM_pop_SetFocus(26, 6), 0);
+  EXPECT_EQ(qz::pop1::focus(26), 6);
+  EXPECT_EQ(DLM_pop_SetFocus(27, 6), 1);
+  DLM_pop_SetKeyinEditFlag(26, 6, 3);
+  EXPECT_EQ(qz::pop1::keyin_edit_flag(26, 6), 3);
+  DLM_pop_CloseWindow(26);
+  EXPECT_TRUE(faults().empty());
+}
+
+}  // namespace

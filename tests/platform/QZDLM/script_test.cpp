@@ -26,9 +26,10 @@ TEST(ScriptReader, ReadsEveryAction) {
       "confirm\n"
       "menu 1 14\n"
       "popup 25 11 1 entry 3 text *.DWG files\n"
-      "end\n");
+      "end\n"
+      "popup 26 6 10 detail 6 text abc\n");
   ASSERT_TRUE(r.ok()) << r.error_line << ": " << r.error;
-  ASSERT_EQ(r.script.size(), 11u);
+  ASSERT_EQ(r.script.size(), 12u);
   const auto& p = r.script[0];
   EXPECT_EQ(p.kind, StepKind::pick);
   EXPECT_EQ(p.line, 3);
@@ -58,6 +59,10 @@ TEST(ScriptReader, ReadsEveryAction) {
   EXPECT_EQ(r.script[9].d, 3);
   EXPECT_EQ(r.script[9].text, "*.DWG files");
   EXPECT_EQ(r.script[10].kind, StepKind::end);
+  EXPECT_FALSE(r.script[9].detail.has_value()) << "no detail: the type answers for it";
+  EXPECT_EQ(r.script[11].c, 10);
+  EXPECT_EQ(r.script[11].detail, 6);
+  EXPECT_EQ(r.script[11].text, "abc");
 }
 
 TEST(ScriptReader, DamagedLinesAreReportedWithTheirNumber) {
@@ -80,6 +85,7 @@ TEST(ScriptReader, DamagedLinesAreReportedWithTheirNumber) {
       {"\n\njump 3", 3, "unknown action"},
       {"popup 25 1", 1, "WINDOW OBJECT TYPE"},
       {"popup 25 1 2 entry", 1, "entry needs"},
+      {"popup 25 1 2 detail x", 1, "detail needs"},
       {std::string("key a\0b", 7), 1, "zero byte"},
       {"end\n" + std::string(qz::test::kMaxScriptLine + 1, 'x'), 2, "longer than"},
   };
