@@ -3,7 +3,6 @@
 //
 // Workload: once per run each; the volume walk is over a few dozen volumes.
 #include <array>
-#include <set>
 
 #include "QZDRM1/internal/conversion.h"
 #include "QZDRM1/internal/volumes.h"
@@ -17,14 +16,15 @@ QZ_EXTERN_C QZ_API int C_drmdf_dfinit(void) {
   if (DFIF_dfif_dflodfre(1) == 0 && DFIF_dfif_spawn(qz::drmdf::saved_port()) == 0) return 0;
   // The walk starts again after each removal; a volume the table will not
   // remove is passed over, so the walk ends.
-  std::set<int> kept;
+  std::array<bool, 256> kept{};  // by volume id (one byte)
   for (int v = IDM_idm_vvtbl_vvnext(0); v != 0;) {
-    if (qz::drm::counterpart_kind(IDM_idm_vvtbl_vvtype(v, 0)) && !kept.count(v)) {
+    const bool passed_over = v < 0 || v > 255 || kept[static_cast<std::size_t>(v)];
+    if (qz::drm::counterpart_kind(IDM_idm_vvtbl_vvtype(v, 0)) && !passed_over) {
       if (IDM_idm_vvtbl_vvdel(v) == 1) {
         v = IDM_idm_vvtbl_vvnext(0);
         continue;
       }
-      kept.insert(v);
+      kept[static_cast<std::size_t>(v)] = true;
     }
     v = IDM_idm_vvtbl_vvnext(v);
   }
