@@ -168,6 +168,9 @@ TEST_F(Passwords, ModesWithoutADialog) {
   EXPECT_EQ(C_flut_file_cb2(1, 1, kWin, "MECH", "ALICE", name, 130, pw), 0);
   EXPECT_EQ(C_flut_file_cb(2, 1, kWin, "MECH", "ALICE", name, 0, pw), 0);
   EXPECT_EQ(C_flut_file_cb2(3, 1, kWin, "MECH", "ALICE", name, 0, pw), 0);
+  // a question without a name buffer stops the filing instead of asking again
+  EXPECT_EQ(C_flut_file_cb(0, 1, kWin, "MECH", "ALICE", nullptr, 0, pw), 1);
+  EXPECT_EQ(C_flut_file_cb2(0, 1, kWin, "MECH", "ALICE", nullptr, 0x1, pw), 1);
   EXPECT_EQ(reports(), (std::vector<std::array<long long, 3>>{{0, kWin, 65}, {3, kWin, 120}, {3, kWin, 130}}));
   EXPECT_TRUE(calls().empty());  // nothing shown
 }

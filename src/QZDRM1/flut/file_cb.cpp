@@ -32,7 +32,8 @@ QZ_EXTERN_C QZ_API int C_flut_file_cb(int mode, int model, int volume, const cha
     qz::drm::report_code(3, volume, group, user, name, flags);
     return 0;
   }
-  if (mode != 0 || name == nullptr) return 0;
+  if (mode != 0) return 0;
+  if (name == nullptr) return 1;  // no name to ask about: stop rather than ask again
   std::array<char, 21> before{};
   std::memcpy(before.data(), name, strnlen(name, 20));
   if (C_flut_dupsave(model, volume, group, user, name) != 0) return 1;

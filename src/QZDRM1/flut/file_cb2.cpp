@@ -11,6 +11,7 @@ QZ_EXTERN_C QZ_API int C_flut_file_cb2(int mode, int model, int volume, const ch
     qz::drm::report_code(3, volume, group, user, name, flags);
     return 0;
   }
-  if (mode != 0 || name == nullptr) return 0;
+  if (mode != 0) return 0;
+  if (name == nullptr) return 1;  // no name to ask about: stop rather than ask again
   return qz::drm::later_questions(model, volume, group, user, name, flags, password);
 }
