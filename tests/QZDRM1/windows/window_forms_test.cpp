@@ -492,5 +492,31 @@ TEST_F(WindowForms, SavedScreenOfTheWindowCall) {
   close_and_back(m);
 }
 
+
+// 0x4 switches the model type around the life-cycle step: the switch back
+// (which gives window data back itself) comes before the page is made, and
+// also after a failed step; the forms without a page do not switch.
+TEST_F(WindowForms, ModelTypeSwitchAroundTheStep) {
+  auto between = [](const std::vector<std::string>& names, const std::string& from, const std::string& to) {
+    const auto a = std::find(names.begin(), names.end(), from);
+    const auto b = std::find(a, names.end(), to);
+    return static_cast<int>(std::count(a, b, std::string("DWM_mwh_RestoreData")));
+  };
+  int32_t m = 0;
+  ASSERT_EQ(run(F::call, 0x1 | 0x4, 0, &m), 0);
+  EXPECT_GT(between(manager_call_names(), "DWM_mwh_PostCall", "DWM_mwh_MakePage"), 0);
+  close_and_back(m);
+  ASSERT_EQ(run(F::call, 0x1, 0, &m), 0);
+  EXPECT_EQ(between(manager_call_names(), "DWM_mwh_PostCall", "DWM_mwh_MakePage"), 0);
+  close_and_back(m);
+  ASSERT_EQ(run(F::calut, 0x4, 0, &m), 0);
+  EXPECT_TRUE(lines("DWM_mwh_RestoreData").empty());
+  close_and_back(m);
+  // A failed call: the window model's data, then the switch back.
+  EXPECT_NE(run(F::calw, 0x4, 0, &m, nullptr, "NOSUCH"), 0);
+  EXPECT_GT(lines("DWM_mwh_RestoreData").size(), 1u);
+  EXPECT_EQ(lines("DWM_mwh_RestoreData").front(), "DWM_mwh_RestoreData " + n(window_model));
+}
+
 }  // namespace
 }  // namespace qz::test
