@@ -888,6 +888,138 @@ QZ_API void C_cmpat_drmflck(void);
  * its result, also in *status. */
 QZ_API int C_cmpat_drmfldlx(int32_t* status);
 
+/* ---- dwgut: drawings in the windows of the drawing-window manager ----
+ *
+ * The overlay-aware call and the forms that show a started or called
+ * drawing in a page of the drawing-window manager. Arguments: volume id,
+ * group, user or directory and drawing name as C_drm_flcall takes them;
+ * `options` the life-cycle options; `callback` a call callback. The out
+ * model is 0 after every failure (no model of the form is left open).
+ *
+ * Window options (the first argument of the forms), each read only by the
+ * forms named:
+ *   0x1   dwgcall, dwgcall2, dwgstart: use the window protocol; without it
+ *         the form is exactly C_drm_flcall or C_drm_flstart with the
+ *         caller's arguments (the overlay status untouched)
+ *   0x2   page and window call forms: re-select the axis view after the call
+ *   0x4   page and window forms: switch the model type around the step
+ *         (C_flut_stflopt_pre, C_flut_stflopt_post)
+ *   0x8   page and window call forms: C_drm_flcall instead of the
+ *         overlay-aware call
+ *   0x10  page and window forms: call kind 2 for the pre-call (else 1)
+ *   0x20  every form: no error report (C_errut_mwherrut, C_errut_pop_errut)
+ *   0x40  page and window call forms: life-cycle option 0x200000 added for
+ *         the overlay-aware call
+ *   0x80  window forms: FK flag 2 for the window map, 1 at every exit
+ *   0x200 dwgcalw: restore saved screen 1 of the called drawing
+ * Page forms: dwgcall, dwgcall2, dwgstart; window forms: dwgcalw, dwgstaw;
+ * dwgcalut and dwgstaut make no page. Results of the forms: 0; the code of
+ * the life-cycle step or of the overlay-aware call; 400 the pre-call
+ * refused with 103; 309 the page refused with 309; 200 any other failure of
+ * the window manager (pre-call, post-call, page, map). After a failure past
+ * the life-cycle step the drawing is closed again and the window data, and
+ * for the page and window forms the current and active models, are back as
+ * they were (a failed map gives the window data back only while the FK
+ * flag is 2). */
+
+/* Overlay-aware call: C_drm_flcall, then, for a drawing with attribute 'O',
+ * the overlay completion (C_ovut1_ovgetpar mode 1, or 2 with option
+ * 0x200000, plus 8 with 0x80000) and, when no member can be made active and
+ * option 0x400 is not set, the temporary member (C_ovut1_tempmem). A
+ * counterpart overlay drawing is first put to the callback in mode 3 (a
+ * null callback refuses): a non-zero answer closes it (80). *status: 3 no
+ * completion took place (call failed, no overlay, refused, or no overlay
+ * completion in this process); else the completion's result, 2 becoming 1
+ * when the temporary member was added. Results: the call's code; 80 refused,
+ * interrupted, or (without 0x400) no active member; else 0 with the model's
+ * changed mark cleared after a completion. After a completion the models
+ * current and active before the call are so again, unless option 0x80 is
+ * set and the status is neither 2 nor 80. A null status is allowed. */
+QZ_API int C_dwgut_dwgcal(int volume, const char* group, const char* user, const char* name, int options,
+                          QzCallCallback callback, int32_t* model, int32_t* status);
+/* C_dwgut_dwgcal with `member_callback` for the member calls of the
+ * completion. */
+QZ_API int C_dwgut_dwgcal2(int volume, const char* group, const char* user, const char* name, int options,
+                           QzCallCallback callback, QzCallCallback member_callback, int32_t* model,
+                           int32_t* status);
+/* Pre-call, C_dwgut_dwgcal, post-call; no page. Reports the result (400 or
+ * 200) of a failed pre-call and 200 for a failed post-call. */
+QZ_API int C_dwgut_dwgcalut(int window_options, int volume, const char* group, const char* user,
+                            const char* name, int options, QzCallCallback callback, int32_t* model,
+                            int32_t* status);
+/* Pre-call, C_drm_flstart, post-call; no page. Reports as dwgcalut. */
+QZ_API int C_dwgut_dwgstaut(int window_options, int volume, const char* group, const char* user,
+                            const char* name, int options, int32_t* model);
+/* With window option 0x1: pre-call, the call, post-call and a page; without
+ * it: C_drm_flcall alone. */
+QZ_API int C_dwgut_dwgcall(int window_options, int volume, const char* group, const char* user,
+                           const char* name, int options, QzCallCallback callback, int32_t* model,
+                           int32_t* status);
+/* C_dwgut_dwgcall with C_dwgut_dwgcal2 and its member callback. */
+QZ_API int C_dwgut_dwgcall2(int window_options, int volume, const char* group, const char* user,
+                            const char* name, int options, QzCallCallback callback,
+                            QzCallCallback member_callback, int32_t* model, int32_t* status);
+/* With window option 0x1: pre-call, C_drm_flstart (options + 0x200),
+ * post-call and a page; without it: C_drm_flstart alone. */
+QZ_API int C_dwgut_dwgstart(int window_options, int volume, const char* group, const char* user,
+                            const char* name, int options, int32_t* model);
+/* Pre-call, the call, post-call, a page and the window map; with 0x200
+ * saved screen 1 of a drawing with a work-station element is restored. */
+QZ_API int C_dwgut_dwgcalw(int window_options, int volume, const char* group, const char* user,
+                           const char* name, int options, QzCallCallback callback, int32_t* model,
+                           int32_t* status);
+/* Pre-call, C_drm_flstart (options + 0x200), post-call, a page and the
+ * window map. */
+QZ_API int C_dwgut_dwgstaw(int window_options, int volume, const char* group, const char* user,
+                           const char* name, int options, int32_t* model);
+/* Maps the window of a record the caller holds; a failed map with the FK
+ * flag at 2 gives back the window data of the record's model (word 70).
+ * The window manager's code. */
+QZ_API int C_dwgut_MapWindow(DwmModelInfo record);
+
+/* Closes a drawing of the drawing windows; the model current before is
+ * current again (unless it is the closed one). An overlay drawing (a model
+ * with a type-3200 model-header element) that the window manager holds has
+ * its members closed and the overlay tables initialised first, with its own
+ * window data in force; the window data in force before are given back
+ * after. A model the window manager holds no window for (104) is closed
+ * alone, its members and the overlay state untouched. A model that cannot
+ * be made current is left alone. Always 0. */
+QZ_API int C_dwgut_dwgclose(int model);
+/* As C_dwgut_dwgclose without the two checks: the model is always removed
+ * from the window manager and every overlay drawing has its members closed.
+ * Always 0. */
+QZ_API int C_dwgut_popclose(int model);
+/* As C_dwgut_dwgclose without the check of making current and without the
+ * overlay step; the window manager holds the model unless its query answers
+ * 106. Always 0. */
+QZ_API int C_dwgut_dwgclos2(int model);
+/* Close callback: (changed model, volume id, group, user or directory, each
+ * cut at its first blank, the 20-character drawing name with its blanks);
+ * 0 go on, 1 or 2 stop (31, 500), anything else stop (99). */
+typedef int (*QzCloseCallback)(int model, int volume, const char* group, const char* directory,
+                               const char* name);
+/* Closes a drawing after offering each changed drawing of it (the drawing,
+ * or an overlay drawing and its loaded members) to the callback (a null
+ * callback stops at the first, 99). 0 closed (an overlay with its members);
+ * 31, 500, 99 stopped: nothing closed, the overlay state untouched. The
+ * model current before is current again. The window manager is not told. */
+QZ_API int C_flut_dwgclose(int model, QzCloseCallback callback);
+/* C_flut_dwgclose, then the removal from the window manager (mode 1: FK
+ * flag 2 around it, 1 after). 11 stopped with 31 or 500, 4 stopped
+ * otherwise; 0 removed, 3 the manager answered 106, 4 another failure (the
+ * drawing closed in these three). */
+QZ_API int C_dwgut_dwgclose_fl(int mode, int model, QzCloseCallback callback);
+/* Starts the temporary drawing "TEMP" in the user's native drive, group and
+ * subgroup (life-cycle options 0x201) between a pre-call of kind 2 and a
+ * post-call, without a page; the window data in force before are given
+ * back. Only window option 0x20 is read. 0 and *model; 400, 200 from the
+ * window manager; the code of C_drm_flstart. */
+QZ_API int C_dwgut_tempdraw_start(int window_options, int32_t* model);
+/* Removes the temporary drawing from the window manager and closes its
+ * model (C_mltmi_miclos); the current model is left alone. Always 0. */
+QZ_API int C_dwgut_tempdraw_close(int model);
+
 QZ_END_DECLS
 
 #endif

@@ -166,6 +166,29 @@ QZ_API void C_ovut2_ovchkvu(int op, int* status);
  * parameters (C_qzprst(2, ...)) and draws the whole model. */
 QZ_API void C_ovut2_ovdisp(void);
 
+/* ---- ovut1: overlay completion at drawing call, temporary member ---- */
+
+/* Completes the call of an overlay drawing (the active model, just called):
+ * reads its stored member list, calls the shown members (with `callback`,
+ * a call callback of the drawing life cycle), picks the active member and
+ * writes the list back. Mode bits: 0x1 interactive (messages of block 23,
+ * interruption check on counterpart volumes), 0x4 choose no active member,
+ * 0x8 members called with life-cycle option 0x80000; the drawing calls use
+ * 1, 2 (1 without messages), 9 and 10. 0 complete, nothing changed; 1
+ * complete, something changed; 2 no member can be made active (not
+ * complete); 3 the member list cannot be read; 80 interrupted by the user
+ * (the overlay drawing closed and the overlay state cleared); any other
+ * value the code of writing the list back. */
+QZ_API int C_ovut1_ovgetpar(int mode, int volume, const char* group, const char* user,
+                            int (*callback)(int mode, int volume, const char* group, const char* user,
+                                            const char* name, int code, char* password));
+/* Adds the temporary member "TEMP" (a new, empty member drawing, started
+ * with life-cycle option 0x80000 when the mode has 0x8) in the first free
+ * slot or the slot of a member already named "TEMP", makes it active and
+ * completes the overlay; *active := the active member. 0 added; 1 not
+ * added: the overlay drawing is closed and the overlay tables initialised. */
+QZ_API int C_ovut1_tempmem(int mode, int* active);
+
 QZ_END_DECLS
 
 #endif

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "qzdwm.h"
+#include "dwm_internal.h"
 #include "qzssr.h"
 
 static_assert(sizeof(DwmDrawName) == 280 && sizeof(DwmDrawName) == 70 * sizeof(DwmModelInfo::w[0]),
@@ -84,3 +85,8 @@ std::string draw_name(int model) {
 void reset_draw_names() { names().clear(); }
 
 }  // namespace qz::dwm
+
+namespace qz::dwm::detail {
+void put_draw_name(int model, const DwmDrawName& record) { names()[model] = record; }
+void forget_draw_name(int model) { names().erase(model); }
+}  // namespace qz::dwm::detail

@@ -1,6 +1,7 @@
 // Drawing-window manager stand-in: a page table, recorded calls and injected
 // error codes.
 #include "qzdwm.h"
+#include "dwm_internal.h"
 
 #include <algorithm>
 #include <map>
@@ -81,6 +82,11 @@ void DWM_mwh_SetFKFlag(int flag) {
   g_fk_flag = flag;
 }
 
+int DWM_mwh_GetFKFlag(void) {
+  qz::display::record("DWM_mwh_GetFKFlag", {}, nullptr);
+  return g_fk_flag;
+}
+
 int DWM_mwh_TitleString(int model) {
   qz::display::record("DWM_mwh_TitleString", {model}, nullptr);
   auto it = g_fail.find("DWM_mwh_TitleString");
@@ -93,6 +99,20 @@ int DWM_mwh_TitleString(int model) {
 }
 
 }  // extern "C"
+
+namespace qz::dwm::detail {
+bool take_injected(const char* name, int& code) {
+  auto it = g_fail.find(name);
+  if (it == g_fail.end()) return false;
+  code = it->second;
+  g_fail.erase(it);
+  return true;
+}
+void drop_pages(int model) {
+  std::erase_if(g_pages, [model](const std::pair<int, int>& p) { return p.first == model; });
+  if (g_active.first == model) g_active = {0, 0};
+}
+}  // namespace qz::dwm::detail
 
 namespace qz::dwm {
 std::vector<std::pair<int, int>> pages() { return g_pages; }
@@ -108,5 +128,6 @@ void reset() {
   reset_window_base();
   reset_queues();
   reset_draw_names();
+  reset_models();
 }
 }  // namespace qz::dwm

@@ -126,8 +126,9 @@ void reset_window_base();
 
 // ---- window data of a model ----
 extern "C" {
-// Gives the window manager back the window data kept for model `model`
-// (the stand-in keeps none). Recorded in the display log as
+// Gives the window manager back the window data kept for model `model`:
+// they come into force (see "models of the drawing windows" below; nothing
+// changes when the model has none). Recorded in the display log as
 // "DWM_mwh_RestoreData model". 0.
 int DWM_mwh_RestoreData(int model);
 }
@@ -196,4 +197,72 @@ void set_draw_name(int model, int volume, const char* group, const char* user, c
 std::string draw_name(int model);
 // Forgets every record (reset() does it too).
 void reset_draw_names();
+}  // namespace qz::dwm
+
+// ---- models of the drawing windows ----
+//
+// The manager holds a model once its call was announced (DWM_mwh_PreCall)
+// and completed (DWM_mwh_PostCall with the model in word 70), until
+// DWM_mwh_DeleteModel removes it. Each held model has its window data: a
+// model-information record (the post-call's, then what was in force when
+// the data of another model came into force). The window data in force are
+// the current window's record (DWM_mwh_QueryModelInfo); bringing a model's
+// data into force keeps those that were in force for their own model (word
+// 70, when it is not 0). Every call is recorded in the display log; each
+// answers a code injected with fail_next instead (nothing done), which is
+// how tests script the refusals 103 (pre-call), 104 (query), 106 (removal)
+// and 309 (page).
+extern "C" {
+// The window data of `model` into *record. 0 when the manager holds the
+// model; 104 when it holds no window for it (record zeroed); 1 for a null
+// record. Recorded as "DWM_mwh_QueryModelInfo2 model".
+int DWM_mwh_QueryModelInfo2(int model, DwmModelInfo* record);
+// Announces the call of the drawing named by words 0-69 (call kind word
+// 71). 0. Recorded as "DWM_mwh_PreCall model kind" (words 70 and 71).
+int DWM_mwh_PreCall(DwmModelInfo record);
+// Completes the announced call: the model of word 70 (open in the table of
+// open models) becomes held with this record as its window data, which come
+// into force, and its drawing name becomes words 0-69. 0; 1 without an
+// announced call or for a model that is not open (nothing done). Recorded
+// as "DWM_mwh_PostCall model kind overlay page" (words 70, 71, 72, 74).
+int DWM_mwh_PostCall(DwmModelInfo record);
+// Maps the held model of word 70 into the current window: the record
+// becomes its window data and comes into force. 0; 1 when the model is not
+// held. Recorded as "DWM_mwh_MapWindow model page".
+int DWM_mwh_MapWindow(DwmModelInfo record);
+// Removes the model of word 70: its window data, drawing name and pages
+// are forgotten, and a window showing it shows no model (words 0-74 zero,
+// the window words kept). 0; 106 when the manager does not hold the model.
+// Recorded as "DWM_mwh_DeleteModel model".
+int DWM_mwh_DeleteModel(DwmModelInfo record);
+// Keeps the window data of `model`: the data in force when they are the
+// model's. 0; 1 when the model has no window data. Recorded as
+// "DWM_mwh_SaveData model".
+int DWM_mwh_SaveData(int model);
+// The function-key flag last set (0 before any). Recorded as
+// "DWM_mwh_GetFKFlag".
+int DWM_mwh_GetFKFlag(void);
+}
+namespace qz::dwm {
+// True while the manager holds `model`; the held models in ascending order.
+bool holds(int model);
+std::vector<int> held_models();
+// The window data of a model (a start record with word 70 = model when it
+// has none; `known` tells which).
+DwmModelInfo window_data(int model, bool* known = nullptr);
+// The record of the last pre-call, and whether it still waits for its
+// post-call.
+DwmModelInfo last_precall();
+bool precall_pending();
+// The models mapped into windows since the last reset, in order.
+std::vector<int> mapped_models();
+// Makes the manager hold `model` with `record` as its window data, as a
+// completed call leaves it (not recorded; the data in force do not change).
+void hold(int model, const DwmModelInfo& record);
+// Brings the window data of `model` into force (DWM_mwh_RestoreData does
+// this after recording the call); nothing when the model has none.
+void give_back(int model);
+// Forgets the held models, their window data, the pre-call and the maps
+// (reset() does it too).
+void reset_models();
 }  // namespace qz::dwm

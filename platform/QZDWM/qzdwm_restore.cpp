@@ -5,5 +5,6 @@
 
 extern "C" int DWM_mwh_RestoreData(int model) {
   qz::display::record("DWM_mwh_RestoreData", {model}, nullptr);
+  qz::dwm::give_back(model);
   return 0;
 }

@@ -1,0 +1,16 @@
+// Drawing call into a page of the drawing-window manager with a callback
+// of its own for the overlay members, or the plain life-cycle call without
+// window option 0x1.
+//
+// Workload: once per drawing called.
+#include "QZDRM1/internal/drawing_windows.h"
+#include "qzdrm1.h"
+
+QZ_EXTERN_C QZ_API int C_dwgut_dwgcall2(int window_options, int volume, const char* group, const char* user,
+                                        const char* name, int options, QzCallCallback callback,
+                                        QzCallCallback member_callback, int32_t* model, int32_t* status) {
+  using namespace qz::drm::windows;
+  if ((window_options & kWindowProtocol) == 0) return C_drm_flcall(volume, group, user, name, options, callback, model);
+  Request q{window_options, volume, group, user, name, options, callback, member_callback, model, status};
+  return run_form(Form::call2_page, q);
+}

@@ -1,0 +1,29 @@
+// The overlay-aware call in a process without the overlay completion: an
+// overlay drawing is called as a plain drawing, with status 3 (no
+// completion took place). The test stands aside once a loaded library
+// provides the completion.
+#include <gtest/gtest.h>
+
+#include "QZDRM1/life_fixture.h"
+#include "qzovl.h"
+
+#pragma weak C_ovut1_ovgetpar
+
+namespace qz::test {
+namespace {
+
+class OverlayCallAlone : public LifeFixture {};
+
+TEST_F(OverlayCallAlone, AnOverlayDrawingIsCalledAsAPlainOne) {
+  if (&C_ovut1_ovgetpar != nullptr) GTEST_SKIP() << "the overlay completion is loaded";
+  store("OVL1", drawing_spec(0.0, '1', "", 'O'));
+  int32_t m = 0, status = -1;
+  ASSERT_EQ(C_dwgut_dwgcal(kWin, "MECH", "ALICE", "OVL1", 0, call_callback, &m, &status), 0);
+  EXPECT_EQ(status, 3);
+  EXPECT_TRUE(qz::mlt::is_open(m));
+  EXPECT_EQ(MD.current(), m) << "as the life-cycle call left it";
+  C_drm_flclose(m);
+}
+
+}  // namespace
+}  // namespace qz::test
