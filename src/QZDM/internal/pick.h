@@ -15,9 +15,6 @@
 #include "qztypes.h"
 #include "qzvmi1.h"
 
-// The edit menu of a new dimension (its own module).
-extern "C" void C_fkdm1_dmedit(int mode, ElementPointer* set, int* event);
-
 namespace qz::dm {
 
 // One pick of the last event 1.
