@@ -11,13 +11,14 @@ namespace {
 
 void show_all(int, int* event) { C_fkdm2_dmsho(1, event); }
 void unshow_all(int, int* event) { C_fkdm2_dmsho(0, event); }
+void horizontal_vertical(int item, int* event) { C_fkdm1_dmhzvt(item, event); }
 void angle(int, int* event) { C_fkdm1_dmangl(event); }
 void curve(int, int* event) { C_fkdm1_dmcurv(event); }
 void chamfer(int, int* event) { C_fkdm1_dmcham(event); }
 
 constexpr std::array<MenuItem, 15> kItems{{
-    {1, nullptr},          // horizontal
-    {2, nullptr},          // vertical
+    {1, &horizontal_vertical},  // horizontal
+    {2, &horizontal_vertical},  // vertical
     {3, nullptr},          // parallel
     {4, nullptr},          // normal
     {5, nullptr},          // radius
