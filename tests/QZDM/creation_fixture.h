@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "QZDM/dm_fixture.h"
+#include "support/dim_preview.h"
 #include "qzdlm.h"
 #include "qzdm.h"
 #include "qzut4.h"
@@ -20,24 +21,6 @@ namespace qz::test {
 
 class DimCreate : public DimModel {
  protected:
-  // Takes a preview element out of the model; a set with every member.
-  static void remove_preview(const ElementPointer& e) {
-    if (C_mgqry_getgt(&e) >= 3011) {
-      for (const ElementPointer& m : members(e)) qz::vmi1::take_out(m);
-    }
-    qz::vmi1::take_out(e);
-  }
-  static bool alive(const ElementPointer& e) {
-    int status = 1;
-    C_mgqry_ptrchk(&e, &status);
-    return status == 0;
-  }
-  static DialogueOptions options() {
-    DialogueOptions o;
-    o.remover = &remove_preview;
-    o.alive = &alive;
-    return o;
-  }
   // Runs `command` (C_fkdm1_dmangl, _dmcurv or _dmcham) with the script;
   // its event lands in last_event.
   DialogueRun run(void (*command)(int*), dlm::Script script) {
@@ -48,7 +31,7 @@ class DimCreate : public DimModel {
     return run_dialogue([&] {
       command(&last_event);
       return 1;
-    }, std::move(script), options());
+    }, std::move(script), DimPreviews::options());
   }
 
   // A pick of an element by itself (it is also the element under the pick).

@@ -102,8 +102,8 @@ void arc_construct(int* status) {
 // The arc-length build; false when a limit point cannot be carried to the
 // circle (nothing built).
 bool arc_build(int* status) {
-  double c[3] = {};
-  C_fkdm2_dmrtrv(&g.curve, 3, c);
+  double c[5] = {};  // centre, radius, start and end angle
+  C_fkdm2_dmrtrv(&g.curve, 5, c);
   double p[2][2] = {};
   if (g.limits) {
     for (int k = 0; k < 2; ++k) {
