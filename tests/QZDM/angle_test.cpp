@@ -6,6 +6,7 @@
 // up with), the refused second pick, the follow-on prompts and the preview.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -297,6 +298,41 @@ TEST_F(Angle, PreviewCallback) {
     ASSERT_EQ(r.previews.size(), 1u);
     EXPECT_EQ(r.previews[0].result, 10000);
     qz::vmi1::set_limits(model, -1, -1);
+  }
+}
+
+}  // namespace
+}  // namespace qz::test
+
+namespace qz::test {
+namespace {
+
+class CreationMenu : public DimCreate {};
+
+TEST_F(CreationMenu, ItemsSevenToNineRunTheirCommandsFromTheModuleEntry) {
+  const ElementPointer lx = build->line(-10, 0, 10, 0);
+  const ElementPointer ly = build->line(0, -10, 0, 10);
+  // A whole angle dimension from the dimensioning menu: the edit menu of
+  // item 7 (menu 31) runs on it.
+  const DialogueRun r = run_dialogue(C_fkdm2_maindm,
+                                     {dlm::menu(1, 7), pick_on(lx, 5, 0), pick_on(ly, 0, 5), dlm::indicate(5, 5), dlm::end()},
+                                     DimPreviews::options());
+  EXPECT_EQ(r.shown(), (std::vector<int>{12, 6, 89, 9, 10, 60, 60}));
+  EXPECT_NEAR(std::fabs(special(the_dimension(), 0)), 90.0, 1e-9);
+  bool edit_menu = false;
+  for (const auto& c : r.named("DLM_menu_setid")) edit_menu = edit_menu || c.ints == std::vector<int>{31};
+  EXPECT_TRUE(edit_menu);
+  struct Case {
+    int item;
+    std::vector<int> first_prompts;
+  };
+  for (const Case& c : {Case{8, {92, 93}}, Case{9, {11}}}) {
+    SCOPED_TRACE(c.item);
+    DLM_menu_change(1, 1, 0);  // nothing left selected by the run before
+    const DialogueRun m = run_dialogue(C_fkdm2_maindm, {dlm::menu(1, c.item), dlm::end()}, DimPreviews::options());
+    ASSERT_GE(m.shown().size(), 2u) << ::testing::PrintToString(m.shown());
+    EXPECT_NE(std::find(c.first_prompts.begin(), c.first_prompts.end(), m.shown()[1]), c.first_prompts.end())
+        << ::testing::PrintToString(m.shown());
   }
 }
 

@@ -263,20 +263,7 @@ bool rebuild_against(const qz::dm::Pick& p) {
 }  // namespace
 
 QZ_EXTERN_C QZ_API int C_fkdm1_dmangl_rb(int event, void* /*data*/, ElementPointer* out) {
-  if (event == 2) {
-    DLM_attn_ind(g.record.data());
-  } else if (event == 1) {
-    ElementPointer e{}, under{};
-    std::int32_t type[2] = {0, 0}, fourth = 0;
-    double at[2];
-    if (DLM_attn_select(&e, type, &under, &fourth, at) != 0 || type[0] != 1) return 0;
-    double xy[2];
-    if (C_mgqry_retrve(&e, 2, 0, xy) != 0) return 0;
-    g.record[0] = xy[0];
-    g.record[1] = xy[1];
-  } else {
-    return 0;
-  }
+  if (!qz::dm::preview_position(event, g.record.data())) return 0;
   const int saved_copy = g.copy_radius, saved_alignment = g.alignment;
   g.copy_radius = 0;
   g.alignment = 0;
@@ -450,8 +437,7 @@ QZ_EXTERN_C QZ_API void C_fkdm1_dmangl(int* out) {
         } else if (event == 3) {
           C_fkdm1_dmkey2();
         } else if (event == 4) {
-          const ElementPointer all{g.set.model, 0};
-          C_mgrpl_sho(1, &all);
+          show_work_list(g.set);
           at = Prompt::edit;
         } else {
           C_mgqry_update(0);

@@ -52,17 +52,7 @@ enum class Prompt { line, position, build, edit, next, leave };
 
 QZ_EXTERN_C QZ_API int C_fkdm1_dmcham_rb(int event, void* /*data*/, ElementPointer* out) {
   double at[2] = {};
-  if (event == 2) {
-    DLM_attn_ind(at);
-  } else if (event == 1) {
-    ElementPointer e{}, under{};
-    std::int32_t type[2] = {0, 0}, fourth = 0;
-    double pos[2];
-    if (DLM_attn_select(&e, type, &under, &fourth, pos) != 0 || type[0] != 1) return 0;
-    if (C_mgqry_retrve(&e, 2, 0, at) != 0) return 0;
-  } else {
-    return 0;
-  }
+  if (!qz::dm::preview_position(event, at)) return 0;
   int status = 1;
   build(at[0], at[1], &status);
   if (status == 100) return 10000;
@@ -146,8 +136,7 @@ QZ_EXTERN_C QZ_API void C_fkdm1_dmcham(int* out) {
           C_mgqry_update(0);
           at = Prompt::position;
         } else if (event == 4) {
-          const ElementPointer all{last_set.model, 0};
-          C_mgrpl_sho(1, &all);
+          show_work_list(last_set);
           at = Prompt::edit;
         } else {
           C_mgqry_update(0);

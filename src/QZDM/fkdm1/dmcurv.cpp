@@ -240,20 +240,7 @@ enum class Prompt { curve, limit, point2, position, build, edit, next, leave };
 }  // namespace
 
 QZ_EXTERN_C QZ_API int C_fkdm1_dmcurv_rb(int event, void* /*data*/, ElementPointer* out) {
-  if (event == 2) {
-    DLM_attn_ind(g.record.data());
-  } else if (event == 1) {
-    ElementPointer e{}, under{};
-    std::int32_t type[2] = {0, 0}, fourth = 0;
-    double pos[2];
-    if (DLM_attn_select(&e, type, &under, &fourth, pos) != 0 || type[0] != 1) return 0;
-    double xy[2];
-    if (C_mgqry_retrve(&e, 2, 0, xy) != 0) return 0;
-    g.record[0] = xy[0];
-    g.record[1] = xy[1];
-  } else {
-    return 0;
-  }
+  if (!qz::dm::preview_position(event, g.record.data())) return 0;
   int status = 1;
   if (!build(&status)) return 0;
   if (out != nullptr) *out = g.set;
@@ -412,8 +399,7 @@ QZ_EXTERN_C QZ_API void C_fkdm1_dmcurv(int* out) {
               }
             }
           } else if (event == 4) {
-            const ElementPointer all{g.set.model, 0};
-            C_mgrpl_sho(1, &all);
+            show_work_list(g.set);
             at = Prompt::edit;
           } else {
             C_mgqry_update(0);
