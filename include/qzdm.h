@@ -112,6 +112,47 @@ QZ_API void C_fkdm1_dmbrkt(int mode, const ElementPointer* text);
  * nothing. */
 QZ_API void C_fkdm1_dmactr(const ElementPointer* dim, double* point);
 
+/* ---- fkdm1: angle, chamfer and curve dimension commands ----
+ *
+ * Items 7, 9 and 8 of the dimension menu. Each runs its prompts (messages of
+ * block 15), previews the dimension while its position is sought, builds it
+ * (C_fkdm2_makdim; curves along the curve C_fkdm2_makdms), offers the edit
+ * menu (C_fkdm1_dmedit mode 1) and a quick start of the next dimension, and
+ * writes the EventCode that ended it into *event: 5 a menu selection, 6 the
+ * end, or an event a wait admits but the command does not expect. A failed
+ * build starts the command again (the chamfer command: status 100 at its
+ * first prompt, another at its position prompt). The callbacks read the
+ * cursor (event 2) or a picked point element (event 1), build the preview
+ * with the command's state into *out and answer 1, 10000 for a full model,
+ * 0 otherwise; data is not read. */
+
+/* Angle between two lines, each on the side the user shows (a pick on the
+ * line, or an indicated point): counter-clockwise from the first leg to the
+ * second, in degrees; parallel lines are taken only when they lie on one
+ * line (else message 99 and a restart). A picked angle or arc-length
+ * dimension at the position prompt gives its radius; a picked linear
+ * dimension whose witness line starts where a new witness line ends moves
+ * the arc onto its dimension line (C_fkdm2_jstang2) and hides that new
+ * witness line. A new witness line lying on its measured line and ending
+ * inside it is hidden. */
+QZ_API void C_fkdm1_dmangl(int* event);
+QZ_API int C_fkdm1_dmangl_rb(int event, void* data, ElementPointer* out);
+/* 45-degree chamfer: the value is the chamfer line's length / (sqrt 2 x the
+ * axis scale, C_fkdm2_dmscle read on entry); subtype 27 for dimension type
+ * 6, else 11. */
+QZ_API void C_fkdm1_dmcham(int* event);
+QZ_API int C_fkdm1_dmcham_rb(int event, void* data, ElementPointer* out);
+/* Length along a circle or arc (subtype 8), an ellipse or spline (types 2
+ * and 3: subtype 3 parallel to the chord; others C_fkdm2_makdms along the
+ * curve, where an ellipse is refused with message 99), the whole element or
+ * between two picked point elements, divided by the axis scale. Menu 35
+ * sets DMDTA word 113 (the witness-line form of arc-length dimensions) for
+ * types 2 and 3; types 1 (word 113 := 1) and 4 to 6 (:= 0) grey the item
+ * they do not admit and answer it with message 238. A menu-35 selection
+ * goes on at the first prompt instead of ending the command. */
+QZ_API void C_fkdm1_dmcurv(int* event);
+QZ_API int C_fkdm1_dmcurv_rb(int event, void* data, ElementPointer* out);
+
 /* ---- fkdm1: defining data and leader change ---- */
 
 /* Defining data of the dimension set, whose members must be loaded in the

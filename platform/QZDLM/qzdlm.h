@@ -38,7 +38,8 @@
 //   number). A keyed angle is in degrees.
 // - A menu step (m, i) is what DLM_attn_mnuslt answers; for m >= 1 it also
 //   selects item i in column m of the menu shown, as the user's click does.
-//   Selecting a greyed item is a fault. The selection stays pending (and is
+//   Selecting a greyed item is a fault, unless the step says it is meant
+//   (Step::greyed, menu_greyed). The selection stays pending (and is
 //   answered by every DLM_attn_mnuslt) until the next wait returns.
 // - When the script runs out, every wait answers 6 and the run is marked
 //   exhausted; after 1000 such waits the process stops, since the caller's
@@ -169,6 +170,7 @@ struct Step {
   int a = 0, b = 0, c = 0, d = 0;  // menu: a column/menu, b item; popup: a window, b object, c type, d entry
   std::optional<int> detail;    // popup: the event detail; default c, the type
   int line = 0;                 // line in the script file, 0 when built in code
+  bool greyed = false;          // menu: selects a greyed item on purpose (no fault)
 };
 using Script = std::vector<Step>;
 
@@ -184,6 +186,9 @@ Step key_angle(double degrees);
 Step key_cancel();
 Step confirm();
 Step menu(int column, int item);
+// A menu selection of an item that may be greyed, made on purpose: the
+// selection is played as any other and records no fault.
+Step menu_greyed(int column, int item);
 Step end();
 Step popup(int window, int object, int type, int entry = 0);
 // A pop-up event whose detail differs from its type ("detail 6 with event

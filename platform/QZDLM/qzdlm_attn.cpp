@@ -307,7 +307,7 @@ extern "C" int DLM_attn_attn(int mask, int* event) {
         s.pending_menu = step.a;
         s.pending_item = step.b;
         if (step.a >= 1 && step.b > 0) {
-          if (item_enabled(s.menu, step.a, step.b) == 0) {
+          if (item_enabled(s.menu, step.a, step.b) == 0 && !step.greyed) {
             fault(where(step) + " selects item " + std::to_string(step.b) + " of column " + std::to_string(step.a) +
                   " of menu " + std::to_string(s.menu) + ", which is greyed");
           }
@@ -533,6 +533,11 @@ Step menu(int column, int item) {
   s.kind = StepKind::menu;
   s.a = column;
   s.b = item;
+  return s;
+}
+Step menu_greyed(int column, int item) {
+  Step s = menu(column, item);
+  s.greyed = true;
   return s;
 }
 Step end() { return Step{}; }

@@ -105,6 +105,13 @@
 // function walks 4 after selecting lines and arcs, classes 2 and 3); with no
 // class selected it finds nothing. Every other c walks that one class.
 //
+// Curve owner. C_meqry_splchk(&curve, mode, &owner) names the element that
+// owns a curve (type 15) and whose subtype classifies it (1 an ellipse, 0 a
+// spline, 2 an offset curve, 3 a point curve). This stand-in stores every
+// curve whole, with no compound element above it, so a live curve of any
+// subtype is its own owner; mode is not read. Result 0; 1 when the element
+// is no live curve (owner untouched).
+//
 // Work list and take back. Each model has a work list: the elements stored
 // since the last C_mgqry_update. C_mgqry_update(1) keeps them and starts a
 // new list; C_mgqry_update(0) takes every element of the list out of the
@@ -358,6 +365,8 @@ void C_mgqry_endpts(const ElementPointer* element, double* start, double* end, d
                     int* status);
 // The same without the directions.
 void C_mgqry_ends(const ElementPointer* element, double* start, double* end, int* status);
+// The owner of a curve (see Curve owner above). Result 0, or 1.
+int C_meqry_splchk(const ElementPointer* curve, int mode, ElementPointer* owner);
 
 // ---- work list ----
 void C_mgqry_update(int keep);

@@ -2,7 +2,7 @@
 // interface stand-in: the segment at a pick, the number of segments and the
 // reference line of a side test, the line record and the end points of one
 // segment, and the end points and directions of lines, arcs, curves and
-// multi-lines. Curves are evaluated by the curve rules of the intersection
+// multi-lines, and the owner of a curve. Curves are evaluated by the curve rules of the intersection
 // library (qz_curve.h).
 //
 // Workload: one call per pick, trim or corner; a multi-line is read once
@@ -220,6 +220,15 @@ void C_mgqry_endpts(const ElementPointer* element, double* start, double* end, d
 
 void C_mgqry_ends(const ElementPointer* element, double* start, double* end, int* status) {
   C_mgqry_endpts(element, start, end, nullptr, nullptr, status);
+}
+
+int C_meqry_splchk(const ElementPointer* curve, int /*mode*/, ElementPointer* owner) {
+  if (curve == nullptr || owner == nullptr || C_mgqry_getgt(curve) != 15) return 1;
+  int status = 1;
+  C_mgqry_ptrchk(curve, &status);
+  if (status != 0) return 1;
+  *owner = *curve;
+  return 0;
 }
 
 }  // extern "C"

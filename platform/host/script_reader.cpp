@@ -40,9 +40,11 @@ class LineReader {
     }
     if (verb == "menu") {
       step.kind = StepKind::menu;
-      if (words_.w.size() != 3 || !to_int(words_.w[1], step.a) || !to_int(words_.w[2], step.b)) {
-        return "menu needs COLUMN ITEM";
+      const bool greyed = words_.w.size() == 4 && words_.w[3] == "greyed";
+      if ((words_.w.size() != 3 && !greyed) || !to_int(words_.w[1], step.a) || !to_int(words_.w[2], step.b)) {
+        return "menu needs COLUMN ITEM, and may end in greyed";
       }
+      step.greyed = greyed;
       return {};
     }
     if (verb == "popup") return popup(step);

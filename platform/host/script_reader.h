@@ -11,6 +11,7 @@
 //   cancel                         a cancelled key-in
 //   confirm
 //   menu COLUMN ITEM               a menu selection
+//   menu COLUMN ITEM greyed        the same, of an item that may be greyed (on purpose)
 //   end                            the user ends the function
 //   popup WINDOW OBJECT TYPE [entry E] [detail D] [text TEXT]
 //                                  a pop-up event (E: picture or list row

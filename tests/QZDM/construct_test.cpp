@@ -48,6 +48,31 @@ class Construct : public DimModel {
     return r;
   }
   static std::pair<int, int> marks(const ElementPointer& e) { return {C_mgqry_gethend1(&e), C_mgqry_gethend2(&e)}; }
+  // The first-leg mark a leader removal remembers lives as long as the
+  // library: a leader removed by an earlier test of this program leaves its
+  // mark. Removing a leader whose first leg has none sets it back to none.
+  void forget_leader_mark() {
+    ElementPointer t{};
+    TextParameters tp{};
+    tp.reals[0] = 3.5f;
+    int st = 1;
+    C_merpl_puttxt(1, std::array<double, 2>{50.0, 0.0}.data(), &tp, 1, "1", &t, &st);
+    ASSERT_EQ(st, 0);
+    const ElementPointer scratch = dim_set(3015, 1, {1.0, 0.0, 0.0, 10.0}, {line_member(1, 40, 0, 60, 0), t});
+    C_fkdm2_dmprim(&scratch);
+    const double leader[6] = {60.0, 10.0, 50.0, 0.0, std::numbers::pi / 4, 0.0};
+    int just = 0;
+    C_fkdm2_makldr(&scratch, leader, &just, &st);
+    ASSERT_EQ(st, 0);
+    const ElementPointer leg1 = slot(qz::dm::kSlotLeader1);
+    std::int32_t v[QZ_HEADER_VALUES] = {};
+    int length = 0;
+    C_mgqry_retrvh(&leg1, v, &length);
+    v[6] = 0;
+    C_mgrpl_replch(&leg1, v);
+    double record[6] = {};
+    C_fkdm1_chgldr(4, &scratch, record, &st);
+  }
   // The point of parameter t of a line record.
   static std::array<double, 2> at(const std::array<double, 5>& l, double t) {
     return {l[2] * l[0] + t * l[1], l[2] * l[1] - t * l[0]};
@@ -235,6 +260,7 @@ TEST_F(Construct, LeaderWithTheTextSidePointOnTheBend) {
   ASSERT_EQ(stored, 0);
   const ElementPointer line = line_member(1, 0.0, 0.0, 10.0, 0.0);
   const ElementPointer set = dim_set(3015, 1, {12.5, 0.0, 0.0, 10.0}, {line, text});
+  forget_leader_mark();
   C_fkdm2_dmprim(&set);
   double half = 0.0;
   C_fkdm2_dmtlen(&text, &half);

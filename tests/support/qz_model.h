@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "host/model_build.h"
+#include "support/curve_fixture.h"
 #include "support/qz_fixture.h"
 #include "qzincl.h"
 #include "qzmlt.h"
@@ -202,6 +203,32 @@ class ModelBuilder : public qz::host::ElementBuilder {
  public:
   explicit ModelBuilder(int model)
       : ElementBuilder(model, [](const std::string& what) { ADD_FAILURE() << "model builder: " << what; }) {}
+
+  // Curves (type 15) in the stored layout of qzut2.h: the shown range
+  // (reals 0-3) covers the whole curve.
+  // An ellipse of centre (cx, cy), semi-axes a (at angle theta) and b: four
+  // quarters counter-clockwise from the end of axis a (subtype 1).
+  ElementPointer ellipse(double cx, double cy, double a, double b, double theta = 0.0) {
+    return curve(1, ellipse_reals({cx, cy, a, b, theta}));
+  }
+  // A spline (subtype 0) through the points, straight between them; a last
+  // point equal to the first closes it.
+  ElementPointer spline(const std::vector<std::pair<double, double>>& pts) {
+    return curve(0, straight_cubic_reals(pts));
+  }
+  // A point curve (subtype 3): the points joined in order.
+  ElementPointer point_curve(const std::vector<std::pair<double, double>>& pts) {
+    return curve(3, point_curve_reals(pts));
+  }
+  // A curve of `subtype` with these reals, shown.
+  ElementPointer curve(int subtype, std::vector<double> reals) {
+    const std::int32_t hv[QZ_HEADER_VALUES] = {15, subtype, 1};
+    ElementPointer e{};
+    int status = -1;
+    C_mgcrt_stoelm(hv, static_cast<int>(reals.size()), reals.data(), nullptr, &e, &status);
+    if (status != 0) ADD_FAILURE() << "model builder: the store of a curve was refused (status " << status << ")";
+    return e;
+  }
 };
 
 // One open model, current and active, with the model-header element and a

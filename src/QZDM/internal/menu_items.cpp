@@ -12,6 +12,9 @@ namespace {
 void show_all(int, int* event) { C_fkdm2_dmsho(1, event); }
 void unshow_all(int, int* event) { C_fkdm2_dmsho(0, event); }
 void horizontal_vertical(int item, int* event) { C_fkdm1_dmhzvt(item, event); }
+void angle(int, int* event) { C_fkdm1_dmangl(event); }
+void curve(int, int* event) { C_fkdm1_dmcurv(event); }
+void chamfer(int, int* event) { C_fkdm1_dmcham(event); }
 
 constexpr std::array<MenuItem, 15> kItems{{
     {1, &horizontal_vertical},  // horizontal
@@ -20,9 +23,9 @@ constexpr std::array<MenuItem, 15> kItems{{
     {4, nullptr},          // normal
     {5, nullptr},          // radius
     {6, nullptr},          // diameter
-    {7, nullptr},          // angle
-    {8, nullptr},          // curve
-    {9, nullptr},          // chamfer
+    {7, &angle},           // angle
+    {8, &curve},           // curve
+    {9, &chamfer},         // chamfer
     {10, nullptr},         // symmetric
     {11, nullptr},         // change
     {12, &show_all},       // show all dimensions

@@ -207,6 +207,19 @@ TEST_F(Attn, SelectingAGreyedItemIsAFault) {
   EXPECT_NE(faults()[0].find("greyed"), std::string::npos);
 }
 
+TEST_F(Attn, AGreyedItemSelectedOnPurposeIsPlayedWithoutFault) {
+  DLM_menu_setid(35);
+  DLM_menu_enabled(0, 35, 1, 1);
+  set_script({qz::dlm::menu_greyed(1, 1)});
+  EXPECT_EQ(wait(0), 5);
+  EXPECT_TRUE(faults().empty());
+  int menu = 0, item = 0;
+  DLM_attn_mnuslt(&menu, &item);
+  EXPECT_EQ(menu, 1);
+  EXPECT_EQ(item, 1);
+  EXPECT_EQ(DLM_menu_query(1), 1) << "selected as a click would";
+}
+
 TEST_F(Attn, MessagesGoToTheTranscriptWithTheirBlockAndValues) {
   script_msgbox({2});
   DLM_msg_setblock(15);

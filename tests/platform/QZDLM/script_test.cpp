@@ -78,6 +78,8 @@ TEST(ScriptReader, DamagedLinesAreReportedWithTheirNumber) {
       {"indicate nan 0", 1, "bad position"},
       {"menu a b", 1, "COLUMN ITEM"},
       {"menu 1 99999999999", 1, "COLUMN ITEM"},
+      {"menu 1 3 grey", 1, "COLUMN ITEM"},
+      {"menu 1 3 greyed now", 1, "COLUMN ITEM"},
       {"pick -1:13", 1, "M:I"},
       {"pick 1:13 type -4", 1, "must not be negative"},
       {"pick 1:13 colour 3", 1, "unknown word"},
@@ -96,6 +98,16 @@ TEST(ScriptReader, DamagedLinesAreReportedWithTheirNumber) {
     EXPECT_NE(r.error.find(c.says), std::string::npos) << c.text << " -> " << r.error;
     EXPECT_TRUE(r.script.empty()) << "a damaged script yields no steps";
   }
+}
+
+TEST(ScriptReader, AMenuStepMayBeMarkedGreyed) {
+  const auto r = read_script("menu 1 2\nmenu 35 1 greyed\n");
+  ASSERT_TRUE(r.ok()) << r.error;
+  ASSERT_EQ(r.script.size(), 2u);
+  EXPECT_FALSE(r.script[0].greyed);
+  EXPECT_TRUE(r.script[1].greyed);
+  EXPECT_EQ(r.script[1].a, 35);
+  EXPECT_EQ(r.script[1].b, 1);
 }
 
 TEST(ScriptReader, AMissingFileIsReported) {

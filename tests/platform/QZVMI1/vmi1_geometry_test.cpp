@@ -266,4 +266,26 @@ TEST_F(Vmi1Geometry, EllipseRecordOfAnEllipseCurve) {
   EXPECT_EQ(r[0], 9.0);
 }
 
+TEST_F(Vmi1Geometry, EveryLiveCurveIsItsOwnOwner) {
+  const ElementPointer ellipse = store_reals(15, 1, qz::test::ellipse_reals({0, 0, 4, 2, 0}));
+  const ElementPointer spline = store_reals(15, 0, qz::test::hump_reals());
+  const ElementPointer points = store_reals(15, 3, qz::test::point_curve_reals({{0, 0}, {1, 0}, {1, 1}}));
+  for (const ElementPointer& c : {ellipse, spline, points}) {
+    ElementPointer owner{};
+    EXPECT_EQ(C_meqry_splchk(&c, 0, &owner), 0);
+    EXPECT_EQ(owner.model, c.model);
+    EXPECT_EQ(owner.index, c.index);
+  }
+  EXPECT_EQ(C_mgqry_getsgt(&ellipse), 1) << "the owner's subtype marks the ellipse";
+  // Not a curve, a dead element, no output: refused, owner untouched.
+  const ElementPointer line = store_reals(2, 0, {0, 1, 0, 0, 5});
+  const ElementPointer dead{spline.model, spline.index + 1200};
+  for (const ElementPointer& e : {line, dead}) {
+    ElementPointer owner{7, 7};
+    EXPECT_EQ(C_meqry_splchk(&e, 0, &owner), 1);
+    EXPECT_EQ(owner.index, 7);
+  }
+  EXPECT_EQ(C_meqry_splchk(&spline, 0, nullptr), 1);
+}
+
 }  // namespace
