@@ -811,6 +811,71 @@ QZ_API void C_fkdm1_chgdim(int mode, const ElementPointer* dim, double* point, i
  * selection is put back. *event := 0 after a move. */
 QZ_API void C_fkdm2_mvdim2(const ElementPointer* dim, int* event, int pass);
 
+/* ---- fkdm1: dimension-line form ---- */
+
+/* The dimension-line form of one dimension (item 1 of its edit menu). Opens
+ * pop-up window 25 with its picture menu (area 1, picture set 3) and
+ * highlights picture 1; pictures 1 to 10 stand for the marks 0, 3, 14, 15,
+ * 13, 1, 9, 11, 31, 17. Then, prompting with 62 (a dimension that cannot
+ * hide its line: type 3015 with subtype 9, 10, 13, 14, 17 to 22 can), 250
+ * or 251 (line shown or hidden) and, right after a mark change, 63:
+ * an indicated position gives the end of the dimension line nearest it the
+ * current picture's mark (C_fkdm1_chgdim mode 3); a confirm right after
+ * such a change puts the replaced mark back; otherwise a confirm hides
+ * (mode 11; refused with message 259 while witness line 1 is hidden) or
+ * shows (mode 12) the dimension line of a dimension that can hide it; a
+ * pick of the dimension reverses its arrows (mode 7); with the line hidden
+ * indications and picks of it show message 258. A picture picked in the
+ * window becomes the current one; the window's close button closes the
+ * window and the form goes on without it. Waits admit pick, indicate and
+ * pop-up events (mask 67) and confirm as well (75), except in the first
+ * phase of a dimension that cannot hide its line. *event: 1 another
+ * element picked, 5 a menu selection (item 1 of column 2 while the window
+ * is open only prompts again), 6 the end, -1 when the window, its picture
+ * menu, its showing or a picture's number cannot be had; the window is
+ * closed on every return. Refused changes (status other than 0) only
+ * prompt again. A null dimension gives -1. */
+QZ_API void C_fkdm1_dmdmln(const ElementPointer* dimension, int* event);
+/* Closes window 25 when it is open: the picture element (when its header
+ * index is not 0) shown normal, drawing area 1 freed, the window closed;
+ * the close result, 0 when the window was not open. */
+QZ_API int C_fkdm1_dmdmln_win_close(const ElementPointer* picture);
+
+/* ---- fkdm1: group edit menu ---- */
+
+/* The group edit menu (menu 50, column 2) for the dimensions of the
+ * temporary list: message 12, items 9 and 10 greyed while it runs; an item
+ * already selected in column 2 runs at once, otherwise it waits (mask 0)
+ * for a menu selection. A column-2 item runs its group command (item 1 the
+ * group dimension-line form; an item without a command does nothing);
+ * a command that ends on a menu selection hands that selection on. A
+ * selection in another column clears column 2 and waits again. *event: 6
+ * the end of the function, 0 a selection outside the menus. On leaving:
+ * message line 10 cleared, items 9 and 10 enabled again, menu 1 shown
+ * with item 11 of column 1 (the change command) selected. */
+QZ_API void C_fkdm1_dmedit_g(int* event);
+/* The dimension-line form of the group: the chosen mark starts as 0
+ * (picture 1) and is chosen in the picture menu of window 25 (the marks of
+ * C_fkdm1_dmdmln); without the window (it cannot be made, filled or shown)
+ * menu 51 is shown and its column-2 items 1 to 10 choose the marks of
+ * pictures 1 to 10, the first such item being awaited (message 12, mask 0)
+ * before anything else. Message 220; each confirm walks the temporary
+ * list: every shown dimension set (3015, 3016) is erased from the screen,
+ * its marks rewritten and drawn again: subtype 12 the second-end marks of
+ * its leader slots 6 and 5; subtypes 11, 25, 26, 27 the first-end mark of
+ * the dimension line; other 3015 sets but the angles 7 and 8 recorded 3021:
+ * subtype 14 the second end, the others both ends of the dimension line;
+ * the rest by C_utdim_ckanswit (0: the first ends of the dimension line
+ * and of slot 1; 1, 2: both ends of the dimension line). A mark 1, 9, 11,
+ * 31 or 17 becomes its outward variant (+1) where a tested mark is one
+ * (2, 10, 12, 32, 18). A 3015 set whose dimension line is hidden is passed
+ * over and message 258 is shown at the next waits. Waits: pick, confirm and
+ * pop-up events (0x49) with the window, confirm only (8) without it; the
+ * window's close button closes it. *event: 5 a selection in column 1 or 2
+ * (other than a mark of menu 51) or outside the menus, 6 the end. The
+ * traversal selection is saved and put back; the window is closed. */
+QZ_API void C_fkdm1_dmdmln_g(int* event);
+
 QZ_END_DECLS
 
 #endif

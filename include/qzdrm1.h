@@ -589,6 +589,13 @@ QZ_API void C_cmpat_drmflck(void);
  * its result, also in *status. */
 QZ_API int C_cmpat_drmfldlx(int32_t* status);
 
+/* ---- dwgut: pop-up windows of the dialogs ---- */
+
+/* Shows the pop-up window `window` (DLM_pop_DisplayWindow) and returns the
+ * pop-up service's result unchanged: 0 shown, non-zero not shown (a window
+ * that is not open, or one the service cannot show). Nothing else. */
+QZ_API int C_dwgut_DisplayWindow(int window);
+
 QZ_END_DECLS
 
 #endif
