@@ -811,6 +811,84 @@ QZ_API void C_fkdm1_chgdim(int mode, const ElementPointer* dim, double* point, i
  * selection is put back. *event := 0 after a move. */
 QZ_API void C_fkdm2_mvdim2(const ElementPointer* dim, int* event, int pass);
 
+/* ---- fkdm1: edit menu of one dimension, decimal places, datum lines ---- */
+
+/* The edit menu of one dimension set, after a creation (mode 1; 2 x DMQCK
+ * word 0 + 1 after a horizontal, vertical or symmetric creation; 11 the
+ * second form of the horizontal, radius and diameter commands) or for a
+ * dimension the change command picked (mode 2, which may make another
+ * picked dimension set of type 3015 or 3016 the one in hand and write it to
+ * *set). Shows the edit menu of DMDTA word 14 (1 to 10: 3, 8, 13, 17, 22,
+ * 27, 31, 36, 41, 46; else 50) with the items the set admits (modes 1, 2,
+ * 11), highlights the set and waits (mask 15, 11 for a protected set; mode
+ * 2 starts with the move preview C_fkdm1_dmedit_rb, each indicated position
+ * switches it). A pick of the set reverses its arrows (C_fkdm1_chgdim mode
+ * 7); an indicated position, or a picked point element (mode 1 subtypes 5
+ * to 8, mode 11 subtypes 7 and 8, mode 2 all), moves it (C_fkdm2_movdim); a
+ * keyed text takes the place of the first value text (two frame bytes, at
+ * most 512 bytes) or of the second (four, at most 78; half as many for a
+ * text of two-byte cells); "*[Z[D$@[" within a longer key-in empties it; a
+ * value marked out of scale refuses a key-in (message 99); an edit item of
+ * column 2 runs its command. Returns with *event: 1 a pick of another
+ * element (the pick stays pending), 4 confirm (outside mode 2 the model's
+ * work list is then taken off the screen), 5 a selection outside the edit
+ * menu (modes other than 1, 2 and 11: any selection), 6 the end; an
+ * incomplete dimension (C_fkdm2_dmchck) gives message 249, menu 1 and
+ * event 1 at once. DMDTA word 14 outside 1 to 11 ends the edit at once.
+ * Except on confirm the set is shown normally again. */
+QZ_API void C_fkdm1_dmedit(int mode, ElementPointer* set, int* event);
+/* Preview callback of the edit's move: event 2 the cursor position, event 1
+ * only a point element under the cursor (its coordinates); other events 0.
+ * A copy of the dimension in hand (same type, subtype and kind code; the
+ * members with their end marks and hide bits, leaving out the lines and
+ * arcs of kinds 4 to 6 of a 3015 set other than subtypes 7, 8 and 12) is
+ * moved to the position: result 1 with the copy in out[0]; 2 with a copy
+ * of the datum witness line drawn to it in out[1] (datum case of mode 5).
+ * 10000 no room (C_mgqry_mfulck or the set refused); 10001 a copy or the
+ * move found the model full (the new set in out[0]); 10002 a member could
+ * not be added (the new set and the copy in out). A copy that cannot be
+ * moved for another reason is taken out again: result 0. */
+QZ_API int C_fkdm1_dmedit_rb(int event, void* data, ElementPointer* out);
+/* Decimal places of one dimension (members loaded): shows message 80 with
+ * the current code (DMDTA word 6, word 7 for an angle, subtype 7; the code
+ * keyed last for its kind replaces it) and waits with mask 13: a keyed
+ * code (first of up to two integers; angles -3 to 3, others -10000 to 8 or
+ * 102 to 10100, else message 79) or a confirm of the shown one recomposes
+ * the value texts (C_fkdm1_chgtxt mode 3, dual decimals DMDTA word 10);
+ * a text too long (500) gives message 96 and a wait without the prompt,
+ * another failure but 100 message 99. Any other event returns in *event.
+ * The code keyed last is kept for the rest of the run, for angles and for
+ * all other dimensions apart. */
+QZ_API void C_fkdm1_dmdcpl(const ElementPointer* dimension, int* event);
+/* A protected dimension in the edit: clears message line 10, shows
+ * messages 277 and 243 and waits once with mask 1; *event := that wait's
+ * EventCode. */
+QZ_API void C_fkdm1_dmpdelm(int* event);
+/* The shared dimension line of a stacked datum sequence (the dimension in
+ * hand in the DMSPC slots). Mode 1 starts the list with the dimension line
+ * (slot 0) of *dim; mode 2 adds *dim: a piece of the list that the foot of
+ * its line's second end falls into is split, the new line taking the part
+ * nearer the datum (and the datum mark, line end 1 = 3, when the piece had
+ * it); otherwise the shared line is extended at the far end on the side of
+ * that point; then the dimension is moved so that its text stands at the
+ * second end of its line. Mode 3 takes the last addition back (the split
+ * piece regains its extent and mark); mode 4 keeps it again after a mode
+ * 3. Modes 3 and 4 act only for the dimension of the last addition, and 4
+ * only after 3. Result 0; 1 when the list cannot grow (nothing changed) or
+ * a line cannot be formed in mode 2 (then the dimension created last is
+ * taken back, C_mgqry_update(0)). */
+QZ_API int C_fkdm1_dmhzvt_datum_wit(int mode, ElementPointer* dim);
+/* The datum's own witness line for the first dimension of a stacked datum
+ * sequence (the dimension in hand in the slots, its definition in the
+ * shared definition record, datum point at doubles 3-4): marks the
+ * dimension line's datum end (line end 1 := 3) and builds a subtype-11 set
+ * whose dimension line runs from the datum point to the end of witness
+ * line 1 continued past the dimension line by DMDTA byte 152, with value
+ * -1e-10 and a blank text of the composed text's length (at most 512).
+ * Outside a preview it is highlighted. The slots are put back. Result 0;
+ * else the build's status (message 99 unless 100; the build taken back). */
+QZ_API int C_fkdm1_dtmfln(void);
+
 /* ---- fkdm1: dimension-line form ---- */
 
 /* The dimension-line form of one dimension (item 1 of its edit menu). Opens
@@ -875,6 +953,42 @@ QZ_API void C_fkdm1_dmedit_g(int* event);
  * (other than a mark of menu 51) or outside the menus, 6 the end. The
  * traversal selection is saved and put back; the window is closed. */
 QZ_API void C_fkdm1_dmdmln_g(int* event);
+
+/* ---- fkdm1: change command and automatic dimensioning ---- */
+
+/* The change command: mode 1 from the menu (item 11), 2 from the automatic
+ * command, whose pick is pending for the first pass. Traversal classes 1,
+ * 2, 3, 5, 4. Each pass: with usable dimensions in the temporary list (mode
+ * 1 only) message 219 and a wait for a pick or a confirm (mask 9), else
+ * message 16 and a wait for a pick (mask 1). A confirm runs the group edit
+ * menu (C_fkdm1_dmedit_g) on the list, highlighted meanwhile; the list is
+ * set up again after it. A picked dimension set (3015, 3016) is checked
+ * (C_utdim_ckrdiadt; a non-zero answer ends with it) and edited in its edit
+ * menu (C_fkdm1_dmedit mode 2, message 17). A confirm there breaks the
+ * dimension up: every member that is not hidden is copied (colour and
+ * attributes of the set by the inheritance switches 3 and 4), the value
+ * text becomes a plain text of its code set (subtype 3 gives 0, below 10 the
+ * language's plain subtype, 10 and above one less) without its 0xFF markers
+ * (cells 0x00 0xFF of two-byte texts), an empty text none; then the set is
+ * deleted with its members. A copy that fails (the model is full) erases
+ * the copies made and leaves the dimension untouched; the command then
+ * starts again. *out: 0 when a point, line or circle element (type 1, 2,
+ * 3) was picked (the pick stays pending); 4 after a break-up in mode 2; 5
+ * after a selection outside the menus (mode 2; item 15 of menu 1 selected,
+ * mode 1 selects item 11 and goes on); 6 the end; 1 in mode 2 for a pick of
+ * another element; any other event that ended a wait or the edit. */
+QZ_API void C_fkdm1_dmchng(int mode, int* out);
+/* Automatic dimensioning: message 278, pick classes 1, 2, 3, 5, a wait for a
+ * pick (mask 1, without the full-model check). While a pick is pending: a
+ * dimension set (3015, 3016) goes to the change command (mode 2, DMDTA word
+ * 14 at 11 meanwhile, 15 after), which ends the command unless it wrote 0;
+ * pick class 1 or 2 (the fourth value of the pick) runs the horizontal and
+ * vertical command in its automatic form (C_fkdm1_dmhzvt(0)), class 3 the
+ * radius and diameter command (C_fkdm2_dmrdia(0)); either ends the command
+ * unless it wrote 1 (the next pick pending). Any other class, or a command
+ * that is not there, ends with *out = 0. A first event 5 gives *out = 5, any
+ * other first event 6. */
+QZ_API void C_fkdm1_dmauto(int* out);
 
 QZ_END_DECLS
 

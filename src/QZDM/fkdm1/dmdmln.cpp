@@ -10,6 +10,7 @@
 #include <array>
 
 #include "QZDM/internal/dm_members.h"
+#include "QZDM/internal/edit_menu.h"
 #include "QZDM/internal/line_marks.h"
 #include "qzdlm.h"
 #include "qzdm.h"
@@ -34,13 +35,6 @@ constexpr int kMark = 3, kReverse = 7, kHide = 11, kShow = 12;
 
 constexpr int kHiddenLineMessage = 258;
 constexpr int kWitnessHiddenMessage = 259;
-
-// Items 1 to 10 of the dimension menu and the edit menu each of them
-// shows; any other item the group's menu 50.
-int edit_menu_of(int item) {
-  constexpr std::array<int, 10> menus = {3, 8, 13, 17, 22, 27, 31, 36, 41, 46};
-  return item >= 1 && item <= 10 ? menus[static_cast<std::size_t>(item - 1)] : 50;
-}
 
 class LineForm {
  public:
@@ -173,7 +167,7 @@ LineForm::Next LineForm::on_menu() {
     event_ = kMenuPending;
     return Next::done;
   }
-  if (menu == -1) DLM_menu_change(edit_menu_of(DMDTA.word(qz::dm::dta::kMenuItem)), 2, 0);
+  if (menu == -1) DLM_menu_change(qz::dm::edit_menu_of(DMDTA.word(qz::dm::dta::kMenuItem)), 2, 0);
   return leave(kMenuPending);
 }
 

@@ -41,6 +41,23 @@ extern int global_ldr_hzflg;
 extern int save_on_flag;
 extern std::array<double, 2> save_xyold;
 
+// The datum point of a stacked datum sequence and the dimension line of the
+// datum's own witness-line set DM_prptr (set by C_fkdm1_dtmfln).
+extern std::array<double, 2> DM_pnt;
+extern ElementPointer DM_witptr;
+
+// The edit menu of one dimension and its preview callback.
+// 1 while the edit runs for the change command (mode 2).
+extern int edit_change_mode;
+// The edit mode, for the callback.
+extern int edit_ioptrb;
+// The dimension being edited.
+extern ElementPointer edit_iptrdmx;
+// The last cursor or indicated position.
+extern std::array<double, 2> edit_u1;
+// The text location the move service returned last.
+extern std::array<double, 2> edit_tcloc;
+
 // Entry and settings.
 // 1 when the library is loaded; cleared by the first module entry that
 // finds DMCM2 word 8 zero.

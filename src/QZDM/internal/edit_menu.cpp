@@ -1,0 +1,93 @@
+// The edit menu of a creation item, the datum case of the edit, and the
+// table through which the edit menu runs its items (see edit_menu.h). Each
+// edit command joins the table with its own row; an item without a row is
+// cleared and the edit goes back to its prompt.
+#include "QZDM/internal/edit_menu.h"
+
+#include <array>
+
+#include "QZDM/internal/dm_members.h"
+#include "qzdlm.h"
+#include "qzdm.h"
+#include "qzincl_dim.h"
+#include "qzvmi1.h"
+
+namespace qz::dm {
+namespace {
+
+// Items 1 to 10 of the dimension menu and the edit menu of each.
+constexpr std::array<int, 10> kEditMenus = {3, 8, 13, 17, 22, 27, 31, 36, 41, 46};
+constexpr int kGroupMenu = 50;
+
+// Refusal of an out-of-scale dimension: message, then a wait for a pick.
+ItemOutcome refuse_with_wait(int message, int* event) {
+  DLM_msg_pcmsg(message);
+  C_fkdm1_dmatn(1, event);
+  return ItemOutcome::refused;
+}
+
+// Item 5: decimal places, for a dimension that is not out of scale.
+ItemOutcome decimal_places(const EditContext& c, int* event) {
+  if (c.value < 0.0) return refuse_with_wait(85, event);
+  C_fkdm1_dmdcpl(&c.set, event);
+  return ItemOutcome::ran;
+}
+
+// Item 1: the dimension-line form; a window that could not be set up (-1)
+// clears the item.
+ItemOutcome dimension_line_form(const EditContext& c, int* event) {
+  C_fkdm1_dmdmln(&c.set, event);
+  return *event == -1 ? ItemOutcome::cleared : ItemOutcome::ran;
+}
+
+constexpr std::array<EditItem, 11> kItems{{
+    {1, &dimension_line_form},  // dimension-line form
+    {2, nullptr},               // witness lines
+    {3, nullptr},               // text height
+    {4, nullptr},               // out-of-scale mark
+    {5, &decimal_places},       // decimal places
+    {6, nullptr},               // text
+    {7, nullptr},               // tolerance
+    {8, nullptr},               // justification
+    {9, nullptr},               // leader
+    {10, nullptr},              // second text height
+    {11, nullptr},              // additional text
+}};
+
+}  // namespace
+
+int edit_menu_of(int item) {
+  if (item >= 1 && item <= static_cast<int>(kEditMenus.size())) return kEditMenus[static_cast<std::size_t>(item - 1)];
+  return kGroupMenu;
+}
+
+bool datum_case(int mode, const ElementPointer& set) {
+  if (mode != 5 || DMQCK.word(qck::kSequenceMode) != 2 || DMQCK.word(qck::kSequenceCount) != 1) return false;
+  if (C_mgqry_getgt(&set) != 3015) return false;
+  const int s = C_mgqry_getsgt(&set);
+  return s == 9 || s == 10 || s == 17 || s == 18;
+}
+
+bool datum_end(std::array<double, 2>& out) {
+  const ElementPointer w1 = slot(kSlotWitness1), line = slot(kSlotLine);
+  double n[2] = {0.0, 0.0};
+  if (C_mgqry_retrve(&w1, 2, 0, n) != 0) return false;
+  double s[2] = {0.0, 0.0}, e[2] = {0.0, 0.0};
+  int st = 1;
+  C_mgqry_ends(&line, s, e, &st);
+  if (st != 0) return false;
+  const double d = DMDTA.real(dta::kOvershootByte);
+  out = {s[0] + d * n[1], s[1] - d * n[0]};
+  return true;
+}
+
+std::span<const EditItem> edit_items() { return kItems; }
+
+EditItemRun edit_item(int item) {
+  for (const EditItem& row : kItems) {
+    if (row.item == item) return row.run;
+  }
+  return nullptr;
+}
+
+}  // namespace qz::dm

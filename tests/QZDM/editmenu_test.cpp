@@ -1,0 +1,416 @@
+// End-to-end tests of the edit menu of one dimension through the scripted
+// dialogue, on dimensions the construction engine makes: the menu of the
+// creation item, the item states it applies, arrows reversed by picking the
+// dimension, moves by an indicated position and by a point element, keyed
+// texts in place of a value (the empty-text mark, the second value, a
+// refused key-in on an out-of-scale value), an incomplete or protected
+// dimension, the move preview with its failures, and the confirm that takes
+// the work list off the screen. The decimal-places item runs end to end as
+// well.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "QZDM/dm_change_fixture.h"
+#include "qzdlm.h"
+#include "qzincl_dim.h"
+#include "qzpd1.h"
+#include "qzvmi1.h"
+
+namespace qz::test {
+namespace {
+
+namespace dlm = qz::dlm;
+namespace dta = qz::dm::dta;
+
+class EditMenu : public DimChange {
+ protected:
+  void SetUp() override {
+    DimChange::SetUp();
+    DMDTA.word(dta::kDimensionType) = 2;
+    DMDTA.word(dta::kTypeStyle) = 0;
+    DMDTA.word(dta::kMenuItem) = 3;
+    DMDTA.word(dta::kPrimaryUnit) = 1;
+  }
+  void TearDown() override {
+    qz::pdu::reset();
+    qz::vmi1::fail_store(0);
+    DimChange::TearDown();
+  }
+  // A dimension made by the construction engine, its members loaded.
+  ElementPointer made(int subtype, std::vector<double> def) {
+    def.resize(11, 0.0);
+    ElementPointer set{model, 0};
+    int status = -1;
+    C_fkdm2_makdim(1, 0, subtype, def.data(), &set, &status);
+    EXPECT_EQ(status, 0) << "subtype " << subtype;
+    C_fkdm2_dmprim(&set);
+    return set;
+  }
+  // The horizontal dimension of 30 from (0, 0) to (30, 0), its line on y = 20.
+  ElementPointer horizontal() { return made(1, {15, 20, 30, 0, 0, 30, 0, 0, -1}); }
+  // An angle of 45 degrees about the origin at radius 10.
+  ElementPointer angle() {
+    const double q = std::numbers::pi / 4;
+    return made(7, {10 * std::cos(q / 2), 10 * std::sin(q / 2), 45, 30, 0, 30 * std::cos(q), 30 * std::sin(q), 0, q,
+                    0, 0});
+  }
+  static ElementPointer member_of(const ElementPointer& set, std::size_t k) {
+    C_fkdm2_dmprim(&set);
+    return qz::dm::slot(k);
+  }
+  // Erases a preview element as the dialogue service does: a set with its
+  // members.
+  static void erase_preview(const ElementPointer& e) {
+    if (C_mgqry_getgt(&e) >= 3011) {
+      C_meers_setutl(&e, 4);
+    } else {
+      int st = 0;
+      C_mgers_erasee(&e, &st);
+    }
+  }
+  DialogueOptions with_remover() {
+    DialogueOptions o;
+    o.remover = &erase_preview;
+    o.alive = [](const ElementPointer& e) { return qz::dm::live(e); };
+    return o;
+  }
+  // Runs the edit; its event.
+  int edit(int mode, ElementPointer& set, dlm::Script script, DialogueRun* out = nullptr,
+           const DialogueOptions& options = {}) {
+    int event = -1;
+    DialogueRun run = run_dialogue([&] {
+      C_fkdm1_dmedit(mode, &set, &event);
+      return 1;
+    }, std::move(script), options);
+    if (out != nullptr) *out = std::move(run);
+    return event;
+  }
+  static std::vector<int> menus_shown(const DialogueRun& run) {
+    std::vector<int> ids;
+    for (const auto& c : run.named("DLM_menu_setid")) ids.push_back(c.ints.at(0));
+    return ids;
+  }
+  static double line_y(const ElementPointer& set) {
+    double a[2] = {0, 0}, b[2] = {0, 0};
+    const ElementPointer l = member_of(set, qz::dm::kSlotLine);
+    C_fkdm1_dmendp(&l, a, b);
+    return a[1];
+  }
+  static int count_elements(int m) {
+    RawModel raw{m};
+    int n = 0;
+    for (std::int32_t e = 1; e < raw.header_end(); e += 12) n += raw.live(e) ? 1 : 0;
+    return n;
+  }
+};
+
+TEST_F(EditMenu, MenuOfTheCreationItem) {
+  const int menus[] = {3, 8, 13, 17, 22, 27, 31, 36, 41, 46, 50};
+  for (int w = 1; w <= 11; ++w) {
+    SCOPED_TRACE(w);
+    ElementPointer set = horizontal();
+    DMDTA.word(dta::kMenuItem) = w;
+    DialogueRun run;
+    EXPECT_EQ(edit(1, set, {dlm::end()}, &run), 6);
+    const std::vector<int> ids = menus_shown(run);
+    ASSERT_FALSE(ids.empty());
+    EXPECT_EQ(ids.back(), menus[w - 1]);
+    EXPECT_EQ(run.waits.size(), 1u);
+  }
+  // Outside 1 to 11 the edit ends at once, the set shown normally again.
+  for (int w : {0, 12}) {
+    SCOPED_TRACE(w);
+    ElementPointer set = horizontal();
+    DMDTA.word(dta::kMenuItem) = w;
+    DialogueRun run;
+    edit(1, set, {}, &run);
+    EXPECT_TRUE(run.waits.empty());
+    EXPECT_TRUE(run.named("DLM_menu_setid").empty());
+  }
+}
+
+TEST_F(EditMenu, ItemStatesAreApplied) {
+  struct Case {
+    const char* what;
+    int type, w;
+    std::array<int, 5> states;  // items 2, 7, 8, 9, 10
+  };
+  const Case cases[] = {
+      {"parallel item", 2, 3, {1, 1, 1, 1, 1}},
+      {"angle item, type 5", 5, 7, {1, 0, 1, 0, 0}},
+      {"angle item, type 2", 2, 7, {1, 0, 1, 1, 0}},
+      {"curve item, type 6", 6, 8, {1, 1, 1, 0, 0}},
+      {"group item", 2, 9, {0, 1, 1, 1, 0}},
+  };
+  const int items[] = {2, 7, 8, 9, 10};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ElementPointer set = horizontal();
+    DMDTA.word(dta::kDimensionType) = c.type;
+    DMDTA.word(dta::kMenuItem) = c.w;
+    DialogueRun run;
+    edit(1, set, {dlm::end()}, &run);
+    const int menu = menus_shown(run).back();
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(dlm::item_enabled(menu, 2, items[i]), c.states[i]) << "item " << items[i];
+  }
+}
+
+TEST_F(EditMenu, PickingTheDimensionReversesItsArrowsEachTime) {
+  ElementPointer set = horizontal();
+  const ElementPointer line = member_of(set, qz::dm::kSlotLine);
+  const auto before = end_marks(line);
+  EXPECT_EQ(edit(1, set, {dlm::pick(set, 15, 20), dlm::end()}), 6);
+  const auto once = end_marks(line);
+  EXPECT_NE(once, before);
+  EXPECT_EQ(edit(1, set, {dlm::pick(set, 15, 20), dlm::end()}), 6);
+  EXPECT_EQ(end_marks(line), before) << "reversed back";
+  DialogueRun run;
+  edit(1, set, {dlm::pick(set, 15, 20), dlm::pick(set, 15, 20), dlm::end()}, &run);
+  EXPECT_EQ(end_marks(line), before) << "twice in one edit";
+  EXPECT_EQ(run.waits.size(), 3u) << "each pick goes back to the wait";
+  EXPECT_MODEL_SOUND(model);
+}
+
+TEST_F(EditMenu, IndicatedPositionMovesTheDimension) {
+  ElementPointer set = horizontal();
+  DialogueRun run;
+  EXPECT_EQ(edit(1, set, {dlm::indicate(15, 40), dlm::end()}, &run, with_remover()), 6);
+  EXPECT_NEAR(line_y(set), 40.0, 1e-9);
+  ASSERT_EQ(run.waits.size(), 2u);
+  EXPECT_FALSE(run.waits[0].armed);
+  EXPECT_TRUE(run.waits[1].armed) << "the indicated position switches the preview on";
+  EXPECT_MODEL_SOUND(model);
+}
+
+TEST_F(EditMenu, PointPickMovesOnlyTheSubtypesOfTheMode) {
+  // In mode 1 a point element moves subtypes 5 to 8 (here an angle); any
+  // other subtype ends the edit with the pick pending.
+  const ElementPointer point = build->point(15, 45);
+  {
+    ElementPointer set = horizontal();
+    EXPECT_EQ(edit(1, set, {dlm::pick(point, 15, 45)}), 1);
+    EXPECT_NEAR(line_y(set), 20.0, 1e-9) << "not moved";
+  }
+  {
+    ElementPointer set = angle();
+    const double r0 = reals(member_of(set, qz::dm::kSlotLine))[2];
+    EXPECT_EQ(edit(1, set, {dlm::pick(point, 15, 45), dlm::end()}, nullptr, with_remover()), 6);
+    const double r1 = reals(member_of(set, qz::dm::kSlotLine))[2];
+    EXPECT_NEAR(r0, 10.0, 1e-9);
+    EXPECT_NEAR(r1, std::hypot(15.0, 45.0), 1e-6) << "the arc passes through the point";
+  }
+  {
+    // Mode 2 moves every subtype.
+    ElementPointer set = horizontal();
+    EXPECT_EQ(edit(2, set, {dlm::pick(point, 15, 45), dlm::end()}, nullptr, with_remover()), 6);
+    EXPECT_NEAR(line_y(set), 45.0, 1e-9);
+  }
+}
+
+TEST_F(EditMenu, KeyedTextTakesThePlaceOfTheValue) {
+  struct Case {
+    const char* what;
+    std::string text;  // the dimension text before
+    std::string keyed;
+    std::string after;
+  };
+  const std::string v = kFrame + "30" + kFrame;
+  const Case cases[] = {
+      {"empty mark alone", "R" + v, "*[Z[D$@[", "R"},
+      {"empty mark inside", "R" + v, "ab*[Z[D$@[cd", "R"},
+      {"seven bytes stay", "R" + v, "*[Z[D$@", "R*[Z[D$@"},
+      {"suffix gives way", v + " mm", "45", "45"},
+      {"second value", v + "$" + kFrame + "1.18" + kFrame + " in", "X", v + "$X"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ElementPointer set = horizontal();
+    const ElementPointer t = member_of(set, qz::dm::kSlotText);
+    int st = 1;
+    std::string text = c.text;
+    C_cptxt_modtxt(3, &t, nullptr, nullptr, nullptr, static_cast<int>(text.size()), text.data(), &st);
+    ASSERT_EQ(st, 0);
+    EXPECT_EQ(edit(1, set, {dlm::key(c.keyed), dlm::end()}), 6);
+    EXPECT_EQ(stored(t), c.after);
+  }
+}
+
+TEST_F(EditMenu, KeyInRefusals) {
+  // Out of scale: message 99, the text stays.
+  ElementPointer set = horizontal();
+  const ElementPointer t = member_of(set, qz::dm::kSlotText);
+  const std::string before = stored(t);
+  int st = -1;
+  C_fkdm1_chgtxt(4, &set, 0, 0, &st);
+  ASSERT_EQ(st, 0);
+  DialogueRun run;
+  EXPECT_EQ(edit(1, set, {dlm::key("45"), dlm::end()}, &run), 6);
+  EXPECT_EQ(stored(t), before);
+  const std::vector<int> shown = run.shown();
+  EXPECT_NE(std::find(shown.begin(), shown.end(), 99), shown.end());
+  // A cancelled key-in: message 96, the text stays.
+  ElementPointer other = horizontal();
+  const ElementPointer t2 = member_of(other, qz::dm::kSlotText);
+  const std::string before2 = stored(t2);
+  edit(1, other, {dlm::key_cancel(), dlm::end()}, &run);
+  EXPECT_EQ(stored(t2), before2);
+  const std::vector<int> shown2 = run.shown();
+  EXPECT_NE(std::find(shown2.begin(), shown2.end(), 96), shown2.end());
+}
+
+TEST_F(EditMenu, IncompleteDimensionEndsAtOnce) {
+  // Without its text the dimension is incomplete: the completeness check
+  // comes first and ends the edit.
+  ElementPointer set = horizontal();
+  ElementPointer text = qz::dm::slot(qz::dm::kSlotText);
+  C_fkdm1_dmdelm(&set, &text);
+  qz::dm::set_slot(qz::dm::kSlotText, text);
+  DialogueRun run;
+  EXPECT_EQ(edit(1, set, {}, &run), 1);
+  EXPECT_TRUE(run.waits.empty());
+  EXPECT_EQ(run.shown(), std::vector<int>{249});
+  EXPECT_EQ(menus_shown(run), std::vector<int>{1});
+  EXPECT_TRUE(qz::dm::live(set)) << "not deleted";
+}
+
+TEST_F(EditMenu, ProtectedDimensionWaitsWithoutKeyIn) {
+  ElementPointer set = horizontal();
+  qz::pdu::protect(set);
+  for (int mode : {1, 2}) {
+    SCOPED_TRACE(mode);
+    DialogueRun run;
+    edit(mode, set, {dlm::end()}, &run, with_remover());
+    ASSERT_EQ(run.waits.size(), 1u);
+    EXPECT_EQ(run.waits[0].mask, 0xB);
+    EXPECT_EQ(run.shown().front(), mode == 2 ? 57 : 56);
+  }
+  qz::pdu::protect(set, false);
+  DialogueRun run;
+  edit(2, set, {dlm::end()}, &run, with_remover());
+  EXPECT_EQ(run.waits[0].mask, 0xF);
+  EXPECT_EQ(run.shown().front(), 61);
+}
+
+TEST_F(EditMenu, PreviewMovesACopy) {
+  ElementPointer set = horizontal();
+  const auto original = members(set);
+  const int elements = count_elements(model);
+  double copy_y = 0.0;
+  std::size_t copy_members = 0;
+  DialogueOptions o = with_remover();
+  o.remover = [&](const ElementPointer& e) {
+    if (C_mgqry_getgt(&e) == 3015) {
+      copy_y = line_y(e);
+      copy_members = members(e).size();
+      EXPECT_EQ(C_mgqry_getsgt(&e), 1);
+      EXPECT_EQ(C_utdim_gt5dimgt(&e), C_utdim_gt5dimgt(&set));
+    }
+    erase_preview(e);
+  };
+  DialogueRun run;
+  EXPECT_EQ(edit(2, set, {dlm::move(15, 50), dlm::end()}, &run, o), 6);
+  ASSERT_EQ(run.previews.size(), 1u);
+  EXPECT_EQ(run.previews[0].result, 1);
+  EXPECT_NEAR(copy_y, 50.0, 1e-9);
+  EXPECT_EQ(copy_members, original.size());
+  EXPECT_NEAR(line_y(set), 20.0, 1e-9) << "the dimension itself stays";
+  EXPECT_EQ(count_elements(model), elements) << "the copy is gone";
+  EXPECT_MODEL_SOUND(model);
+}
+
+TEST_F(EditMenu, PreviewFailuresNameWhatToErase) {
+  struct Case {
+    const char* what;
+    long fail;      // the store that fails, counted from the wait
+    int result;
+    std::size_t named;
+  };
+  const Case cases[] = {
+      {"set refused", 1, 10000, 0},
+      {"first copy refused", 2, 10001, 1},
+      {"member add refused", 3, 10002, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ElementPointer set = horizontal();
+    const int elements = count_elements(model);
+    DialogueRun run;
+    qz::vmi1::fail_store(0);
+    dlm::Script script = {dlm::move(15, 50), dlm::end()};
+    int event = -1;
+    run = run_dialogue([&] {
+      // Arm the fault right before the wait's callback runs: the edit
+      // stores nothing before its wait.
+      qz::vmi1::fail_store(c.fail);
+      C_fkdm1_dmedit(2, &set, &event);
+      return 1;
+    }, std::move(script), with_remover());
+    qz::vmi1::fail_store(0);
+    ASSERT_EQ(run.previews.size(), 1u);
+    EXPECT_EQ(run.previews[0].result, c.result);
+    EXPECT_EQ(run.previews[0].elements.size(), c.named);
+    EXPECT_EQ(count_elements(model), elements) << "nothing left behind";
+    EXPECT_MODEL_SOUND(model);
+  }
+}
+
+TEST_F(EditMenu, ConfirmAfterCreationTakesTheWorkListOffTheScreen) {
+  C_mgqry_update(1);
+  ElementPointer set = horizontal();
+  const std::vector<int> work = qz::vmi1::work_list(model);
+  ASSERT_FALSE(work.empty());
+  for (int h : work) {
+    const ElementPointer e{model, h};
+    C_mgrpl_setshob(1, &e);
+  }
+  EXPECT_EQ(edit(1, set, {dlm::confirm()}), 4);
+  for (int h : work) {
+    const ElementPointer e{model, h};
+    EXPECT_EQ(C_mgqry_getshob(&e), 0) << "h" << h;
+  }
+  // In mode 2 a confirm runs the move edit instead; the work list stays.
+  C_mgqry_update(1);
+  ElementPointer other = horizontal();
+  const std::vector<int> work2 = qz::vmi1::work_list(model);
+  EXPECT_EQ(edit(2, other, {dlm::confirm(), dlm::confirm(), dlm::confirm()}, nullptr, with_remover()), 4);
+  for (int h : work2) {
+    const ElementPointer e{model, h};
+    EXPECT_EQ(C_mgqry_getshob(&e), 1) << "h" << h;
+  }
+}
+
+TEST_F(EditMenu, DecimalPlacesItemRunsFromTheMenu) {
+  ElementPointer set = horizontal();
+  const ElementPointer t = member_of(set, qz::dm::kSlotText);
+  DialogueRun run;
+  // Item 5 of column 2, a keyed 3, then a pick elsewhere ends the item and
+  // (mode 1, no point) the edit with the pick pending.
+  const ElementPointer plain = build->line(0, 80, 10, 80);
+  EXPECT_EQ(edit(1, set, {dlm::menu(2, 5), dlm::key("3"), dlm::pick(plain, 5, 80)}, &run), 1);
+  EXPECT_NE(stored(t).find(kFrame + "30.000" + kFrame), std::string::npos) << stored(t);
+  // Out of scale: message 85 and a wait for a pick.
+  C_fkdm2_dmprim(&set);
+  int st = -1;
+  C_fkdm1_chgtxt(4, &set, 0, 0, &st);
+  ASSERT_EQ(st, 0);
+  edit(1, set, {dlm::menu(2, 5), dlm::pick(plain, 5, 80)}, &run);
+  const std::vector<int> shown = run.shown();
+  EXPECT_NE(std::find(shown.begin(), shown.end(), 85), shown.end());
+  EXPECT_EQ(run.waits.back().mask, 1);
+}
+
+TEST_F(EditMenu, ItemsNotBuiltAreClearedBackToThePrompt) {
+  ElementPointer set = horizontal();
+  DialogueRun run;
+  EXPECT_EQ(edit(1, set, {dlm::menu(2, 3), dlm::end()}, &run), 6);
+  EXPECT_EQ(dlm::selected_item(menus_shown(run).back(), 2), 0) << "cleared";
+  EXPECT_EQ(run.waits.size(), 2u);
+}
+
+}  // namespace
+}  // namespace qz::test
