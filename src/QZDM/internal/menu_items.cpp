@@ -11,6 +11,8 @@ namespace {
 
 void show_all(int, int* event) { C_fkdm2_dmsho(1, event); }
 void unshow_all(int, int* event) { C_fkdm2_dmsho(0, event); }
+void change(int, int* event) { C_fkdm1_dmchng(1, event); }
+void automatic(int, int* event) { C_fkdm1_dmauto(event); }
 
 constexpr std::array<MenuItem, 15> kItems{{
     {1, nullptr},          // horizontal
@@ -23,11 +25,11 @@ constexpr std::array<MenuItem, 15> kItems{{
     {8, nullptr},          // curve
     {9, nullptr},          // chamfer
     {10, nullptr},         // symmetric
-    {11, nullptr},         // change
+    {11, &change},         // change
     {12, &show_all},       // show all dimensions
     {13, &unshow_all},     // no-show of all dimensions
     {14, nullptr},         // specifications
-    {15, nullptr},         // automatic
+    {15, &automatic},      // automatic
 }};
 
 }  // namespace
