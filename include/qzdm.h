@@ -811,6 +811,49 @@ QZ_API void C_fkdm1_chgdim(int mode, const ElementPointer* dim, double* point, i
  * selection is put back. *event := 0 after a move. */
 QZ_API void C_fkdm2_mvdim2(const ElementPointer* dim, int* event, int pass);
 
+/* ---- fkdm1: horizontal and vertical dimensions ---- */
+
+/* Which way a dimension between two points is laid in the automatic mode,
+ * from the direction of the cursor `position` seen from the middle of the
+ * points (points: P1 then P2) in the axis system of the active view;
+ * `normal` is the unit normal of the line through them (or of the picked
+ * line). *mode := 1 horizontal, 2 vertical, 3 aligned: the aligned sector
+ * is centred on the normal (both ways) and bounded by the bisectors between
+ * the normal and the nearer view axis; all bounds count, the first matching
+ * sector wins. No failure; null arguments write nothing. */
+QZ_API void C_fkdm1_cklocate(const double* position, const double* normal, const double* points, int* mode);
+/* The horizontal and vertical dimension command: mode 1 horizontal, 2
+ * vertical (menu items 1 and 2), 0 automatic (direction chosen from the
+ * picks and the cursor), 3 to 5 the continuation of a parallel dimension
+ * whose record global_u1_y is filled (3 its sequences, 4 datum form, 5
+ * second datum form). Runs single dimensions, baseline, chain and overall
+ * sequences and datum dimensioning (stacked or not) with rubber-band
+ * preview, the edit menu after each dimension and take back of the last
+ * one. *out := the EventCode that ended it (6 end, 5 a menu selection not
+ * taken here, ...); 1 in the automatic mode when a new element was picked;
+ * 100 in the automatic mode and 1000 in modes 3 to 5 when the construction
+ * failed. */
+QZ_API void C_fkdm1_dmhzvt(int mode, int* out);
+/* Rubber band of the command (also called by the parallel rubber band):
+ * event 2 the cursor moved (position of the wait), event 1 an element under
+ * the cursor (only a point element is used; others build nothing). Builds
+ * the preview with the same construction call as the final dimension, sets
+ * no take-back mark and highlights nothing. Result: 0 nothing built; 1 the
+ * preview set is in out[0]; 2 as 1 with the datum's own witness-line set in
+ * out[1]; 10000 the model is full. `data` is not read (it has the
+ * callback type of the preview waits). */
+QZ_API int C_fkdm1_dmhzvt_rb(int event, void* data, ElementPointer* out);
+/* Reads and applies a selection of the command's sub-menu (column 1:
+ * single, baseline, chain, overall; column 2 item 1: second datum form);
+ * *verdict := 0 leave (the event in *out), 100 first element again, 115 an
+ * element was picked (take it as first element), 310 build the overall
+ * dimension (p2 := oldpt), 1000 the datum base step, 91000 an inner wait
+ * ended with another event (in *event). The baseline choice asks for the
+ * spacing: one keyed value gives its absolute value, two keep the first as
+ * keyed. `spare` is not read. */
+QZ_API void C_fkdm1_dmhzvt3(int mode, int* event, int* datum, int* datum2, int* spare, double* oldpt, double* p2,
+                            int* igoto, int* out, int* verdict);
+
 /* ---- fkdm1: edit menu of one dimension, decimal places, datum lines ---- */
 
 /* The edit menu of one dimension set, after a creation (mode 1; 2 x DMQCK

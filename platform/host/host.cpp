@@ -212,7 +212,7 @@ class Host {
     RunOptions options;
     options.expect_return = r.expect;
     options.service = r.service;
-    options.remover = [](const ElementPointer& e) { qz::vmi1::take_out(e); };
+    options.remover = [](const ElementPointer& e) { take_out_preview(e); };
     options.alive = [](const ElementPointer& e) {
       int status = 1;
       C_mgqry_ptrchk(&e, &status);

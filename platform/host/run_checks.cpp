@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+#include "qzvmi1.h"
+
 namespace qz::host {
 namespace {
 
@@ -21,6 +23,21 @@ std::string list(const std::vector<int>& v) {
 }
 
 }  // namespace
+
+std::vector<ElementPointer> take_out_preview(const ElementPointer& e) {
+  int status = 1;
+  C_mgqry_ptrchk(&e, &status);
+  if (status != 0) return {};
+  std::vector<ElementPointer> parts;
+  int type = 0, count = 0, parents = 0, attributes = 0;
+  if (C_meqry_qryset(&e, &type, &count, &parents, &attributes) == 0 && type != 0 && count > 0) {
+    parts.resize(static_cast<std::size_t>(count));
+    C_meqry_getmem(&e, count, 0, parts.data());
+  }
+  parts.push_back(e);
+  for (const ElementPointer& p : parts) qz::vmi1::take_out(p);
+  return parts;
+}
 
 std::string element_name(const ElementPointer& e) { return std::to_string(e.model) + ":" + std::to_string(e.index); }
 

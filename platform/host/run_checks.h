@@ -71,6 +71,12 @@ struct RunRecord {
 RunRecord run_checked(const std::function<int()>& entry, qz::dlm::Script script, const RunOptions& options,
                       const std::function<void(const std::string&)>& on_fault = {});
 
+// Takes a preview element out of its model (the model interface's take
+// out) and, when it is a set, every member it has first: a dimension
+// preview is a set with its members. Returns what it took out, the element
+// last; a dead element gives nothing.
+std::vector<ElementPointer> take_out_preview(const ElementPointer& e);
+
 // "M:I" of an element, for messages.
 std::string element_name(const ElementPointer& e);
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "QZDM/dm_change_fixture.h"
+#include "support/dim_preview.h"
 #include "qzdlm.h"
 #include "qzdm.h"
 #include "qzincl_dim.h"
@@ -285,6 +286,19 @@ TEST_F(Automatic, APickOfAClassItDoesNotTakeEndsWithZero) {
     return 1;
   }, {dlm::menu(1, 15), curve, dlm::end()});
   EXPECT_EQ(run.shown(), (std::vector<int>{12, 278, 278}));
+}
+
+TEST_F(Automatic, APickedLineGetsAHorizontalDimensionThroughTheMenu) {
+  const ElementPointer h = build->line(0.0, 0.0, 30.0, 0.0);
+  DialogueRun run = run_dialogue(C_fkdm2_maindm,
+                                 {dlm::menu(1, 15), dlm::pick(h, 15, 0, h), dlm::indicate(15.0, 10.0), dlm::end()},
+                                 DimPreviews::options());
+  EXPECT_TRUE(run.sound());
+  std::vector<ElementPointer> sets = loose(3015);
+  for (const ElementPointer& e : loose(3016)) sets.push_back(e);
+  ASSERT_EQ(sets.size(), 1u);
+  EXPECT_EQ(C_mgqry_getsgt(&sets[0]), 1) << "horizontal";
+  EXPECT_NEAR(special(sets[0], 0), 30.0, 1e-9);
 }
 
 TEST_F(Automatic, AFirstMenuSelectionEndsWithFive) {

@@ -13,11 +13,10 @@
 #include "qzincl_dim.h"
 #include "qzvmi1.h"
 
-// The creation commands of the other dimensioning parts, referenced weakly
-// until they are part of the library: each resolves to its definition when
-// one is loaded, else to no address.
+// The radius and diameter command, referenced weakly until it is part of
+// the library: it resolves to its definition when one is loaded, else to no
+// address.
 extern "C" {
-QZ_API void C_fkdm1_dmhzvt(int item, int* event) __attribute__((weak));
 QZ_API void C_fkdm2_dmrdia(int kind, int* event) __attribute__((weak));
 }
 
@@ -53,7 +52,7 @@ QZ_EXTERN_C QZ_API void C_fkdm1_dmauto(int* out) {
       if (result != 0) return;
       continue;  // the element picked in the change command is pending
     }
-    if ((pick_class == 1 || pick_class == 2) && C_fkdm1_dmhzvt != nullptr) {
+    if (pick_class == 1 || pick_class == 2) {
       C_fkdm1_dmhzvt(0, &result);
     } else if (pick_class == 3 && C_fkdm2_dmrdia != nullptr) {
       C_fkdm2_dmrdia(0, &result);

@@ -11,12 +11,13 @@ namespace {
 
 void show_all(int, int* event) { C_fkdm2_dmsho(1, event); }
 void unshow_all(int, int* event) { C_fkdm2_dmsho(0, event); }
+void horizontal_vertical(int item, int* event) { C_fkdm1_dmhzvt(item, event); }
 void change(int, int* event) { C_fkdm1_dmchng(1, event); }
 void automatic(int, int* event) { C_fkdm1_dmauto(event); }
 
 constexpr std::array<MenuItem, 15> kItems{{
-    {1, nullptr},          // horizontal
-    {2, nullptr},          // vertical
+    {1, &horizontal_vertical},  // horizontal
+    {2, &horizontal_vertical},  // vertical
     {3, nullptr},          // parallel
     {4, nullptr},          // normal
     {5, nullptr},          // radius

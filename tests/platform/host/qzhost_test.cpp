@@ -124,6 +124,26 @@ TEST_F(Qzhost, DimensionNoShowFromTheDimensioningMenu) {
   EXPECT_EQ(s.tag_of.count("e1_49"), 1u) << "the free line stays shown";
 }
 
+// The bundled sample of a horizontal dimension between two lines, run from
+// the dimensioning menu with two preview moves: one dimension of 30 is
+// left, the previews are gone with their members, the picture shows it.
+TEST_F(Qzhost, HorizontalDimensionBetweenTwoLinesSample) {
+  put_file("horizontal.scn", slurp(fs::path(QZHOST_SAMPLES) / "horizontal.scn"));
+  const HostRun r = run("horizontal.scn");
+  ASSERT_EQ(r.status, 0) << r.errors << r.transcript;
+  EXPECT_NE(r.transcript.find("C_fkdm2_maindm (line 46): returned 1\n"), std::string::npos) << r.transcript;
+  EXPECT_NE(r.transcript.find("preview in wait 3 event 2 at 15 65 result 1"), std::string::npos) << r.transcript;
+  std::size_t sets = 0;
+  for (std::size_t at = 0; (at = r.dump.find("type 3015 subtype 1 ", at)) != std::string::npos; ++at) ++sets;
+  EXPECT_EQ(sets, 1u) << r.dump;
+  EXPECT_NE(r.dump.find("line from 0 60 to 30 60\n"), std::string::npos) << r.dump;
+  EXPECT_NE(r.dump.find("values 30 0\n"), std::string::npos) << r.dump;
+  EXPECT_NE(r.dump.find("10 elements"), std::string::npos) << "no preview element left: " << r.dump;
+  const qz::test::Svg s = qz::test::parse_svg(r.svg);
+  ASSERT_TRUE(s.ok) << s.error << "\n" << r.svg;
+  EXPECT_GE(s.count("line"), 5) << "the two lines, the dimension line and two witness lines";
+}
+
 // The load conversion of dimension type codes, called by name as the
 // drawing reader calls it: the stored codes 3019, 3020 and 3021 leave only
 // the working types 3015 and 3016 in the model.
