@@ -301,6 +301,23 @@ TEST_F(Automatic, APickedLineGetsAHorizontalDimensionThroughTheMenu) {
   EXPECT_NEAR(special(sets[0], 0), 30.0, 1e-9);
 }
 
+// An incomplete dimension picked in the automatic command: its edit refuses
+// it at once (message 249, event 1); the change then waits for a new pick
+// instead of reading the same pick again and again.
+TEST_F(Automatic, AnIncompleteDimensionIsRefusedAndANewPickAwaited) {
+  const ElementPointer l = line(1, 0.0, 20.0, 30.0, 20.0, 1, 1);
+  const ElementPointer set = loaded(3015, 1, {30.0, 0.0, 0.0, 30.0}, {l, text(kFrame + "30" + kFrame)});
+  ASSERT_NE(C_fkdm2_dmchck(&set), 0) << "no witness lines";
+  DialogueRun run;
+  EXPECT_EQ(run_auto({dlm::pick(set, 15, 20), dlm::end()}, &run), 6);
+  const std::vector<int> shown = run.shown();
+  EXPECT_NE(std::find(shown.begin(), shown.end(), 249), shown.end());
+  EXPECT_EQ(shown.back(), 16);
+  ASSERT_EQ(run.waits.size(), 2u);
+  EXPECT_EQ(run.waits[1].mask, 1);
+  EXPECT_TRUE(qz::dm::live(set)) << "nothing broken up";
+}
+
 TEST_F(Automatic, AFirstMenuSelectionEndsWithFive) {
   EXPECT_EQ(run_auto({dlm::menu(1, 3)}), 5);
   EXPECT_EQ(run_auto({dlm::end()}), 6);
