@@ -14,6 +14,71 @@ QZ_BEGIN_DECLS
  * when the table refuses (the model is not open). */
 QZ_API int C_drm_flclose(int model);
 
+/* Callbacks of the drawing life cycle. Mode 1 reports the final code (0
+ * success; the answer is not read), mode 2 (call) asks for the password of
+ * a drawing that has one (0 goes on, any other answer stops), mode 0
+ * (filing) asks what to do about a drawing already stored (0 check again
+ * with the name the callback put in the 21-byte name buffer, 1 stop, 2
+ * overwrite, others overwrite after the drawing-count check). The password
+ * field holds the stored 8-byte password (9 bytes, zero-filled). A null
+ * callback skips the reports and stops at every question. */
+typedef int (*QzCallCallback)(int mode, int volume, const char* group, const char* user, const char* name,
+                              int code, char* password);
+typedef int (*QzFileCallback)(int mode, int model, int volume, const char* group, const char* user, char* name,
+                              int code, char* password);
+
+/* Starts a new drawing `name` (up to 20 characters) of the place volume,
+ * group (4), user or directory (255) in a new model (*model; on entry the
+ * model number the start check exit is told). Option bits: 0x1 large model,
+ * 0x2 colour set-up, 0x4 parameter reset, 0x8 drawing parameters, 0x10
+ * symbol set-up, 0x20 selection reset, 0x80 leave the new model active
+ * only, 0x100 set list reset, 0x200 overlay tables reset, 0x800 keep the
+ * parts model, 0x1000 hide the active view's axis, 0x10000 privilege check,
+ * 0x80000 start exits (not on counterpart volumes). 0 and the new model,
+ * marked unchanged, without time stamp, current (with 0x80 active only,
+ * the model current at entry staying current); else no
+ * model is left open and *model is 0: 52 an operating-system-directory
+ * volume while the file options' model type is not 3, 60 host or path part
+ * missing, 81 the check exit vetoed, 90 no privilege, the reader's codes.
+ * Nothing is reported. A null model pointer gives 60. */
+QZ_API int C_drm_flstart(int volume, const char* group, const char* user, const char* name, int options,
+                         int32_t* model);
+/* Calls the stored drawing `name` into a new model (*model; on entry the
+ * model number the call check exit is told). Option bits as the start's
+ * 0x1, 0x4, 0x8, 0x10, 0x20, 0x80, 0x200, 0x800, 0x10000 and: 0x2 default
+ * colour table and colour set-up, 0x40 symbol set-up, 0x2000 refuse an
+ * overlay drawing (55), 0x8000 keep the parts data as read, 0x20000
+ * directory check (20, 60, 99), 0x80000 call exits (the check exit not on
+ * counterpart volumes), 0x400000 no connection check. A counterpart
+ * drawing is converted into a work drawing first, loaded and the work
+ * drawing deleted. Each failure but 60 (host, path part or connection),
+ * 80 (the password question refused, or no callback to ask) and 81 (a
+ * check exit's veto) is reported in mode 1; a drawing without password
+ * reports 0 before its model is prepared, one with a password is asked
+ * in mode 2 instead. 0 and the new model, with the stored drawing's time
+ * stamp (zero when it cannot be read) and its password moved into the
+ * model table; else no model is left open and *model is 0. A null model
+ * pointer gives 60. */
+QZ_API int C_drm_flcall(int volume, const char* group, const char* user, const char* name, int options,
+                        QzCallCallback callback, int32_t* model);
+/* Files the drawing of `model` as `name` (room for 20 bytes: a new name the
+ * callback gave is copied back after a successful store) on the place.
+ * Option bits: 0x100 set list reset, 0x4000 refuse a current-type model on
+ * counterpart (592) and access-mode-1 native volumes (51), 0x10000
+ * privilege values, 0x20000 directory check, 0x40000 verify (with QZPF2
+ * word 27), 0x80000 file exits, 0x100000 compressed store, 0x400000 no
+ * connection check. A stored drawing is asked about in mode 0 (flags 0x1
+ * time stamps differ, 0x2 password missing or different, 0x8 / 0x10
+ * security '3' / '4'); a failing existence check is reported and returned,
+ * never taken for "not stored". 0 filed and reported; 60 host or path part
+ * missing, 80 stopped at the question (or no callback), 81 the check exit
+ * vetoed: not reported; every other code reported: 20, 60, 99 directory,
+ * 51, 592, 593, 90, 110, 120, 130, 131, 200, 70 verification, 901 raster
+ * data, the writer's and the conversion's codes. The models current and
+ * active at entry are current and active again on return. */
+QZ_API int C_drm_flfile(int model, int volume, const char* group, const char* user, char* name, int options,
+                        QzFileCallback callback);
+
 /* ---- drm: user settings ----
  * The identity of the logged-in user and the default places of drawings,
  * one set per process, filled by the host after the login. The fields are
@@ -298,6 +363,16 @@ QZ_API int C_flut_cfgsys(void);
 QZ_API int C_flut_cfssys(int flag);
 /* Model type of new drawings (1, 2 older formats, 3 current): get / set. */
 QZ_API int C_flut_qrymtype(void);
+/* Gives the active model the default colour table when it has no
+ * colour-table element (type 3100): the element with its first and second
+ * tables and the 131 words of additional data item 5004. 0. */
+QZ_API int C_flut_coltbut(void);
+/* *compressed := 1 when the stored drawing is in the compressed variant
+ * (header array end 1), else 0 (also for older formats and counterpart
+ * drawings, which are converted to find out, their work drawing deleted).
+ * 0; 60 host or path part missing, volume unusable; the conversion's
+ * codes; 1, 20, 31, 40, 50, 60, 65, 99 storage results. */
+QZ_API int C_flut_orcmprs(int volume, const char* group, const char* user, const char* name, int32_t* compressed);
 QZ_API int C_flut_chgmdtyp(int type);
 /* Compress flag, PROFILE word 0 (1: store drawings compressed). */
 QZ_API int C_flut_gtcomprs(void);
@@ -542,6 +617,52 @@ QZ_API int C_dwio_aplopen(int kind, int compress, int access, const char* host, 
 QZ_API int C_dwio_aplread(int kind, int32_t handle, int32_t* count, void* buffer);
 QZ_API int C_dwio_aplwrite(int kind, int32_t handle, const void* buffer, int count);
 QZ_API int C_dwio_aplclose(int kind, int32_t handle);
+
+/* ---- drmdf: counterpart drawing conversion ----
+ * The conversion front end converts counterpart drawings into local work
+ * drawings of the older format and back. Its work files lie in "QZHOME" on
+ * the drive whose letter is QZFILE byte 14. A batch parameter file carries
+ * the counterpart login and password the front end takes its login from:
+ * it is created new and owner-only and deleted, with the exchange file,
+ * before every conversion returns. Codes: 60 volume unreachable, 90 no
+ * privilege, 500 no counterpart login, 511 batch file (also a control
+ * character in the group, user or drawing name), 512 exchange file, 513
+ * work drawing, 520 to 560 the front end, 590 and 591 storage or front-end
+ * errors (their own code kept for C_drmdf_dfgerrc). */
+/* Loads the front end and starts its server on the stored port. 0; 540
+ * when it cannot, after every counterpart volume was removed from the
+ * volume table (a volume that cannot be removed is skipped). */
+QZ_API int C_drmdf_dfinit(void);
+/* Stops the server and frees the front end. 0; 60 when either fails. */
+QZ_API int C_drmdf_dfterm(void);
+/* Stores the front end's host and port texts, each cut to 121 characters
+ * (in the caller's buffers as well; null: nothing stored). 0. */
+QZ_API int C_drmdf_dfshost(char* host, char* port);
+/* Copies the stored host and port (two empty texts while none is stored)
+ * into buffers of at least 122 bytes. 0. */
+QZ_API int C_drmdf_dfghost(char* host, char* port);
+/* Stores and gives the last error code of the front end or the store. */
+QZ_API int C_drmdf_dfserrc(int code);
+QZ_API int C_drmdf_dfgerrc(void);
+/* Work-file names: kinds 1, 2, 3 a new unique name with the extension
+ * ".XXX", 4 "RNRSLT.LST", 5 "SNRSLT.LST", 6 "DFMSG.LST", 7 "DFMSG2.LST",
+ * each in "QZHOME" of the conversion drive, into out (at least 260 bytes).
+ * 0; 1 another kind or no name. */
+QZ_API int C_drmdf_dfgfnm(int kind, char* out);
+/* Fetches the counterpart drawing `name` of the place and converts it into
+ * a new work drawing, whose path goes into work (at least 260 bytes); the
+ * caller loads and deletes it. 0; 530 converted with counterpart-only data
+ * left out (the work drawing is there); else the codes above, and no work
+ * drawing is left. */
+QZ_API int C_drmdf_dfjvqz(int volume, const char* group, const char* user, const char* name, char* work);
+/* Converts the saved native drawing file `file` and sends it to the
+ * counterpart place as `name`. 0, or the codes above. */
+QZ_API int C_drmdf_dfqzjv(int volume, const char* group, const char* user, const char* name, const char* file);
+/* Renews the login list of a counterpart volume's host: 0; 60 not a
+ * counterpart volume of kind 16, unreachable or refused; 500 no login. */
+QZ_API int C_drmdf_dfplist(int volume);
+/* Renews the drawing list of a counterpart user: 0, 60, 90, 500. */
+QZ_API int C_drmdf_dfdlist(int volume, const char* group, const char* user);
 
 /* ---- cmpat: model checks around filing ----
  * Compatibility attributes: the 16-byte field at block offset 68. Bytes 0

@@ -38,3 +38,27 @@ extern "C" {
 // sets 0 with qz::outside::set_answer("C_raster_gtptr", 0)); *work := 0.
 int C_raster_gtptr(int* work);
 }
+
+// ---- raster data of a stored drawing ----
+// The images of a stored drawing lie in its application-data record
+// kRasterRecord. Kinds are the drawing-file volume kinds (0 native, 1
+// counterpart work file: no records, nothing done, 2 operating-system
+// directory: the record is kept beside the name without trailing blanks). Each call
+// is recorded in the outside-call log ("C_raster_rstrread kind model"); a
+// result a test sets with qz::outside::set_answer is answered instead,
+// without any work.
+namespace qz::raster {
+inline constexpr int kRasterRecord = 7001;
+}
+extern "C" {
+// Copies the record of the drawing `name` into the work file of `model`.
+// 0 copied, or no record; 1 the record or the work file could not be read
+// or written.
+int C_raster_rstrread(int kind, int model, const char* host, const char* path, const char* group,
+                      const char* user, const char* name);
+// Copies the work file of `model` into the record of the drawing `name`.
+// 0 copied, or the model has no work file; 1 the record could not be
+// written.
+int C_raster_rstrwrit(int kind, int model, const char* host, const char* path, const char* group,
+                      const char* user, const char* name);
+}

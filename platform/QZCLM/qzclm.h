@@ -22,3 +22,18 @@ std::vector<int> queries();
 // Forgets answers and queries.
 void reset();
 }  // namespace qz::clm
+
+// ---- colours of a drawing model ----
+// The colour set-up of a started or called drawing. Each call is recorded
+// in the shared outside-call log ("CLM_mltcl_SetModelColor model", ...) and
+// answers 0 unless a test sets another (qz::outside::set_answer).
+extern "C" {
+// Takes the colours of `model` into the colour service.
+int CLM_mltcl_SetModelColor(int model);
+// Reads colour table `table` (-1 the installation's) in `mode`.
+int CLM_mltcl_GetQZCOLORTBL(int table, int mode);
+// Initialises the service's colours (mode -2: from the table just read).
+int CLM_mltcl_InitializeColor(int mode);
+// Gives the service's colours back to `model`.
+int CLM_mltcl_PutModelColor(int model);
+}

@@ -99,8 +99,8 @@ inline constexpr int kOlderFormatVersion = 2;
 extern "C" {
 // Loads a drawing of the older format into a new model: from the store
 // (C_dwg_open and C_dwg_read with host, path, group, user, name) when host
-// is not empty, else from the local work file `name` (a counterpart
-// drawing already converted). Every number of the file is checked (the
+// is not empty and the name holds no '/' or '\\', else from the local work
+// file `name` (a counterpart drawing already converted). Every number of the file is checked (the
 // parameter length 400, the version, array ends 1 to 16,777,217 that the
 // file's length matches exactly, the model word a header index at or below
 // the header end). The model (sizes: MIMG1 words 1005 and 1006, or

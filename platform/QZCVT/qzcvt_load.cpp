@@ -12,6 +12,7 @@
 
 #include "qz_outside.h"
 #include "qzcvt.h"
+#include "winkrnl.h"
 #include "qzincl.h"
 #include "qznet.h"
 #include "qzmlt.h"
@@ -61,8 +62,16 @@ std::uint32_t le32(const unsigned char* p) {
 int read_whole(const char* host, const char* path, const char* group, const char* user, const char* name,
                std::vector<unsigned char>& out) {
   constexpr std::size_t kMaxBytes = 424 + 8ull * 16777216;
-  if (host == nullptr || host[0] == '\0') {
-    std::ifstream in(name != nullptr ? name : "", std::ios::binary);
+  // A local work file: no host, or a name that is a path (as the
+  // older-format writer takes it).
+  const bool local = host == nullptr || host[0] == '\0' ||
+                     (name != nullptr && (std::strchr(name, '/') != nullptr || std::strchr(name, '\\') != nullptr));
+  if (local) {
+    // A drive path of this machine resolves through the drive map; any
+    // other name is taken as it stands.
+    const std::string given = name != nullptr ? name : "";
+    const auto resolved = qzk::host_path(given, qzk::Access::Read);
+    std::ifstream in(resolved ? *resolved : given, std::ios::binary);
     if (!in) return 2;
     out.assign(std::istreambuf_iterator<char>(in), {});
     return out.size() > kMaxBytes ? 65 : 0;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "qz_outside.h"
+#include "winkrnl.h"
 #include "qzcvt.h"
 #include "qzincl.h"
 #include "qzmlt.h"
@@ -78,7 +79,11 @@ extern "C" int C_V2_misave(int m, const char* host, const char* path, const char
   const bool local = host == nullptr || host[0] == '\0' ||
                      (name != nullptr && (std::strchr(name, '/') != nullptr || std::strchr(name, '\\') != nullptr));
   if (local) {
-    std::ofstream out(name != nullptr ? name : "", std::ios::binary | std::ios::trunc);
+    // A drive path of this machine resolves through the drive map; any
+    // other name is taken as it stands.
+    const std::string given = name != nullptr ? name : "";
+    const auto resolved = qzk::host_path(given, qzk::Access::Write);
+    std::ofstream out(resolved ? *resolved : given, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(f.data()), static_cast<std::streamsize>(f.size()));
     r = out ? 0 : 65;
   } else {

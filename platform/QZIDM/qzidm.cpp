@@ -277,6 +277,7 @@ int IDM_idm_vvtbl_vvnext(int vol) {
 
 int IDM_idm_vvtbl_vvdel(int vol) {
   log("IDM_idm_vvtbl_vvdel", {std::to_string(vol)});
+  if (auto f = injected(qzidm::Family::table)) return *f;
   return st().volumes.erase(vol) == 1 ? 1 : 0;
 }
 

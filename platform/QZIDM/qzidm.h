@@ -231,11 +231,11 @@ struct Call {
 };
 const std::vector<Call>& calls();
 // Families of calls for fault injection.
-enum class Family { connections, lists, facts };
+enum class Family { connections, lists, facts, table };
 // The n-th call (1 = the next) of the family answers `code` (0 as a rule:
 // not done) without doing anything. Connections: qzsocket_manager and the
 // socket calls; lists: idmmem_allocate, the list and fetch calls and
-// memarray_open; facts: model_info and cmodel_info.
+// memarray_open; facts: model_info and cmodel_info; table: vvdel.
 void fail_nth(Family family, int n, int code);
 
 // Lists held in list memory now, and walks open over them.

@@ -44,6 +44,14 @@ int C_init1_gtsymcnt(void);
 int C_init1_gtqzsifg(void);
 }
 
+// ---- parameter reset of a new drawing ----
+extern "C" {
+// Resets the host's drawing parameters for the drawing just started or
+// called (mode 0 in every caller). Recorded as "C_init1_rstprm mode";
+// result 0 unless a test sets another.
+int C_init1_rstprm(int mode);
+}
+
 // ---- filing stamp flags ----
 extern "C" {
 // Mode 2 asks whether the filing keeps the previous update time and date

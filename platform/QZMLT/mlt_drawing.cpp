@@ -104,23 +104,38 @@ extern "C" int C_mltmi_miqtim(int m, int32_t stamp[6]) {
 extern "C" int C_mltmi_mispwd(int m, const char password[8]) {
   ModelExtras* x = qz::mlt::detail::extras(m);
   if (x == nullptr || password == nullptr) return 1;
-  std::memcpy(x->block.data() + 8, password, 8);
+  // An empty text (zero first byte) or eight blanks is no password.
+  bool none = password[0] == '\0';
+  if (!none) {
+    none = true;
+    for (int i = 0; i < 8 && password[i] != '\0'; ++i) none = none && password[i] == ' ';
+  }
+  x->has_password = !none;
+  x->password.fill(' ');
+  for (int i = 0; !none && i < 8 && password[i] != '\0'; ++i) x->password[static_cast<std::size_t>(i)] = password[i];
   return 0;
 }
 
 extern "C" int C_mltmi_miqpwd(int m, char password[8]) {
   ModelExtras* x = qz::mlt::detail::extras(m);
   if (x == nullptr || password == nullptr) return 1;
-  std::memcpy(password, x->block.data() + 8, 8);
-  return 0;
+  std::memcpy(password, x->password.data(), 8);
+  return x->has_password ? 0 : 2;
 }
 
 extern "C" int C_mltmi_missec(int m, char security) {
   ModelExtras* x = qz::mlt::detail::extras(m);
   if (x == nullptr) return 1;
-  x->block[65] = static_cast<unsigned char>(security);
+  x->security = security;
   return 0;
 }
+
+namespace qz::mlt {
+char table_security(int m) {
+  ModelExtras* x = qz::mlt::detail::extras(m);
+  return x == nullptr ? '\0' : x->security;
+}
+}  // namespace qz::mlt
 
 extern "C" int C_mltmi_miexp(int m, int which, int end) {
   if (qz::mlt::detail::extras(m) == nullptr || (which != 0 && which != 1) || end < 1 || end > kMaxArrayWords)

@@ -23,6 +23,12 @@ struct ModelExtras {
   std::array<std::int32_t, 3> sizes{};      // size record: total length, parameter length, reserved
   std::unique_ptr<PvItem> pv;               // the pv item, null while none
   std::array<int, 6> stamp{};               // time stamp (mistim / miqtim)
+  // The model table's own password and security byte (mispwd / miqpwd /
+  // missec), apart from the drawing record in the block, which filing
+  // writes for the file and blanks again after it.
+  std::array<char, 8> password{' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+  bool has_password = false;                // false: no password (miqpwd answers 2)
+  char security = '\0';                    // security byte given by missec ('\0' none yet)
 };
 
 // The extras of open model m; nullptr when m is not open.

@@ -132,8 +132,12 @@ int C_mltmi_drmlog(int mode, int m, int entry, char uid[8], char time[4], char d
 // mistim sets it, miqtim gets it; 0, 1 when m is not open.
 int C_mltmi_mistim(int m, const int32_t stamp[6]);
 int C_mltmi_miqtim(int m, int32_t stamp[6]);
-// Password (8 bytes) alone: mispwd sets, miqpwd gets; security byte alone:
-// missec sets. 0, 1 when m is not open.
+// The model table's own password and security byte, kept apart from the
+// drawing record of the block (C_mltmi_drmsec). mispwd sets the password:
+// up to 8 bytes, blank-padded; an empty text (zero first byte) or 8 blanks
+// removes it. miqpwd copies it (8 blanks when none): 0 the model has a
+// password, 2 it has none. missec sets the security byte. 1 when m is not
+// open or an argument is null.
 int C_mltmi_mispwd(int m, const char password[8]);
 int C_mltmi_miqpwd(int m, char password[8]);
 int C_mltmi_missec(int m, char security);
@@ -145,6 +149,10 @@ int C_mltmi_miexp(int m, int which, int end);
 // The model whose attribute 1 (its key) is `key`, 0 when none.
 int C_mltmi_mifind(int key);
 }
+namespace qz::mlt {
+// The security byte the model table got from C_mltmi_missec (0 none yet).
+char table_security(int m);
+}  // namespace qz::mlt
 namespace qz::mlt {
 // Test settings over the same block: log entry `which` of model m with the
 // date "YYYYDDD " (year, day of the year) and the time "HHMM" (the user ID

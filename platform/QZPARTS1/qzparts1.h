@@ -35,3 +35,14 @@ void C_parts_destryrp(int model);
 // Non-zero when the current model holds such data; 0 unless a test sets another.
 int C_parts_ckexstrp(void);
 }
+
+// ---- parts model and parts data at drawing start and call ----
+extern "C" {
+// Leaves the parts model (mode 1 in every caller). Recorded as
+// "C_parts_rmpartmd mode"; result 0 unless a test sets another.
+int C_parts_rmpartmd(int mode);
+// Rebuilds the parts data of a called drawing `model` of `volume`.
+// Recorded as "C_parts_rebuldrp mode model volume"; result 0 unless a test
+// sets another.
+int C_parts_rebuldrp(int mode, int model, int volume);
+}

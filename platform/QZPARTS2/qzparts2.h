@@ -62,3 +62,11 @@ namespace qz::parts {
 // The elements given to C_parts_rmvhdinf, in order.
 std::vector<ElementPointer>& hidden_data_removals();
 }  // namespace qz::parts
+
+// ---- parts records of a filed drawing ----
+extern "C" {
+// Writes the parts records of the drawing just filed as `file` on the
+// place. Recorded as "C_parts_aplgen options volume"; result 0 unless a
+// test sets another.
+int C_parts_aplgen(int options, int volume, const char* group, const char* user, const char* file);
+}

@@ -28,3 +28,11 @@ namespace qz::symbol {
 // One line per call, "C_fksy2_ptxdlt px py qx qy" (values as %g), for tests.
 std::vector<std::string>& calls();
 }  // namespace qz::symbol
+
+// ---- symbol set-up of a called drawing ----
+extern "C" {
+// Sets up the automatic symbols of the active model after a drawing call.
+// Recorded as "C_fksy1_autintsy"; result 0 unless a test sets another
+// (qz::outside::set_answer).
+int C_fksy1_autintsy(void);
+}

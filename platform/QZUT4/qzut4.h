@@ -284,3 +284,11 @@ extern "C" {
 int C_cel_frcel(int model);
 int C_cel_mkcel(int model);
 }
+
+// ---- directory path on a drive ----
+extern "C" {
+// out := "X:\" followed by `directory` (X the letter `drive`, upper case),
+// zero-terminated in `size` bytes. 0; 1 (out untouched) when drive is no
+// letter, an argument is null or the path does not fit.
+int C_func2_rvpath(char* out, int drive, const char* directory, int size);
+}

@@ -751,3 +751,16 @@ int C_meqry_getatt(const ElementPointer* element, int n, int i, ElementPointer* 
 // out can be written).
 int C_meqry_atelst(const ElementPointer* attribute, int n, int i, ElementPointer* out);
 }
+
+// ---- axis element of a view ----
+extern "C" {
+// The element that draws the axis of `view`: 0 and *axis, or 1 with *axis
+// {view model, 0} when the view has none (or an argument is null: nothing
+// written).
+int C_meqry_getaxs(const ElementPointer* view, ElementPointer* axis);
+}
+namespace qz::vmi1 {
+// Makes `axis` the axis element of `view`; reset_view_axes forgets all.
+void set_view_axis(const ElementPointer& view, const ElementPointer& axis);
+void reset_view_axes();
+}  // namespace qz::vmi1

@@ -287,7 +287,7 @@ namespace {
 TEST_F(InsidePoint, ACurveOfAnotherPartIsReplacedByAWorkingCopy) {
   const ElementPointer part = build->part_instance();
   const auto reals_of = straight_cubic_reals({{0, 0}, {10, 0}, {20, 0}});
-  const ElementPointer cv = build->store_into(part, {15, 0}, reals_of);
+  const ElementPointer cv = build->store_reals_into(part, {15, 0}, reals_of);
   // The curve already has an offset group of its own (made while every
   // element could be changed).
   C_parts_stmodelm(1);
