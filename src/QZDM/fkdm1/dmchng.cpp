@@ -185,7 +185,7 @@ bool break_up(const ElementPointer& set) {
     const bool text = i == qz::dm::kSlotText;
     if (!text && C_mgqry_gethidb(&m) != 0) continue;
     if (text && C_mgqry_getdleng(&m) <= kEmptyTextWords) continue;
-    C_fkdm2_dmssr1(&m);
+    draw(m, 1);
     int status = copy_dim_inherit(set, m, copies[k]);
     if (status == 0 && text) {
       ++k;
@@ -203,7 +203,7 @@ bool break_up(const ElementPointer& set) {
   // Nothing can fail from here on.
   const ElementPointer& text = members[qz::dm::kSlotText];
   if (text.index != 0 && qz::dm::live(text) && C_mgqry_getdleng(&text) <= kEmptyTextWords) {
-    C_fkdm2_dmssr1(&text);
+    draw(text, 1);
     int status = 0;
     C_meers_delmem(&set, &text, &status);
     C_mgers_erasee(&text, &status);
