@@ -973,6 +973,107 @@ QZ_API int C_fkdm1_dmhzvt_datum_wit(int mode, ElementPointer* dim);
  * else the build's status (message 99 unless 100; the build taken back). */
 QZ_API int C_fkdm1_dtmfln(void);
 
+/* ---- fkdm1: dimension-line form ---- */
+
+/* The dimension-line form of one dimension (item 1 of its edit menu). Opens
+ * pop-up window 25 with its picture menu (area 1, picture set 3) and
+ * highlights picture 1; pictures 1 to 10 stand for the marks 0, 3, 14, 15,
+ * 13, 1, 9, 11, 31, 17. Then, prompting with 62 (a dimension that cannot
+ * hide its line: type 3015 with subtype 9, 10, 13, 14, 17 to 22 can), 250
+ * or 251 (line shown or hidden) and, right after a mark change, 63:
+ * an indicated position gives the end of the dimension line nearest it the
+ * current picture's mark (C_fkdm1_chgdim mode 3); a confirm right after
+ * such a change puts the replaced mark back; otherwise a confirm hides
+ * (mode 11; refused with message 259 while witness line 1 is hidden) or
+ * shows (mode 12) the dimension line of a dimension that can hide it; a
+ * pick of the dimension reverses its arrows (mode 7); with the line hidden
+ * indications and picks of it show message 258. A picture picked in the
+ * window becomes the current one; the window's close button closes the
+ * window and the form goes on without it. Waits admit pick, indicate and
+ * pop-up events (mask 67) and confirm as well (75), except in the first
+ * phase of a dimension that cannot hide its line. *event: 1 another
+ * element picked, 5 a menu selection (item 1 of column 2 while the window
+ * is open only prompts again), 6 the end, -1 when the window, its picture
+ * menu, its showing or a picture's number cannot be had; the window is
+ * closed on every return. Refused changes (status other than 0) only
+ * prompt again. A null dimension gives -1. */
+QZ_API void C_fkdm1_dmdmln(const ElementPointer* dimension, int* event);
+/* Closes window 25 when it is open: the picture element (when its header
+ * index is not 0) shown normal, drawing area 1 freed, the window closed;
+ * the close result, 0 when the window was not open. */
+QZ_API int C_fkdm1_dmdmln_win_close(const ElementPointer* picture);
+
+/* ---- fkdm1: group edit menu ---- */
+
+/* The group edit menu (menu 50, column 2) for the dimensions of the
+ * temporary list: message 12, items 9 and 10 greyed while it runs; an item
+ * already selected in column 2 runs at once, otherwise it waits (mask 0)
+ * for a menu selection. A column-2 item runs its group command (item 1 the
+ * group dimension-line form; an item without a command does nothing);
+ * a command that ends on a menu selection hands that selection on. A
+ * selection in another column clears column 2 and waits again. *event: 6
+ * the end of the function, 0 a selection outside the menus. On leaving:
+ * message line 10 cleared, items 9 and 10 enabled again, menu 1 shown
+ * with item 11 of column 1 (the change command) selected. */
+QZ_API void C_fkdm1_dmedit_g(int* event);
+/* The dimension-line form of the group: the chosen mark starts as 0
+ * (picture 1) and is chosen in the picture menu of window 25 (the marks of
+ * C_fkdm1_dmdmln); without the window (it cannot be made, filled or shown)
+ * menu 51 is shown and its column-2 items 1 to 10 choose the marks of
+ * pictures 1 to 10, the first such item being awaited (message 12, mask 0)
+ * before anything else. Message 220; each confirm walks the temporary
+ * list: every shown dimension set (3015, 3016) is erased from the screen,
+ * its marks rewritten and drawn again: subtype 12 the second-end marks of
+ * its leader slots 6 and 5; subtypes 11, 25, 26, 27 the first-end mark of
+ * the dimension line; other 3015 sets but the angles 7 and 8 recorded 3021:
+ * subtype 14 the second end, the others both ends of the dimension line;
+ * the rest by C_utdim_ckanswit (0: the first ends of the dimension line
+ * and of slot 1; 1, 2: both ends of the dimension line). A mark 1, 9, 11,
+ * 31 or 17 becomes its outward variant (+1) where a tested mark is one
+ * (2, 10, 12, 32, 18). A 3015 set whose dimension line is hidden is passed
+ * over and message 258 is shown at the next waits. Waits: pick, confirm and
+ * pop-up events (0x49) with the window, confirm only (8) without it; the
+ * window's close button closes it. *event: 5 a selection in column 1 or 2
+ * (other than a mark of menu 51) or outside the menus, 6 the end. The
+ * traversal selection is saved and put back; the window is closed. */
+QZ_API void C_fkdm1_dmdmln_g(int* event);
+
+/* ---- fkdm1: change command and automatic dimensioning ---- */
+
+/* The change command: mode 1 from the menu (item 11), 2 from the automatic
+ * command, whose pick is pending for the first pass. Traversal classes 1,
+ * 2, 3, 5, 4. Each pass: with usable dimensions in the temporary list (mode
+ * 1 only) message 219 and a wait for a pick or a confirm (mask 9), else
+ * message 16 and a wait for a pick (mask 1). A confirm runs the group edit
+ * menu (C_fkdm1_dmedit_g) on the list, highlighted meanwhile; the list is
+ * set up again after it. A picked dimension set (3015, 3016) is checked
+ * (C_utdim_ckrdiadt; a non-zero answer ends with it) and edited in its edit
+ * menu (C_fkdm1_dmedit mode 2, message 17). A confirm there breaks the
+ * dimension up: every member that is not hidden is copied (colour and
+ * attributes of the set by the inheritance switches 3 and 4), the value
+ * text becomes a plain text of its code set (subtype 3 gives 0, below 10 the
+ * language's plain subtype, 10 and above one less) without its 0xFF markers
+ * (cells 0x00 0xFF of two-byte texts), an empty text none; then the set is
+ * deleted with its members. A copy that fails (the model is full) erases
+ * the copies made and leaves the dimension untouched; the command then
+ * starts again. *out: 0 when a point, line or circle element (type 1, 2,
+ * 3) was picked (the pick stays pending); 4 after a break-up in mode 2; 5
+ * after a selection outside the menus (mode 2; item 15 of menu 1 selected,
+ * mode 1 selects item 11 and goes on); 6 the end; 1 in mode 2 for a pick of
+ * another element; any other event that ended a wait or the edit. */
+QZ_API void C_fkdm1_dmchng(int mode, int* out);
+/* Automatic dimensioning: message 278, pick classes 1, 2, 3, 5, a wait for a
+ * pick (mask 1, without the full-model check). While a pick is pending: a
+ * dimension set (3015, 3016) goes to the change command (mode 2, DMDTA word
+ * 14 at 11 meanwhile, 15 after), which ends the command unless it wrote 0;
+ * pick class 1 or 2 (the fourth value of the pick) runs the horizontal and
+ * vertical command in its automatic form (C_fkdm1_dmhzvt(0)), class 3 the
+ * radius and diameter command (C_fkdm2_dmrdia(0)); either ends the command
+ * unless it wrote 1 (the next pick pending). Any other class, or a command
+ * that is not there, ends with *out = 0. A first event 5 gives *out = 5, any
+ * other first event 6. */
+QZ_API void C_fkdm1_dmauto(int* out);
+
 QZ_END_DECLS
 
 #endif

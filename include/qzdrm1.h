@@ -1019,6 +1019,12 @@ QZ_API int C_dwgut_tempdraw_start(int window_options, int32_t* model);
 /* Removes the temporary drawing from the window manager and closes its
  * model (C_mltmi_miclos); the current model is left alone. Always 0. */
 QZ_API int C_dwgut_tempdraw_close(int model);
+/* ---- dwgut: pop-up windows of the dialogs ---- */
+
+/* Shows the pop-up window `window` (DLM_pop_DisplayWindow) and returns the
+ * pop-up service's result unchanged: 0 shown, non-zero not shown (a window
+ * that is not open, or one the service cannot show). Nothing else. */
+QZ_API int C_dwgut_DisplayWindow(int window);
 
 QZ_END_DECLS
 

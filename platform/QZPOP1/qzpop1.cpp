@@ -35,6 +35,7 @@ struct Pop {
   std::set<Key> check_buttons;
   std::map<int, int> focus;  // window -> object
   std::map<Key, List> lists;
+  std::set<int> fail_menu, fail_ptr, fail_no;  // picture-menu steps made to fail, once each
   std::map<Key, int> buttons, enabled, radio;
   std::map<Key, std::string> labels, keyins;
   std::map<Key, int> areas;  // -> model
@@ -287,13 +288,13 @@ extern "C" int DLM_pop_FreeDrawArea(int window, int area) {
 }
 extern "C" int DLM_pop_VisualMenuAllocate(int window, int area, int set) {
   record("DLM_pop_VisualMenuAllocate", {window, area, set});
-  if (!qz::pop1::is_open(window)) return 1;
+  if (!qz::pop1::is_open(window) || take(pop().fail_menu, window)) return 1;
   pop().allocated_menus.insert({window, area});
   return 0;
 }
 extern "C" int DLM_pop_VisualMenuGetPtr(int window, int area, int entry, ElementPointer* element) {
   record("DLM_pop_VisualMenuGetPtr", {window, area, entry});
-  if (pop().allocated_menus.count({window, area}) == 0) return 1;
+  if (pop().allocated_menus.count({window, area}) == 0 || take(pop().fail_ptr, window)) return 1;
   const auto& e = pop().pictures[{window, area}];
   if (entry < 1 || static_cast<std::size_t>(entry) > e.size()) return 1;
   if (element != nullptr) *element = e[static_cast<std::size_t>(entry) - 1];
@@ -318,7 +319,7 @@ extern "C" int DLM_pop_VisualMenuSelect(ElementPointer* element, int* aux) {
 }
 extern "C" int DLM_pop_VisualMenuGetNo(int window, int area, const ElementPointer* element, int* entry) {
   record("DLM_pop_VisualMenuGetNo", {window, area});
-  if (element == nullptr || pop().allocated_menus.count({window, area}) == 0) return 1;
+  if (element == nullptr || pop().allocated_menus.count({window, area}) == 0 || take(pop().fail_no, window)) return 1;
   const auto& e = pop().pictures[{window, area}];
   for (std::size_t i = 0; i < e.size(); ++i) {
     if (e[i].model == element->model && e[i].index == element->index) {
@@ -376,6 +377,9 @@ void set_visual_entries(int window, int area, std::vector<ElementPointer> entrie
 void fail_make(int window) { pop().fail_make.insert(window); }
 void fail_display(int window) { pop().fail_display.insert(window); }
 void fail_draw_area(int window) { pop().fail_area.insert(window); }
+void fail_visual_menu(int window) { pop().fail_menu.insert(window); }
+void fail_get_ptr(int window) { pop().fail_ptr.insert(window); }
+void fail_get_no(int window) { pop().fail_no.insert(window); }
 int draw_area(int window, int area) {
   auto it = pop().areas.find({window, area});
   return it == pop().areas.end() ? -1 : it->second;

@@ -83,11 +83,11 @@ int DLM_pop_AllocateDrawArea(int window, int area, int model, int value1, int va
 int DLM_pop_ReallocateDrawArea(int window, int area, int model, int value1, int value2);
 int DLM_pop_FreeDrawArea(int window, int area);  // 0; 1 when no such area
 // Picture menus: the entries the test set for (window, area).
-int DLM_pop_VisualMenuAllocate(int window, int area, int set);  // 0; 1 window not open
-int DLM_pop_VisualMenuGetPtr(int window, int area, int entry, ElementPointer* element);  // 0; 1 no entry
+int DLM_pop_VisualMenuAllocate(int window, int area, int set);  // 0; 1 window not open or made to fail
+int DLM_pop_VisualMenuGetPtr(int window, int area, int entry, ElementPointer* element);  // 0; 1 no entry or made to fail
 // After a pop-up event of type 11: the element of the picture picked. 0; 1 none.
 int DLM_pop_VisualMenuSelect(ElementPointer* element, int* aux);
-int DLM_pop_VisualMenuGetNo(int window, int area, const ElementPointer* element, int* entry);  // 0; 1 not shown
+int DLM_pop_VisualMenuGetNo(int window, int area, const ElementPointer* element, int* entry);  // 0; 1 not shown or made to fail
 }
 
 namespace qz::pop1 {
@@ -114,6 +114,9 @@ void set_visual_entries(int window, int area, std::vector<ElementPointer> entrie
 void fail_make(int window);     // the next DLM_pop_MakeWindow(window) fails
 void fail_display(int window);  // the next DLM_pop_DisplayWindow(window) fails
 void fail_draw_area(int window);  // the next draw-area allocation of the window fails
+void fail_visual_menu(int window);  // the next DLM_pop_VisualMenuAllocate(window, ...) fails
+void fail_get_ptr(int window);      // the next DLM_pop_VisualMenuGetPtr(window, ...) fails
+void fail_get_no(int window);       // the next DLM_pop_VisualMenuGetNo(window, ...) fails
 // The model a drawing area shows, -1 when there is none.
 int draw_area(int window, int area);
 // The window and area drawn into now ({0, 0} none).

@@ -33,8 +33,15 @@ ItemOutcome decimal_places(const EditContext& c, int* event) {
   return ItemOutcome::ran;
 }
 
+// Item 1: the dimension-line form; a window that could not be set up (-1)
+// clears the item.
+ItemOutcome dimension_line_form(const EditContext& c, int* event) {
+  C_fkdm1_dmdmln(&c.set, event);
+  return *event == -1 ? ItemOutcome::cleared : ItemOutcome::ran;
+}
+
 constexpr std::array<EditItem, 11> kItems{{
-    {1, nullptr},               // dimension-line form
+    {1, &dimension_line_form},  // dimension-line form
     {2, nullptr},               // witness lines
     {3, nullptr},               // text height
     {4, nullptr},               // out-of-scale mark

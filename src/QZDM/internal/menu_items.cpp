@@ -15,6 +15,8 @@ void horizontal_vertical(int item, int* event) { C_fkdm1_dmhzvt(item, event); }
 void angle(int, int* event) { C_fkdm1_dmangl(event); }
 void curve(int, int* event) { C_fkdm1_dmcurv(event); }
 void chamfer(int, int* event) { C_fkdm1_dmcham(event); }
+void change(int, int* event) { C_fkdm1_dmchng(1, event); }
+void automatic(int, int* event) { C_fkdm1_dmauto(event); }
 
 constexpr std::array<MenuItem, 15> kItems{{
     {1, &horizontal_vertical},  // horizontal
@@ -27,11 +29,11 @@ constexpr std::array<MenuItem, 15> kItems{{
     {8, &curve},           // curve
     {9, &chamfer},         // chamfer
     {10, nullptr},         // symmetric
-    {11, nullptr},         // change
+    {11, &change},         // change
     {12, &show_all},       // show all dimensions
     {13, &unshow_all},     // no-show of all dimensions
     {14, nullptr},         // specifications
-    {15, nullptr},         // automatic
+    {15, &automatic},      // automatic
 }};
 
 }  // namespace

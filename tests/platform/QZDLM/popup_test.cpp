@@ -255,4 +255,32 @@ TEST_F(Popup, EventTypeAndDetailComeApart) {
   EXPECT_TRUE(faults().empty());
 }
 
+// Each step of a picture menu fails once when asked to, and only for the
+// window named; the next call works again.
+TEST_F(Popup, PictureMenuStepsFailOnRequest) {
+  qz::pop1::set_visual_entries(25, 1, {{1, 13}, {1, 25}});
+  ASSERT_EQ(DLM_pop_MakeWindow(25), 0);
+  ASSERT_EQ(DLM_pop_MakeWindow(26), 0);
+  qz::pop1::fail_visual_menu(25);
+  EXPECT_EQ(DLM_pop_VisualMenuAllocate(26, 1, 3), 0) << "another window is not touched";
+  EXPECT_EQ(DLM_pop_VisualMenuAllocate(25, 1, 3), 1);
+  EXPECT_EQ(DLM_pop_VisualMenuAllocate(25, 1, 3), 0) << "once only";
+
+  ElementPointer e{};
+  qz::pop1::fail_get_ptr(25);
+  EXPECT_EQ(DLM_pop_VisualMenuGetPtr(25, 1, 2, &e), 1);
+  EXPECT_EQ(e.index, 0) << "nothing written";
+  ASSERT_EQ(DLM_pop_VisualMenuGetPtr(25, 1, 2, &e), 0);
+  EXPECT_EQ(e.index, 25);
+
+  int entry = 0;
+  qz::pop1::fail_get_no(25);
+  EXPECT_EQ(DLM_pop_VisualMenuGetNo(25, 1, &e, &entry), 1);
+  EXPECT_EQ(entry, 0);
+  ASSERT_EQ(DLM_pop_VisualMenuGetNo(25, 1, &e, &entry), 0);
+  EXPECT_EQ(entry, 2);
+  DLM_pop_CloseWindow(25);
+  DLM_pop_CloseWindow(26);
+}
+
 }  // namespace

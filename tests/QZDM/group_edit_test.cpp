@@ -1,0 +1,148 @@
+// End-to-end tests of the group edit menu and the group dimension-line form
+// through the scripted dialogue: the marks written by subtype, outward
+// variants, dimensions passed over, repeated confirms, the form without its
+// pop-up window, and the menu's dispatch through its item table.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "QZDM/dm_change_fixture.h"
+#include "qzdlm.h"
+#include "qzdm.h"
+#include "qzpop1.h"
+#include "qzut1.h"
+#include "qzvmi1.h"
+#include "qzvmi2.h"
+
+namespace qz::test {
+namespace {
+
+namespace dlm = qz::dlm;
+
+class GroupEdit : public DimChange {
+ protected:
+  void SetUp() override {
+    DimChange::SetUp();
+    std::vector<ElementPointer> p;
+    for (int k = 1; k <= 10; ++k) p.push_back({77, 200 + k});
+    qz::pop1::set_visual_entries(25, 1, p);
+  }
+  // A straight dimension with the given marks, put on the temporary list.
+  Straight listed(int subtype, int mark1, int mark2) {
+    const Straight d = straight(30.0, kFrame + "30" + kFrame, 3015, subtype, mark1, mark2);
+    C_group_addtmp(&d.set);
+    return d;
+  }
+  int run_form(dlm::Script script, DialogueRun* out = nullptr) {
+    int event = -99;
+    DialogueRun run = run_dialogue([&] {
+      C_fkdm1_dmdmln_g(&event);
+      return 1;
+    }, std::move(script));
+    EXPECT_FALSE(qz::pop1::is_open(25));
+    if (out != nullptr) *out = std::move(run);
+    return event;
+  }
+};
+
+TEST_F(GroupEdit, MarksByChosenCodeKeepOutwardArrowsOutward) {
+  struct Case {
+    int picture, subtype, mark1, mark2;
+    std::array<int, 2> after;
+  };
+  const Case cases[] = {
+      {7, 1, 10, 10, {10, 10}},  // code 9 on outward arrows stays outward
+      {7, 1, 9, 10, {10, 10}},   // either end outward makes both outward
+      {2, 1, 10, 10, {3, 3}},    // a mark without outward variant replaces both
+      {7, 1, 1, 1, {9, 9}},
+      {2, 14, 1, 1, {1, 3}},     // subtype 14: its second end only
+      {7, 14, 10, 1, {10, 9}},   // tested on that end alone
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "picture " << c.picture << " subtype " << c.subtype);
+    C_group_cltmplst();
+    const Straight d = listed(c.subtype, c.mark1, c.mark2);
+    EXPECT_EQ(run_form({dlm::popup(25, 1, 11, c.picture), dlm::confirm(), dlm::end()}), 6);
+    EXPECT_EQ(end_marks(d.line), c.after);
+  }
+}
+
+TEST_F(GroupEdit, AHiddenDimensionLineIsPassedOverWithMessage258) {
+  const Straight hidden = listed(9, 1, 1);
+  const Straight plain = listed(1, 1, 1);
+  C_mgrpl_sethidb(1, &hidden.line);
+  DialogueRun run;
+  EXPECT_EQ(run_form({dlm::popup(25, 1, 11, 2), dlm::confirm(), dlm::end()}, &run), 6);
+  EXPECT_EQ(end_marks(hidden.line), (std::array<int, 2>{1, 1}));
+  EXPECT_EQ(end_marks(plain.line), (std::array<int, 2>{3, 3}));
+  EXPECT_EQ(run.shown(), (std::vector<int>{220, 258}));
+  EXPECT_EQ(run.named("DLM_msg_clrfld").size(), 1u) << "its field cleared after the wait";
+}
+
+TEST_F(GroupEdit, EachConfirmWalksTheListAgain) {
+  const Straight d = listed(1, 1, 1);
+  DialogueRun run;
+  EXPECT_EQ(run_form({dlm::popup(25, 1, 11, 2), dlm::confirm(), dlm::popup(25, 1, 11, 8), dlm::confirm(),
+                      dlm::menu(1, 3)},
+                     &run),
+            5);
+  EXPECT_EQ(end_marks(d.line), (std::array<int, 2>{11, 11}));
+  for (const auto& w : run.waits) EXPECT_EQ(w.mask, 0x49);
+  EXPECT_EQ(C_mgoper_rsttrv(2), 1) << "the traversal selection was put back, nothing left pushed";
+}
+
+TEST_F(GroupEdit, WithoutTheWindowMenu51ChoosesTheMark) {
+  const Straight d = listed(1, 1, 1);
+  qz::pop1::fail_make(25);
+  DialogueRun run;
+  EXPECT_EQ(run_form({dlm::menu(2, 3), dlm::confirm(), dlm::end()}, &run), 6);
+  EXPECT_EQ(end_marks(d.line), (std::array<int, 2>{14, 14}));
+  ASSERT_EQ(run.waits.size(), 3u);
+  EXPECT_EQ(run.waits[0].mask, 0);
+  EXPECT_EQ(run.waits[1].mask, 8) << "confirm only without the window";
+  bool menu51 = false;
+  for (const auto& c : run.named("DLM_menu_setid")) menu51 = menu51 || (!c.ints.empty() && c.ints[0] == 51);
+  EXPECT_TRUE(menu51);
+}
+
+TEST_F(GroupEdit, TheCloseButtonLeavesConfirmOnlyWaits) {
+  const Straight d = listed(1, 1, 1);
+  DialogueRun run;
+  EXPECT_EQ(run_form({dlm::popup(25, 1, 11, 2), dlm::popup(25, 2, 4), dlm::confirm(), dlm::menu(-1, 0)}, &run), 5);
+  EXPECT_EQ(end_marks(d.line), (std::array<int, 2>{3, 3})) << "the chosen mark stays";
+  ASSERT_EQ(run.waits.size(), 4u);
+  EXPECT_EQ(run.waits[2].mask, 8);
+}
+
+TEST_F(GroupEdit, TheGroupMenuRunsItsItemsThroughTheTable) {
+  const Straight d = listed(1, 1, 1);
+  int event = -99;
+  DialogueRun run = run_dialogue([&] {
+    C_fkdm1_dmedit_g(&event);
+    return 1;
+  }, {dlm::menu(2, 4), dlm::menu(2, 1), dlm::popup(25, 1, 11, 2), dlm::confirm(), dlm::menu(-1, 0)});
+  EXPECT_EQ(event, 0) << "a selection outside the menus leaves";
+  EXPECT_EQ(end_marks(d.line), (std::array<int, 2>{3, 3}));
+  // Items 9 and 10 greyed while the menu runs, enabled again after; menu 1
+  // shown with the change command selected.
+  std::vector<std::vector<long long>> enabled;
+  for (const auto& c : run.named("DLM_menu_enabled")) enabled.push_back({c.ints.begin(), c.ints.end()});
+  ASSERT_GE(enabled.size(), 4u);
+  EXPECT_EQ(enabled.front(), (std::vector<long long>{0, 50, 2, 9}));
+  EXPECT_EQ(enabled.back(), (std::vector<long long>{1, 50, 2, 10}));
+  const auto changes = run.named("DLM_menu_change");
+  ASSERT_FALSE(changes.empty());
+  EXPECT_EQ(std::vector<long long>(changes.back().ints.begin(), changes.back().ints.end()),
+            (std::vector<long long>{1, 1, 11}));
+  EXPECT_EQ(run.shown().front(), 12);
+
+  EXPECT_EQ(run_dialogue([&] {
+              C_fkdm1_dmedit_g(&event);
+              return 1;
+            }, {dlm::menu(2, 1), dlm::end()}).problems.size(), 0u);
+  EXPECT_EQ(event, 6) << "the end inside a group command leaves the menu";
+}
+
+}  // namespace
+}  // namespace qz::test
