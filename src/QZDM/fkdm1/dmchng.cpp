@@ -29,7 +29,8 @@
 namespace {
 
 constexpr int kPick = 1, kConfirm = 4, kMenuPending = 5, kEnd = 6;
-constexpr int kFromMenu = 1, kFromAutomatic = 2;
+// Mode 1 runs the command from the menu; mode 2 from the automatic command.
+constexpr int kFromAutomatic = 2;
 
 // Header values of a copy: DMSPC words 44 to 53 (its first ten values),
 // and the words of its subtype and colour.
