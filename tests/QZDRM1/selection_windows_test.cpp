@@ -228,3 +228,40 @@ TEST_F(SelectionWindows, FileSelectionRefusesBadPathsBeforeAnyWindow) {
 
 }  // namespace
 }  // namespace qz::test
+
+namespace qz::test {
+namespace {
+
+// On a directory volume the file list is shown; the chosen file name comes
+// back without the drawing files' extension, the directory with it.
+// A longer file name is cut to the name field, not written past it.
+TEST_F(SelectionWindows, ADrawingFileOfADirectoryVolume) {
+  ASSERT_EQ(C_drm_cfsext_os(".DRW"), 0);
+  write_file(base / "d" / "OSDIR" / "PLATE.DRW", build_drawing_file(drawing_spec()).file);
+  write_file(base / "d" / "OSDIR" / "A_PLATE_NAME_OF_THIRTY_BYTES.DRW", build_drawing_file(drawing_spec()).file);
+  qzidm::script_window({1, {"PLATE.DRW"}, {}, {}, {}, {}});
+  Fields f;
+  f.volume = static_cast<char>(kWinDir);
+  std::strcpy(f.user, "D:\\OSDIR");
+  EXPECT_EQ(C_flut_mqzdmdl(14, &f.volume, f.group, f.user, f.name), 1);
+  EXPECT_STREQ(f.name, "PLATE");
+  EXPECT_STREQ(f.user, "D:\\OSDIR");
+  std::array<std::int32_t, 14> o{};
+  ASSERT_EQ(C_flut_optrtrv_os(14, o.data()), 0);
+  EXPECT_EQ(o[1], 2);
+  EXPECT_EQ(o[4], 0) << "kind 14";
+
+  struct Guarded {
+    Fields f;
+    char after[8] = "GUARD";
+  } g;
+  g.f.volume = static_cast<char>(kWinDir);
+  std::strcpy(g.f.user, "D:\\OSDIR");
+  qzidm::script_window({1, {"A_PLATE_NAME_OF_THIRTY_BYTES.DRW"}, {}, {}, {}, {}});
+  EXPECT_EQ(C_flut_mqzdmdl(1, &g.f.volume, g.f.group, g.f.user, g.f.name), 1);
+  EXPECT_STREQ(g.f.name, "A_PLATE_NAME_OF_THIR");
+  EXPECT_STREQ(g.after, "GUARD");
+}
+
+}  // namespace
+}  // namespace qz::test
