@@ -1047,7 +1047,8 @@ QZ_API int C_flut_mqzdgpur(int kind, char* volume, char* group, char* directory)
  * 0 opens the window in mode 1, anything else in mode 2. 0 chosen: the path
  * rewritten as volume id, ":", the chosen directory without its drive, "\"
  * and the chosen file; 1 path kind not 1 or 2; 2 the path or the chosen
- * drive names no known volume; 3 nothing chosen, or the result with its
+ * drive names no known volume (also a path with no terminator within its
+ * room); 3 nothing chosen, or the result with its
  * terminator does not fit `capacity` (the path as it was). */
 QZ_API int C_flut_selfile(int selector_mode, int path_kind, char* path, int capacity, const char* file_name);
 

@@ -223,6 +223,7 @@ TEST_F(SelectionWindows, FileSelectionRefusesBadPathsBeforeAnyWindow) {
   EXPECT_EQ(C_flut_selfile(0, 1, no_colon, 32, nullptr), 2);
   char unknown[32] = {static_cast<char>(99), ':', '\\', 'A', 0};
   EXPECT_EQ(C_flut_selfile(0, 1, unknown, 32, nullptr), 2);
+  EXPECT_EQ(C_flut_selfile(0, 1, path, 4, nullptr), 2) << "no terminator within the room";
   EXPECT_EQ(windows_opened(), 0);
 }
 

@@ -52,7 +52,12 @@ std::string file_of(std::string_view text) {
 QZ_EXTERN_C QZ_API int C_flut_selfile(int selector_mode, int path_kind, char* path, int capacity,
                                       const char* file_name) {
   if (path_kind != 1 && path_kind != 2) return kBadKind;
-  if (path == nullptr || path[0] == '\0' || path[1] != ':') return kUnknownVolume;
+  // The path is read within its room only: one without a terminator there
+  // names nothing.
+  if (path == nullptr || capacity < 3) return kUnknownVolume;
+  const auto room = static_cast<std::size_t>(capacity);
+  if (::strnlen(path, room) == room) return kUnknownVolume;
+  if (path[0] == '\0' || path[1] != ':') return kUnknownVolume;
   const char* display = IDM_idm_vvtbl_vvname(static_cast<unsigned char>(path[0]), 0);
   if (display == nullptr || display[0] == '\0') return kUnknownVolume;
 
@@ -94,7 +99,7 @@ QZ_EXTERN_C QZ_API int C_flut_selfile(int selector_mode, int path_kind, char* pa
   rest += chosen;
   // Volume id, ":", the rest and the terminator must fit the caller's room;
   // a longer result leaves the path as it was.
-  if (capacity < 0 || rest.size() + 3 > static_cast<std::size_t>(capacity)) return kNothingChosen;
+  if (rest.size() + 3 > static_cast<std::size_t>(capacity)) return kNothingChosen;
   path[0] = static_cast<char>(volume);
   path[1] = ':';
   std::memcpy(path + 2, rest.c_str(), rest.size() + 1);
