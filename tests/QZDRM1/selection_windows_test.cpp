@@ -202,7 +202,7 @@ TEST_F(SelectionWindows, FileSelectionRewritesThePathWithinItsRoom) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     char path[64] = {static_cast<char>(kWin), ':'};
-    std::strcpy(path + 2, "\\OLD\\B.DWG");
+    std::strcpy(path + 2, "\\B");
     const std::string before(path, sizeof path);
     qzidm::script_window({c.answer, {}, {}, {}, c.directory, c.file});
     EXPECT_EQ(C_flut_selfile(0, c.kind, path, c.capacity, "START.DWG"), c.result);
