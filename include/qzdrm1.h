@@ -1026,6 +1026,102 @@ QZ_API int C_dwgut_tempdraw_close(int model);
  * that is not open, or one the service cannot show). Nothing else. */
 QZ_API int C_dwgut_DisplayWindow(int window);
 
+/* ---- flut: drawing, group and file selection windows ----
+ *
+ * Location fields, changed in place on a choice: the volume id byte, the
+ * group (5 bytes with its terminator), the user (7 bytes) or, on an
+ * operating-system directory volume, the directory (256 bytes), the drawing
+ * name (21 bytes). A counterpart volume is served as a native one. */
+
+/* Drawing selection of a selection kind (the key of the retained wildcard
+ * and options, which are stored back whatever the window answers). 1 a
+ * drawing was chosen: the fields hold the last entry chosen; 7 the location
+ * check (C_drm_chkprv1 kind 0) failed, no window opened; 212 the retained
+ * settings or the list memory could not be read, prepared or stored back
+ * (null fields: 7); any other value the window's answer, the fields as
+ * they were. Kind 19 keeps its first wildcard in IUEMQZD words 4 to 53
+ * (word 54 set) and starts every later selection from it while IUEMQZD
+ * word 3 is 0. */
+QZ_API int C_flut_mqzdmdl(int kind, char* volume, char* group, char* directory, char* name);
+/* Group and user selection (on an operating-system directory volume: the
+ * directory). The window's answer; on 1 the fields are rewritten; 0 for
+ * null fields (no window). */
+QZ_API int C_flut_mqzdgpur(int kind, char* volume, char* group, char* directory);
+/* File selection from a path of `capacity` bytes (volume id byte, ":",
+ * the path on the volume): path kind 1 the path names a file, 2 a
+ * directory (the file window then starts with `file_name`); selector mode
+ * 0 opens the window in mode 1, anything else in mode 2. 0 chosen: the path
+ * rewritten as volume id, ":", the chosen directory without its drive, "\"
+ * and the chosen file; 1 path kind not 1 or 2; 2 the path or the chosen
+ * drive names no known volume (also a path with no terminator within its
+ * room); 3 nothing chosen, or the result with its
+ * terminator does not fit `capacity` (the path as it was). */
+QZ_API int C_flut_selfile(int selector_mode, int path_kind, char* path, int capacity, const char* file_name);
+
+/* ---- dwgut: drawings of pop-up drawing areas ----
+ *
+ * Arguments as the window forms above take them; `call_kind` is word 71 of
+ * the pre-call and post-call; (window, area) names a drawing area of a
+ * pop-up window, `value1` and `value2` are passed to the pop-up service
+ * unchanged. Window options read: 0x2 axis step (call forms), 0x4 model
+ * type switch, 0x8 C_drm_flcall in place of the overlay-aware call, 0x20 no
+ * error report, 0x40 life-cycle option 0x200000 added for the overlay-aware
+ * call, 0x100 C_dwgut_mdlcopy_pre only. Results: 0; 400 the pre-call
+ * refused with 103; 200 a failure of the window manager or the pop-up
+ * service, or a failed model copy; else the code of the call or start.
+ * After a failure past the call or start the drawing is closed again and
+ * *model is 0. A successful form leaves the new model's window data in
+ * force; the overlay call status is not passed on. */
+
+/* Pre-call, call, post-call (word 72: 1 when the model is its own parent,
+ * model attribute 2). A failed call or post-call gives back the window data
+ * of the model of the current window. */
+QZ_API int C_dwgut_popcal_pre(int window_options, int volume, const char* group, const char* user,
+                              const char* name, int options, int call_kind, QzCallCallback callback,
+                              int32_t* model);
+/* Pre-call, C_drm_flstart with the options unchanged, post-call (word 72
+ * 0); no axis step. */
+QZ_API int C_dwgut_popsta_pre(int window_options, int volume, const char* group, const char* user,
+                              const char* name, int options, int call_kind, int32_t* model);
+/* The call or start, then the area allocated for the model; a refused area
+ * closes the drawing (C_dwgut_popclose) and gives no window data back. The
+ * w forms then show the pop-up window; a window that cannot be shown closes
+ * the drawing (200). */
+QZ_API int C_dwgut_popcalut(int window_options, int volume, const char* group, const char* user,
+                            const char* name, int options, int call_kind, int window, int area, int value1,
+                            int value2, QzCallCallback callback, int32_t* model);
+QZ_API int C_dwgut_popcalw(int window_options, int volume, const char* group, const char* user,
+                           const char* name, int options, int call_kind, int window, int area, int value1,
+                           int value2, QzCallCallback callback, int32_t* model);
+QZ_API int C_dwgut_popstaut(int window_options, int volume, const char* group, const char* user,
+                            const char* name, int options, int call_kind, int window, int area, int value1,
+                            int value2, int32_t* model);
+QZ_API int C_dwgut_popstaw(int window_options, int volume, const char* group, const char* user,
+                           const char* name, int options, int call_kind, int window, int area, int value1,
+                           int value2, int32_t* model);
+/* Allocates (Reallocate: resizes) the area for an open model. 0; 200 the
+ * pop-up service refused: the model closed (C_dwgut_popclose) and, for a
+ * resize, the window data of the current window's model on entry back in
+ * force. */
+QZ_API int C_dwgut_allocate_dwg(int window_options, int window, int area, int value1, int value2, int model);
+QZ_API int C_dwgut_Reallocate_dwg(int window_options, int window, int area, int value1, int value2, int model);
+/* Frees an area: 0; 200 refused (nothing else done). */
+QZ_API int C_dwgut_FreeDrawArea(int window, int area);
+/* A page for the record: 0; 200 refused (reported with operation 7 unless
+ * 0x20; the model of word 70 closed). */
+QZ_API int C_dwgut_make_dwgwin(int window_options, DwmModelInfo record);
+/* Copies the source model into a new model and posts it with the current
+ * window's record (word 70 the copy, word 72 0, word 71 2 with window
+ * option 0x100, else as queried), the source's window data in force. 0 and
+ * *copy; 200 the window data of the current window's model could not be
+ * kept (reported with operation 5), the copy failed or the post-call was
+ * refused (the copy closed); after the copy failure or the refused post-call
+ * the window data kept are back in force. *copy is 0 after a failure. */
+QZ_API int C_dwgut_mdlcopy_pre(int window_options, int source, int32_t* copy);
+/* Shows the pop-up window `window` (DLM_pop_DisplayWindow) and returns the
+ * pop-up service's result unchanged: 0 shown, non-zero not shown. */
+QZ_API int C_dwgut_DisplayWindow(int window);
+
 QZ_END_DECLS
 
 #endif

@@ -253,6 +253,20 @@ extern "C" int C_mdlut_mdlrstr(int m, int key) {
   return 0;
 }
 
+extern "C" int C_mdlut_mdlcopy(int source, int32_t* copy) {
+  if (copy == nullptr) return 1;
+  *copy = 0;
+  if (!qz::mlt::is_open(source)) return 1;
+  const int made = C_mltmi_miopen(1, 1);
+  if (made == 0) return 2;
+  if (!copy_model(source, made)) {
+    C_mltmi_miclos(made);
+    return 2;
+  }
+  *copy = made;
+  return 0;
+}
+
 namespace qz::mlt {
 void set_drawing_log(int m, int which, int year, int day_of_year, int hour, int minute) {
   char uid[8], attributes[3];

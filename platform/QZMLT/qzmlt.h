@@ -194,4 +194,10 @@ int C_mdlut_mdlsave(int m, int key);
 // 0; 1 when m is not open or no copy is kept under key; 2 out of memory
 // (m unchanged, the copy kept).
 int C_mdlut_mdlrstr(int m, int key);
+// Copies open model `source` (as C_mdlut_mdlsave copies it) into a new model
+// whose number goes to *copy; the current and active models do not change
+// and the new model has no attributes of its own. 0; 1 when source is not
+// open or copy is null; 2 when no model can be opened or memory runs out
+// (no new model left open). *copy is 0 after every failure.
+int C_mdlut_mdlcopy(int source, int32_t* copy);
 }

@@ -45,6 +45,9 @@ inline void reset_drm_state() {
   C_flut_wildterm();
   C_flut_optterm();
   C_flut_optterm_os();
+  // the file options: drawing system flag and model type of drawings
+  C_flut_cfssys(0);
+  C_flut_chgmdtyp(0);
   qz::bar::reset();
   qz::mlt::reset_micsav();
 }

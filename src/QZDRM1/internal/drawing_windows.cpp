@@ -266,6 +266,8 @@ class Protocol {
 
 int run_form(Form form, const Request& request) { return Protocol(form, request).run(); }
 
+void select_axis() { axis_step(); }
+
 void close_drawing(Close kind, int model) {
   const int current = MD.current();
   const bool made_current = C_mltmi_micrnt(model) == 0;

@@ -88,6 +88,9 @@ struct Request {
 // Runs the window protocol of `form`.
 int run_form(Form form, const Request& request);
 
+// Re-selects the axis view the model interface asks for after a call.
+void select_axis();
+
 // The three closes of a drawing in the window manager.
 enum class Close {
   window,  // C_dwgut_dwgclose: a model that cannot be made current is left alone; 104 means no window

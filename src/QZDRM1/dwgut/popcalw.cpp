@@ -1,0 +1,13 @@
+// Call of a drawing into an area of a pop-up window: the drawing announced
+// to the drawing-window manager, the area allocated and the pop-up window shown.
+//
+// Workload: once per drawing shown in a pop-up window.
+#include "QZDRM1/internal/popup_areas.h"
+#include "qzdrm1.h"
+
+QZ_EXTERN_C QZ_API int C_dwgut_popcalw(int window_options, int volume, const char* group, const char* user,
+                                        const char* name, int options, int call_kind, int window, int area,
+                                        int value1, int value2, QzCallCallback callback, int32_t* model) {
+  return qz::drm::popup::with_area(true, {window_options, volume, group, user, name, options, call_kind, callback, model},
+                                   {window, area, value1, value2}, true);
+}
