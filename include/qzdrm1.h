@@ -1019,6 +1019,7 @@ QZ_API int C_dwgut_tempdraw_start(int window_options, int32_t* model);
 /* Removes the temporary drawing from the window manager and closes its
  * model (C_mltmi_miclos); the current model is left alone. Always 0. */
 QZ_API int C_dwgut_tempdraw_close(int model);
+
 /* ---- dwgut: pop-up windows of the dialogs ---- */
 
 /* Shows the pop-up window `window` (DLM_pop_DisplayWindow) and returns the
@@ -1118,9 +1119,6 @@ QZ_API int C_dwgut_make_dwgwin(int window_options, DwmModelInfo record);
  * refused (the copy closed); after the copy failure or the refused post-call
  * the window data kept are back in force. *copy is 0 after a failure. */
 QZ_API int C_dwgut_mdlcopy_pre(int window_options, int source, int32_t* copy);
-/* Shows the pop-up window `window` (DLM_pop_DisplayWindow) and returns the
- * pop-up service's result unchanged: 0 shown, non-zero not shown. */
-QZ_API int C_dwgut_DisplayWindow(int window);
 
 QZ_END_DECLS
 
