@@ -11,9 +11,11 @@
 #include "QZDM/creation_fixture.h"
 #include "qzdlm.h"
 #include "qzdm.h"
+#include "qz_tolerance.h"
 #include "qzincl_dim.h"
 #include "qzvmi1.h"
 #include "qzvmi2.h"
+#include "support/geom_fixture.h"
 
 namespace qz::test {
 namespace {
@@ -140,6 +142,35 @@ TEST_F(Normal, AnUnusablePickRepeatsThePrompt) {
   EXPECT_EQ(shown[0], 34);
   EXPECT_EQ(shown[1], 34);
   EXPECT_EQ(shown[2], 35);
+}
+
+TEST_F(Normal, ACurveMeasuresToTheNearestPlaceNearThePicks) {
+  // x = 10t, y = 10t - 10t^2: its top (5, 2.5) faces the line y = 5 and
+  // the point (5, 10).
+  const ElementPointer line = ptlpt_line(-10, 5, 20, 5);
+  const ElementPointer pt = build->point(5, 10);
+  struct Case {
+    const char* name;
+    ElementPointer other;
+    double x, y;
+    double value, ox, oy;
+  };
+  for (const Case& c : {Case{"line", line, 0, 5, 2.5, 5, 5}, Case{"point", pt, 5, 10, 7.5, 5, 10}}) {
+    SCOPED_TRACE(c.name);
+    const ElementPointer hump = build->curve(0, hump_reals());
+    norm({pick_on(hump, 2, 1.6), pick_on(c.other, c.x, c.y), dlm::indicate(6, 4)});
+    const ElementPointer d = the_dimension();
+    const double tol = 20 * 1e-3 * qz::geom::resolution();
+    EXPECT_EQ(C_mgqry_getsgt(&d), 4);
+    EXPECT_NEAR(std::fabs(special(d, 0)), c.value, tol);
+    const auto def = definition(d);
+    EXPECT_NEAR(def[3], 5.0, tol);
+    EXPECT_NEAR(def[4], 2.5, tol);
+    EXPECT_NEAR(def[5], c.ox, tol);
+    EXPECT_NEAR(def[6], c.oy, tol);
+    qz::vmi1::take_out(d);
+    for (const ElementPointer& m : members(d)) qz::vmi1::take_out(m);
+  }
 }
 
 }  // namespace
