@@ -152,6 +152,24 @@ QZ_API int C_fkdm1_dmcham_rb(int event, void* data, ElementPointer* out);
  * goes on at the first prompt instead of ending the command. */
 QZ_API void C_fkdm1_dmcurv(int* event);
 QZ_API int C_fkdm1_dmcurv_rb(int event, void* data, ElementPointer* out);
+/* Shortest distance between two picked points, lines, arcs or curves
+ * (C_geom_reldis near the picks), divided by the view scale (C_fkdm2_dmscle
+ * on entry). Normal form (subtype 4, at entry) lays the dimension line on
+ * the connection; confirm at the first prompt switches to the parallel form
+ * (subtype 3) and back, whose dimension line passes the shown position and
+ * whose witness lines reach picked lines. Two crossing lines measure from
+ * the foot of a picked point (or, on confirm, of the second line's end
+ * nearer its pick) on the first line along its normal to the second.
+ * Parallel lines measure at the position, concentric arcs (centres exactly
+ * equal) at the position, a line through an arc's centre (within the
+ * resolution) gives the radius at right angles to it on the position's
+ * side. A failed geometric step: message 99 and the first prompt; a failed
+ * build: the first prompt. *event := the last event (5 menu, 6 end). */
+QZ_API void C_fkdm1_dmnorm(int* event);
+/* Preview of the position prompt: event 2 the cursor, 1 a picked point
+ * element; builds the dimension as the command would and writes the set.
+ * 1 built, 10000 model full, 0 nothing built or another event. */
+QZ_API int C_fkdm1_dmnorm_rb(int event, void* data, ElementPointer* out);
 
 /* ---- fkdm1: defining data and leader change ---- */
 

@@ -7,6 +7,7 @@
 #include "qz_element_data.h"
 #include "qz_intsc.h"
 #include "qz_shape.h"
+#include "qzut2.h"
 #include "qzut4.h"
 
 using namespace qz::geom;
@@ -14,11 +15,6 @@ using namespace qz::geom;
 namespace {
 
 using Kind = Shape::Kind;
-
-std::optional<Shape> my_shape(const ElementPointer* e) {
-  const auto d = ElementData::open(e);
-  return d ? basic_shape(*d) : std::nullopt;
-}
 
 // The point of shape s that belongs to point p (near `pick` for a circle).
 std::optional<Vec2> my_point_for(const Shape& s, Vec2 p, Vec2 pick) {
@@ -86,6 +82,66 @@ std::optional<std::pair<Vec2, Vec2>> my_ends(const Shape& a, const Shape& b, Vec
   return line_first ? std::pair{pl, *pc} : std::pair{*pc, pl};
 }
 
+// One side of a pair that involves a curve (type 15): the curve itself, or
+// the basic shape of a point, line or circle.
+struct Side {
+  const ElementPointer* element = nullptr;
+  std::optional<Shape> shape;  // empty for a curve
+};
+
+std::optional<Side> my_side(const ElementPointer* e) {
+  const auto d = ElementData::open(e);
+  if (!d) return std::nullopt;
+  if (d->type() == 15) {
+    int st = 1;
+    C_splin_spinfo(e, nullptr, nullptr, nullptr, nullptr, nullptr, &st);
+    if (st != 0) return std::nullopt;
+    return Side{e, std::nullopt};
+  }
+  auto s = basic_shape(*d);
+  if (!s) return std::nullopt;
+  return Side{e, s};
+}
+
+// The point of side s that belongs to p: the foot on a curve (of equally
+// near places the one nearest `ref`), else as my_point_for.
+std::optional<Vec2> my_side_point(const Side& s, Vec2 p, Vec2 ref) {
+  if (s.shape) return my_point_for(*s.shape, p, ref);
+  double in[2], r[2], foot[2];
+  store2(in, p);
+  store2(r, ref);
+  int st = 1;
+  C_splin_ptxrp(in, s.element, r, foot, nullptr, nullptr, nullptr, &st);
+  if (st != 0) return std::nullopt;
+  return load2(foot);
+}
+
+// Shortest segment when a curve is involved: alternate feet. Starting from
+// the foot of pick1 on the first side, take the foot of that point on the
+// second side (near pick2), then the foot of that on the first (near
+// pick1), and so on. Each round shortens the segment or keeps it, so it
+// settles on the pair of mutual feet nearest the picks: a local minimum of
+// the distance (where both ends are smooth, the segment is normal to both).
+// The search stops when a round moves the first end by less than a
+// thousandth of the resolution, or after 500 rounds.
+std::optional<std::pair<Vec2, Vec2>> my_curve_ends(const Side& a, const Side& b, Vec2 pa, Vec2 pb) {
+  auto xa = my_side_point(a, pa, pa);
+  if (!xa) return std::nullopt;
+  std::optional<Vec2> xb;
+  for (int round = 0; round < 500; ++round) {
+    xb = my_side_point(b, *xa, pb);
+    if (!xb) return std::nullopt;
+    const auto next = my_side_point(a, *xb, pa);
+    if (!next) return std::nullopt;
+    const double moved = distance(*next, *xa);
+    xa = next;
+    if (moved < 1e-3 * resolution()) break;
+  }
+  xb = my_side_point(b, *xa, pb);
+  if (!xb) return std::nullopt;
+  return std::pair{*xa, *xb};
+}
+
 }  // namespace
 
 extern "C" void C_geom_reldis(const ElementPointer* e1, const ElementPointer* e2, const double* pick1,
@@ -94,10 +150,11 @@ extern "C" void C_geom_reldis(const ElementPointer* e1, const ElementPointer* e2
     if (status != nullptr) *status = v;
   };
   if (pick1 == nullptr || pick2 == nullptr || value == nullptr || p1 == nullptr || p2 == nullptr) return done(2);
-  const auto a = my_shape(e1);
-  const auto b = my_shape(e2);
-  if (!a || !b) return done(2);
-  const auto ends = my_ends(*a, *b, load2(pick1), load2(pick2));
+  const auto sa = my_side(e1);
+  const auto sb = my_side(e2);
+  if (!sa || !sb) return done(2);
+  const auto ends = sa->shape && sb->shape ? my_ends(*sa->shape, *sb->shape, load2(pick1), load2(pick2))
+                                           : my_curve_ends(*sa, *sb, load2(pick1), load2(pick2));
   if (!ends) return done(1);
   store2(p1, ends->first);
   store2(p2, ends->second);

@@ -114,11 +114,16 @@ void C_geom_ggarcxy2(const double* arc, double angle, double* point);
 //     to the line, on the line's side (a line through the centre, within the
 //     resolution: on the side of the circle's pick), and its foot on the line;
 //   two circles: the closest pair of points on the line of centres
-//     (concentric circles: on the ray from the centre through pick1).
+//     (concentric circles: on the ray from the centre through pick1);
+//   a curve (type 15) and any of these or another curve: the pair of
+//     mutual feet found by alternating feet (C_splin_ptxrp) from the foot
+//     of pick1 on the first element, the second's foot taken near pick2;
+//     a local minimum of the distance near the picks, its first end
+//     settled to a thousandth of the resolution (at most 500 rounds).
 // *status 0 found; 1 no such segment (concentric circles with pick1 at the
-// centre, a circle pick at its centre); 2 an
-// element unreadable or of another type (curves are not handled here), or a
-// null pointer. Outputs are written only on 0.
+// centre, a circle pick at its centre, a curve without a foot); 2 an
+// element unreadable or of another type, or a null pointer. Outputs are
+// written only on 0.
 void C_geom_reldis(const ElementPointer* e1, const ElementPointer* e2, const double* pick1, const double* pick2,
                    double* value, double* p1, double* p2, int* status);
 

@@ -77,4 +77,40 @@ TEST_F(Reldis, PairsOfElements) {
   EXPECT_EQ(st, 2);
 }
 
+TEST_F(Reldis, CurvesMeetTheOtherElementAtTheirMutualFeet) {
+  // x = 10t, y = 10t - 10t^2: its top (5, 2.5) is nearest to everything
+  // straight above it.
+  const ElementPointer hump = store_reals(15, 0, qz::test::hump_reals());
+  const ElementPointer y5 = store_reals(2, 0, {0, 1, 5, -10, 20});
+  const ElementPointer pt = store_reals(1, 0, {5, 10});
+  const ElementPointer ring = store_reals(3, 0, {5, 10, 2, 0, 2 * kPi});
+  // The search stops once a round moves less than a thousandth of the
+  // resolution; its ends lie within a few such steps of the exact ones.
+  const double tol = 20 * 1e-3 * qz::geom::resolution();
+  const struct {
+    const char* name;
+    ElementPointer a, b;
+    double pa[2], pb[2];
+    double p1[2], p2[2];
+    double value;
+  } cases[] = {
+      {"curve and line", hump, y5, {2, 1.6}, {0, 5}, {5, 2.5}, {5, 5}, 2.5},
+      {"line and curve", y5, hump, {9, 5}, {8, 1.6}, {5, 5}, {5, 2.5}, 2.5},
+      {"curve and point", hump, pt, {7, 2.1}, {5, 10}, {5, 2.5}, {5, 10}, 7.5},
+      {"point and curve", pt, hump, {5, 10}, {7, 2.1}, {5, 10}, {5, 2.5}, 7.5},
+      {"curve and circle", hump, ring, {3, 2.1}, {5, 8}, {5, 2.5}, {5, 8}, 5.5},
+  };
+  for (const auto& c : cases) {
+    double p1[2] = {9, 9}, p2[2] = {9, 9}, value = -1;
+    int st = -1;
+    C_geom_reldis(&c.a, &c.b, c.pa, c.pb, &value, p1, p2, &st);
+    ASSERT_EQ(st, 0) << c.name;
+    EXPECT_NEAR(p1[0], c.p1[0], tol) << c.name;
+    EXPECT_NEAR(p1[1], c.p1[1], tol) << c.name;
+    EXPECT_NEAR(p2[0], c.p2[0], tol) << c.name;
+    EXPECT_NEAR(p2[1], c.p2[1], tol) << c.name;
+    EXPECT_NEAR(value, c.value, tol) << c.name;
+  }
+}
+
 }  // namespace
