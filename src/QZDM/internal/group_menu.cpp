@@ -15,7 +15,7 @@ constexpr std::array<GroupItem, 11> kItems{{
     {3, nullptr},            // text height
     {4, nullptr},            // out-of-scale mark
     {5, nullptr},            // decimal places
-    {6, nullptr},            // text
+    {6, &C_fkdm2_dmtext_g},  // text half turn
     {7, nullptr},            // tolerances
     {8, nullptr},            // text justification
     {9, nullptr},            // disabled while the group menu runs
