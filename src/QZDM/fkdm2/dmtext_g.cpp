@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "QZDM/internal/dm_members.h"
+#include "QZDM/internal/group_menu.h"
 #include "qzdlm.h"
 #include "qzdm.h"
 #include "qzincl.h"
@@ -61,18 +62,11 @@ void turn_text(int subtype) {
 }
 
 void walk() {
-  ElementPointer e{MD.current(), 0};
-  for (;;) {
-    ElementPointer next{0, 0};
-    C_group_nxttmp(&e, &next);
-    if (next.index == 0) break;
-    e = next;
-    int type = 0, subtype = 0, shown = 0, n = 0;
-    if (C_mgqry_gethdr(&e, &type, &subtype, &shown, &n) != 0) continue;
-    if (type != 3015 || shown == 0 || excluded(e, subtype)) continue;
-    C_fkdm2_dmprim(&e);
-    turn_text(subtype);
-  }
+  qz::dm::for_each_listed([](const qz::dm::ListedElement& l) {
+    if (l.type != 3015 || l.shown == 0 || excluded(l.e, l.subtype)) return;
+    C_fkdm2_dmprim(&l.e);
+    turn_text(l.subtype);
+  });
 }
 
 }  // namespace

@@ -5,6 +5,9 @@
 #include <array>
 
 #include "qzdm.h"
+#include "qzincl.h"
+#include "qzut1.h"
+#include "qzvmi1.h"
 
 namespace qz::dm {
 namespace {
@@ -32,6 +35,19 @@ GroupCommand group_command(int item) {
     if (row.item == item) return row.run;
   }
   return nullptr;
+}
+
+void for_each_listed(const std::function<void(const ListedElement&)>& visit) {
+  ElementPointer e{MD.current(), 0};
+  for (;;) {
+    ElementPointer next{0, 0};
+    C_group_nxttmp(&e, &next);
+    if (next.index == 0) break;
+    e = next;
+    ListedElement l{e, 0, 0, 0, 0};
+    if (C_mgqry_gethdr(&e, &l.type, &l.subtype, &l.shown, &l.n) != 0) continue;
+    visit(l);
+  }
 }
 
 }  // namespace qz::dm
