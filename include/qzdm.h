@@ -1056,6 +1056,16 @@ QZ_API void C_fkdm1_dmedit_g(int* event);
  * traversal selection is saved and put back; the window is closed. */
 QZ_API void C_fkdm1_dmdmln_g(int* event);
 
+/* The text half turn of a group. Message line 10 cleared; each pass shows
+ * message 242 and waits for a confirm (mask 8). A confirm turns the text of
+ * every shown type-3015 dimension of the temporary list by 1800 tenths of a
+ * degree (kept below 3600), except subtype 12 and the 3021 dimensions of
+ * subtypes 25, 26, 7 and 8; subtypes 9, 10, 17, 18, 21 and 22 exchange the
+ * justification codes 4 and 0. *event := 0 after a confirm; the command
+ * returns on 5 (a menu selection, left pending) or 6 (the end); other
+ * events wait again. */
+QZ_API void C_fkdm2_dmtext_g(int* event);
+
 /* ---- fkdm1: change command and automatic dimensioning ---- */
 
 /* The change command: mode 1 from the menu (item 11), 2 from the automatic

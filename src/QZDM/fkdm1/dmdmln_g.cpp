@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "QZDM/internal/dm_members.h"
+#include "QZDM/internal/group_menu.h"
 #include "QZDM/internal/line_marks.h"
 #include "qzdlm.h"
 #include "qzdm.h"
@@ -120,25 +121,18 @@ void remark(const ElementPointer& set, int type, int subtype, int c) {
 // because its dimension line is hidden.
 bool walk(int c) {
   bool passed_over = false;
-  ElementPointer e{MD.current(), 0};
-  for (;;) {
-    ElementPointer next{0, 0};
-    C_group_nxttmp(&e, &next);
-    if (next.index == 0) break;
-    e = next;
-    int type = 0, subtype = 0, shown = 0, n = 0;
-    if (C_mgqry_gethdr(&e, &type, &subtype, &shown, &n) != 0) continue;
-    if ((type != 3015 && type != 3016) || shown == 0) continue;
-    C_fkdm2_dmprim(&e);
+  qz::dm::for_each_listed([&](const qz::dm::ListedElement& l) {
+    if ((l.type != 3015 && l.type != 3016) || l.shown == 0) return;
+    C_fkdm2_dmprim(&l.e);
     const ElementPointer line = qz::dm::slot(qz::dm::kSlotLine);
-    if (type == 3015 && C_mgqry_gethidb(&line) != 0) {
+    if (l.type == 3015 && C_mgqry_gethidb(&line) != 0) {
       passed_over = true;
-      continue;
+      return;
     }
-    C_fkdm2_dmssr1(&e);
-    remark(e, type, subtype, c);
-    C_fkdm2_dmssr0(&e);
-  }
+    C_fkdm2_dmssr1(&l.e);
+    remark(l.e, l.type, l.subtype, c);
+    C_fkdm2_dmssr0(&l.e);
+  });
   return passed_over;
 }
 

@@ -5,6 +5,9 @@
 #include <array>
 
 #include "qzdm.h"
+#include "qzincl.h"
+#include "qzut1.h"
+#include "qzvmi1.h"
 
 namespace qz::dm {
 namespace {
@@ -15,7 +18,7 @@ constexpr std::array<GroupItem, 11> kItems{{
     {3, nullptr},            // text height
     {4, nullptr},            // out-of-scale mark
     {5, nullptr},            // decimal places
-    {6, nullptr},            // text
+    {6, &C_fkdm2_dmtext_g},  // text half turn
     {7, nullptr},            // tolerances
     {8, nullptr},            // text justification
     {9, nullptr},            // disabled while the group menu runs
@@ -32,6 +35,19 @@ GroupCommand group_command(int item) {
     if (row.item == item) return row.run;
   }
   return nullptr;
+}
+
+void for_each_listed(const std::function<void(const ListedElement&)>& visit) {
+  ElementPointer e{MD.current(), 0};
+  for (;;) {
+    ElementPointer next{0, 0};
+    C_group_nxttmp(&e, &next);
+    if (next.index == 0) break;
+    e = next;
+    ListedElement l{e, 0, 0, 0, 0};
+    if (C_mgqry_gethdr(&e, &l.type, &l.subtype, &l.shown, &l.n) != 0) continue;
+    visit(l);
+  }
 }
 
 }  // namespace qz::dm

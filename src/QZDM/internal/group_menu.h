@@ -6,7 +6,10 @@
 // Workload: one lookup per command of the group edit menu.
 #pragma once
 
+#include <functional>
 #include <span>
+
+#include "qztypes.h"
 
 namespace qz::dm {
 
@@ -28,5 +31,15 @@ std::span<const GroupItem> group_items();
 // The command of an item; nullptr for an item outside the table or one that
 // does nothing.
 GroupCommand group_command(int item);
+
+// A listed element with its header summary: type, subtype, the third value
+// (0 for an element not shown) and the fourth.
+struct ListedElement {
+  ElementPointer e;
+  int type, subtype, shown, n;
+};
+// Calls `visit` for every element of the temporary list whose header reads,
+// in list order, starting from the current model.
+void for_each_listed(const std::function<void(const ListedElement&)>& visit);
 
 }  // namespace qz::dm
