@@ -63,6 +63,18 @@ QZ_API void C_fkof1_cpinhert(const ElementPointer* source, const ElementPointer*
  * while it runs. Returns 1. */
 QZ_API int C_fkof1_mainof(void);
 
+/* The corner function entry, called by the host when the user chooses the
+ * corner function. Opens menu and message block 9, copies the settings of
+ * the last use (CNCOM bytes 0-39: chamfer angle, 0.7853982 before the first
+ * use; chamfer distance and fillet radius, 0.0 before it) into CNCOM, saves
+ * the traversal selection and sets the function's own, then shows menu 1
+ * and runs the command of its column-1 item (2 chamfer, 3 corner modify)
+ * until one ends the function with event 6. With no item selected it shows
+ * message 9 and waits for a menu selection or the end (mask 0). On the way
+ * out the settings go back into the save area, the traversal selection is
+ * restored and both blocks are closed. Returns 1. */
+QZ_API int C_fkcn1_maincn(void);
+
 QZ_END_DECLS
 
 #endif

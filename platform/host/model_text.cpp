@@ -8,6 +8,7 @@
 
 #include <cmath>
 
+#include "qzvmi1.h"
 #include "text_lines.h"
 
 namespace qz::host {
@@ -242,6 +243,9 @@ ModelBuilt build_model(const ModelRead& read, int model) {
     out.elements.push_back(e);
     if (!s.name.empty()) out.names[s.name] = e;
   }
+  // The drawing as loaded is the user's, not work in progress: keep its
+  // elements, so that a command taking back its own work list leaves them.
+  C_mgqry_update(1);
   return out;
 }
 

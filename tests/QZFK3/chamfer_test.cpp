@@ -292,9 +292,13 @@ TEST_F(ContinuousChamfer, TheLineJustChamferedPickedAgainBecomesTheFirst) {
 
 TEST_F(ChamferCommand, AMenuOutsideTheCommandLeavesWithFive) {
   const ElementPointer l1 = line(0, 0, 20, 0), l2 = line(0, 0, 0, 20);
-  const Outcome o = chamfer({dlm::pick(l1, 15, 0), dlm::pick(l2, 0, 15), dlm::key("10"), dlm::key("45"),
-                             dlm::indicate(2, 2), dlm::menu(-1, 1)});
-  EXPECT_EQ(o.event, 5);
+  dlm::Script script{dlm::pick(l1, 15, 0), dlm::pick(l2, 0, 15), dlm::key("10"), dlm::key("45"),
+                     dlm::indicate(2, 2), dlm::menu(-1, 1)};
+  // The entry reads menu 1 again and starts the chamfer anew, which the end
+  // then closes.
+  if (kThroughEntry) script.push_back(dlm::end());
+  const Outcome o = chamfer(std::move(script));
+  EXPECT_EQ(o.event, kThroughEntry ? 6 : 5);
   EXPECT_EQ(chamfers({l1, l2}).size(), 1u) << "the chamfer made is kept";
   EXPECT_TRUE(qz::vmi1::work_list(model).empty());
   EXPECT_MODEL_SOUND(model);

@@ -3,6 +3,9 @@
 // menus as the corner entry leaves them (menu 1 item 3 for corner modify,
 // menu 3 item 1 for the chamfer), the chamfer settings at their defaults,
 // and readers of the lines, points and elements the commands leave.
+// Compiled with QZ_CORNER_THROUGH_ENTRY, the same runs go through the corner
+// function entry instead: the menus selected before it, the settings the
+// test gives as those kept from the last use.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -14,9 +17,11 @@
 #include <utility>
 #include <vector>
 
+#include "QZFK3/internal/fkcn1_entry.h"
 #include "QZFK3/internal/fkcn1_modify.h"
 #include "corner_steps_fixture.h"
 #include "qzdlm.h"
+#include "qzfk3.h"
 #include "qzvmi1.h"
 #include "support/dialogue_harness.h"
 
@@ -25,6 +30,12 @@ namespace qz::test {
 namespace dlm = qz::dlm;
 
 using Point = std::pair<double, double>;
+
+#ifdef QZ_CORNER_THROUGH_ENTRY
+inline constexpr bool kThroughEntry = true;
+#else
+inline constexpr bool kThroughEntry = false;
+#endif
 
 class CornerCommand : public CornerSteps {
  protected:
@@ -52,6 +63,7 @@ class CornerCommand : public CornerSteps {
   Outcome play(const std::function<void(int*)>& command, int menu, int item, dlm::Script script) {
     C_mgqry_update(1);
     Outcome o;
+    if (kThroughEntry) return play_through_entry(menu, item, std::move(script));
     o.run = run_dialogue(
         [&] {
           DLM_menu_setblock(9);
@@ -64,6 +76,24 @@ class CornerCommand : public CornerSteps {
           DLM_msg_endblock(9);
           DLM_menu_endblock(9);
           return 1;
+        },
+        std::move(script));
+    return o;
+  }
+  // The same run through the corner function entry, which returns only on
+  // the end of the function (event 6). The settings the test put into
+  // CNCOM are those the function kept from its last use.
+  Outcome play_through_entry(int menu, int item, dlm::Script script) {
+    const auto settings = CNCOM.bytes(0, cn::kSettingsBytes);
+    std::copy(settings.begin(), settings.end(), qz::corner::corner_settings_save_area().begin());
+    Outcome o;
+    o.run = run_dialogue(
+        [&] {
+          DLM_menu_change(1, 1, menu == 3 ? 2 : 3);
+          DLM_menu_change(menu, 1, item);
+          const int result = C_fkcn1_maincn();
+          o.event = 6;
+          return result;
         },
         std::move(script));
     return o;

@@ -217,6 +217,20 @@ TEST_F(Qzhost, ContinuousOffsetTakesBackACopyOnThePreviousOne) {
   }
 }
 
+// The corner function loaded by the host: with no item chosen the entry
+// asks for one (message 9, a wait for a menu choice only); the chamfer
+// chosen cuts the corner of the two loaded lines, which stay in the model
+// trimmed to the chamfer, and keeps the corner point.
+TEST_F(Qzhost, CornerFunctionChamfersTwoLoadedLines) {
+  const HostRun r = run("corner.scn");
+  ASSERT_EQ(r.status, 0) << r.errors << r.transcript;
+  EXPECT_EQ(r.dump, slurp(fs::path(QZHOST_SCENARIOS) / "corner.dump.expected"));
+  for (const char* says : {"run 1 C_fkcn1_maincn (line 13): returned 1\n", "  message 9 block 9\n",
+                           "  wait 0 mask 0x0 event 5 (script line 14)\n", "  passed"}) {
+    EXPECT_NE(r.transcript.find(says), std::string::npos) << says << r.transcript;
+  }
+}
+
 TEST_F(Qzhost, BadInputIsReportedWithItsFileAndLine) {
   const struct {
     const char* name;
