@@ -33,6 +33,12 @@ ItemOutcome decimal_places(const EditContext& c, int* event) {
   return ItemOutcome::ran;
 }
 
+// Item 4: the out-of-scale mark and its removal.
+ItemOutcome out_of_scale(const EditContext& c, int* event) {
+  C_fkdm1_dmofsc(&c.set, event);
+  return ItemOutcome::ran;
+}
+
 // Item 1: the dimension-line form; a window that could not be set up (-1)
 // clears the item.
 ItemOutcome dimension_line_form(const EditContext& c, int* event) {
@@ -44,7 +50,7 @@ constexpr std::array<EditItem, 11> kItems{{
     {1, &dimension_line_form},  // dimension-line form
     {2, nullptr},               // witness lines
     {3, nullptr},               // text height
-    {4, nullptr},               // out-of-scale mark
+    {4, &out_of_scale},         // out-of-scale mark
     {5, &decimal_places},       // decimal places
     {6, nullptr},               // text
     {7, nullptr},               // tolerance
