@@ -969,6 +969,19 @@ QZ_API void C_fkdm1_dmofsc_g(int* event);
  * stops the walk; message 99 when nothing changed; *event := 0 and the
  * prompt again. Returns on event 5 or 6. */
 QZ_API void C_fkdm1_dmdcpl_g(int* event);
+/* Text height (form 1) or slant (form 2) of one dimension (members
+ * loaded), by key-in with undo. Shows message 67 or 77 with the current
+ * value (C_fkdm1_dminfo code 1 or 3; below 0.001 in magnitude shown as 0)
+ * and waits with mask 5; after a change, message 68 or 78 with mask 13. A
+ * keyed height above 0 is taken, 0 gives the default height, below 0
+ * message 79; a keyed slant of at most 88 degrees in magnitude is taken,
+ * else message 79. A confirm applies the value the last change replaced.
+ * The change is C_fkdm1_chgdim mode 8 or 5 (a slant of a dimension with a
+ * leader keeps the leader's own end mark, DMCM2 word 1 set to it for the
+ * change); a failed change leaves the state. In the slant form with menu
+ * item (DMDTA word 14) 15 or 11 a pick of an element whose subtype is not
+ * 1, 2 or 3 is passed over. Any other event returns, in *event. */
+QZ_API void C_fkdm2_dmtxht(const ElementPointer* dim, int* event, int form);
 /* A protected dimension in the edit: clears message line 10, shows
  * messages 277 and 243 and waits once with mask 1; *event := that wait's
  * EventCode. */
