@@ -962,6 +962,44 @@ QZ_API int C_fkdm1_dmedit_rb(int event, void* data, ElementPointer* out);
  * The code keyed last is kept for the rest of the run, for angles and for
  * all other dimensions apart. */
 QZ_API void C_fkdm1_dmdcpl(const ElementPointer* dimension, int* event);
+/* Out-of-scale mark of one dimension (members loaded): message 69 (not
+ * marked by this command) or 70 (marked), a wait with mask 9; each confirm
+ * marks the value (C_fkdm1_chgtxt mode 4) or unmarks it (mode 5) and, when
+ * that succeeds, frames the text by the marks of QZPF3 bytes 300 and 313
+ * (two-byte cells for a text of a kind other than 3; the value markers
+ * taken out; no marks when they would push the text past 256 bytes, kind 3,
+ * or 512) or puts back the text it had when the command started. A failed
+ * change (9: already of that sign) changes nothing. Returns on the first
+ * event that is not a confirm, in *event. */
+QZ_API void C_fkdm1_dmofsc(const ElementPointer* dim, int* event);
+/* Out-of-scale mark of the temporary list: clears message line 10, shows
+ * message 69 and waits for a confirm (mask 8); another event returns.
+ * Marks and frames every shown dimension (3015, 3016) that is neither
+ * protected nor already out of scale; message 99 when none was marked.
+ * *event := 0 after the run. */
+QZ_API void C_fkdm1_dmofsc_g(int* event);
+/* Decimal places of the temporary list: message 224 with the code (DMDTA
+ * word 6 to start), a wait with mask 12. A keyed code (first of up to two
+ * integers, 102 to 10100 or -10000 to 8, else message 79) or a confirm of
+ * the shown one recomposes the value texts (C_fkdm1_chgtxt mode 3, dual
+ * code DMDTA word 10) of every shown dimension that takes it: angles
+ * (subtype 7) codes -3 to 3, others the length codes. A full model (100)
+ * stops the walk; message 99 when nothing changed; *event := 0 and the
+ * prompt again. Returns on event 5 or 6. */
+QZ_API void C_fkdm1_dmdcpl_g(int* event);
+/* Text height (form 1) or slant (form 2) of one dimension (members
+ * loaded), by key-in with undo. Shows message 67 or 77 with the current
+ * value (C_fkdm1_dminfo code 1 or 3; below 0.001 in magnitude shown as 0)
+ * and waits with mask 5; after a change, message 68 or 78 with mask 13. A
+ * keyed height above 0 is taken, 0 gives the default height, below 0
+ * message 79; a keyed slant of at most 88 degrees in magnitude is taken,
+ * else message 79. A confirm applies the value the last change replaced.
+ * The change is C_fkdm1_chgdim mode 8 or 5 (a slant of a dimension with a
+ * leader keeps the leader's own end mark, DMCM2 word 1 set to it for the
+ * change); a failed change leaves the state. In the slant form with menu
+ * item (DMDTA word 14) 15 or 11 a pick of an element whose subtype is not
+ * 1, 2 or 3 is passed over. Any other event returns, in *event. */
+QZ_API void C_fkdm2_dmtxht(const ElementPointer* dim, int* event, int form);
 /* A protected dimension in the edit: clears message line 10, shows
  * messages 277 and 243 and waits once with mask 1; *event := that wait's
  * EventCode. */

@@ -33,6 +33,22 @@ ItemOutcome decimal_places(const EditContext& c, int* event) {
   return ItemOutcome::ran;
 }
 
+// Item 4: the out-of-scale mark and its removal.
+ItemOutcome out_of_scale(const EditContext& c, int* event) {
+  C_fkdm1_dmofsc(&c.set, event);
+  return ItemOutcome::ran;
+}
+
+// Items 3 and 10: the text height and the slant.
+ItemOutcome text_height(const EditContext& c, int* event) {
+  C_fkdm2_dmtxht(&c.set, event, 1);
+  return ItemOutcome::ran;
+}
+ItemOutcome slant(const EditContext& c, int* event) {
+  C_fkdm2_dmtxht(&c.set, event, 2);
+  return ItemOutcome::ran;
+}
+
 // Item 1: the dimension-line form; a window that could not be set up (-1)
 // clears the item.
 ItemOutcome dimension_line_form(const EditContext& c, int* event) {
@@ -43,14 +59,14 @@ ItemOutcome dimension_line_form(const EditContext& c, int* event) {
 constexpr std::array<EditItem, 11> kItems{{
     {1, &dimension_line_form},  // dimension-line form
     {2, nullptr},               // witness lines
-    {3, nullptr},               // text height
-    {4, nullptr},               // out-of-scale mark
+    {3, &text_height},          // text height
+    {4, &out_of_scale},         // out-of-scale mark
     {5, &decimal_places},       // decimal places
     {6, nullptr},               // text
     {7, nullptr},               // tolerance
     {8, nullptr},               // justification
     {9, nullptr},               // leader
-    {10, nullptr},              // second text height
+    {10, &slant},               // slant
     {11, nullptr},              // additional text
 }};
 

@@ -16,8 +16,8 @@ constexpr std::array<GroupItem, 11> kItems{{
     {1, &C_fkdm1_dmdmln_g},  // dimension-line form
     {2, nullptr},            // witness lines
     {3, nullptr},            // text height
-    {4, nullptr},            // out-of-scale mark
-    {5, nullptr},            // decimal places
+    {4, &C_fkdm1_dmofsc_g},  // out-of-scale mark
+    {5, &C_fkdm1_dmdcpl_g},  // decimal places
     {6, &C_fkdm2_dmtext_g},  // text half turn
     {7, nullptr},            // tolerances
     {8, nullptr},            // text justification
