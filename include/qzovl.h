@@ -189,6 +189,49 @@ QZ_API int C_ovut1_ovgetpar(int mode, int volume, const char* group, const char*
  * added: the overlay drawing is closed and the overlay tables initialised. */
 QZ_API int C_ovut1_tempmem(int mode, int* active);
 
+/* Picks a member when no member is active: calls, in member order, the
+ * first member (1 to last used) that exists but is not loaded and not
+ * flagged not allocated, and makes it active and shown (the old active one
+ * inactive). Mode bits as C_ovut1_ovgetpar (0x1 messages, 0x8 exits).
+ * *active := that member, 0 for none. 0 a member was made active; 1 none. */
+QZ_API int C_ovut1_purtoact(int mode,
+                            int (*callback)(int mode, int volume, const char* group, const char* user,
+                                            const char* name, int code, char* password),
+                            int* active);
+
+/* ---- ovut2: member model services ---- */
+
+/* Calls member drawing `name` as a model without a window of its own
+ * (C_dwgut_dwgcall with window options 0); options get 0x40 added when the
+ * symbol interpretation mode is 1 or 3. member is not read. Result: that of
+ * the call, 0 loaded (*model set). */
+QZ_API int C_ovut2_ovmicall(int member, int drive, const char* group, const char* subgroup, const char* name,
+                            int options,
+                            int (*callback)(int mode, int volume, const char* group, const char* user,
+                                            const char* name, int code, char* password),
+                            int32_t* model);
+/* Starts a new member drawing `name` without a window (C_dwgut_dwgstart,
+ * window options 0). member is not read. Result: that of the start. */
+QZ_API int C_ovut2_ovmistrt(int member, int drive, const char* group, const char* subgroup, const char* name,
+                            int options, int32_t* model);
+/* Shows (show != 0) or hides (0) member n, compared in the low 16 bits.
+ * Showing a member that is not loaded or not allocated calls it (0x32000,
+ * 0xb2000 with flags bit 8) and gives it parent, colour and priority; the
+ * tables are unchanged when that fails. 0 done (also when nothing changes);
+ * 4 the active member cannot be hidden (or n is no member); 991 the drawing
+ * failed to load (60, 65, 300, 991); another load result as it comes. */
+QZ_API int C_ovut2_chgsho(int member, int show,
+                          int (*callback)(int mode, int volume, const char* group, const char* user,
+                                          const char* name, int code, char* password),
+                          int flags);
+/* Closes member n's model (C_dwgut_dwgclose); on 0 its load state becomes 2
+ * and its model word 0. Result: that of the close (1 for no member). */
+QZ_API int C_ovut2_purge(int member);
+
+/* ---- fkov1 ---- */
+/* Message 85 with member n's name, shown at once. */
+QZ_API void C_fkov1_callmsg(int member);
+
 QZ_END_DECLS
 
 #endif

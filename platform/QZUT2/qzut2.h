@@ -331,3 +331,14 @@ struct AdmCall {
 const std::vector<AdmCall>& adm_calls();
 void reset_adm();
 }  // namespace qz::ut2
+
+// ---- symbol interpretation mode ----
+extern "C" {
+// op 1: the mode := *mode; op 2: *mode := the mode (0 until set). 0 done;
+// 1 for another op or no mode.
+int C_intsc_stsymint(int op, int* mode);
+}
+namespace qz::ut2 {
+// Sets the mode that C_intsc_stsymint(2, ...) reports (tests).
+void set_symbol_mode(int mode);
+}  // namespace qz::ut2

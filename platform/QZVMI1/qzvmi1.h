@@ -777,3 +777,10 @@ namespace qz::vmi1 {
 void set_view_axis(const ElementPointer& view, const ElementPointer& axis);
 void reset_view_axes();
 }  // namespace qz::vmi1
+
+// ---- units value ----
+extern "C" {
+// *units := the units value of the current model (model-header record,
+// payload words 1-2). 0 read; 1 no record or no output.
+int C_meqry_getupi(double* units);
+}

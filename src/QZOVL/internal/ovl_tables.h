@@ -7,6 +7,7 @@
 // Workload: loops over at most the 200 members.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "qzincl.h"
@@ -46,5 +47,27 @@ struct StartColourMode {
 };
 StartColourMode& start_colour_mode();
 
+}  // namespace qz::ovl
+#pragma GCC visibility pop
+
+#pragma GCC visibility push(hidden)
+namespace qz::ovl {
+// The overlay's drive, group and subgroup (FKOVY2 bytes 832, 833, 838).
+int overlay_volume();
+const char* overlay_group();
+const char* overlay_user();
+// Member n's 20-character name with a terminating zero.
+std::array<char, kNameBytes + 1> name_of(int n);
+// UNITS := the overlay's kept units value (FKOVY2 byte 1944); UNITS byte 8
+// := that value / 25400.0.
+void restore_units();
+// Gives member n's model the overlay drawing as parent, n's colour
+// (C_ovut2_ovcolr), its priority (attribute 5) and, with `with_show`, its
+// show flag (attribute 3).
+void give_attributes(int n, std::int32_t model, bool with_show);
+// Completes an open overlay: units back from the kept value, FKOVY2 word 1
+// := member, word 2 := word 4 minus the free entries among 1 to word 4,
+// word 3 (overlay mode) := 1.
+void complete_overlay(int member);
 }  // namespace qz::ovl
 #pragma GCC visibility pop
