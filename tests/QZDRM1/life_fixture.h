@@ -153,7 +153,7 @@ class LifeFixture : public DwioFixture {
   void store(const std::string& name, const DrawingFileSpec& s) { put(build_drawing_file(s), name); }
 
   // The counterpart drawing `name` of DSGN/KATO on JSRV, made of an older-
-  // format file of the spec (notes: counterpart-only data).
+  // format file built from `s` (notes: data only the counterpart form carries).
   void store_counterpart(const std::string& name, DrawingFileSpec s, const std::string& notes = {}) {
     s.reserved = qz::cvt::kOlderFormatVersion;
     const DrawingFileImage img = build_drawing_file(s);
