@@ -1104,6 +1104,54 @@ QZ_API void C_fkdm1_dmdmln_g(int* event);
  * events wait again. */
 QZ_API void C_fkdm2_dmtext_g(int* event);
 
+/* ---- fkdm2: radius and diameter, symmetric dimension commands ---- */
+
+/* Radius (mode 1, item 5) and diameter (mode 2, item 6) of a picked arc or
+ * circle, with sub-menu 21 (radius) or 26 (diameter): the plain form
+ * (subtypes 5 and 6), an extension line from the arc end nearer the
+ * position (15, 16), a leader at an angle (25, 26; the angle starts at 45
+ * degrees, confirm takes it, a key-in replaces it, a pick or indication
+ * aims it), a bent leader (14) and a datum series of concentric radii (13;
+ * confirm at the first prompt, arcs whose centres differ from the first
+ * are refused with message 212). Dimension types 5 and 6 take only the
+ * leader form. For dimension type 3 a position outside the arc's span
+ * moves to its middle, and a plain form refused as too wide (builder
+ * status 10) is built in the leader form at once. Mode 0 is the automatic
+ * command's picked arc, read from the pending pick: an arc of exactly a
+ * full turn gets a diameter, any other a radius; a confirm at the position
+ * prompt switches the two. The value is the radius (twice it) over the view
+ * scale. *event := the last event: 5 a menu selection, 6 the end; in mode 0
+ * also 1 when a point, line or arc was picked after the dimension (the pick
+ * stays pending) and 100 when the model was full at the build (other modes
+ * then return to the arc prompt). */
+QZ_API void C_fkdm2_dmrdia(int mode, int* event);
+/* Preview of the position prompt: event 2 the cursor, 1 a picked point
+ * element; builds the dimension as the command would (the leader form when
+ * the plain one is too wide) and writes the set. 1 built (also for a
+ * refused datum step, which restarts the series), 10000 model full, 0
+ * nothing built or another event. */
+QZ_API int C_fkdm2_dmrdia_rb(int event, void* data, ElementPointer* out);
+/* Symmetric dimension (item 10): a picked centre line and an element on
+ * one side (point, line, arc or curve); the value is twice the shortest
+ * distance from the centre line over the view scale (a side line that
+ * meets the centre line is measured across from a picked point on it, or
+ * from its end nearer the pick on confirm; a side arc at its circle's point
+ * on the centre line's normal through its centre, on the pick's side). The
+ * dimension (subtype 3 of 3015) runs from the mirror image of the side point
+ * to it and is halved: the dimension line starts the DMDTA double at byte
+ * 112 before its middle, without its start mark, witness line 1 hidden,
+ * and the text moved along the line by its length and its spacing value.
+ * Item 2 of sub-menu 45 makes a series whose spacing is keyed (one value:
+ * its absolute value; two: the first as keyed); each further dimension
+ * lands one spacing step beyond the previous text (no step for a spacing of
+ * 0 or less). A geometric failure shows message 99 at the first prompt; a
+ * failed build returns there. *event := the last event (5 a selection
+ * outside column 1 of the sub-menu, 6 the end). */
+QZ_API void C_fkdm2_dmsym(int* event);
+/* Preview of the position prompt, as the command builds; 1 built, 10000
+ * model full, 0 nothing built or another event. */
+QZ_API int C_fkdm2_dmsym_rb(int event, void* data, ElementPointer* out);
+
 /* ---- fkdm1: change command and automatic dimensioning ---- */
 
 /* The change command: mode 1 from the menu (item 11), 2 from the automatic
@@ -1135,8 +1183,8 @@ QZ_API void C_fkdm1_dmchng(int mode, int* out);
  * pick class 1 or 2 (the fourth value of the pick) runs the horizontal and
  * vertical command in its automatic form (C_fkdm1_dmhzvt(0)), class 3 the
  * radius and diameter command (C_fkdm2_dmrdia(0)); either ends the command
- * unless it wrote 1 (the next pick pending). Any other class, or a command
- * that is not there, ends with *out = 0. A first event 5 gives *out = 5, any
+ * unless it wrote 1 (the next pick pending). Any other class ends with
+ * *out = 0. A first event 5 gives *out = 5, any
  * other first event 6. */
 QZ_API void C_fkdm1_dmauto(int* out);
 

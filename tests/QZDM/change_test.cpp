@@ -318,6 +318,33 @@ TEST_F(Automatic, AnIncompleteDimensionIsRefusedAndANewPickAwaited) {
   EXPECT_TRUE(qz::dm::live(set)) << "nothing broken up";
 }
 
+TEST_F(Automatic, APickedArcGetsARadiusAndAFullCircleADiameter) {
+  struct Case {
+    const char* what;
+    bool full;
+    int subtype;
+    double value;
+  } cases[] = {{"an arc", false, 5, 12.0}, {"a full circle", true, 6, 24.0}};
+  C_utdim_stdimtyp(2);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ElementPointer arc = c.full ? build->circle(100, 0, 12) : build->arc(100, 0, 12, 0.0, 2.0);
+    DialogueRun run = run_dialogue([] {
+      int event = -99;
+      C_fkdm1_dmauto(&event);
+      EXPECT_EQ(event, 6);
+      return 1;
+    }, {dlm::pick(arc, 112, 0, arc), dlm::indicate(110, 10), dlm::end()}, DimPreviews::options());
+    EXPECT_TRUE(run.sound());
+    std::vector<ElementPointer> sets = loose(3015);
+    ASSERT_EQ(sets.size(), 1u);
+    EXPECT_EQ(C_mgqry_getsgt(&sets[0]), c.subtype);
+    EXPECT_NEAR(special(sets[0], 0), c.value, 1e-9);
+    for (const ElementPointer& m : members(sets[0])) qz::vmi1::take_out(m);
+    qz::vmi1::take_out(sets[0]);
+  }
+}
+
 TEST_F(Automatic, AFirstMenuSelectionEndsWithFive) {
   EXPECT_EQ(run_auto({dlm::menu(1, 3)}), 5);
   EXPECT_EQ(run_auto({dlm::end()}), 6);

@@ -106,17 +106,19 @@ TEST_F(DimEntry, SymmetricItemOnlyForDimensionTypesTwoToFive) {
     int type;
     int enabled;
     int selected_after;
-  } cases[] = {{1, 0, 0}, {6, 0, 0}, {2, 1, 10}, {5, 1, 10}};
+    int prompt;  // 12 the loop's own prompt, 225 the symmetric command's first
+    int mask;
+  } cases[] = {{1, 0, 0, 12, 0}, {6, 0, 0, 12, 0}, {2, 1, 10, 225, 1}, {5, 1, 10, 225, 1}};
   for (const auto& c : cases) {
     C_merpl_setdim(c.type);
     DLM_menu_setid(1);
     DLM_menu_change(1, 1, 10);
-    // With item 10 enabled the loop runs it (no command yet) as no selection.
+    // With item 10 enabled the loop runs the symmetric command.
     const DialogueRun run = run_dialogue(C_fkdm2_maindm, {dlm::end()});
     EXPECT_EQ(dlm::item_enabled(1, 1, 10), c.enabled) << "type " << c.type;
     EXPECT_EQ(dlm::selected_item(1, 1), c.selected_after) << "type " << c.type;
-    EXPECT_EQ(run.shown(), std::vector<int>{12}) << "type " << c.type;
-    EXPECT_EQ(masks(run), std::vector<int>{0}) << "type " << c.type;
+    EXPECT_EQ(run.shown(), std::vector<int>{c.prompt}) << "type " << c.type;
+    EXPECT_EQ(masks(run), std::vector<int>{c.mask}) << "type " << c.type;
   }
 }
 

@@ -13,13 +13,6 @@
 #include "qzincl_dim.h"
 #include "qzvmi1.h"
 
-// The radius and diameter command, referenced weakly until it is part of
-// the library: it resolves to its definition when one is loaded, else to no
-// address.
-extern "C" {
-QZ_API void C_fkdm2_dmrdia(int kind, int* event) __attribute__((weak));
-}
-
 namespace {
 
 constexpr int kPick = 1, kMenuPending = 5, kEnd = 6;
@@ -54,11 +47,11 @@ QZ_EXTERN_C QZ_API void C_fkdm1_dmauto(int* out) {
     }
     if (pick_class == 1 || pick_class == 2) {
       C_fkdm1_dmhzvt(0, &result);
-    } else if (pick_class == 3 && C_fkdm2_dmrdia != nullptr) {
+    } else if (pick_class == 3) {
       C_fkdm2_dmrdia(0, &result);
     } else {
-      // A pick this command does not take (or whose command is not there):
-      // it ends as a command that ended on such an element.
+      // A pick this command does not take: it ends as a command that ended
+      // on such an element.
       result = 0;
       return;
     }

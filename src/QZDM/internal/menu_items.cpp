@@ -18,18 +18,21 @@ void normal(int, int* event) { C_fkdm1_dmnorm(event); }
 void chamfer(int, int* event) { C_fkdm1_dmcham(event); }
 void change(int, int* event) { C_fkdm1_dmchng(1, event); }
 void automatic(int, int* event) { C_fkdm1_dmauto(event); }
+void radius(int, int* event) { C_fkdm2_dmrdia(1, event); }
+void diameter(int, int* event) { C_fkdm2_dmrdia(2, event); }
+void symmetric(int, int* event) { C_fkdm2_dmsym(event); }
 
 constexpr std::array<MenuItem, 15> kItems{{
     {1, &horizontal_vertical},  // horizontal
     {2, &horizontal_vertical},  // vertical
     {3, nullptr},          // parallel
     {4, &normal},          // normal
-    {5, nullptr},          // radius
-    {6, nullptr},          // diameter
+    {5, &radius},          // radius
+    {6, &diameter},        // diameter
     {7, &angle},           // angle
     {8, &curve},           // curve
     {9, &chamfer},         // chamfer
-    {10, nullptr},         // symmetric
+    {10, &symmetric},      // symmetric
     {11, &change},         // change
     {12, &show_all},       // show all dimensions
     {13, &unshow_all},     // no-show of all dimensions

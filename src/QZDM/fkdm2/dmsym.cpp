@@ -1,0 +1,559 @@
+// The symmetric dimension command (item 10 of the dimension menu): a
+// feature symmetric about a picked centre line, measured from one element on
+// one side (a point, line, arc or curve). The value is twice the distance
+// from the centre line; the dimension is drawn on the picked side only, its
+// dimension line stopping just past the centre line without an arrowhead
+// there and without the mirrored witness line. Sub-menu 45 offers the single
+// dimension and a series with a keyed spacing, each further dimension of
+// which is placed one spacing step beyond the previous one.
+//
+// The command and its preview callback share the state below; it lives from
+// one use of the command to the next.
+//
+// Workload: one shortest-distance search and one build per final dimension
+// and per preview event; each reads a handful of elements.
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#include "QZDM/internal/builders.h"
+#include "QZDM/internal/dm_members.h"
+#include "QZDM/internal/dm_state.h"
+#include "QZDM/internal/pick.h"
+#include "qzdlm.h"
+#include "qzdm.h"
+#include "qzincl_dim.h"
+#include "qzut2.h"
+#include "qzut4.h"
+#include "qzvmi1.h"
+#include "qzvmi2.h"
+
+namespace {
+
+using namespace qz::dm;
+
+constexpr int kSubmenu = 45;
+constexpr int kPick = 1, kIndicate = 2, kKeyIn = 3, kConfirm = 4, kMenuPending = 5, kEnd = 6;
+constexpr int kSpacingKeyed = 3, kOtherItem = 4, kNotColumnOne = 5;
+constexpr int kPoint = 1, kLine = 2, kArc = 3, kCurve = 15;
+constexpr std::size_t kNormalXByte = 216, kNormalYByte = 224;
+
+// One picked element: what lies under the pick, its type and the pick point.
+struct Picked {
+  ElementPointer e{};
+  int type = 0;
+  std::array<double, 2> at{};
+};
+
+// The command state shared with the callback.
+struct SymmetricState {
+  DimensionDefinition u1{};   // position, value, P1 (mirror of P2), P2 (on the side element), w
+  Picked centre_line{};       // the centre-line pick
+  Picked side{};              // the element on the side
+  ElementPointer brt1{}, brt2{};  // the highlighted centre line and side element
+  int iparax = 1;             // 1 general, 2 a side line meeting the centre line (P1, P2 solved)
+  std::array<double, 5> lndata{}, lldata{}, wkdata{};  // centre line, side line, segment P1 P2
+  bool impossible = false;    // the last attempt failed geometrically (message 99 next)
+  bool base_flg = false;      // the spacing prompt is to be shown at once
+  std::array<double, 2> old_txtctr{};  // position of the next dimension of a series
+  double xdel = 0.0, ydel = 0.0;       // step between dimensions of a series
+  double savval = 0.0;        // the value saved around a preview wait
+  bool nprfst = false;        // the callback has scaled the value
+  ElementPointer iptrdm{};    // the dimension set made last
+  ElementPointer preview{};   // the set the preview built last
+  double scale = 1.0;         // scale of the current view
+};
+
+SymmetricState g;
+
+double* pos() { return g.u1.data(); }
+double* p1() { return g.u1.data() + 3; }
+double* p2() { return g.u1.data() + 5; }
+
+bool series() { return DMQCK.word(qck::kSequenceMode) == 1; }
+
+void unbright_side() { C_fkdm1_dmelmbrt(2, &g.brt2); }
+void unbright_all() {
+  C_fkdm1_dmelmbrt(2, &g.brt1);
+  C_fkdm1_dmelmbrt(2, &g.brt2);
+}
+
+Picked as_picked(const Pick& p) { return {p.under, p.under_type(), {p.pos[0], p.pos[1]}}; }
+bool side_type(int t) { return t == kPoint || t == kLine || t == kArc || t == kCurve; }
+
+// The sub-menu reader: 3 a spacing was keyed, 4 another item or a confirm,
+// 5 a selection outside column 1, else the event that ended its wait.
+int selmenu() {
+  int result = kNotColumnOne;
+  C_mgoper_rsttrv(1);
+  pick_classes(2);
+  C_mgqry_update(1);
+  DMQCK.word(qck::kSequenceMode) = 0;
+  DMQCK.word(qck::kSequenceCount) = 0;
+  int column = 0, item = 0;
+  if (g.base_flg) {
+    g.base_flg = false;
+    column = 1;
+    item = 2;
+  } else {
+    DLM_attn_mnuslt(&column, &item);
+  }
+  unbright_all();
+  while (column == 1) {
+    DMQCK.word(qck::kSequenceMode) = item == 1 || item == 2 ? item - 1 : 0;
+    if (!series()) {
+      result = kOtherItem;
+      break;
+    }
+    DLM_msg_pcmsg(225);
+    double spacing = DMQCK.real(qck::kSpacingByte);
+    DLM_msg_pcmsgd(86, 1, &spacing);
+    int event = 0;
+    C_fkdm1_dmatn(13, &event);
+    if (event == kKeyIn) {
+      int count = 0;
+      double keyed[2] = {0.0, 0.0};
+      DLM_attn_keydbl(2, &count, keyed);
+      DMSPC.set_real(kNormalXByte, keyed[0]);
+      DMSPC.set_real(kNormalYByte, keyed[1]);
+      if (count == 1) DMQCK.set_real(qck::kSpacingByte, std::fabs(keyed[0]));
+      if (count >= 2) DMQCK.set_real(qck::kSpacingByte, keyed[0]);
+      result = kSpacingKeyed;
+      break;
+    }
+    if (event == kMenuPending) {
+      DLM_attn_mnuslt(&column, &item);
+      if (column == 1) continue;
+    }
+    result = event;
+    break;
+  }
+  C_mgoper_rsttrv(2);
+  return result;
+}
+
+// The shortest distance of the centre line and the side element at the
+// position, and the segment P1 P2. False on a failed geometric step.
+bool shortest() {
+  if (g.iparax != 1) return true;
+  g.centre_line.at = {pos()[0], pos()[1]};
+  int st = 1;
+  C_geom_reldis(&g.centre_line.e, &g.side.e, g.centre_line.at.data(), g.side.at.data(), &g.u1[2], p1(), p2(), &st);
+  if (st != 0) return false;
+  C_geom_ptlpt(p1(), p2(), g.wkdata.data(), &st);
+  return st == 0;
+}
+
+// Build steps from w to the mirrored P1 (the value already scaled).
+void place() {
+  g.u1[7] = g.wkdata[0];
+  g.u1[8] = g.wkdata[1];
+  if (g.side.type == kLine) C_geom_ptmln(pos(), g.lldata.data(), p2());
+  double foot[2] = {};
+  C_intsc_ptxln(p2(), g.lndata.data(), foot);
+  p1()[0] = 2.0 * foot[0] - p2()[0];
+  p1()[1] = 2.0 * foot[1] - p2()[1];
+}
+
+// The dimension made a half dimension: its line shortened to just past the
+// centre line without its start mark, the mirrored witness line hidden, and
+// the text moved along the line by its length and its spacing value.
+void halve() {
+  ElementPointer line = slot(kSlotLine);
+  double rec[5] = {};
+  if (!read_slot(kSlotLine, rec)) return;
+  rec[3] = (rec[3] + rec[4]) / 2.0 - DMDTA.real(dta::kSymmetricReachByte);
+  C_mgrpl_replce(&line, 5, 0, rec);
+  C_mgrpl_chghend1(&line, 0);
+  const ElementPointer witness = slot(kSlotWitness1);
+  C_mgrpl_sethidb(1, &witness);
+
+  const ElementPointer text = slot(kSlotText);
+  std::int32_t words[4] = {};
+  std::int32_t spacing_words[2] = {};
+  if (C_mgqry_retrve_l(&text, 4, 3, words) != 0 || C_mgqry_retrve_l(&text, 2, 10, spacing_words) != 0) return;
+  double at[2], spacing = 0.0, length = 0.0;
+  std::memcpy(at, words, sizeof at);
+  std::memcpy(&spacing, spacing_words, sizeof spacing);
+  C_fkdm2_dmtlen(&text, &length);
+  at[0] += (length + spacing) * rec[1];
+  at[1] -= (length + spacing) * rec[0];
+  std::memcpy(words, at, sizeof at);
+  C_mgrpl_replce_l(&text, 4, 3, words);
+}
+
+// The text position of the loaded dimension.
+bool text_position(double* out) {
+  const ElementPointer text = slot(kSlotText);
+  std::int32_t words[4] = {};
+  if (C_mgqry_retrve_l(&text, 4, 3, words) != 0) return false;
+  std::memcpy(out, words, 2 * sizeof(double));
+  return true;
+}
+
+// Series step 7: the step of the series, or the rebuild one step on.
+int step_series() {
+  if (!series()) return 0;
+  int st = 0;
+  if (DMQCK.word(qck::kSequenceCount) == 0) {
+    const double d = DMQCK.real(qck::kSpacingByte) * g.scale;
+    g.xdel = g.ydel = 0.0;
+    double n[2] = {};
+    if (d > 0.0 && read_slot(kSlotWitness1, n, 2)) {
+      DMSPC.set_real(kNormalXByte, n[0]);
+      DMSPC.set_real(kNormalYByte, n[1]);
+      g.xdel = n[1] * d;
+      g.ydel = -n[0] * d;
+    }
+  } else {
+    double at[2] = {};
+    if (text_position(at)) {
+      pos()[0] = at[0] + g.xdel;
+      pos()[1] = at[1] + g.ydel;
+    }
+    st = 1;
+    C_fkdm2_makdim(9, 3015, 3, g.u1.data(), &g.iptrdm, &st);
+  }
+  DMQCK.word(qck::kSequenceCount) += 1;
+  return st;
+}
+
+enum class Prompt { first, centre_pick, side, side_element, crossing, position, build, finish, edit, take_back, leave };
+
+// The sub-menu read at a prompt that takes a new centre line, and where it
+// leads: a pick (into *pending) to the centre line, a spacing or another
+// item to the first prompt, anything else (its code into *event) out.
+Prompt from_menu(int* event, Pick* pending) {
+  const int result = selmenu();
+  if (result == kPick) {
+    *pending = read_pick();
+    return Prompt::centre_pick;
+  }
+  if (result == kSpacingKeyed || result == kOtherItem) return Prompt::first;
+  *event = result;
+  return Prompt::leave;
+}
+
+}  // namespace
+
+QZ_EXTERN_C QZ_API int C_fkdm2_dmsym_rb(int event, void* /*data*/, ElementPointer* out) {
+  if (!preview_position(event, pos())) return 0;
+  if (!shortest()) return 0;
+  if (g.iparax == 1 || !g.nprfst) {
+    g.u1[2] = g.u1[2] / g.scale * 2.0;
+    g.nprfst = true;
+  }
+  place();
+  int st = 1;
+  C_fkdm2_makdim(1, 3015, 3, g.u1.data(), &g.preview, &st);
+  if (out != nullptr) *out = g.preview;
+  if (st == 0) {
+    halve();
+    return 1;
+  }
+  return st == 100 ? 10000 : 0;
+}
+
+QZ_EXTERN_C QZ_API void C_fkdm2_dmsym(int* out) {
+  g.base_flg = false;
+  DLM_menu_setid(kSubmenu);
+  if (DLM_menu_query(1) == 2) {
+    DMQCK.word(qck::kSequenceMode) = 1;
+    g.base_flg = true;
+  } else {
+    DMQCK.word(qck::kSequenceMode) = 0;
+  }
+  pos()[0] = pos()[1] = 0.0;
+  C_fkdm2_dmscle(&g.scale);
+  const ElementPointer lstnxt{};
+  g.brt1 = g.brt2 = g.iptrdm = {};
+  g.impossible = false;
+  DMQCK.word(qck::kSequenceCount) = 0;
+
+  int event = 0;
+  Pick pending{};
+  Prompt at = Prompt::first;
+  while (at != Prompt::leave) {
+    switch (at) {
+      case Prompt::first:
+        DLM_msg_clrlin(10);
+        DLM_msg_pcmsg(225);
+        if (g.impossible) {
+          DLM_msg_pcmsg(99);
+          unbright_all();
+        }
+        g.impossible = false;
+        pick_classes(2);
+        for (;;) {
+          if (g.base_flg) {
+            event = kMenuPending;
+          } else {
+            C_fkdm1_dmatn(1, &event);
+          }
+          if (event == kMenuPending) {
+            at = from_menu(&event, &pending);
+            break;
+          }
+          if (event != kPick) {
+            at = Prompt::leave;
+            break;
+          }
+          pending = read_pick();
+          if (pending.under_type() == kLine) {
+            at = Prompt::centre_pick;
+            break;
+          }
+        }
+        break;
+      case Prompt::centre_pick:
+        if (pending.under_type() != kLine) {
+          at = Prompt::first;
+          break;
+        }
+        g.centre_line = as_picked(pending);
+        C_mgqry_retrve(&g.centre_line.e, 5, 0, g.lndata.data());
+        C_fkdm1_dmelmbrt(2, &g.brt1);
+        g.brt1 = g.centre_line.e;
+        C_fkdm1_dmelmbrt(1, &g.brt1);
+        at = Prompt::side;
+        break;
+      case Prompt::side:
+        DLM_msg_clrlin(3);
+        DLM_msg_pcmsg(94);
+        pick_classes(1, 2, 3, 4);
+        for (;;) {
+          C_fkdm1_dmatn(1, &event);
+          if (event == kPick) {
+            const Pick p = read_pick();
+            if (!side_type(p.under_type())) continue;
+            g.side = as_picked(p);
+            at = Prompt::side_element;
+          } else if (event == kMenuPending) {
+            at = from_menu(&event, &pending);
+          } else {
+            at = Prompt::leave;
+          }
+          break;
+        }
+        break;
+      case Prompt::side_element: {
+        g.iparax = 1;
+        g.impossible = false;
+        if (series() && DMQCK.word(qck::kSequenceCount) > 0) unbright_side();
+        g.brt2 = g.side.e;
+        C_fkdm1_dmelmbrt(1, &g.brt2);
+        at = series() && DMQCK.word(qck::kSequenceCount) > 0 ? Prompt::build : Prompt::position;
+        if (g.side.type == kLine) {
+          C_mgqry_retrve(&g.side.e, 5, 0, g.lldata.data());
+          double x[2] = {};
+          int st = 1;
+          C_intsc_lnxln(g.lndata.data(), g.lldata.data(), x, &st);
+          if (st == 0) at = Prompt::crossing;
+        } else if (g.side.type == kArc) {
+          double c[3] = {};
+          C_mgqry_retrve(&g.side.e, 3, 0, c);
+          const double a[2] = {c[0] + c[2] * g.lndata[0], c[1] + c[2] * g.lndata[1]};
+          const double b[2] = {c[0] - c[2] * g.lndata[0], c[1] - c[2] * g.lndata[1]};
+          C_geom_ptnear(a, b, g.side.at.data(), g.side.at.data());
+        }
+        if (at == Prompt::build) {
+          pos()[0] = g.old_txtctr[0];
+          pos()[1] = g.old_txtctr[1];
+        }
+        break;
+      }
+      case Prompt::crossing: {
+        g.iparax = 2;
+        DLM_msg_pcmsg(37);
+        DLM_msg_pcmsg(38);
+        DLM_menu_setid(kSubmenu);
+        pick_classes(1);
+        C_fkdm1_dmatn(9, &event);
+        int st = 1;
+        if (event == kPick) {
+          const Pick p = read_pick();
+          const double tc3[2] = {p.pos[0], p.pos[1]};
+          C_intsc_ptxln(tc3, g.lndata.data(), p1());
+          double seg[5] = {};
+          C_geom_ptlpt(p1(), tc3, seg, &st);
+          if (st == 0) C_intsc_lnxln(seg, g.lldata.data(), p2(), &st);
+          if (st != 0) {
+            g.impossible = true;
+            at = Prompt::first;
+            break;
+          }
+          unbright_side();
+          g.brt2 = p.under;
+          C_fkdm1_dmelmbrt(1, &g.brt2);
+        } else if (event == kConfirm) {
+          double a[2] = {}, b[2] = {};
+          C_fkdm1_dmendp(&g.side.e, a, b);
+          C_geom_ptnear(a, b, g.side.at.data(), p2());
+          C_intsc_ptxln(p2(), g.lndata.data(), p1());
+        } else if (event == kMenuPending) {
+          at = from_menu(&event, &pending);
+          break;
+        } else {
+          at = Prompt::leave;
+          break;
+        }
+        C_geom_ptlpt(p1(), p2(), g.wkdata.data(), &st);
+        if (st != 0) {
+          g.impossible = true;
+          at = Prompt::first;
+          break;
+        }
+        g.u1[2] = g.wkdata[4] - g.wkdata[3];
+        g.side.type = kPoint;
+        at = series() && DMQCK.word(qck::kSequenceCount) > 0 ? Prompt::build : Prompt::position;
+        if (at == Prompt::build) {
+          pos()[0] = g.old_txtctr[0];
+          pos()[1] = g.old_txtctr[1];
+        }
+        break;
+      }
+      case Prompt::position: {
+        DLM_msg_pcmsg(24);
+        prompt_with_word(3, dta::kLengthDecimals);
+        DLM_menu_setid(kSubmenu);
+        pick_classes(1, 5, 2);
+        g.nprfst = false;
+        g.savval = g.u1[2];
+        C_fkdm1_dmatn_rb(3, &C_fkdm2_dmsym_rb, 0, 7, &event);
+        g.u1[2] = g.savval;
+        if (event == kPick) {
+          const Pick p = read_pick();
+          if (p.under_type() == kPoint || is_dimension_type(p.type[0])) {
+            pos()[0] = p.pos[0];
+            pos()[1] = p.pos[1];
+            at = Prompt::build;
+          }
+        } else if (event == kIndicate) {
+          DLM_attn_ind(pos());
+          at = Prompt::build;
+        } else if (event == kKeyIn) {
+          C_fkdm1_dmkey1();
+        } else if (event == kMenuPending) {
+          at = from_menu(&event, &pending);
+        } else {
+          at = Prompt::leave;
+        }
+        break;
+      }
+      case Prompt::build: {
+        if (!series()) unbright_side();
+        if (!shortest()) {
+          g.impossible = true;
+          at = Prompt::first;
+          break;
+        }
+        g.u1[2] = g.u1[2] / g.scale * 2.0;
+        place();
+        C_mgqry_update(1);
+        int st = 1;
+        C_fkdm2_makdim(1, 3015, 3, g.u1.data(), &g.iptrdm, &st);
+        if (st == 0) st = step_series();
+        if (st != 0) {
+          unbright_side();
+          at = Prompt::first;
+          break;
+        }
+        at = Prompt::finish;
+        break;
+      }
+      case Prompt::finish:
+        halve();
+        at = Prompt::edit;
+        break;
+      case Prompt::edit: {
+        DLM_msg_pcmsg(95);
+        pick_classes(1, 2, 3, 4, 5);
+        C_fkdm1_dmedit(2 * DMQCK.word(qck::kSequenceMode) + 1, &g.iptrdm, &event);
+        DLM_menu_setid(kSubmenu);
+        if (event == kPick) {
+          const Pick p = read_pick();
+          if (p.item.model == g.iptrdm.model && p.item.index == g.iptrdm.index) break;
+          if (!is_dimension_type(p.type[0])) {
+            if (series()) g.old_txtctr = {pos()[0], pos()[1]};
+            if (side_type(p.under_type())) {
+              g.side = as_picked(p);
+              at = Prompt::side_element;
+            } else {
+              at = Prompt::side;
+            }
+            break;
+          }
+          if (!series() && (p.type[0] == 3015 || p.type[0] == 3019) && (p.type[1] <= 3 || p.type[1] == 7)) {
+            pos()[0] = p.pos[0];
+            pos()[1] = p.pos[1];
+            C_fkdm2_dmprim(&g.iptrdm);
+            C_meers_setutl(&g.iptrdm, 7);
+            int st = 1;
+            C_fkdm2_makdim(9, 3015, 3, g.u1.data(), &g.iptrdm, &st);
+            if (st == 0) st = step_series();
+            if (st != 0) {
+              unbright_side();
+              at = Prompt::first;
+            } else {
+              at = Prompt::finish;
+            }
+          }
+        } else if (event == kConfirm) {
+          if (series()) {
+            unbright_side();
+            if (DMQCK.word(qck::kSequenceCount) == 1) C_fkdm1_dmelmbrt(2, &g.brt1);
+          }
+          at = Prompt::take_back;
+        } else if (event == kMenuPending) {
+          C_mgqry_update(1);
+          if (!series()) {
+            C_fkdm1_dmelmbrt(2, &g.brt1);
+            at = Prompt::first;
+          } else {
+            at = from_menu(&event, &pending);
+          }
+        } else if (event == kEnd) {
+          at = Prompt::leave;
+        }
+        break;
+      }
+      case Prompt::take_back:
+        DLM_msg_pcmsg(126);
+        pick_classes(1, 2, 3, 4);
+        C_fkdm1_dmatn(9, &event);
+        if (event == kPick) {
+          C_mgqry_update(0);
+          if (series()) DMQCK.word(qck::kSequenceCount) -= 1;
+          const Pick p = read_pick();
+          if (side_type(p.under_type())) {
+            g.side = as_picked(p);
+            at = Prompt::side_element;
+          } else {
+            at = Prompt::side;
+          }
+        } else if (event == kConfirm) {
+          C_mgrpl_sho(1, &lstnxt);
+          if (series()) {
+            C_fkdm1_dmelmbrt(1, &g.brt1);
+            C_fkdm1_dmelmbrt(1, &g.brt2);
+          }
+          at = Prompt::edit;
+        } else if (event == kMenuPending) {
+          C_mgqry_update(0);
+          at = from_menu(&event, &pending);
+        } else {
+          C_mgqry_update(0);
+          at = Prompt::leave;
+        }
+        break;
+      case Prompt::leave:
+        break;
+    }
+  }
+  DMQCK.word(qck::kSequenceMode) = 0;
+  DMQCK.word(qck::kSequenceCount) = 0;
+  C_mgqry_update(1);
+  if (out != nullptr) *out = event;
+  unbright_all();
+}
