@@ -106,6 +106,25 @@ TEST_F(Radius, TheAutomaticRunGivesAFullCircleADiameterAndAnyOtherArcARadius) {
   }
 }
 
+TEST_F(Radius, TheValueIsTheRadiusOrDiameterOverTheViewScale) {
+  struct Case {
+    int mode;
+    double scale, value;
+  } cases[] = {{1, 2.0, 5.0}, {2, 2.0, 10.0}, {2, 0.5, 40.0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "mode " << c.mode << " scale " << c.scale);
+    qz::vmi1::view_state().scale = c.scale;
+    const ElementPointer arc = build->arc(0, 0, 10, 0.0, 3.0);
+    rdia(c.mode, {pick_on(arc, 10, 0), dlm::indicate(5, 20)});
+    qz::vmi1::view_state().scale = 1.0;
+    const ElementPointer d = the_dimension();
+    EXPECT_EQ(C_mgqry_getsgt(&d), c.mode == 1 ? 5 : 6);
+    EXPECT_NEAR(special(d, 0), c.value, 1e-9);
+    take_out_all(d);
+    qz::vmi1::take_out(arc);
+  }
+}
+
 TEST_F(Radius, ConfirmAtTheAutomaticPositionPromptSwitchesRadiusAndDiameter) {
   const ElementPointer arc = build->arc(0, 0, 10, 0.0, 2.0);
   const DialogueRun r = automatic({pick_on(arc, 10, 0), dlm::confirm(), dlm::indicate(5, 15)});
@@ -247,6 +266,22 @@ TEST_F(Radius, AnIndicatedOrPickedAimGivesTheLeaderAngle) {
     take_out_all(made);
     qz::vmi1::take_out(arc);
   }
+}
+
+TEST_F(Radius, ARadiusPickedAtTheEditStepRePlacesTheLastAlongIt) {
+  const double sixty = 1.0471975511965976;
+  const ElementPointer a = build->arc(0, 0, 10, 0.0, 3.0);
+  rdia(1, {pick_on(a, 10, 0), dlm::indicate(30 * std::cos(sixty), 30 * std::sin(sixty))});
+  const ElementPointer along = the_dimension();
+  const ElementPointer b = build->arc(100, 0, 10, -1.0, 3.0);
+  rdia(1, {pick_on(b, 110, 0), dlm::indicate(130, 0), dlm::pick(along, 5, 5)});
+  const auto dims = dimensions();
+  ASSERT_EQ(dims.size(), 2u);
+  const ElementPointer made = dims[0].index == along.index ? dims[1] : dims[0];
+  C_fkdm2_dmprim(&made);
+  const auto end = line_far_end(100, 0);
+  EXPECT_NEAR(end[0], 100 + 10 * std::cos(sixty), 1e-9);
+  EXPECT_NEAR(end[1], 10 * std::sin(sixty), 1e-9);
 }
 
 TEST_F(Radius, TypesFiveAndSixOfferOnlyTheLeaderForm) {

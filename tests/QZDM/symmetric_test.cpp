@@ -93,6 +93,19 @@ TEST_F(Symmetric, ASidePointGivesAHalfDimensionOfTwiceItsDistance) {
   EXPECT_EQ((std::vector<int>{shown[0], shown[1], shown[2]}), (std::vector<int>{225, 94, 24}));
 }
 
+TEST_F(Symmetric, TheValueIsTwiceTheDistanceOverTheViewScale) {
+  for (const double scale : {2.0, 0.5}) {
+    SCOPED_TRACE(scale);
+    qz::vmi1::view_state().scale = scale;
+    const ElementPointer pt = build->point(20, 10);
+    sym({pick_on(centre, 0, 0), pick_on(pt, 20, 10), dlm::indicate(25, 40)});
+    qz::vmi1::view_state().scale = 1.0;
+    const ElementPointer d = the_dimension();
+    EXPECT_NEAR(special(d, 0), 40.0 / scale, 1e-9);
+    take_out_all(d);
+  }
+}
+
 // Where the builder puts the text of the whole dimension, and how far the
 // half dimension moves it along its line: its length and its spacing value.
 TEST_F(Symmetric, TheTextMovesAlongTheLineByItsLengthAndSpacing) {
