@@ -154,6 +154,18 @@ TEST_F(Qzhost, DimensionTypesAtDrawingLoad) {
   EXPECT_EQ(r.dump, slurp(fs::path(QZHOST_SCENARIOS) / "dimtypes.dump.expected"));
 }
 
+// A diameter through the dimensioning menu: one preview in the position
+// wait, taken out again, and the final dimension of 20 on the circle.
+TEST_F(Qzhost, DiameterOfACircleFromTheDimensioningMenu) {
+  const HostRun r = run("diameter.scn");
+  ASSERT_EQ(r.status, 0) << r.errors << r.transcript;
+  EXPECT_EQ(r.dump, slurp(fs::path(QZHOST_SCENARIOS) / "diameter.dump.expected"));
+  for (const char* says : {"run 1 C_fkdm2_maindm (line 12): returned 1\n",
+                           "  wait 2 mask 0x7 armed event 2 (script line 16)\n", "  message 2 block 15\n", "  passed"}) {
+    EXPECT_NE(r.transcript.find(says), std::string::npos) << says << r.transcript;
+  }
+}
+
 // The window library loaded by the host: window to all from the window
 // menu, the overview window with a dragged box and ended at once; the
 // rubber band previews two outlines and no outline stays in the drawing.
