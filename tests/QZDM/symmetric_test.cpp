@@ -241,6 +241,32 @@ TEST_F(Symmetric, ASideArcIsMeasuredOnThePicksSideOfItsCentre) {
   }
 }
 
+TEST_F(Symmetric, TakeBackKeepsOnConfirmAndStartsAgainFromAPick) {
+  struct Case {
+    const char* what;
+    bool keep;
+    std::vector<double> values;
+  } cases[] = {{"confirm keeps the dimension", true, {40.0}}, {"a pick takes it back and measures the pick", false, {60.0}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ElementPointer a = build->point(20, 10), b = build->point(30, 10);
+    dlm::Script s{pick_on(centre, 0, 0), pick_on(a, 20, 10), dlm::indicate(25, 40), dlm::confirm()};
+    if (c.keep) {
+      s.push_back(dlm::confirm());
+    } else {
+      s.push_back(pick_on(b, 30, 10));
+      s.push_back(dlm::indicate(35, 45));
+    }
+    const DialogueRun r = sym(s);
+    const std::vector<int> shown = r.shown();
+    EXPECT_NE(std::find(shown.begin(), shown.end(), 126), shown.end()) << "the take-back prompt";
+    std::vector<double> values;
+    for (const ElementPointer& d : dimensions()) values.push_back(special(d, 0));
+    EXPECT_EQ(values, c.values);
+    for (const ElementPointer& d : dimensions()) take_out_all(d);
+  }
+}
+
 TEST_F(Symmetric, AFirstPickThatIsNoLineIsPassedOver) {
   const ElementPointer pt = build->point(20, 10);
   const DialogueRun r = sym({pick_on(pt, 20, 10), pick_on(centre, 0, 0), pick_on(pt, 20, 10), dlm::indicate(25, 40)});
