@@ -246,7 +246,8 @@ TEST_F(Symmetric, TakeBackKeepsOnConfirmAndStartsAgainFromAPick) {
     const char* what;
     bool keep;
     std::vector<double> values;
-  } cases[] = {{"confirm keeps the dimension", true, {40.0}}, {"a pick takes it back and measures the pick", false, {60.0}}};
+  } cases[] = {{"confirm keeps the dimension", true, {40.0}},
+               {"a pick takes it back and measures the pick", false, {60.0}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const ElementPointer a = build->point(20, 10), b = build->point(30, 10);
