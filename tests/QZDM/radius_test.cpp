@@ -344,6 +344,7 @@ TEST_F(Radius, ADatumSeriesTakesOnlyConcentricArcs) {
     const ElementPointer line = slot_of(0), text = slot_of(4);
     EXPECT_EQ(C_mgqry_gethidb(&line), 1);
     EXPECT_EQ(C_mgqry_getgt(&text), 1000) << "a text member";
+    EXPECT_EQ(C_utdim_gt5dimgt(&d), 0) << "no type code recorded outside mode 1";
   }
   EXPECT_NEAR(special(dims[0], 0), 20.0, 1e-9);
   EXPECT_NEAR(special(dims[1], 0), 30.0, 1e-9);
@@ -358,6 +359,39 @@ TEST_F(Radius, ADatumSeriesTakesOnlyConcentricArcs) {
   const double a40 = std::atan2(40.0, 10.0);
   EXPECT_NEAR(end[0], 30 * std::cos(a40), 1e-9);
   EXPECT_NEAR(end[1], 30 * std::sin(a40), 1e-9);
+}
+
+TEST_F(Radius, TheDatumSwitchDecidesWhetherTheDatumRadiusShowsItsLine) {
+  C_utdim_stdimtyp(3);
+  struct Case {
+    const char* what;
+    int switch_before;
+    bool confirm_at_position;  // a confirm there flips the switch
+    int hidden;
+    int code;  // the type code recorded
+  } cases[] = {
+      {"switch 0: built in mode 11", 0, false, 1, 0},
+      {"switch 1: built in mode 1", 1, false, 0, 3015},
+      {"a confirm at the position prompt flips 0 to 1", 0, true, 0, 3015},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DMDTA.word(qz::dm::dta::kDatumSwitch) = c.switch_before;
+    const ElementPointer a = build->arc(0, 0, 20, 0.0, 3.0);
+    dlm::Script s{dlm::confirm(), pick_on(a, 20, 0)};
+    if (c.confirm_at_position) s.push_back(dlm::confirm());
+    s.push_back(dlm::indicate(10, 40));
+    rdia(1, s);
+    const ElementPointer d = the_dimension();
+    EXPECT_EQ(C_mgqry_getsgt(&d), 13);
+    C_fkdm2_dmprim(&d);
+    const ElementPointer line = slot_of(0);
+    EXPECT_EQ(C_mgqry_gethidb(&line), c.hidden);
+    EXPECT_EQ(C_utdim_gt5dimgt(&d), c.code);
+    take_out_all(d);
+    qz::vmi1::take_out(a);
+  }
+  DMDTA.word(qz::dm::dta::kDatumSwitch) = 0;
 }
 
 TEST_F(Radius, TakeBackLowersTheSeriesCounterAndKeepRaisesItAgain) {
