@@ -411,6 +411,32 @@ TEST_F(Radius, TakeBackLowersTheSeriesCounterAndKeepRaisesItAgain) {
   EXPECT_EQ(dimensions().size(), 1u) << "the end of the function at the take-back prompt takes the last back";
 }
 
+// Each take back with a concentric pick starts again from the dimension
+// before the one taken back, also twice running.
+TEST_F(Radius, RepeatedTakeBacksInADatumSeriesRunAlongTheDimensionKept) {
+  C_utdim_stdimtyp(3);
+  DMDTA.word(qz::dm::dta::kDatumSwitch) = 1;
+  const ElementPointer a = build->arc(0, 0, 20, 0.0, 3.0), b = build->arc(0, 0, 30, 0.0, 3.0);
+  const ElementPointer c = build->arc(0, 0, 40, 0.0, 3.0), d = build->arc(0, 0, 50, 0.0, 3.0);
+  rdia(1, {dlm::confirm(), pick_on(a, 20, 0), dlm::indicate(10, 40), pick_on(b, 30, 0), dlm::confirm(),
+           pick_on(c, 40, 0), dlm::confirm(), pick_on(d, 50, 0)});
+  DMDTA.word(qz::dm::dta::kDatumSwitch) = 0;
+  auto dims = dimensions();
+  ASSERT_EQ(dims.size(), 2u);
+  if (special(dims[0], 0) > special(dims[1], 0)) std::swap(dims[0], dims[1]);
+  EXPECT_NEAR(special(dims[0], 0), 20.0, 1e-9);
+  EXPECT_NEAR(special(dims[1], 0), 50.0, 1e-9);
+  C_fkdm2_dmprim(&dims[1]);
+  const ElementPointer line = slot_of(0);
+  double p[2] = {}, q[2] = {};
+  C_fkdm1_dmendp(&line, p, q);
+  const double a40 = std::atan2(40.0, 10.0);
+  const double rp = std::hypot(p[0], p[1]), rq = std::hypot(q[0], q[1]);
+  EXPECT_NEAR(std::min(rp, rq), 20.0, 1e-9) << "from the kept radius";
+  EXPECT_NEAR(std::max(rp, rq), 50.0, 1e-9);
+  EXPECT_NEAR(std::atan2(q[1], q[0]), a40, 1e-9) << "along it";
+}
+
 TEST_F(Radius, AFailedBuildOfADatumStepRestartsTheSeries) {
   C_utdim_stdimtyp(3);
   const ElementPointer a = build->arc(0, 0, 20, 0.0, 3.0);

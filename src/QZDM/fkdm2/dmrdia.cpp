@@ -570,6 +570,9 @@ QZ_EXTERN_C QZ_API void C_fkdm2_dmrdia(int mode, int* out) {
             C_mgqry_update(0);
             DLM_msg_clrfld(212);
             C_fkdm2_dmprim(&g.savptr);
+            // The kept dimension is the last one again, so that the next
+            // build remembers it and a further take back returns to it
+            // rather than to the one just erased.
             g.iptrdm = g.savptr;
             at = Prompt::arc_pick;
           }
