@@ -328,6 +328,28 @@ TEST_F(Radius, ASelectionInColumnOneChangesTheForm) {
   }
 }
 
+TEST_F(Radius, ASelectionOutsideColumnOneEndsTheCommandWithFive) {
+  const ElementPointer arc = build->arc(0, 0, 10, 0.0, 3.0);
+  struct Case {
+    const char* what;
+    dlm::Script script;
+  } cases[] = {
+      {"at the arc prompt", {dlm::menu(3, 1)}},
+      {"at the position prompt", {pick_on(arc, 10, 0), dlm::menu(3, 1)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DMDTA.word(qz::dm::dta::kMenuItem) = 5;
+    last_event = -1;
+    run_dialogue([&] {
+      C_fkdm2_dmrdia(1, &last_event);
+      return 1;
+    }, c.script, DimPreviews::options());
+    EXPECT_EQ(last_event, 5);
+    EXPECT_TRUE(dimensions().empty());
+  }
+}
+
 TEST_F(Radius, ADatumSeriesTakesOnlyConcentricArcs) {
   C_utdim_stdimtyp(3);
   DMDTA.word(qz::dm::dta::kDatumSwitch) = 0;

@@ -268,6 +268,28 @@ TEST_F(Symmetric, TakeBackKeepsOnConfirmAndStartsAgainFromAPick) {
   }
 }
 
+TEST_F(Symmetric, ASpacingPromptPickBecomesTheCentreLine) {
+  const ElementPointer pt = build->point(20, 10);
+  const DialogueRun r =
+      sym({dlm::menu(1, 2), pick_on(centre, 0, 0), pick_on(pt, 20, 10), dlm::indicate(25, 40)});
+  const ElementPointer d = the_dimension();
+  EXPECT_NEAR(special(d, 0), 40.0, 1e-9);
+  const std::vector<int> shown = r.shown();
+  ASSERT_GE(shown.size(), 4u);
+  EXPECT_EQ((std::vector<int>{shown[0], shown[1], shown[2], shown[3]}), (std::vector<int>{225, 225, 86, 94}));
+}
+
+TEST_F(Symmetric, ASelectionOutsideColumnOneEndsTheCommandWithFive) {
+  last_event = -1;
+  DMDTA.word(qz::dm::dta::kMenuItem) = 10;
+  run_dialogue([&] {
+    C_fkdm2_dmsym(&last_event);
+    return 1;
+  }, {pick_on(centre, 0, 0), dlm::menu(3, 1)}, DimPreviews::options());
+  EXPECT_EQ(last_event, 5);
+  EXPECT_EQ(DMQCK.word(qz::dm::qck::kSequenceMode), 0);
+}
+
 TEST_F(Symmetric, AFirstPickThatIsNoLineIsPassedOver) {
   const ElementPointer pt = build->point(20, 10);
   const DialogueRun r = sym({pick_on(pt, 20, 10), pick_on(centre, 0, 0), pick_on(pt, 20, 10), dlm::indicate(25, 40)});
