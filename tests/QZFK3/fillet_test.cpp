@@ -462,5 +462,135 @@ TEST_F(Fillet, AMultiLineCarriedForwardIsPickedOnItsOtherEndSegment) {
   EXPECT_MODEL_SOUND(model);
 }
 
+
+// After the corner of L1 and L2 is kept, L3 parallel to L2 has no corner
+// with it: the failure gives back only what this corner changed.
+TEST_F(Fillet, AFailedCornerInTheChainLeavesTheCornerBeforeIt) {
+  const ElementPointer l1 = line(0, 0, 20, 0), l2 = line(20, 0, 20, 20), l3 = line(25, 0, 25, 20);
+  const auto w3 = words(l3);
+  const Outcome o = fillet({dlm::confirm(), dlm::key("5"), dlm::pick(l1, 10, 0), dlm::pick(l2, 20, 10),
+                            dlm::pick(l3, 25, 10), dlm::end()});
+  EXPECT_TRUE(o.shown(18));
+  expect_line(l1, {0, 0}, {15, 0});
+  expect_line(l2, {20, 5}, {20, 20});
+  EXPECT_EQ(words(l3), w3);
+  EXPECT_EQ(of_type(3).size(), 1u);
+  EXPECT_MODEL_SOUND(model);
+}
+
+// Sharp corners of a multi-line segment and the line x = 0, inside (3, 3).
+TEST_F(Fillet, AMultiLineKeepsOnlyThePointsTheCornerMoves) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<double, double>> points;
+    double px, py;                 // the pick on the multi-line
+    std::vector<double> saved;     // CNCOM bytes 144 on
+    std::vector<std::pair<double, double>> after;
+  };
+  const std::vector<Case> cases = {
+      {"segment 1 of one", {{-5, 0}, {10, 0}}, 8, 0, {-5, 0, 10, 0, 0, 0, 0}, {{0, 0}, {10, 0}}},
+      {"segment 1 of two", {{-5, 0}, {10, 0}, {10, 10}}, 5, 0, {-5, 0, 10, 0, 0, 0, 0},
+       {{0, 0}, {10, 0}, {10, 10}}},
+      {"segment 2 of two", {{10, 10}, {10, 0}, {-5, 0}}, 5, 0, {-5, 0, 0, 0, 0, 0, 0},
+       {{10, 10}, {10, 0}, {0, 0}}},
+  };
+  for (const bool withdraw : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(::testing::Message() << c.what << (withdraw ? ", withdrawn" : ""));
+      SetUp();
+      // Whatever the area held before is overwritten.
+      for (std::size_t k = 0; k < 7; ++k) CNCOM.set_real(cn::kFirstSavedByte + 8 * k, 99.0);
+      const ElementPointer ml = multi_line(c.points), l2 = line(0, -5, 0, 10);
+      const auto before = words(ml);
+      dlm::Script script = {dlm::pick(ml, c.px, c.py), dlm::pick(l2, 0, 8), dlm::indicate(3, 3)};
+      if (withdraw) script.push_back(dlm::confirm());
+      script.push_back(dlm::end());
+      fillet(script);
+      for (std::size_t k = 0; k < 7; ++k) EXPECT_EQ(CNCOM.real(cn::kFirstSavedByte + 8 * k), c.saved[k]) << k;
+      if (withdraw) {
+        EXPECT_EQ(words(ml), before);
+      } else {
+        const auto pts = points_of(ml);
+        ASSERT_EQ(pts.size(), c.after.size());
+        for (std::size_t k = 0; k < pts.size(); ++k) expect_point(pts[k], c.after[k].first, c.after[k].second, 1e-6);
+      }
+      EXPECT_MODEL_SOUND(model);
+    }
+  }
+}
+
+// A line whose payload claims more than the seven reals of a saved-data
+// area (as a damaged drawing may hold) keeps its first seven, and the
+// fields after the area stay as they were.
+TEST_F(Fillet, ALongPayloadIsSavedNoFurtherThanItsArea) {
+  std::vector<double> long_line = {-1, 0, 0, -10, 5};  // x = 0 from y = -5 to 10
+  for (int k = 0; k < 9; ++k) long_line.push_back(100.0 + k);
+  const ElementPointer l1 = line(-5, 0, 10, 0), l2 = store_reals(2, 0, long_line);
+  const auto w2 = words(l2);
+  const std::int32_t sentinel = 0x5a5a5a5a;
+  CNCOM.word(cn::kThirdDataByte / 4) = sentinel;
+  fillet({dlm::pick(l1, 8, 0), dlm::pick(l2, 0, 8), dlm::indicate(3, 3), dlm::confirm(), dlm::end()});
+  EXPECT_EQ(CNCOM.word(cn::kThirdDataByte / 4), sentinel);
+  for (std::size_t k = 0; k < 7; ++k) EXPECT_EQ(CNCOM.real(cn::kSecondSavedByte + 8 * k), long_line[k]) << k;
+  EXPECT_EQ(words(l2), w2) << "the withdrawal writes the seven reals back";
+}
+
+// A curve of another part may not be changed: the continuous fillet works
+// on a working copy, which is erased again; the line is trimmed and the
+// arc stored, the curve stays as it was.
+TEST_F(Fillet, ACurveOfAnotherPartIsFilletedThroughAWorkingCopy) {
+  const ElementPointer part = build->part_instance();
+  const auto curve_reals = straight_cubic_reals({{0, 0}, {10, 0}, {20, 0}});
+  const ElementPointer cv = build->store_reals_into(part, {15, 0}, curve_reals);
+  ASSERT_EQ(C_parts_modelm(&cv), 0);
+  const ElementPointer l = line(20, 0, 20, 20);
+  const auto before = reals(cv, static_cast<int>(curve_reals.size()));
+  const int live_before = live_count();
+  fillet({dlm::confirm(), dlm::key("2"), dlm::pick(cv, 10, 0), dlm::pick(l, 20, 10), dlm::end()});
+  EXPECT_EQ(reals(cv, static_cast<int>(curve_reals.size())), before);
+  EXPECT_EQ(of_type(15).size(), 1u) << "no working copy stays";
+  expect_line(l, {20, 2}, {20, 20}, 1e-6);
+  const auto arcs = of_type(3);
+  ASSERT_EQ(arcs.size(), 1u);
+  expect_arc(arcs[0], 18, 2, 2, 3 * kPi / 2, 2 * kPi);
+  EXPECT_EQ(live_count(), live_before + 2);
+  EXPECT_MODEL_SOUND(model);
+}
+
+TEST_F(Fillet, AMultiLinePickMovesOntoItsOtherEndSegment) {
+  struct Case {
+    std::vector<std::pair<double, double>> points;
+    int segment;
+    double x, y;           // the pick
+    int new_segment;
+    double nx, ny;         // the new pick
+  };
+  const std::vector<Case> cases = {
+      {{{0, 0}, {10, 0}}, 1, 2, 0, 1, 8, 0},
+      {{{0, 0}, {10, 0}}, 1, 9, 0, 1, 2, 0},
+      {{{0, 0}, {10, 0}, {10, 10}}, 1, 5, 0, 2, 10, 2},
+      {{{0, 0}, {10, 0}, {10, 10}}, 2, 10, 5, 1, 8, 0},
+      {{{0, 0}, {10, 0}, {10, 10}, {0, 10}}, 1, 5, 0, 3, 8, 10},
+      {{{0, 0}, {10, 0}, {10, 10}, {0, 10}}, 3, 5, 10, 1, 8, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.points.size() << " points, segment " << c.segment);
+    ElementPointer ml = multi_line(c.points);
+    double p[2] = {c.x, c.y};
+    int segment = c.segment;
+    C_multi_sel2(&ml, p, &segment);
+    EXPECT_EQ(segment, c.new_segment);
+    EXPECT_NEAR(p[0], c.nx, 1e-9);
+    EXPECT_NEAR(p[1], c.ny, 1e-9);
+  }
+  // Not a multi-line: nothing moves.
+  ElementPointer l = line(0, 0, 10, 0);
+  double p[2] = {3, 0};
+  int segment = 1;
+  C_multi_sel2(&l, p, &segment);
+  EXPECT_EQ(segment, 1);
+  EXPECT_EQ(p[0], 3.0);
+}
+
 }  // namespace
 }  // namespace qz::test
