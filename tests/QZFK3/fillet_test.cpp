@@ -112,13 +112,12 @@ TEST_F(Fillet, AKeyedRadiusAndAnIndicatedInsideMakeTheArcAndTheCornerPoint) {
   EXPECT_MODEL_SOUND(model);
 }
 
-
 TEST_F(Fillet, AConfirmWithdrawsTheCornerAndGivesBothLinesBackWordForWord) {
   const ElementPointer l1 = line(0, 0, 10, 0), l2 = line(0, 0, 0, 10);
   const auto w1 = words(l1), w2 = words(l2);
   const int before = live_count();
-  const Outcome o = fillet({dlm::pick(l1, 8, 0), dlm::pick(l2, 0, 8), dlm::key("5"), dlm::indicate(3, 3),
-                            dlm::confirm(), dlm::end()});
+  const Outcome o = fillet(
+      {dlm::pick(l1, 8, 0), dlm::pick(l2, 0, 8), dlm::key("5"), dlm::indicate(3, 3), dlm::confirm(), dlm::end()});
   EXPECT_EQ(words(l1), w1);
   EXPECT_EQ(words(l2), w2);
   EXPECT_TRUE(of_type(3).empty()) << "the arc is taken back";
@@ -162,9 +161,9 @@ TEST_F(Fillet, WithNoRadiusTheCornerIsSharp) {
 
 TEST_F(Fillet, TheRadiusIsKeptAbsoluteAndAConfirmTakesTheKeptOne) {
   struct Case {
-    double kept;       // radius kept from the last use
-    dlm::Step value;   // what the user gives after the two picks
-    double radius;     // the arc's radius
+    double kept;      // radius kept from the last use
+    dlm::Step value;  // what the user gives after the two picks
+    double radius;    // the arc's radius
   };
   const Case cases[] = {
       {0.0, dlm::key("-5"), 5.0},
@@ -196,7 +195,7 @@ TEST_F(Fillet, TheTrimmingChoiceAndProtectionDecideWhichElementsAreTrimmed) {
     bool first_trimmed, second_trimmed;
   };
   const Case cases[] = {
-      {1, false, true, true}, {2, false, true, false}, {3, false, false, true},
+      {1, false, true, true},   {2, false, true, false}, {3, false, false, true},
       {4, false, false, false}, {1, true, true, false},
   };
   for (const Case& c : cases) {
@@ -270,8 +269,8 @@ TEST_F(Fillet, ParallelLinesAdmitNoPositionAndAThirdPickMakesASlotCorner) {
     SetUp();
     const ElementPointer s1 = line(0, 0, 20, 0), s2 = line(0, 10, 20, 10);
     const ElementPointer third = c.point ? build->point(15, 5) : line(0, -5, 0, 15);
-    const Outcome o = fillet({dlm::pick(s1, 18, 0), dlm::pick(s2, 18, 10),
-                              dlm::pick(third, c.point ? 15 : 0, 5, third), dlm::indicate(c.ix, c.iy), dlm::end()});
+    const Outcome o = fillet({dlm::pick(s1, 18, 0), dlm::pick(s2, 18, 10), dlm::pick(third, c.point ? 15 : 0, 5, third),
+                              dlm::indicate(c.ix, c.iy), dlm::end()});
     EXPECT_TRUE(o.shown(53));
     const auto m = masks();
     ASSERT_GE(m.size(), 3u);
@@ -291,8 +290,7 @@ TEST_F(Fillet, ParallelLinesAdmitNoPositionAndAThirdPickMakesASlotCorner) {
 TEST_F(Fillet, ConcentricArcsAskForAnotherSecondElement) {
   const ElementPointer a1 = arc(0, 0, 5, 0, kPi), a2 = arc(0, 0, 10, 0, kPi);
   const auto w1 = words(a1), w2 = words(a2);
-  const Outcome o =
-      fillet({dlm::pick(a1, 0, 5), dlm::pick(a2, 0, 10), dlm::key("1"), dlm::indicate(0, 7), dlm::end()});
+  const Outcome o = fillet({dlm::pick(a1, 0, 5), dlm::pick(a2, 0, 10), dlm::key("1"), dlm::indicate(0, 7), dlm::end()});
   EXPECT_TRUE(o.shown(16));
   EXPECT_EQ(masks().back(), 0x1000001) << "only a new second element";
   EXPECT_EQ(words(a1), w1);
@@ -333,8 +331,7 @@ TEST_F(Fillet, AFullModelLeavesOnlyAMenuChoiceOrTheEnd) {
 // The arc is the last store of a fillet: when it fails, the lines already
 // trimmed get their data back.
 TEST_F(Fillet, AnArcThatIsNotStoredLeavesTheLinesAsTheyWere) {
-  const dlm::Script script = {dlm::pick({}, 8, 0), dlm::pick({}, 0, 8), dlm::key("5"), dlm::indicate(3, 3),
-                              dlm::end()};
+  const dlm::Script script = {dlm::pick({}, 8, 0), dlm::pick({}, 0, 8), dlm::key("5"), dlm::indicate(3, 3), dlm::end()};
   const auto play_with = [&](long fail) {
     const ElementPointer l1 = line(0, 0, 10, 0), l2 = line(0, 0, 0, 10);
     dlm::Script s = script;
@@ -366,8 +363,9 @@ TEST_F(Fillet, AnArcThatIsNotStoredLeavesTheLinesAsTheyWere) {
 TEST_F(Fillet, TheContinuousModeFilletsAChainOfPicks) {
   const ElementPointer l1 = line(0, 0, 20, 0), l2 = line(20, 0, 20, 20), l3 = line(20, 20, 0, 20);
   const int before = live_count();
+  // The inside of the second corner indicated before L3 is picked.
   const Outcome o = fillet({dlm::confirm(), dlm::key("5"), dlm::pick(l1, 10, 0), dlm::pick(l2, 20, 10),
-                            dlm::pick(l3, 10, 20), dlm::end()});
+                            dlm::indicate(16, 16), dlm::pick(l3, 10, 20), dlm::end()});
   for (int n : {45, 50, 5, 46, 47}) EXPECT_TRUE(o.shown(n)) << n;
   const auto m = masks();
   ASSERT_GE(m.size(), 2u);
@@ -442,10 +440,8 @@ TEST_F(Fillet, APickWhileTheCornerIsWithdrawnKeepsTheFirstElement) {
 // L1 up the y axis, the multi-line (0,0)-(10,0)-(10,10), L3 right from
 // (10,10): the multi-line's first segment meets L1, its last meets L3.
 TEST_F(Fillet, AMultiLineCarriedForwardIsPickedOnItsOtherEndSegment) {
-  const ElementPointer l1 = line(0, 0, 0, 20), ml = multi_line({{0, 0}, {10, 0}, {10, 10}}),
-                       l3 = line(10, 10, 20, 10);
-  fillet({dlm::confirm(), dlm::key("2"), dlm::pick(l1, 0, 10), dlm::pick(ml, 5, 0), dlm::pick(l3, 15, 10),
-          dlm::end()});
+  const ElementPointer l1 = line(0, 0, 0, 20), ml = multi_line({{0, 0}, {10, 0}, {10, 10}}), l3 = line(10, 10, 20, 10);
+  fillet({dlm::confirm(), dlm::key("2"), dlm::pick(l1, 0, 10), dlm::pick(ml, 5, 0), dlm::pick(l3, 15, 10), dlm::end()});
   EXPECT_NEAR(CNCOM.real(cn::kFirstSegmentPickByte), 10.0, 1e-9);
   EXPECT_NEAR(CNCOM.real(cn::kFirstSegmentPickByte + 8), 2.0, 1e-9) << "one fifth into the last segment";
   const auto pts = points_of(ml);
@@ -462,14 +458,13 @@ TEST_F(Fillet, AMultiLineCarriedForwardIsPickedOnItsOtherEndSegment) {
   EXPECT_MODEL_SOUND(model);
 }
 
-
 // After the corner of L1 and L2 is kept, L3 parallel to L2 has no corner
 // with it: the failure gives back only what this corner changed.
 TEST_F(Fillet, AFailedCornerInTheChainLeavesTheCornerBeforeIt) {
   const ElementPointer l1 = line(0, 0, 20, 0), l2 = line(20, 0, 20, 20), l3 = line(25, 0, 25, 20);
   const auto w3 = words(l3);
-  const Outcome o = fillet({dlm::confirm(), dlm::key("5"), dlm::pick(l1, 10, 0), dlm::pick(l2, 20, 10),
-                            dlm::pick(l3, 25, 10), dlm::end()});
+  const Outcome o = fillet(
+      {dlm::confirm(), dlm::key("5"), dlm::pick(l1, 10, 0), dlm::pick(l2, 20, 10), dlm::pick(l3, 25, 10), dlm::end()});
   EXPECT_TRUE(o.shown(18));
   expect_line(l1, {0, 0}, {15, 0});
   expect_line(l2, {20, 5}, {20, 20});
@@ -483,16 +478,14 @@ TEST_F(Fillet, AMultiLineKeepsOnlyThePointsTheCornerMoves) {
   struct Case {
     const char* what;
     std::vector<std::pair<double, double>> points;
-    double px, py;                 // the pick on the multi-line
-    std::vector<double> saved;     // CNCOM bytes 144 on
+    double px, py;              // the pick on the multi-line
+    std::vector<double> saved;  // CNCOM bytes 144 on
     std::vector<std::pair<double, double>> after;
   };
   const std::vector<Case> cases = {
       {"segment 1 of one", {{-5, 0}, {10, 0}}, 8, 0, {-5, 0, 10, 0, 0, 0, 0}, {{0, 0}, {10, 0}}},
-      {"segment 1 of two", {{-5, 0}, {10, 0}, {10, 10}}, 5, 0, {-5, 0, 10, 0, 0, 0, 0},
-       {{0, 0}, {10, 0}, {10, 10}}},
-      {"segment 2 of two", {{10, 10}, {10, 0}, {-5, 0}}, 5, 0, {-5, 0, 0, 0, 0, 0, 0},
-       {{10, 10}, {10, 0}, {0, 0}}},
+      {"segment 1 of two", {{-5, 0}, {10, 0}, {10, 10}}, 5, 0, {-5, 0, 10, 0, 0, 0, 0}, {{0, 0}, {10, 0}, {10, 10}}},
+      {"segment 2 of two", {{10, 10}, {10, 0}, {-5, 0}}, 5, 0, {-5, 0, 0, 0, 0, 0, 0}, {{10, 10}, {10, 0}, {0, 0}}},
   };
   for (const bool withdraw : {false, true}) {
     for (const Case& c : cases) {
@@ -538,32 +531,39 @@ TEST_F(Fillet, ALongPayloadIsSavedNoFurtherThanItsArea) {
 // A curve of another part may not be changed: the continuous fillet works
 // on a working copy, which is erased again; the line is trimmed and the
 // arc stored, the curve stays as it was.
+// With the inside indicated before the second pick as well.
 TEST_F(Fillet, ACurveOfAnotherPartIsFilletedThroughAWorkingCopy) {
-  const ElementPointer part = build->part_instance();
-  const auto curve_reals = straight_cubic_reals({{0, 0}, {10, 0}, {20, 0}});
-  const ElementPointer cv = build->store_reals_into(part, {15, 0}, curve_reals);
-  ASSERT_EQ(C_parts_modelm(&cv), 0);
-  const ElementPointer l = line(20, 0, 20, 20);
-  const auto before = reals(cv, static_cast<int>(curve_reals.size()));
-  const int live_before = live_count();
-  fillet({dlm::confirm(), dlm::key("2"), dlm::pick(cv, 10, 0), dlm::pick(l, 20, 10), dlm::end()});
-  EXPECT_EQ(reals(cv, static_cast<int>(curve_reals.size())), before);
-  EXPECT_EQ(of_type(15).size(), 1u) << "no working copy stays";
-  expect_line(l, {20, 2}, {20, 20}, 1e-6);
-  const auto arcs = of_type(3);
-  ASSERT_EQ(arcs.size(), 1u);
-  expect_arc(arcs[0], 18, 2, 2, 3 * kPi / 2, 2 * kPi);
-  EXPECT_EQ(live_count(), live_before + 2);
-  EXPECT_MODEL_SOUND(model);
+  for (const bool indicated : {false, true}) {
+    SCOPED_TRACE(indicated ? "inside indicated" : "inside from the picks");
+    SetUp();
+    const ElementPointer part = build->part_instance();
+    const auto curve_reals = straight_cubic_reals({{0, 0}, {10, 0}, {20, 0}});
+    const ElementPointer cv = build->store_reals_into(part, {15, 0}, curve_reals);
+    ASSERT_EQ(C_parts_modelm(&cv), 0);
+    const ElementPointer l = line(20, 0, 20, 20);
+    const auto before = reals(cv, static_cast<int>(curve_reals.size()));
+    const int live_before = live_count();
+    dlm::Script script = {dlm::confirm(), dlm::key("2"), dlm::pick(cv, 10, 0), dlm::pick(l, 20, 10), dlm::end()};
+    if (indicated) script.insert(script.begin() + 3, dlm::indicate(17, 3));
+    fillet(script);
+    EXPECT_EQ(reals(cv, static_cast<int>(curve_reals.size())), before);
+    EXPECT_EQ(of_type(15).size(), 1u) << "no working copy stays";
+    expect_line(l, {20, 2}, {20, 20}, 1e-6);
+    const auto arcs = of_type(3);
+    ASSERT_EQ(arcs.size(), 1u);
+    expect_arc(arcs[0], 18, 2, 2, 3 * kPi / 2, 2 * kPi);
+    EXPECT_EQ(live_count(), live_before + 2);
+    EXPECT_MODEL_SOUND(model);
+  }
 }
 
 TEST_F(Fillet, AMultiLinePickMovesOntoItsOtherEndSegment) {
   struct Case {
     std::vector<std::pair<double, double>> points;
     int segment;
-    double x, y;           // the pick
+    double x, y;  // the pick
     int new_segment;
-    double nx, ny;         // the new pick
+    double nx, ny;  // the new pick
   };
   const std::vector<Case> cases = {
       {{{0, 0}, {10, 0}}, 1, 2, 0, 1, 8, 0},

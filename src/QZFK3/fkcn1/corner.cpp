@@ -50,14 +50,14 @@ constexpr int kConfirm = 4;
 constexpr int kMenu = 5;
 constexpr int kEnd = 6;
 // Waits.
-constexpr int kFirstWait = 0x1000009;         // pick, confirm
-constexpr int kRadiusWait = 0x1000005;        // pick, key-in
-constexpr int kSecondWait = 0x1000003;        // pick, position
-constexpr int kSecondWaitChain = 0x1000007;   // pick, position, key-in
+constexpr int kFirstWait = 0x1000009;        // pick, confirm
+constexpr int kRadiusWait = 0x1000005;       // pick, key-in
+constexpr int kSecondWait = 0x1000003;       // pick, position
+constexpr int kSecondWaitChain = 0x1000007;  // pick, position, key-in
 constexpr int kPickOnly = 0x1000001;
-constexpr int kNoPosition = 13;               // pick, key-in, confirm
-constexpr int kAnyInput = 15;                 // pick, position, key-in, confirm
-constexpr int kNoPick = 14;                   // position, key-in, confirm
+constexpr int kNoPosition = 13;  // pick, key-in, confirm
+constexpr int kAnyInput = 15;    // pick, position, key-in, confirm
+constexpr int kNoPick = 14;      // position, key-in, confirm
 constexpr int kAfterWait = 0x1000009;
 constexpr int kAfterWaitChain = 0x100000F;
 constexpr int kModelFull = 0x200000;
@@ -132,15 +132,15 @@ void set_cncom(std::size_t byte, const P2& p) {
 }
 
 enum class State {
-  first_wait,     // W1: wait for the first element
-  first_event,    // W1: the event of that wait
-  second_wait,    // W2: wait for the second element
-  second_cleared, // W2: the event of that wait, lines to clear
-  second_event,   // W2: the event, lines cleared
-  prompt,         // after two picks: the radius, position or third pick
-  dispatch,       // the event of that prompt
-  make,           // make the corner
-  after,          // the corner is made: withdraw or go on
+  first_wait,      // W1: wait for the first element
+  first_event,     // W1: the event of that wait
+  second_wait,     // W2: wait for the second element
+  second_cleared,  // W2: the event of that wait, lines to clear
+  second_event,    // W2: the event, lines cleared
+  prompt,          // after two picks: the radius, position or third pick
+  dispatch,        // the event of that prompt
+  make,            // make the corner
+  after,           // the corner is made: withdraw or go on
   end_of_cycle,
   corner_failure,
   store_failure,
@@ -156,10 +156,10 @@ struct Slot {
   std::size_t saved_byte;
   std::size_t reference_byte;  // UTLTY A or B
 };
-constexpr Slot kFirst{cn::kFirstElementByte, cn::kFirstType, cn::kFirstSegment, cn::kFirstSegmentPickByte,
-                      cn::kFirstSavedByte, ut::kReferenceAByte};
-constexpr Slot kSecond{cn::kSecondElementByte, cn::kSecondType, cn::kSecondSegment, cn::kSecondSegmentPickByte,
-                       cn::kSecondSavedByte, ut::kReferenceBByte};
+constexpr Slot kFirst{cn::kFirstElementByte,     cn::kFirstType,      cn::kFirstSegment,
+                      cn::kFirstSegmentPickByte, cn::kFirstSavedByte, ut::kReferenceAByte};
+constexpr Slot kSecond{cn::kSecondElementByte,     cn::kSecondType,      cn::kSecondSegment,
+                       cn::kSecondSegmentPickByte, cn::kSecondSavedByte, ut::kReferenceBByte};
 
 class Fillet {
  public:
@@ -285,15 +285,15 @@ class Fillet {
   int* event_;
   int event_code_ = 0;
   bool continuous_ = false;
-  bool early_ = false;          // a position came before the second pick
-  bool chain_position_ = false; // the user indicated the inside (continuous)
-  bool after_undo_ = false;     // a corner was withdrawn (normal mode)
+  bool early_ = false;           // a position came before the second pick
+  bool chain_position_ = false;  // the user indicated the inside (continuous)
+  bool after_undo_ = false;      // a corner was withdrawn (normal mode)
   int no_meet_ = 0;
   double scale_ = 1.0;
-  double r_ = 0.0;              // model radius, 0 a sharp corner
-  double ref_[4] = {};          // ref1, ref2
+  double r_ = 0.0;                        // model radius, 0 a sharp corner
+  double ref_[4] = {};                    // ref1, ref2
   double pick1_[2] = {}, pick2_[2] = {};  // continuous: pick-derived points
-  P2 second_picked_;            // where the second element was picked
+  P2 second_picked_;                      // where the second element was picked
   P2 d1_;
   int count1_ = 0, count2_ = 0;
   int flag1_ = 0, flag2_ = 0;
@@ -305,7 +305,7 @@ class Fillet {
   ElementPointer original1_{}, original2_{};
   ElementPointer point_{}, arc_element_{};
   double new1_[kSavedReals] = {}, new2_[kSavedReals] = {};
-  int preview_ = 0;             // 0 the corner shown, 1 withdrawn
+  int preview_ = 0;  // 0 the corner shown, 1 withdrawn
 };
 
 // ---------------------------------------------------------------- data --
@@ -390,8 +390,7 @@ State Fillet::start() {
   c.change1 = c.change2 = 0;
   set_element(kFirst, {});
   set_element(kSecond, {});
-  for (std::size_t w : {cn::kFirstSegment, cn::kSecondSegment, cn::kRadiusGiven, cn::kSlotCorner})
-    CNCOM.word(w) = 0;
+  for (std::size_t w : {cn::kFirstSegment, cn::kSecondSegment, cn::kRadiusGiven, cn::kSlotCorner}) CNCOM.word(w) = 0;
   int axis_number = 0;
   double axis[5] = {0.0, 0.0, 1.0, 0.0, 1.0};
   C_meqry_getax(&axis_number, axis);
@@ -492,8 +491,7 @@ State Fillet::second_event() {
   if (event_code_ != kPick) {
     int column = 0, item = 0;
     DLM_attn_mnuslt(&column, &item);
-    if (event_code_ == kEnd || (event_code_ == kMenu && column == kOutside && !continuous_))
-      bright_slot(1, kFirst);
+    if (event_code_ == kEnd || (event_code_ == kMenu && column == kOutside && !continuous_)) bright_slot(1, kFirst);
     if (!continuous_) {
       C_mgoper_settrv(trv, 0, 0);
       if (event_code_ == kMenu) return menu_rule() ? State::done : State::second_wait;
@@ -780,8 +778,8 @@ State Fillet::make() {
     ref_[1] = ref_[3];
   }
   if (r_ != 0.0) {
-    C_fkcn1_cornr2(&first, &second, CNCOM.word(cn::kArcChoice1), CNCOM.word(cn::kArcChoice2), &no_meet_, r_, ref_,
-                   arc_, corner_.data(), t1_.data(), t2_.data(), &st);
+    C_fkcn1_cornr2(&first, &second, CNCOM.word(cn::kArcChoice1), CNCOM.word(cn::kArcChoice2), &no_meet_, r_, ref_, arc_,
+                   corner_.data(), t1_.data(), t2_.data(), &st);
     if (st == kSolverNoFillet) return State::corner_failure;
     if (st == kSolverNotStored) return State::store_failure;
     if (st != 0) return State::corner_failure;
@@ -1002,19 +1000,44 @@ void Fillet::run() {
   State s = start();
   while (s != State::done) {
     switch (s) {
-      case State::first_wait: s = first_wait(); break;
-      case State::first_event: s = first_event(); break;
-      case State::second_wait: s = second_wait(); break;
-      case State::second_cleared: s = second_cleared(); break;
-      case State::second_event: s = second_event(); break;
-      case State::prompt: s = prompt(); break;
-      case State::dispatch: s = dispatch(); break;
-      case State::make: s = make(); break;
-      case State::after: s = after(); break;
-      case State::end_of_cycle: s = end_of_cycle(); break;
-      case State::corner_failure: s = corner_failure(); break;
-      case State::store_failure: s = store_failure(); break;
-      case State::done: break;
+      case State::first_wait:
+        s = first_wait();
+        break;
+      case State::first_event:
+        s = first_event();
+        break;
+      case State::second_wait:
+        s = second_wait();
+        break;
+      case State::second_cleared:
+        s = second_cleared();
+        break;
+      case State::second_event:
+        s = second_event();
+        break;
+      case State::prompt:
+        s = prompt();
+        break;
+      case State::dispatch:
+        s = dispatch();
+        break;
+      case State::make:
+        s = make();
+        break;
+      case State::after:
+        s = after();
+        break;
+      case State::end_of_cycle:
+        s = end_of_cycle();
+        break;
+      case State::corner_failure:
+        s = corner_failure();
+        break;
+      case State::store_failure:
+        s = store_failure();
+        break;
+      case State::done:
+        break;
     }
   }
   leave_cleanly();

@@ -75,14 +75,13 @@ void C_fkcn1_corner(int* eventCode);
 // flag; trimmed2 with the second), hiding it first and showing it again
 // unless it is a working copy. count1 / count2: the saved reals of a line
 // or arc (bounded by the area).
-void C_fkcn1_corner_restor_elm(const ElementPointer* trimmed1, int count1, const ElementPointer* trimmed2,
-                               int count2);
+void C_fkcn1_corner_restor_elm(const ElementPointer* trimmed1, int count1, const ElementPointer* trimmed2, int count2);
 // Rewrites one element of a corner with newData (which not 0) or oldData
 // (which 0), laid out as the saved data of an element with `n` counted
 // reals on multi-line segment `segment`; the element is hidden, rewritten,
 // drawn with its image and shown.
-void C_fkcn1_corner_replce(int which, ElementPointer* element, int n, const double* newData,
-                           const double* oldData, int segment);
+void C_fkcn1_corner_replce(int which, ElementPointer* element, int n, const double* newData, const double* oldData,
+                           int segment);
 // Moves the pick position of a multi-line onto its other end segment: a
 // one-segment line keeps segment 1 and the position goes to the end
 // farther from it; otherwise segment 1 goes to the last segment and any
