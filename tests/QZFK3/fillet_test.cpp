@@ -592,5 +592,61 @@ TEST_F(Fillet, AMultiLinePickMovesOntoItsOtherEndSegment) {
   EXPECT_EQ(p[0], 3.0);
 }
 
+TEST_F(Fillet, RefusedAndRepeatedSecondPicksAskForTheSecondElementAgain) {
+  struct Case {
+    const char* what;
+    bool continuous;
+    bool point;  // a point picked (refused), else the first element again
+    std::vector<int> shown;
+    std::vector<int> not_shown;
+  };
+  const Case cases[] = {
+      {"a point", false, true, {2, 46}, {18}},
+      {"the same line", false, false, {}, {2, 18}},
+      {"the same line, continuous", true, false, {18}, {2}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    const ElementPointer l1 = line(0, 0, 10, 0), l2 = line(0, 0, 0, 10), p = build->point(3, 3);
+    dlm::Script script;
+    if (c.continuous) script = {dlm::confirm(), dlm::key("5")};
+    script.push_back(dlm::pick(l1, 8, 0));
+    script.push_back(c.point ? dlm::pick(p, 3, 3) : dlm::pick(l1, 6, 0));
+    script.push_back(dlm::pick(l2, 0, 8));
+    if (!c.continuous) {
+      script.push_back(dlm::key("5"));
+      script.push_back(dlm::indicate(3, 3));
+    }
+    script.push_back(dlm::end());
+    const Outcome o = fillet(script);
+    for (int n : c.shown) EXPECT_TRUE(o.shown(n)) << n;
+    for (int n : c.not_shown) EXPECT_FALSE(o.shown(n)) << n;
+    if (c.point) {
+      const auto m = masks();
+      EXPECT_NE(std::find(m.begin(), m.end(), 0x1000001), m.end()) << "a pick only";
+    }
+    const auto arcs = of_type(3);
+    ASSERT_EQ(arcs.size(), 1u) << "the corner is made with the next pick";
+    expect_arc(arcs[0], 5, 5, 5, kPi, 3 * kPi / 2);
+    EXPECT_MODEL_SOUND(model);
+  }
+}
+
+// A selection outside the command's menus returns with event 5; the entry
+// reads menu 1 again, which still shows the fillet, and starts it afresh.
+TEST_F(Fillet, ASelectionOutsideItsMenusReturnsToTheEntry) {
+  const ElementPointer l1 = line(0, 0, 10, 0);
+  const Outcome o = fillet({dlm::pick(l1, 8, 0), dlm::menu(-1, 0), dlm::end()});
+  EXPECT_EQ(o.times(1), 2);
+  int last_mode = -1;
+  for (const auto& c : qz::display::calls())
+    if (c.name == "C_disp_bright" && c.element.index == l1.index && !c.args.empty())
+      last_mode = static_cast<int>(c.args[0]);
+  EXPECT_EQ(last_mode, 1) << "the first element is drawn normally again";
+  EXPECT_TRUE(of_type(1).empty());
+  EXPECT_MODEL_SOUND(model);
+}
+
 }  // namespace
 }  // namespace qz::test
