@@ -18,6 +18,7 @@
 // solver run and two trims per corner.
 #include <cmath>
 #include <cstdint>
+#include <optional>
 
 #include "QZFK3/internal/fkcn1_corner.h"
 #include "QZFK3/internal/fkcn1_fillet.h"
@@ -277,6 +278,9 @@ class Fillet {
   State prompt();
   State dispatch();
   State make();
+  State concentric_pair();
+  std::optional<State> corner_geometry();
+  State trim_and_store();
   State after();
   State end_of_cycle();
   State corner_failure();
@@ -718,22 +722,32 @@ int Fillet::trim(const Slot& s, const double end[2], int flag, int& side) {
 State Fillet::make() {
   // A corner kept earlier is no longer this corner's business.
   trimmed1_ = trimmed2_ = {};
-  if (concentric()) {
-    DLM_msg_pcmsg(kConcentric);
-    bright_slot(1, kSecond);
-    if (continuous_) return State::second_wait;
-    for (;;) {
-      wait(kPickOnly);
-      if (event_code_ == kPick) return State::second_event;
-      if (event_code_ != kMenu) {
-        bright_slot(1, kFirst);
-        C_mgoper_settrv(trv, 0, 0);
-        return State::done;
-      }
-      DLM_msg_clrlin(3);
-      if (menu_rule()) return State::done;
+  if (concentric()) return concentric_pair();
+  if (const auto failed = corner_geometry()) return *failed;
+  return trim_and_store();
+}
+
+// Two concentric arcs: the second element is to be picked again.
+State Fillet::concentric_pair() {
+  DLM_msg_pcmsg(kConcentric);
+  bright_slot(1, kSecond);
+  if (continuous_) return State::second_wait;
+  for (;;) {
+    wait(kPickOnly);
+    if (event_code_ == kPick) return State::second_event;
+    if (event_code_ != kMenu) {
+      bright_slot(1, kFirst);
+      C_mgoper_settrv(trv, 0, 0);
+      return State::done;
     }
+    DLM_msg_clrlin(3);
+    if (menu_rule()) return State::done;
   }
+}
+
+// The inside, the radius, the fillet arc or sharp corner and the tangent
+// points; the failure state when there is none.
+std::optional<State> Fillet::corner_geometry() {
   int st = 0;
   if (!continuous_) {
     DLM_attn_ind(ref_ + 2);
@@ -793,6 +807,14 @@ State Fillet::make() {
     t1_ = t2_ = corner_;
     no_meet_ = 0;
   }
+  return std::nullopt;
+}
+
+// The side of each element to keep, the trimming, the stored corner point
+// and arc.
+State Fillet::trim_and_store() {
+  int st = 0;
+  ElementPointer first = element(kFirst), second = element(kSecond);
   if (CNCOM.word(cn::kTrimming) != kTrimNeither) {
     st = sides();
     if (st == kQuadrantNotStored) return State::store_failure;
