@@ -648,5 +648,33 @@ TEST_F(Fillet, ASelectionOutsideItsMenusReturnsToTheEntry) {
   EXPECT_MODEL_SOUND(model);
 }
 
+// The line y = 0 and the lower half of the circle round (0, 10), radius 5:
+// a line and an arc admit no third pick after the two picks (message 27,
+// mask 14); the fillet of radius 5 lies round (sqrt 75, 5).
+TEST_F(Fillet, ALineAndAnArcAreFilletedWithoutAThirdPick) {
+  const ElementPointer l = line(-20, 0, 20, 0), a = arc(0, 10, 5, kPi, 2 * kPi);
+  const int before = live_count();
+  const Outcome o = fillet({dlm::pick(l, 15, 0), dlm::pick(a, 0, 5), dlm::key("5"), dlm::indicate(7, 3), dlm::end()});
+  EXPECT_TRUE(o.shown(27));
+  EXPECT_FALSE(o.shown(37));
+  const auto m = masks();
+  EXPECT_NE(std::find(m.begin(), m.end(), 14), m.end()) << "position, key-in and confirm";
+  const auto arcs = of_type(3, {a});
+  ASSERT_EQ(arcs.size(), 1u);
+  const double x = std::sqrt(75.0);
+  const auto v = reals(arcs[0], 5);
+  EXPECT_NEAR(v[0], x, 1e-6);
+  EXPECT_NEAR(v[1], 5.0, 1e-6);
+  EXPECT_NEAR(v[2], 5.0, 1e-6);
+  expect_line(l, {x, 0}, {20, 0}, 1e-6);
+  const auto circle = reals(a, 5);
+  // The path runs along the line, round the fillet and on along the
+  // circle counter-clockwise: the circle keeps 330 to 360 degrees.
+  EXPECT_NEAR(std::remainder(circle[3] + kPi / 6, 2 * kPi), 0.0, 1e-6) << circle[3];
+  EXPECT_NEAR(std::remainder(circle[4], 2 * kPi), 0.0, 1e-6) << circle[4];
+  EXPECT_EQ(live_count(), before + 2);
+  EXPECT_MODEL_SOUND(model);
+}
+
 }  // namespace
 }  // namespace qz::test
