@@ -233,8 +233,15 @@ TEST_F(Fillet, MenuTwoChoicesAtAnyPromptChangeTheTrimmingAndTheArcChoice) {
     int trimming, arc1, arc2;  // CNCOM words 22 to 24 afterwards
   };
   const Case cases[] = {
-      {0, 1, 4, 4, 0, 0}, {1, 1, 4, 4, 0, 0}, {2, 1, 4, 4, 0, 0}, {3, 1, 4, 4, 0, 0},
-      {2, 2, 2, 1, 1, 0}, {3, 2, 3, 1, 1, 1}, {1, 2, 1, 1, 0, 0},
+      {0, 1, 4, 4, 0, 0},
+      {1, 1, 4, 4, 0, 0},
+      {2, 1, 4, 4, 0, 0},
+      {3, 1, 4, 4, 0, 0},
+      {2, 2, 2, 1, 1, 0},
+      {3, 2, 3, 1, 1, 1},
+      {1, 2, 1, 1, 0, 0},
+      // After the corner: for the next one.
+      {4, 1, 3, 3, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "before step " << c.at << ": " << c.column << "," << c.item);
@@ -673,6 +680,21 @@ TEST_F(Fillet, ALineAndAnArcAreFilletedWithoutAThirdPick) {
   EXPECT_NEAR(std::remainder(circle[3] + kPi / 6, 2 * kPi), 0.0, 1e-6) << circle[3];
   EXPECT_NEAR(std::remainder(circle[4], 2 * kPi), 0.0, 1e-6) << circle[4];
   EXPECT_EQ(live_count(), before + 2);
+  EXPECT_MODEL_SOUND(model);
+}
+
+// Two concentric arcs and a point outside the ring between them: the slot
+// corner refuses it (message 8) and the prompt after two picks comes back.
+TEST_F(Fillet, APointOutsideTheRingOfTwoArcsAsksAgain) {
+  const ElementPointer a1 = arc(0, 0, 5, 0, kPi), a2 = arc(0, 0, 10, 0, kPi), p = build->point(0, 20);
+  const auto w1 = words(a1), w2 = words(a2);
+  const Outcome o = fillet({dlm::pick(a1, 0, 5), dlm::pick(a2, 0, 10), dlm::pick(p, 0, 20, p), dlm::end()});
+  EXPECT_TRUE(o.shown(8));
+  EXPECT_EQ(o.times(37), 2) << "the prompt after two picks again";
+  EXPECT_EQ(words(a1), w1);
+  EXPECT_EQ(words(a2), w2);
+  EXPECT_TRUE(live(p));
+  EXPECT_EQ(of_type(3).size(), 2u);
   EXPECT_MODEL_SOUND(model);
 }
 
