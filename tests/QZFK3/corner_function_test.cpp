@@ -102,6 +102,7 @@ TEST_F(CornerFunction, TheTraversalSelectionIsTheSameAfterTheFunction) {
   const ElementPointer l1 = line(0, 0, 20, 0);
   const Case cases[] = {
       {0, {dlm::end()}},
+      {1, {dlm::pick(l1, 15, 0), dlm::end()}},
       {2, {dlm::pick(l1, 15, 0), dlm::end()}},
       {3, {dlm::end()}},
   };

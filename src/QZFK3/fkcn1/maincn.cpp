@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "QZFK3/internal/fkcn1_entry.h"
+#include "QZFK3/internal/fkcn1_fillet.h"
 #include "QZFK3/internal/fkcn1_modify.h"
 #include "qzdlm.h"
 #include "qzfk3.h"
@@ -27,6 +28,7 @@ constexpr int kCommandMenu = 1;
 constexpr int kNoItemMessage = 9;
 constexpr int kMenuOrEndOnly = 0;
 constexpr int kEnd = 6;
+constexpr int kFillet = 1;
 constexpr int kChamfer = 2;
 constexpr int kCornerModify = 3;
 
@@ -69,13 +71,14 @@ QZ_EXTERN_C QZ_API int C_fkcn1_maincn(void) {
     int event = 0;
     if (item == 0) {
       event = wait_for_a_choice();
+    } else if (item == kFillet) {
+      C_fkcn1_corner(&event);
     } else if (item == kChamfer) {
       C_fkcn1_cham(&event);
     } else if (item == kCornerModify) {
       C_fkcn1_cnrmod(&event);
     } else {
-      // Item 1 (the fillet command) is not part of this module; like any
-      // item without a command it admits only another menu choice or the
+      // An item without a command admits only another menu choice or the
       // end, so that the loop never spins on it.
       event = wait_for_a_choice();
     }

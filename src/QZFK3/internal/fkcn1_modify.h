@@ -1,6 +1,6 @@
 // Internal declarations of the chamfer and corner-modify commands of QZFK3
-// that the shared library keeps hidden until the corner entry runs them:
-// the chamfer command and its builder, the corner modify command, its
+// that the shared library keeps hidden (the corner entry runs them): the
+// chamfer command and its builder, the corner modify command, its
 // neighbour search and its two rebuilders. The test program calls them in
 // the static twin of the library, inside an open block 9.
 //

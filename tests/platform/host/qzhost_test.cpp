@@ -243,6 +243,20 @@ TEST_F(Qzhost, CornerFunctionChamfersTwoLoadedLines) {
   }
 }
 
+// The fillet loaded by the host: the entry asks for an item, the fillet
+// chosen rounds the corner of the two loaded lines with the keyed radius;
+// the lines end at the tangent points, the arc and the corner point stay,
+// and no working element of the solver is left in the model.
+TEST_F(Qzhost, CornerFunctionFilletsTwoLoadedLines) {
+  const HostRun r = run("fillet.scn");
+  ASSERT_EQ(r.status, 0) << r.errors << r.transcript;
+  EXPECT_EQ(r.dump, slurp(fs::path(QZHOST_SCENARIOS) / "fillet.dump.expected"));
+  for (const char* says : {"run 1 C_fkcn1_maincn (line 14): returned 1\n", "  message 9 block 9\n",
+                           "  wait 3 mask 0xF event 3 (script line 18)\n", "  passed"}) {
+    EXPECT_NE(r.transcript.find(says), std::string::npos) << says << r.transcript;
+  }
+}
+
 TEST_F(Qzhost, BadInputIsReportedWithItsFileAndLine) {
   const struct {
     const char* name;
