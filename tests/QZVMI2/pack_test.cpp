@@ -134,10 +134,10 @@ TEST_F(DataPack, DamagedDataArrayStopsTheWalkAtTheDamage) {
     for (std::int32_t i = bad_rec; i < end; ++i) tail_after.push_back(raw().d(i));
     EXPECT_EQ(tail_after, tail) << "the damaged record and all after it stay in place";
     EXPECT_EQ(raw().h(after.index + 7), after_rec) << "the record after the damage is still named where it was";
-    // The gap before the damage is one free record.
+    // The gap before the damage is cleared to zero words, none of them a
+    // record the repair after a load could take for another.
     const std::int32_t gap = raw().h(kept.index + 7) + raw().d(raw().h(kept.index + 7));
-    EXPECT_EQ(raw().d(gap), bad_rec - gap);
-    EXPECT_EQ(raw().d(gap + 1), 0);
+    for (std::int32_t i = gap; i < bad_rec; ++i) EXPECT_EQ(raw().d(i), 0) << "gap word " << i;
   }
 }
 

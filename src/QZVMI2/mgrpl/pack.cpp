@@ -9,7 +9,7 @@
 //
 // A damaged data array (a negative length, or a record running past the
 // data end) stops the walk at that record: what lies before it has been
-// compacted, the gap up to it becomes one free record, and it and the rest
+// compacted, the gap up to it is cleared to zero words, and it and the rest
 // stay where they are with the old data end, so no data is lost and nothing
 // past the array is read.
 //
@@ -175,13 +175,12 @@ void compact_data() {
   }
   flush();
   if (damaged) {
-    // Keep the rest in place: the gap before it becomes free space.
-    if (s - t >= 2) {
-      block[t - 1] = static_cast<std::int32_t>(s - t);
-      block[t] = 0;
-    } else if (s - t == 1) {
-      block[t - 1] = 0;
-    }
+    // Keep the rest in place: the gap before it is cleared to zero words,
+    // which every walk passes over. It is not made a free record: a record
+    // at data index 1 is taken for the model-header record by the repair
+    // after a load, so a drawing filed after this pack would load back
+    // with other arrays than were filed.
+    std::fill(block + (t - 1), block + (s - 1), 0);
     MODEL.word(29) = old_end;
     return;
   }
