@@ -22,16 +22,12 @@ QZ_EXTERN_C QZ_API int C_flut_fsaccess(const char* directory, char* directory_ou
   DLM_pop_DisplayWindow(kWindow);
   int result = 0;
   while (true) {
-    int event = 0;
-    DLM_attn_attn(0x40, &event);
-    if (event == 5 || event == 6) {
-      result = event;
+    const qz::drm::WindowEvent e = qz::drm::next_window_event(kWindow);
+    if (e.end != 0) {
+      result = e.end;
       break;
     }
-    if (event != 10) continue;
-    int window = 0, object = 0, detail = 0;
-    const int type = DLM_pop_QryEventType(&window, &object, &detail);
-    if (window != kWindow) continue;
+    const int type = e.type, object = e.object;
     if (object == kConfirm) {
       qz::drm::give(directory_out, QZ_DRM_PATH_MAX, current);
       result = 0;

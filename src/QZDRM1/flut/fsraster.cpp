@@ -87,16 +87,12 @@ QZ_EXTERN_C QZ_API int C_flut_fsraster(const char* directory, const char* patter
 
   int result = 0;
   while (true) {
-    int event = 0;
-    DLM_attn_attn(0x40, &event);
-    if (event == 5 || event == 6) {
-      result = event;
+    const qz::drm::WindowEvent e = qz::drm::next_window_event(kWindow);
+    if (e.end != 0) {
+      result = e.end;
       break;
     }
-    if (event != 10) continue;
-    int window = 0, object = 0, detail = 0;
-    const int type = DLM_pop_QryEventType(&window, &object, &detail);
-    if (window != kWindow) continue;
+    const int type = e.type, object = e.object;
     if (object == kConfirm) {
       qz::drm::give(pattern_out, 512, w.pattern);
       qz::drm::give(path_out, QZ_DRM_PATH_MAX, qz::drm::join(w.directory, w.file));

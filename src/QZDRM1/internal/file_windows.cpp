@@ -5,6 +5,7 @@
 #include <array>
 #include <cstring>
 
+#include "qzdlm.h"
 #include "qzidm.h"
 #include "qzpop1.h"
 #include "sys.h"
@@ -96,6 +97,18 @@ void give(char* out, std::size_t room, const std::string& text) {
   const std::size_t n = std::min(room, text.size());
   std::memcpy(out, text.data(), n);
   out[n] = '\0';
+}
+
+WindowEvent next_window_event(int window) {
+  while (true) {
+    int event = 0;
+    DLM_attn_attn(0x40, &event);
+    if (event == 5 || event == 6) return WindowEvent{event, 0, 0};
+    if (event != 10) continue;
+    int w = 0, object = 0, detail = 0;
+    const int type = DLM_pop_QryEventType(&w, &object, &detail);
+    if (w == window) return WindowEvent{0, type, object};
+  }
 }
 
 }  // namespace qz::drm

@@ -29,4 +29,14 @@ std::string step_into(std::string directory, const std::string& name);
 // A text into an output buffer of room + 1 bytes, cut to room.
 void give(char* out, std::size_t room, const std::string& text);
 
+// One user action in pop window `window`, as the file and directory
+// windows wait for it: events of other windows and other attentions are
+// passed over.
+struct WindowEvent {
+  int end = 0;     // 5 or 6 when the user ended the window, else 0
+  int type = 0;    // the pop event type (12: a double pick)
+  int object = 0;  // the object of the window the event belongs to
+};
+WindowEvent next_window_event(int window);
+
 }  // namespace qz::drm
