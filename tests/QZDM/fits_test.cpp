@@ -151,6 +151,23 @@ TEST_F(Fits, AClassChosenInThePopUpTable) {
   });
 }
 
+// A class keyed while the table is shown is taken as any key-in; the table
+// then highlights the held class.
+TEST_F(Fits, AKeyInWhileTheTableIsShown) {
+  fresh([&] {
+    const Straight d = dim_of(30.0);
+    DialogueRun run;
+    run_fits(d.set, {dlm::menu(3, 1), dlm::key("G7"), dlm::key("Q1"), kCancel, dlm::end()}, &run);
+    EXPECT_EQ(stored(d.text), one_byte() + "G7(\x15\x10+28$+7\x16)");
+    EXPECT_EQ(count(run.shown(), 296), 1) << "Q1 is no class";
+    const auto highlights = run.named("DLM_pop_SetListHighlight");
+    ASSERT_EQ(highlights.size(), 1u) << "G7 highlighted once, nothing after the refused Q1";
+    EXPECT_EQ(highlights[0].ints, (std::vector<int>{116, 6, 1, 2}));
+    EXPECT_EQ(run.waits[1].mask, 69) << "no class held when the table opened";
+    EXPECT_EQ(run.waits[2].mask, 77);
+  });
+}
+
 TEST_F(Fits, SwitchingTheTableToTheShaftClasses) {
   fresh([&] {
     const Straight d = dim_of(3.0);
