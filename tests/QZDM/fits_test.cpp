@@ -183,6 +183,19 @@ TEST_F(Fits, SwitchingTheTableToTheShaftClasses) {
   });
 }
 
+// A refused size bound keeps its place, read as 0: the range label walks
+// back past it to the bound before.
+TEST_F(Fits, TheRangeLabelPassesOverAnEmptyBound) {
+  write_table("DIM  /3,6,x,18\nH7  U/+10,+12,+13,+18\n    L/0,0,0,0\nDIM  /10\nh6  U/0\n    L/-9\n");
+  fresh([&] {
+    const Straight d = dim_of(15.0);
+    DialogueRun run;
+    run_fits(d.set, {dlm::menu(3, 1), pick_row(1), kSelect, kCancel, dlm::end()}, &run);
+    EXPECT_EQ(qz::pop1::label(116, 4), "6-18");
+    EXPECT_EQ(stored(d.text), one_byte() + "H7(\x15\x10+18$0\x16)") << "the fourth range";
+  });
+}
+
 TEST_F(Fits, AShaftTableThatDoesNotReachTheValueKeepsTheHoleTable) {
   write_table("DIM  /10,100\nH7  U/+15,+35\n    L/0,0\nDIM  /10\nh6  U/0\n    L/-9\n");
   fresh([&] {
