@@ -1188,6 +1188,86 @@ QZ_API void C_fkdm1_dmchng(int mode, int* out);
  * other first event 6. */
 QZ_API void C_fkdm1_dmauto(int* out);
 
+/* ---- fkdm1: tolerances and limits-and-fits classes ----
+ *
+ * A tolerance or a fit follows the closing value marker (0xFF) of the
+ * dimension text; writing one first removes what stood there. Records: two
+ * 17-byte fields, the upper (or single) value at offset 0 and the lower at
+ * offset 17, each zero-terminated, at most 16 bytes. */
+
+/* The tolerance item of the edit menu for one dimension: menu by DMDTA
+ * word 14 (1 59, 2 61, 3 62, 4 63, 5 64, 6 65, 8 67, 9 40, 10 68, else
+ * 70), column 2 item 1 the tolerance mode, item 2 the fits mode
+ * (C_fkdm1_dmfits; greyed for chamfers, subtypes 11 and 27), column 3 item
+ * 1 the pop-up fit table. The mode last used is the mode of the next use.
+ * Tolerance mode: message 281 (282 in the change mode of the edit menu), a
+ * wait for a pick or a key-in. A key-in without comma is one plus-minus
+ * value, with one comma an upper and a lower value (each cut to 16 bytes);
+ * a second comma or a double-byte lead byte is refused with message 79, and
+ * so is a lone comma (C_fkdm1_settole 300). A pick of a dimension with a
+ * negative value (234) or an angle (275) is refused; another pick ends with
+ * *event 1. Fits asked for on a chamfer: messages 294 and 298. A failed
+ * table read shows 291 (no file) or 292 (a block lacks sizes or classes),
+ * a value beyond the table 297 and 298, and the item goes on in tolerance
+ * mode. *event: the EventCode that ended it (1, 5, 6 and others). */
+QZ_API void C_fkdm1_dmtole(const ElementPointer* dim, int* event);
+/* The tolerance item of the group edit menu: menu 70 (column 2 item 2 and
+ * column 3 item 1 greyed meanwhile), message 276, waits for key-ins. Each
+ * accepted key-in is written (C_fkdm1_settole) into every dimension (3015,
+ * 3016) of the temporary list whose value is not negative and which is no
+ * angle (subtype 7); a full model stops the walk, another failure shows 79
+ * and stops it. A selection outside the menus ends with *event 0; any other
+ * event but a key-in ends with it. */
+QZ_API void C_fkdm1_dmtole_g(int* event);
+/* Writes the tolerance of `count` values (1 or 2) of the record into the
+ * dimension text: count 1 with a value "the sign and the value" in the
+ * two-byte form (a one-byte text is widened), framed by the height mode of
+ * C_utdim_gttoleht(0) ("[" ... 0x16 for 2, 0x15 0x01 ... 0x16 for 3, bare
+ * for 1); count 1 without a value removes the tolerance; count 2 the
+ * stacked pair upper "$" lower framed by the mode of C_utdim_gttoleht(1)
+ * ("[", 0x15 0x01, else 0x15 0x10, closed by 0x16), in the text's own form.
+ * Result 0 written; 100 the model is full (the old text kept); 300 count 2
+ * with both values empty (nothing written); 1 the dimension has no text. */
+QZ_API int C_fkdm1_settole(const ElementPointer* dim, int count, const char* record);
+/* The fits mode of the tolerance item: on its first successful use in the
+ * run it reads the limits-and-fits table (the path in QZFILE); the user
+ * keys a class name (or confirms the one held, or chooses one in the pop-up
+ * fit table, column 3 item 1) and its deviations for the dimension's size
+ * range are written after the value (C_fkdm1_setfits); an at sign in the
+ * name writes it without parentheses; an empty key-in removes the fit.
+ * Refused class texts: 296 (badly formed or unknown), 297 (its sub-table
+ * does not reach the value), 295 (no deviations for this size); the held
+ * text stays. Result: 1 or 2 as the table read failed (one block, no file), 3
+ * when the value lies above the largest bound of the sub-table in use,
+ * else the result of the last text build (0, or 100 after message 98). The
+ * event that ended it is left in *event: 1 another dimension picked, 5 a
+ * selection (column -1 or column 2 item 1), 6 and others. */
+QZ_API int C_fkdm1_dmfits(const ElementPointer* dim, int* event);
+/* Runs pop-up window 116 (the fit table) until a class is chosen or the
+ * table is left: *size and *cls := the size range and the chosen class
+ * (the highlighted row - 1; -1 when no class was chosen; a select with no
+ * row highlighted, or a row past the last class, is ignored). The radio
+ * buttons 11 (hole) and 12 (shaft) of group 10 switch the sub-table when
+ * it reaches the value (else message 97 and the button goes back); the
+ * cancel button (8) leaves the table; picks are checked as in the fits
+ * mode. A window that cannot be made leaves the table with *event 0. */
+QZ_API void C_fkdm1_dmfitp(const ElementPointer* dim, int* event, int* size, int* cls);
+/* Fills window 116 for the dimension: mode 0 builds the list (radio button
+ * of the sub-table, label 4 "lower-upper" of the size range, one row per
+ * class with its name and deviations), mode 1 rebuilds it only when the
+ * size range changed. *size := the size range; `row` (1-based) is
+ * highlighted when it is not 0. */
+QZ_API void C_fkdm1_dmfitp_setpop(int mode, const ElementPointer* dim, int* size, int row);
+/* Writes the fit of class `cls` of the sub-table in use with the record's
+ * deviations into the dimension text: both empty removes the fit; an upper
+ * deviation "&v" gives the class, "(", the plus-minus form of v (height
+ * mode C_utdim_gttoleht(0)) and ")" in the two-byte form; otherwise the
+ * class, "(", the stacked pair (mode C_utdim_gttoleht(1)) and ")" in the
+ * text's own form; no parentheses while the held class text has an at
+ * sign. Result 0 written; 100 the model is full (the old text kept); 1 the
+ * dimension has no text. */
+QZ_API int C_fkdm1_setfits(const ElementPointer* dim, const char* record, int cls);
+
 QZ_END_DECLS
 
 #endif

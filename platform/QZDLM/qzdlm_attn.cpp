@@ -321,6 +321,7 @@ extern "C" int DLM_attn_attn(int mask, int* event) {
           if (!step.text.empty()) qz::pop1::detail::user_keyed(step.a, step.b, step.text);
           if (step.d > 0) qz::pop1::detail::user_picked_row(step.a, step.b, step.d);
           qz::pop1::detail::user_clicked(step.a, step.b);
+          qz::pop1::detail::user_pressed(step.a, step.b, step.c);
         }
         break;
       default:

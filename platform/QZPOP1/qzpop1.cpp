@@ -4,6 +4,7 @@
 // Workload: a handful of windows and objects per test.
 #include "qzpop1.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <map>
@@ -42,6 +43,14 @@ struct Pop {
   std::map<Key, std::vector<ElementPointer>> pictures;
   std::set<Key> allocated_menus;
   Key active{0, 0};
+  // failing list calls: (window, call) pending once each
+  std::set<std::pair<int, int>> fail_lists;
+  // radio groups: (window, group) -> its buttons and the one on (0 none)
+  struct Radio {
+    std::vector<int> buttons;
+    int on = 0;
+  };
+  std::map<Key, Radio> groups;
 };
 
 Pop& pop() {
@@ -57,6 +66,24 @@ std::string text_of(const char* t) { return t == nullptr ? std::string() : std::
 const qz::dlm::Step* popup_step() {
   const qz::dlm::Step* s = qz::dlm::current_step();
   return s != nullptr && s->kind == qz::dlm::StepKind::popup ? s : nullptr;
+}
+
+// True (once) when the list call was made to fail for the window.
+bool list_fails(int window, qz::pop1::ListCall call) {
+  return pop().fail_lists.erase({window, static_cast<int>(call)}) != 0;
+}
+
+// Turns a member of a declared radio group on and the other members off;
+// false when the object belongs to no group of the window.
+bool radio_on(int window, int object) {
+  bool member = false;
+  for (auto& [key, g] : pop().groups) {
+    if (key.first != window || std::find(g.buttons.begin(), g.buttons.end(), object) == g.buttons.end()) continue;
+    member = true;
+    g.on = object;
+    for (int b : g.buttons) pop().buttons[{window, b}] = b == object ? 1 : 0;
+  }
+  return member;
 }
 
 int allocate_area(const char* fn, int window, int area, int model, int v1, int v2) {
@@ -123,7 +150,11 @@ extern "C" int DLM_pop_QryEventType(int* window, int* object, int* detail) {
 }
 extern "C" int DLM_pop_SetButtonFlag(int window, int object, int flag) {
   record("DLM_pop_SetButtonFlag", {window, object, flag});
+  if (flag == 1 && radio_on(window, object)) return 0;
   pop().buttons[{window, object}] = flag;
+  for (auto& [key, g] : pop().groups) {
+    if (key.first == window && g.on == object && flag == 0) g.on = 0;
+  }
   return 0;
 }
 extern "C" int DLM_pop_GetButtonFlag(int window, int object) {
@@ -132,6 +163,7 @@ extern "C" int DLM_pop_GetButtonFlag(int window, int object) {
 }
 extern "C" int DLM_pop_QryRadioButton(int window, int group) {
   record("DLM_pop_QryRadioButton", {window, group});
+  if (auto g = pop().groups.find({window, group}); g != pop().groups.end()) return g->second.on;
   auto it = pop().radio.find({window, group});
   return it == pop().radio.end() ? 0 : it->second;
 }
@@ -194,7 +226,7 @@ extern "C" int DLM_pop_SetFocus(int window, int object) {
 extern "C" int DLM_pop_AddListItem(int window, int list, int where, const char* text, int flag, int* status) {
   record("DLM_pop_AddListItem", {window, list, where, flag}, text_of(text));
   int r = 1;
-  if (qz::pop1::is_open(window)) {
+  if (qz::pop1::is_open(window) && !list_fails(window, qz::pop1::ListCall::add)) {
     pop().lists[{window, list}].rows.push_back(text_of(text));
     r = 0;
   }
@@ -204,7 +236,7 @@ extern "C" int DLM_pop_AddListItem(int window, int list, int where, const char* 
 extern "C" int DLM_pop_DelListItem(int window, int list, int row, int* status) {
   record("DLM_pop_DelListItem", {window, list, row});
   int r = 1;
-  if (qz::pop1::is_open(window)) {
+  if (qz::pop1::is_open(window) && !list_fails(window, qz::pop1::ListCall::remove)) {
     List& l = pop().lists[{window, list}];
     if (row == 0) {
       l = List{};
@@ -235,6 +267,7 @@ extern "C" int DLM_pop_SetListPosition(int window, int list, int mode, const cha
 }
 extern "C" int DLM_pop_SetListHighlight(int window, int list, int mode, int* row) {
   record("DLM_pop_SetListHighlight", {window, list, mode, row != nullptr ? *row : 0});
+  if (list_fails(window, qz::pop1::ListCall::set_highlight)) return 1;
   List& l = pop().lists[{window, list}];
   int wanted = 0;
   if (mode == 1) {
@@ -252,6 +285,10 @@ extern "C" int DLM_pop_SetListHighlight(int window, int list, int mode, int* row
 }
 extern "C" int DLM_pop_GetListHighlightPos(int window, int list, int* row) {
   record("DLM_pop_GetListHighlightPos", {window, list});
+  if (list_fails(window, qz::pop1::ListCall::get_highlight)) {
+    if (row != nullptr) *row = 0;
+    return 1;
+  }
   if (row != nullptr) *row = qz::pop1::list_highlight(window, list);
   return 0;
 }
@@ -369,10 +406,17 @@ void set_keyin_text(int window, int object, std::string text) {
   if (text.size() > kMaxKeyin) text.resize(kMaxKeyin);
   pop().keyins[{window, object}] = std::move(text);
 }
-void set_radio(int window, int group, int object) { pop().radio[{window, group}] = object; }
+void set_radio(int window, int group, int object) {
+  pop().radio[{window, group}] = object;
+  if (auto g = pop().groups.find({window, group}); g != pop().groups.end()) radio_on(window, object);
+}
 void set_check_button(int window, int object) { pop().check_buttons.insert({window, object}); }
 void set_visual_entries(int window, int area, std::vector<ElementPointer> entries) {
   pop().pictures[{window, area}] = std::move(entries);
+}
+void fail_list(int window, ListCall call) { pop().fail_lists.insert({window, static_cast<int>(call)}); }
+void set_radio_group(int window, int group, std::vector<int> buttons) {
+  pop().groups[{window, group}] = Pop::Radio{std::move(buttons), 0};
 }
 void fail_make(int window) { pop().fail_make.insert(window); }
 void fail_display(int window) { pop().fail_display.insert(window); }
@@ -393,6 +437,9 @@ void user_clicked(int window, int object) {
   if (pop().check_buttons.count({window, object}) == 0) return;
   int& flag = pop().buttons[{window, object}];
   flag = flag != 0 ? 0 : 1;
+}
+void user_pressed(int window, int object, int type) {
+  if (type == 4) radio_on(window, object);
 }
 void user_picked_row(int window, int object, int row) {
   auto it = pop().lists.find({window, object});

@@ -38,10 +38,13 @@ int DLM_pop_SetWindowMode(int window, int mode);  // 0
 // (the step's detail, else its type); result the event type, 0 when the
 // last action was no pop-up event.
 int DLM_pop_QryEventType(int* window, int* object, int* detail);
-int DLM_pop_SetButtonFlag(int window, int object, int flag);  // 0
+// Sets a button's flag; flag 1 on a member of a declared radio group turns
+// it on in its group and the other members off. 0.
+int DLM_pop_SetButtonFlag(int window, int object, int flag);
 int DLM_pop_GetButtonFlag(int window, int object);            // the flag, 0 never set
-// The object number of the button that is on in a radio group, as the test
-// set it (qz::pop1::set_radio); 0 none.
+// The object number of the button that is on in a radio group: for a group
+// the test declared (qz::pop1::set_radio_group) the member turned on last,
+// else what the test set with qz::pop1::set_radio; 0 none.
 int DLM_pop_QryRadioButton(int window, int group);
 int DLM_pop_SetEnabledFlag(int window, int object, int flag);  // 0
 int DLM_pop_SetLabel(int window, int object, const char* text);  // 0
@@ -65,6 +68,9 @@ int DLM_pop_DelListItem(int window, int list, int row, int* status);
 // Positions the list on the first row whose text equals `text` (mode 0; the
 // mode is recorded only). *row := that row, 0 none. 0 found; 1 not found.
 int DLM_pop_SetListPosition(int window, int list, int mode, const char* text, int* row);
+// Each of the four list calls above and below (add, delete, highlight,
+// highlight query) fails once when asked to (qz::pop1::fail_list): it
+// changes nothing and answers 1 (the query answers row 0).
 // Highlights a row: mode 1 the row *row, mode 2 the row the list is
 // positioned on (*row := it), mode 0 none. 0; 1 no such row (highlight
 // unchanged).
@@ -117,6 +123,17 @@ void fail_draw_area(int window);  // the next draw-area allocation of the window
 void fail_visual_menu(int window);  // the next DLM_pop_VisualMenuAllocate(window, ...) fails
 void fail_get_ptr(int window);      // the next DLM_pop_VisualMenuGetPtr(window, ...) fails
 void fail_get_no(int window);       // the next DLM_pop_VisualMenuGetNo(window, ...) fails
+// ---- failing list calls ----
+enum class ListCall { add, remove, set_highlight, get_highlight };
+// The next such call on the window fails (once).
+void fail_list(int window, ListCall call);
+// ---- radio groups ----
+// Declares the buttons of a radio group of a window: then setting a
+// member's flag to 1 (DLM_pop_SetButtonFlag) or the user's press of it (a
+// popup step of type 4 on it) turns it on and the others off, and
+// DLM_pop_QryRadioButton answers it. The group keeps its state across the
+// window's closing, as the buttons do, until reset.
+void set_radio_group(int window, int group, std::vector<int> buttons);
 // The model a drawing area shows, -1 when there is none.
 int draw_area(int window, int area);
 // The window and area drawn into now ({0, 0} none).
@@ -128,6 +145,9 @@ namespace detail {
 void user_keyed(int window, int object, const std::string& text);
 // The user clicked an object: a check button flips.
 void user_clicked(int window, int object);
+// A pop-up event of `type` on an object: a press (type 4) of a radio
+// group's member turns it on in its group.
+void user_pressed(int window, int object, int type);
 // The user picked row `row` of a list object (a popup step's entry); no
 // effect on an object that holds no list; a fault for a row it does not
 // hold.

@@ -56,6 +56,15 @@ ItemOutcome dimension_line_form(const EditContext& c, int* event) {
   return *event == -1 ? ItemOutcome::cleared : ItemOutcome::ran;
 }
 
+// Item 7: the tolerance, for a dimension that is not out of scale and no
+// angle.
+ItemOutcome tolerance(const EditContext& c, int* event) {
+  if (c.value < 0.0) return refuse_with_wait(234, event);
+  if (c.subtype == 7) return refuse_with_wait(275, event);
+  C_fkdm1_dmtole(&c.set, event);
+  return ItemOutcome::ran;
+}
+
 constexpr std::array<EditItem, 11> kItems{{
     {1, &dimension_line_form},  // dimension-line form
     {2, nullptr},               // witness lines
@@ -63,7 +72,7 @@ constexpr std::array<EditItem, 11> kItems{{
     {4, &out_of_scale},         // out-of-scale mark
     {5, &decimal_places},       // decimal places
     {6, nullptr},               // text
-    {7, nullptr},               // tolerance
+    {7, &tolerance},            // tolerance
     {8, nullptr},               // justification
     {9, nullptr},               // leader
     {10, &slant},               // slant

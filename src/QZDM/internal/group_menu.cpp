@@ -19,7 +19,7 @@ constexpr std::array<GroupItem, 11> kItems{{
     {4, &C_fkdm1_dmofsc_g},  // out-of-scale mark
     {5, &C_fkdm1_dmdcpl_g},  // decimal places
     {6, &C_fkdm2_dmtext_g},  // text half turn
-    {7, nullptr},            // tolerances
+    {7, &C_fkdm1_dmtole_g},  // tolerances
     {8, nullptr},            // text justification
     {9, nullptr},            // disabled while the group menu runs
     {10, nullptr},           // disabled while the group menu runs

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "QZDM/fits_drive.h"
 #include "QZDM/internal/fit_table.h"
 #include "qzincl_qzfile.h"
 #include "winkrnl.h"
@@ -20,24 +21,9 @@ namespace fits = qz::dm::fits;
 
 class FitTable : public ::testing::Test {
  protected:
-  void SetUp() override {
-    root_ = std::filesystem::temp_directory_path() /
-            ("qzfits_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(root_);
-    qzk::DriveConfig d;
-    d.letter = 'T';
-    d.root = root_.string();
-    qzk::map_drive(d);
-  }
-  void TearDown() override {
-    std::error_code ec;
-    std::filesystem::remove_all(root_, ec);
-  }
   // Writes the file's bytes as T:\FITS.TBL and names it in QZFILE; reads.
   int read(const std::string& bytes) {
-    std::ofstream(root_ / "FITS.TBL", std::ios::binary) << bytes;
-    qz::qzfile::set_fits_table_path("T:\\FITS.TBL");
+    drive_.write(bytes);
     return C_read_table();
   }
   static const fits::SubTable& sub(int s) { return fits::table().sub[static_cast<std::size_t>(s)]; }
@@ -51,7 +37,7 @@ class FitTable : public ::testing::Test {
   }
   static int dims(int s) { return fits::table().dim_cnt[static_cast<std::size_t>(s)]; }
   static int last(int s) { return fits::table().tol_cnt[static_cast<std::size_t>(s)]; }
-  std::filesystem::path root_;
+  qz::test::FitsDrive drive_;
 };
 
 // A shaft block that makes a file of one hole block complete.

@@ -284,3 +284,65 @@ TEST_F(Popup, PictureMenuStepsFailOnRequest) {
 }
 
 }  // namespace
+
+namespace {
+
+// A declared radio group follows the window: the caller's flag and the
+// user's press turn one member on and the others off.
+TEST_F(Popup, RadioGroupsFollowTheButtonsSetAndPressed) {
+  DLM_pop_MakeWindow(116);
+  qz::pop1::set_radio_group(116, 10, {11, 12});
+  EXPECT_EQ(DLM_pop_QryRadioButton(116, 10), 0) << "none on yet";
+  DLM_pop_SetButtonFlag(116, 12, 1);
+  EXPECT_EQ(DLM_pop_QryRadioButton(116, 10), 12);
+  DLM_pop_SetButtonFlag(116, 11, 1);
+  EXPECT_EQ(DLM_pop_QryRadioButton(116, 10), 11);
+  EXPECT_EQ(DLM_pop_GetButtonFlag(116, 12), 0) << "the other member goes off";
+  set_script({popup(116, 12, 4), popup(116, 11, 10), popup(116, 13, 4)});
+  int event = 0;
+  DLM_attn_attn(0x40, &event);
+  EXPECT_EQ(DLM_pop_QryRadioButton(116, 10), 12) << "the user's press";
+  EXPECT_EQ(DLM_pop_GetButtonFlag(116, 11), 0);
+  DLM_attn_attn(0x40, &event);
+  EXPECT_EQ(DLM_pop_QryRadioButton(116, 10), 12) << "an event other than a press changes nothing";
+  DLM_attn_attn(0x40, &event);
+  EXPECT_EQ(DLM_pop_QryRadioButton(116, 10), 12) << "a button outside the group";
+  DLM_pop_SetButtonFlag(116, 12, 0);
+  EXPECT_EQ(DLM_pop_QryRadioButton(116, 10), 0);
+  qz::pop1::set_radio(116, 10, 11);
+  EXPECT_EQ(DLM_pop_GetButtonFlag(116, 11), 1) << "the test's setting turns the member on";
+  EXPECT_EQ(DLM_pop_QryRadioButton(116, 20), 0) << "another group";
+  DLM_pop_CloseWindow(116);
+  EXPECT_TRUE(faults().empty());
+}
+
+// Each list call fails once when asked to, only for the window named.
+TEST_F(Popup, ListCallsFailOnRequest) {
+  using qz::pop1::ListCall;
+  DLM_pop_MakeWindow(116);
+  DLM_pop_MakeWindow(117);
+  int st = -1, row = 1;
+  qz::pop1::fail_list(116, ListCall::add);
+  EXPECT_EQ(DLM_pop_AddListItem(117, 6, 1, "other", 2, &st), 0) << "another window";
+  EXPECT_EQ(DLM_pop_AddListItem(116, 6, 1, "H7", 2, &st), 1);
+  EXPECT_EQ(st, 1);
+  EXPECT_TRUE(qz::pop1::list_rows(116, 6).empty());
+  for (const char* t : {"H7", "G7"}) EXPECT_EQ(DLM_pop_AddListItem(116, 6, 1, t, 2, &st), 0) << "once only";
+  qz::pop1::fail_list(116, ListCall::set_highlight);
+  EXPECT_EQ(DLM_pop_SetListHighlight(116, 6, 1, &row), 1);
+  EXPECT_EQ(qz::pop1::list_highlight(116, 6), 0);
+  EXPECT_EQ(DLM_pop_SetListHighlight(116, 6, 1, &row), 0);
+  qz::pop1::fail_list(116, ListCall::get_highlight);
+  row = 9;
+  EXPECT_EQ(DLM_pop_GetListHighlightPos(116, 6, &row), 1);
+  EXPECT_EQ(row, 0) << "a failed query answers no row";
+  EXPECT_EQ(DLM_pop_GetListHighlightPos(116, 6, &row), 0);
+  EXPECT_EQ(row, 1);
+  qz::pop1::fail_list(116, ListCall::remove);
+  EXPECT_EQ(DLM_pop_DelListItem(116, 6, 0, &st), 1);
+  EXPECT_EQ(qz::pop1::list_rows(116, 6).size(), 2u);
+  EXPECT_EQ(DLM_pop_DelListItem(116, 6, 0, nullptr), 0);
+  EXPECT_TRUE(qz::pop1::list_rows(116, 6).empty());
+}
+
+}  // namespace
