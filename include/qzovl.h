@@ -266,7 +266,8 @@ QZ_API void C_fkov1_ovdisplt(void);
 QZ_API void C_ovut1_ovlstmem(int mode, int* count);
 /* Rebuilds the row table and fills every row: nine cells and the row
  * colour, each column handed to the list in one call. A work block that
- * cannot be had leaves the list as it is (memory-full flag raised). */
+ * cannot be had leaves the row table and the list as they are (memory-full
+ * flag raised). */
 QZ_API void C_ovut1_ovlstdat(int mode);
 /* Rewrites the cells of member n's row named by the refresh bits, in bit
  * order: 0x1 column 2 (name) to 0x80 column 9 (not allocated); the row

@@ -13,11 +13,13 @@
 #include <vector>
 
 #include "qzbar.h"
+#include "qzcrt.h"
 #include "qzdlm.h"
 #include "qzincl_ovly.h"
 #include "qzmlt.h"
 #include "qzovl.h"
 #include "qzpop1.h"
+#include "qzut1.h"
 #include "qzut3_mnbar.h"
 #include "qzvmi2.h"
 #include "support/qz_overlay.h"
@@ -189,6 +191,19 @@ TEST_F(MemberList, RowColoursByColourMode) {
     EXPECT_EQ(row_colour(4), c.zero_off);
     C_fkov1_ovlstoff(0);
   }
+}
+
+// Without memory for the column block the row table and the list stay as
+// they were, still agreeing, and the memory-full flag is raised.
+TEST_F(MemberList, FillingWithoutMemoryLeavesTheList) {
+  open(1);
+  member(3).show = 0;
+  qz::crt::fail_nth(1);
+  C_ovut1_ovlstdat(1);
+  EXPECT_EQ(C_subcore_msgflg(5), 1);
+  EXPECT_EQ(window_members().size(), 8u);
+  expect_agreement("after the failed fill");
+  EXPECT_EQ(qz::dlm::calls_named("DLM_pop_AddListItem2").size(), 9u) << "only the fill of the opening";
 }
 
 TEST_F(MemberList, ContentModeZeroListsEverySlot) {

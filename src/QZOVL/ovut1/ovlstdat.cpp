@@ -26,12 +26,12 @@ constexpr std::size_t kColumnBytes = list::kRows * list::kCellBytes;
 }  // namespace
 
 QZ_EXTERN_C QZ_API void C_ovut1_ovlstdat(int mode) {
-  int count = 0;
-  C_ovut1_ovlstmem(mode, &count);
   // C_subcore_malloc raises the memory-full flag when the block cannot be had;
-  // the list then stays as it is.
+  // the row table and the list then stay as they are, still agreeing.
   std::unique_ptr<char, Free> columns(static_cast<char*>(C_subcore_malloc(list::kColumns * kColumnBytes)));
   if (!columns) return;
+  int count = 0;
+  C_ovut1_ovlstmem(mode, &count);
   std::memset(columns.get(), 0, list::kColumns * kColumnBytes);
   for (int r = 1; r <= count; ++r) {
     const int member = list::row_member(r);
