@@ -232,6 +232,86 @@ QZ_API int C_ovut2_purge(int member);
 /* Message 85 with member n's name, shown at once. */
 QZ_API void C_fkov1_callmsg(int member);
 
+/* ---- member list window (pop window 85) ----
+ * One row per member, nine columns: number, name ("UNDEFINED" for a free
+ * slot), state ("A" active, "K" loaded), "SHO"/"NO-SHO", "PLOT"/"NO-PLOT",
+ * priority ("0" for the active member), colour magnitude (1000 as "0"),
+ * "ON"/"OFF", "NOT ALLOC"; a free slot's cells after the name are empty.
+ * Each row is tinted with its member's colour: 0 for a free slot; colour
+ * mode 0 the colour when not negative, else 0; modes 1 and 2 the active
+ * member 0 (mode 1) or 1 (mode 2), any other the colour's magnitude with
+ * colour 0 switched off (-1000) as 0; a colour above 120 (a damaged stored
+ * list) tints the row with 120. The row table (FKOVY3 word 10 + r,
+ * rows 1 to 200, 0 after the last) names the member of each row: content
+ * mode 0 (FKOVY3 word 3) row r for slot r, content mode 1 the shown members
+ * that are not free slots, in member order. A member without a row is left
+ * alone by every row function. Results of the pop-up calls are not
+ * checked. */
+
+/* Opens the window: form 0 from the overlay menu (rows of the content
+ * mode; FKOVY2 word 6 := 1, menu-bar item 41 changed, line 2 of menu 2
+ * greyed), any other form for another caller (rows of content mode 0).
+ * The list colours come from the overlay drawing's colour table (the
+ * current model is kept). 0 open; 1 the window could not be made (message
+ * box 126 of block 23 shown). */
+QZ_API int C_fkov1_ovlston(int form);
+/* Closes the window; form 0 also sets FKOVY2 word 6 to 0, refreshes the
+ * overlay indicator of the menu bar and enables line 2 of menu 2 again
+ * (the menu shown is kept). */
+QZ_API void C_fkov1_ovlstoff(int form);
+/* Empties the list and fills it again for the current content mode. */
+QZ_API void C_fkov1_ovdisplt(void);
+/* Rebuilds the row table for content mode `mode` (1 the shown members,
+ * any other value every slot); *count := its rows (null allowed). */
+QZ_API void C_ovut1_ovlstmem(int mode, int* count);
+/* Rebuilds the row table and fills every row: nine cells and the row
+ * colour, each column handed to the list in one call. A work block that
+ * cannot be had leaves the row table and the list as they are (memory-full
+ * flag raised). */
+QZ_API void C_ovut1_ovlstdat(int mode);
+/* Rewrites the cells of member n's row named by the refresh bits, in bit
+ * order: 0x1 column 2 (name) to 0x80 column 9 (not allocated); the row
+ * colour is set again before columns 2, 3, 7 and 8. */
+QZ_API void C_ovut1_rplovlst(int member, int bits);
+/* Gives a member that has just become visible its row: content mode 1
+ * rebuilds the table, recolours the rows from the member's new row down,
+ * inserts the row there and fills columns 2 to 8; content mode 0 refreshes
+ * columns 2 to 8 of its row. */
+QZ_API void C_ovut1_addovlst(int member);
+/* The row of a member that has left the list: content mode 0 refreshes
+ * columns 2 to 9; content mode 1 removes the row (the rows below keep
+ * their own members' colours) and rebuilds the table, unless the member
+ * still belongs in the table (shown and not free), when nothing changes. */
+QZ_API void C_ovut1_delovlst(int member);
+/* Several rows may be picked (several != 0; objects 2 and 4 enabled) or
+ * one (objects 2 and 4 disabled). */
+QZ_API void C_ovut1_setovlst(int several);
+/* The objects of a form: form 0 label 17 shown, objects 2, 4, 5, 6 hidden,
+ * picking by FKOVY3 word 211, button 7 (content mode 0) or 8 on, window
+ * mode 0; other forms label 17 hidden with text 1 (choose mode 0), text 2
+ * (choose mode 2) or no text of text block 9, objects 2, 4, 5, 6 shown, one
+ * row picked, window mode 1. */
+QZ_API void C_ovut1_setlstmd(int form);
+/* Scrolls member n's row into view and clears the highlight; with
+ * highlight != 0 the row is highlighted. */
+QZ_API void C_ovut1_setscrol(int member, int highlight);
+/* members[i] := the member of the i-th highlighted row (in row order), for
+ * i below count (at most 200); 0 past the highlighted rows. */
+QZ_API void C_ovut1_gethino(int count, int* members);
+/* Drawing selection for member names on the place drive, group, subgroup
+ * (or directory on an operating-system-directory volume), with the
+ * retained wildcard and options of selection kind `kind`; pick mode 1 lets
+ * the user choose several drawings. Kind 16 lists drawings that can serve
+ * as members and first asks whether the place has any (not asked on a
+ * counterpart volume). On a choice names[0 .. *count - 1] := the chosen
+ * names (21 bytes; directory volumes without the file extension), *count
+ * lowered to the number chosen when that is smaller. 0 chosen; 1 nothing
+ * chosen; 3 no drawing to choose from; 200 a null argument, or the list
+ * memory or the retained settings failed. The list memory is freed on every
+ * path. */
+QZ_API int C_ovut1_mqzdgmdl(int kind, int pick_mode, unsigned char* drive, char* group, char* subgroup,
+                            char names[][21], int* count);
+
 QZ_END_DECLS
 
 #endif

@@ -23,11 +23,50 @@ using Key = std::pair<int, int>;  // (window, object) or (window, area)
 // Longest key-in text a field holds.
 constexpr std::size_t kMaxKeyin = 512;
 
+// Forms of the list calls: DLM_pop_AddListItem's flag, DLM_pop_DelListItem's
+// mode, DLM_pop_SetListPosition's mode, DLM_pop_SetListHighlight's mode and
+// DLM_pop_SelListFlag's flag (see qzpop1.h).
+constexpr int kInsertRow = 0;
+constexpr int kWriteCell = 3;
+constexpr int kEveryRow = 0;
+constexpr int kOneRow = 1;
+constexpr int kByText = 0;
+constexpr int kAddHighlight = 3;
+constexpr int kNoHighlight = 5;
+constexpr int kOneRowPicked = 4;
+constexpr int kSeveralRows = 5;
+
 // The rows of one list object.
 struct List {
-  std::vector<std::string> rows;
-  int highlight = 0;  // 0 none
-  int position = 0;   // 0 none
+  std::vector<std::vector<std::string>> rows;  // the cells of each row, column 1 first
+  std::vector<int> highlighted;                // highlighted rows in the order highlighted; empty none
+  int position = 0;                            // 0 none
+  int select_flag = -1;                        // 4 one row, 5 several rows; -1 never set
+};
+
+// True when the user may highlight several rows of the list.
+bool several(const List& l) { return l.select_flag == kSeveralRows; }
+
+// Makes `row` highlighted: one more of several in a several-row list (when
+// `add`), else the only one.
+void highlight_row(List& l, int row, bool add) {
+  if (!add || !several(l)) l.highlighted.clear();
+  if (std::find(l.highlighted.begin(), l.highlighted.end(), row) == l.highlighted.end()) l.highlighted.push_back(row);
+}
+
+// Rows changed: no highlight and no position are left.
+void rows_changed(List& l) {
+  l.highlighted.clear();
+  l.position = 0;
+}
+
+bool holds_row(const List& l, int row) { return row >= 1 && static_cast<std::size_t>(row) <= l.rows.size(); }
+
+// The row colours of the list window's list (one list at a time shows
+// them): the colour table it was given and a colour per row.
+struct Colours {
+  ElementPointer table{};
+  std::vector<int> rows;  // rows 1 .. size
 };
 
 struct Pop {
@@ -51,6 +90,9 @@ struct Pop {
     int on = 0;
   };
   std::map<Key, Radio> groups;
+  std::map<Key, int> visible;      // SetVisibleFlag
+  std::map<int, int> window_modes;  // SetWindowMode
+  Colours colours;
 };
 
 Pop& pop() {
@@ -84,6 +126,30 @@ bool radio_on(int window, int object) {
     for (int b : g.buttons) pop().buttons[{window, b}] = b == object ? 1 : 0;
   }
   return member;
+}
+
+// The row and the column of a (row, column) pair; 0 for none.
+int cell_row(const int* position) { return position == nullptr ? 0 : position[0]; }
+int cell_column(const int* position) { return position == nullptr ? 0 : position[1]; }
+
+// DLM_pop_AddListItem's cell forms: a new row before the row named (one
+// after the last appends), or the text into a cell of a row held.
+int put_cell(List& l, int flag, std::string text, const int* position) {
+  const int row = cell_row(position), column = cell_column(position);
+  if (column < 1 || column > qz::pop1::kMaxListColumns) return 1;
+  if (flag == kInsertRow) {
+    if (row < 1 || static_cast<std::size_t>(row) > l.rows.size() + 1 ||
+        l.rows.size() >= static_cast<std::size_t>(qz::pop1::kMaxListRows))
+      return 1;
+    l.rows.insert(l.rows.begin() + (row - 1), std::vector<std::string>(1));
+    rows_changed(l);
+  } else if (!holds_row(l, row)) {
+    return 1;
+  }
+  std::vector<std::string>& cells = l.rows[static_cast<std::size_t>(row) - 1];
+  if (cells.size() < static_cast<std::size_t>(column)) cells.resize(static_cast<std::size_t>(column));
+  cells[static_cast<std::size_t>(column) - 1] = std::move(text);
+  return 0;
 }
 
 int allocate_area(const char* fn, int window, int area, int model, int v1, int v2) {
@@ -131,6 +197,7 @@ extern "C" int DLM_pop_AllWindowDisplay(int flag) {
 }
 extern "C" int DLM_pop_SetWindowMode(int window, int mode) {
   record("DLM_pop_SetWindowMode", {window, mode});
+  pop().window_modes[window] = mode;
   return 0;
 }
 extern "C" int DLM_pop_QryEventType(int* window, int* object, int* detail) {
@@ -223,41 +290,49 @@ extern "C" int DLM_pop_SetFocus(int window, int object) {
   pop().focus[window] = object;
   return 0;
 }
-extern "C" int DLM_pop_AddListItem(int window, int list, int where, const char* text, int flag, int* status) {
-  record("DLM_pop_AddListItem", {window, list, where, flag}, text_of(text));
-  int r = 1;
-  if (qz::pop1::is_open(window) && !list_fails(window, qz::pop1::ListCall::add)) {
-    pop().lists[{window, list}].rows.push_back(text_of(text));
-    r = 0;
+extern "C" int DLM_pop_AddListItem(int window, int list, int where, const char* text, int flag, int* position) {
+  record("DLM_pop_AddListItem",
+         {window, list, where, flag, flag == kInsertRow || flag == kWriteCell ? cell_row(position) : 0,
+          flag == kInsertRow || flag == kWriteCell ? cell_column(position) : 0},
+         text_of(text));
+  if (!qz::pop1::is_open(window) || list_fails(window, qz::pop1::ListCall::add)) {
+    if (flag != kInsertRow && flag != kWriteCell && position != nullptr) *position = 1;
+    return 1;
   }
-  if (status != nullptr) *status = r;
-  return r;
+  List& l = pop().lists[{window, list}];
+  if (flag == kInsertRow || flag == kWriteCell) return put_cell(l, flag, text_of(text), position);
+  l.rows.push_back({text_of(text)});
+  if (position != nullptr) *position = 0;
+  return 0;
 }
-extern "C" int DLM_pop_DelListItem(int window, int list, int row, int* status) {
-  record("DLM_pop_DelListItem", {window, list, row});
+extern "C" int DLM_pop_DelListItem(int window, int list, int mode, int* position) {
+  record("DLM_pop_DelListItem", {window, list, mode, mode == kOneRow ? cell_row(position) : 0});
   int r = 1;
   if (qz::pop1::is_open(window) && !list_fails(window, qz::pop1::ListCall::remove)) {
     List& l = pop().lists[{window, list}];
-    if (row == 0) {
-      l = List{};
+    if (mode == kEveryRow) {
+      l = List{{}, {}, 0, l.select_flag};
       r = 0;
-    } else if (row >= 1 && static_cast<std::size_t>(row) <= l.rows.size()) {
-      l.rows.erase(l.rows.begin() + (row - 1));
-      l.highlight = 0;
-      l.position = 0;
+    } else if (mode == kOneRow && holds_row(l, cell_row(position))) {
+      l.rows.erase(l.rows.begin() + (cell_row(position) - 1));
+      rows_changed(l);
       r = 0;
     }
   }
-  if (status != nullptr) *status = r;
+  if (mode == kEveryRow && position != nullptr) *position = r;
   return r;
 }
 extern "C" int DLM_pop_SetListPosition(int window, int list, int mode, const char* text, int* row) {
-  record("DLM_pop_SetListPosition", {window, list, mode}, text_of(text));
+  record("DLM_pop_SetListPosition", {window, list, mode, mode == kByText ? 0 : cell_row(row)}, text_of(text));
   List& l = pop().lists[{window, list}];
   l.position = 0;
+  if (mode != kByText) {
+    if (holds_row(l, cell_row(row))) l.position = cell_row(row);
+    return l.position != 0 ? 0 : 1;
+  }
   const std::string wanted = text_of(text);
   for (std::size_t i = 0; i < l.rows.size(); ++i) {
-    if (l.rows[i] == wanted) {
+    if (l.rows[i].front() == wanted) {
       l.position = static_cast<int>(i) + 1;
       break;
     }
@@ -270,17 +345,17 @@ extern "C" int DLM_pop_SetListHighlight(int window, int list, int mode, int* row
   if (list_fails(window, qz::pop1::ListCall::set_highlight)) return 1;
   List& l = pop().lists[{window, list}];
   int wanted = 0;
-  if (mode == 1) {
+  if (mode == 1 || mode == kAddHighlight) {
     wanted = row != nullptr ? *row : 0;
   } else if (mode == 2) {
     wanted = l.position;
     if (row != nullptr) *row = wanted;
-  } else if (mode == 0) {
-    l.highlight = 0;
+  } else if (mode == 0 || mode == kNoHighlight) {
+    l.highlighted.clear();
     return 0;
   }
-  if (wanted < 1 || static_cast<std::size_t>(wanted) > l.rows.size()) return 1;
-  l.highlight = wanted;
+  if (!holds_row(l, wanted)) return 1;
+  highlight_row(l, wanted, mode == kAddHighlight);
   return 0;
 }
 extern "C" int DLM_pop_GetListHighlightPos(int window, int list, int* row) {
@@ -302,6 +377,74 @@ extern "C" int DLM_pop_GetListItem(int window, int list, int row, char* buffer) 
     buffer[t.size()] = '\0';
   }
   return found ? 0 : 1;
+}
+// ---- lists of several columns, several-row picks, row colours, shown objects ----
+extern "C" int DLM_pop_AddListItem2(int window, int list, int count, const char* cells, int column) {
+  record("DLM_pop_AddListItem2", {window, list, count, column});
+  if (!qz::pop1::is_open(window) || count < 0 || count > qz::pop1::kMaxListRows || column < 1 ||
+      column > qz::pop1::kMaxListColumns || (count > 0 && cells == nullptr))
+    return 1;
+  List& l = pop().lists[{window, list}];
+  if (l.rows.size() < static_cast<std::size_t>(count)) l.rows.resize(static_cast<std::size_t>(count), std::vector<std::string>(1));
+  for (int r = 0; r < count; ++r) {
+    const char* cell = cells + static_cast<std::size_t>(r) * qz::pop1::kListCellBytes;
+    std::vector<std::string>& row = l.rows[static_cast<std::size_t>(r)];
+    if (row.size() < static_cast<std::size_t>(column)) row.resize(static_cast<std::size_t>(column));
+    row[static_cast<std::size_t>(column) - 1] = text_of(cell);
+  }
+  return 0;
+}
+extern "C" int DLM_pop_SelListFlag(int window, int list, int flag) {
+  record("DLM_pop_SelListFlag", {window, list, flag});
+  List& l = pop().lists[{window, list}];
+  l.select_flag = flag;
+  if (!several(l) && l.highlighted.size() > 1) l.highlighted.resize(1);
+  return 0;
+}
+extern "C" int DLM_pop_GetListHighlightCount2(int window, int list, int* count) {
+  record("DLM_pop_GetListHighlightCount2", {window, list});
+  if (count != nullptr) *count = static_cast<int>(qz::pop1::list_highlights(window, list).size());
+  return 0;
+}
+extern "C" int DLM_pop_GetListHighlightPos2(int window, int list, int* positions) {
+  record("DLM_pop_GetListHighlightPos2", {window, list});
+  if (positions == nullptr) return 0;
+  std::vector<int> rows = qz::pop1::list_highlights(window, list);
+  std::sort(rows.begin(), rows.end());
+  for (std::size_t i = 0; i < rows.size() && i < static_cast<std::size_t>(qz::pop1::kMaxListRows); ++i) {
+    positions[2 * i] = rows[i];
+    positions[2 * i + 1] = 1;
+  }
+  return 0;
+}
+extern "C" int DLM_pop_InitialListColor(const ElementPointer* element, int count, const int* colours) {
+  const ElementPointer table = element != nullptr ? *element : ElementPointer{};
+  record("DLM_pop_InitialListColor", {table.model, table.index, count});
+  if (count < 0 || count > qz::pop1::kMaxListRows || (count > 0 && colours == nullptr)) return 1;
+  pop().colours.table = table;
+  pop().colours.rows.assign(colours, colours + count);
+  return 0;
+}
+extern "C" int DLM_pop_ChangeListColor(int row, int value) {
+  record("DLM_pop_ChangeListColor", {row, value});
+  Colours& c = pop().colours;
+  if (row < 1 || static_cast<std::size_t>(row) > c.rows.size()) {
+    fault("DLM_pop_ChangeListColor: row " + std::to_string(row) + " of " + std::to_string(c.rows.size()) +
+          " rows given colours");
+    return 1;
+  }
+  if (value < 0 || value >= qz::pop1::kListColours) {
+    fault("DLM_pop_ChangeListColor: colour " + std::to_string(value) + " for row " + std::to_string(row) +
+          " is not one of the list's colours 0 to " + std::to_string(qz::pop1::kListColours - 1));
+    return 1;
+  }
+  c.rows[static_cast<std::size_t>(row) - 1] = value;
+  return 0;
+}
+extern "C" int DLM_pop_SetVisibleFlag(int window, int object, int flag) {
+  record("DLM_pop_SetVisibleFlag", {window, object, flag});
+  pop().visible[{window, object}] = flag != 0 ? 1 : 0;
+  return 0;
 }
 extern "C" int DLM_pop_SetObjectEvent(int window, int object, int event) {
   record("DLM_pop_SetObjectEvent", {window, object, event});
@@ -395,12 +538,59 @@ int focus(int window) {
   return it == pop().focus.end() ? 0 : it->second;
 }
 std::vector<std::string> list_rows(int window, int list) {
+  std::vector<std::string> out;
   auto it = pop().lists.find({window, list});
-  return it == pop().lists.end() ? std::vector<std::string>{} : it->second.rows;
+  if (it != pop().lists.end())
+    for (const auto& cells : it->second.rows) out.push_back(cells.front());
+  return out;
 }
 int list_highlight(int window, int list) {
   auto it = pop().lists.find({window, list});
-  return it == pop().lists.end() ? 0 : it->second.highlight;
+  return it == pop().lists.end() || it->second.highlighted.empty() ? 0 : it->second.highlighted.front();
+}
+std::vector<std::vector<std::string>> list_cells(int window, int list) {
+  std::vector<std::vector<std::string>> out;
+  auto it = pop().lists.find({window, list});
+  if (it == pop().lists.end()) return out;
+  for (auto cells : it->second.rows) {
+    cells.resize(std::max<std::size_t>(cells.size(), kMaxListColumns));
+    out.push_back(std::move(cells));
+  }
+  return out;
+}
+std::vector<int> list_highlights(int window, int list) {
+  auto it = pop().lists.find({window, list});
+  return it == pop().lists.end() ? std::vector<int>{} : it->second.highlighted;
+}
+int list_position(int window, int list) {
+  auto it = pop().lists.find({window, list});
+  return it == pop().lists.end() ? 0 : it->second.position;
+}
+int list_select_flag(int window, int list) {
+  auto it = pop().lists.find({window, list});
+  return it == pop().lists.end() ? -1 : it->second.select_flag;
+}
+std::vector<int> list_colours() { return pop().colours.rows; }
+ElementPointer list_colour_table() { return pop().colours.table; }
+int visible(int window, int object) {
+  auto it = pop().visible.find({window, object});
+  return it == pop().visible.end() ? -1 : it->second;
+}
+int window_mode(int window) {
+  auto it = pop().window_modes.find(window);
+  return it == pop().window_modes.end() ? -1 : it->second;
+}
+void set_list_highlights(int window, int list, const std::vector<int>& rows) {
+  List& l = pop().lists[{window, list}];
+  l.highlighted.clear();
+  for (int r : rows) {
+    if (!holds_row(l, r)) {
+      fault("highlight of row " + std::to_string(r) + " set in list " + std::to_string(list) + " of window " +
+            std::to_string(window) + ", which holds " + std::to_string(l.rows.size()) + " rows");
+    } else if (std::find(l.highlighted.begin(), l.highlighted.end(), r) == l.highlighted.end()) {
+      l.highlighted.push_back(r);
+    }
+  }
 }
 void set_keyin_text(int window, int object, std::string text) {
   if (text.size() > kMaxKeyin) text.resize(kMaxKeyin);
@@ -449,7 +639,7 @@ void user_picked_row(int window, int object, int row) {
           std::to_string(window) + ", which holds " + std::to_string(it->second.rows.size()) + " rows");
     return;
   }
-  it->second.highlight = row;
+  if (row >= 1) highlight_row(it->second, row, true);
 }
 }  // namespace detail
 

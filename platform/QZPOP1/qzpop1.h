@@ -12,14 +12,20 @@
 // is not open is a fault of the script or the caller. Every call is
 // recorded in the dialogue stand-in's call log.
 //
-// Lists: an object of a window may hold rows of text (1 to n), a
-// highlighted row (0 none) and a position (the row a search found, 0
-// none). Closing the window forgets them, its focus and its edit flags.
+// Lists: an object of a window may hold rows (1 to n) of cells (columns 1
+// to 9; a list of one column holds column 1 only), highlighted rows (none,
+// one, or several in a list whose selection flag lets the user pick several)
+// and a position (the row a search or a positioning named, 0 none). Rows
+// inserted or removed clear the highlight and the position. Closing the
+// window forgets them, its focus and its edit flags. The row colours of the
+// list window are kept apart from the rows, by row number: the list
+// service's colour calls name no window.
 //
 // Workload: a handful of windows per test; everything in memory until
 // qz::dlm::reset(), which also resets this library.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -58,28 +64,64 @@ int DLM_pop_SetKeyinEditFlag(int window, int object, int flag);  // 0 (the flag 
 // Moves the input focus to an object. 0; 1 when the window is not open.
 int DLM_pop_SetFocus(int window, int object);
 // ---- lists ----
-// Adds `text` (read up to its zero byte, at most 512 bytes) as the last row
-// of the list; `where` and `flag` are recorded only. *status := 0; 1 when the
-// window is not open (nothing added). Result the status.
-int DLM_pop_AddListItem(int window, int list, int where, const char* text, int flag, int* status);
-// Deletes row `row` of the list, every row for row 0 (highlight and position
-// cleared). *status := 0; 1 no such row or window. Result the status.
-int DLM_pop_DelListItem(int window, int list, int row, int* status);
-// Positions the list on the first row whose text equals `text` (mode 0; the
-// mode is recorded only). *row := that row, 0 none. 0 found; 1 not found.
+// Texts are read up to their zero byte, at most 512 bytes. A `position` or
+// `row` argument of the cell forms is a (row, column) pair: two ints.
+// Adds `text` to the list, by `flag`:
+//   0  a new row before row position[0] (1 to rows + 1; at most 200 rows)
+//      with the text in column position[1] (1 to 9), its other cells empty;
+//   3  the text into the cell (position[0], position[1]) of a row held;
+//   any other flag: the text as the last row (column 1); *position := 0,
+//      or 1 when the window is not open (a null pointer is allowed).
+// `where` is recorded only. 0 done; 1 when the window is not open or the
+// row or column lies outside (nothing changed).
+int DLM_pop_AddListItem(int window, int list, int where, const char* text, int flag, int* position);
+// Deletes rows by `mode`: 0 every row (*position := the result; null
+// allowed), 1 row position[0]. The highlight and the position are cleared.
+// 0; 1 no such row, another mode or the window is not open.
+int DLM_pop_DelListItem(int window, int list, int mode, int* position);
+// Positions the list: mode 0 on the first row whose column 1 equals `text`
+// (*row := that row, 0 none); any other mode on row row[0] (the text is not
+// read, nothing is written). 0 positioned; 1 not found or no such row
+// (position 0).
 int DLM_pop_SetListPosition(int window, int list, int mode, const char* text, int* row);
 // Each of the four list calls above and below (add, delete, highlight,
 // highlight query) fails once when asked to (qz::pop1::fail_list): it
 // changes nothing and answers 1 (the query answers row 0).
-// Highlights a row: mode 1 the row *row, mode 2 the row the list is
-// positioned on (*row := it), mode 0 none. 0; 1 no such row (highlight
-// unchanged).
+// Highlights a row: mode 1 the row *row (the only one), 2 the row the list
+// is positioned on (*row := it), 3 the row row[0] (one more in a list that
+// takes several rows, else the only one); modes 0 and 5 none. 0; 1 no such
+// row (highlight unchanged).
 int DLM_pop_SetListHighlight(int window, int list, int mode, int* row);
-// *row := the highlighted row, 0 none. 0.
+// *row := the highlighted row (the first highlighted), 0 none. 0.
 int DLM_pop_GetListHighlightPos(int window, int list, int* row);
-// The text of row `row` into buffer (at most 512 bytes and a zero byte;
-// empty for no such row). 0; 1 no such row.
+// The text of column 1 of row `row` into buffer (at most 512 bytes and a
+// zero byte; empty for no such row). 0; 1 no such row.
 int DLM_pop_GetListItem(int window, int list, int row, char* buffer);
+// Fills column `column` (1 to 9) of rows 1 to count (0 to 200) from
+// `cells`: count cells of 513 bytes each, every cell read up to its zero
+// byte. Rows the list does not hold yet are added. 0; 1 when the window is
+// not open or count or column lies outside (nothing written).
+int DLM_pop_AddListItem2(int window, int list, int count, const char* cells, int column);
+// Selection flag of a list: 4 the user picks one row, 5 several rows (a
+// pick adds its row to the highlighted ones). Going to 4 keeps the first
+// highlighted row only. 0.
+int DLM_pop_SelListFlag(int window, int list, int flag);
+// *count := the number of highlighted rows. 0.
+int DLM_pop_GetListHighlightCount2(int window, int list, int* count);
+// The highlighted rows in row order as (row, 1) pairs into positions, which
+// holds room for 200 pairs. 0.
+int DLM_pop_GetListHighlightPos2(int window, int list, int* positions);
+// Row colours of the list window: the drawing's colour table `element`
+// (recorded; the list shows colour numbers 0 to 120 from it) and the
+// colours of rows 1 to count (0 to 200) from colours. 0; 1 for a count
+// outside or null colours (nothing changed).
+int DLM_pop_InitialListColor(const ElementPointer* element, int count, const int* colours);
+// Colour `value` for row `row` of the list window. 0; 1 when the row was
+// given no colour by DLM_pop_InitialListColor or the value is no colour
+// number 0 to 120: a fault of the caller, recorded as a dialogue fault.
+int DLM_pop_ChangeListColor(int row, int value);
+// Shows (flag 1) or hides (0) an object of a window. 0.
+int DLM_pop_SetVisibleFlag(int window, int object, int flag);
 int DLM_pop_SetObjectEvent(int window, int object, int event);   // 0
 // Drawing into a window's area: (window, area) before, (0, 0) after. 0; 1
 // when the window is not open.
@@ -107,12 +149,36 @@ std::string keyin_text(int window, int object);
 int keyin_edit_flag(int window, int object);
 // The object holding the focus of a window, 0 none.
 int focus(int window);
-// The rows of a list and its highlighted row (0 none).
+// Sizes of the list calls.
+inline constexpr int kMaxListRows = 200;
+inline constexpr int kMaxListColumns = 9;
+inline constexpr std::size_t kListCellBytes = 513;  // one cell of DLM_pop_AddListItem2
+inline constexpr int kListColours = 121;            // colour numbers 0 to 120
+// The rows of a list (column 1 of each) and its highlighted row (the first
+// highlighted, 0 none).
 std::vector<std::string> list_rows(int window, int list);
 int list_highlight(int window, int list);
+// The cells of every row, 9 per row (empty where never written).
+std::vector<std::vector<std::string>> list_cells(int window, int list);
+// The highlighted rows in the order highlighted; the row positioned on (0
+// none); the selection flag last set (-1 never).
+std::vector<int> list_highlights(int window, int list);
+int list_position(int window, int list);
+int list_select_flag(int window, int list);
+// The row colours of the list window (row 1 first) and the colour table it
+// was given.
+std::vector<int> list_colours();
+ElementPointer list_colour_table();
+// Whether an object was last shown (1) or hidden (0), -1 never set; the
+// window mode last set, -1 never.
+int visible(int window, int object);
+int window_mode(int window);
 // Test settings.
 void set_keyin_text(int window, int object, std::string text);
 void set_radio(int window, int group, int object);
+// The rows the user has highlighted in a list (rows it holds; any other is
+// a fault of the script).
+void set_list_highlights(int window, int list, const std::vector<int>& rows);
 // Makes an object a check button: a pop-up step on it flips its button flag,
 // as the user's click does.
 void set_check_button(int window, int object);

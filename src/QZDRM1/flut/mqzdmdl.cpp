@@ -34,17 +34,6 @@ constexpr std::size_t kKeptMark = 54;       // 1 once the wildcard was kept
 constexpr std::size_t kNativeOptionWords = QZ_OPT_SETTINGS_BYTES / 4;
 constexpr std::size_t kOsOptionWords = QZ_OPT_SETTINGS_OS_BYTES / 4;
 
-// The retained-settings functions of one view.
-struct View {
-  int (*wild_get)(int, void*);
-  int (*wild_put)(int, const void*);
-  int (*opt_get)(int, void*);
-  int (*opt_put)(int, const void*);
-  int list_kind;  // list memory kind and descriptor type: 1 native, 3 directory
-};
-constexpr View kNative{C_flut_wildrtrv, C_flut_wildrplc, C_flut_optrtrv, C_flut_optrplc, 1};
-constexpr View kOs{C_flut_wildrtrv_os, C_flut_wildrplc_os, C_flut_optrtrv_os, C_flut_optrplc_os, 3};
-
 std::uint8_t* kept_wildcard() { return reinterpret_cast<std::uint8_t*>(&IUEMQZD.word(kKeptWildcard)); }
 
 // The option words this service sets for the kind (native view).

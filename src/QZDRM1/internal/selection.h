@@ -1,5 +1,6 @@
 // The pieces the drawing, group and file selection services share (not
-// exported): the directory service's list memory held for one selection,
+// exported): the retained settings of the two views of a drawing
+// selection, the directory service's list memory held for one selection,
 // the bracket of the dialogue service around a selection window, and fixed
 // copies into the caller's location fields.
 //
@@ -11,6 +12,7 @@
 #include <span>
 
 #include "qzdlm.h"
+#include "qzdrm1.h"
 #include "qzidm.h"
 
 namespace qz::drm::selection {
@@ -20,6 +22,17 @@ inline constexpr std::size_t kGroupBytes = 5;
 inline constexpr std::size_t kUserBytes = 7;
 inline constexpr std::size_t kDirectoryBytes = 256;
 inline constexpr std::size_t kNameBytes = 21;
+
+// The retained-settings functions of one view of the drawing selection.
+struct View {
+  int (*wild_get)(int, void*);
+  int (*wild_put)(int, const void*);
+  int (*opt_get)(int, void*);
+  int (*opt_put)(int, const void*);
+  int list_kind;  // list memory kind and descriptor type: 1 native, 3 directory
+};
+inline constexpr View kNative{C_flut_wildrtrv, C_flut_wildrplc, C_flut_optrtrv, C_flut_optrplc, 1};
+inline constexpr View kOs{C_flut_wildrtrv_os, C_flut_wildrplc_os, C_flut_optrtrv_os, C_flut_optrplc_os, 3};
 
 // List memory of one selection: prepared on construction, its list freed on
 // every path out.

@@ -202,7 +202,8 @@ TEST_F(Popup, ListsRowsHighlightsAndPickedRows) {
   EXPECT_STREQ(text, "A");
   EXPECT_EQ(DLM_pop_GetListItem(15, 7, 4, text), 1);
   EXPECT_STREQ(text, "");
-  EXPECT_EQ(DLM_pop_DelListItem(15, 7, 2, &st), 0);
+  int second[2] = {2, 1};
+  EXPECT_EQ(DLM_pop_DelListItem(15, 7, 1, second), 0);
   EXPECT_EQ(qz::pop1::list_rows(15, 7), (std::vector<std::string>{"A", "D"}));
   EXPECT_EQ(DLM_pop_DelListItem(15, 7, 0, &st), 0);
   EXPECT_TRUE(qz::pop1::list_rows(15, 7).empty());
@@ -343,6 +344,89 @@ TEST_F(Popup, ListCallsFailOnRequest) {
   EXPECT_EQ(qz::pop1::list_rows(116, 6).size(), 2u);
   EXPECT_EQ(DLM_pop_DelListItem(116, 6, 0, nullptr), 0);
   EXPECT_TRUE(qz::pop1::list_rows(116, 6).empty());
+}
+
+// Lists of several columns: cells written by column and one by one, rows
+// inserted and removed by position, several highlighted rows, and the row
+// colours of the list window.
+TEST_F(Popup, ListCellsRowsAndSeveralHighlights) {
+  DLM_pop_MakeWindow(85);
+  std::vector<char> cells(3 * qz::pop1::kListCellBytes, '\0');
+  for (int r = 0; r < 3; ++r) std::strcpy(&cells[static_cast<std::size_t>(r) * qz::pop1::kListCellBytes], std::to_string(r + 1).c_str());
+  EXPECT_EQ(DLM_pop_AddListItem2(85, 1, 3, cells.data(), 1), 0);
+  std::strcpy(&cells[qz::pop1::kListCellBytes], "TWO");
+  EXPECT_EQ(DLM_pop_AddListItem2(85, 1, 2, cells.data(), 2), 0);
+  EXPECT_EQ(DLM_pop_AddListItem2(85, 1, 2, cells.data(), 10), 1) << "no column 10";
+  EXPECT_EQ(DLM_pop_AddListItem2(85, 1, 201, cells.data(), 1), 1) << "no row 201";
+  auto rows = qz::pop1::list_cells(85, 1);
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[1][0], "2");
+  EXPECT_EQ(rows[1][1], "TWO");
+  EXPECT_EQ(rows[2][1], "") << "column 2 of row 3 not given";
+
+  int cell[2] = {2, 5};
+  EXPECT_EQ(DLM_pop_AddListItem(85, 1, 1, "FIVE", 3, cell), 0);
+  EXPECT_EQ(qz::pop1::list_cells(85, 1)[1][4], "FIVE");
+  int insert[2] = {2, 1};
+  EXPECT_EQ(DLM_pop_AddListItem(85, 1, 1, "NEW", 0, insert), 0);
+  EXPECT_EQ(qz::pop1::list_rows(85, 1), (std::vector<std::string>{"1", "NEW", "2", "3"}));
+  int after_last[2] = {5, 1}, past[2] = {7, 1}, no_column[2] = {1, 0};
+  EXPECT_EQ(DLM_pop_AddListItem(85, 1, 1, "LAST", 0, after_last), 0);
+  EXPECT_EQ(DLM_pop_AddListItem(85, 1, 1, "X", 0, past), 1);
+  EXPECT_EQ(DLM_pop_AddListItem(85, 1, 1, "X", 3, no_column), 1);
+  EXPECT_EQ(DLM_pop_AddListItem(85, 1, 1, "X", 3, past), 1) << "a cell of a row not held";
+  int second[2] = {2, 1};
+  EXPECT_EQ(DLM_pop_DelListItem(85, 1, 1, second), 0);
+  EXPECT_EQ(qz::pop1::list_rows(85, 1), (std::vector<std::string>{"1", "2", "3", "LAST"}));
+  EXPECT_EQ(qz::pop1::list_cells(85, 1)[1][4], "FIVE") << "cells move with their row";
+
+  // one row, then several
+  int row3[2] = {3, 1}, row1[2] = {1, 1};
+  DLM_pop_SelListFlag(85, 1, 4);
+  DLM_pop_SetListHighlight(85, 1, 3, row3);
+  DLM_pop_SetListHighlight(85, 1, 3, row1);
+  EXPECT_EQ(qz::pop1::list_highlights(85, 1), std::vector<int>{1});
+  DLM_pop_SelListFlag(85, 1, 5);
+  DLM_pop_SetListHighlight(85, 1, 3, row3);
+  int count = 0;
+  DLM_pop_GetListHighlightCount2(85, 1, &count);
+  EXPECT_EQ(count, 2);
+  std::vector<int> positions(400, -1);
+  DLM_pop_GetListHighlightPos2(85, 1, positions.data());
+  EXPECT_EQ((std::vector<int>(positions.begin(), positions.begin() + 5)), (std::vector<int>{1, 1, 3, 1, -1}))
+      << "row order";
+  DLM_pop_SetListHighlight(85, 1, 5, row3);
+  EXPECT_EQ(qz::pop1::list_highlights(85, 1), std::vector<int>{});
+  EXPECT_EQ(DLM_pop_SetListPosition(85, 1, 1, "", row3), 0);
+  EXPECT_EQ(qz::pop1::list_position(85, 1), 3);
+  int none[2] = {0, 0};
+  EXPECT_EQ(DLM_pop_DelListItem(85, 1, 0, none), 0);
+  EXPECT_TRUE(qz::pop1::list_rows(85, 1).empty());
+  EXPECT_EQ(qz::pop1::list_select_flag(85, 1), 5) << "emptying keeps the selection flag";
+
+  DLM_pop_SetVisibleFlag(85, 17, 0);
+  DLM_pop_SetWindowMode(85, 1);
+  EXPECT_EQ(qz::pop1::visible(85, 17), 0);
+  EXPECT_EQ(qz::pop1::visible(85, 2), -1);
+  EXPECT_EQ(qz::pop1::window_mode(85), 1);
+  DLM_pop_CloseWindow(85);
+}
+
+TEST_F(Popup, RowColoursStayWithinTheListsColours) {
+  const ElementPointer table{1, 25};
+  const std::vector<int> colours(200, 0);
+  EXPECT_EQ(DLM_pop_InitialListColor(&table, 200, colours.data()), 0);
+  EXPECT_EQ(qz::pop1::list_colour_table().index, 25);
+  EXPECT_EQ(DLM_pop_ChangeListColor(200, 120), 0);
+  EXPECT_EQ(qz::pop1::list_colours()[199], 120);
+  std::vector<std::string> seen;
+  qz::dlm::set_fault_handler([&](const std::string& f) { seen.push_back(f); });
+  EXPECT_EQ(DLM_pop_ChangeListColor(3, 1000), 1);
+  EXPECT_EQ(DLM_pop_ChangeListColor(3, -1), 1);
+  EXPECT_EQ(DLM_pop_ChangeListColor(201, 1), 1);
+  qz::dlm::set_fault_handler({});
+  EXPECT_EQ(seen.size(), 3u);
+  EXPECT_EQ(qz::pop1::list_colours()[2], 0) << "unchanged";
 }
 
 }  // namespace
