@@ -69,5 +69,9 @@ void give_attributes(int n, std::int32_t model, bool with_show);
 // := member, word 2 := word 4 minus the free entries among 1 to word 4,
 // word 3 (overlay mode) := 1.
 void complete_overlay(int member);
+// Makes `model` (a member's, just made active in the tables) the active and
+// current model, checks it when it came from an older format and rebuilds
+// the selection lists for it.
+void activate_member_model(std::int32_t model);
 }  // namespace qz::ovl
 #pragma GCC visibility pop
