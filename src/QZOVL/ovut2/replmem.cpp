@@ -50,9 +50,13 @@ bool name_taken(const char* name) {
   return false;
 }
 
-// The first member's drawing (current) gives the overlay drawing its view
-// number, its grid and its units.
-void give_view_to_overlay() {
+// The first member's drawing (model `first`, current after its load) gives
+// the overlay drawing its view number, its grid and its units; it is read
+// while active, as the grid service reads the active model.
+void give_view_to_overlay(std::int32_t first) {
+  const std::int32_t previous = MD.active();
+  C_mltmi_miactv(first);
+  C_mltmi_micrnt(first);
   int view = 0;
   C_meqry_getview(&view);
   ElementPointer grid{};
@@ -65,7 +69,6 @@ void give_view_to_overlay() {
   if (has_grid) C_mgqry_gethdr(&grid, &type, &subtype, &shown, &length);
   const double units = UNITS.real(0);
   FKOVY2.set_real(ovy2::kUnitsByte, units);
-  const std::int32_t previous = MD.active();
   C_mltmi_miactv(ovl::model_of(0));
   C_merpl_setupi(&units);
   UNITS.set_real(8, units / kUnitsPerResolution);
@@ -107,7 +110,7 @@ QZ_EXTERN_C QZ_API int C_ovut2_replmdl(int mode, int member, const char* name, Q
   }
   ovl::model_of(member) = fresh;
   if (FKOVY2.word(ovy2::kLastUsed) == 0)
-    give_view_to_overlay();
+    give_view_to_overlay(fresh);
   else
     ovl::restore_units();
   std::memcpy(e.name, new_name.data(), ovl::kNameBytes);

@@ -49,17 +49,25 @@ class OverlayCompletion : public LifeFixture {
   }
 
   // Files a new drawing `name` with the units given through the drawing
-  // writer: it has a model-header element and the view "PV".
-  void file_member(const std::string& name, double units = 25.4, char attribute = ' ') {
+  // writer: it has a model-header element and the view "PV". With
+  // `overlay` it holds a member list of one member "X" and so is filed as
+  // an overlay drawing.
+  void file_member(const std::string& name, double units = 25.4, bool overlay = false) {
+    std::filesystem::create_directories(user_dir());
     int32_t m = 0;
     ASSERT_EQ(C_drm_flstart(kWin, "MECH", "ALICE", name.c_str(), 0x800, &m), 0);
     ASSERT_EQ(C_mltmi_miactv(m), 0);
     ASSERT_EQ(C_merpl_setupi(&units), 0);
-    if (attribute != ' ') {
-      char field[40] = {}, type[4] = {}, attributes[2] = {}, compat[16] = {};
-      ASSERT_EQ(C_mltmi_drmatr(0, m, field, type, attributes, compat), 0);
-      attributes[0] = attribute;
-      ASSERT_EQ(C_mltmi_drmatr(1, m, field, type, attributes, compat), 0);
+    if (overlay) {
+      OvMemberEntry e{};
+      e.status = 1;
+      e.priority = 1;
+      e.show = 1;
+      e.plot = 1;
+      std::memcpy(e.name, drawing_name("X").data(), 20);
+      std::int32_t words[13];
+      std::memcpy(words, &e, sizeof e);
+      ASSERT_EQ(C_merpl_putovly(1, words), 0);
     }
     char buffer[21] = {};
     std::memcpy(buffer, name.data(), std::min<std::size_t>(name.size(), 20));
@@ -78,6 +86,8 @@ class OverlayCompletion : public LifeFixture {
     ASSERT_EQ(C_mltmi_drmatr(0, m, field, type, attributes, compat), 0);
     attributes[0] = 'O';
     ASSERT_EQ(C_mltmi_drmatr(1, m, field, type, attributes, compat), 0);
+    C_mltmi_miactv(m);
+    ASSERT_EQ(C_merpl_setupi(&kOverlayUnits), 0);
     std::vector<OvMemberEntry> list;
     int priority = 1;
     for (const auto& mb : members) {
@@ -117,6 +127,8 @@ class OverlayCompletion : public LifeFixture {
   }
 
   int32_t overlay = 0;
+  // Units of the filed overlay drawing (its members have 25.4).
+  static constexpr double kOverlayUnits = 12.7;
 };
 
 }  // namespace qz::test
