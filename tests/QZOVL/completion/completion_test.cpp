@@ -120,6 +120,36 @@ TEST_F(OverlayCompletion, TemporaryMemberReusesItsSlot) {
   EXPECT_OVERLAY_SOUND();
 }
 
+// The overlay drawing filed after a temporary member was added (the
+// temporary drawing itself never filed): the next call reuses the "TEMP"
+// slot and starts a new empty drawing for it; the member count stays.
+TEST_F(OverlayCompletion, ASecondCallReusesTheTemporaryMember) {
+  file_overlay({{"M1", 1, 1}, {"M2", 0, 1}}, {});
+  int32_t status = -1;
+  ASSERT_EQ(call_overlay(&status), 0);
+  ASSERT_EQ(status, 1);
+  ASSERT_EQ(word(ovy2::kMemberCount), 3);
+  const int first_temp = word(ovy2::member_model(3));
+  char name[21] = "OVL1";
+  qz::test::callback_log().answers = {2};  // replace the stored overlay drawing
+  ASSERT_EQ(C_drm_flfile(overlay, qz::test::kWin, "MECH", "ALICE", name, 0, qz::test::file_callback), 0);
+  C_ovut2_ovclear();
+  C_drm_flclose(overlay);
+  ASSERT_FALSE(qz::mlt::is_open(first_temp));
+  ASSERT_EQ(open_models(), 0);
+
+  ASSERT_EQ(call_overlay(&status), 0);
+  EXPECT_EQ(status, 1);
+  int active = 0;
+  C_ovut2_getact(&active);
+  EXPECT_EQ(active, 3);
+  EXPECT_EQ(name_of(3), std::string("TEMP") + std::string(16, ' '));
+  EXPECT_EQ(word(ovy2::kMemberCount), 3);
+  EXPECT_EQ(word(ovy2::kLastUsed), 3);
+  EXPECT_TRUE(qz::mlt::is_open(word(ovy2::member_model(3))));
+  EXPECT_OVERLAY_SOUND();
+}
+
 // 200 members, none free, none "TEMP", none loadable: no temporary member;
 // the call ends with the overlay closed and the tables initial.
 TEST_F(OverlayCompletion, FullListWithoutTemporaryMemberClosesTheOverlay) {
