@@ -14,10 +14,6 @@ namespace ovy2 = qz::ovy2;
 namespace {
 constexpr int kRefused = 5;
 constexpr int kNoMemory = 200;
-constexpr int kUserFlag = 8;
-constexpr int kExitOption = 0x80000;
-constexpr int kCallOptions = 0x32000;
-constexpr int kStartOptions = 0x11000;
 constexpr int kShowAttr = 3;
 
 bool allocated(int k) { return ovl::not_allocated_of(k) == 0; }
@@ -54,16 +50,15 @@ int successor_of(int n) {
 // Loads successor k's drawing: called, or started anew when the call finds
 // no drawing or no directory (1, 20). 0 loaded; else the load's code.
 int load_successor(int k, QzCallCallback callback, int flags) {
-  const int exits = (flags & kUserFlag) != 0 ? kExitOption : 0;
   const auto name = ovl::name_of(k);
   std::int32_t model = 0;
   int r = C_ovut2_ovmicall(k, ovl::overlay_volume(), ovl::overlay_group(), ovl::overlay_user(), name.data(),
-                           kCallOptions | exits, callback, &model);
+                           ovl::with_exits(ovl::kMemberCallOptions, flags), callback, &model);
   // No privilege (90) is a failed load: the drawing exists, and an empty
   // drawing under its name could later replace it when filed.
   if (r == 1 || r == 20)
     r = C_ovut2_ovmistrt(k, ovl::overlay_volume(), ovl::overlay_group(), ovl::overlay_user(), name.data(),
-                         kStartOptions | exits, &model);
+                         ovl::with_exits(ovl::kMemberStartOptions, flags), &model);
   ovl::restore_units();
   if (r != 0) return r;
   ovl::model_of(k) = model;

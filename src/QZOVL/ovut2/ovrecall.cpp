@@ -13,7 +13,6 @@ namespace ovl = qz::ovl;
 
 namespace {
 constexpr int kFailed = 991;
-constexpr int kReloadOptions = 0xb2000;
 
 // Date and time of a six-integer stamp, as they are compared.
 struct Stamp {
@@ -48,7 +47,7 @@ QZ_EXTERN_C QZ_API int C_ovut2_ovrecall(int mode, int active, int member, QzCall
   }
   std::int32_t fresh = 0;
   const int r = C_ovut2_ovmicall(target, ovl::overlay_volume(), ovl::overlay_group(), ovl::overlay_user(),
-                                 name.data(), kReloadOptions, callback, &fresh);
+                                 name.data(), ovl::kMemberReloadOptions, callback, &fresh);
   if (r != 0) {
     ovl::model_of(target) = old;
     return passed_on(r) ? r : kFailed;

@@ -25,10 +25,6 @@ constexpr int kNoPrivilege = 90;
 constexpr int kOverlayDrawing = 55;
 constexpr int kOther = 6;
 constexpr int kOverlayAttribute = 0x2;
-constexpr int kUserFlag = 8;
-constexpr int kExitOption = 0x80000;
-constexpr int kStartOptions = 0x11000;
-constexpr int kCallOptions = 0x32000;
 constexpr double kUnitsPerResolution = 25400.0;
 
 // The 20-character blank-padded form of a name given as up to 20 characters
@@ -95,12 +91,11 @@ QZ_EXTERN_C QZ_API int C_ovut2_replmdl(int mode, int member, const char* name, Q
   const OvMemberEntry before = e;
   const std::int32_t old = ovl::model_of(member);
   if (!used) C_ovut2_savovy(member);
-  const int exits = (flags & kUserFlag) != 0 ? kExitOption : 0;
   std::int32_t fresh = 0;
   const int r = mode == 0 ? C_ovut2_ovmistrt(member, ovl::overlay_volume(), ovl::overlay_group(),
-                                             ovl::overlay_user(), new_name.data(), kStartOptions | exits, &fresh)
+                                             ovl::overlay_user(), new_name.data(), ovl::with_exits(ovl::kMemberStartOptions, flags), &fresh)
                           : C_ovut2_ovmicall(member, ovl::overlay_volume(), ovl::overlay_group(),
-                                             ovl::overlay_user(), new_name.data(), kCallOptions | exits,
+                                             ovl::overlay_user(), new_name.data(), ovl::with_exits(ovl::kMemberCallOptions, flags),
                                              callback, &fresh);
   if (r != 0) {
     // The member stays as it was, a free slot without the new defaults.
