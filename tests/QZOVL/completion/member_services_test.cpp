@@ -231,6 +231,13 @@ TEST_F(MemberServices, ReloadingAMember) {
   EXPECT_FALSE(qz::mlt::is_open(m1));
   EXPECT_OVERLAY_SOUND(false);
 
+  // mode 1 without the member's file: no stamp to compare
+  remove_drawing("M2");
+  const int m2b = model(2);
+  EXPECT_EQ(C_ovut2_ovrecall(1, 1, 2, call_callback), 991);
+  EXPECT_EQ(model(2), m2b);
+  EXPECT_TRUE(qz::mlt::is_open(m2b));
+
   // a refused call keeps the old model
   const int kept = model(1);
   login("GUEST", "GUESTPW");
@@ -272,6 +279,21 @@ TEST_F(MemberServices, ReplacementsThatAreRefused) {
     EXPECT_EQ(open_models(), opened);
     EXPECT_OVERLAY_SOUND();
   }
+}
+
+// A drawing that cannot be started into a free slot leaves the slot free,
+// without the defaults of a new entry.
+TEST_F(MemberServices, AFailedStartLeavesAFreeSlotFree) {
+  open({{"M1", 1, 1}, {"M2", 0, 1}}, {"M1", "M2"});
+  login("GUEST", "GUESTPW");
+  const auto name = qz::test::drawing_name("NEW3");
+  EXPECT_EQ(C_ovut2_replmem(0, 3, name.data(), call_callback, 8), 90);
+  EXPECT_EQ(ovl_entry(3).status, ovl::kFree);
+  EXPECT_EQ(ovl_entry(3).priority, 0);
+  EXPECT_EQ(model(3), 0);
+  EXPECT_EQ(word(ovy2::kMemberCount), 2);
+  EXPECT_EQ(word(ovy2::kShownLoaded), 2);
+  EXPECT_OVERLAY_SOUND();
 }
 
 TEST_F(MemberServices, ReplacingMembers) {
