@@ -228,6 +228,65 @@ QZ_API int C_ovut2_chgsho(int member, int show,
  * and its model word 0. Result: that of the close (1 for no member). */
 QZ_API int C_ovut2_purge(int member);
 
+/* Makes member n the active member: the active model's view is saved,
+ * n is shown (called when needed, as C_ovut2_chgsho), becomes active in the
+ * tables and its model active and current (checked when it came from an
+ * older format; selection lists rebuilt), and the view is restored. With a
+ * colour mode other than 0 the colours of the old and the new active
+ * member follow the switch (the old one's is put back when the switch
+ * fails). 0 switched, or n already active (nothing loaded); 4 n is no
+ * member, the view could not be saved or restored (the switch itself
+ * stands after a failed restore) or the call failed with 991, 40 or 90;
+ * another call result as it comes (the old member stays active). */
+QZ_API int C_ovut2_chgact(int member,
+                          int (*callback)(int mode, int volume, const char* group, const char* user,
+                                          const char* name, int code, char* password),
+                          int flags);
+/* Reloads a loaded member from its drawing file into a new model that
+ * takes the old one's place (the old closed; made active or current again
+ * when it was). The target is `active` in mode 0 and `member` in mode 1,
+ * where nothing is reloaded when the model's and the file's time stamps are
+ * equal. Call options 0xb2000. 0 done or not needed; 10, 80, 1, 200 from the
+ * call; 991 any other failure (also a target that is not loaded), the old
+ * model kept. */
+QZ_API int C_ovut2_ovrecall(int mode, int active, int member,
+                            int (*callback)(int mode, int volume, const char* group, const char* user,
+                                            const char* name, int code, char* password));
+/* Replaces member n's drawing by the drawing `name` (up to 20 characters,
+ * blank-padded): mode 0 starts a new drawing under the name, mode 1 calls the
+ * existing one. An active member keeps its view and stays active with the new
+ * model. 0 replaced; 3 a member already has the name; 1 (mode 1) no such
+ * drawing or directory; 90 no privilege; 55 the drawing is an overlay
+ * drawing; 6 any other failure of the check or the view, or a load failure
+ * 60, 65 or 991; else the load's code. */
+QZ_API int C_ovut2_replmem(int mode, int member, const char* name,
+                           int (*callback)(int mode, int volume, const char* group, const char* user,
+                                           const char* name, int code, char* password),
+                           int flags);
+/* The replacement itself (no name or existence check): a member that is not
+ * loaded or not allocated only gets the name; otherwise the drawing is
+ * started (mode 0, options 0x11000) or called (mode 1, 0x32000), 0x80000
+ * added for flags bit 8, the old model closed, and a free slot becomes an
+ * inactive, shown member. The first member of an overlay (word 4 = 0) gives
+ * the overlay drawing its view number, grid and units. 0 done; 6 load
+ * failure 60, 65 or 991 (member unchanged); else the load's code. */
+QZ_API int C_ovut2_replmdl(int mode, int member, const char* name,
+                           int (*callback)(int mode, int volume, const char* group, const char* user,
+                                           const char* name, int code, char* password),
+                           int flags);
+/* Deletes member n: its model is closed and its slot freed. The active
+ * member first hands the active status to the first loaded shown member,
+ * else the first loaded one, else the first one whose drawing exists
+ * (called with 0x32000, 0xb2000 with flags bit 8; started anew with 0x11000
+ * or 0x91000 when the call finds no drawing, 1 or 20). 0 deleted; 5 n is
+ * the last real member (or no member), no successor could be loaded or made
+ * active (a call refused for want of privilege, 90, is such a failure);
+ * 200 out of memory while loading the successor. */
+QZ_API int C_ovut2_delmem(int member,
+                          int (*callback)(int mode, int volume, const char* group, const char* user,
+                                          const char* name, int code, char* password),
+                          int flags);
+
 /* ---- fkov1 ---- */
 /* Message 85 with member n's name, shown at once. */
 QZ_API void C_fkov1_callmsg(int member);

@@ -29,6 +29,7 @@ qz::mlt::Traversal g_traversal;
 std::vector<qz::mlt::Traversal> g_traversal_saves;
 std::vector<qz::mlt::Traversal> g_traversal_calls;  // every C_mltmi_mitrvs since the last reset
 std::vector<int> g_close_calls;  // every model number C_mltmi_miclos was asked to close
+std::vector<int> g_refused_activations;  // model numbers C_mltmi_miactv refused (not open)
 
 bool open_model(int m) { return m >= 1 && m <= qz::kMaxModel && table()[m].open; }
 
@@ -97,7 +98,10 @@ extern "C" int C_mltmi_micrnt(int m) {
 }
 
 extern "C" int C_mltmi_miactv(int m) {
-  if (!open_model(m)) return 1;
+  if (!open_model(m)) {
+    g_refused_activations.push_back(m);
+    return 1;
+  }
   MD.active() = m;
   return 0;
 }
@@ -156,7 +160,9 @@ void reset() {
   g_traversal_saves.clear();
   g_traversal_calls.clear();
   g_close_calls.clear();
+  g_refused_activations.clear();
   reset_micsav();
 }
 std::vector<int> close_calls() { return g_close_calls; }
+std::vector<int> refused_activations() { return g_refused_activations; }
 }  // namespace qz::mlt

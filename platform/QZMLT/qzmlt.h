@@ -63,8 +63,11 @@ WordBlock<64>* model_words(int m);
 // The model numbers C_mltmi_miclos was asked to close since the last
 // reset, in order (refused ones too).
 std::vector<int> close_calls();
-// Closes every model and empties the traversal stack and the close log (for
-// tests).
+// The model numbers C_mltmi_miactv refused since the last reset because no
+// such model was open, in order.
+std::vector<int> refused_activations();
+// Closes every model and empties the traversal stack, the close log and
+// the refused activations (for tests).
 void reset();
 }  // namespace qz::mlt
 

@@ -784,3 +784,11 @@ extern "C" {
 // payload words 1-2). 0 read; 1 no record or no output.
 int C_meqry_getupi(double* units);
 }
+
+// ---- view number ----
+extern "C" {
+// *view := the view number of the current model: bits 8-15 of payload word
+// 0 of its model-header record (element 1). 0 read; 1 no record or no
+// output (view untouched).
+int C_meqry_getview(int* view);
+}

@@ -6,8 +6,10 @@
 #include <cstring>
 
 #include "QZOVL/internal/ovl_tables.h"
+#include "qzcvt.h"
 #include "qzmlt.h"
 #include "qzovl.h"
+#include "qzut1.h"
 
 namespace qz::ovl {
 
@@ -42,6 +44,15 @@ void give_attributes(int n, std::int32_t model, bool with_show) {
   C_ovut2_ovcolr(model, e.colour);
   C_mltmi_miattr(model, kPriorityAttr, e.priority);
   if (with_show) C_mltmi_miattr(model, kShowAttr, e.show);
+}
+
+void activate_member_model(std::int32_t model) {
+  constexpr int kCurrentType = 3;
+  C_mltmi_miactv(model);
+  C_mltmi_micrnt(model);
+  if (C_sgldbl_qrymtype() != kCurrentType) C_V2_v2dchk();
+  C_group_chggpmdl();
+  C_group_inttmp();
 }
 
 }  // namespace qz::ovl

@@ -24,6 +24,15 @@ inline std::int32_t& model_of(int n) { return FKOVY2.word(ovy2::member_model(n))
 inline std::int32_t& load_state_of(int n) { return FKOVY2.word(ovy2::load_state(n)); }
 inline std::int32_t& not_allocated_of(int n) { return FKOVY2.word(ovy2::not_allocated(n)); }
 
+// Life-cycle options of member loads: calling an existing member drawing,
+// starting a new one and reloading one from its file.
+inline constexpr int kMemberCallOptions = 0x32000;
+inline constexpr int kMemberStartOptions = 0x11000;
+inline constexpr int kMemberReloadOptions = 0xb2000;
+// `options` with the user-exit option 0x80000 added when `flags` (a
+// caller's flags or a completion mode) hold 8.
+constexpr int with_exits(int options, int flags) { return (flags & 8) != 0 ? options | 0x80000 : options; }
+
 // Word 4 (last used slot) limited to 0 to 200, so that a damaged word never
 // leads a loop outside the tables.
 int last_used();
@@ -69,5 +78,9 @@ void give_attributes(int n, std::int32_t model, bool with_show);
 // := member, word 2 := word 4 minus the free entries among 1 to word 4,
 // word 3 (overlay mode) := 1.
 void complete_overlay(int member);
+// Makes `model` (a member's, just made active in the tables) the active and
+// current model, checks it when it came from an older format and rebuilds
+// the selection lists for it.
+void activate_member_model(std::int32_t model);
 }  // namespace qz::ovl
 #pragma GCC visibility pop

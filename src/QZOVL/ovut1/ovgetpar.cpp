@@ -23,8 +23,6 @@ namespace {
 
 constexpr int kInteractive = 0x1;
 constexpr int kNoChoice = 0x4;
-constexpr int kExits = 0x8;
-constexpr int kExitOption = 0x80000;
 constexpr int kMessageBlock = 23;
 constexpr int kCancelled = 80;
 constexpr int kInterrupted = 80;
@@ -32,8 +30,6 @@ constexpr int kStopAnswer = 2;
 constexpr int kCounterpartClass = 4;
 constexpr int kExistCheck = 20;
 constexpr int kParentAttr = 2;
-
-int call_options(int base, int mode) { return base | ((mode & kExits) != 0 ? kExitOption : 0); }
 
 int call_member(int n, int options, QzCallCallback callback) {
   const auto name = ovl::name_of(n);
@@ -110,7 +106,7 @@ QZ_EXTERN_C QZ_API int C_ovut1_ovgetpar(int mode, int volume, const char* group,
   int normalised = 0;
   C_ovut2_ovchng(&normalised);
   if (interactive) DLM_msg_setblock(kMessageBlock);
-  const int options = call_options(0x402000, mode);
+  const int options = ovl::with_exits(0x402000, mode);
 
   C_ovut2_ovinitia();
   ovl::model_of(0) = called;
@@ -249,7 +245,7 @@ QZ_EXTERN_C QZ_API int C_ovut1_ovgetpar(int mode, int volume, const char* group,
 
 QZ_EXTERN_C QZ_API int C_ovut1_purtoact(int mode, QzCallCallback callback, int* active) {
   int chosen = 0;
-  const int options = call_options(0x2000, mode);
+  const int options = ovl::with_exits(0x2000, mode);
   for (int n = 1; n <= ovl::last_used(); ++n) {
     if (ovl::not_allocated_of(n) == 1 || ovl::load_state_of(n) != ovl::kExists) continue;
     if ((mode & kInteractive) != 0) C_fkov1_callmsg(n);

@@ -19,8 +19,6 @@ namespace ovy2 = qz::ovy2;
 namespace {
 
 constexpr char kTempName[ovl::kNameBytes + 1] = "TEMP                ";
-constexpr int kExits = 0x8;
-constexpr int kExitOption = 0x80000;
 
 bool is_temp(const char* name) { return std::memcmp(name, kTempName, ovl::kNameBytes) == 0; }
 
@@ -59,7 +57,7 @@ int errchk(int kind, int* slot) {
 // Starts the drawing "TEMP" for a new entry (slot <= 0) or member `slot`,
 // and makes it the active member. 0 started; 1 not.
 int all_not_alloc(int slot, int mode) {
-  const int options = (mode & kExits) != 0 ? kExitOption : 0;
+  const int options = ovl::with_exits(0, mode);
   int n = slot;
   if (slot <= 0) {
     FKOVY2.word(ovy2::kCurrentMember) = 0;

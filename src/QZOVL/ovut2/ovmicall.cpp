@@ -14,9 +14,6 @@ namespace ovl = qz::ovl;
 namespace {
 constexpr int kNoWindow = 0;
 constexpr int kSymbolOption = 0x40;
-constexpr int kCallOptions = 0x32000;
-constexpr int kExitOption = 0x80000;
-constexpr int kUserFlag = 8;
 constexpr int kShowAttr = 3;
 
 // 0x40 when the symbol interpretation mode is 1 or 3.
@@ -55,7 +52,7 @@ QZ_EXTERN_C QZ_API int C_ovut2_chgsho(int member, int show, QzCallCallback callb
     return 0;
   }
   if (ovl::load_state_of(member) == ovl::kExists || ovl::not_allocated_of(member) == 1) {
-    const int options = kCallOptions | ((flags & kUserFlag) != 0 ? kExitOption : 0);
+    const int options = ovl::with_exits(ovl::kMemberCallOptions, flags);
     const auto name = ovl::name_of(member);
     int32_t model = 0;
     const int r = C_ovut2_ovmicall(member, ovl::overlay_volume(), ovl::overlay_group(), ovl::overlay_user(),

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "QZDRM1/life_fixture.h"
+#include "QZOVL/completion/filed_overlay.h"
 #include "qzdrm1.h"
 #include "qzincl_ovly.h"
 #include "qzmlt.h"
@@ -24,84 +24,9 @@ namespace {
 namespace ovy2 = qz::ovy2;
 namespace ovl = qz::ovl;
 using qz::test::call_callback;
-using qz::test::file_callback;
-using qz::test::kWin;
-using qz::test::callback_log;
-
-OvMemberEntry& ovl_entry(int n) { return OVLY.member(static_cast<std::size_t>(n)); }
-
-// One member of the filed list: its name, status and show flag.
-struct Member {
-  const char* name;
-  int status;
-  int show;
-};
-
-class OverlayCompletion : public qz::test::LifeFixture {
- protected:
-  void SetUp() override {
-    LifeFixture::SetUp();
-    C_ovut2_ovinitia();
-    qz::ut2::set_symbol_mode(0);
-  }
-  void TearDown() override {
-    C_ovut2_ovinitia();
-    for (int m = 1; m <= 400; ++m)
-      if (qz::mlt::is_open(m)) C_mltmi_miclos(m);
-    LifeFixture::TearDown();
-  }
-
-  // Stores member drawings and files the overlay drawing "OVL1" (attribute
-  // 'O') with the given member list through the drawing writer.
-  void file_overlay(const std::vector<Member>& members, const std::vector<std::string>& stored) {
-    std::filesystem::create_directories(user_dir());
-    for (const auto& s : stored) store(s, drawing_spec(25.4));
-    int32_t m = 0;
-    ASSERT_EQ(C_drm_flstart(kWin, "MECH", "ALICE", "OVL1", 0x800, &m), 0);
-    char field[40] = {}, type[4] = {}, attributes[2] = {}, compat[16] = {};
-    ASSERT_EQ(C_mltmi_drmatr(0, m, field, type, attributes, compat), 0);
-    attributes[0] = 'O';
-    ASSERT_EQ(C_mltmi_drmatr(1, m, field, type, attributes, compat), 0);
-    std::vector<OvMemberEntry> list;
-    int priority = 1;
-    for (const auto& mb : members) {
-      OvMemberEntry e{};
-      e.status = static_cast<int16_t>(mb.status);
-      e.priority = static_cast<int16_t>(priority);
-      e.colour = static_cast<int16_t>(priority);
-      ++priority;
-      e.show = static_cast<int16_t>(mb.show);
-      e.plot = 1;
-      const auto n = qz::test::drawing_name(mb.name);
-      std::memcpy(e.name, n.data(), 20);
-      list.push_back(e);
-    }
-    C_mltmi_miactv(m);
-    std::vector<int32_t> words(list.size() * 13);
-    if (!list.empty()) std::memcpy(words.data(), list.data(), list.size() * sizeof(OvMemberEntry));
-    ASSERT_EQ(C_merpl_putovly(static_cast<int>(list.size()), words.data()), 0);
-    char name[21] = "OVL1";
-    ASSERT_EQ(C_drm_flfile(m, kWin, "MECH", "ALICE", name, 0, file_callback), 0);
-    C_drm_flclose(m);
-    callback_log() = {};
-  }
-
-  // Calls "OVL1" through the overlay-aware call; the call's code.
-  int call_overlay(int32_t* status, int options = 0) {
-    overlay = 0;
-    return C_dwgut_dwgcal(kWin, "MECH", "ALICE", "OVL1", options, call_callback, &overlay, status);
-  }
-
-  static std::string name_of(int n) { return std::string(ovl_entry(n).name, 20); }
-  static int word(std::size_t w) { return FKOVY2.word(w); }
-  static int open_models() {
-    int n = 0;
-    for (int m = 1; m <= 400; ++m) n += qz::mlt::is_open(m) ? 1 : 0;
-    return n;
-  }
-
-  int32_t overlay = 0;
-};
+using qz::test::ovl_entry;
+using qz::test::Member;
+using qz::test::OverlayCompletion;
 
 TEST_F(OverlayCompletion, StoredActiveMemberStaysActive) {
   file_overlay({{"M1", 0, 1}, {"M2", 1, 1}, {"M3", 0, 1}}, {"M1", "M2", "M3"});
@@ -192,6 +117,36 @@ TEST_F(OverlayCompletion, TemporaryMemberReusesItsSlot) {
   EXPECT_EQ(word(ovy2::kMemberCount), 2);
   EXPECT_EQ(word(ovy2::kLastUsed), 3);
   EXPECT_EQ(ovl_entry(3).show, 1);
+  EXPECT_OVERLAY_SOUND();
+}
+
+// The overlay drawing filed after a temporary member was added (the
+// temporary drawing itself never filed): the next call reuses the "TEMP"
+// slot and starts a new empty drawing for it; the member count stays.
+TEST_F(OverlayCompletion, ASecondCallReusesTheTemporaryMember) {
+  file_overlay({{"M1", 1, 1}, {"M2", 0, 1}}, {});
+  int32_t status = -1;
+  ASSERT_EQ(call_overlay(&status), 0);
+  ASSERT_EQ(status, 1);
+  ASSERT_EQ(word(ovy2::kMemberCount), 3);
+  const int first_temp = word(ovy2::member_model(3));
+  char name[21] = "OVL1";
+  qz::test::callback_log().answers = {2};  // replace the stored overlay drawing
+  ASSERT_EQ(C_drm_flfile(overlay, qz::test::kWin, "MECH", "ALICE", name, 0, qz::test::file_callback), 0);
+  C_ovut2_ovclear();
+  C_drm_flclose(overlay);
+  ASSERT_FALSE(qz::mlt::is_open(first_temp));
+  ASSERT_EQ(open_models(), 0);
+
+  ASSERT_EQ(call_overlay(&status), 0);
+  EXPECT_EQ(status, 1);
+  int active = 0;
+  C_ovut2_getact(&active);
+  EXPECT_EQ(active, 3);
+  EXPECT_EQ(name_of(3), std::string("TEMP") + std::string(16, ' '));
+  EXPECT_EQ(word(ovy2::kMemberCount), 3);
+  EXPECT_EQ(word(ovy2::kLastUsed), 3);
+  EXPECT_TRUE(qz::mlt::is_open(word(ovy2::member_model(3))));
   EXPECT_OVERLAY_SOUND();
 }
 
