@@ -38,12 +38,12 @@ class Parallel : public DimCreate {
   }
   // Runs the dimension function with item 3 chosen first, then the script
   // and an end.
-  DialogueRun para(dlm::Script script) {
+  DialogueRun para(dlm::Script script, DialogueOptions options = DimPreviews::options()) {
     dlm::reset();
     script.insert(script.begin(), dlm::menu(1, 3));
     script.push_back(dlm::end());
     C_mgqry_update(1);  // the fixture's elements are kept
-    return run_dialogue(C_fkdm2_maindm, std::move(script), DimPreviews::options());
+    return run_dialogue(C_fkdm2_maindm, std::move(script), options);
   }
   // The first two doubles of a loaded member slot (a line's normal).
   static std::vector<double> normal_of(std::size_t k) { return slot_reals(k, 2); }
@@ -364,6 +364,43 @@ TEST_F(Parallel, PreviewsOfASeriesPassOnTheHorizontalCommandsResult) {
     EXPECT_EQ(r.previews[0].result, c.result);
     EXPECT_TRUE(dimensions().empty());
   }
+}
+
+TEST_F(Parallel, TheFirstPreviewOfASeriesIsParallelAfterAnAutomaticDimension) {
+  const ElementPointer a = build->point(0, 0), b = build->point(30, 40);
+  // The horizontal command in its automatic mode, left at its second
+  // element.
+  int out = 0;
+  dlm::reset();
+  const DialogueRun automatic = run_dialogue(
+      [&out] {
+        DLM_menu_setblock(15);
+        DLM_msg_setblock(15);
+        int event = 0;
+        DLM_attn_attn(1, &event);
+        C_fkdm1_dmhzvt(0, &out);
+        DLM_msg_endblock(15);
+        DLM_menu_endblock(15);
+        return 1;
+      },
+      {pick_on(a, 0, 0), dlm::end()}, DimPreviews::options());
+  EXPECT_TRUE(automatic.sound());
+  // A baseline sequence's first preview, the cursor straight above the
+  // middle of the points: the parallel dimension, not a horizontal one.
+  std::vector<int> subtypes;
+  std::vector<double> values;
+  DialogueOptions o = DimPreviews::options();
+  o.remover = [&subtypes, &values, inner = o.remover](const ElementPointer& e) {
+    subtypes.push_back(C_mgqry_getsgt(&e));
+    values.push_back(special(e, 0));
+    inner(e);
+  };
+  const DialogueRun r =
+      para({dlm::menu(1, 2), dlm::key("8"), pick_on(a, 0, 0), pick_on(b, 30, 40), dlm::move(15, 60)}, o);
+  EXPECT_TRUE(r.sound());
+  ASSERT_EQ(subtypes.size(), 1u);
+  EXPECT_EQ(subtypes[0], 3);
+  EXPECT_NEAR(values[0], 50.0, 1e-9);
 }
 
 TEST_F(Parallel, AFullModelAtTheBuildRestartsAtTheFirstPrompt) {
