@@ -152,6 +152,42 @@ QZ_API int C_fkdm1_dmcham_rb(int event, void* data, ElementPointer* out);
  * goes on at the first prompt instead of ending the command. */
 QZ_API void C_fkdm1_dmcurv(int* event);
 QZ_API int C_fkdm1_dmcurv_rb(int event, void* data, ElementPointer* out);
+/* The parallel dimension command (menu item 3): the distance between two
+ * picked points, two parallel lines or a line and a point, measured along
+ * the segment (or across a picked line) and divided by the view scale
+ * (C_fkdm2_dmscle on entry); the dimension line (subtype 3) runs parallel
+ * to the measured segment through the shown position. A line picked alone
+ * in single mode measures its own length. Two points at exactly the same
+ * place give message 99 and the first prompt; a second line is taken only
+ * when |w . v| < 0.0001. Sub-menu 12 starts the baseline, chain and overall
+ * sequences; confirm at the first prompt (not for dimension type 5) the
+ * datum form, column 2 item 1 the second datum form: their first dimension
+ * is handed to C_fkdm1_dmhzvt in mode 3, 4 or 5, which carries the series
+ * on. After a single dimension its edit menu runs (C_fkdm1_dmedit mode 1);
+ * a pick there of another linear dimension re-places the last one onto its
+ * line. A failed build with a full model (status 100) restarts at the first
+ * prompt. *event := the last event (5 a selection in another menu, 6 the
+ * end). */
+QZ_API void C_fkdm2_dmpara(int* event);
+/* The sub-menu reader of the parallel command, after a menu selection:
+ * DMQCK words 0 and 1 := 0, then column 1 item k sets word 0 to k - 1 (with
+ * a datum flag set, word 0 of 1 becomes 0 and *status := 10000, the
+ * datum-base prompt); item 2 asks for the baseline spacing (message 226, 86
+ * with the spacing, a wait with mask 13: a pick gives 115, one keyed value
+ * stores its absolute value and two the first as keyed, each with 100,
+ * confirm 100, another event 91000 with that event in *event); other items
+ * give 100. Column 2: *datum := 0, *datum2 := 1, *status := 10000, column 1
+ * item 1 selected and item 2 enabled. Another menu leaves *status and the
+ * flags as they are. */
+QZ_API void C_fkdm2_dmpara2(int* datum, int* datum2, int* event, int* status);
+/* Preview of the parallel command's position waits: event 2 the cursor, 1
+ * a picked point element (else 0); fills global_u1_y as the final creation
+ * would (the end points of a picked line alone, the feet on lines that
+ * follow the position) and builds it: in a sequence or datum series through
+ * C_fkdm1_dmhzvt_rb (its result passed on when 1, 2 or 10000 and more, else
+ * 0), otherwise C_fkdm2_makdim (1 built, the set in shown[0]; 10000 the
+ * model is full; 0 otherwise). */
+QZ_API int C_fkdm2_dmpara_rb(int event, void* data, ElementPointer* shown);
 /* Shortest distance between two picked points, lines, arcs or curves
  * (C_geom_reldis near the picks), divided by the view scale (C_fkdm2_dmscle
  * on entry). Normal form (subtype 4, at entry) lays the dimension line on

@@ -47,10 +47,16 @@ std::optional<std::pair<Vec2, Vec2>> my_ends(const Shape& a, const Shape& b, Vec
   }
   if (a.kind == Kind::kCircle && b.kind == Kind::kCircle) {
     Vec2 u = b.circle.centre - a.circle.centre;
-    if (length(u) <= resolution()) u = pa - a.circle.centre;  // concentric: along the first pick
+    const bool concentric = length(u) <= resolution();
+    if (concentric) u = pa - a.circle.centre;  // along the first pick
     const double len = length(u);
     if (len <= resolution()) return std::nullopt;
     u = (1.0 / len) * u;
+    // Concentric circles meet the ray through the first pick: centres a
+    // hair apart must not tip the pair onto the opposite side.
+    if (concentric) {
+      return std::pair{a.circle.centre + std::fabs(a.circle.r) * u, b.circle.centre + std::fabs(b.circle.r) * u};
+    }
     // Of the points c1 ± r1·u and c2 ± r2·u, the closest pair.
     std::pair<Vec2, Vec2> best;
     double best_d = -1.0;

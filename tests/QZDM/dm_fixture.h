@@ -84,6 +84,14 @@ class DimModel : public BuiltModel {
     EXPECT_EQ(status, 0);
     return t;
   }
+  // The defining data of a made dimension (its members loaded first).
+  static std::vector<double> definition(const ElementPointer& set) {
+    C_fkdm2_dmprim(&set);
+    int type = 0, subtype = 0;
+    std::vector<double> d(11, 0.0);
+    C_fkdm1_brkdim(&set, &type, &subtype, d.data());
+    return d;
+  }
   static double special(const ElementPointer& set, int i) {
     double v = 0.0;
     C_meqry_getsdt(&set, 1, i, &v);

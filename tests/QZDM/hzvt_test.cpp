@@ -55,14 +55,6 @@ class Hzvt : public DimModel {
     return out;
   }
   static double value_of(const ElementPointer& set) { return special(set, 0); }
-  // The defining data of a made dimension (its members loaded first).
-  static std::vector<double> definition(const ElementPointer& set) {
-    C_fkdm2_dmprim(&set);
-    int type = 0, subtype = 0;
-    std::vector<double> d(11, 0.0);
-    C_fkdm1_brkdim(&set, &type, &subtype, d.data());
-    return d;
-  }
   // The member of a set whose header subtype is `kind` (the n-th of them).
   static ElementPointer member_of_kind(const ElementPointer& set, int type, int kind, int n = 0) {
     for (const ElementPointer& m : members(set)) {

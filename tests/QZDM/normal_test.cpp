@@ -34,14 +34,6 @@ class Normal : public DimCreate {
       return 1;
     }, std::move(script), DimPreviews::options());
   }
-  // The defining data of the loaded dimension.
-  static std::vector<double> definition(const ElementPointer& set) {
-    C_fkdm2_dmprim(&set);
-    int type = 0, subtype = 0;
-    std::vector<double> d(11, 0.0);
-    C_fkdm1_brkdim(&set, &type, &subtype, d.data());
-    return d;
-  }
   struct Expect {
     int subtype;
     double value, p1x, p1y, p2x, p2y;
@@ -171,6 +163,80 @@ TEST_F(Normal, ACurveMeasuresToTheNearestPlaceNearThePicks) {
     qz::vmi1::take_out(d);
     for (const ElementPointer& m : members(d)) qz::vmi1::take_out(m);
   }
+}
+
+TEST_F(Normal, ConcentricCentresApartByAnyAmountHandThePicksToTheSearch) {
+  // Centres 1e-12 apart are not the same centre: the pick points stay, and
+  // the search measures along the ray through the first of them.
+  const ElementPointer a = build->arc(0, 0, 5, 0.0, 3.0), b = build->arc(1e-12, 0, 8, 0.0, 3.0);
+  norm({pick_on(a, 5, 0), pick_on(b, 0, 8), dlm::indicate(0, 10)});
+  check({4, 3.0, 5.0, 0.0, 8.0, 0.0});
+}
+
+TEST_F(Normal, TheParallelFormRunsItsWitnessLinesAlongThePickedLines) {
+  // An oblique line with a parallel one, and with a point. The point's
+  // witness line has no reference of its own: it runs through the point.
+  // The first preview of the last case finds the model full; the reference
+  // marker is cleared after it as after every build, so the next preview
+  // and the build hand the point's line no stale reference (the earlier
+  // case's second line, parallel to the first, would take its place).
+  struct Case {
+    const char* what;
+    bool second_line;
+    bool first_preview_full;
+    double value;
+  };
+  for (const Case c : {Case{"two lines", true, false, 8.0}, Case{"a line and a point", false, false, 18.0},
+                       Case{"a line and a point after a full preview", false, true, 18.0}}) {
+    SCOPED_TRACE(c.what);
+    const ElementPointer l1 = ptlpt_line(0, 0, 30, 40), l2 = ptlpt_line(10, 0, 40, 40);
+    const ElementPointer pt = build->point(30, 10);
+    dlm::Script s{dlm::confirm(), pick_on(l1, 15, 20)};
+    s.push_back(c.second_line ? pick_on(l2, 25, 20) : pick_on(pt, 30, 10));
+    s.push_back(dlm::move(45, 0));
+    s.push_back(dlm::move(50, 5));
+    s.push_back(dlm::indicate(50, 10));
+    if (c.first_preview_full) qz::vmi1::fail_store(1);
+    const DialogueRun r = norm(s);
+    qz::vmi1::fail_store(0);
+    ASSERT_EQ(r.previews.size(), 2u);
+    EXPECT_EQ(r.previews[0].result, c.first_preview_full ? 10000 : 1);
+    EXPECT_EQ(r.previews[1].result, 1);
+    const ElementPointer d = the_dimension();
+    EXPECT_EQ(C_mgqry_getsgt(&d), 3);
+    EXPECT_NEAR(std::fabs(special(d, 0)), c.value, 1e-9);
+    double n1[3] = {}, w1[3] = {}, w2[3] = {};
+    C_mgqry_retrve(&l1, 3, 0, n1);
+    C_fkdm2_dmprim(&d);
+    const ElementPointer wit1 = slot_of(2), wit2 = slot_of(3);
+    C_mgqry_retrve(&wit1, 3, 0, w1);
+    C_mgqry_retrve(&wit2, 3, 0, w2);
+    EXPECT_NEAR(w1[0] * n1[1] - w1[1] * n1[0], 0.0, 1e-12) << "along the first line";
+    EXPECT_NEAR(w2[0] * n1[1] - w2[1] * n1[0], 0.0, 1e-12) << "the second as well";
+    if (c.second_line) {
+      double n2[3] = {};
+      C_mgqry_retrve(&l2, 3, 0, n2);
+      EXPECT_NEAR(std::fabs(w2[0] * 10 + w2[1] * 0 - w2[2]), 0.0, 1e-9) << "on the second line";
+    } else {
+      EXPECT_NEAR(w2[0] * 30 + w2[1] * 10 - w2[2], 0.0, 1e-9) << "through the point";
+    }
+    qz::vmi1::take_out(d);
+    for (const ElementPointer& m : members(d)) qz::vmi1::take_out(m);
+  }
+}
+
+TEST_F(Normal, AFullModelAtTheBuildRestartsAtTheFirstPrompt) {
+  const ElementPointer a = ptlpt_line(0, 0, 10, 0), b = ptlpt_line(0, 10, 10, 10);
+  qz::vmi1::fail_store(1);
+  const DialogueRun r = norm({pick_on(a, 5, 0), pick_on(b, 7, 10), dlm::indicate(20, 5)});
+  qz::vmi1::fail_store(0);
+  EXPECT_TRUE(r.sound());
+  EXPECT_TRUE(dimensions().empty());
+  const std::vector<int> shown = r.shown();
+  ASSERT_GE(shown.size(), 2u);
+  EXPECT_EQ(shown.back(), 34) << "the first prompt after the failed build";
+  EXPECT_EQ(C_mgqry_getbrtb(&a), 0);
+  EXPECT_EQ(C_mgqry_getbrtb(&b), 0);
 }
 
 }  // namespace

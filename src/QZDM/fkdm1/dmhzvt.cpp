@@ -1162,4 +1162,8 @@ QZ_EXTERN_C QZ_API void C_fkdm1_dmhzvt(int mode, int* out) {
   int scratch = 0;
   if (out == nullptr) out = &scratch;
   Command(mode, out).run();
+  // The automatic mode lasts for its call: the parallel command's preview
+  // calls the rubber band between calls and must find the record of a
+  // parallel dimension, not an automatic direction to classify.
+  qz::dm::hzvt::state().auto_mode = 0;
 }

@@ -3,7 +3,6 @@
 // (column 2 item 1); the baseline choice asks for its spacing.
 //
 // Workload: one call per menu selection of the command.
-#include <cmath>
 #include <cstdint>
 
 #include "QZDM/internal/hzvt.h"
@@ -54,13 +53,7 @@ QZ_EXTERN_C QZ_API void C_fkdm1_dmhzvt3(int mode, int* event, int* datum, int* d
     DLM_msg_pcmsgd(86, 1, &spacing);
     C_fkdm1_dmatn(13, event);
     if (*event == 3) {
-      int count = 0;
-      double keyed[2] = {0.0, 0.0};
-      DLM_attn_keydbl(2, &count, keyed);
-      DMSPC.set_real(qz::dm::spc::kScratchPairByte, keyed[0]);
-      DMSPC.set_real(qz::dm::spc::kScratchPairByte + 8, keyed[1]);
-      if (count == 1) DMQCK.set_real(qz::dm::qck::kSpacingByte, std::fabs(keyed[0]));
-      if (count >= 2) DMQCK.set_real(qz::dm::qck::kSpacingByte, keyed[0]);
+      hz::key_spacing();
     } else if (*event == 1) {
       *verdict = 115;
       return;

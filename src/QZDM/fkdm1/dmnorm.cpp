@@ -63,15 +63,7 @@ void C_dmnorm_rot(double* point, const double* centre, double angle) {
   C_geom_dtabc(from, to, point);
 }
 
-// Hides the witness line named by noshow (1 the first, 2 the second).
-void hide_noshow() {
-  using namespace qz::dm;
-  if (g.noshow == 1 || g.noshow == 2) {
-    const ElementPointer w = slot(g.noshow == 1 ? kSlotWitness1 : kSlotWitness2);
-    C_mgrpl_sethidb(1, &w);
-  }
-  g.noshow = 0;
-}
+void hide_noshow() { qz::dm::hide_named_witness(g.noshow); }
 
 // The shortest distance of the two elements near the picks into value, P1,
 // P2 and the segment record lndata. `preview`: the line-and-arc case takes

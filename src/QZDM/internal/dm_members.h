@@ -12,6 +12,7 @@
 #include "qzincl_dim.h"
 #include "qztypes.h"
 #include "qzvmi1.h"
+#include "qzvmi2.h"
 
 // 1 when n·p − c of the line (unit normal n = line[0..1], distance c =
 // line[2]) is at least the length resolution, else 0: the point lies on the
@@ -74,6 +75,17 @@ inline bool aligns_with_witness(const ElementPointer* set) {
   const int type = C_mgqry_getgt(set), subtype = C_mgqry_getsgt(set);
   return type != 3016 && type != 3020 && type != 3021 &&
          (subtype == 1 || subtype == 2 || subtype == 3 || subtype == 7);
+}
+
+// Hides the witness line of the dimension in hand that `noshow` names (1
+// the first, 2 the second; the one that lies on a witness line of a
+// dimension it was lined up with) and clears `noshow`.
+inline void hide_named_witness(int& noshow) {
+  if (noshow == 1 || noshow == 2) {
+    const ElementPointer w = slot(noshow == 1 ? kSlotWitness1 : kSlotWitness2);
+    C_mgrpl_sethidb(1, &w);
+  }
+  noshow = 0;
 }
 
 }  // namespace qz::dm

@@ -5,6 +5,7 @@
 
 #include "QZDM/internal/dm_members.h"
 #include "QZDM/internal/dm_state.h"
+#include "qzdlm.h"
 #include "qzdm.h"
 #include "qzincl.h"
 #include "qzincl_dim.h"
@@ -41,6 +42,16 @@ void set_direction(int mode) {
 
 double dist(double ax, double ay, double bx, double by) {
   return std::sqrt(npow(ax - bx, 2) + npow(ay - by, 2));
+}
+
+void key_spacing() {
+  int count = 0;
+  double keyed[2] = {0.0, 0.0};
+  DLM_attn_keydbl(2, &count, keyed);
+  DMSPC.set_real(spc::kScratchPairByte, keyed[0]);
+  DMSPC.set_real(spc::kScratchPairByte + 8, keyed[1]);
+  if (count == 1) DMQCK.set_real(qck::kSpacingByte, std::fabs(keyed[0]));
+  if (count >= 2) DMQCK.set_real(qck::kSpacingByte, keyed[0]);
 }
 
 Point line_normal(const ElementPointer& line) {

@@ -85,6 +85,11 @@ void geometry(bool classify);
 // The subtype from global_ioptrb (create step, point 1).
 void choose_subtype();
 
+// The keyed baseline spacing after a key-in event: up to two reals into
+// DMSPC bytes 216 on; one value makes the spacing (DMQCK byte 8) its
+// absolute value, two the first value as keyed; none leaves it.
+void key_spacing();
+
 // sqrt((ax-bx)^2 + (ay-by)^2), each square by npow.
 double dist(double ax, double ay, double bx, double by);
 

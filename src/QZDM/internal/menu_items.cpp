@@ -14,6 +14,7 @@ void unshow_all(int, int* event) { C_fkdm2_dmsho(0, event); }
 void horizontal_vertical(int item, int* event) { C_fkdm1_dmhzvt(item, event); }
 void angle(int, int* event) { C_fkdm1_dmangl(event); }
 void curve(int, int* event) { C_fkdm1_dmcurv(event); }
+void parallel(int, int* event) { C_fkdm2_dmpara(event); }
 void normal(int, int* event) { C_fkdm1_dmnorm(event); }
 void chamfer(int, int* event) { C_fkdm1_dmcham(event); }
 void change(int, int* event) { C_fkdm1_dmchng(1, event); }
@@ -25,7 +26,7 @@ void symmetric(int, int* event) { C_fkdm2_dmsym(event); }
 constexpr std::array<MenuItem, 15> kItems{{
     {1, &horizontal_vertical},  // horizontal
     {2, &horizontal_vertical},  // vertical
-    {3, nullptr},          // parallel
+    {3, &parallel},        // parallel
     {4, &normal},          // normal
     {5, &radius},          // radius
     {6, &diameter},        // diameter

@@ -26,6 +26,7 @@ TEST_F(Reldis, PairsOfElements) {
   const ElementPointer far_arc = store_reals(3, 0, {20, 10, 2, 0, kPi});
   const ElementPointer on_axis = store_reals(3, 0, {5, 0, 2, 0, 2 * kPi});  // y = 0 runs through it
   const ElementPointer pt = store_reals(1, 0, {6, 9});
+  const ElementPointer ring_hair = store_reals(3, 0, {1e-12, 10, 5, 0, 2 * kPi});  // a hair off arc's centre
   const struct {
     const char* name;
     ElementPointer a, b;
@@ -40,6 +41,8 @@ TEST_F(Reldis, PairsOfElements) {
       {"arc and line", arc, y0, {1, 12}, {1, 0}, 0, {0, 7}, {0, 0}, 7},
       {"line through the centre: along the arc's pick", y0, on_axis, {5, 0}, {5, 2}, 0, {5, 0}, {5, 2}, 2},
       {"concentric arcs: along the first pick", arc, ring, {3, 10}, {3, 10}, 0, {3, 10}, {5, 10}, 2},
+      {"centres a hair apart: still on the first pick's ray", arc, ring_hair, {3, 10}, {-3, 10}, 0, {3, 10},
+       {5 + 1e-12, 10}, 2 + 1e-12},
       {"two arcs along their centres", arc, far_arc, {3, 10}, {18, 10}, 0, {3, 10}, {18, 10}, 15},
       {"pick at a concentric centre", arc, ring, {0, 10}, {0, 10}, 1, {9, 9}, {9, 9}, 0},
   };

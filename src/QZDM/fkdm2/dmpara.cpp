@@ -1,0 +1,646 @@
+// The parallel dimension command (item 3 of the dimension menu): the
+// distance between two points, two parallel lines or a line and a point,
+// along any direction, with the dimension line parallel to the measured
+// segment at a position shown with rubber-band preview; its sub-menu starts
+// baseline, chain and overall sequences and the two datum forms, which the
+// horizontal and vertical command carries on once the first dimension is
+// defined (its modes 3 to 5). Also the rubber-band callback of its waits.
+//
+// The command and its callback share the state below and the definition
+// record global_u1_y with the horizontal and vertical command; the state
+// lives from one use of the command to the next and is set up at entry.
+//
+// Workload: one command per menu selection, a few dozen user actions; each
+// step is constant work apart from the construction it calls.
+#include <cmath>
+#include <cstdint>
+
+#include "QZDM/internal/dm_members.h"
+#include "QZDM/internal/dm_state.h"
+#include "QZDM/internal/hzvt.h"
+#include "QZDM/internal/pick.h"
+#include "qzdlm.h"
+#include "qzdm.h"
+#include "qzincl.h"
+#include "qzincl_dim.h"
+#include "qzut3.h"
+#include "qzut4.h"
+#include "qzvmi1.h"
+#include "qzvmi2.h"
+
+namespace {
+
+using qz::dm::global_u1_y;
+
+constexpr int kPick = 1, kIndicate = 2, kKey = 3, kConfirm = 4, kMenu = 5, kEnd = 6;
+constexpr int kSubMenu = 12;
+constexpr int kFullStatus = 100;
+constexpr int kPreviewFull = 10000;
+// |w . v| below this accepts a second line as parallel to the first.
+constexpr double kParallelBound = 0.0001;
+
+// The pick-handling origins: from the first or the datum-base prompt, after
+// the edit step, after the take-back prompt, and a first point picked at the
+// line-position prompt (it lies on the line's direction).
+constexpr int kFromFirst = 1, kFromEdit = 2, kFromTakeBack = 3, kOnLineDirection = 10;
+
+// The command state shared with the callback.
+struct ParaState {
+  ElementPointer elmptr{};          // the element under the last pick (a picked line or point element)
+  ElementPointer elptr1{}, elptr2{};  // the first and the second picked line
+  int line = 0;                     // P1 lies on elptr1 and follows the position along it
+  int line2 = 0;                    // P2 lies on elptr2 likewise
+  ElementPointer iptrdm{};          // the dimension set made last
+  int datum = 0;                    // datum form (confirm at the first prompt)
+  int datum2 = 0;                   // second datum form (column 2 of the sub-menu)
+  int irbflg = 0;                   // 1: the preview takes P1 and P2 as the end points of elmptr
+  int noshow = 0;                   // witness line to hide after an alignment: 1 first, 2 second
+  double scale = 1.0;               // scale of the current view
+  int type = 0;                     // dimension type 1 to 6, read at entry
+};
+
+ParaState g;
+
+double* pos() { return global_u1_y.data(); }
+double* p1() { return global_u1_y.data() + 3; }
+double* p2() { return global_u1_y.data() + 5; }
+double* w() { return global_u1_y.data() + 7; }
+
+ElementPointer& brt1() { return qz::dm::hzvt::state().brt_elm_ptr1; }
+ElementPointer& brt2() { return qz::dm::hzvt::state().brt_elm_ptr2; }
+int& w0() { return qz::dm::hzvt::w0(); }
+int& w1() { return qz::dm::hzvt::w1(); }
+
+bool any_datum() { return g.datum != 0 || g.datum2 != 0; }
+bool in_sequence() { return w0() > 0; }
+bool same(const ElementPointer& a, const ElementPointer& b) { return a.index != 0 && a.model == b.model && a.index == b.index; }
+
+// The distance between two points.
+double C_dmlng(const double* a, const double* b) { return std::hypot(a[0] - b[0], a[1] - b[1]); }
+
+void unbright_both() {
+  C_fkdm1_dmelmbrt(2, &brt1());
+  C_fkdm1_dmelmbrt(2, &brt2());
+}
+
+// The unit normal of a line (its first two doubles).
+void line_normal(const ElementPointer& line, double* n) {
+  n[0] = n[1] = 0.0;
+  C_mgqry_retrve(&line, 2, 0, n);
+}
+
+// The foot of the position on a picked line.
+void foot_on(const ElementPointer& line, double* p) {
+  double rec[5] = {};
+  if (C_mgqry_retrve(&line, 5, 0, rec) != 0) return;
+  C_geom_ptmln(pos(), rec, p);
+}
+
+// The defining points of lines that follow the position, and the measured
+// value: the distance from P1 to the foot of P2 on the line through P1
+// along the measured direction, in view units.
+void measure() {
+  if (g.line != 0) foot_on(g.elptr1, p1());
+  if (g.line2 != 0) foot_on(g.elptr2, p2());
+  const double t = C_geom_v2dot(w(), p2()) - C_geom_v2dot(w(), p1());
+  const double f[2] = {p2()[0] - t * w()[0], p2()[1] - t * w()[1]};
+  global_u1_y[2] = C_dmlng(f, p1()) / g.scale;
+}
+
+void hide_noshow() { qz::dm::hide_named_witness(g.noshow); }
+
+// Messages 253 (datum dimension line shown, DMDTA word 118 set) or 255, for
+// the dimension types `from` to 5.
+void datum_line_message(int from) {
+  if (g.type >= from && g.type <= 5) DLM_msg_pcmsg(DMDTA.word(qz::dm::dta::kDatumSwitch) != 0 ? 253 : 255);
+}
+
+void message_pair(int n, int a, int b) {
+  const std::int32_t v[2] = {a, b};
+  DLM_msg_pcmsgi(n, 2, v);
+}
+
+// A dimension set that a new parallel dimension can be lined up with.
+bool linear_dimension(const qz::dm::Pick& p) {
+  return qz::dm::is_dimension_type(p.type[0]) && (p.type[1] <= 3 || p.type[1] == 7);
+}
+
+int wait(int mask) {
+  int event = 0;
+  C_fkdm1_dmatn(static_cast<short>(mask), &event);
+  return event;
+}
+
+enum class Step {
+  first,
+  first_event,
+  pick_handling,
+  line_position,
+  second_point,
+  second_pick,
+  dimension_line,
+  build,
+  zero_length,
+  edit,
+  take_back,
+  datum_base,
+  leave,
+  done,
+};
+
+class Command {
+ public:
+  explicit Command(int* out) : out_(out) {}
+
+  void run() {
+    enter();
+    while (at_ != Step::done) {
+      switch (at_) {
+        case Step::first: first(); break;
+        case Step::first_event: first_event(); break;
+        case Step::pick_handling: pick_handling(); break;
+        case Step::line_position: line_position(); break;
+        case Step::second_point: second_point(); break;
+        case Step::second_pick: second_pick(); break;
+        case Step::dimension_line: dimension_line(); break;
+        case Step::build: build(); break;
+        case Step::zero_length: zero_length(); break;
+        case Step::edit: edit(); break;
+        case Step::take_back: take_back(); break;
+        case Step::datum_base: datum_base(); break;
+        case Step::leave: leave(); break;
+        case Step::done: break;
+      }
+    }
+  }
+
+ private:
+  void enter() {
+    pos()[0] = pos()[1] = 0.0;
+    C_fkdm2_dmscle(&g.scale);
+    if (g.scale == 0.0) g.scale = 1.0;
+    g.line = g.line2 = 0;
+    w0() = w1() = 0;
+    g.type = C_utdim_gtdimtyp();
+    brt1() = brt2() = g.iptrdm = {};
+    g.irbflg = 0;
+    at_ = Step::first;
+  }
+
+  void first() {
+    g.noshow = g.datum = g.datum2 = 0;
+    if (w0() == 0) {
+      DLM_menu_setid(kSubMenu);
+      DLM_menu_enabled(1, kSubMenu, 1, 2);
+      if (g.type == 1 || g.type == 6) DLM_menu_enabled(1, kSubMenu, 1, 3);
+      DLM_menu_change(kSubMenu, 1, 1);
+      DLM_menu_change(kSubMenu, 2, 0);
+      DLM_menu_enabled(0, kSubMenu, 1, 4);
+      DLM_menu_enabled(g.type == 3 || g.type == 5 ? 1 : 0, kSubMenu, 2, 1);
+    }
+    qz::dm::pick_classes(1, 2);
+    if (in_sequence()) {
+      message_pair(64, 1, 1);
+      event_ = wait(1);
+    } else {
+      DLM_msg_pcmsg(40);
+      if (g.type == 5) {
+        event_ = wait(1);
+      } else {
+        DLM_msg_pcmsg(23);
+        event_ = wait(9);
+      }
+    }
+    at_ = Step::first_event;
+  }
+
+  // The event of the first prompt (or the pick the sub-menu reader hands
+  // back).
+  void first_event() {
+    if (event_ == kPick) {
+      origin_ = kFromFirst;
+      at_ = Step::pick_handling;
+    } else if (event_ == kConfirm) {
+      g.datum = 1;
+      DLM_msg_pcmsg(31);
+      if (g.type >= 2 && g.type <= 4) datum_line_message(2);
+      at_ = Step::datum_base;
+    } else {
+      at_ = Step::leave;
+    }
+  }
+
+  void back_by_origin() {
+    at_ = origin_ == kFromEdit ? Step::edit : origin_ == kFromTakeBack ? Step::take_back : Step::first;
+  }
+
+  void pick_handling() {
+    const qz::dm::Pick p = qz::dm::read_pick();
+    g.elmptr = p.under;
+    if (same(g.iptrdm, p.item)) {
+      at_ = Step::edit;
+      return;
+    }
+    if (origin_ == kFromEdit && linear_dimension(p)) {
+      replace_last(p);
+      at_ = Step::edit;
+      return;
+    }
+    const int second = p.under_class;
+    if (second != 1 && second != 2) {
+      back_by_origin();
+      return;
+    }
+    brt1() = p.under;
+    C_fkdm1_dmelmbrt(1, &brt1());
+    if (origin_ == kFromTakeBack) C_mgqry_update(0);
+    // A new dimension: no defining point follows an earlier line.
+    g.line = g.line2 = 0;
+    if (second == 1) {
+      p1()[0] = p.pos[0];
+      p1()[1] = p.pos[1];
+      at_ = Step::second_point;
+      return;
+    }
+    g.elptr1 = p.under;
+    double n[2];
+    line_normal(g.elptr1, n);
+    w()[0] = n[0];
+    w()[1] = n[1];
+    if (in_sequence() || any_datum()) {
+      DMSPC.set_real(qz::dm::spc::kScratchPairByte, n[0]);
+      DMSPC.set_real(qz::dm::spc::kScratchPairByte + 8, n[1]);
+      w()[0] = n[1];
+      w()[1] = -n[0];
+      g.line = 1;
+      at_ = Step::second_point;
+    } else {
+      at_ = Step::line_position;
+    }
+  }
+
+  // The last dimension re-placed in line with the picked linear dimension.
+  void replace_last(const qz::dm::Pick& p) {
+    pos()[0] = p.pos[0];
+    pos()[1] = p.pos[1];
+    g.noshow = C_fkdm2_jstang(3, &p.item, p1(), p2(), w(), w(), pos());
+    C_fkdm2_dmprim(&g.iptrdm);
+    C_meers_setutl(&g.iptrdm, 7);
+    hide_noshow();
+    int status = 0;
+    C_fkdm2_makdim(9, 0, 3, global_u1_y.data(), &g.iptrdm, &status);
+  }
+
+  void line_ends() { C_fkdm1_dmendp(&g.elmptr, p1(), p2()); }
+
+  void line_position() {
+    DLM_msg_pcmsg(41);
+    qz::dm::prompt_with_word(42, qz::dm::dta::kLengthDecimals);
+    qz::dm::pick_classes(1, 2, 3, 5);
+    g.irbflg = 1;
+    C_fkdm1_dmatn_rb(3, &C_fkdm2_dmpara_rb, 0, 15, &event_);
+    switch (event_) {
+      case kPick: {
+        const qz::dm::Pick q = qz::dm::read_pick();
+        pos()[0] = q.pos[0];
+        pos()[1] = q.pos[1];
+        if (q.under_class == 1) {
+          p1()[0] = q.pos[0];
+          p1()[1] = q.pos[1];
+          origin_ = kOnLineDirection;
+          C_fkdm1_dmelmbrt(2, &brt1());
+          brt1() = q.under;
+          C_fkdm1_dmelmbrt(1, &brt1());
+          at_ = Step::second_point;
+        } else if (qz::dm::is_dimension_type(q.type[0])) {
+          line_ends();
+          at_ = Step::build;
+        } else {
+          at_ = Step::leave;
+        }
+        break;
+      }
+      case kIndicate:
+        DLM_attn_ind(pos());
+        line_ends();
+        at_ = Step::build;
+        break;
+      case kKey:
+        C_fkdm1_dmkey1();
+        break;
+      case kConfirm:
+        line_ends();
+        start_form_ = w1() == 0 && (in_sequence() || any_datum());
+        at_ = Step::dimension_line;
+        break;
+      default:
+        at_ = Step::leave;
+        break;
+    }
+  }
+
+  void second_point() {
+    if (!any_datum() && !in_sequence()) {
+      qz::dm::pick_classes(1);
+      DLM_msg_pcmsg(20);
+    } else {
+      if (any_datum()) {
+        DLM_msg_pcmsg(31);
+        datum_line_message(2);
+      }
+      qz::dm::pick_classes(1, 2);
+      message_pair(64, 2, 2);
+    }
+    event_ = wait(1);
+    at_ = event_ == kPick ? Step::second_pick : Step::leave;
+  }
+
+  // A pick at the second-point prompt (or the one the horizontal and
+  // vertical command hands back in a datum series).
+  void second_pick() {
+    const qz::dm::Pick q = qz::dm::read_pick();
+    pos()[0] = q.pos[0];
+    pos()[1] = q.pos[1];
+    p2()[0] = q.pos[0];
+    p2()[1] = q.pos[1];
+    start_form_ = w1() == 0 && (in_sequence() || any_datum());
+    if (q.under_class == 2) {
+      g.elptr2 = q.under;
+      double v[2];
+      line_normal(g.elptr2, v);
+      if (g.line != 0) {
+        if (std::fabs(C_geom_v2dot(w(), v)) >= kParallelBound) {
+          at_ = Step::second_point;  // not parallel: the prompt again
+          return;
+        }
+      } else {
+        w()[0] = v[1];
+        w()[1] = -v[0];
+      }
+      g.line2 = 1;
+      brt2() = g.elptr2;
+      C_fkdm1_dmelmbrt(1, &brt2());
+      at_ = Step::dimension_line;
+      return;
+    }
+    brt2() = q.under;
+    C_fkdm1_dmelmbrt(1, &brt2());
+    if (g.line == 0 && origin_ != kOnLineDirection) {
+      const double length = C_dmlng(p2(), p1());
+      if (length == 0.0) {
+        at_ = Step::zero_length;
+        return;
+      }
+      w()[0] = (p2()[1] - p1()[1]) / length;
+      w()[1] = (p1()[0] - p2()[0]) / length;
+    }
+    at_ = Step::dimension_line;
+  }
+
+  void dimension_line_messages() {
+    const bool types = g.type >= 2 && g.type <= 5;
+    const bool shown_line = DMDTA.word(qz::dm::dta::kDatumSwitch) != 0;
+    if (!any_datum()) {
+      DLM_msg_pcmsg(start_form_ ? 227 : 24);
+      return;
+    }
+    if (!types) {
+      DLM_msg_pcmsg(start_form_ ? 227 : 24);
+    } else if (start_form_) {
+      DLM_msg_pcmsg(shown_line ? 256 : 257);
+      DLM_msg_pcmsg(shown_line ? 253 : 255);
+    } else {
+      DLM_msg_pcmsg(shown_line ? 252 : 254);
+      DLM_msg_pcmsg(shown_line ? 253 : 255);
+    }
+    DLM_msg_pcmsg(31);
+  }
+
+  void dimension_line() {
+    dimension_line_messages();
+    qz::dm::prompt_with_word(3, qz::dm::dta::kLengthDecimals);
+    qz::dm::pick_classes(1, 2, 3, 5);
+    g.irbflg = 0;
+    C_fkdm1_dmatn_rb(3, &C_fkdm2_dmpara_rb, 0, any_datum() ? 15 : 7, &event_);
+    switch (event_) {
+      case kPick: {
+        const qz::dm::Pick q = qz::dm::read_pick();
+        pos()[0] = q.pos[0];
+        pos()[1] = q.pos[1];
+        const bool dimension = qz::dm::is_dimension_type(q.type[0]);
+        if (start_form_ && !dimension && q.under_class == 2) {
+          line_normal(q.under, w());
+          start_form_ = false;
+        } else if (q.under_class == 1 && !dimension) {
+          at_ = Step::build;
+        } else if (dimension) {
+          if (linear_dimension(q)) g.noshow = C_fkdm2_jstang(3, &q.item, p1(), p2(), w(), w(), pos());
+          at_ = Step::build;
+        }
+        break;
+      }
+      case kIndicate:
+        DLM_attn_ind(pos());
+        at_ = Step::build;
+        break;
+      case kKey:
+        C_fkdm1_dmkey1();
+        break;
+      case kConfirm:
+        DMDTA.word(qz::dm::dta::kDatumSwitch) = DMDTA.word(qz::dm::dta::kDatumSwitch) == 0 ? 1 : 0;
+        start_form_ = false;
+        break;
+      default:
+        at_ = Step::leave;
+        break;
+    }
+  }
+
+  void build() {
+    measure();
+    C_mgqry_update(1);
+    if (!in_sequence()) {
+      if (!any_datum()) C_fkdm1_dmelmbrt(2, &brt1());
+      C_fkdm1_dmelmbrt(2, &brt2());
+    }
+    if (in_sequence() || any_datum()) {
+      const int mode = g.datum != 0 ? 4 : g.datum2 != 0 ? 5 : 3;
+      int code = 0;
+      C_fkdm1_dmhzvt(mode, &code);
+      if (code == 1000) {
+        g.line2 = 0;
+        at_ = Step::second_point;
+      } else if (code == kPick && any_datum()) {
+        g.line2 = 0;
+        at_ = Step::second_pick;
+      } else if (code == kPick) {
+        g.line = g.line2 = 0;
+        origin_ = kFromFirst;
+        at_ = Step::pick_handling;
+      } else {
+        g.line = g.line2 = 0;
+        event_ = code;
+        at_ = Step::leave;
+      }
+      return;
+    }
+    int status = 0;
+    C_fkdm2_makdim(1, 0, 3, global_u1_y.data(), &g.iptrdm, &status);
+    if (status == 0) {
+      hide_noshow();
+      at_ = Step::edit;
+    } else if (status == kFullStatus) {
+      at_ = Step::first;
+    } else {
+      g.noshow = 0;
+      at_ = Step::line_position;
+    }
+  }
+
+  void zero_length() {
+    unbright_both();
+    DLM_msg_pcmsg(99);
+    at_ = Step::first;
+  }
+
+  void edit() {
+    DLM_msg_pcmsg(43);
+    qz::dm::pick_classes(1, 2, 3, 5);
+    C_fkdm1_dmedit(1, &g.iptrdm, &event_);
+    if (!in_sequence()) {
+      DLM_menu_setid(kSubMenu);
+      DLM_menu_enabled(0, kSubMenu, 1, 4);
+      if (g.type == 3 || g.type == 5) DLM_menu_enabled(0, kSubMenu, 2, 1);
+    }
+    switch (event_) {
+      case 0:
+        g.datum = g.datum2 = 0;
+        break;
+      case kPick:
+        origin_ = kFromEdit;
+        at_ = Step::pick_handling;
+        break;
+      case kMenu:
+        at_ = Step::first;
+        break;
+      case kEnd:
+        at_ = Step::leave;
+        break;
+      default:
+        at_ = Step::take_back;
+        break;
+    }
+  }
+
+  void take_back() {
+    DLM_msg_pcmsg(44);
+    qz::dm::pick_classes(1, 2);
+    event_ = wait(9);
+    if (event_ == kPick) {
+      origin_ = kFromTakeBack;
+      at_ = Step::pick_handling;
+    } else if (event_ == kConfirm) {
+      const ElementPointer none{};
+      C_mgrpl_sho(1, &none);
+      at_ = Step::edit;
+    } else {
+      C_mgqry_update(0);
+      at_ = Step::leave;
+    }
+  }
+
+  void datum_base() {
+    DLM_menu_enabled(0, kSubMenu, 1, 2);
+    if (g.type == 1 || g.type == 6) DLM_menu_enabled(0, kSubMenu, 1, 3);
+    DLM_msg_pcmsg(27);
+    DLM_msg_pcmsg(31);
+    datum_line_message(2);
+    qz::dm::pick_classes(1, 2);
+    event_ = wait(9);
+    if (event_ == kPick) {
+      origin_ = kFromFirst;
+      at_ = Step::pick_handling;
+    } else if (event_ == kConfirm) {
+      double axis[5] = {0.0, 0.0, 1.0, 0.0, 1.0};
+      C_fkdm1_dmaxis(axis);
+      p1()[0] = axis[0];
+      p1()[1] = axis[1];
+      g.line = g.line2 = 0;
+      origin_ = kFromFirst;
+      at_ = Step::second_point;
+    } else {
+      at_ = Step::leave;
+    }
+  }
+
+  void leave() {
+    unbright_both();
+    if (event_ == kMenu) {
+      C_mgqry_update(1);
+      g.line = g.line2 = 0;
+      int status = 0;
+      C_fkdm2_dmpara2(&g.datum, &g.datum2, &event_, &status);
+      switch (status) {
+        case 100:
+          at_ = Step::first;
+          return;
+        case 115:
+          at_ = Step::first_event;
+          return;
+        case 10000:
+          at_ = Step::datum_base;
+          return;
+        case 91000:
+          return;  // leaving again with the new event
+        default:
+          break;
+      }
+    }
+    if (g.datum != 0 && (g.type == 1 || g.type == 6)) DLM_menu_enabled(1, kSubMenu, 1, 3);
+    *out_ = event_;
+    at_ = Step::done;
+  }
+
+  int* out_;
+  Step at_ = Step::first;
+  int event_ = 0;
+  int origin_ = kFromFirst;
+  bool start_form_ = false;  // the dimension-line prompt opens a sequence or datum series
+};
+
+}  // namespace
+
+QZ_EXTERN_C QZ_API int C_fkdm2_dmpara_rb(int event, void* data, ElementPointer* shown) {
+  if (!qz::dm::preview_position(event, pos())) return 0;
+  if (g.irbflg == 1) C_fkdm1_dmendp(&g.elmptr, p1(), p2());
+  measure();
+  if (in_sequence() || any_datum()) {
+    qz::dm::global_ioptrb = g.datum != 0 ? 4 : g.datum2 != 0 ? 5 : 3;
+    const int r = C_fkdm1_dmhzvt_rb(event, data, shown);
+    if (r >= kPreviewFull) return r;
+    g.line2 = 0;
+    if (r == 1 || r == 2) {
+      if (!any_datum()) g.line = 0;
+      return r;
+    }
+    return 0;
+  }
+  // The preview keeps its own pointer: the command's last dimension stays
+  // named for its edit step.
+  ElementPointer preview{};
+  int status = 0;
+  C_fkdm2_makdim(1, 0, 3, global_u1_y.data(), &preview, &status);
+  if (shown != nullptr) shown[0] = preview;
+  if (status == 0) {
+    hide_noshow();
+    return 1;
+  }
+  if (status == kFullStatus) return kPreviewFull;
+  g.noshow = 0;
+  return 0;
+}
+
+QZ_EXTERN_C QZ_API void C_fkdm2_dmpara(int* event) {
+  int scratch = 0;
+  Command(event != nullptr ? event : &scratch).run();
+}
