@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "made_dims.h"
@@ -24,6 +25,12 @@ namespace {
 namespace dlm = qz::dlm;
 namespace dta = qz::dm::dta;
 using qz::dm::slot;
+
+// A dimension text of some 300 bytes.
+constexpr const char* kLongText =
+    "\xff" "30\xff THE VALUE OF THIS DIMENSION IS FOLLOWED BY A LONG REMARK THAT TAKES MANY DATA WORDS "
+    "IN THE MODEL SO THAT A COPY OF THE DIMENSION NEEDS MORE ROOM THAN THE WAIT ASKS FOR, WHICH IS A "
+    "HUNDRED AND TWENTY SEVEN DATA WORDS AND NINE ELEMENTS; THE REMARK GOES ON A LITTLE LONGER STILL.";
 
 class Justify : public MadeDims {
  protected:
@@ -232,6 +239,36 @@ TEST_F(Justify, ThePreviewAnswersAsItsCasesArise) {
     ASSERT_EQ(run.previews.size(), 1u);
     EXPECT_EQ(run.previews[0].result, 1);
     EXPECT_TRUE(near(text_at(text_of(set)), {15.0, 20.0}, 1e-9));
+  }
+  {
+    // Room for the wait (9 elements, 127 words) but not for the copy of a
+    // dimension with a long text: the callback reports the full model.
+    const ElementPointer set = stepped(3016, 1, 0);
+    const std::string long_text = kLongText;
+    const ElementPointer text = text_of(set);
+    std::string keyed = long_text;
+    int st = 1;
+    C_cptxt_modtxt(3, &text, nullptr, nullptr, nullptr, static_cast<int>(keyed.size()), keyed.data(), &st);
+    ASSERT_EQ(st, 0);
+    int count = 0, words = 0;
+    ASSERT_EQ(C_fkdm1_cmpsiz(&set, &count, &words), 0);
+    ASSERT_GT(words + 16, 127);
+    const qz::host::RawModel raw{model};
+    bool limited = false;
+    for (long long d = raw.data_end(); d < raw.data_end() + 1000 && !limited; ++d) {
+      qz::vmi1::set_limits(model, -1, d);
+      int wait_full = 1, copy_full = 0;
+      C_mgqry_mfulck(9, 127, &wait_full);
+      C_mgqry_mfulck(count + 2, words + 16, &copy_full);
+      limited = wait_full == 0 && copy_full != 0;
+    }
+    ASSERT_TRUE(limited);
+    DialogueRun run;
+    EXPECT_EQ(run_just(set, {dlm::move(15.0 + 2.5 * s, 30.0), dlm::end()}, &run), 6);
+    qz::vmi1::set_limits(model, -1, -1);
+    ASSERT_EQ(run.previews.size(), 1u);
+    EXPECT_EQ(run.previews[0].result, 10000);
+    EXPECT_TRUE(run.previews[0].elements.empty());
   }
   struct Case {
     long fail;
