@@ -101,6 +101,32 @@ TEST_F(Justify, StepsBeyondAHundredAreRefused) {
   EXPECT_EQ(run.shown(), (std::vector<int>{72, 97, 72}));
 }
 
+TEST_F(Justify, ACountThatCannotBeStoredLeavesTheDimension) {
+  // Special data of the value alone: the count must be added to it.
+  const ElementPointer line = seg(1, {0.0, 20.0}, {30.0, 20.0}, 1, 1);
+  const ElementPointer w1 = seg(2, {0.0, 0.0}, {0.0, 22.0}, 4);
+  const ElementPointer w2 = seg(3, {30.0, 10.0}, {30.0, 22.0}, 4);
+  const ElementPointer text = dim_text({15.0, 20.0});
+  const ElementPointer set = made(3016, 1, {30.0}, {line, w1, w2, text});
+  int event = 0;
+  qz::vmi1::fail_store(0);
+  run_dialogue([&] {
+    qz::vmi1::fail_store(1);
+    C_fkdm1_dmjust(&set, &event);
+    return 1;
+  }, {dlm::key_ints({5}), dlm::end()}, DimPreviews::options());
+  qz::vmi1::fail_store(0);
+  EXPECT_EQ(special(set, 0), 30.0) << "the value is kept";
+  EXPECT_EQ(count_of(set), 0);
+  EXPECT_TRUE(near(text_at(text), {15.0, 20.0}, 1e-9)) << "the text stays";
+
+  EXPECT_EQ(run_just(set, {dlm::key_ints({5}), dlm::end()}), 6);
+  EXPECT_EQ(special(set, 0), 30.0);
+  EXPECT_EQ(count_of(set), 5) << "with room the count is added";
+  EXPECT_NEAR(text_at(text)[0], 15.0 + 5 * step(), 1e-9);
+  EXPECT_MODEL_SOUND(model);
+}
+
 TEST_F(Justify, APointGivesWholeStepsFromTheText) {
   const ElementPointer set = stepped(3016, 1, 2);
   const double s = step();
