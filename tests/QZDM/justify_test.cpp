@@ -17,6 +17,7 @@
 #include "qzincl_dim.h"
 #include "qzincl_text.h"
 #include "qzut1.h"
+#include "qzut2.h"
 #include "qzvmi1.h"
 
 namespace qz::test {
@@ -238,6 +239,32 @@ TEST_F(Justify, ALinePlacedTextFollowsTheIndicatedPoint) {
   EXPECT_EQ(run_just(set, {dlm::confirm(), dlm::end()}), 6);
   EXPECT_TRUE(near(text_at(text_of(set)), {15.0, 20.0}, 1e-9));
   EXPECT_MODEL_SOUND(model);
+}
+
+TEST_F(Justify, ATextOnALeaderRidesOnItsShoulder) {
+  const ElementPointer set = horizontal();
+  double record[6] = {40.0, 35.0, 0.5, 0.0, 0.0, 0.0};
+  int st = -1;
+  C_fkdm1_chgldr(1, &set, record, &st);
+  ASSERT_EQ(st, 0);
+  C_fkdm2_dmprim(&set);
+  const ElementPointer shoulder = slot(qz::dm::kSlotLeader2), text = slot(qz::dm::kSlotText);
+  const Rec5 before = reals(shoulder);
+  const Pt start = ends(shoulder).first;
+  const Pt to{47.0, 50.0};
+  Pt foot{};
+  C_intsc_ptxln(to.data(), before.data(), foot.data());
+
+  EXPECT_EQ(run_just(set, {dlm::indicate(to[0], to[1]), dlm::end()}), 6);
+  EXPECT_TRUE(near(text_at(text), foot, 1e-9)) << "the foot on the shoulder line";
+  const Rec5 after = reals(shoulder);
+  double half = 0.0;
+  C_fkdm2_dmtlen(&text, &half);
+  EXPECT_TRUE(near(ends(shoulder).first, start, 1e-9)) << "the shoulder keeps its start";
+  EXPECT_NEAR(after[4] - after[3], std::hypot(foot[0] - start[0], foot[1] - start[1]) + half, 1e-9)
+      << "and runs on past the text by half its length";
+  C_fkdm2_dmprim(&set);
+  EXPECT_NE(slot(qz::dm::kSlotLeader1).index, 0) << "the leader stays";
 }
 
 TEST_F(Justify, APickThatGivesNoPositionEnds) {

@@ -182,6 +182,42 @@ TEST_F(LeaderEdit, APickedPictureGivesTheLeaderItsMark) {
   EXPECT_EQ(run.waits[2].mask, 0x41);
 }
 
+TEST_F(LeaderEdit, APickInTheMarkChoiceTakesAnotherDimensionInHand) {
+  const auto with_leader = [&](Pt text_at_point) {
+    const ElementPointer set = horizontal();
+    double record[6] = {text_at_point[0], text_at_point[1], 0.5, 0.0, 0.0, 0.0};
+    int st = -1;
+    C_fkdm1_chgldr(1, &set, record, &st);
+    EXPECT_EQ(st, 0);
+    return set;
+  };
+  const ElementPointer a = with_leader({40.0, 35.0});
+  const ElementPointer b = with_leader({45.0, 40.0});
+  const ElementPointer a_leg = leg1(a), b_leg = leg1(b);
+  const int a_mark = C_mgqry_gethend1(&a_leg);
+  DialogueRun run;
+  EXPECT_EQ(run_lead(a, {dlm::menu(1, 1), dlm::pick(b, 45.0, 40.0), dlm::popup(25, 1, 11, 2), dlm::end()}, &run), 6);
+  EXPECT_EQ(C_mgqry_gethend1(&b_leg), 3) << "the mark goes to the dimension picked";
+  EXPECT_EQ(C_mgqry_gethend1(&a_leg), a_mark);
+
+  // A dimension without a leader ends the choice: the command starts again.
+  const ElementPointer bare = horizontal();
+  EXPECT_EQ(run_lead(a, {dlm::menu(1, 1), dlm::pick(bare, 15.0, 20.0), dlm::end()}, &run), 6);
+  const std::vector<int> shown = run.shown();
+  EXPECT_EQ(shown.at(shown.size() - 2), 74) << "state 1 of the dimension without a leader";
+}
+
+TEST_F(LeaderEdit, TheCloseButtonEndsTheChoiceAndTheCommandGoesOn) {
+  const ElementPointer set = horizontal();
+  DialogueRun run;
+  EXPECT_EQ(run_lead(set, {dlm::indicate(40.0, 35.0), dlm::menu(1, 1), dlm::popup(25, 2, 4), dlm::confirm(),
+                           dlm::end()},
+                     &run),
+            6);
+  EXPECT_EQ(leg1(set).index, 0) << "the confirm after the choice removes the leader";
+  EXPECT_FALSE(qz::pop1::is_open(25));
+}
+
 TEST_F(LeaderEdit, WithoutTheWindowTheMarkIsChosenThroughTheMenu) {
   const ElementPointer set = horizontal();
   qz::pop1::fail_make(25);
