@@ -1188,6 +1188,122 @@ QZ_API void C_fkdm2_dmsym(int* event);
  * model full, 0 nothing built or another event. */
 QZ_API int C_fkdm2_dmsym_rb(int event, void* data, ElementPointer* out);
 
+/* The text of one dimension (item 6 of its edit menu). A dimension that
+ * C_pdu_pdelm(dim, 1, 1, 1) reports protected gets the protected prompts
+ * and no text entry; any other opens the text entry (DLM_tin_start) and
+ * hands it the dimension (DLM_tin_putelm(dim, 0)) on every pass, after an
+ * out-of-scale dimension (measured value below 0) had the value markers
+ * taken out of its text (written in the character set of KANJI word 7).
+ * Prompt and offer by the set: not 3015, subtype 12 or a 3021 dimension of
+ * subtype 25, 26, 7 or 8: message 84 (243 protected), no confirm; a 3015
+ * datum dimension (9, 10, 21, 22 with type code 3015) while the dimension
+ * menu item is 11 or the dimension type is 3: 206 (232), confirm places;
+ * subtype 13: 207 (243), no confirm; others: 208 (244), confirm turns the
+ * text by half a turn (justification 4 and 0 exchanged for subtypes 9, 10,
+ * 17 and 18). Waits: 13 with confirm, 5 without (9 and 1 protected); a
+ * full model admits only a menu selection or the end. A key-in takes the
+ * edited text back (DLM_tin_getelm). The placement closes the entry, shows
+ * message 209 and waits with mask 3 and the preview C_fkdm2_dmtext_rb: an
+ * indicated point moves the text (C_fkdm2_dmtxtm), a pick places it at the
+ * picked element (C_fkdm2_dmtxtm2); a placement that gives 0 removes the
+ * leader (slots 5 and 6) and turns the text to its datum angle. Any other
+ * event ends with that event in *event (a menu selection is read first);
+ * KANJI word 8 := 0, the traversal selection is put back and the text
+ * entry is closed on every way out. */
+QZ_API void C_fkdm2_dmtext(const ElementPointer* dim, int* event);
+/* Preview of the placement (event 1 or 2, the cursor position): a copy of
+ * the dimension being placed (C_fkdm2_dmtext) whose text is moved to the
+ * cursor (C_fkdm2_dmtxtm) and, when that succeeds, turned to its datum
+ * angle. 1 the copy shown (out[0]); 10000 no room; 10001 a copy failed
+ * (out[0] the set); 10002 a member add failed (out[0] the set, out[1] the
+ * member); 0 nothing. */
+QZ_API int C_fkdm2_dmtext_rb(int event, void* data, ElementPointer* out);
+/* Placement of the dimension's text at the picked element (the last pick,
+ * DLM_attn_select): a point under the pick (fourth value 1) gives its
+ * position, a picked dimension set its text's position; the text moves
+ * there (C_fkdm2_dmtxtm). When the pick is a 3015 dimension of subtype 9 or
+ * 10, the two dimension lines must lie on one line (cross product of the
+ * normals below UNITS byte 24, offsets within the resolution) and the
+ * texts stand at the same place from the second ends of their lines, both
+ * coordinates within the resolution; then subtype 21 becomes 9 and 22
+ * becomes 10. Result 0 placed; 300 not aligned (the text stays moved) or
+ * nothing to place at; else the text move's result. */
+QZ_API int C_fkdm2_dmtxtm2(const ElementPointer* dim);
+/* Turns the text of a 3015 dimension of subtype 9, 10, 21 or 22 to the
+ * direction of its dimension line (C_fkdm2_txtang of the line's normal;
+ * for a line shorter than the resolution the view's x axis, negated for
+ * subtypes 9 and 21) with justification 2; erased and drawn again unless a
+ * rubber band is armed. Other sets change nothing. */
+QZ_API void C_fkdm2_dmtext_datum_angle(const ElementPointer* dim);
+
+/* Text justification of one dimension (item 8 of its edit menu). A
+ * step-moved text (a set of type 3016, subtype 12, or an angle 7 or 8
+ * recorded as 3021) shifts sideways by whole steps of the default character
+ * height: a pick or indicated point gives the steps from the text's place,
+ * a key-in (type 3016 only) the steps themselves; the count from the home
+ * place (special double 1) stays within -100 to 100, else message 97 and
+ * nothing changes. A confirm centres it (count 0; subtypes 9 and 10 step
+ * back, 25, 26 and 27 ignore it; 30, 28 and 29 become 1, 2 and 3 with their
+ * slot-7 member hidden) and a confirm right after a change puts the place
+ * and count before it back. A line-placed text (the other dimensions)
+ * goes to the foot of the point on the dimension line and the dimension is
+ * re-fitted around it (C_fkdm2_movdim mode 2); a confirm puts it home
+ * (C_fkdm1_chgdim mode 10) and the next confirm back. Prompts 71 (the
+ * subtypes that cannot be centred), 72, and 73 after a change; masks
+ * offer key-ins for type 3016 only, and no confirm to the subtypes that
+ * cannot be centred. Waits alternate with and without the preview
+ * C_fkdm1_dmjust_rb. Ends with the event of any other action (a pick that
+ * gives no position ends too); the traversal selection is put back, and a
+ * member hidden by centring is erased. */
+QZ_API void C_fkdm1_dmjust(const ElementPointer* dim, int* event);
+/* Preview of the justification (event 1 pick, 2 indicate): a copy of the
+ * dimension (set, members with their marks and hide bits, type code) gets
+ * the move. 1 shown (out[0], the edited dimension highlighted); 0 nothing
+ * (no position, the count out of range, a move that fails); 10000 no
+ * room; 10001 a copy failed (out[0] the set); 10002 a member add failed
+ * (out[0] the set, out[1] the member). */
+QZ_API int C_fkdm1_dmjust_rb(int event, void* data, ElementPointer* out);
+/* Group justification: message 221 and one confirm-only wait; a confirm
+ * puts the text of every shown dimension of the temporary list home and
+ * sets *event to 0: line-placed texts without a leader between the ends of
+ * their line (or at the middle of an arc, turned along it) with their line
+ * extension erased; step-moved texts to count 0 (subtypes 30, 28, 29 lose
+ * their slot-7 member and become 1, 2, 3; 9 and 10 step back). Passed
+ * over: 3015 sets of subtypes 9, 10, 21, 22, 17, 18, 13, 25 and 26, 3016
+ * sets of subtypes 25, 26 and 27. Any other event returns at once with
+ * that event. */
+QZ_API void C_fkdm1_dmjust_g(int* event);
+
+/* The leader of one dimension's text (item 9 of its edit menu); kind 2
+ * when the edit menu runs for the change command, else 1. The leader menu
+ * of the creation item (6, 11, 16, 20, 25, 30, 34, 39, 44, 49, else 53)
+ * offers item 1 (the end mark; enabled while the dimension has a leader)
+ * and item 2 (the leader form of subtypes 9, 10 and 5, 6, which sets
+ * DMCM2 word 3 or 4). State 1 (no leader): message 74 with 82 showing the
+ * angle, mask 7; state 2 (a leader): 75 and 83, mask 15; state 3 (removed):
+ * 76 and 82, mask 15. An indicated point (or a point picked) puts the text
+ * on a leader there (C_fkdm1_chgldr mode 1, record: the point, the angle
+ * and DMDTA byte 80 in radians); a pick of the dimension flips the leader
+ * (mode 5); a confirm runs the state as mode (1 place, 2 remove, 3
+ * restore); a keyed angle above 0 and at most 90 (any at most 90 while
+ * DMCM2 word 4 is set) becomes the proposal, and in states 2 and 3 moves
+ * the leader at once; another angle shows 79; a second value of 0 asks
+ * for a horizontal shoulder. A taken angle becomes the default (DMDTA
+ * bytes 72). Item 1 in state 2 runs the end-mark choice in window 25
+ * (picture n gives mark 0, 3, 14, 15, 13, 1, 9, 11, 31, 17), or through
+ * items 1 to 10 of the menu when the window cannot be had; a pick of
+ * another 3015 dimension there takes it in hand. At the end, with a
+ * switch set, 9 and 10 with a leader become 19 and 20 (and back without
+ * one), 5 and 6 become 23 and 24; the switches are cleared, the window
+ * closed and the traversal selection put back. *event: the ending event.
+ * The caller's pointer is not changed. */
+QZ_API void C_fkdm1_dmlead(int kind, const ElementPointer* dim, int* event);
+/* Preview of the leader (event 1 or 2, at the cursor): a copy of the
+ * dimension (without its old leader when DMDTA word 13 is 0, whose end
+ * mark the new leader keeps) gets the leader change mode 1. Results as
+ * C_fkdm1_dmjust_rb. */
+QZ_API int C_fkdm1_dmlead_rb(int event, void* data, ElementPointer* out);
+
 /* ---- fkdm1: change command and automatic dimensioning ---- */
 
 /* The change command: mode 1 from the menu (item 11), 2 from the automatic

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "qztin.h"
 #include "qzvmi1.h"
 
 namespace qz::host {
@@ -70,6 +71,7 @@ RunRecord run_checked(const std::function<int()>& entry, qz::dlm::Script script,
                     waits0 = dlm::waits().size(), previews0 = dlm::previews().size(),
                     faults0 = dlm::faults().size(), left0 = dlm::preview_left().size();
   const std::vector<int> menu0 = dlm::menu_blocks(), msg0 = dlm::msg_blocks(), text0 = dlm::text_blocks();
+  const bool entry0 = qz::tin::is_open();
   // Each preview element is checked right after its removal: later stores
   // may take its header slot again.
   std::vector<ElementPointer> kept;
@@ -115,6 +117,9 @@ RunRecord run_checked(const std::function<int()>& entry, qz::dlm::Script script,
       problem(std::string(b.kind) + " blocks left open or closed too often: " + list(b.before) + " before the run, " +
               list(b.after) + " after it");
     }
+  }
+  if (qz::tin::is_open() != entry0) {
+    problem(entry0 ? "the text entry open before the run was closed by it" : "the text entry was left open");
   }
   if (!options.allow_exhausted && run.exhausted) problem("the entry waited after the last step of the script");
   // A fault that stopped the script is reported already; the steps it left

@@ -144,6 +144,13 @@ class DimChange : public DimModel {
     C_fkdm2_dmtlen(&t, &h);
     return h;
   }
+  // The number of live elements of a model.
+  static int count_elements(int m) {
+    RawModel raw{m};
+    int n = 0;
+    for (std::int32_t e = 1; e < raw.header_end(); e += 12) n += raw.live(e) ? 1 : 0;
+    return n;
+  }
   // The special-data element of a set (its first member).
   static ElementPointer sub_data(const ElementPointer& set) { return members(set).front(); }
 };

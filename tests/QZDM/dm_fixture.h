@@ -41,6 +41,25 @@ class DimModel : public BuiltModel {
     if (count > 0) C_meqry_getmem(&set, count, 0, out.data());
     return out;
   }
+  // True when the element is a member of the set.
+  static bool has_member(const ElementPointer& set, const ElementPointer& e) {
+    for (const ElementPointer& m : members(set)) {
+      if (m.model == e.model && m.index == e.index) return true;
+    }
+    return false;
+  }
+  // Runs the edit menu of one dimension in `mode` on the set (which the
+  // edit may replace); its event.
+  static int edit(int mode, ElementPointer& set, qz::dlm::Script script, DialogueRun* out = nullptr,
+                  const DialogueOptions& options = {}) {
+    int event = -1;
+    DialogueRun run = run_dialogue([&] {
+      C_fkdm1_dmedit(mode, &set, &event);
+      return 1;
+    }, std::move(script), options);
+    if (out != nullptr) *out = std::move(run);
+    return event;
+  }
   // A member element of `type` (2 line, 3 arc, 15 curve, ...) whose subtype
   // is its kind in the dimension, with the given reals.
   ElementPointer member(int type, int kind, std::vector<double> reals) {

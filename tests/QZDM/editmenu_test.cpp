@@ -79,17 +79,6 @@ class EditMenu : public DimChange {
     o.alive = [](const ElementPointer& e) { return qz::dm::live(e); };
     return o;
   }
-  // Runs the edit; its event.
-  int edit(int mode, ElementPointer& set, dlm::Script script, DialogueRun* out = nullptr,
-           const DialogueOptions& options = {}) {
-    int event = -1;
-    DialogueRun run = run_dialogue([&] {
-      C_fkdm1_dmedit(mode, &set, &event);
-      return 1;
-    }, std::move(script), options);
-    if (out != nullptr) *out = std::move(run);
-    return event;
-  }
   static std::vector<int> menus_shown(const DialogueRun& run) {
     std::vector<int> ids;
     for (const auto& c : run.named("DLM_menu_setid")) ids.push_back(c.ints.at(0));
@@ -100,12 +89,6 @@ class EditMenu : public DimChange {
     const ElementPointer l = member_of(set, qz::dm::kSlotLine);
     C_fkdm1_dmendp(&l, a, b);
     return a[1];
-  }
-  static int count_elements(int m) {
-    RawModel raw{m};
-    int n = 0;
-    for (std::int32_t e = 1; e < raw.header_end(); e += 12) n += raw.live(e) ? 1 : 0;
-    return n;
   }
 };
 

@@ -4,7 +4,8 @@
 // program's run checks (host/run_checks.h), what every interactive function
 // owes its caller:
 //   - the entry returns 1 (or the result the options name);
-//   - every menu, message and text block it opened is closed again;
+//   - every menu, message and text block it opened is closed again, and so
+//     is the text entry;
 //   - the stand-in saw no fault (a step the wait's mask does not admit, a
 //     read of a value the user did not give, a greyed menu item selected);
 //   - the script was used up, and the entry did not wait beyond it;

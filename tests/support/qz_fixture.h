@@ -28,6 +28,7 @@
 #include "qzpd1.h"
 #include "qzssr.h"
 #include "qzsy.h"
+#include "qztin.h"
 #include "qzty1.h"
 #include "qztypes.h"
 #include "qzut1.h"
@@ -57,6 +58,7 @@ inline void reset_process_state() {
   qz::parts1::state() = {};
   qz::parts1::reset();
   qz::pdu::reset();
+  qz::tin::reset();
   qz::raster::reset();
   qz::vmi1::reset();
   qz::cel::reset();

@@ -5,11 +5,11 @@
 // Workload: one copy of a dimension (a dozen members) per cursor move.
 #include <array>
 #include <cstdint>
-#include <vector>
 
 #include "QZDM/internal/dm_members.h"
 #include "QZDM/internal/dm_state.h"
 #include "QZDM/internal/edit_menu.h"
+#include "QZDM/internal/preview_copy.h"
 #include "qzdlm.h"
 #include "qzdm.h"
 #include "qzut4.h"
@@ -20,9 +20,6 @@ namespace {
 
 using namespace qz::dm;
 
-constexpr int kFull = 10000;
-constexpr int kCopyFailed = 10001;
-constexpr int kAddFailed = 10002;
 constexpr int kStoreFull = 100;
 
 // The cursor position for the event: a move, or a point element under the
@@ -53,9 +50,6 @@ bool my_left_out(int gt, int sgt, const ElementPointer& member) {
   return (t == 2 || t == 3) && k >= 4 && k <= 6;
 }
 
-// Takes a preview copy out of the model again (its members with it).
-void my_drop(const ElementPointer& set) { C_meers_setutl(&set, 4); }
-
 }  // namespace
 
 QZ_EXTERN_C QZ_API int C_fkdm1_dmedit_rb(int event, void* data, ElementPointer* out) {
@@ -66,58 +60,21 @@ QZ_EXTERN_C QZ_API int C_fkdm1_dmedit_rb(int event, void* data, ElementPointer* 
   edit_u1 = at;
   const ElementPointer dim = edit_iptrdmx;
 
-  int count = 0, words = 0;
-  if (C_fkdm1_cmpsiz(&dim, &count, &words) != 0) return 0;
-  int full = 0;
-  C_mgqry_mfulck(count + 2, words + 16, &full);
-  if (full != 0) return kFull;
-
   const int gt = C_mgqry_getgt(&dim), sgt = C_mgqry_getsgt(&dim);
   ElementPointer copy_set{dim.model, 0};
+  const int made = copy_for_preview(
+      dim, [gt, sgt](const ElementPointer& m) { return my_left_out(gt, sgt, m); }, out, copy_set);
+  if (made != kPreviewMade) return made;
+
   int st = 0;
-  C_mecrt_makset(gt, sgt, count, nullptr, &copy_set, &st);
-  if (st != 0) return kFull;
-  C_utdim_st5dimgt(&copy_set, static_cast<short>(C_utdim_gt5dimgt(&dim)));
-
-  std::vector<ElementPointer> members(static_cast<std::size_t>(count > 1 ? count - 1 : 0));
-  if (!members.empty()) C_meqry_getmem(&dim, static_cast<int>(members.size()), 0, members.data());
-  int position = 0;
-  for (const ElementPointer& m : members) {
-    if (!live(m) || my_left_out(gt, sgt, m)) continue;
-    std::int32_t values[QZ_HEADER_VALUES] = {};
-    ElementPointer copy{dim.model, 0};
-    C_mgcrt_cpyelt(&m, values, &copy, &st);
-    if (st != 0) {
-      out[0] = copy_set;
-      if (st == kStoreFull) return kCopyFailed;
-      my_drop(copy_set);
-      return 0;
-    }
-    // The copy keeps the two line-end marks and the hide bit.
-    std::int32_t source[QZ_HEADER_VALUES] = {};
-    int n = 0;
-    C_mgqry_retrvh(&m, source, &n);
-    C_mgrpl_chghend1(&copy, source[6]);
-    C_mgrpl_chghend2(&copy, source[7]);
-    if (C_mgqry_gethidb(&m) != 0) C_mgrpl_sethidb(1, &copy);
-    ElementPointer list[2] = {copy, ElementPointer{dim.model, 0}};
-    C_merpl_addmem(&copy_set, 1, position, list, &st);
-    if (st != 0) {
-      out[0] = copy_set;
-      out[1] = copy;
-      return kAddFailed;
-    }
-    ++position;
-  }
-
   C_fkdm2_dmprim(&copy_set);
   std::array<double, 2> previous{};
   C_fkdm2_movdim(1, &copy_set, edit_u1.data(), previous.data(), &st);
   out[0] = copy_set;
-  if (st == kStoreFull) return kCopyFailed;
+  if (st == kStoreFull) return kPreviewCopyFailed;
   if (st != 0) {
     // A move that cannot be made shows nothing; the copy goes again.
-    my_drop(copy_set);
+    drop_preview(copy_set);
     return 0;
   }
   if (!datum_case(edit_ioptrb, dim)) return 1;
@@ -127,7 +84,7 @@ QZ_EXTERN_C QZ_API int C_fkdm1_dmedit_rb(int event, void* data, ElementPointer* 
   if (!datum_end(end)) return 1;
   ElementPointer wit{dim.model, 0};
   C_mgcrt_cpyelt(&DM_witptr, nullptr, &wit, &st);
-  if (st != 0) return st == kStoreFull ? kCopyFailed : 1;
+  if (st != 0) return st == kStoreFull ? kPreviewCopyFailed : 1;
   double rec[5] = {};
   int lst = 1;
   C_geom_ptlpt(DM_pnt.data(), end.data(), rec, &lst);

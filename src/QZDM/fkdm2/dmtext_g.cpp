@@ -6,10 +6,9 @@
 //
 // Workload: one walk of the temporary list per confirm, a parameter read
 // and write per dimension text; every pass of the loop waits.
-#include <cstdint>
-
 #include "QZDM/internal/dm_members.h"
 #include "QZDM/internal/group_menu.h"
+#include "QZDM/internal/text_turn.h"
 #include "qzdlm.h"
 #include "qzdm.h"
 #include "qzincl.h"
@@ -21,8 +20,6 @@ namespace {
 constexpr int kConfirm = 4, kMenuPending = 5, kEnd = 6;
 constexpr short kConfirmOnly = 8;
 constexpr int kPrompt = 242;
-constexpr int kHalfTurn = 1800, kFullTurn = 3600;  // tenths of a degree
-constexpr std::size_t kAngle = 0, kJustification = 5;  // TextParameters::ints
 
 bool swaps_ends(int subtype) {
   switch (subtype) {
@@ -31,41 +28,11 @@ bool swaps_ends(int subtype) {
   }
 }
 
-// Dimensions whose text the group turn leaves alone: subtype 12 and the
-// 3021 dimensions of subtypes 25, 26, 7 and 8.
-bool excluded(const ElementPointer& set, int subtype) {
-  if (subtype == 12) return true;
-  if (subtype != 25 && subtype != 26 && subtype != 7 && subtype != 8) return false;
-  return C_utdim_gt5dimgt(&set) == 3021;
-}
-
-// Turns the text of one dimension (members loaded) by half a turn.
-void turn_text(int subtype) {
-  const ElementPointer text = qz::dm::slot(qz::dm::kSlotText);
-  if (text.index == 0 || !qz::dm::live(text)) return;
-  TextParameters p{};
-  int kind[2] = {0, 0}, status = 1;
-  if (C_cptxt_brktxt(2, &text, kind, nullptr, &p, nullptr, nullptr, &status) != 0) return;
-  int angle = p.ints[kAngle] + kHalfTurn;
-  if (angle >= kFullTurn) angle -= kFullTurn;
-  p.ints[kAngle] = angle;
-  if (swaps_ends(subtype)) {
-    if (p.ints[kJustification] == 4) {
-      p.ints[kJustification] = 0;
-    } else if (p.ints[kJustification] == 0) {
-      p.ints[kJustification] = 4;
-    }
-  }
-  C_fkdm2_dmssr1(&text);
-  C_cptxt_modtxt(2, &text, nullptr, nullptr, &p, 0, nullptr, &status);
-  C_fkdm2_dmssr0(&text);
-}
-
 void walk() {
   qz::dm::for_each_listed([](const qz::dm::ListedElement& l) {
-    if (l.type != 3015 || l.shown == 0 || excluded(l.e, l.subtype)) return;
+    if (l.type != 3015 || l.shown == 0 || qz::dm::text_stays_unturned(l.e, l.subtype)) return;
     C_fkdm2_dmprim(&l.e);
-    turn_text(l.subtype);
+    qz::dm::half_turn_text(swaps_ends(l.subtype));
   });
 }
 

@@ -65,16 +65,40 @@ ItemOutcome tolerance(const EditContext& c, int* event) {
   return ItemOutcome::ran;
 }
 
+// Item 6: the text; refused only for an out-of-scale protected dimension.
+ItemOutcome text(const EditContext& c, int* event) {
+  if (c.value < 0.0 && c.locked) {
+    C_fkdm1_dmpdelm(event);
+    return ItemOutcome::refused;
+  }
+  C_fkdm2_dmtext(&c.set, event);
+  return ItemOutcome::ran;
+}
+
+// Item 8: the text justification.
+ItemOutcome justification(const EditContext& c, int* event) {
+  C_fkdm1_dmjust(&c.set, event);
+  return ItemOutcome::ran;
+}
+
+// Item 9: the leader, for the type codes that have one.
+ItemOutcome leader(const EditContext& c, int* event) {
+  const bool angle = c.subtype == 7 || c.subtype == 8;
+  if (!(c.kind == 3015 || c.kind == 3019 || (c.kind == 3021 && !angle))) return ItemOutcome::cleared;
+  C_fkdm1_dmlead(c.mode == 2 ? 2 : 1, &c.set, event);
+  return ItemOutcome::ran;
+}
+
 constexpr std::array<EditItem, 11> kItems{{
     {1, &dimension_line_form},  // dimension-line form
     {2, nullptr},               // witness lines
     {3, &text_height},          // text height
     {4, &out_of_scale},         // out-of-scale mark
     {5, &decimal_places},       // decimal places
-    {6, nullptr},               // text
+    {6, &text},                 // text
     {7, &tolerance},            // tolerance
-    {8, nullptr},               // justification
-    {9, nullptr},               // leader
+    {8, &justification},        // justification
+    {9, &leader},               // leader
     {10, &slant},               // slant
     {11, nullptr},              // additional text
 }};

@@ -20,7 +20,7 @@ constexpr std::array<GroupItem, 11> kItems{{
     {5, &C_fkdm1_dmdcpl_g},  // decimal places
     {6, &C_fkdm2_dmtext_g},  // text half turn
     {7, &C_fkdm1_dmtole_g},  // tolerances
-    {8, nullptr},            // text justification
+    {8, &C_fkdm1_dmjust_g},  // text justification
     {9, nullptr},            // disabled while the group menu runs
     {10, nullptr},           // disabled while the group menu runs
     {11, nullptr},           // additional text
