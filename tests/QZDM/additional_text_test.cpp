@@ -212,6 +212,17 @@ TEST_F(AdditionalText, ARefusedWriteKeepsTheTextAndWaitsForAMenuPick) {
   EXPECT_EQ(r.named("DLM_msg_clrlin").back().ints.at(0), 10);
 }
 
+TEST_F(AdditionalText, ADimensionThatMayNotBeChangedHandsBackAtOnce) {
+  const ElementPointer elsewhere{model + 7, 13};
+  int event = 5;  // the menu selection that ran the item
+  const DialogueRun r = run_dialogue([&] {
+    C_fkdm2_dmchge(1, &elsewhere, &event);
+    return 1;
+  }, {});
+  EXPECT_EQ(event, 0) << "not the pending selection again";
+  EXPECT_TRUE(r.waits.empty());
+}
+
 TEST_F(AdditionalText, GroupCopiesAndSwitches) {
   const Straight a = straight(30.0, framed("AB", "CD"));
   const Straight b = straight(30.0, framed("EF", ""));
@@ -278,6 +289,11 @@ TEST_F(AdditionalText, TwoByteAndLanguageCases) {
       ASSERT_EQ(NLS_code_ptcnvflg(&t, 1), 0);
       ASSERT_EQ(NLS_code_ptcnvflg(&source, 2), 0);
       EXPECT_EQ(C_fkdm2_dmgett(&t, &source), 4);
+      const ElementPointer set = loaded(3015, 1, {30.0, 0.0, 0.0, 30.0}, {line(1, 0, 20, 30, 20), t});
+      const ElementPointer from = loaded(3015, 1, {30.0, 0.0, 0.0, 30.0}, {line(1, 0, 20, 30, 20), source});
+      DialogueRun r;
+      EXPECT_EQ(run(1, set, {dlm::pick(from, 15, 20), dlm::end()}, &r), 6);
+      EXPECT_EQ(r.shown(), (std::vector<int>{228, 241, 228}));
       ASSERT_EQ(NLS_code_ptcnvflg(&source, 1), 0);
       EXPECT_EQ(C_fkdm2_dmgett(&t, &source), 0);
     }

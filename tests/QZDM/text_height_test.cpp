@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -123,6 +124,7 @@ TEST_F(TextHeight, ValueNearZeroIsShownAsZero) {
 }
 
 TEST_F(TextHeight, ASlantKeepsTheLeadersEndMark) {
+  const std::int32_t saved_mark = DMCM2.word(qz::dm::cm2::kLeaderEndMark);
   for (const int user_exit : {0, 1}) {
     SCOPED_TRACE(user_exit);
     const Straight d = straight(30.0, kFrame + "30" + kFrame);
@@ -147,6 +149,7 @@ TEST_F(TextHeight, ASlantKeepsTheLeadersEndMark) {
     EXPECT_EQ(end_marks(now)[0], 7);
     EXPECT_EQ(DMCM2.word(qz::dm::cm2::kLeaderEndMark), 1) << "put back after the change";
   }
+  DMCM2.word(qz::dm::cm2::kLeaderEndMark) = saved_mark;
 }
 
 class GroupTextHeight : public TextHeight {

@@ -500,7 +500,12 @@ AdditionalText::Next AdditionalText::new_source() {
 QZ_EXTERN_C QZ_API void C_fkdm2_dmchge(int mode, const ElementPointer* dim, int* event) {
   int scratch = 0;
   int& ev = event != nullptr ? *event : scratch;
-  if (dim == nullptr || C_parts_modelm(dim) == 0) return;
+  // A dimension that may not be changed: nothing runs, and the caller
+  // goes back to its own wait.
+  if (dim == nullptr || C_parts_modelm(dim) == 0) {
+    ev = 0;
+    return;
+  }
   AdditionalText(mode, *dim, ev).run();
 }
 
