@@ -1075,7 +1075,8 @@ QZ_API int C_fkdm2_dmgett(const ElementPointer* text, const ElementPointer* sour
  * (message 229), and message 237 asks for the dimensions to receive it. A
  * refused write clears message line 10 and ends with a wait of mask
  * 0x200000. Ends on a pick of another element (mode 1), a menu pick or the
- * end (the members loaded again); *event := the ending EventCode. */
+ * end (the members loaded again); *event := the ending EventCode, or 0 at
+ * once for a dimension that may not be changed (C_parts_modelm). */
 QZ_API void C_fkdm2_dmchge(int mode, const ElementPointer* dim, int* event);
 /* Additional text of the temporary list: message 228, waits with mask 9. A
  * confirm switches the line prefix of every shown type 3015 dimension that
