@@ -839,7 +839,9 @@ QZ_API void C_fkdm2_makdms(int mode, double* definition, ElementPointer* set, in
  * length (DMTXT words 0 and 322) exceeds 512, nothing joined. Modes 1 to 3
  * then fit the dimension to the text: by the change of its half width
  * (C_fkdm1_dmdlta), or for type 3016 and subtype 12 by the text clearance
- * (C_fkdm2_isoans). Mode 4 marks the dimension out of scale (its measured
+ * (C_fkdm2_isoans); a join whose write is refused passes that status on
+ * (100: the model is full), the text and the dimension left as they were.
+ * Mode 4 marks the dimension out of scale (its measured
  * value, special double 0, negated; 0.0 becomes -1e-10), mode 5 removes the
  * mark; the value is replaced in place and the special-data element gets
  * subtype 0 and line style 1 for a negative value, else 0. Modes 3 and 4
@@ -1036,6 +1038,92 @@ QZ_API void C_fkdm1_dmdcpl_g(int* event);
  * item (DMDTA word 14) 15 or 11 a pick of an element whose subtype is not
  * 1, 2 or 3 is passed over. Any other event returns, in *event. */
 QZ_API void C_fkdm2_dmtxht(const ElementPointer* dim, int* event, int form);
+/* Text height of the temporary list: clears message line 10, shows message
+ * 223 with the default height (C_cptxt_txtprm(1), the proposal) and waits
+ * with mask 12. A keyed height above 0, 0 (the proposal) or a confirm (the
+ * proposal) is given to the text of every shown dimension (3015, 3016) of
+ * the list through C_fkdm1_chgdim mode 8, which keeps the further sizes in
+ * their ratio to the height; a text of height 0 starts from the default
+ * sizes. A keyed height below 0 shows message 79. Returns on event 5 or 6,
+ * in *event. */
+QZ_API void C_fkdm2_dmtxht_g(int* event);
+/* Witness line change of one dimension (members loaded). A dimension of
+ * specific type 3016 (its recorded type code, else its set type) and
+ * subtype 5 has its text placed instead: message 193, and each indicated
+ * point (mask 2) becomes the text's position with the text clearance run
+ * again; another event returns. Otherwise the choice menu of the dimension
+ * menu item (DMDTA word 14: 1 to 10 give 5, 10, 15, 19, 24, 29, 33, 38, 43,
+ * 48, any other 52) is shown and its chosen item of column 2 read: item 1
+ * hides or shows the witness line nearest the point (C_fkdm1_chgdim mode
+ * 1), items 2 to 4 give it the end mark 4 to 6 (mode 2). Message 65 with
+ * mask 3 (pick of the dimension itself or an indicated point); message 12
+ * with mask 1 while item 1 is chosen and the dimension line is hidden, and
+ * message 258 when item 1 is asked for then. After a change, message 66 and
+ * mask 11: a confirm undoes the last change (the same hide or show again,
+ * or the end mark it replaced). A pick of another element ends (with the
+ * command run from the change or automatic command, DMDTA word 14 11 or
+ * 15, a pick of a dimension of subtype 4 to 6, 11, 13, 14 or 23 to 27 is
+ * passed over); a menu pick in column 2 takes its item, any menu pick goes
+ * back to the first prompt, one outside the menus ends. The traversal
+ * setting is saved and restored. *event := the ending EventCode. */
+QZ_API void C_fkdm2_dmxtln(const ElementPointer* dim, int* event);
+/* Witness lines of the temporary list: menu 52 shown, message 220; each
+ * confirm (mask 8) applies the choice to both witness lines of every shown
+ * dimension (3015, 3016) of the list: hide the shown and show the hidden
+ * ones (column 2 item 1, the first choice), or give each the end mark 4, 5
+ * or 6 (items 2 to 4; at the second end for subtypes 13, 15 and 16 when the
+ * first end has none); witness lines of subtype 12 or 13 are left alone. A
+ * dimension whose dimension line is hidden is passed over and message 258
+ * is shown before the next wait. Returns on event 6, or with *event := 0
+ * on a menu pick outside the menus. */
+QZ_API void C_fkdm2_dmxtln_g(int* event);
+/* Copies the additional text (the prefix in front of the first value marker
+ * and the suffix behind the second) of the text element `source` onto the
+ * text element `text`: the source's prefix with the text's own suffix when
+ * the source has only a prefix, the text's own prefix with the source's
+ * suffix when it has only a suffix, else both of the source's. A part
+ * counts as present when it holds more than blanks (0x20, and in a two-byte
+ * text the blank cell and the code set's two-byte blank). A single-byte
+ * side is widened when the other is two-byte; the text's subtype becomes 3
+ * or NLS_code_aspcpsgt(11, the two-byte side's subtype). Results: 0 done;
+ * 1 the result would pass 256 (single-byte) or 512 bytes; 2 the source has
+ * neither part; 3 the text may not be changed (C_parts_modelm); 4 two
+ * two-byte texts of different languages; 100 the write was refused (the
+ * subtype put back, the text as it was). */
+QZ_API int C_fkdm2_dmgett(const ElementPointer* text, const ElementPointer* source);
+/* Additional text of one editable dimension (mode 2: the edit's change
+ * mode). Type 3015 dimensions that offer the line prefix (not subtypes 9,
+ * 10, 12, 13, 21, 22, nor a recorded 3021 of subtype 7, 8, 25 or 26):
+ * message 228 and mask 9, where a confirm switches the line prefix (0x14
+ * 0x13, or the cells 0 0x14 0 0x13 of a two-byte text) on or off (message
+ * 235 when the text is too long for it); others message 229 and mask 1. An
+ * out-of-scale protected dimension shows message 243 and takes only the
+ * confirm (message 233), or when it offers no line prefix messages 238 and
+ * 239 and one wait. A picked dimension (3015, 3016) of non-negative value
+ * is the source (a negative one: message 234) whose additional text is
+ * copied onto the dimension (C_fkdm2_dmgett; messages 235, 236, 241 for
+ * results 1, 2, 4); the dimension then follows its text (text clearance for
+ * type 3016, recorded 3021 and non-3015 subtype 12; otherwise shifted by
+ * the change of the half note height) and is highlighted. Then message 231
+ * and mask 8 (mode 2: 230 and mask 9, and each picked editable dimension
+ * gets the same text); a confirm puts the previous text back. In mode 2 a
+ * pick of column 2 item 10 after the first copy chooses a new source
+ * (message 229), and message 237 asks for the dimensions to receive it. A
+ * refused write clears message line 10 and ends with a wait of mask
+ * 0x200000. Ends on a pick of another element (mode 1), a menu pick or the
+ * end (the members loaded again); *event := the ending EventCode, or 0 at
+ * once for a dimension that may not be changed (C_parts_modelm). */
+QZ_API void C_fkdm2_dmchge(int mode, const ElementPointer* dim, int* event);
+/* Additional text of the temporary list: message 228, waits with mask 9. A
+ * confirm switches the line prefix of every shown type 3015 dimension that
+ * offers it (texts too long for it passed over; message 99 when none
+ * changed). A picked dimension (3015, 3016; negative value: message 234)
+ * is the source whose additional text is copied onto every shown dimension
+ * (3015, 3016) of the list that is not out of scale and protected; a source
+ * without additional text shows message 236 and stops; message 235 when
+ * nothing changed. A refused write clears message line 10 and ends with a
+ * wait of mask 0x200000. Any other event returns, in *event. */
+QZ_API void C_fkdm2_dmchge_g(int* event);
 /* A protected dimension in the edit: clears message line 10, shows
  * messages 277 and 243 and waits once with mask 1; *event := that wait's
  * EventCode. */

@@ -387,6 +387,30 @@ TEST_F(EditMenu, DecimalPlacesItemRunsFromTheMenu) {
   EXPECT_EQ(run.waits.back().mask, 1);
 }
 
+TEST_F(EditMenu, WitnessLineAndAdditionalTextItemsRunFromTheMenu) {
+  ElementPointer set = horizontal();
+  const ElementPointer w1 = member_of(set, qz::dm::kSlotWitness1);
+  const ElementPointer w2 = member_of(set, qz::dm::kSlotWitness2);
+  const ElementPointer plain = build->line(0, 80, 10, 80);
+  // Item 2, then item 1 of its choice menu, a point near the first witness
+  // line; a pick elsewhere ends the item and the edit.
+  EXPECT_EQ(edit(1, set, {dlm::menu(2, 2), dlm::menu(2, 1), dlm::indicate(1, 10), dlm::pick(plain, 5, 80)}), 1);
+  EXPECT_EQ(C_mgqry_gethidb(&w1) + C_mgqry_gethidb(&w2), 1);
+
+  // Item 11 copies the prefix of a picked dimension.
+  ElementPointer source = horizontal();
+  const ElementPointer st = member_of(source, qz::dm::kSlotText);
+  std::string with_prefix = "R" + stored(st);
+  int status = 1;
+  C_cptxt_modtxt(3, &st, nullptr, nullptr, nullptr, static_cast<int>(with_prefix.size()), with_prefix.data(), &status);
+  ASSERT_EQ(status, 0);
+  const ElementPointer t = member_of(set, qz::dm::kSlotText);
+  const std::string before = stored(t);
+  DLM_menu_change(13, 2, 0);  // the witness item is left chosen by the pick that ended it
+  EXPECT_EQ(edit(1, set, {dlm::menu(2, 11), dlm::pick(source, 15, 20), dlm::end()}), 6);
+  EXPECT_EQ(stored(t), "R" + before);
+}
+
 TEST_F(EditMenu, ItemsNotBuiltAreClearedBackToThePrompt) {
   ElementPointer set = horizontal();
   DialogueRun run;

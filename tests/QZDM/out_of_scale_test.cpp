@@ -37,6 +37,7 @@ class OutOfScale : public DimChange {
     C_group_cltmplst();
   }
   void TearDown() override {
+    qz::vmi1::fail_store(0);
     qz::pdu::reset();
     DimChange::TearDown();
   }
@@ -224,6 +225,33 @@ TEST_F(OutOfScale, GroupDecimalsPromptsAndRefusals) {
   EXPECT_EQ(run(&C_fkdm1_dmdcpl_g, {dlm::key("5"), dlm::menu(1, 3)}, &r), 5);
   EXPECT_EQ(plain(r), (std::vector<int>{99}));
   EXPECT_EQ(stored(ang.text), kFrame + "45.0!" + kFrame);
+}
+
+TEST_F(OutOfScale, AFullModelStopsTheGroupDecimals) {
+  const Straight first = listed(30.0, kFrame + "30.0" + kFrame);
+  const Straight second = listed(30.0, kFrame + "30.0" + kFrame);
+  // The longer value text needs room that the model refuses once: the
+  // first rewrite fails, and the walk stops before the second dimension.
+  qz::vmi1::fail_store(1);
+  DialogueRun r;
+  EXPECT_EQ(run(&C_fkdm1_dmdcpl_g, {dlm::key("8"), dlm::end()}, &r), 6);
+  qz::vmi1::fail_store(0);
+  EXPECT_EQ(stored(first.text), kFrame + "30.0" + kFrame);
+  EXPECT_EQ(stored(second.text), kFrame + "30.0" + kFrame) << "the walk stopped";
+  EXPECT_EQ(plain(r), (std::vector<int>{})) << "no message 99 after a stopped walk";
+  ASSERT_EQ(r.waits.size(), 2u) << "back to the prompt at once";
+
+  // The text change itself reports the refused write.
+  C_fkdm2_dmprim(&first.set);
+  qz::vmi1::fail_store(1);
+  int status = -1;
+  C_fkdm1_chgtxt(3, &first.set, 8, 99, &status);
+  qz::vmi1::fail_store(0);
+  EXPECT_EQ(status, 100);
+  EXPECT_EQ(stored(first.text), kFrame + "30.0" + kFrame);
+  C_fkdm1_chgtxt(3, &first.set, 8, 99, &status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(stored(first.text), kFrame + "30.00000000" + kFrame);
 }
 
 }  // namespace

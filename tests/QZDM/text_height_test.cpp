@@ -1,16 +1,23 @@
 // End-to-end tests of the text height and the slant of one dimension: the
 // values each form takes, the default height, undo by confirm (twice), the
-// shown value near zero, and the leader's end mark kept through a slant.
+// shown value near zero, and the leader's end mark kept through a slant;
+// and the group height: the sizes kept in their ratio, a text of height 0,
+// the proposal and the refusals.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "QZDM/dm_change_fixture.h"
 #include "qzdlm.h"
 #include "qzdm.h"
+#include "qzincl.h"
 #include "qzincl_dim.h"
+#include "qzincl_text.h"
 #include "qzut1.h"
 
 namespace qz::test {
@@ -114,6 +121,125 @@ TEST_F(TextHeight, ValueNearZeroIsShownAsZero) {
   DialogueRun r;
   EXPECT_EQ(run(d.set, 2, {dlm::end()}, &r), 6);
   EXPECT_EQ(shown_values(r), (std::vector<double>{0.0}));
+}
+
+TEST_F(TextHeight, ASlantKeepsTheLeadersEndMark) {
+  const std::int32_t saved_mark = DMCM2.word(qz::dm::cm2::kLeaderEndMark);
+  for (const int user_exit : {0, 1}) {
+    SCOPED_TRACE(user_exit);
+    const Straight d = straight(30.0, kFrame + "30" + kFrame);
+    C_fkdm2_dmprim(&d.set);
+    double record[6] = {40.0, 30.0, 0.5, 0.25, 0.0, 0.0};
+    int st = -1;
+    C_fkdm1_chgldr(1, &d.set, record, &st);
+    ASSERT_EQ(st, 0);
+    C_fkdm2_dmprim(&d.set);
+    const ElementPointer leg = qz::dm::slot(qz::dm::kSlotLeader1);
+    ASSERT_NE(leg.index, 0);
+    marks(leg, 7, 0);
+    DMCM2.word(qz::dm::cm2::kLeaderEndMark) = 1;
+    const std::int32_t saved_exit = IUEQZ.word(0);
+    IUEQZ.word(0) = user_exit;
+    EXPECT_EQ(run(d.set, 2, {dlm::key("20"), dlm::end()}), 6);
+    IUEQZ.word(0) = saved_exit;
+    EXPECT_DOUBLE_EQ(special(d.set, 1), 20.0);
+    C_fkdm2_dmprim(&d.set);
+    const ElementPointer now = qz::dm::slot(qz::dm::kSlotLeader1);
+    ASSERT_NE(now.index, 0);
+    EXPECT_EQ(end_marks(now)[0], 7);
+    EXPECT_EQ(DMCM2.word(qz::dm::cm2::kLeaderEndMark), 1) << "put back after the change";
+  }
+  DMCM2.word(qz::dm::cm2::kLeaderEndMark) = saved_mark;
+}
+
+class GroupTextHeight : public TextHeight {
+ protected:
+  void SetUp() override {
+    TextHeight::SetUp();
+    C_group_cltmplst();
+  }
+  int run_group(dlm::Script script, DialogueRun* out = nullptr) {
+    int event = -99;
+    DialogueRun r = run_dialogue([&] {
+      C_fkdm2_dmtxht_g(&event);
+      return 1;
+    }, std::move(script));
+    if (out != nullptr) *out = std::move(r);
+    return event;
+  }
+};
+
+TEST_F(GroupTextHeight, EveryListedTextTakesTheHeightInRatio) {
+  const Straight a = straight(30.0, kFrame + "30" + kFrame);
+  const Straight b = straight(30.0, kFrame + "30" + kFrame, 3016, 1);
+  const Straight off_list = straight(30.0, kFrame + "30" + kFrame);
+  C_group_addtmp(&a.set);
+  C_group_addtmp(&b.set);
+  DialogueRun r;
+  EXPECT_EQ(run_group({dlm::key("4"), dlm::end()}, &r), 6);
+  for (const Straight* d : {&a, &b}) {
+    const TextParameters p = parameters(d->text);
+    EXPECT_NEAR(p.reals[0], 4.0, 1e-6);
+    EXPECT_NEAR(p.reals[1], 3.0, 1e-6) << "character width 1.5 at height 2";
+    EXPECT_NEAR(p.reals[2], 1.0, 1e-6) << "spacing 0.5 at height 2";
+  }
+  EXPECT_NEAR(height(off_list.text), 2.0, 1e-6);
+  EXPECT_NEAR(half_width(a.text), 2.0 * half_width(off_list.text), 1e-6) << "the text grew with its height";
+  ASSERT_EQ(r.waits.size(), 2u);
+  EXPECT_EQ(r.waits[0].mask, 12);
+  EXPECT_EQ(shown_values(r), (std::vector<double>{default_height(), default_height()})) << "the proposal stays";
+}
+
+TEST_F(GroupTextHeight, ATextOfHeightZeroStartsFromTheDefaultSizes) {
+  const ElementPointer l = line(1, 0, 20, 30, 20);
+  const ElementPointer t = text(kFrame + "30" + kFrame, 15, 20, 3, 0.0f);
+  const ElementPointer set = loaded(3015, 1, {30.0, 0.0, 0.0, 30.0}, {l, t});
+  C_group_addtmp(&set);
+  // The default text parameters of the host (TXTDF), put back afterwards.
+  std::array<double, 4> before{};
+  const std::array<double, 4> sizes = {2.5, 2.0, 0.5, 1.0};
+  for (std::size_t i = 0; i < 4; ++i) {
+    before[i] = TXTDF.real(qz::txtblk::kRealByte + 8 * i);
+    TXTDF.set_real(qz::txtblk::kRealByte + 8 * i, sizes[i]);
+  }
+  EXPECT_EQ(run_group({dlm::key("5"), dlm::end()}), 6);
+  TextParameters defaults{};
+  C_cptxt_txtprm(1, &defaults);
+  for (std::size_t i = 0; i < 4; ++i) TXTDF.set_real(qz::txtblk::kRealByte + 8 * i, before[i]);
+  ASSERT_GT(defaults.reals[0], 0.0f);
+  const TextParameters p = parameters(t);
+  EXPECT_NEAR(p.reals[0], 5.0, 1e-6);
+  for (int i = 1; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_TRUE(std::isfinite(p.reals[i]));
+    EXPECT_NEAR(p.reals[i], defaults.reals[i] * 5.0 / defaults.reals[0], 1e-5);
+  }
+}
+
+TEST_F(GroupTextHeight, KeyedValuesAndConfirm) {
+  struct Case {
+    const char* what;
+    dlm::Step step;
+    double after;  // < 0: the default height
+    bool refused;
+  };
+  const Case cases[] = {
+      {"a keyed height", dlm::key("3.5"), 3.5, false},
+      {"0 applies the proposal", dlm::key("0"), -1.0, false},
+      {"confirm applies the proposal", dlm::confirm(), -1.0, false},
+      {"a negative height", dlm::key("-2"), 2.0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    C_group_cltmplst();
+    const Straight d = straight(30.0, kFrame + "30" + kFrame);
+    C_group_addtmp(&d.set);
+    DialogueRun r;
+    EXPECT_EQ(run_group({c.step, dlm::menu(1, 3)}, &r), 5);
+    EXPECT_NEAR(height(d.text), c.after < 0 ? default_height() : c.after, 1e-6);
+    const std::vector<int> shown = r.shown();
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), 79), c.refused ? 1 : 0);
+  }
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <numbers>
 
 #include "QZDM/internal/dm_members.h"
+#include "QZDM/internal/member_edit.h"
 #include "qzdm.h"
 #include "qzincl.h"
 #include "qzincl_dim.h"
@@ -133,15 +134,7 @@ std::size_t choose_witness(const Dimension& d, const double* point) {
 int toggle_witness(const Dimension& d, const double* point) {
   const std::size_t k = choose_witness(d, point);
   if (k == 0) return kRefused;
-  const ElementPointer w = slot(k);
-  if (C_mgqry_gethidb(&w) == 1) {
-    C_mgrpl_sethidb(0, &w);
-    C_fkdm2_dmssr0(&w);
-  } else {
-    C_fkdm2_dmssr1(&w);
-    C_mgrpl_sethidb(1, &w);
-    C_disp_shdupelm(0, &w, 0);
-  }
+  toggle_hidden(slot(k));
   return 0;
 }
 

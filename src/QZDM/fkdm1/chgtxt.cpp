@@ -13,6 +13,7 @@
 
 #include "QZDM/internal/construct.h"
 #include "QZDM/internal/dm_members.h"
+#include "QZDM/internal/text_join.h"
 #include "qzdm.h"
 #include "qzincl.h"
 #include "qzincl_dim.h"
@@ -46,12 +47,14 @@ double half_extent(const ElementPointer& text) {
   return half;
 }
 
-// Joins the pieces of DMTXT back into the text, off the screen.
-void rejoin(const ElementPointer& text) {
-  if (!has_text(text)) return;
+// Joins the pieces of DMTXT back into the text, off the screen. 0, or the
+// status of a refused write (the text then as it was).
+int rejoin(const ElementPointer& text) {
+  if (!has_text(text)) return 0;
   C_fkdm2_dmssr1(&text);
-  C_fkdm1_dmbrkt(2, &text);
+  const int status = join_text(&text);
   C_fkdm2_dmssr0(&text);
+  return status;
 }
 
 // Fits the dimension to its changed text: stretched by the change of the
@@ -87,7 +90,7 @@ int recompose(const ElementPointer* set, int type, int subtype, const ElementPoi
     if (length > 0) std::memcpy(DMTXT.bytes(txt::kSecondaryByte, static_cast<std::size_t>(length)).data(), piece.data(), static_cast<std::size_t>(length));
   }
   if (2 * DMTXT.word(txt::kPrimaryLenWord) + DMTXT.word(txt::kIndentWord) > kRecomposedRoom) return kTooLong;
-  rejoin(text);
+  if (const int status = rejoin(text); status != 0) return status;
   refit(set, type, subtype, text, h0);
   return 0;
 }
@@ -127,9 +130,8 @@ QZ_EXTERN_C QZ_API void C_fkdm1_chgtxt(int mode, const ElementPointer* set, int 
   switch (mode) {
     case 1:
     case 2:
-      rejoin(text);
-      refit(set, type, subtype, text, h0);
-      st = 0;
+      st = rejoin(text);
+      if (st == 0) refit(set, type, subtype, text, h0);
       return;
     case 3:
       st = recompose(set, type, subtype, text, h0, first, second);

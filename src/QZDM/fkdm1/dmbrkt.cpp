@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "QZDM/internal/dm_members.h"
+#include "QZDM/internal/text_join.h"
 #include "qzdm.h"
 #include "qznls.h"
 #include "qzut1.h"
@@ -123,14 +124,18 @@ void my_split(const ElementPointer* text) {
   }
 }
 
-void my_join(const ElementPointer* text) {
+}  // namespace
+
+namespace qz::dm {
+
+int join_text(const ElementPointer* text) {
   int kind[2] = {0, 0};
   int status = 1;
-  if (C_cptxt_brktxt(2, text, kind, nullptr, nullptr, nullptr, nullptr, &status) != 0) return;
+  if (C_cptxt_brktxt(2, text, kind, nullptr, nullptr, nullptr, nullptr, &status) != 0) return 0;
   const TextKind k = my_kind(kind[1]);
   std::array<char, 2 * txt::kWholeBytes> out{};  // room for a widened value past the limit
   int length = std::clamp(static_cast<int>(DMTXT.word(txt::kIndentWord)), 0, k.max);
-  if (length >= k.max) return;
+  if (length >= k.max) return 0;
   if (length > 0) std::memcpy(out.data(), DMTXT.bytes(txt::kWholeByte, static_cast<std::size_t>(length)).data(), static_cast<std::size_t>(length));
 
   // A value piece: widened for a dimension text; all of it or nothing.
@@ -161,18 +166,19 @@ void my_join(const ElementPointer* text) {
   const int limit = DMDTA.word(qz::dm::dta::kTypeStyle) == 1 ? 256 : 512;
   // An empty result (a split that found no framed number) would empty the
   // text: nothing is written.
-  if (length < 1 || length > limit) return;
-  if (C_cptxt_modtxt(3, text, nullptr, nullptr, nullptr, length, out.data(), &status) != 0) return;
+  if (length < 1 || length > limit) return 0;
+  if (C_cptxt_modtxt(3, text, nullptr, nullptr, nullptr, length, out.data(), &status) != 0) return status;
   DMTXT.word(txt::kWholeLenWord) = length;
   std::memcpy(DMTXT.bytes(txt::kWholeByte, static_cast<std::size_t>(length)).data(), out.data(), static_cast<std::size_t>(length));
+  return 0;
 }
 
-}  // namespace
+}  // namespace qz::dm
 
 QZ_EXTERN_C QZ_API void C_fkdm1_dmbrkt(int mode, const ElementPointer* text) {
   if (text == nullptr) return;
   if (mode == 2) {
-    my_join(text);
+    qz::dm::join_text(text);
   } else {
     my_split(text);
   }

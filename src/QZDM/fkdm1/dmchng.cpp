@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "QZDM/internal/dm_members.h"
+#include "QZDM/internal/group_menu.h"
 #include "qzdlm.h"
 #include "qzdm.h"
 #include "qzincl.h"
@@ -95,23 +96,19 @@ int chkgrpdm(int mode) {
   C_group_chktmp(&where);
   if (where != 1) return 0;
   int count = 0;
-  ElementPointer e{MD.current(), 0};
-  for (;;) {
-    ElementPointer next{0, 0};
-    C_group_nxttmp(&e, &next);
-    if (next.index == 0) break;
-    e = next;
-    int type = 0, subtype = 0, shown = 0, n = 0;
-    if (C_mgqry_gethdr(&e, &type, &subtype, &shown, &n) != 0 || !is_dimension(type)) continue;
-    if (mode != 0 && shown != 0) C_disp_bright(mode, &e);
-    C_fkdm2_dmprim(&e);
-    if (C_fkdm2_dmchck(&e) != 0) {
-      C_group_deltmp(&e);
-      if (mode == 2 && shown != 0) C_disp_bright(1, &e);
-      continue;
+  // An element taken off the list on the way still leads the walk on to
+  // the one after it.
+  qz::dm::for_each_listed([&](const qz::dm::ListedElement& l) {
+    if (!is_dimension(l.type)) return;
+    if (mode != 0 && l.shown != 0) C_disp_bright(mode, &l.e);
+    C_fkdm2_dmprim(&l.e);
+    if (C_fkdm2_dmchck(&l.e) != 0) {
+      C_group_deltmp(&l.e);
+      if (mode == 2 && l.shown != 0) C_disp_bright(1, &l.e);
+      return;
     }
-    if (shown != 0) ++count;
-  }
+    if (l.shown != 0) ++count;
+  });
   return count;
 }
 

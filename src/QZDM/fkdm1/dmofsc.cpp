@@ -12,6 +12,7 @@
 #include <string>
 
 #include "QZDM/internal/dm_members.h"
+#include "QZDM/internal/group_menu.h"
 #include "qzdlm.h"
 #include "qzdm.h"
 #include "qzincl.h"
@@ -113,16 +114,10 @@ bool is_dimension(int type) { return type == 3015 || type == 3016; }
 // (third value of its header summary non-zero) until it answers false.
 template <typename Visit>
 void walk_shown(Visit visit) {
-  ElementPointer e{MD.current(), 0};
-  for (;;) {
-    ElementPointer next{0, 0};
-    C_group_nxttmp(&e, &next);
-    if (next.index == 0) return;
-    e = next;
-    int type = 0, subtype = 0, shown = 0, n = 0;
-    if (C_mgqry_gethdr(&e, &type, &subtype, &shown, &n) != 0 || shown == 0) continue;
-    if (!visit(e, type, subtype)) return;
-  }
+  bool going = true;
+  qz::dm::for_each_listed([&](const qz::dm::ListedElement& l) {
+    if (going && l.shown != 0) going = visit(l.e, l.type, l.subtype);
+  });
 }
 
 }  // namespace

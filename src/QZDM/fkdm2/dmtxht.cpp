@@ -1,13 +1,15 @@
 // The text height or the slant of one dimension, changed by key-in with undo
 // by confirm: each change hands back the value it replaced, and a confirm
-// applies that one again.
+// applies that one again; and one new text height for every dimension of
+// the temporary list.
 //
 // Workload: one wait per prompt; one dimension change per keyed value or
-// confirm.
+// confirm, one per listed dimension in the group form.
 #include <cmath>
 #include <cstdint>
 
 #include "QZDM/internal/dm_members.h"
+#include "QZDM/internal/group_menu.h"
 #include "qzdlm.h"
 #include "qzdm.h"
 #include "qzincl_dim.h"
@@ -22,6 +24,9 @@ namespace cm2 = qz::dm::cm2;
 constexpr int kPick = 1;  // EventCodes
 constexpr int kKeyIn = 3;
 constexpr int kConfirm = 4;
+constexpr int kMenuPending = 5;
+constexpr int kEnd = 6;
+constexpr int kHeightChange = 8;  // the dimension change that sets the text height
 constexpr double kMaxSlant = 88.0;
 
 double default_height() {
@@ -93,6 +98,49 @@ QZ_EXTERN_C QZ_API void C_fkdm2_dmtxht(const ElementPointer* dim, int* event, in
     if (status == 0) {
       state = 2;
       v = next;
+    }
+  }
+}
+
+namespace {
+
+// Gives the texts of the shown dimensions of the temporary list the height
+// h. The dimension change scales the further sizes of each text with its
+// height and keeps the dimension clear of its text; a text of height 0
+// takes the sizes of the default text parameters first, so that the ratio
+// is never a division by zero.
+void chgtht(double h) {
+  qz::dm::for_each_listed([h](const qz::dm::ListedElement& l) {
+    if ((l.type != 3015 && l.type != 3016) || l.shown == 0) return;
+    C_fkdm2_dmprim(&l.e);
+    double record[2] = {h, 0.0};
+    int aux = 0, status = 0;
+    C_fkdm1_chgdim(kHeightChange, &l.e, record, &aux, &status);
+  });
+}
+
+}  // namespace
+
+QZ_EXTERN_C QZ_API void C_fkdm2_dmtxht_g(int* event) {
+  int scratch = 0;
+  int& ev = event != nullptr ? *event : scratch;
+  DLM_msg_clrlin(10);
+  const double proposal = default_height();
+  for (;;) {
+    DLM_msg_pcmsgd(223, 1, &proposal);
+    C_fkdm1_dmatn(12, &ev);
+    if (ev == kMenuPending || ev == kEnd) return;
+    if (ev == kConfirm) {
+      chgtht(proposal);
+    } else if (ev == kKeyIn) {
+      double w = 0.0;
+      int count = 0;
+      DLM_attn_keydbl(1, &count, &w);
+      if (count < 1 || w < 0.0) {
+        DLM_msg_pcmsg(79);
+        continue;
+      }
+      chgtht(w == 0.0 ? proposal : w);
     }
   }
 }

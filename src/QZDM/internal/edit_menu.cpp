@@ -49,6 +49,18 @@ ItemOutcome slant(const EditContext& c, int* event) {
   return ItemOutcome::ran;
 }
 
+// Item 2: the witness lines.
+ItemOutcome witness_lines(const EditContext& c, int* event) {
+  C_fkdm2_dmxtln(&c.set, event);
+  return ItemOutcome::ran;
+}
+
+// Item 11: the additional text.
+ItemOutcome additional_text(const EditContext& c, int* event) {
+  C_fkdm2_dmchge(c.mode, &c.set, event);
+  return ItemOutcome::ran;
+}
+
 // Item 1: the dimension-line form; a window that could not be set up (-1)
 // clears the item.
 ItemOutcome dimension_line_form(const EditContext& c, int* event) {
@@ -91,7 +103,7 @@ ItemOutcome leader(const EditContext& c, int* event) {
 
 constexpr std::array<EditItem, 11> kItems{{
     {1, &dimension_line_form},  // dimension-line form
-    {2, nullptr},               // witness lines
+    {2, &witness_lines},        // witness lines
     {3, &text_height},          // text height
     {4, &out_of_scale},         // out-of-scale mark
     {5, &decimal_places},       // decimal places
@@ -100,7 +112,7 @@ constexpr std::array<EditItem, 11> kItems{{
     {8, &justification},        // justification
     {9, &leader},               // leader
     {10, &slant},               // slant
-    {11, nullptr},              // additional text
+    {11, &additional_text},     // additional text
 }};
 
 }  // namespace

@@ -14,8 +14,8 @@ namespace {
 
 constexpr std::array<GroupItem, 11> kItems{{
     {1, &C_fkdm1_dmdmln_g},  // dimension-line form
-    {2, nullptr},            // witness lines
-    {3, nullptr},            // text height
+    {2, &C_fkdm2_dmxtln_g},  // witness lines
+    {3, &C_fkdm2_dmtxht_g},  // text height
     {4, &C_fkdm1_dmofsc_g},  // out-of-scale mark
     {5, &C_fkdm1_dmdcpl_g},  // decimal places
     {6, &C_fkdm2_dmtext_g},  // text half turn
@@ -23,7 +23,7 @@ constexpr std::array<GroupItem, 11> kItems{{
     {8, &C_fkdm1_dmjust_g},  // text justification
     {9, nullptr},            // disabled while the group menu runs
     {10, nullptr},           // disabled while the group menu runs
-    {11, nullptr},           // additional text
+    {11, &C_fkdm2_dmchge_g}, // additional text
 }};
 
 }  // namespace

@@ -1,7 +1,8 @@
 // Removal of one member of the dimension in hand that respects the
 // rubber band: while a preview is armed (DMDTA word 114) or in user-exit
 // mode the member leaves the set and the model without screen output;
-// otherwise its image is erased too (C_fkdm1_dmdelm).
+// otherwise its image is erased too (C_fkdm1_dmdelm). And the hide-or-show
+// switch of one member.
 //
 // Workload: a few removals per move, re-fit or leader change.
 #pragma once
@@ -12,6 +13,7 @@
 #include "qzdm.h"
 #include "qzincl.h"
 #include "qzincl_dim.h"
+#include "qzut3.h"
 #include "qzvmi2.h"
 
 namespace qz::dm {
@@ -31,6 +33,19 @@ inline void remove_member(const ElementPointer* set, std::size_t k) {
     C_mgers_erasee(&e, &status);
   }
   set_slot(k, ElementPointer{0, 0});
+}
+
+// Shows and draws a hidden member; erases and hides a shown one (its
+// display duplicates cleared).
+inline void toggle_hidden(const ElementPointer& e) {
+  if (C_mgqry_gethidb(&e) == 1) {
+    C_mgrpl_sethidb(0, &e);
+    C_fkdm2_dmssr0(&e);
+  } else {
+    C_fkdm2_dmssr1(&e);
+    C_mgrpl_sethidb(1, &e);
+    C_disp_shdupelm(0, &e, 0);
+  }
 }
 
 }  // namespace qz::dm
