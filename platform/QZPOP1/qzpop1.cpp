@@ -33,7 +33,6 @@ constexpr int kOneRow = 1;
 constexpr int kByText = 0;
 constexpr int kAddHighlight = 3;
 constexpr int kNoHighlight = 5;
-constexpr int kOneRowPicked = 4;
 constexpr int kSeveralRows = 5;
 
 // The rows of one list object.
