@@ -9,7 +9,8 @@
 // writes from the sample definition, the user settings of ALICE, and a
 // user-exit definition file whose six life-cycle exits run the exit program
 // (it logs its arguments) with the information file in append mode, under a
-// fixed clock.
+// fixed clock, on a Traditional Chinese installation (its double-byte texts
+// are stored in the common code).
 //
 // Checked: the stored file's bytes after each filing, the dimension set's
 // codes, the texts, the exit log, the information file against its golden
@@ -17,8 +18,9 @@
 // Variants: a vetoing file-check program, a new name keyed in the
 // time-stamp window, and a write failing in the second filing.
 //
-// Workload: a few drawings of a handful of elements; the whole scenario
-// runs in well under a second apart from the exit programs it starts.
+// Workload: a few drawings of a handful of elements; each scenario takes a
+// few seconds under the sanitizers, most of them in the qzprvgen runs and
+// the dozen exit programs it starts.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -26,7 +28,6 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -60,11 +61,16 @@ constexpr std::array<ExitProgram, 6> kExits = {{{2, "START_CHECK_SHELL", "SCHECK
 constexpr int kStartOptions = 0x10000 | 0x80000;           // privilege check, start exits
 constexpr int kCallOptions = 0x80000;                      // call exits
 constexpr int kFileOptions = 0x10000 | 0x40000 | 0x80000;  // privileges, verification, file exits
+// The call of the storage's files family that writes the header array in
+// a filing of a plain drawing.
+constexpr int kFailingWrite = 2;
 
 // A text of two double-byte characters in the installation's code
 // (Traditional Chinese), of the text subtype of that code.
 const std::string kTwoByteText = "\xA2\xCF\xA4\x40";
 constexpr int kTwoByteSubtype = 14;
+// The same characters as the stored drawing holds them.
+constexpr unsigned char kStoredText[4] = {0xC1, 0x42, 0x41, 0x45};
 
 std::uint32_t be32_at(const Bytes& f, std::size_t at) {
   return (std::uint32_t{f[at]} << 24) | (std::uint32_t{f[at + 1]} << 16) | (std::uint32_t{f[at + 2]} << 8) |
@@ -108,6 +114,13 @@ int close_nothing_changed(int, int, const char*, const char*, const char*) {
   return 0;
 }
 
+// The changed drawings a close offered; each is let go.
+std::vector<int> g_offered;
+int close_offered(int model, int, const char*, const char*, const char*) {
+  g_offered.push_back(model);
+  return 0;
+}
+
 class DrawingLife : public LifeFixture {
  protected:
   void SetUp() override {
@@ -125,14 +138,17 @@ class DrawingLife : public LifeFixture {
     fs::create_directories(user_dir());
     fs::create_directories(base / "d" / "OUT");
     set_clock(2024, 3, 15, 14, 30, 25);
+    QZPF2.word(27) = 1;  // the installation verifies what filing wrote
     define_exits(0);
     window_model = open_window_model();
     ASSERT_GT(window_model, 0);
+    g_offered.clear();
   }
   void TearDown() override {
     SYS_proc_wait();
     C_uexit_reset();
     qz_sysrt_use_real_date();
+    QZPF2.word(27) = 0;
     if (window_model != 0 && qz::mlt::is_open(window_model)) C_mltmi_miclos(window_model);
     LifeFixture::TearDown();
   }
@@ -234,7 +250,8 @@ class DrawingLife : public LifeFixture {
     const std::vector<std::int32_t> on_file = stored_data(f);
     ASSERT_EQ(on_file.size(), data.size());
     C_mltmi_micrnt(m);
-    const int record = C_mgqry_getdtptr(&text);
+    const ElementPointer t{m, text.index};
+    const int record = C_mgqry_getdtptr(&t);
     ASSERT_GT(record, 0);
     const int length = data.at(static_cast<std::size_t>(record - 1));
     int differ = 0;
@@ -245,6 +262,11 @@ class DrawingLife : public LifeFixture {
           << "data word " << k + 1 << " differs outside the text's record at " << record;
     }
     EXPECT_GT(differ, 0) << "the double-byte text is stored converted";
+    // the text's first word: the characters in the common code, each cell
+    // with its bytes exchanged
+    std::int32_t want = 0;
+    std::memcpy(&want, kStoredText, 4);
+    EXPECT_EQ(on_file.at(static_cast<std::size_t>(record - 1 + 2 + qz::host::kTextHeadWords)), want);
   }
 
   int start(int32_t* m) {
@@ -294,6 +316,14 @@ class DrawingLife : public LifeFixture {
     EXPECT_EQ(text_subtype(*m), kTwoByteSubtype);
   }
 
+  // The drawing called again into a second model *m; the clock advanced,
+  // the model changed.
+  void second_model_changed(int32_t* m) {
+    EXPECT_EQ(call(m), 0);
+    set_clock(2024, 3, 15, 15, 45, 10);
+    change(*m);
+  }
+
   // Nothing left over: only the host's window model open, no list memory,
   // walk, socket, file handle, selection answer or work file.
   void expect_nothing_left() const {
@@ -308,6 +338,14 @@ class DrawingLife : public LifeFixture {
     EXPECT_FALSE(qz::pop1::is_open(22));
     EXPECT_FALSE(qz::pop1::is_open(14));
     EXPECT_TRUE(qz::dlm::blocks_balanced());
+  }
+  // The filing reports made since the display log held `from` lines.
+  static std::vector<std::string> reports_since(std::size_t from) {
+    std::vector<std::string> out;
+    const auto& log = qz::display::log();
+    for (std::size_t k = from; k < log.size(); ++k)
+      if (log[k].rfind("C_errut_dwgio_errut", 0) == 0) out.push_back(log[k]);
+    return out;
   }
   // The drawings of ALICE's place.
   std::vector<std::string> drawings() const {
@@ -356,10 +394,8 @@ TEST_F(DrawingLife, StartFileCallFileAgainClose) {
         first_life(&first);
         // 5. the same drawing into a second model; later, that model
         // changed and filed: its stamp is current, no window
-        EXPECT_EQ(call(&second), 0);
+        second_model_changed(&second);
         EXPECT_NE(second, first);
-        set_clock(2024, 3, 15, 15, 45, 10);
-        change(second);
         EXPECT_EQ(file(second, C_flut_file_cb2), 0);
         second_filing = stored();
         expect_stored_form(second_filing, second, "second filing");
@@ -402,6 +438,106 @@ TEST_F(DrawingLife, StartFileCallFileAgainClose) {
   // The transcript: each window once, in turn.
   EXPECT_EQ(windows_made(run), (std::vector<int>{22, 14}));
   EXPECT_EQ(drawings(), std::vector<std::string>{"PLAN.QZD"});
+  expect_nothing_left();
+}
+
+// The file-check program answers 1 at the second filing: after the
+// duplicate-save question a veto (81), the stored drawing unchanged, no
+// after exit; the model still changed, offered at its close.
+TEST_F(DrawingLife, FileCheckVetoLeavesTheStoredDrawing) {
+  int32_t m = 0;
+  const DialogueRun run = run_dialogue_file(
+      [&] {
+        first_life(&m);
+        define_exits(1);
+        change(m);
+        EXPECT_EQ(file(m, C_flut_file_cb), 81);
+        EXPECT_EQ(C_mltmi_miqatr(m, 8), 1) << "still changed";
+        EXPECT_EQ(model_data(m), data);
+        EXPECT_EQ(C_dwgut_dwgclose_fl(1, m, close_offered), 0);
+        return 1;
+      },
+      script("drawing_life_veto.script"), service());
+  EXPECT_EQ(run.returned, 1);
+  EXPECT_TRUE(stored() == first_filing) << "the stored drawing is unchanged";
+  EXPECT_EQ(g_offered, std::vector<int>{m});
+  EXPECT_EQ(windows_made(run), std::vector<int>{22});
+  const std::vector<std::string> runs = exit_runs();
+  ASSERT_FALSE(runs.empty());
+  EXPECT_EQ(runs.back(), run_of(7, "PLAN")) << "the check ran, no after exit";
+  EXPECT_EQ(drawings(), std::vector<std::string>{"PLAN.QZD"});
+  expect_nothing_left();
+}
+
+// A new name keyed in the time-stamp window (the second model closed
+// first: a drawing another window shows is not renamed): filed under it,
+// the drawing of the old name as the second filing left it.
+TEST_F(DrawingLife, NewNameInTheTimeStampWindow) {
+  int32_t first = 0, second = 0;
+  Bytes second_filing;
+  const DialogueRun run = run_dialogue_file(
+      [&] {
+        first_life(&first);
+        second_model_changed(&second);
+        EXPECT_EQ(file(second, C_flut_file_cb2), 0);
+        second_filing = stored();
+        // no other window may show the drawing that is renamed
+        EXPECT_EQ(C_dwgut_dwgclose_fl(1, second, close_nothing_changed), 0);
+        change(first);
+        EXPECT_EQ(file(first, C_flut_file_cb), 0);
+        EXPECT_EQ(filed_as, name20("PLAN2")) << "the new name is copied back";
+        EXPECT_EQ(C_mltmi_miqatr(first, 8), 0);
+        EXPECT_EQ(C_dwgut_dwgclose_fl(1, first, close_nothing_changed), 0);
+        return 1;
+      },
+      script("drawing_life_rename.script"), service());
+  EXPECT_EQ(run.returned, 1);
+  EXPECT_TRUE(stored() == second_filing) << "the old drawing is untouched";
+  const Bytes renamed = stored("PLAN2");
+  ASSERT_FALSE(renamed.empty());
+  EXPECT_EQ(text_at(renamed, kNameAt, 20), name20("PLAN2"));
+  EXPECT_EQ(stored_header_word(renamed, set.index) >> 16, 3020u);
+  EXPECT_EQ(windows_made(run), (std::vector<int>{22, 14}));
+  EXPECT_EQ(drawings(), (std::vector<std::string>{"PLAN.QZD", "PLAN2.QZD"}));
+  const std::vector<std::string> runs = exit_runs();
+  ASSERT_GE(runs.size(), 2u);
+  EXPECT_EQ(runs[runs.size() - 2], run_of(7, name20("PLAN2")));
+  EXPECT_EQ(runs.back(), run_of(8, name20("PLAN2"), true));
+  expect_nothing_left();
+}
+
+// A write failing in the second filing: the failure reported, the drawing
+// of the first filing byte-identical, the model as it was and still
+// changed (offered at its close).
+TEST_F(DrawingLife, WriteFailingInTheSecondFiling) {
+  int32_t first = 0, second = 0;
+  int result = -1;
+  std::vector<std::string> reports;
+  const DialogueRun run = run_dialogue_file(
+      [&] {
+        first_life(&first);
+        second_model_changed(&second);
+        qznet::fail_nth(qznet::Family::files, kFailingWrite, 65);
+        const std::size_t logged = qz::display::log().size();
+        result = file(second, C_flut_file_cb2);
+        reports = reports_since(logged);
+        EXPECT_EQ(C_mltmi_miqatr(second, 8), 1) << "still changed";
+        EXPECT_EQ(model_data(second), data) << "the model is intact, its texts back";
+        EXPECT_EQ(text_subtype(second), kTwoByteSubtype);
+        EXPECT_EQ(set_code(second), 3016);
+        EXPECT_EQ(C_dwgut_dwgclose_fl(1, second, close_offered), 0);
+        EXPECT_EQ(C_dwgut_dwgclose_fl(1, first, close_nothing_changed), 0);
+        return 1;
+      },
+      script("drawing_life_write_fails.script"), service());
+  EXPECT_EQ(run.returned, 1);
+  EXPECT_EQ(result, 65);
+  EXPECT_TRUE(stored() == first_filing) << "the previous drawing is byte-identical";
+  EXPECT_EQ(g_offered, std::vector<int>{second});
+  EXPECT_EQ(reports, std::vector<std::string>{"C_errut_dwgio_errut 3 0 4 4 1 65"}) << "the failure is reported";
+  const std::vector<std::string> runs = exit_runs();
+  ASSERT_FALSE(runs.empty());
+  EXPECT_EQ(runs.back(), run_of(7, "PLAN")) << "no after exit for a failed filing";
   expect_nothing_left();
 }
 
