@@ -120,6 +120,7 @@ class Host {
     }
     std::vector<void*> functions;
     std::vector<qz::dlm::Script> scripts;
+    std::vector<std::vector<qzidm::WindowAnswer>> selections;
     for (const ScenarioRun& r : s_.runs) {
       dlerror();
       void* fn = dlsym(RTLD_DEFAULT, r.name.c_str());
@@ -127,17 +128,19 @@ class Host {
       functions.push_back(fn);
       if (r.script_path.empty()) {
         scripts.push_back(r.script);
+        selections.push_back(r.selections);
         continue;
       }
       ScriptRead read = read_script_file(resolve(r.script_path));
       if (!read.ok()) return bad(r.script_path, read.error_line, read.error);
       scripts.push_back(std::move(read.script));
+      selections.push_back(std::move(read.selections));
     }
     if (const int status = build(); status != kHostOk) return status;
     apply_settings();
     int status = kHostOk;
     for (std::size_t i = 0; i < s_.runs.size() && status == kHostOk; ++i) {
-      status = run_one(s_.runs[i], i + 1, functions[i], std::move(scripts[i]));
+      status = run_one(s_.runs[i], i + 1, functions[i], std::move(scripts[i]), selections[i]);
     }
     if (out_.dump) write_dump(model_, *out_.dump);
     if (out_.svg) write_svg(model_, *out_.svg);
@@ -208,7 +211,8 @@ class Host {
     }
   }
 
-  int run_one(const ScenarioRun& r, std::size_t number, void* fn, qz::dlm::Script script) {
+  int run_one(const ScenarioRun& r, std::size_t number, void* fn, qz::dlm::Script script,
+              const std::vector<qzidm::WindowAnswer>& selections) {
     RunOptions options;
     options.expect_return = r.expect;
     options.service = r.service;
@@ -226,7 +230,9 @@ class Host {
     } else {
       entry = [fn] { return reinterpret_cast<int (*)()>(fn)(); };
     }
-    const RunRecord run = run_checked(entry, std::move(script), options);
+    put_selections(selections);
+    RunRecord run = run_checked(entry, std::move(script), options);
+    if (!selections.empty()) check_selections_used(run);
     if (out_.transcript) {
       write_transcript(r, number, run, *out_.transcript);
       for (std::size_t k = 0; k < r.args.size(); ++k) {

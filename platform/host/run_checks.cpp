@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "qzidm.h"
 #include "qztin.h"
 #include "qzvmi1.h"
 
@@ -135,6 +136,12 @@ RunRecord run_checked(const std::function<int()>& entry, qz::dlm::Script script,
     run.preview_left.push_back(e);
   }
   return run;
+}
+
+void check_selections_used(RunRecord& run) {
+  if (const std::size_t left = qzidm::windows_left(); left != 0) {
+    run.problems.push_back(std::to_string(left) + " selection answer(s) of the script left unused");
+  }
 }
 
 }  // namespace qz::host

@@ -72,6 +72,10 @@ struct RunRecord {
 RunRecord run_checked(const std::function<int()>& entry, qz::dlm::Script script, const RunOptions& options,
                       const std::function<void(const std::string&)>& on_fault = {});
 
+// Adds a problem to `run` when selection answers queued for it with the
+// directory stand-in were left unused.
+void check_selections_used(RunRecord& run);
+
 // Takes a preview element out of its model (the model interface's take
 // out) and, when it is a set, every member it has first: a dimension
 // preview is a set with its members. Returns what it took out, the element

@@ -235,6 +235,7 @@ class Reader {
       return "script: " + s.error;
     }
     out_.runs.back().script = std::move(s.script);
+    out_.runs.back().selections = std::move(s.selections);
     return {};
   }
 

@@ -85,6 +85,7 @@ struct ScenarioRun {
   std::vector<CallArgument> args;    // service call: its arguments
   std::string script_path;           // script file, empty when inline (or none)
   qz::dlm::Script script;            // the inline script
+  std::vector<qzidm::WindowAnswer> selections;  // its selection answers
 };
 
 struct Scenario {

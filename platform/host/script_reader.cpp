@@ -116,6 +116,31 @@ class LineReader {
   const Words& words_;
 };
 
+// Reads a selection line into `answer`; an empty result means success.
+std::string read_selection(const Words& words, qzidm::WindowAnswer& answer) {
+  const auto& w = words.w;
+  if (w.size() < 2 || !to_int(w[1], answer.answer)) return "selection needs ANSWER";
+  for (std::size_t k = 2; k < w.size(); k += 2) {
+    const std::string_view word = w[k];
+    if (k + 1 >= w.size()) return std::string(word) + " needs a name";
+    const std::string value(w[k + 1]);
+    if (word == "entry") {
+      answer.entries.push_back(value);
+    } else if (word == "group") {
+      answer.group = value;
+    } else if (word == "user") {
+      answer.user = value;
+    } else if (word == "directory") {
+      answer.directory = value;
+    } else if (word == "file") {
+      answer.file = value;
+    } else {
+      return "unknown word " + quote(word);
+    }
+  }
+  return {};
+}
+
 }  // namespace
 
 ScriptRead read_script(std::string_view text, int first_line) {
@@ -126,7 +151,15 @@ ScriptRead read_script(std::string_view text, int first_line) {
       [&](int number, std::string_view line) -> std::string {
         const Words words = split(line);
         if (words.w.empty() || words.w[0].front() == '#') return {};
-        if (out.script.size() >= kMaxScriptSteps) return "more than " + std::to_string(kMaxScriptSteps) + " steps";
+        if (out.script.size() + out.selections.size() >= kMaxScriptSteps) {
+          return "more than " + std::to_string(kMaxScriptSteps) + " steps";
+        }
+        if (words.w[0] == "selection") {
+          qzidm::WindowAnswer answer;
+          std::string fault = read_selection(words, answer);
+          if (fault.empty()) out.selections.push_back(std::move(answer));
+          return fault;
+        }
         Step step;
         step.line = number + first_line - 1;
         std::string fault = LineReader(line, words).read(step);
@@ -138,6 +171,7 @@ ScriptRead read_script(std::string_view text, int first_line) {
     out.error_line = bad + first_line - 1;
     out.error = std::move(why);
     out.script.clear();
+    out.selections.clear();
   }
   return out;
 }
@@ -147,6 +181,14 @@ ScriptRead read_script_file(const std::string& path) {
   std::string text;
   if (!read_file(path, kMaxScriptBytes, text, out.error)) return out;
   return read_script(text);
+}
+
+}  // namespace qz::host
+
+namespace qz::host {
+
+void put_selections(const std::vector<qzidm::WindowAnswer>& selections) {
+  for (const qzidm::WindowAnswer& a : selections) qzidm::script_window(a);
 }
 
 }  // namespace qz::host

@@ -16,9 +16,18 @@
 //   popup WINDOW OBJECT TYPE [entry E] [detail D] [text TEXT]
 //                                  a pop-up event (E: picture or list row
 //                                  picked; D: the detail, default TYPE)
+//   selection ANSWER [entry NAME]... [group G] [user U] [directory D] [file F]
+//                                  the answer of the next selection window
+//                                  of the directory stand-in (entry: a
+//                                  drawing or group chosen, in turn; names
+//                                  are single words)
 //
 // The host program and the test harness both read scripts here, so that the
 // two never read them differently.
+//
+// Selection answers do not go to the dialogue: they are kept apart, in
+// script order, for the directory stand-in's answer queue
+// (put_selections), since its windows answer without a wait.
 //
 // Workload: scripts of a few dozen lines, written by hand. The reader takes
 // damaged input: every line is checked and the first fault is reported with
@@ -28,14 +37,17 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "qzdlm.h"
+#include "qzidm.h"
 #include "text_lines.h"
 
 namespace qz::host {
 
 struct ScriptRead {
   qz::dlm::Script script;  // the steps, each with its line number
+  std::vector<qzidm::WindowAnswer> selections;  // selection answers, in order
   int error_line = 0;      // line of the first fault, 0 when none
   std::string error;       // what is wrong there, empty when the script is sound
   bool ok() const { return error.empty(); }
@@ -53,5 +65,8 @@ ScriptRead read_script(std::string_view text, int first_line = 1);
 // Reads the file at `path`; a file that cannot be read is reported as a
 // fault of line 0.
 ScriptRead read_script_file(const std::string& path);
+
+// Queues the selection answers with the directory stand-in, in order.
+void put_selections(const std::vector<qzidm::WindowAnswer>& selections);
 
 }  // namespace qz::host

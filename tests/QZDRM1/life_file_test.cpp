@@ -217,8 +217,10 @@ TEST_F(LifeFile, CheckExitVetoIs81WithoutReport) {
   qz::qzfile::set_user_exit_path("D:\\UEXIT.DEF");
   ASSERT_EQ(C_uexit_uexitfl(), 0);
   const int m = started("X");
+  const int open = MD.open_models();
   char name[21] = "VETOED";
   EXPECT_EQ(file(m, "CAROL", name, 0x80000), 81);
+  EXPECT_EQ(MD.open_models(), open) << "no copy of the model is left open";
   EXPECT_EQ(callback_log().reports(), 0);
   EXPECT_FALSE(fs::exists(user_dir("CAROL") / "VETOED.QZD"));
   C_drm_flclose(m);

@@ -17,6 +17,7 @@
 #include "QZDRM1/dwio_fixture.h"
 #include "qz_outside.h"
 #include "qzdftr.h"
+#include "qzdwm.h"
 #include "qzin.h"
 #include "qzincl_qzfile.h"
 #include "qzssr.h"
@@ -161,6 +162,21 @@ class LifeFixture : public DwioFixture {
     ASSERT_TRUE(cp.has_value());
     write_file(base / "j" / "DSGN" / "KATO" / name, *cp);
     C_dwg_lnew("JSRV", "", "DSGN", "KATO");
+  }
+
+  // Opens the host's own window model, current and active, held by the
+  // window manager and shown in window 1 before any drawing; 0 when it
+  // cannot be opened.
+  static int open_window_model() {
+    const int m = C_mltmi_miopen(64, 64);
+    if (m <= 0) return 0;
+    C_mltmi_micrnt(m);
+    C_mltmi_miactv(m);
+    DwmModelInfo r = qz::dwm::model_info();
+    r.w[70] = m;
+    qz::dwm::set_model_info(r);
+    qz::dwm::hold(m, r);
+    return m;
   }
 
   // Starts the front end as the host does.

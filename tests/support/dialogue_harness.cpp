@@ -21,7 +21,14 @@ DialogueRun run_dialogue_file(const std::function<int()>& entry, const std::stri
     ADD_FAILURE() << path << ":" << read.error_line << ": " << read.error;
     return {};
   }
-  return run_dialogue(entry, std::move(read.script), options);
+  qz::host::put_selections(read.selections);
+  DialogueRun run = run_dialogue(entry, std::move(read.script), options);
+  if (!read.selections.empty()) {
+    const std::size_t before = run.problems.size();
+    qz::host::check_selections_used(run);
+    for (std::size_t k = before; k < run.problems.size(); ++k) ADD_FAILURE() << run.problems[k];
+  }
+  return run;
 }
 
 }  // namespace qz::test

@@ -44,7 +44,8 @@ using DialogueRun = qz::host::RunRecord;
 DialogueRun run_dialogue(const std::function<int()>& entry, qz::dlm::Script script,
                          const DialogueOptions& options = {});
 // The same with the script read from a file; an unreadable or damaged script
-// fails the test and runs nothing.
+// fails the test and runs nothing. Its selection answers are queued with the
+// directory stand-in first, and one left unused fails the test.
 DialogueRun run_dialogue_file(const std::function<int()>& entry, const std::string& path,
                               const DialogueOptions& options = {});
 

@@ -171,6 +171,10 @@ QZ_EXTERN_C QZ_API int C_drm_flfile(int model, int volume, const char* group, co
   if (C_cmpat_drmmdlut(1) != 0) return report(200);
   const bool exits = (options & 0x80000) != 0 && !counterpart;
   if (exits && qz::drm::check_exit_vetoes(7, qz::drm::exit_drawing(model, volume, group, user, buffer.data()))) {
+    // The copy goes back (the model is as it was kept) so that a veto
+    // leaves no copy model open behind it.
+    C_mltmi_micrnt(model);
+    C_cmpat_drmmdlut(2);
     entry.restore();
     stored_password.fill(0);
     return 81;

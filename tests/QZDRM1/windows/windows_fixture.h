@@ -26,14 +26,8 @@ class WindowsFixture : public LifeFixture {
     reset_completion();
     store("PART1", drawing_spec());
     store("OVL1", drawing_spec(0.0, '1', "", 'O'));
-    window_model = C_mltmi_miopen(64, 64);
+    window_model = open_window_model();
     ASSERT_GT(window_model, 0);
-    C_mltmi_micrnt(window_model);
-    C_mltmi_miactv(window_model);
-    DwmModelInfo r = qz::dwm::model_info();
-    r.w[70] = window_model;
-    qz::dwm::set_model_info(r);
-    qz::dwm::hold(window_model, r);
     qz::display::reset();
   }
   void TearDown() override {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "support/dialogue_script.h"
 
@@ -88,6 +89,11 @@ TEST(ScriptReader, DamagedLinesAreReportedWithTheirNumber) {
       {"popup 25 1", 1, "WINDOW OBJECT TYPE"},
       {"popup 25 1 2 entry", 1, "entry needs"},
       {"popup 25 1 2 detail x", 1, "detail needs"},
+      {"selection", 1, "selection needs ANSWER"},
+      {"selection yes", 1, "selection needs ANSWER"},
+      {"selection 1 entry", 1, "entry needs a name"},
+      {"selection 1 group MECH user", 1, "user needs a name"},
+      {"selection 1 volume D", 1, "unknown word"},
       {std::string("key a\0b", 7), 1, "zero byte"},
       {"end\n" + std::string(qz::test::kMaxScriptLine + 1, 'x'), 2, "longer than"},
   };
@@ -97,6 +103,7 @@ TEST(ScriptReader, DamagedLinesAreReportedWithTheirNumber) {
     EXPECT_EQ(r.error_line, c.line) << c.text;
     EXPECT_NE(r.error.find(c.says), std::string::npos) << c.text << " -> " << r.error;
     EXPECT_TRUE(r.script.empty()) << "a damaged script yields no steps";
+    EXPECT_TRUE(r.selections.empty()) << "nor selection answers";
   }
 }
 
@@ -110,6 +117,31 @@ TEST(ScriptReader, AMenuStepMayBeMarkedGreyed) {
   EXPECT_EQ(r.script[1].b, 1);
 }
 
+// Selection answers are kept apart from the dialogue steps, in their own
+// order, and leave the line numbers of the steps as they are.
+TEST(ScriptReader, SelectionAnswersAreKeptApartInOrder) {
+  const auto r = read_script(
+      "selection 1 entry PART1 entry PART3\n"
+      "popup 22 7 4\n"
+      "selection 5\n"
+      "selection 1 group MECH user ALICE directory D:\\OSDIR file SHEET.DRW\n"
+      "popup 14 1 4\n");
+  ASSERT_TRUE(r.ok()) << r.error_line << ": " << r.error;
+  ASSERT_EQ(r.script.size(), 2u);
+  EXPECT_EQ(r.script[0].line, 2);
+  EXPECT_EQ(r.script[1].line, 5);
+  EXPECT_EQ(r.script[1].a, 14);
+  ASSERT_EQ(r.selections.size(), 3u);
+  EXPECT_EQ(r.selections[0].answer, 1);
+  EXPECT_EQ(r.selections[0].entries, (std::vector<std::string>{"PART1", "PART3"}));
+  EXPECT_EQ(r.selections[1].answer, 5);
+  EXPECT_TRUE(r.selections[1].entries.empty());
+  EXPECT_EQ(r.selections[2].group, "MECH");
+  EXPECT_EQ(r.selections[2].user, "ALICE");
+  EXPECT_EQ(r.selections[2].directory, "D:\\OSDIR");
+  EXPECT_EQ(r.selections[2].file, "SHEET.DRW");
+}
+
 TEST(ScriptReader, AMissingFileIsReported) {
   const auto r = qz::test::read_script_file("/nonexistent/dir/script.txt");
   EXPECT_FALSE(r.ok());
@@ -118,7 +150,7 @@ TEST(ScriptReader, AMissingFileIsReported) {
 
 TEST(ScriptReader, SurvivesArbitraryBytesAndTruncations) {
   const std::string sound =
-      "pick 1:13 at 1.5 -2 second 1:25\nmove 1 2\nkey 12,3\nmenu 1 3\npopup 5 1 4 text x\nend\n";
+      "pick 1:13 at 1.5 -2 second 1:25\nmove 1 2\nkey 12,3\nmenu 1 3\npopup 5 1 4 text x\nselection 1 entry A\nend\n";
   for (std::size_t n = 0; n <= sound.size(); ++n) {
     const auto r = read_script(sound.substr(0, n));  // every truncation
     if (!r.ok()) {

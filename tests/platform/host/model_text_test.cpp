@@ -232,6 +232,7 @@ TEST(Scenario, ReadsEveryDirective) {
       "endmodel\n"
       "run C_fkdm2_maindm expect 1\n"
       "  pick 1:13 at 1 2\n"
+      "  selection 1 entry PLAN\n"
       "  end\n"
       "endrun\n"
       "run C_fkcn1_maincn script corner.txt\n"
@@ -255,6 +256,9 @@ TEST(Scenario, ReadsEveryDirective) {
   EXPECT_EQ(s.runs[0].name, "C_fkdm2_maindm");
   ASSERT_EQ(s.runs[0].script.size(), 2u);
   EXPECT_EQ(s.runs[0].script[0].line, 15);
+  EXPECT_EQ(s.runs[0].script[1].line, 17);
+  ASSERT_EQ(s.runs[0].selections.size(), 1u) << "the run keeps its selection answers";
+  EXPECT_EQ(s.runs[0].selections[0].entries, std::vector<std::string>{"PLAN"});
   EXPECT_EQ(s.runs[1].script_path, "corner.txt");
   EXPECT_TRUE(s.runs[2].service);
   ASSERT_EQ(s.runs[2].args.size(), 3u);
