@@ -1,6 +1,7 @@
-// What the fuzz targets on damaged model elements share: a reader of fixed
-// values from the input, and a fresh drawing model (model-header element and
-// an active view, current and active) built per input.
+// What the fuzz targets on damaged model elements share: the readers of
+// fixed values from the input (fuzz_input.h), and a fresh drawing model
+// (model-header element and an active view, current and active) built per
+// input.
 #pragma once
 
 #include <cstdint>
@@ -8,31 +9,11 @@
 #include <cstring>
 #include <vector>
 
+#include "fuzz_input.h"
 #include "qzincl.h"
 #include "support/qz_model.h"
 
 namespace qz::fuzz {
-
-// The next value of the input; 0 (and the input used up) when fewer bytes
-// than it needs are left.
-template <class T>
-T read(const std::uint8_t*& p, const std::uint8_t* end) {
-  T v{};
-  if (static_cast<std::size_t>(end - p) >= sizeof v) {
-    std::memcpy(&v, p, sizeof v);
-    p += sizeof v;
-  } else {
-    p = end;
-  }
-  return v;
-}
-
-// The next n words of the input (0 once it is used up).
-inline std::vector<std::int32_t> read_words(const std::uint8_t*& p, const std::uint8_t* end, std::size_t n) {
-  std::vector<std::int32_t> w(n);
-  for (auto& x : w) x = read<std::int32_t>(p, end);
-  return w;
-}
 
 // Stores an element of type and subtype with the given payload words in the
 // current model (shown, line style `style`, line-end marks end1 and end2).

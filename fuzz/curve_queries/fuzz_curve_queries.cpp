@@ -19,6 +19,7 @@
 #include <cstring>
 #include <vector>
 
+#include "fuzz_input.h"
 #include "qzfk2.h"
 #include "qzincl_corner.h"
 #include "qzmlt.h"
@@ -29,17 +30,6 @@
 #include "support/qz_fixture.h"
 
 namespace {
-
-std::int32_t read_word(const std::uint8_t*& p, const std::uint8_t* end) {
-  std::int32_t w = 0;
-  if (end - p >= 4) {
-    std::memcpy(&w, p, 4);
-    p += 4;
-  } else {
-    p = end;
-  }
-  return w;
-}
 
 ElementPointer store(int type, int subtype, const std::vector<std::int32_t>& words) {
   const auto values = qz::corner::header_values(type, subtype, 1);
@@ -120,17 +110,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::uint8_t* p = data + 4;
   const std::uint8_t* end = data + size;
   std::vector<std::int32_t> cw(static_cast<std::size_t>(n1));
-  for (auto& w : cw) w = read_word(p, end);
+  for (auto& w : cw) w = qz::fuzz::read<std::int32_t>(p, end);
   const ElementPointer curve = store(15, subtype, cw);
   std::vector<std::int32_t> ow(11, 0);
   for (int i = 0; i < 8 && i < n1; ++i) ow[static_cast<std::size_t>(i)] = cw[static_cast<std::size_t>(i)];
-  ow[8] = read_word(p, end);
-  ow[9] = read_word(p, end);
-  const std::int32_t base_word = read_word(p, end);
+  ow[8] = qz::fuzz::read<std::int32_t>(p, end);
+  ow[9] = qz::fuzz::read<std::int32_t>(p, end);
+  const std::int32_t base_word = qz::fuzz::read<std::int32_t>(p, end);
   ow[10] = (flags & 1) ? base_word : curve.index;
   const ElementPointer offset = store(15, 2, ow);
   std::vector<std::int32_t> mw;
-  while (p < end && mw.size() < 1024) mw.push_back(read_word(p, end));
+  while (p < end && mw.size() < 1024) mw.push_back(qz::fuzz::read<std::int32_t>(p, end));
   const ElementPointer ml = store(21, 0, mw);
   const double lr[5] = {0, 1, 0, 0, 10};  // y = 0 from x = 0 to 10
   std::vector<std::int32_t> lw(10);

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <string>
 
+#include "fuzz_drawings.h"
 #include "fuzz_files.h"
 #include "qzdrm1.h"
 #include "qznet.h"
@@ -23,18 +24,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 5) return 0;
-  qz::test::reset_process_state();
-  const std::string root = qz::fuzz::scratch_root();
-  qzk::DriveConfig d;
-  d.letter = 'F';
-  d.root = root;
-  qzk::map_drive(d);
-  std::int32_t type = 0;
-  std::memcpy(&type, "30\0\0", 4);
-  MDINF2.word(1) = type;
+  qz::fuzz::fresh_drawing_volume((data[0] & 2) ? 64 : 4800, (data[0] & 2) ? 512 : 20000);
   const bool records = (data[0] & 1) != 0;
-  MIMG1.word(1005) = (data[0] & 2) ? 64 : 4800;
-  MIMG1.word(1006) = (data[0] & 2) ? 512 : 20000;
   std::size_t at = 5;
   const std::size_t l1 = std::min<std::size_t>(data[1] | (data[2] << 8), size - at);
   const std::uint8_t* r1 = data + at;
@@ -43,7 +34,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::uint8_t* r2 = data + at;
   at += l2;
   const std::string dir = "QZHOME/MECH/ALICE/";
-  std::filesystem::remove_all(root + "/QZHOME");
   qz::fuzz::write_file(dir + "PART1.QZD", data + at, size - at);
   if (records) {
     qz::fuzz::write_file(dir + "PART1.QZD.R5001", r1, l1);

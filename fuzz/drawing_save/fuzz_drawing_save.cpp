@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz_drawings.h"
 #include "fuzz_files.h"
 #include "qzdrm1.h"
 #include "qznet.h"
@@ -47,19 +48,8 @@ bool file_and_reload(int m, const char* name, std::int32_t* loaded) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 1) return 0;
-  qz::test::reset_process_state();
-  const std::string root = qz::fuzz::scratch_root();
-  qzk::DriveConfig d;
-  d.letter = 'F';
-  d.root = root;
-  qzk::map_drive(d);
-  std::int32_t type = 0;
-  std::memcpy(&type, "30\0\0", 4);
-  MDINF2.word(1) = type;
-  MIMG1.word(1005) = 4800;
-  MIMG1.word(1006) = 20000;
+  qz::fuzz::fresh_drawing_volume(4800, 20000);
   const int compress = data[0] & 1;
-  std::filesystem::remove_all(root + "/QZHOME");
   qz::fuzz::write_file("QZHOME/MECH/ALICE/PART1.QZD", data + 1, size - 1);
   const char* kPart1 = "PART1               ";
   const char* kCopy = "COPY                ";

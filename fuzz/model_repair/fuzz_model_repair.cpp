@@ -19,21 +19,11 @@
 #include <cstring>
 #include <vector>
 
+#include "fuzz_input.h"
 #include "qzvmi2.h"
 #include "support/qz_fixture.h"
 
 namespace {
-
-std::int32_t read_word(const std::uint8_t*& p, const std::uint8_t* end) {
-  std::int32_t w = 0;
-  if (end - p >= 4) {
-    std::memcpy(&w, p, 4);
-    p += 4;
-  } else {
-    p = end;
-  }
-  return w;
-}
 
 std::vector<std::int32_t> snapshot(const qz::ModelSlot& s) {
   std::vector<std::int32_t> v(MODEL.w, MODEL.w + 64);
@@ -55,13 +45,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   qz::ModelSlot& s = *MD.slot(model);
   const std::uint8_t* p = data + 4;
   const std::uint8_t* end = data + size;
-  for (int i = 0; i < 12 * slots; ++i) s.header_block[i] = read_word(p, end);
-  for (int i = 0; i < words; ++i) s.data_block[i] = read_word(p, end);
+  for (int i = 0; i < 12 * slots; ++i) s.header_block[i] = qz::fuzz::read<std::int32_t>(p, end);
+  for (int i = 0; i < words; ++i) s.data_block[i] = qz::fuzz::read<std::int32_t>(p, end);
   MODEL.word(2) = words + 1;
   MODEL.word(3) = 12 * slots + 1;
   MODEL.word(4) = 12 * slots + 1;
   for (int w : {2, 3, 4}) {
-    if (end - p >= 4) MODEL.word(w) = read_word(p, end);
+    if (end - p >= 4) MODEL.word(w) = qz::fuzz::read<std::int32_t>(p, end);
   }
   // The header end stays near the block (it may still be no slot boundary,
   // below 1 or past the block): the walks of the model-interface stand-in

@@ -140,13 +140,8 @@ TEST_F(DetailErase, SetsOffsetCurvesAndTheTwoElementWalks) {
   activate(d);
   const ElementPointer a = build->point(0, 0), b = build->point(1, 0);
   const ElementPointer named = named_set({a, b});
-  const ElementPointer base = element(15, 0, std::vector<std::int32_t>(12, 0));
-  std::vector<std::int32_t> words(12, 0);
-  words[10] = base.index;
-  const ElementPointer derived = element(15, 2, words);
-  int st = -1;
-  C_merpl_addosp(&derived, &st);
-  ASSERT_EQ(st, 0);
+  const auto [base, derived] = offset_curves();
+  ASSERT_EQ(join_offset_group(derived), 0);
   const ElementPointer user = make_set(9100, {build->point(2, 0), build->point(3, 0)});
   deactivate();
   EXPECT_EQ(C_meers_erased(&d), 0);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "qzincl.h"
@@ -39,6 +40,20 @@ class EraseModel : public BuiltModel {
     C_mgcrt_stoelm_l(v, static_cast<int>(payload.size()), payload.data(), nullptr, &e, &st);
     EXPECT_EQ(st, 0);
     return e;
+  }
+  // A base curve and a derived offset curve on it (payload word 10 names
+  // the base); the derived curve is in no offset group yet.
+  std::pair<ElementPointer, ElementPointer> offset_curves() {
+    const ElementPointer base = element(15, 0, std::vector<std::int32_t>(12, 0));
+    std::vector<std::int32_t> words(12, 0);
+    words[10] = base.index;
+    return {base, element(15, 2, words)};
+  }
+  // Adds a derived offset curve to its base curve's offset group; the status.
+  int join_offset_group(const ElementPointer& derived) {
+    int st = -1;
+    C_merpl_addosp(&derived, &st);
+    return st;
   }
   std::vector<std::int32_t> members(const ElementPointer& s) { return raw().list(raw().h(s.index + 7)); }
   std::vector<std::int32_t> sets_of(const ElementPointer& e) { return raw().list(raw().h(e.index + 8)); }

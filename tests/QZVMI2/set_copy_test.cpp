@@ -30,17 +30,6 @@ const double kMirrorDouble[5] = {0, 0, -1, 0, -2};  // x -> -2x, y -> 2y
 
 class SetCopyTest : public XformModel {
  protected:
-  std::string at_(const ElementPointer& e) { return "@" + std::to_string(e.model) + ":" + std::to_string(e.index); }
-
-  std::vector<ElementPointer> members(const ElementPointer& set) {
-    int type = 0, count = 0, parents = 0, attributes = 0;
-    EXPECT_EQ(C_meqry_qryset(&set, &type, &count, &parents, &attributes), 0);
-    std::vector<ElementPointer> out(static_cast<std::size_t>(count));
-    if (count > 0) {
-      EXPECT_EQ(C_meqry_getmem(&set, count, 0, out.data()), 0);
-    }
-    return out;
-  }
   std::vector<std::int32_t> header_values(const ElementPointer& e) {
     std::vector<std::int32_t> v(QZ_HEADER_VALUES, -1);
     int length = 0;

@@ -26,12 +26,7 @@ class SetWide : public qz::test::EraseModel {
     return " @" + std::to_string(e.model) + ":" + std::to_string(e.index);
   }
   // A derived offset curve whose base curve has no offset group yet.
-  ElementPointer offset_curve() {
-    const ElementPointer base = element(15, 0, std::vector<std::int32_t>(12, 0));
-    std::vector<std::int32_t> words(12, 0);
-    words[10] = base.index;
-    return element(15, 2, words);
-  }
+  ElementPointer offset_curve() { return offset_curves().second; }
 };
 
 // One display or flag code: the set's and the members' flags before and

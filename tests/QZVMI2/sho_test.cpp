@@ -177,14 +177,9 @@ class WorkListUpdate : public ListShow {
  protected:
   // A base curve and a derived offset curve in its offset group.
   std::pair<ElementPointer, ElementPointer> offset_pair() {
-    const ElementPointer base = element(15, 0, std::vector<std::int32_t>(12, 0));
-    std::vector<std::int32_t> words(12, 0);
-    words[10] = base.index;
-    const ElementPointer derived = element(15, 2, words);
-    int st = -1;
-    C_merpl_addosp(&derived, &st);
-    EXPECT_EQ(st, 0);
-    return {base, derived};
+    const auto curves = offset_curves();
+    EXPECT_EQ(join_offset_group(curves.second), 0);
+    return curves;
   }
   std::int32_t mark(const ElementPointer& holder, int c) { return qz::test::triple(raw(), holder.index, c, 2); }
   std::int32_t last(const ElementPointer& holder, int c) { return qz::test::triple(raw(), holder.index, c, 1); }

@@ -67,16 +67,6 @@ class TextRelayout : public XformModel {
     EXPECT_MODEL_SOUND(model);
     return result;
   }
-  std::vector<ElementPointer> members(const ElementPointer& set) {
-    int type = 0, count = 0, parents = 0, attributes = 0;
-    EXPECT_EQ(C_meqry_qryset(&set, &type, &count, &parents, &attributes), 0);
-    std::vector<ElementPointer> out(static_cast<std::size_t>(count));
-    if (count > 0) {
-      EXPECT_EQ(C_meqry_getmem(&set, count, 0, out.data()), 0);
-    }
-    return out;
-  }
-  std::string at_(const ElementPointer& e) { return "@" + std::to_string(e.model) + ":" + std::to_string(e.index); }
 };
 
 // ---- vertical text ----

@@ -97,7 +97,6 @@ TEST(TelemRecords, CircleUnderEachKindOfMap) {
 class TransformTest : public XformModel {
  protected:
   std::vector<std::string> display() { return qz::display::log(); }
-  std::string at_(const ElementPointer& e) { return "@" + std::to_string(e.model) + ":" + std::to_string(e.index); }
 };
 
 TEST_F(TransformTest, SubDataRescaleOnlyForSubtype12) {

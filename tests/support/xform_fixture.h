@@ -1,13 +1,15 @@
 // Fixture for the geometry normalisation and element transform tests: a
 // built model (model-header element and a view, current and active) with
 // the length resolution and minimum extent set, helpers that store elements
-// of any type and subtype from reals or words, and readers of their reals.
+// of any type and subtype from reals or words, readers of their reals and
+// of the members of a set.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "qzincl.h"
@@ -60,6 +62,20 @@ class XformModel : public BuiltModel {
   // The data record of the element: index and length word.
   std::int32_t record(const ElementPointer& e) { return build->raw().h(e.index + 7); }
   std::int32_t data(std::int32_t i) { return build->raw().d(i); }
+  // The members of a set, in order, as the set query gives them.
+  std::vector<ElementPointer> members(const ElementPointer& set) {
+    int type = 0, count = 0, parents = 0, attributes = 0;
+    EXPECT_EQ(C_meqry_qryset(&set, &type, &count, &parents, &attributes), 0);
+    std::vector<ElementPointer> out(static_cast<std::size_t>(count));
+    if (count > 0) {
+      EXPECT_EQ(C_meqry_getmem(&set, count, 0, out.data()), 0);
+    }
+    return out;
+  }
+  // "@model:index" of an element, for failure messages.
+  static std::string at_(const ElementPointer& e) {
+    return "@" + std::to_string(e.model) + ":" + std::to_string(e.index);
+  }
 };
 
 }  // namespace qz::test

@@ -3,7 +3,6 @@
 // of the older format, which the caller loads and deletes.
 //
 // Workload: one conversion per counterpart drawing call.
-#include <array>
 #include <cstring>
 #include <string>
 
@@ -22,29 +21,17 @@ void put_text(char* field, std::size_t width, const std::string& text) {
 }
 
 int convert(int volume, const char* group, const char* user, const char* name, qz::drmdf::WorkName& work) {
-  using qz::drmdf::WorkName;
-  if (const int c = qz::drmdf::check_place(volume, group, user, name); c != 0) return c;
-  std::array<char, QZ_DRM_TEXT_OUT> host{}, path{};
-  C_drm_dcgethv(0, volume, host.data(), path.data());
-
-  qz::drmdf::ConversionFiles files;
-  WorkName result{}, message{}, message2{};
-  if (C_drmdf_dfgfnm(1, files.batch.data()) != 0) return 511;
-  if (qz::drmdf::C_drmdf_dfputb(files.batch.data(), 2, volume, group, user) != 0) return 511;
-  if (C_drmdf_dfgfnm(2, files.exchange.data()) != 0) return 512;
-  if (C_drmdf_dfgfnm(4, result.data()) != 0) return 511;
-  if (qz::drmdf::C_drmdf_dfputb2(files.batch.data(), 2, files.exchange.data(), name) != 0) return 511;
-  if (C_drmdf_dfgfnm(3, work.data()) != 0) return 513;
-  if (C_drmdf_dfgfnm(6, message.data()) != 0 || C_drmdf_dfgfnm(7, message2.data()) != 0) return 511;
+  qz::drmdf::Conversion c;
+  if (const int r = qz::drmdf::prepare(2, volume, group, user, name, c, &work); r != 0) return r;
   if (IDM_idm_vvtbl_vvtype(volume, 5) == 0) return 500;
 
   const std::string command =
-      qz::drmdf::command_text(files.batch.data(), work.data(), message.data(), message2.data());
+      qz::drmdf::command_text(c.files.batch.data(), work.data(), c.message.data(), c.message2.data());
   int32_t flags = 0;
   char stored_password[9] = {};
-  const int c = C_drm_drmchk(20, volume, group, user, name, &flags, stored_password);
+  const int k = C_drm_drmchk(20, volume, group, user, name, &flags, stored_password);
   std::memset(stored_password, 0, sizeof stored_password);
-  if (c != 0) return c;
+  if (k != 0) return k;
   QznetFetchRequest request{};
   const int16_t head[3] = {30, 10, static_cast<int16_t>(((flags >> 8) & 1) != 0 ? 2 : 3)};
   std::memcpy(request.head, head, sizeof head);
@@ -55,7 +42,7 @@ int convert(int volume, const char* group, const char* user, const char* name, q
   put_text(request.group2, 4, group != nullptr ? group : "");
   put_text(request.user2, 6, user != nullptr ? user : "");
   put_text(request.name, 20, name != nullptr ? name : "");
-  const int f = C_dwg_irqz(host.data(), request, files.exchange.data(), result.data(), 0);
+  const int f = C_dwg_irqz(c.host.data(), request, c.files.exchange.data(), c.result.data(), 0);
   std::memset(&request, 0, sizeof request);
   if (f != 0) {
     C_drmdf_dfserrc(f);

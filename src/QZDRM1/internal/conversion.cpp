@@ -128,4 +128,18 @@ int check_place(int volume, const char* group, const char* user, const char* nam
   return 0;
 }
 
+int prepare(int direction, int volume, const char* group, const char* user, const char* name, Conversion& c,
+            WorkName* work) {
+  if (const int r = check_place(volume, group, user, name); r != 0) return r;
+  C_drm_dcgethv(0, volume, c.host.data(), c.path.data());
+  if (C_drmdf_dfgfnm(1, c.files.batch.data()) != 0) return 511;
+  if (C_drmdf_dfputb(c.files.batch.data(), direction, volume, group, user) != 0) return 511;
+  if (C_drmdf_dfgfnm(2, c.files.exchange.data()) != 0) return 512;
+  if (C_drmdf_dfgfnm(direction == 2 ? 4 : 5, c.result.data()) != 0) return 511;
+  if (C_drmdf_dfputb2(c.files.batch.data(), direction, c.files.exchange.data(), name) != 0) return 511;
+  if (work != nullptr && C_drmdf_dfgfnm(3, work->data()) != 0) return 513;
+  if (C_drmdf_dfgfnm(6, c.message.data()) != 0 || C_drmdf_dfgfnm(7, c.message2.data()) != 0) return 511;
+  return 0;
+}
+
 }  // namespace qz::drmdf

@@ -8,6 +8,8 @@
 #include <array>
 #include <string>
 
+#include "qzdrm1.h"
+
 namespace qz::drmdf {
 
 // The saved host and port texts ("" while none is stored).
@@ -44,5 +46,24 @@ int front_end_code(int result, int other);
 // (511 for a control character), then the volume connection and the
 // privilege (0, 60, 500, 90).
 int check_place(int volume, const char* group, const char* user, const char* name);
+
+// What one conversion names before it runs the front end.
+struct Conversion {
+  std::array<char, QZ_DRM_TEXT_OUT> host{};  // the volume's counterpart host
+  std::array<char, QZ_DRM_TEXT_OUT> path{};  // its path (not used by the conversion)
+  ConversionFiles files;                     // batch and exchange files
+  WorkName result{};                         // the front end's result file
+  WorkName message{};                        // its first message file
+  WorkName message2{};                       // its second message file
+};
+// Steps shared by both directions (1 native to counterpart, 2 the other
+// way): check_place, the volume's host, then the names of the batch file
+// (written with lines 1 to 14 of `direction`), the exchange file, the
+// result file, the work drawing (only when `work` is given) and the two
+// message files. 0; the code of check_place; 512 when the exchange file
+// cannot be named, 513 when the work drawing cannot, 511 for any other
+// name or a batch file that cannot be written.
+int prepare(int direction, int volume, const char* group, const char* user, const char* name, Conversion& c,
+            WorkName* work);
 
 }  // namespace qz::drmdf

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "QZVMI2/internal/lead_member.h"
 #include "qzincl.h"
 #include "qzvmi1.h"
 #include "qzvmi2.h"
@@ -33,16 +34,12 @@ QZ_EXTERN_C QZ_API void C_merpl_putnam(const ElementPointer* set, const char* na
   values[0] = kSubData;
   values[1] = 1;
 
-  std::int32_t first = 0;
-  if (count > 0 && C_mgqry_retrve_l(set, 1, 1, &first) == 0 && first != 0) {
-    const ElementPointer member{MD.current(), first};
-    int check = 1;
-    C_mgqry_ptrchk(&member, &check);
-    if (check != 0) {
+  ElementPointer member{};
+  switch (qz::vmi2::lead_member(*set, count, member)) {
+    case qz::vmi2::Lead::Damaged:
       st = 1;
       return;
-    }
-    if (C_mgqry_getgt(&member) == kSubData) {
+    case qz::vmi2::Lead::SubData:
       // A name element too short for the name is not written over.
       if (C_mgqry_getdleng(&member) < kNameWords) {
         st = 1;
@@ -51,7 +48,8 @@ QZ_EXTERN_C QZ_API void C_merpl_putnam(const ElementPointer* set, const char* na
       C_mgrpl_replce_l(&member, kNameWords, 0, words);
       st = 0;
       return;
-    }
+    case qz::vmi2::Lead::None:
+      break;
   }
 
   const std::int32_t zero[kNameWords] = {};

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "QZVMI2/internal/lead_member.h"
 #include "qzincl.h"
 #include "qzut1.h"
 #include "qzvmi1.h"
@@ -45,21 +46,19 @@ QZ_EXTERN_C QZ_API void C_merpl_putsdt(const ElementPointer* set, int n, int ind
   values_of_set[1] = takes_subtype_2(set_type) ? 2 : 0;
 
   // Member 1 of a set that has members: its sub-data element when it is one.
-  std::int32_t first = 0;
-  if (count > 0 && C_mgqry_retrve_l(set, 1, 1, &first) == 0 && first != 0) {
-    const ElementPointer member{MD.current(), first};
-    int check = 1;
-    C_mgqry_ptrchk(&member, &check);
-    if (check != 0) {
+  ElementPointer member{};
+  switch (qz::vmi2::lead_member(*set, count, member)) {
+    case qz::vmi2::Lead::Damaged:
       st = 1;
       return;
-    }
-    if (C_mgqry_getgt(&member) == kSubData) {
+    case qz::vmi2::Lead::SubData: {
       std::vector<std::int32_t> words(2 * static_cast<std::size_t>(n));
       if (n > 0) std::memcpy(words.data(), values, words.size() * sizeof(std::int32_t));
       C_mgrpl_insdat(&member, 2 * n, 2 * index, words.data(), &st);
       return;
     }
+    case qz::vmi2::Lead::None:
+      break;
   }
 
   const bool bracket = values_of_set[1] == 2;

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "QZVMI2/internal/hdpack.h"
+#include "QZVMI2/internal/loaded.h"
 #include "QZVMI2/internal/mdlh.h"
 #include "common/storage.h"
 #include "qzincl.h"
@@ -40,19 +41,10 @@ constexpr int kRefuserWord = 32;      // payload word of the model-header record
 constexpr int kStatusFailed = 1;
 constexpr int kStatusRefused = 10;
 
-// The header end the walks stop at: MODEL word 4, never past the block.
-std::int64_t walk_end() {
-  const qz::ModelSlot* s = store::current_slot();
-  const std::int64_t cap = (s && s->header_block) ? s->header_capacity : 0;
-  return std::clamp<std::int64_t>(MODEL.word(4), 1, cap + 1);
-}
-
-// The data end the record checks use: MODEL word 2, never past the block.
-std::int64_t data_end() {
-  const qz::ModelSlot* s = store::current_slot();
-  const std::int64_t cap = (s && s->data_block) ? s->data_capacity : 0;
-  return std::clamp<std::int64_t>(MODEL.word(2), 1, cap + 1);
-}
+// The header end the walks stop at and the data end the record checks use:
+// MODEL words 4 and 2, never past their blocks.
+using qz::vmi2::loaded::data_end;
+using qz::vmi2::loaded::header_end;
 
 bool alive(std::int64_t h) { return store::header_word(h + store::kHwData) != 0; }
 
@@ -186,7 +178,7 @@ int compact(int mode) {
   // Refused before anything is touched; the selection lists, which follow
   // the header end, are left alone too.
   if (header_end_damaged()) return kStatusFailed;
-  const std::int64_t end = walk_end();
+  const std::int64_t end = header_end();
   ModelCopy copy;
   if (const int taken = copy.take(end - 1, data_end() - 1); taken != 0) return finish(taken);
   auto refuse = [&](int status) {

@@ -39,55 +39,55 @@ int attribute_position(const ElementPointer& a, std::int32_t h) {
   return k == 0 ? -1 : static_cast<int>(k - 1);
 }
 
+// One list of holders of old (its sets or its attribute elements) handed
+// over: each holder that `position` accepts (0-based place of old in it, or
+// -1 to pass it by) gets the replacement added at old's place and old
+// removed. The removal closes the gap in old's list, so the same list
+// position then names the next holder. Gives the first failing status.
+template <class Position, class Add, class Remove>
+int hand_over(const ElementPointer& old, const ElementPointer& replacement, std::int64_t p, Position position,
+              Add add, Remove remove) {
+  if (p <= 0) return 0;
+  const std::int32_t n = list_count(p);
+  std::int64_t i = 1;
+  for (std::int32_t step = 0; step < n; ++step) {
+    const ElementPointer holder{old.model, list_entry(p, i)};
+    int check = 0;
+    C_mgqry_ptrchk(&holder, &check);
+    const int at = check == 0 ? position(holder) : -1;
+    if (at < 0) {
+      ++i;
+      continue;
+    }
+    ElementPointer added[1] = {replacement};
+    int s = 0;
+    add(&holder, 1, at, added, &s);
+    if (s != 0) return s;
+    remove(&holder, &old, &s);
+    if (s != 0) return s;
+  }
+  return 0;
+}
+
 }  // namespace
 
 QZ_EXTERN_C QZ_API int C_mgrpl_rplmem(const ElementPointer* old, const ElementPointer* replacement) {
   if (old == nullptr || replacement == nullptr) return 1;
-  int s = 0;
   if (old->index == replacement->index && old->model == replacement->model) return 0;
   const ElementModel in_model(old);
   if (!in_model.ok()) return 1;
-  // Sets.
-  if (const std::int64_t p = C_mgqry_getstptr(old); p > 0) {
-    const std::int32_t n = list_count(p);
-    std::int64_t i = 1;
-    for (std::int32_t step = 0; step < n; ++step) {
-      const ElementPointer set{old->model, list_entry(p, i)};
-      int check = 0;
-      C_mgqry_ptrchk(&set, &check);
-      const int sub = C_mgqry_getsgt(&set);
-      const int position = check == 0 ? member_position(set, old->index) : -1;
-      if (check != 0 || C_mgqry_getgt(&set) != kNamedSet || (sub != 0 && sub != 1) || position < 0) {
-        ++i;
-        continue;
-      }
-      ElementPointer add[1] = {*replacement};
-      C_merpl_addmem(&set, 1, position, add, &s);
-      if (s != 0) return s;
-      C_meers_delmem(&set, old, &s);
-      if (s != 0) return s;
-      // The removal closed the gap: the same list position names the next set.
-    }
-  }
-  // Attributes.
-  if (const std::int64_t p = C_mgqry_getatptr(old); p > 0) {
-    const std::int32_t n = list_count(p);
-    std::int64_t i = 1;
-    for (std::int32_t step = 0; step < n; ++step) {
-      const ElementPointer attribute{old->model, list_entry(p, i)};
-      int check = 0;
-      C_mgqry_ptrchk(&attribute, &check);
-      const int position = check == 0 ? attribute_position(attribute, old->index) : -1;
-      if (check != 0 || C_mgqry_getgt(&attribute) != kAttribute || position < 0) {
-        ++i;
-        continue;
-      }
-      ElementPointer add[1] = {*replacement};
-      C_merpl_addatt(&attribute, 1, position, add, &s);
-      if (s != 0) return s;
-      C_mgers_delatt(&attribute, old, &s);
-      if (s != 0) return s;
-    }
-  }
-  return s;
+  const ElementPointer from = *old;
+  const auto in_named_set = [&](const ElementPointer& set) {
+    const int sub = C_mgqry_getsgt(&set);
+    if (C_mgqry_getgt(&set) != kNamedSet || (sub != 0 && sub != 1)) return -1;
+    return member_position(set, from.index);
+  };
+  const auto in_attribute = [&](const ElementPointer& attribute) {
+    if (C_mgqry_getgt(&attribute) != kAttribute) return -1;
+    return attribute_position(attribute, from.index);
+  };
+  if (const int s = hand_over(from, *replacement, C_mgqry_getstptr(old), in_named_set, C_merpl_addmem, C_meers_delmem);
+      s != 0)
+    return s;
+  return hand_over(from, *replacement, C_mgqry_getatptr(old), in_attribute, C_merpl_addatt, C_mgers_delatt);
 }

@@ -143,18 +143,33 @@ void my_member(const double* from, const double* to, int set_type, int set_subty
 constexpr int kVerticalText = 4;  // text subtype of vertical text
 constexpr int kTextBuffer = 600;  // holds the longest text of a record
 
+// A text element as the text services break it up (C_cptxt_brktxt) and put
+// it together again (C_cptxt_modtxt), under one code set.
+struct TextRecord {
+  int kind[2] = {0, 0};              // text kind words
+  std::array<double, 6> geometry{};  // geometry reals (of a leader note: bend x, y at 2, 3, text x, y at 4, 5)
+  TextParameters parameters{};       // text parameters
+  int length = 0;                    // characters of the text
+  std::array<char, kTextBuffer> text{};
+
+  // Reads element e; false when the text services refuse it.
+  bool read(int code, const ElementPointer& e) {
+    int st = 0;
+    C_cptxt_brktxt(code, &e, kind, geometry.data(), &parameters, &length, text.data(), &st);
+    return st == 0;
+  }
+  // Writes the record back to element e; a refusal is not looked at.
+  void write(int code, const ElementPointer& e) {
+    int st = 0;
+    C_cptxt_modtxt(code, &e, kind, geometry.data(), &parameters, length, text.data(), &st);
+  }
+};
+
 // A copied vertical text becomes a horizontal one: its text is read
 // (without the padding of vertical text) and written back through the text
 // services, which re-pad it, and its subtype becomes 0.
 void my_unvertical(const ElementPointer& copy) {
-  int kind[2] = {0, 0};
-  std::array<double, 6> geometry{};
-  TextParameters parameters{};
-  int length = 0;
-  std::array<char, kTextBuffer> text{};
-  int st = 0;
-  C_cptxt_brktxt(3, &copy, kind, geometry.data(), &parameters, &length, text.data(), &st);
-  if (st == 0) C_cptxt_modtxt(3, &copy, kind, geometry.data(), &parameters, length, text.data(), &st);
+  if (TextRecord record; record.read(3, copy)) record.write(3, copy);
   std::int32_t v[QZ_HEADER_VALUES] = {};
   int words = 0;
   if (C_mgqry_retrvh(&copy, v, &words) != 0) return;
@@ -338,14 +353,10 @@ int Transformer::set(ElementPointer& result) {
 // resolutions on the justified side.
 void Transformer::remember_leader() {
   if (type_ != 3018 || subtype_ != 1) return;
-  int kind[2] = {0, 0};
-  std::array<double, 6> g{};
-  TextParameters p{};
-  int length = 0;
-  std::array<char, kTextBuffer> text{};
-  int st = 0;
-  C_cptxt_brktxt(0, &element_, kind, g.data(), &p, &length, text.data(), &st);
-  if (st != 0) return;
+  TextRecord record;
+  if (!record.read(0, element_)) return;
+  const auto& g = record.geometry;
+  const TextParameters& p = record.parameters;
   double d = g[4] - g[2];
   if (std::abs(d) < static_cast<double>(p.reals[1])) {
     const double step = 1.1 * UNITS.real(8);
@@ -363,21 +374,16 @@ void Transformer::remember_leader() {
 void Transformer::relayout(const ElementPointer& moved) {
   if (dimension_) C_utdim_ansmod(&moved);
   if (!leader_) return;
-  int kind[2] = {0, 0};
-  std::array<double, 6> g{};
-  TextParameters p{};
-  int length = 0;
-  std::array<char, kTextBuffer> text{};
-  int st = 0;
-  C_cptxt_brktxt(1, &moved, kind, g.data(), &p, &length, text.data(), &st);
-  if (st != 0) return;
+  TextRecord record;
+  if (!record.read(1, moved)) return;
+  auto& g = record.geometry;
   // A first axis record of scale 0 maps nothing; the text then keeps its
   // offset rather than being sent to infinity.
   const double ratio = from_[4] != 0.0 ? to_[4] / from_[4] : 1.0;
   g[4] = g[2] + offset_ * ratio;
   g[5] = g[3];
   KANJI.word(8) = KANJI.word(7);
-  C_cptxt_modtxt(1, &moved, kind, g.data(), &p, length, text.data(), &st);
+  record.write(1, moved);
 }
 
 // Header values and attributes of a new set from its source.
