@@ -13,6 +13,7 @@
 #include "qzdm.h"
 #include "qzincl_dim.h"
 #include "qzpop1.h"
+#include "spec_windows.h"
 #include "qzssr.h"
 #include "qzvmi1.h"
 
@@ -54,17 +55,7 @@ class Specifications : public DimModel {
  protected:
   void SetUp() override {
     DimModel::SetUp();
-    // The radio groups and the on/off button of windows 49 and 50, as the
-    // window definitions give them.
-    pop1::set_radio_group(49, 2, {32, 33, 34, 35, 36, 37, 38, 39});
-    pop1::set_radio_group(49, 4, {40, 41, 42, 64});
-    pop1::set_radio_group(49, 10, {49, 50, 51, 52});
-    pop1::set_radio_group(49, 12, {55, 56, 57});
-    pop1::set_radio_group(49, 13, {58, 59, 60});
-    pop1::set_radio_group(49, 15, {61, 62, 63});
-    pop1::set_radio_group(50, 2, {3, 4, 5, 6, 7, 8, 9, 10});
-    pop1::set_radio_group(50, 12, {13, 14, 15, 33});
-    pop1::set_check_button(49, 66);
+    declare_specification_windows();
     // The pictures of both picture menus of window 51: ten entries each.
     for (const int area : {2, 4}) {
       std::vector<ElementPointer> entries;

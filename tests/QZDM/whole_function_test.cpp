@@ -19,6 +19,7 @@
 #include "qzincl_dim.h"
 #include "qzmlt.h"
 #include "qzpop1.h"
+#include "spec_windows.h"
 #include "qzvmi1.h"
 
 namespace qz::test {
@@ -32,15 +33,7 @@ class WholeFunction : public DimCreate {
     DimCreate::SetUp();
     C_merpl_setdim(2);
     C_utdim_stdimtyp(2);
-    pop1::set_radio_group(49, 2, {32, 33, 34, 35, 36, 37, 38, 39});
-    pop1::set_radio_group(49, 4, {40, 41, 42, 64});
-    pop1::set_radio_group(49, 10, {49, 50, 51, 52});
-    pop1::set_radio_group(49, 12, {55, 56, 57});
-    pop1::set_radio_group(49, 13, {58, 59, 60});
-    pop1::set_radio_group(49, 15, {61, 62, 63});
-    pop1::set_radio_group(50, 2, {3, 4, 5, 6, 7, 8, 9, 10});
-    pop1::set_radio_group(50, 12, {13, 14, 15, 33});
-    pop1::set_check_button(49, 66);
+    declare_specification_windows();
   }
 };
 
