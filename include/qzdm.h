@@ -1392,6 +1392,21 @@ QZ_API void C_fkdm1_dmlead(int kind, const ElementPointer* dim, int* event);
  * C_fkdm1_dmjust_rb. */
 QZ_API int C_fkdm1_dmlead_rb(int event, void* data, ElementPointer* out);
 
+/* ---- fkdm2: specifications dialog ---- */
+
+/* Item 14 of the dimension menu: the specifications dialog, windows 49
+ * (primary settings), 50 (secondary value), 51 (end marks of dimension lines
+ * and leaders) and 52 (prefix texts). Each window fills its fields from the
+ * settings (DMDTA, DMCM2) when it opens and writes them back only on its own
+ * OK; out-of-range decimals codes (primary and secondary: outside -9999 to 8
+ * and 102 to 10100; angles: outside -3 to 3) and a text height of 0.0 or
+ * less are ignored, tolerance texts are cut to 16 bytes, prefix texts to 10.
+ * Menu item 14 of column 2 is greyed while the dialog runs. *event := 5 or 6
+ * when the user picked a menu item or ended the function while a window was
+ * open (every window is closed), 212 when a window or picture menu could not
+ * be made, else the last event (10). */
+QZ_API void C_fkdm2_dmspec(int* event);
+
 /* ---- fkdm1: change command and automatic dimensioning ---- */
 
 /* The change command: mode 1 from the menu (item 11), 2 from the automatic
