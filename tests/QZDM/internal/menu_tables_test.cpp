@@ -32,15 +32,12 @@ std::vector<std::pair<int, bool>> rows_of(const Rows& table) {
 }
 
 TEST(MenuTables, EveryItemRunsItsCommand) {
-  // Commands still being built: the edit menu's witness lines (2), text (6),
-  // justification (8), leader (9) and additional text (11); the group
-  // menu's witness lines (2), text height (3), justification (8) and
-  // additional text (11). Group items 9 and 10 have no command: the group
-  // menu keeps them disabled.
+  // Group items 9 and 10 have no command: the group menu keeps them
+  // disabled.
   const std::vector<MenuRows> menus{
       {"dimension menu", rows_of(qz::dm::menu_items()), 15, {}},
-      {"edit menu", rows_of(qz::dm::edit_items()), 11, {2, 6, 8, 9, 11}},
-      {"group edit menu", rows_of(qz::dm::group_items()), 11, {2, 3, 8, 9, 10, 11}},
+      {"edit menu", rows_of(qz::dm::edit_items()), 11, {}},
+      {"group edit menu", rows_of(qz::dm::group_items()), 11, {9, 10}},
   };
   for (const MenuRows& m : menus) {
     SCOPED_TRACE(m.menu);
