@@ -20,6 +20,7 @@
 #include "qzmlt.h"
 #include "qzovl.h"
 #include "qzparts2.h"
+#include "qzpop1.h"
 #include "qzut3_mnbar.h"
 #include "support/dialogue_harness.h"
 #include "support/qz_model.h"
@@ -350,6 +351,51 @@ TEST_F(OverlayFunction, DeletingAPickedMemberAfterAConfirm) {
   EXPECT_EQ(ovl_entry(2).status, ovl::kFree);
   EXPECT_FALSE(qz::mlt::is_open(m2));
   EXPECT_EQ(word(ovy2::kMemberCount), 2);
+}
+
+// The overlay wait handles the list window and the colour mode itself:
+// the list opened from menu 2 line 2, colour mode 1 from line 3 (the
+// active member's colour switched off), the content mode buttons and the
+// close button, all while the menu waits for a command.
+TEST_F(OverlayFunction, TheOverlayWaitHandlesTheListAndTheColourMode) {
+  call_in({{"M1", 1, 1}, {"M2", 0, 1}, {"M3", 0, 0}}, {"M1", "M2", "M3"});
+  const auto run = session({dlm::menu(2, 1), dlm::menu(3, 2), dlm::popup(85, 8, 10), dlm::popup(85, 3, 10),
+                            dlm::end()});
+  EXPECT_EQ(word(ovy2::kColourMode), 1);
+  EXPECT_EQ(C_mltmi_miqatr(model(1), 4), -ovl_entry(1).colour);
+  EXPECT_EQ(C_mltmi_miqatr(model(2), 4), ovl_entry(2).colour);
+  EXPECT_EQ(FKOVY3.word(ovy3::kListContent), 1);
+  EXPECT_EQ(word(ovy2::kListWindow), 0);
+  EXPECT_EQ(DLM_pop_QryWindowOpen(85), 0);
+  // the menu's own wait took every one of these events
+  EXPECT_EQ(masks(run), std::vector<int>(5, 0x40));
+}
+
+// Running out of memory while one member is deleted stays the result when a
+// later member's deletion fails otherwise, so that the command ends.
+TEST_F(OverlayFunction, TheDeleteWorkerKeepsOutOfMemory) {
+  call_in({{"M1", 1, 1}, {"M2", 0, 0}}, {"M1", "M2"});
+  ASSERT_EQ(word(ovy2::load_state(2)), ovl::kExists);
+  // Member 1 does not count as a real member, so member 2 is the last one:
+  // its deletion is refused (5) after member 1's failed for memory (200).
+  FKOVY2.word(ovy2::not_allocated(1)) = 1;
+  // The model table can open no further model while its count says it
+  // can: loading member 2 as member 1's successor runs out of memory.
+  std::vector<int> fillers;
+  for (int m = C_mltmi_miopen(1, 1); m != 0 && fillers.size() < 2000; m = C_mltmi_miopen(1, 1)) fillers.push_back(m);
+  const std::int32_t counted = MD.open_models();
+  MD.open_models() = 0;
+  const int members[2] = {1, 2};
+  int active_deleted = -1;
+  const int result = C_ovut1_utdel(2, members, &active_deleted);
+  MD.open_models() = counted;
+  for (int m : fillers) C_mltmi_miclos(m);
+  EXPECT_EQ(result, 200);
+  EXPECT_EQ(active_deleted, 0);
+  EXPECT_EQ(active(), 1);
+  EXPECT_EQ(ovl_entry(2).status, ovl::kInactive);
+  FKOVY2.word(ovy2::not_allocated(1)) = 0;
+  EXPECT_OVERLAY_SOUND();
 }
 
 }  // namespace
