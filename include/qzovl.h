@@ -371,6 +371,95 @@ QZ_API void C_ovut1_gethino(int count, int* members);
 QZ_API int C_ovut1_mqzdgmdl(int kind, int pick_mode, unsigned char* drive, char* group, char* subgroup,
                             char names[][21], int* count);
 
+/* ---- overlay function: entry, start, call and member commands ----
+ * The commands run in menu and message block 23 and take the event word:
+ * they loop on their own prompts and return with the event that ended
+ * them in *event (5 a menu selection, 6 the end of the function, ...). */
+
+/* The overlay function (host module entry). Refused in a detail (message
+ * 91) or a parts model (102), each after a model-full wait. Enters with the
+ * overlay tables initialised when the current drawing is no overlay
+ * member (the state of an overlay open elsewhere is given up: one overlay
+ * is open at a time), takes the overlay's place from the user settings,
+ * offers menu 1 (start or call) until the drawing is a member, then runs
+ * menu 2 (choose, add, replace, delete and the other member commands)
+ * until the end of the function. Result 1. */
+QZ_API int C_fkov1_mainov(void);
+/* Starts a new overlay drawing under a keyed name; the current drawing
+ * becomes its member 1. Refused: a name equal to the current drawing's
+ * (message 87); a stored drawing's name asks for a confirm (86, 87). */
+QZ_API void C_fkov1_ovstart(int* event);
+/* Calls a stored overlay drawing (keyed name, wildcard or selection
+ * dialog); the current drawing joins it as a member (its own slot when it
+ * is listed, else the first free one). */
+QZ_API void C_fkov1_ovcall(int* event);
+/* Start worker: starts `overlay_name` (20 characters) as a new overlay
+ * drawing whose member 1 is the current drawing `current_name`. 0 started;
+ * else the drawing start's code, nothing changed. */
+QZ_API int C_ovut1_utstart(const char* current_name, const char* overlay_name);
+/* Call worker: calls the overlay drawing `name` and makes the current
+ * drawing `current_name` its active member. 0 called; 1 called, some
+ * members failed to load; 2 no free slot for the current drawing; 55 no
+ * member list; 80 refused by the password callback; else the call's code
+ * (the overlay drawing closed again for 2 and 55). */
+QZ_API int C_ovut1_utcallov(const char* current_name, const char* name);
+/* Colour mode from menu 2 line 3 (value 1 to 3 = mode 0 to 2): a change
+ * gives every loaded member its effective colour anew and redraws. */
+QZ_API void C_fkov1_ovmode(int value);
+/* Looks the members up again (member list button 5): a known drawing that
+ * is gone or has become an overlay drawing is flagged not allocated, a
+ * flagged one that is back is unflagged. *changed := 1 when a flag
+ * changed (message 95), else 0. */
+QZ_API void C_fkov1_ovinit(int* changed);
+/* Reports a code for a drawing: kind 0 code 991 message 119, else the file
+ * error report; kind 1 (additions) 2 nothing, 3 and 6 messages 130 with the
+ * name and 132 or 134, else the file error report and message 5. */
+QZ_API void C_fkov1_errmsg(int kind, int drive, const char* group, const char* subgroup, const char* name,
+                           int code);
+
+/* The wait of the overlay commands: DLM_attn_attn(mask | 0x40). Handles
+ * itself the member list window's buttons (close, clear, re-check, content
+ * mode) and menu 2 lines 2 (open the list) and 3 (colour mode) and waits
+ * again; ends the wait on a list row (unless several rows may be picked),
+ * list button 2, any event of the colour panel (window 55), a menu
+ * selection of another line or menu, and every other event. *event := the
+ * event that ended it. */
+QZ_API void C_ovut1_ovattn(int mask, int* event);
+
+/* Choose: makes a picked member active, filing (mode 0) or reloading (mode
+ * 1) the old active member or neither (mode 2); confirm cycles the mode. */
+QZ_API void C_fkov1_ovchoose(int* event);
+/* Adds members by keyed name or from the selection dialog; a name that is
+ * no stored drawing may be started new. */
+QZ_API void C_fkov1_ovadd(int* event);
+/* Replaces a picked member's drawing (or fills a free slot) by a keyed or
+ * chosen name; a name that is no stored drawing may be started new. */
+QZ_API void C_fkov1_ovrepl(int* event);
+/* Deletes a picked member after a confirm, or the rows picked in the
+ * member list at once. */
+QZ_API void C_fkov1_ovdel(int* event);
+/* Choose worker: makes member n active after filing (choose mode 0) or
+ * reloading (1) the old active member. *old_status: 992 filing failed, 991
+ * reload failed, 80 reload stopped, else 0; *new_status: the failure of
+ * refreshing or switching to n (10, 80, 1 as they come, else 991), else 0.
+ * 0 switched (list stored); 1 the switch failed; 20, 120, 200 from filing;
+ * 200 from reloading. */
+QZ_API int C_ovut1_utchoose(int member, int* old_status, int* new_status);
+/* Add worker: adds names[0 .. count - 1] (21 bytes each) as members in the
+ * first free slots, calling (mode 1) or starting (mode 0) each; stops at
+ * the first failure (failed := its name; 2 no free slot, else the code of
+ * C_ovut2_replmem). members[k] := the slot of the k-th added, *added := how
+ * many; the list is stored. */
+QZ_API int C_ovut1_utadd(int mode, int count, const char (*names)[21], char* failed, int* members, int* added);
+/* Replace worker: C_ovut2_replmem(mode, member, name, ...); on 0 the list
+ * is stored. Its result. */
+QZ_API int C_ovut1_utrepl(int mode, int member, const char* name);
+/* Delete worker: deletes each member that passes the member checks;
+ * *active_deleted := 1 when the active member was among them. 0 all
+ * deleted; 200 out of memory (kept once reported); 5 another failure
+ * (later members are still tried). The list is stored. */
+QZ_API int C_ovut1_utdel(int count, const int* members, int* active_deleted);
+
 QZ_END_DECLS
 
 #endif

@@ -27,7 +27,9 @@ std::array<OpenModel, qz::kMaxModel + 1>& table() {
 
 qz::mlt::Traversal g_traversal;
 std::vector<qz::mlt::Traversal> g_traversal_saves;
-std::vector<qz::mlt::Traversal> g_traversal_calls;  // every C_mltmi_mitrvs since the last reset
+std::vector<qz::mlt::Traversal> g_traversal_calls;
+std::vector<int> g_traversal_list;                 // models of a model-wide walk (C_mltmi_mitrve)
+std::vector<std::vector<int>> g_traversal_list_saves;  // saved beside g_traversal_saves  // every C_mltmi_mitrvs since the last reset
 std::vector<int> g_close_calls;  // every model number C_mltmi_miclos was asked to close
 std::vector<int> g_refused_activations;  // model numbers C_mltmi_miactv refused (not open)
 
@@ -126,14 +128,26 @@ extern "C" int C_mltmi_mitrvs(int a, int b, int c) {
 extern "C" int C_mltmi_mistrv(int op) {
   if (op == 1) {
     g_traversal_saves.push_back(g_traversal);
+    g_traversal_list_saves.push_back(g_traversal_list);
     return 0;
   }
   if (op == 2 && !g_traversal_saves.empty()) {
     g_traversal = g_traversal_saves.back();
     g_traversal_saves.pop_back();
+    if (!g_traversal_list_saves.empty()) {
+      g_traversal_list = g_traversal_list_saves.back();
+      g_traversal_list_saves.pop_back();
+    }
     return 0;
   }
   return 1;
+}
+
+extern "C" int C_mltmi_mitrve(int count, const int32_t* models) {
+  constexpr int kMaxList = 400;
+  g_traversal_list.clear();
+  if (models != nullptr && count > 0 && count <= kMaxList) g_traversal_list.assign(models, models + count);
+  return 0;
 }
 
 namespace qz::mlt::detail {
@@ -143,6 +157,7 @@ ModelExtras* extras(int m) { return open_model(m) ? table()[m].extras.get() : nu
 namespace qz::mlt {
 Traversal traversal() { return g_traversal; }
 const std::vector<Traversal>& traversal_calls() { return g_traversal_calls; }
+const std::vector<int>& traversal_list() { return g_traversal_list; }
 int traversal_saves() { return static_cast<int>(g_traversal_saves.size()); }
 bool is_open(int m) { return open_model(m); }
 WordBlock<64>* model_words(int m) {
@@ -159,6 +174,8 @@ void reset() {
   g_traversal = {};
   g_traversal_saves.clear();
   g_traversal_calls.clear();
+  g_traversal_list.clear();
+  g_traversal_list_saves.clear();
   g_close_calls.clear();
   g_refused_activations.clear();
   reset_micsav();

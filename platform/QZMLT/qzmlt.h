@@ -40,6 +40,11 @@ int C_mltmi_mitrvs(int a, int b, int c);
 // op 1 saves the traversal state, op 2 restores the last save. Result: 0, or
 // 1 for op 2 with nothing saved or any other op.
 int C_mltmi_mistrv(int op);
+// Sets the traversal list: the models a model-wide walk (a traversal
+// display) visits, models[0 .. count - 1] (count 0 to 400; a null list or
+// a count outside gives an empty list). The list is saved and restored with
+// the traversal state by C_mltmi_mistrv. Result: 0.
+int C_mltmi_mitrve(int count, const int32_t* models);
 }
 
 namespace qz::mlt {
@@ -52,6 +57,8 @@ struct Traversal {
 Traversal traversal();
 // Every state set by C_mltmi_mitrvs since the last reset, in order.
 const std::vector<Traversal>& traversal_calls();
+// The traversal list last set by C_mltmi_mitrve (empty after a reset).
+const std::vector<int>& traversal_list();
 // Depth of the traversal save stack.
 int traversal_saves();
 // True when model m is open.

@@ -3,6 +3,7 @@
 
 #include <optional>
 
+#include "qzmlt.h"
 #include "qzvmi1.h"
 
 namespace {
@@ -38,7 +39,17 @@ extern "C" int SSR_ssr_ssr(int mode, int flag, const ElementPointer* element, in
   return 0;
 }
 
+extern "C" int SSR_ssr_TraverseSSR(int mode, int flag, int model) {
+  std::vector<long long> args = {mode, flag, model};
+  for (int m : qz::mlt::traversal_list()) args.push_back(m);
+  qz::display::record("SSR_ssr_TraverseSSR", std::move(args), nullptr);
+  return 0;
+}
+
 namespace qz::display {
+void record(const char* name, std::vector<long long> args, const ElementPointer* element) {
+  the_log().push_back(Call{name, std::move(args), element != nullptr ? *element : ElementPointer{0, 0}});
+}
 void record(const char* name, std::initializer_list<long long> args, const ElementPointer* element) {
   the_log().push_back(Call{name, std::vector<long long>(args),
                            element != nullptr ? *element : ElementPointer{0, 0}});

@@ -26,6 +26,11 @@ extern "C" {
 // does not give), 0 when neither end point lies inside it. Other modes
 // write nothing there.
 int SSR_ssr_ssr(int mode, int flag, const ElementPointer* element, int32_t* work);
+// Draws (flag 0) or erases (flag 1) every model of the traversal list
+// (C_mltmi_mitrve) in `mode`, `model` naming the drawing they belong to.
+// Recorded as "SSR_ssr_TraverseSSR mode flag model m1 m2 ..." with the
+// models of the list in order; result 0.
+int SSR_ssr_TraverseSSR(int mode, int flag, int model);
 }
 
 namespace qz::display {
@@ -37,6 +42,8 @@ struct Call {
 };
 // Records a call (used by the display-side stand-ins).
 void record(const char* name, std::initializer_list<long long> args, const ElementPointer* element);
+// The same with the arguments in a vector.
+void record(const char* name, std::vector<long long> args, const ElementPointer* element);
 // Every call since the last reset, in order.
 const std::vector<Call>& calls();
 // The calls as text, "NAME a b ... @model:index" (the element part only when

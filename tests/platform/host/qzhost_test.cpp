@@ -185,6 +185,20 @@ TEST_F(Qzhost, WindowFunctionAndOverviewWindowLeaveNoOutline) {
   EXPECT_EQ(s.count("line"), 2) << "the two lines and no outline";
 }
 
+// The overlay library loaded by the host: the overlay function on a plain
+// drawing offers the start menu, refuses a keyed name that is no drawing
+// name of the place and asks again, and ends without opening an overlay;
+// the drawing is unchanged.
+TEST_F(Qzhost, OverlayFunctionOffersTheStartAndRefusesABadName) {
+  const HostRun r = run("overlay.scn");
+  ASSERT_EQ(r.status, 0) << r.errors << r.transcript;
+  EXPECT_EQ(r.dump, slurp(fs::path(QZHOST_SCENARIOS) / "overlay.dump.expected"));
+  for (const char* says : {"run 1 C_fkov1_mainov (line 12): returned 1\n", "  message 84 block 23\n",
+                           "  message 1 block 23\n", "  message 2 block 23\n"}) {
+    EXPECT_NE(r.transcript.find(says), std::string::npos) << says << r.transcript;
+  }
+}
+
 // The window commands loaded by the host: keyed coordinates in move, turn
 // onto a picked line, the zoom factor keyed and used, and the window saved
 // into slot 1 of the work-station element (centre (30, 5), rotation -pi,

@@ -1,0 +1,122 @@
+// The overlay function: the host's entry of overlay management. Refuses a
+// detail or a parts model, offers the start or call of an overlay while the
+// current drawing is no member, and runs the overlay menu's member commands
+// until the user ends the function.
+//
+// Workload: one user session of the function; each menu pass a few calls.
+#include "QZOVL/internal/commands.h"
+#include "QZOVL/internal/ovl_tables.h"
+#include "qzdlm.h"
+#include "qzincl_ovly.h"
+#include "qzovl.h"
+
+// Commands of the overlay menu that may come with a later build of this
+// library: until one is defined its item runs as no selection.
+extern "C" {
+QZ_API void C_fkov1_ovsho(int* event);
+QZ_API void C_fkov1_ovstatus(int* event);
+QZ_API void C_fkov1_ovprty(int* event);
+QZ_API void C_fkov1_ovplot(int* event);
+QZ_API void C_fkov1_ovclrmod(int* event);
+QZ_API void C_fkov1_ovchgclr(int* event);
+QZ_API void C_fkov1_ovnosho(int* event);
+}
+#pragma weak C_fkov1_ovsho
+#pragma weak C_fkov1_ovstatus
+#pragma weak C_fkov1_ovprty
+#pragma weak C_fkov1_ovplot
+#pragma weak C_fkov1_ovclrmod
+#pragma weak C_fkov1_ovchgclr
+#pragma weak C_fkov1_ovnosho
+
+namespace cmd = qz::ovl::cmd;
+namespace ovy2 = qz::ovy2;
+
+namespace {
+
+using Command = void (*)(int*);
+
+constexpr int kStartMenu = 1;
+constexpr int kOverlayMenu = 2;
+constexpr int kNoSelection = 84;
+
+// The command of menu 2 line 1 value v (1 to 11), null for none.
+Command command_of(int value) {
+  static const Command commands[] = {
+      nullptr,         C_fkov1_ovchoose, C_fkov1_ovadd,  C_fkov1_ovrepl,    C_fkov1_ovdel,    C_fkov1_ovsho,
+      C_fkov1_ovstatus, C_fkov1_ovprty,  C_fkov1_ovplot, C_fkov1_ovclrmod, C_fkov1_ovchgclr, C_fkov1_ovnosho,
+  };
+  if (value < 1 || value > 11) return nullptr;
+  return commands[value];
+}
+
+void no_selection(int* event) {
+  DLM_msg_pcmsg(kNoSelection);
+  C_ovut1_ovattn(0, event);
+  DLM_msg_clrfld(kNoSelection);
+}
+
+bool overlay_open() { return FKOVY2.word(ovy2::kOverlayMode) == 1 && C_ovut2_chkovmd(0) == 1; }
+
+// Menu 1 until an overlay is open; false when the user ended the function.
+bool start_or_call(int* event) {
+  for (;;) {
+    DLM_menu_setid(kStartMenu);
+    switch (DLM_menu_query(1)) {
+      case 1: C_fkov1_ovstart(event); break;
+      case 2: C_fkov1_ovcall(event); break;
+      default: no_selection(event); break;
+    }
+    if (*event == cmd::kEnd) return false;
+    // The member menu needs an open overlay: an ended start or call that
+    // opened none leads back to menu 1.
+    if (*event != cmd::kMenu && overlay_open()) return true;
+  }
+}
+
+void overlay_menu(int* event, bool fresh) {
+  FKOVY3.word(qz::ovy3::kListContent) = 0;
+  while (*event != cmd::kEnd) {
+    DLM_menu_setid(kOverlayMenu);
+    DLM_menu_change(kOverlayMenu, 3, FKOVY2.word(ovy2::kColourMode) + 1);
+    if (!fresh) DLM_msg_clrlin(3);
+    fresh = false;
+    cmd::show_names();
+    const int count = FKOVY2.word(ovy2::kMemberCount);
+    DLM_menu_enabled(count == 1 ? 0 : 1, kOverlayMenu, 1, 4);
+    DLM_menu_enabled(count >= qz::ovl::kMembers ? 0 : 1, kOverlayMenu, 1, 2);
+    const Command command = command_of(DLM_menu_query(1));
+    if (command != nullptr) {
+      command(event);
+    } else {
+      no_selection(event);
+    }
+  }
+}
+
+}  // namespace
+
+QZ_EXTERN_C QZ_API int C_fkov1_mainov(void) {
+  DLM_menu_setblock(cmd::kBlock);
+  DLM_msg_setblock(cmd::kBlock);
+  int event = 0;
+  const int refusal = C_ovut2_chkovin();
+  if (refusal == 1 || refusal == 2) {
+    DLM_msg_pcmsg(refusal == 1 ? 91 : 102);
+    cmd::wait_full(&event);
+    DLM_msg_clrlin(3);
+  } else {
+    if (C_ovut2_chkovmd(0) == 0) C_ovut2_ovinitia();
+    cmd::take_location();
+    bool go_on = true, fresh = false;
+    if (C_ovut2_chkovmd(0) == 0) {
+      go_on = start_or_call(&event);
+      fresh = true;
+    }
+    if (go_on) overlay_menu(&event, fresh);
+    if (cmd::list_open()) C_fkov1_ovlstoff(0);
+  }
+  DLM_msg_endblock(cmd::kBlock);
+  DLM_menu_endblock(cmd::kBlock);
+  return 1;
+}

@@ -1,0 +1,401 @@
+// End-to-end tests of the overlay function: scripted sessions through the
+// module entry on drawings filed on the stand-in volumes, one member
+// command per session, with the overlay tables checked against each other
+// and the stored member list after every session: refusals, start and call
+// of an overlay, and the choose, add, replace and delete commands.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "QZOVL/completion/filed_overlay.h"
+#include "qzdlm.h"
+#include "qzdrm1.h"
+#include "qzdwm.h"
+#include "qzidm.h"
+#include "qzincl_ovly.h"
+#include "qzmlt.h"
+#include "qzovl.h"
+#include "qzparts2.h"
+#include "qzpop1.h"
+#include "qzut3_mnbar.h"
+#include "support/dialogue_harness.h"
+#include "support/qz_model.h"
+#include "support/qz_overlay.h"
+
+namespace {
+
+namespace dlm = qz::dlm;
+namespace ovy2 = qz::ovy2;
+namespace ovy3 = qz::ovy3;
+namespace ovl = qz::ovl;
+namespace fs = std::filesystem;
+using qz::test::call_callback;
+using qz::test::kWin;
+using qz::test::Member;
+using qz::test::ovl_entry;
+
+class OverlayFunction : public qz::test::OverlayCompletion {
+ protected:
+  void SetUp() override {
+    OverlayCompletion::SetUp();
+    C_drm_cfssys(0);
+    C_drm_cfsdrv(kWin);
+    C_drm_cfsgrp("MECH");
+    C_drm_cfssgp("ALICE");
+    qz::ut3::reset_menu_bar();
+    FKOVY3.word(ovy3::kChooseMode) = 0;
+    FKOVY3.word(ovy3::kDefaultChooseSet) = 0;
+    FKOVY3.word(ovy3::kKeepChoose) = 0;
+  }
+  void TearDown() override {
+    FKOVY3.word(ovy3::kDefaultChooseSet) = 0;
+    OverlayCompletion::TearDown();
+  }
+
+  // Files drawing `name` and calls it into the current window: the drawing
+  // the user works on when entering the overlay function.
+  std::int32_t open_current(const std::string& name = "CUR", bool file = true) {
+    if (file) file_member(name);
+    std::int32_t model = 0, status = -1;
+    EXPECT_EQ(C_dwgut_dwgcal(kWin, "MECH", "ALICE", name.c_str(), 0, call_callback, &model, &status), 0);
+    return model;
+  }
+  // One session of the overlay function; the tables are checked after it.
+  qz::test::DialogueRun session(dlm::Script script) {
+    DLM_menu_change(1, 1, 0);
+    DLM_menu_change(2, 1, 0);
+    qz::test::DialogueRun run = qz::test::run_dialogue(C_fkov1_mainov, std::move(script));
+    EXPECT_OVERLAY_SOUND();
+    return run;
+  }
+  // An overlay "OVL1" with the members given, called into the window by the
+  // call command from drawing `current`.
+  void call_in(const std::vector<Member>& members, const std::vector<std::string>& stored,
+               const std::string& current = "M1") {
+    file_overlay(members, stored);
+    if (std::find(stored.begin(), stored.end(), current) == stored.end()) file_member(current);
+    open_current(current, false);
+    session({dlm::menu(1, 2), dlm::key("OVL1"), dlm::end()});
+    ASSERT_EQ(word(ovy2::kOverlayMode), 1);
+  }
+  static int model(int n) { return FKOVY2.word(ovy2::member_model(n)); }
+  static int active() {
+    int a = 0;
+    C_ovut2_getact(&a);
+    return a;
+  }
+  static std::string padded(const std::string& s) { return std::string(qz::test::drawing_name(s).data(), 20); }
+  static bool shown(const qz::test::DialogueRun& run, int message) {
+    const auto s = run.shown();
+    return std::find(s.begin(), s.end(), message) != s.end();
+  }
+  static std::vector<int> masks(const qz::test::DialogueRun& run) {
+    std::vector<int> out;
+    for (const auto& w : run.waits) out.push_back(w.mask);
+    return out;
+  }
+  // Puts members first .. 199 (or up to `last`) into the table as members
+  // whose drawings exist but are not loaded, and stores the list.
+  void fill_members(int first, int last) {
+    for (int n = first; n <= last; ++n) {
+      OvMemberEntry& e = ovl_entry(n);
+      e.status = ovl::kInactive;
+      e.priority = static_cast<std::int16_t>(n);
+      e.colour = 1;
+      e.show = 0;
+      e.plot = 1;
+      std::memcpy(e.name, qz::test::drawing_name("F" + std::to_string(n)).data(), 20);
+      FKOVY2.word(ovy2::load_state(n)) = ovl::kExists;
+      ++FKOVY2.word(ovy2::kMemberCount);
+    }
+    C_ovut2_setcur();
+    ASSERT_EQ(C_ovut2_ovlyput(word(ovy2::kLastUsed), &ovl_entry(1)), 0);
+  }
+};
+
+// In a detail or a parts model the function refuses at once, after a wait
+// that admits only a menu selection or the end.
+TEST_F(OverlayFunction, RefusedInADetailOrAPartsModel) {
+  struct Case {
+    bool detail;
+    int message;
+  };
+  for (const Case c : {Case{true, 91}, Case{false, 102}}) {
+    SCOPED_TRACE(c.message);
+    TearDown();
+    SetUp();
+    const std::int32_t m = open_current();
+    if (c.detail) {
+      qz::test::ModelBuilder b(m);
+      b.detail(true);
+    } else {
+      qz::parts::state().partsm = 1;
+    }
+    const auto run = session({dlm::end()});
+    qz::parts::state().partsm = 0;
+    EXPECT_TRUE(shown(run, c.message));
+    EXPECT_EQ(masks(run), std::vector<int>{0x200000});
+    EXPECT_EQ(word(ovy2::kOverlayMode), 0);
+  }
+}
+
+TEST_F(OverlayFunction, StartingAnOverlay) {
+  file_member("STOR");
+  const std::int32_t current = open_current();
+  const auto run = session({dlm::menu(1, 1), dlm::key("CUR"), dlm::key("STOR"), dlm::key("OVN"), dlm::end()});
+  const auto s = run.shown();
+  // the current drawing's own name, then a stored drawing's name asking for
+  // a confirm, answered by the next name
+  EXPECT_NE(std::find(s.begin(), s.end(), 87), s.end());
+  EXPECT_NE(std::find(s.begin(), s.end(), 86), s.end());
+  EXPECT_EQ(word(ovy2::kOverlayMode), 1);
+  EXPECT_EQ(word(ovy2::kMemberCount), 1);
+  EXPECT_EQ(word(ovy2::kShownLoaded), 1);
+  EXPECT_EQ(word(ovy2::kCurrentMember), 1);
+  EXPECT_EQ(active(), 1);
+  EXPECT_EQ(ovl_entry(1).priority, 1);
+  EXPECT_EQ(name_of(1), padded("CUR"));
+  EXPECT_EQ(model(1), current);
+  const int overlay_model = word(ovy2::kOverlayModel);
+  EXPECT_NE(overlay_model, current);
+  EXPECT_TRUE(qz::mlt::is_open(overlay_model));
+  EXPECT_EQ(C_mltmi_miqatr(overlay_model, 2), overlay_model);
+  EXPECT_EQ(C_mltmi_miqatr(current, 2), overlay_model);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(FKOVY2.bytes(ovy2::kOverlayNameByte, 20).data()), 20),
+            padded("OVN"));
+  EXPECT_EQ(MD.active(), current);
+  // the window shows the overlay drawing now; with one member delete is
+  // disabled
+  EXPECT_EQ(C_ovut2_chkovmd(0), 1);
+  EXPECT_EQ(dlm::item_enabled(2, 1, 4), 0);
+  EXPECT_EQ(dlm::item_enabled(2, 1, 2), 1);
+  EXPECT_GE(qz::ut3::overlay_bar_refreshes(), 1);
+
+  // entering again skips the start menu
+  const auto again = session({dlm::end()});
+  EXPECT_FALSE(shown(again, 1));
+  EXPECT_EQ(word(ovy2::kOverlayMode), 1);
+}
+
+TEST_F(OverlayFunction, CallingAnOverlay) {
+  struct Case {
+    std::vector<Member> members;
+    std::vector<std::string> stored;
+    int slot;   // the current drawing's member afterwards
+    int count;  // members afterwards
+  };
+  const std::vector<Case> cases = {
+      {{{"M1", 1, 1}, {"M2", 0, 1}, {"CUR", 0, 1}}, {"M1", "M2", "CUR"}, 3, 3},  // listed: keeps its slot
+      {{{"M1", 1, 1}, {"M2", 0, 1}}, {"M1", "M2"}, 3, 3},                        // unlisted: first free slot
+      {{{"M1", 1, 1}, {"X", 9, 1}, {"M3", 0, 0}}, {"M1", "M3"}, 2, 3},           // a free slot inside the list
+  };
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(i);
+    TearDown();
+    SetUp();
+    const Case& c = cases[i];
+    file_overlay(c.members, c.stored);
+    const bool listed = std::find(c.stored.begin(), c.stored.end(), "CUR") != c.stored.end();
+    const std::int32_t current = open_current("CUR", !listed);
+    session({dlm::menu(1, 2), dlm::key("OVL1"), dlm::end()});
+    EXPECT_EQ(word(ovy2::kOverlayMode), 1);
+    EXPECT_EQ(active(), c.slot);
+    EXPECT_EQ(model(c.slot), current);
+    EXPECT_EQ(name_of(c.slot), padded("CUR"));
+    EXPECT_EQ(word(ovy2::kMemberCount), c.count);
+    EXPECT_EQ(MD.active(), current);
+  }
+}
+
+TEST_F(OverlayFunction, CallingADrawingThatIsNoOverlay) {
+  file_member("PLN");
+  open_current();
+  const auto run = session({dlm::menu(1, 2), dlm::key("PLN"), dlm::key("NOSU"), dlm::end()});
+  EXPECT_TRUE(shown(run, 151));
+  EXPECT_TRUE(shown(run, 13));
+  EXPECT_EQ(word(ovy2::kOverlayMode), 0);
+}
+
+TEST_F(OverlayFunction, ChooseCyclesTheModesAndRefusesNonMembers) {
+  call_in({{"M1", 1, 1}, {"M2", 0, 1}, {"M3", 0, 1}}, {"M1", "M2", "M3"});
+  const auto run = session({dlm::menu(1, 1), dlm::confirm(), dlm::confirm(), dlm::confirm(), dlm::key_ints({1}),
+                            dlm::key_ints({7}), dlm::key_ints({201}), dlm::confirm(), dlm::confirm(),
+                            dlm::key_ints({2}), dlm::end()});
+  std::vector<int> prompts;
+  for (int m : run.shown())
+    if (m >= 61 && m <= 66) prompts.push_back(m);
+  // modes 0, 1, 2, 0; the active member asks again; 7 and 201 also ask
+  // again; then modes 1, 2 and the switch in mode 2
+  const std::vector<int> expected = {61, 64, 62, 65, 63, 66, 61, 64, 61, 64, 61, 64, 61, 64, 62, 65, 63, 66, 63, 66};
+  EXPECT_EQ(prompts, expected);
+  const auto messages = run.shown();
+  EXPECT_EQ(std::count(messages.begin(), messages.end(), 18), 2);
+  EXPECT_EQ(active(), 2);
+  EXPECT_EQ(MD.active(), model(2));
+  EXPECT_GE(qz::ut3::origin_bar_refreshes(), 1);
+}
+
+TEST_F(OverlayFunction, ADefaultChooseModeAppliesAtEveryPick) {
+  call_in({{"M1", 1, 1}, {"M2", 0, 1}, {"M3", 0, 1}}, {"M1", "M2", "M3"});
+  FKOVY3.word(ovy3::kDefaultChooseSet) = 1;
+  FKOVY3.word(ovy3::kDefaultChoose) = 2;
+  const auto run = session({dlm::menu(1, 1), dlm::confirm(), dlm::key_ints({2}), dlm::key_ints({3}), dlm::end()});
+  std::vector<int> prompts;
+  for (int m : run.shown())
+    if (m >= 61 && m <= 63) prompts.push_back(m);
+  // default mode 2, confirm to mode 0 (member 1 filed), then the default
+  // again before the next pick
+  EXPECT_EQ(prompts, (std::vector<int>{63, 61, 63, 63}));
+  EXPECT_EQ(active(), 3);
+  EXPECT_EQ(FKOVY3.word(ovy3::kChooseMode), 2);
+}
+
+// Mode 0 files the old active member; a missing directory is created on a
+// confirm and the switch retried.
+TEST_F(OverlayFunction, ChooseFilesTheOldMemberAndCreatesItsDirectory) {
+  call_in({{"M1", 1, 1}, {"M2", 0, 1}}, {"M1", "M2"});
+  fs::remove_all(user_dir());
+  const auto run = session({dlm::menu(1, 1), dlm::key_ints({2}), dlm::confirm(), dlm::end()});
+  EXPECT_TRUE(shown(run, 42));
+  EXPECT_TRUE(fs::exists(user_dir() / "M1.QZD"));
+  EXPECT_EQ(active(), 2);
+}
+
+// Mode 1 reloads the old active member from its file, without its changes.
+TEST_F(OverlayFunction, ChooseReloadsTheOldMemberWithoutItsChanges) {
+  call_in({{"M1", 1, 1}, {"M2", 0, 1}}, {"M1", "M2"});
+  const int m1 = model(1);
+  qz::test::ModelBuilder b(m1);
+  b.line(0, 0, 10, 0);
+  C_mltmi_miattr(m1, 8, 1);
+  FKOVY3.word(ovy3::kChooseMode) = 1;
+  session({dlm::menu(1, 1), dlm::key_ints({2}), dlm::end()});
+  EXPECT_EQ(active(), 2);
+  EXPECT_NE(model(1), m1);
+  EXPECT_FALSE(qz::mlt::is_open(m1));
+  EXPECT_EQ(C_mltmi_miqatr(model(1), 8), 0);
+}
+
+TEST_F(OverlayFunction, AddingMembers) {
+  file_member("A1");
+  file_member("A2");
+  file_member("A3");
+  call_in({{"M1", 1, 1}, {"M2", 0, 1}}, {"M1", "M2"});
+  qzidm::script_window({1, {"A2", "A3"}, {}, {}, {}, {}});
+  const auto run = session({dlm::menu(1, 2), dlm::key("M2"), dlm::key("A1"), dlm::confirm(), dlm::key("NEW5"),
+                            dlm::confirm(), dlm::end()});
+  EXPECT_TRUE(shown(run, 60));  // M2 is a member already
+  EXPECT_EQ(name_of(3), padded("A1"));
+  EXPECT_EQ(name_of(4), padded("A2"));
+  EXPECT_EQ(name_of(5), padded("A3"));
+  EXPECT_TRUE(shown(run, 6));   // NEW5 is not stored: started new on the confirm
+  EXPECT_EQ(name_of(6), padded("NEW5"));
+  EXPECT_NE(model(6), 0);
+  EXPECT_EQ(word(ovy2::kMemberCount), 6);
+  EXPECT_EQ(qzidm::windows_left(), 0u);
+}
+
+// The 200th member ends the add command: the overlay menu is read again
+// with line 1 cleared, and add is disabled.
+TEST_F(OverlayFunction, TheTwoHundredthMemberEndsAdding) {
+  file_member("LAST");
+  call_in({{"M1", 1, 1}, {"M2", 0, 1}}, {"M1", "M2"});
+  fill_members(3, 199);
+  const auto run = session({dlm::menu(1, 2), dlm::key("LAST"), dlm::end()});
+  EXPECT_EQ(word(ovy2::kMemberCount), 200);
+  EXPECT_EQ(name_of(200), padded("LAST"));
+  EXPECT_EQ(dlm::selected_item(2, 1), 0);
+  EXPECT_EQ(dlm::item_enabled(2, 1, 2), 0);
+  // after the add: the overlay menu's no-selection wait, which took the end
+  EXPECT_TRUE(shown(run, 84));
+}
+
+TEST_F(OverlayFunction, ReplacingByADrawingThatDoesNotExist) {
+  call_in({{"M1", 1, 1}, {"M2", 0, 1}}, {"M1", "M2"});
+  const int m2 = model(2);
+  const auto run = session({dlm::menu(1, 3), dlm::key_ints({2}), dlm::key("NOSU"), dlm::confirm(), dlm::end()});
+  EXPECT_TRUE(shown(run, 17));
+  EXPECT_TRUE(shown(run, 36));
+  EXPECT_EQ(name_of(2), padded("NOSU"));
+  EXPECT_NE(model(2), m2);
+  EXPECT_NE(model(2), 0);
+  EXPECT_FALSE(qz::mlt::is_open(m2));
+}
+
+// Rows picked in the member list are deleted without a confirm; deleting
+// down to one member ends the command and enables add again.
+TEST_F(OverlayFunction, DeletingRowsOfTheMemberList) {
+  call_in({{"M1", 1, 1}, {"M2", 0, 1}, {"M3", 0, 1}}, {"M1", "M2", "M3"});
+  const auto run = session({dlm::menu(1, 4), dlm::menu(2, 1), dlm::popup(85, 1, 10, 2), dlm::popup(85, 1, 10, 3),
+                            dlm::popup(85, 2, 10), dlm::end()});
+  EXPECT_FALSE(shown(run, 9));  // no confirm asked
+  EXPECT_TRUE(shown(run, 21));
+  EXPECT_EQ(word(ovy2::kMemberCount), 1);
+  EXPECT_EQ(ovl_entry(2).status, ovl::kFree);
+  EXPECT_EQ(ovl_entry(3).status, ovl::kFree);
+  EXPECT_EQ(dlm::selected_item(2, 1), 0);
+  EXPECT_EQ(dlm::item_enabled(2, 1, 2), 1);
+  EXPECT_EQ(dlm::item_enabled(2, 1, 4), 0);
+}
+
+TEST_F(OverlayFunction, DeletingAPickedMemberAfterAConfirm) {
+  call_in({{"M1", 1, 1}, {"M2", 0, 1}, {"M3", 0, 1}}, {"M1", "M2", "M3"});
+  const int m2 = model(2);
+  const auto run = session({dlm::menu(1, 4), dlm::key_ints({2}), dlm::confirm(), dlm::key_ints({9}), dlm::end()});
+  EXPECT_TRUE(shown(run, 9));
+  EXPECT_TRUE(shown(run, 18));  // 9 is a free slot
+  EXPECT_EQ(ovl_entry(2).status, ovl::kFree);
+  EXPECT_FALSE(qz::mlt::is_open(m2));
+  EXPECT_EQ(word(ovy2::kMemberCount), 2);
+}
+
+// The overlay wait handles the list window and the colour mode itself:
+// the list opened from menu 2 line 2, colour mode 1 from line 3 (the
+// active member's colour switched off), the content mode buttons and the
+// close button, all while the menu waits for a command.
+TEST_F(OverlayFunction, TheOverlayWaitHandlesTheListAndTheColourMode) {
+  call_in({{"M1", 1, 1}, {"M2", 0, 1}, {"M3", 0, 0}}, {"M1", "M2", "M3"});
+  const auto run = session({dlm::menu(2, 1), dlm::menu(3, 2), dlm::popup(85, 8, 10), dlm::popup(85, 3, 10),
+                            dlm::end()});
+  EXPECT_EQ(word(ovy2::kColourMode), 1);
+  EXPECT_EQ(C_mltmi_miqatr(model(1), 4), -ovl_entry(1).colour);
+  EXPECT_EQ(C_mltmi_miqatr(model(2), 4), ovl_entry(2).colour);
+  EXPECT_EQ(FKOVY3.word(ovy3::kListContent), 1);
+  EXPECT_EQ(word(ovy2::kListWindow), 0);
+  EXPECT_EQ(DLM_pop_QryWindowOpen(85), 0);
+  // the menu's own wait took every one of these events
+  EXPECT_EQ(masks(run), std::vector<int>(5, 0x40));
+}
+
+// Running out of memory while one member is deleted stays the result when a
+// later member's deletion fails otherwise, so that the command ends.
+TEST_F(OverlayFunction, TheDeleteWorkerKeepsOutOfMemory) {
+  call_in({{"M1", 1, 1}, {"M2", 0, 0}}, {"M1", "M2"});
+  ASSERT_EQ(word(ovy2::load_state(2)), ovl::kExists);
+  // Member 1 does not count as a real member, so member 2 is the last one:
+  // its deletion is refused (5) after member 1's failed for memory (200).
+  FKOVY2.word(ovy2::not_allocated(1)) = 1;
+  // The model table can open no further model while its count says it
+  // can: loading member 2 as member 1's successor runs out of memory.
+  std::vector<int> fillers;
+  for (int m = C_mltmi_miopen(1, 1); m != 0 && fillers.size() < 2000; m = C_mltmi_miopen(1, 1)) fillers.push_back(m);
+  const std::int32_t counted = MD.open_models();
+  MD.open_models() = 0;
+  const int members[2] = {1, 2};
+  int active_deleted = -1;
+  const int result = C_ovut1_utdel(2, members, &active_deleted);
+  MD.open_models() = counted;
+  for (int m : fillers) C_mltmi_miclos(m);
+  EXPECT_EQ(result, 200);
+  EXPECT_EQ(active_deleted, 0);
+  EXPECT_EQ(active(), 1);
+  EXPECT_EQ(ovl_entry(2).status, ovl::kInactive);
+  FKOVY2.word(ovy2::not_allocated(1)) = 0;
+  EXPECT_OVERLAY_SOUND();
+}
+
+}  // namespace
