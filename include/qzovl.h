@@ -25,6 +25,22 @@ typedef struct OvStatusTableEntry {
   int16_t spare;    /* 0 */
 } OvStatusTableEntry;
 
+/* One row of a packed status set: four int16 values. */
+typedef struct OvStatusRow {
+  int16_t member;   /* 1 to 200 */
+  int16_t priority; /* 1 to 200 */
+  int16_t flags;    /* status << 4, + 3 shown, + 4 plotted */
+  int16_t zero;     /* 0 */
+} OvStatusRow;
+
+/* A packed status set (1,604 bytes): which member is active and which are
+ * shown and plotted, with their priorities. */
+typedef struct OvStatusSet {
+  int16_t count;          /* rows used, 0 to 200 */
+  int16_t reserved;       /* 0 */
+  OvStatusRow rows[200];  /* rows 0 .. count - 1 */
+} OvStatusSet;
+
 QZ_BEGIN_DECLS
 
 /* ---- ovut2: overlay tables and member queries ---- */
@@ -286,6 +302,42 @@ QZ_API int C_ovut2_delmem(int member,
                           int (*callback)(int mode, int volume, const char* group, const char* user,
                                           const char* name, int code, char* password),
                           int flags);
+
+/* ---- ovut2 / ovut1: overlay status sets ----
+ * Up to 20 sets live in item 5003 of the additional data of the overlay
+ * drawing's member-list element (type 3200): word 0 the number of set
+ * slots N; per slot a head word (row count, reserved field in bits 16-31)
+ * and one word per row (member, priority, flags, 0 in bytes 0 to 3). */
+
+/* Mode 1 packs the table into the record: the rows whose status is not 9,
+ * in member order, until the rows reach the member count (FKOVY2 word 2);
+ * count := the rows packed. Mode 2 unpacks the record into the table: the
+ * table is cleared, and each of the record's rows (count limited to 0 to
+ * 200) whose member is 1 to 200 gives that member's row its priority,
+ * colour -9999 (none recorded), status flags >> 4, show 1 when flags & 3 is
+ * 3, plot 1 when flags & 4; rows naming another member are skipped. 0
+ * done; 1 for another mode or a null argument. */
+QZ_API int C_ovut2_sbovlydt(int mode, OvStatusTableEntry* table, OvStatusSet* record);
+/* Reads set `set` (1 to 20) of the current model, which must be the
+ * overlay drawing's, into *record (cleared first). 0 found; 1 not stored
+ * (no item, fewer slots, an empty slot, no additional data); 2 a bad set
+ * number, no type-3200 element, or a damaged item: a slot up to `set` of
+ * more than 200 rows or running past the item; 200 out of memory. */
+QZ_API int C_ovut2_retsbov(int set, OvStatusSet* record);
+/* Writes *record as set `set` of the current model (the overlay drawing's):
+ * the other slots keep their words; a set beyond the stored ones adds empty
+ * slots in between; an element without the item gets a new one. 0 stored;
+ * 1 not stored (bad number, count 0 or above 200, no element, a damaged
+ * old item, a write failure); 100 model memory full; 200 out of memory. */
+QZ_API int C_ovut2_rplsbov(int set, const OvStatusSet* record);
+/* Applies an unpacked set: makes the member of its first row with status 1
+ * active (when it is another member and its slot is not free), then for
+ * members 1 to 200, until `count` rows with a status other than 9 have been
+ * seen, shows or hides each member whose slot is not free and sets its
+ * plot flag and priority; colours and statuses are left alone. *failed :=
+ * the member that failed, 0 when none. 0 applied; the switch's result; a
+ * show change's result when 1, 10, 80 or 200, else 4. */
+QZ_API int C_ovut1_chgstat(const OvStatusTableEntry* table, int count, int* failed);
 
 /* ---- fkov1 ---- */
 /* Message 85 with member n's name, shown at once. */
