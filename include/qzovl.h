@@ -339,6 +339,39 @@ QZ_API int C_ovut2_rplsbov(int set, const OvStatusSet* record);
  * show change's result when 1, 10, 80 or 200, else 4. */
 QZ_API int C_ovut1_chgstat(const OvStatusTableEntry* table, int count, int* failed);
 
+/* ---- ovut1: member changes of show, priority, plot and colour ----
+ * Each worker stores the member list into the overlay drawing after its
+ * change (the priority worker only when the priority was taken). Member
+ * checks are those of C_ovut2_ovchkdrw; a member failing them is skipped.
+ * A null member array is taken as no members. */
+
+/* Shows each member passing checks 15 (called with the password-only
+ * callback when not loaded). *failed := 1 when a show failed, else 0.
+ * Result: that of the last show tried (0 when none). */
+QZ_API int C_ovut1_utsho(int count, const int* members, int* failed);
+/* Hides each member passing checks 15 (so never the active member). */
+QZ_API void C_ovut1_utnsho(int count, const int* members);
+/* Files (file = 1) member n's drawing with C_flut_file_cb2, then purges it
+ * (purge = 1: its model closed, load state 2). The purge waits for a
+ * successful filing: after a failed one the member keeps its model and its
+ * unsaved changes. 0 done; 20 (directory missing), 120 (no space) or 200
+ * (out of memory) from filing, nothing purged; 992 another filing failure
+ * (nothing purged) or n no member. */
+QZ_API int C_ovut1_utflpur(int member, int file, int purge);
+/* Sets member n's priority. 0 done; 3 priority outside 1 to 200 or n no
+ * member, nothing changed. */
+QZ_API int C_ovut1_utprty(int member, int priority);
+/* Sets the plot flag of each member passing checks 7. */
+QZ_API void C_ovut1_utplot(int count, const int* members, int plot);
+/* Switches the colour of each member passing checks 7 on (off = 0: -1000
+ * becomes 0, a negative c becomes -c) or off (off = 1: 0 becomes -1000, a
+ * positive c becomes -c); a colour already so is left alone. */
+QZ_API void C_ovut1_utclrmod(int count, const int* members, int off);
+/* Gives member n colour c (0 to 120); when n's colour is switched off the
+ * new one stays off: c is stored as -c, 0 as -1000. A colour the member
+ * tables refuse (C_ovut2_chgcolr 3) changes nothing. */
+QZ_API void C_ovut1_utchgclr(int member, int colour);
+
 /* ---- fkov1 ---- */
 /* Message 85 with member n's name, shown at once. */
 QZ_API void C_fkov1_callmsg(int member);
