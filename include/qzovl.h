@@ -339,6 +339,23 @@ QZ_API int C_ovut2_rplsbov(int set, const OvStatusSet* record);
  * show change's result when 1, 10, 80 or 200, else 4. */
 QZ_API int C_ovut1_chgstat(const OvStatusTableEntry* table, int count, int* failed);
 
+/* Stores the overlay's state (status, priority, show and plot of members
+ * 1 to 200) as set `set` in the overlay drawing, then, with the store
+ * option (FKOVY3 word 4) 1, files the overlay drawing (message 35 when
+ * filed; a missing directory asks with message 42 and a confirm to create
+ * it and files again, 48 when it cannot be made; no space: message 44).
+ * The active member's model is active again on return. 0 stored; 10
+ * stored, filing failed; 1 not stored; 100 model memory full and 200 out
+ * of memory, after the model-full wait. *event: the event of the last
+ * wait. */
+QZ_API int C_fkov1_statkeep(int set, int* event);
+/* Restores set `set`: applies it (C_ovut1_chgstat), stores the member list,
+ * redisplays the member list when open and the whole overlay. The active
+ * member's model is active again on every return. *failed := the member
+ * that failed. 0 restored; 2 the set is not stored or empty; 4 it cannot
+ * be read; 200 out of memory; else the result of applying it. */
+QZ_API int C_fkov1_statrstr(int set, int* failed);
+
 /* ---- ovut1: member changes of show, priority, plot and colour ----
  * Each worker stores the member list into the overlay drawing after its
  * change (the priority worker only when the priority was taken). Member
