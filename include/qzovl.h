@@ -356,6 +356,15 @@ QZ_API int C_fkov1_statkeep(int set, int* event);
  * be read; 200 out of memory; else the result of applying it. */
 QZ_API int C_fkov1_statrstr(int set, int* failed);
 
+/* The status-set command (function 6 of menu 2): menu 4 line 1, value 1
+ * selects store mode, values 2 to 21 set 1 to 20 (stored in store mode,
+ * which then returns to restore mode; restored in restore mode: message 84,
+ * or 123 and 84 for a set never stored, or 116 with the failed member and
+ * for 4 or 80 message 119). Confirm in store mode switches the store
+ * option (prompts 114 and 115). A menu event of another line or any other
+ * event ends the command; *event holds it. */
+QZ_API void C_fkov1_ovstatus(int* event);
+
 /* ---- ovut1: member changes of show, priority, plot and colour ----
  * Each worker stores the member list into the overlay drawing after its
  * change (the priority worker only when the priority was taken). Member

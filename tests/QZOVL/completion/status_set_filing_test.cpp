@@ -9,6 +9,7 @@
 #include "qzincl_ovly.h"
 #include "qzmlt.h"
 #include "qzovl.h"
+#include "support/dialogue_harness.h"
 #include "support/qz_overlay.h"
 
 namespace {
@@ -98,6 +99,69 @@ TEST_F(StatusSetFiling, RestoresThatFindNoSet) {
     EXPECT_EQ(MD.active(), active_member_model()) << c.set;
   }
   EXPECT_OVERLAY_SOUND();
+}
+
+// The command run as the overlay menu runs it: menu 4 line 1, value 1 the
+// store mode, values 2 to 21 the sets 1 to 20.
+class StatusSetCommand : public StatusSetFiling {
+ protected:
+  void SetUp() override {
+    StatusSetFiling::SetUp();
+    DLM_msg_endblock(23);  // the run opens its own blocks
+  }
+  void TearDown() override {
+    DLM_msg_setblock(23);
+    StatusSetFiling::TearDown();
+  }
+  qz::test::DialogueRun run(qz::dlm::Script script) {
+    script.push_back(qz::dlm::end());
+    qz::test::DialogueOptions o;
+    o.expect_return = 6;
+    return qz::test::run_dialogue(
+        [] {
+          DLM_menu_setblock(23);
+          DLM_msg_setblock(23);
+          int event = 0;
+          C_fkov1_ovstatus(&event);
+          DLM_msg_endblock(23);
+          DLM_menu_endblock(23);
+          return event;
+        },
+        std::move(script), o);
+  }
+  static std::vector<int> numbers(const qz::test::DialogueRun& r) {
+    std::vector<int> out;
+    for (const auto& m : r.messages)
+      if (m.kind.rfind("pcmsg", 0) == 0 && m.number != 19 && m.number != 20) out.push_back(m.number);
+    return out;
+  }
+};
+
+TEST_F(StatusSetCommand, StoreThenRestore) {
+  namespace dlm = qz::dlm;
+  const int two[] = {2};
+  C_ovut1_utnsho(1, two);
+  // Store set 2 (hidden member 2), then show member 2 again.
+  auto r = run({dlm::menu(1, 1), dlm::menu(1, 3)});
+  EXPECT_EQ(numbers(r), (std::vector<int>{84, 114, 117, 84}));
+  EXPECT_EQ(FKOVY3.word(qz::ovy3::kStatusSetRuns), 0);
+  int failed = 0;
+  C_ovut1_utsho(1, two, &failed);
+  ASSERT_EQ(ovl_entry(2).show, 1);
+  // Set 4 was never stored; set 2 hides member 2 again.
+  r = run({dlm::menu(1, 5), dlm::menu(1, 3)});
+  EXPECT_EQ(numbers(r), (std::vector<int>{84, 123, 84, 84}));
+  EXPECT_EQ(ovl_entry(2).show, 0);
+  EXPECT_EQ(MD.active(), active_member_model());
+  EXPECT_OVERLAY_SOUND();
+}
+
+TEST_F(StatusSetCommand, ConfirmSwitchesTheStoreOption) {
+  namespace dlm = qz::dlm;
+  FKOVY3.word(qz::ovy3::kStoreOption) = 0;
+  const auto r = run({dlm::menu(1, 1), dlm::confirm(), dlm::confirm(), dlm::confirm()});
+  EXPECT_EQ(numbers(r), (std::vector<int>{84, 114, 115, 114, 115}));
+  EXPECT_EQ(FKOVY3.word(qz::ovy3::kStoreOption), 1);
 }
 
 }  // namespace
