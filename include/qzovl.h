@@ -25,6 +25,22 @@ typedef struct OvStatusTableEntry {
   int16_t spare;    /* 0 */
 } OvStatusTableEntry;
 
+/* One row of a packed status set: four int16 values. */
+typedef struct OvStatusRow {
+  int16_t member;   /* 1 to 200 */
+  int16_t priority; /* 1 to 200 */
+  int16_t flags;    /* status << 4, + 3 shown, + 4 plotted */
+  int16_t zero;     /* 0 */
+} OvStatusRow;
+
+/* A packed status set (1,604 bytes): which member is active and which are
+ * shown and plotted, with their priorities. */
+typedef struct OvStatusSet {
+  int16_t count;          /* rows used, 0 to 200 */
+  int16_t reserved;       /* 0 */
+  OvStatusRow rows[200];  /* rows 0 .. count - 1 */
+} OvStatusSet;
+
 QZ_BEGIN_DECLS
 
 /* ---- ovut2: overlay tables and member queries ---- */
@@ -286,6 +302,101 @@ QZ_API int C_ovut2_delmem(int member,
                           int (*callback)(int mode, int volume, const char* group, const char* user,
                                           const char* name, int code, char* password),
                           int flags);
+
+/* ---- ovut2 / ovut1: overlay status sets ----
+ * Up to 20 sets live in item 5003 of the additional data of the overlay
+ * drawing's member-list element (type 3200): word 0 the number of set
+ * slots N; per slot a head word (row count, reserved field in bits 16-31)
+ * and one word per row (member, priority, flags, 0 in bytes 0 to 3). */
+
+/* Mode 1 packs the table into the record: the rows whose status is not 9,
+ * in member order, until the rows reach the member count (FKOVY2 word 2);
+ * count := the rows packed. Mode 2 unpacks the record into the table: the
+ * table is cleared, and each of the record's rows (count limited to 0 to
+ * 200) whose member is 1 to 200 gives that member's row its priority,
+ * colour -9999 (none recorded), status flags >> 4, show 1 when flags & 3 is
+ * 3, plot 1 when flags & 4; rows naming another member are skipped. 0
+ * done; 1 for another mode or a null argument. */
+QZ_API int C_ovut2_sbovlydt(int mode, OvStatusTableEntry* table, OvStatusSet* record);
+/* Reads set `set` (1 to 20) of the current model, which must be the
+ * overlay drawing's, into *record (cleared first). 0 found; 1 not stored
+ * (no item, fewer slots, an empty slot, no additional data); 2 a bad set
+ * number, no type-3200 element, or a damaged item: a slot up to `set` of
+ * more than 200 rows or running past the item; 200 out of memory. */
+QZ_API int C_ovut2_retsbov(int set, OvStatusSet* record);
+/* Writes *record as set `set` of the current model (the overlay drawing's):
+ * the other slots keep their words; a set beyond the stored ones adds empty
+ * slots in between; an element without the item gets a new one. 0 stored;
+ * 1 not stored (bad number, count 0 or above 200, no element, a damaged
+ * old item, a write failure); 100 model memory full; 200 out of memory. */
+QZ_API int C_ovut2_rplsbov(int set, const OvStatusSet* record);
+/* Applies an unpacked set: makes the member of its first row with status 1
+ * active (when it is another member and its slot is not free), then for
+ * members 1 to 200, until `count` rows with a status other than 9 have been
+ * seen, shows or hides each member whose slot is not free and sets its
+ * plot flag and priority; colours and statuses are left alone. *failed :=
+ * the member that failed, 0 when none. 0 applied; the switch's result; a
+ * show change's result when 1, 10, 80 or 200, else 4. */
+QZ_API int C_ovut1_chgstat(const OvStatusTableEntry* table, int count, int* failed);
+
+/* Stores the overlay's state (status, priority, show and plot of members
+ * 1 to 200) as set `set` in the overlay drawing, then, with the store
+ * option (FKOVY3 word 4) 1, files the overlay drawing (message 35 when
+ * filed; a missing directory asks with message 42 and a confirm to create
+ * it and files again, 48 when it cannot be made; no space: message 44).
+ * The active member's model is active again on return. 0 stored; 10
+ * stored, filing failed; 1 not stored; 100 model memory full and 200 out
+ * of memory, after the model-full wait. *event: the event of the last
+ * wait. */
+QZ_API int C_fkov1_statkeep(int set, int* event);
+/* Restores set `set`: applies it (C_ovut1_chgstat), stores the member list,
+ * redisplays the member list when open and the whole overlay. The active
+ * member's model is active again on every return. *failed := the member
+ * that failed. 0 restored; 2 the set is not stored or empty; 4 it cannot
+ * be read; 200 out of memory; else the result of applying it. */
+QZ_API int C_fkov1_statrstr(int set, int* failed);
+
+/* The status-set command (function 6 of menu 2): menu 4 line 1, value 1
+ * selects store mode, values 2 to 21 set 1 to 20 (stored in store mode,
+ * which then returns to restore mode; restored in restore mode: message 84,
+ * or 123 and 84 for a set never stored, or 116 with the failed member and
+ * for 4 or 80 message 119). Confirm in store mode switches the store
+ * option (prompts 114 and 115). A menu event of another line or any other
+ * event ends the command; *event holds it. */
+QZ_API void C_fkov1_ovstatus(int* event);
+
+/* ---- ovut1: member changes of show, priority, plot and colour ----
+ * Each worker stores the member list into the overlay drawing after its
+ * change (the priority worker only when the priority was taken). Member
+ * checks are those of C_ovut2_ovchkdrw; a member failing them is skipped.
+ * A null member array is taken as no members. */
+
+/* Shows each member passing checks 15 (called with the password-only
+ * callback when not loaded). *failed := 1 when a show failed, else 0.
+ * Result: that of the last show tried (0 when none). */
+QZ_API int C_ovut1_utsho(int count, const int* members, int* failed);
+/* Hides each member passing checks 15 (so never the active member). */
+QZ_API void C_ovut1_utnsho(int count, const int* members);
+/* Files (file = 1) member n's drawing with C_flut_file_cb2, then purges it
+ * (purge = 1: its model closed, load state 2). The purge waits for a
+ * successful filing: after a failed one the member keeps its model and its
+ * unsaved changes. 0 done; 20 (directory missing), 120 (no space) or 200
+ * (out of memory) from filing, nothing purged; 992 another filing failure
+ * (nothing purged) or n no member. */
+QZ_API int C_ovut1_utflpur(int member, int file, int purge);
+/* Sets member n's priority. 0 done; 3 priority outside 1 to 200 or n no
+ * member, nothing changed. */
+QZ_API int C_ovut1_utprty(int member, int priority);
+/* Sets the plot flag of each member passing checks 7. */
+QZ_API void C_ovut1_utplot(int count, const int* members, int plot);
+/* Switches the colour of each member passing checks 7 on (off = 0: -1000
+ * becomes 0, a negative c becomes -c) or off (off = 1: 0 becomes -1000, a
+ * positive c becomes -c); a colour already so is left alone. */
+QZ_API void C_ovut1_utclrmod(int count, const int* members, int off);
+/* Gives member n colour c (0 to 120); when n's colour is switched off the
+ * new one stays off: c is stored as -c, 0 as -1000. A colour the member
+ * tables refuse (C_ovut2_chgcolr 3) changes nothing. */
+QZ_API void C_ovut1_utchgclr(int member, int colour);
 
 /* ---- fkov1 ---- */
 /* Message 85 with member n's name, shown at once. */

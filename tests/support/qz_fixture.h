@@ -63,6 +63,7 @@ inline void reset_process_state() {
   qz::vmi1::reset();
   qz::cel::reset();
   qz::arf::reset();
+  qz::col::reset();
   qz::display::reset();
   qz::dwm::reset();
   qz::fl1::reset();
