@@ -35,7 +35,7 @@ class Conversion : public LifeFixture {
 };
 
 TEST_F(Conversion, CallConvertsLoadsAndDeletesItsWorkFiles) {
-  store_counterpart("CPART", drawing_spec(254000.0));
+  store_counterpart("CPART", drawing_layout(254000.0));
   int32_t m = 0;
   ASSERT_EQ(C_drm_flcall(kJv, "DSGN", "KATO", "CPART", 0, call_callback, &m), 0);
   ASSERT_NE(m, 0);
@@ -49,7 +49,7 @@ TEST_F(Conversion, CallConvertsLoadsAndDeletesItsWorkFiles) {
   C_drm_flclose(m);
 
   // Counterpart-only notes: 530 goes on as success.
-  store_counterpart("NOTED", drawing_spec(), "a note the native format cannot hold");
+  store_counterpart("NOTED", drawing_layout(), "a note the native format cannot hold");
   callback_log() = {};
   ASSERT_EQ(C_drm_flcall(kJv, "DSGN", "KATO", "NOTED", 0, call_callback, &m), 0);
   EXPECT_EQ(qz::dftr::executions().back().result, 5);
@@ -59,7 +59,7 @@ TEST_F(Conversion, CallConvertsLoadsAndDeletesItsWorkFiles) {
 }
 
 TEST_F(Conversion, GoldenBatchFilesOfBothDirections) {
-  store_counterpart("ABCDEFGHIJKLMNOPQRST", drawing_spec());
+  store_counterpart("ABCDEFGHIJKLMNOPQRST", drawing_layout());
   int32_t m = 0;
   ASSERT_EQ(C_drm_flcall(kJv, "DSGN", "KATO", "ABCDEFGHIJKLMNOPQRST", 0, call_callback, &m), 0);
   const auto fetch = last_batch();
@@ -104,7 +104,7 @@ TEST_F(Conversion, GoldenBatchFilesOfBothDirections) {
 }
 
 TEST_F(Conversion, BatchFileIsCreatedOwnerOnly) {
-  store_counterpart("CPART", drawing_spec());
+  store_counterpart("CPART", drawing_layout());
   qzk::clear_creations();
   int32_t m = 0;
   ASSERT_EQ(C_drm_flcall(kJv, "DSGN", "KATO", "CPART", 0, call_callback, &m), 0);
@@ -141,7 +141,7 @@ TEST_F(Conversion, ControlCharactersAreRefusedBeforeAnyFileIsWritten) {
 }
 
 TEST_F(Conversion, FrontEndResultTableAndStoredErrorCode) {
-  store_counterpart("CPART", drawing_spec());
+  store_counterpart("CPART", drawing_layout());
   struct Case {
     int front_end;
     int fetch_code;  // C_drmdf_dfjvqz
@@ -172,7 +172,7 @@ TEST_F(Conversion, FrontEndResultTableAndStoredErrorCode) {
 }
 
 TEST_F(Conversion, FailedConversionDeletesTheWorkDrawingItNamed) {
-  store_counterpart("CPART", drawing_spec());
+  store_counterpart("CPART", drawing_layout());
   // The front end writes the work drawing, then cannot write its message
   // list (a directory stands in its place): result 8, code 590.
   fs::create_directories(base / "l" / "QZHOME" / "DFMSG.LST");
@@ -193,7 +193,7 @@ TEST_F(Conversion, FrontEndRefusesWhatItCannotParse) {
     std::ofstream(dir / file, std::ios::binary) << text;
     return "L:\\QZHOME\\" + file;
   };
-  DrawingFileSpec s = drawing_spec();
+  DrawingFileLayout s = drawing_layout();
   s.reserved = qz::cvt::kOlderFormatVersion;
   write_file(dir / "n.XXX", build_drawing_file(s).file);
   const std::string good_to =
@@ -246,7 +246,7 @@ TEST_F(Conversion, FrontEndRefusesWhatItCannotParse) {
 }
 
 TEST_F(Conversion, NoWorkFileLeftAfterAFailureAtAnyStep) {
-  store_counterpart("CPART", drawing_spec());
+  store_counterpart("CPART", drawing_layout());
   // Each step of a call and of a filing, failed in turn.
   struct Fault {
     const char* what;
@@ -354,15 +354,15 @@ TEST_F(ConversionStart, FrontEndThatCannotStartRemovesEveryCounterpartVolume) {
 TEST_F(ConversionStart, CompressedQueryConvertsACounterpartDrawing) {
   ASSERT_EQ(C_drmdf_dfinit(), 0);
   login("KATO", "KATOPW");
-  store_counterpart("CPART", drawing_spec());
+  store_counterpart("CPART", drawing_layout());
   int32_t compressed = 7;
   EXPECT_EQ(C_flut_orcmprs(kJv, "DSGN", "KATO", "CPART", &compressed), 0);
   EXPECT_EQ(compressed, 0);
   EXPECT_EQ(stray_work_files(), std::vector<std::string>{}) << "the work drawing is deleted";
   EXPECT_EQ(qz::dftr::executions().size(), 1u);
   // A native drawing: plain 0, compressed 1, missing 1.
-  store("PLAIN", drawing_spec());
-  DrawingFileSpec c = drawing_spec();
+  store("PLAIN", drawing_layout());
+  DrawingFileLayout c = drawing_layout();
   c.compressed = true;
   put(build_drawing_file(c), "PACKED");
   login("ALICE", "ALICEPW");

@@ -33,7 +33,7 @@ ProbeRun probe(const std::string& args) {
 using DwgProbe = DwioFixture;
 
 TEST_F(DwgProbe, LoadsABuilderFileAndRefusesATruncatedCopy) {
-  DrawingFileSpec s = one_element_spec();
+  DrawingFileLayout s = one_element_layout();
   const DrawingFileImage img = build_drawing_file(s);
   write_file(base / "in.dwg", img.file);
   ProbeRun r = probe("load " + (base / "in.dwg").string() + " " + (base / "out.dwg").string());
@@ -54,7 +54,7 @@ TEST_F(DwgProbe, LoadsABuilderFileAndRefusesATruncatedCopy) {
 }
 
 TEST_F(DwgProbe, RecordsAndLimitsFromTheCommandLine) {
-  DrawingFileSpec s = one_element_spec();
+  DrawingFileLayout s = one_element_layout();
   s.compressed = true;
   const DrawingFileImage img = build_drawing_file(s);
   write_file(base / "in.dwg", img.file);

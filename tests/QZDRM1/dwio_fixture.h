@@ -44,7 +44,7 @@ class DwioFixture : public DrmFixture {
   }
   // A model of element 1 whose record is widened to `data_words` data
   // words: header end 13 and data end data_words + 1.
-  DrawingFileSpec one_element_spec(int data_words = 100) {
+  DrawingFileLayout one_element_layout(int data_words = 100) {
     const int before = MD.current(), active = MD.active();
     const int m = C_mltmi_miopen(64, data_words + 8);
     C_mltmi_micrnt(m);
@@ -55,7 +55,7 @@ class DwioFixture : public DrmFixture {
     const std::int32_t r = raw.h(8);
     raw.set_d(r, data_words - (r - 1));  // the record takes the whole data array
     qz::mlt::model_words(m)->word(2) = data_words + 1;
-    DrawingFileSpec s;
+    DrawingFileLayout s;
     take_model(s, m);
     C_mltmi_miclos(m);
     if (qz::mlt::is_open(before)) C_mltmi_micrnt(before);

@@ -18,8 +18,8 @@ namespace {
 class DwioLoad : public DwioFixture {
  protected:
   // The words of model m's arrays, as the builder takes them.
-  static DrawingFileSpec words_of(int m) {
-    DrawingFileSpec s;
+  static DrawingFileLayout words_of(int m) {
+    DrawingFileLayout s;
     take_model(s, m);
     return s;
   }
@@ -34,12 +34,12 @@ class DwioLoad : public DwioFixture {
 };
 
 TEST_F(DwioLoad, PlainFilesOfBothByteOrdersLoadTheSameModel) {
-  const DrawingFileSpec spec = one_element_spec();
-  ASSERT_EQ(spec.header.size(), 12u);
-  ASSERT_EQ(spec.data.size(), 100u);
+  const DrawingFileLayout layout = one_element_layout();
+  ASSERT_EQ(layout.header.size(), 12u);
+  ASSERT_EQ(layout.data.size(), 100u);
   for (const bool little : {false, true}) {
     SCOPED_TRACE(little ? "little-endian" : "big-endian");
-    DrawingFileSpec s = spec;
+    DrawingFileLayout s = layout;
     s.little_endian = little;
     s.plot_ints = {3, 2};
     s.plot_doubles[1] = 12.5;
@@ -53,9 +53,9 @@ TEST_F(DwioLoad, PlainFilesOfBothByteOrdersLoadTheSameModel) {
     const auto& w = *qz::mlt::model_words(m);
     EXPECT_EQ(w.word(4), 13);
     EXPECT_EQ(w.word(2), 101);
-    const DrawingFileSpec back = words_of(m);
-    EXPECT_EQ(back.header, spec.header);
-    EXPECT_EQ(back.data, spec.data);
+    const DrawingFileLayout back = words_of(m);
+    EXPECT_EQ(back.header, layout.header);
+    EXPECT_EQ(back.data, layout.data);
     EXPECT_EQ(V2V3MD.word(static_cast<std::size_t>(5006 + m)), 3);
     int32_t total = 0, parameters = 0, reserved = -1;
     C_mltmi_dwsiz(0, m, &total, &parameters, &reserved);
@@ -85,7 +85,7 @@ TEST_F(DwioLoad, PlainFilesOfBothByteOrdersLoadTheSameModel) {
 TEST_F(DwioLoad, CompressedArraysComeFromTheirRecords) {
   for (const bool little : {false, true}) {
     SCOPED_TRACE(little ? "little-endian" : "big-endian");
-    DrawingFileSpec s = one_element_spec();
+    DrawingFileLayout s = one_element_layout();
     s.compressed = true;
     s.little_endian = little;
     const DrawingFileImage img = build_drawing_file(s);
@@ -103,7 +103,7 @@ TEST_F(DwioLoad, CompressedArraysComeFromTheirRecords) {
 }
 
 TEST_F(DwioLoad, ConfiguredSizesLimitTheLoadUnlessLarge) {
-  put(build_drawing_file(one_element_spec()));
+  put(build_drawing_file(one_element_layout()));
   struct Case {
     int header, data, large, result;
   } cases[] = {
@@ -126,7 +126,7 @@ TEST_F(DwioLoad, ConfiguredSizesLimitTheLoadUnlessLarge) {
 
 TEST_F(DwioLoad, PlotDataComeFromTheType3300ElementWhenThereIsOne) {
   // Without the element the file's plot data stay.
-  DrawingFileSpec s = one_element_spec();
+  DrawingFileLayout s = one_element_layout();
   s.plot_ints = {7, 8};
   put(build_drawing_file(s));
   int32_t m = 0;
@@ -155,7 +155,7 @@ TEST_F(DwioLoad, PlotDataComeFromTheType3300ElementWhenThereIsOne) {
     std::memcpy(&payload[26], "PLOT TEXT", 9);
     build.table(3300, 31, payload);
   }
-  DrawingFileSpec with = words_of(b);
+  DrawingFileLayout with = words_of(b);
   C_mltmi_miclos(b);
   put(build_drawing_file(with));
   ASSERT_EQ(load(&m), 0);
@@ -173,7 +173,7 @@ TEST_F(DwioLoad, CompletionRunsInItsOrderAndRestoresTheOpenModels) {
   const int earlier = C_mltmi_miopen(64, 64);
   C_mltmi_micrnt(earlier);
   C_mltmi_miactv(earlier);
-  put(build_drawing_file(one_element_spec()));
+  put(build_drawing_file(one_element_layout()));
   qz::display::reset();
   int32_t m = 0;
   ASSERT_EQ(load(&m), 0);
@@ -192,7 +192,7 @@ TEST_F(DwioLoad, CompletionRunsInItsOrderAndRestoresTheOpenModels) {
 }
 
 TEST_F(DwioLoad, OlderFormatCheckAndTypeChangeRefuseTheLoad) {
-  put(build_drawing_file(one_element_spec()));
+  put(build_drawing_file(one_element_layout()));
   struct Case {
     int v2dchk, chkmdchg, result;
   } cases[] = {{0, 0, 0}, {1, 0, 10}, {0, 1, 40}};
@@ -225,7 +225,7 @@ TEST_F(DwioLoad, OlderFormatLoaderCodesAreMapped) {
 }
 
 TEST_F(DwioLoad, OlderFormatFilesGoThroughTheOlderLoader) {
-  DrawingFileSpec s = one_element_spec();
+  DrawingFileLayout s = one_element_layout();
   s.reserved = qz::cvt::kOlderFormatVersion;
   // Stored on a native volume, and as a counterpart work file.
   put(build_drawing_file(s));
@@ -249,7 +249,7 @@ TEST_F(DwioLoad, OlderFormatFilesGoThroughTheOlderLoader) {
 }
 
 TEST_F(DwioLoad, StorageFailuresAreMapped) {
-  put(build_drawing_file(one_element_spec()));
+  put(build_drawing_file(one_element_layout()));
   int32_t m = 0;
   EXPECT_EQ(load(&m, 0, "NOSUCH"), 1);
   expect_nothing_left(1, m, "not stored");
@@ -280,27 +280,27 @@ TEST_F(DwioLoad, StorageFailuresAreMapped) {
 }
 
 TEST_F(DwioLoad, DamagedHeadersAreRefused) {
-  const DrawingFileSpec good = one_element_spec();
+  const DrawingFileLayout good = one_element_layout();
   struct Case {
     const char* what;
-    void (*damage)(DrawingFileSpec&);
+    void (*damage)(DrawingFileLayout&);
   } cases[] = {
-      {"parameter length 399", [](DrawingFileSpec& s) { s.parameter_length = 399; }},
-      {"parameter length 1000000", [](DrawingFileSpec& s) { s.parameter_length = 1000000; }},
-      {"header end 0", [](DrawingFileSpec& s) { s.header_end = 0; }},
-      {"header end negative", [](DrawingFileSpec& s) { s.header_end = -12; }},
-      {"data end 0", [](DrawingFileSpec& s) { s.data_end = 0; }},
-      {"header end beyond the largest array", [](DrawingFileSpec& s) { s.header_end = 16777218; }},
-      {"data end beyond the largest array", [](DrawingFileSpec& s) { s.data_end = 0x7FFFFFFF; }},
-      {"header end beyond the file", [](DrawingFileSpec& s) { s.header_end = 25; }},
-      {"model word 0", [](DrawingFileSpec& s) { s.model_word = 0; }},
-      {"model word no header index", [](DrawingFileSpec& s) { s.model_word = 2; }},
-      {"model word beyond the header end", [](DrawingFileSpec& s) { s.model_word = 25; }},
-      {"type code of another program", [](DrawingFileSpec& s) { std::memcpy(&s.block[60], "31", 2); }},
-      {"unreadable feature pair", [](DrawingFileSpec& s) { s.block[68 + 4] = 0x0C; }},
+      {"parameter length 399", [](DrawingFileLayout& s) { s.parameter_length = 399; }},
+      {"parameter length 1000000", [](DrawingFileLayout& s) { s.parameter_length = 1000000; }},
+      {"header end 0", [](DrawingFileLayout& s) { s.header_end = 0; }},
+      {"header end negative", [](DrawingFileLayout& s) { s.header_end = -12; }},
+      {"data end 0", [](DrawingFileLayout& s) { s.data_end = 0; }},
+      {"header end beyond the largest array", [](DrawingFileLayout& s) { s.header_end = 16777218; }},
+      {"data end beyond the largest array", [](DrawingFileLayout& s) { s.data_end = 0x7FFFFFFF; }},
+      {"header end beyond the file", [](DrawingFileLayout& s) { s.header_end = 25; }},
+      {"model word 0", [](DrawingFileLayout& s) { s.model_word = 0; }},
+      {"model word no header index", [](DrawingFileLayout& s) { s.model_word = 2; }},
+      {"model word beyond the header end", [](DrawingFileLayout& s) { s.model_word = 25; }},
+      {"type code of another program", [](DrawingFileLayout& s) { std::memcpy(&s.block[60], "31", 2); }},
+      {"unreadable feature pair", [](DrawingFileLayout& s) { s.block[68 + 4] = 0x0C; }},
   };
   for (const Case& c : cases) {
-    DrawingFileSpec s = good;
+    DrawingFileLayout s = good;
     c.damage(s);
     put(build_drawing_file(s));
     int32_t m = 0;
@@ -310,7 +310,7 @@ TEST_F(DwioLoad, DamagedHeadersAreRefused) {
 
 TEST_F(DwioLoad, TruncatedFilesAreRefused) {
   for (const bool compressed : {false, true}) {
-    DrawingFileSpec s = one_element_spec();
+    DrawingFileLayout s = one_element_layout();
     s.compressed = compressed;
     const DrawingFileImage whole = build_drawing_file(s);
     for (std::size_t cut = 0; cut < whole.file.size(); cut += (cut < 24 || (cut > 416 && cut < 428) ? 1 : 29)) {
@@ -327,7 +327,7 @@ TEST_F(DwioLoad, TruncatedFilesAreRefused) {
 }
 
 TEST_F(DwioLoad, DamagedRecordsAreRefused) {
-  DrawingFileSpec s = one_element_spec();
+  DrawingFileLayout s = one_element_layout();
   s.compressed = true;
   const DrawingFileImage whole = build_drawing_file(s);
   struct Case {
@@ -355,7 +355,7 @@ TEST_F(DwioLoad, DamagedRecordsAreRefused) {
 
 TEST_F(DwioLoad, DirectoryVolumesUseTheFileName) {
   C_drm_cfsext_os(".DRW");
-  write_file(base / "d" / "OSDIR" / "PART1.DRW", build_drawing_file(one_element_spec()).file);
+  write_file(base / "d" / "OSDIR" / "PART1.DRW", build_drawing_file(one_element_layout()).file);
   int32_t m = 0;
   ASSERT_EQ(C_dwio_miload(2, 0, "WSRV", "", "", "D:\\OSDIR", name20("PART1").c_str(), &m), 0);
   EXPECT_EQ(qz::mlt::model_words(m)->word(4), 13);
@@ -363,7 +363,7 @@ TEST_F(DwioLoad, DirectoryVolumesUseTheFileName) {
 }
 
 TEST_F(DwioLoad, TableFullRefusesBeforeAnyStorageCall) {
-  put(build_drawing_file(one_element_spec()));
+  put(build_drawing_file(one_element_layout()));
   MD.open_models() = 1000;
   int32_t m = 7;
   EXPECT_EQ(load(&m), 100);

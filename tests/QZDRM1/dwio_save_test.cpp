@@ -75,12 +75,12 @@ class DwioSave : public DwioFixture {
   }
   FileBytes stored(const std::string& name = "PART1") const { return read_file(drawing_path(name)); }
   static std::vector<std::int32_t> header_words(int m) {
-    DrawingFileSpec s;
+    DrawingFileLayout s;
     take_model(s, m);
     return s.header;
   }
   static std::vector<std::int32_t> data_words(int m) {
-    DrawingFileSpec s;
+    DrawingFileLayout s;
     take_model(s, m);
     return s.data;
   }
@@ -266,7 +266,7 @@ TEST_F(DwioSave, RoundTripThroughTheReader) {
 }
 
 TEST_F(DwioSave, LittleEndianFileIsWrittenBackBigEndian) {
-  DrawingFileSpec s = one_element_spec();
+  DrawingFileLayout s = one_element_layout();
   s.little_endian = true;
   put(build_drawing_file(s));
   int32_t m = 0;
@@ -486,7 +486,7 @@ TEST_F(DwioSave, VerificationOfWhatWasWritten) {
   EXPECT_EQ(verify(), 70);
   // A model not written in this run: its ends and size record.
   C_mltmi_miclos(m);
-  put(build_drawing_file(one_element_spec()));
+  put(build_drawing_file(one_element_layout()));
   int32_t back = 0;
   ASSERT_EQ(load(&back), 0);
   C_mltmi_micrnt(back);

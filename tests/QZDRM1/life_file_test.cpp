@@ -44,7 +44,7 @@ class LifeFile : public LifeFixture {
     int32_t m = 0;
     return C_drm_flstart(kWin, "MECH", "CAROL", name.c_str(), 0x800, &m) == 0 ? m : 0;
   }
-  void store_for(const std::string& user, const std::string& name, const DrawingFileSpec& s) {
+  void store_for(const std::string& user, const std::string& name, const DrawingFileLayout& s) {
     write_file(user_dir(user) / (name + ".QZD"), build_drawing_file(s).file);
   }
   Bytes stored(const std::string& user, const std::string& name) const {
@@ -56,8 +56,8 @@ class LifeFile : public LifeFixture {
 };
 
 TEST_F(LifeFile, PrivilegeValuesOfNewAndReplacedDrawings) {
-  store_for("BOB", "OLD", drawing_spec());
-  store_for("ALICE", "OLD", drawing_spec());
+  store_for("BOB", "OLD", drawing_layout());
+  store_for("ALICE", "OLD", drawing_layout());
   const int m = started("X");
   ASSERT_NE(m, 0);
   struct Case {
@@ -82,8 +82,8 @@ TEST_F(LifeFile, PrivilegeValuesOfNewAndReplacedDrawings) {
 }
 
 TEST_F(LifeFile, RenameInTheQuestionIsCheckedAgainAndCopiedBack) {
-  store_for("CAROL", "TAKEN", drawing_spec());
-  store_for("CAROL", "TAKEN2", drawing_spec());
+  store_for("CAROL", "TAKEN", drawing_layout());
+  store_for("CAROL", "TAKEN2", drawing_layout());
   const int m = started("X");
   callback_log().renames = {"TAKEN2", "FREE"};
   callback_log().answers = {0, 0};
@@ -104,8 +104,8 @@ TEST_F(LifeFile, RenameInTheQuestionIsCheckedAgainAndCopiedBack) {
 }
 
 TEST_F(LifeFile, QuestionFlagsTimeAndPassword) {
-  store_for("CAROL", "PLAIN", drawing_spec());
-  store_for("CAROL", "LOCKED", drawing_spec(0.0, '2', "SESAME"));
+  store_for("CAROL", "PLAIN", drawing_layout());
+  store_for("CAROL", "LOCKED", drawing_layout(0.0, '2', "SESAME"));
   // A started drawing filed over a stored one never sets 0x1.
   const int s = started("X");
   callback_log().answers = {1};
@@ -138,8 +138,8 @@ TEST_F(LifeFile, QuestionFlagsTimeAndPassword) {
 }
 
 TEST_F(LifeFile, LockedDrawingsAfterAnswerTwoAndModelsBack) {
-  store_for("CAROL", "SEC3", drawing_spec(0.0, '3'));
-  store_for("CAROL", "SEC4", drawing_spec(0.0, '4'));
+  store_for("CAROL", "SEC3", drawing_layout(0.0, '3'));
+  store_for("CAROL", "SEC4", drawing_layout(0.0, '4'));
   const Bytes before3 = stored("CAROL", "SEC3");
   const int other = C_mltmi_miopen(64, 64);
   const int m = started("X");
@@ -170,7 +170,7 @@ TEST_F(LifeFile, LockedDrawingsAfterAnswerTwoAndModelsBack) {
 
 TEST_F(LifeFile, OverwriteSkipsTheCountCheckANewDrawingDoesNot) {
   qznet::set_limit("WSRV", "D:|MECH|CAROL", 1);
-  store_for("CAROL", "ONLY", drawing_spec());
+  store_for("CAROL", "ONLY", drawing_layout());
   const int m = started("X");
   char name[21] = "ONLY";
   callback_log().answers = {2};
@@ -227,7 +227,7 @@ TEST_F(LifeFile, CheckExitVetoIs81WithoutReport) {
 }
 
 TEST_F(LifeFile, FailingExistenceCheckIsReportedAndOverwritesNothing) {
-  store_for("CAROL", "LOCKED", drawing_spec(0.0, '3'));
+  store_for("CAROL", "LOCKED", drawing_layout(0.0, '3'));
   const Bytes before = stored("CAROL", "LOCKED");
   const int m = started("X");
   // One failing list call inside the existence check (storage result 65,
@@ -250,7 +250,7 @@ TEST_F(LifeFile, FailingExistenceCheckIsReportedAndOverwritesNothing) {
 }
 
 TEST_F(LifeFile, NullCallbackOverAStoredDrawingIs80AndOverwritesNothing) {
-  store_for("CAROL", "KEEP", drawing_spec());
+  store_for("CAROL", "KEEP", drawing_layout());
   const Bytes before = stored("CAROL", "KEEP");
   const int m = started("X");
   char name[21] = "KEEP";
@@ -262,7 +262,7 @@ TEST_F(LifeFile, NullCallbackOverAStoredDrawingIs80AndOverwritesNothing) {
 }
 
 TEST_F(LifeFile, FlagsOneAndTwoSecurityRecordAfterFiling) {
-  store_for("CAROL", "PW", drawing_spec(0.0, '2', "SESAME"));
+  store_for("CAROL", "PW", drawing_layout(0.0, '2', "SESAME"));
   const int m = called("PW");
   ASSERT_NE(m, 0);
   callback_log().answers = {2};

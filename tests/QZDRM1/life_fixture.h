@@ -136,9 +136,9 @@ class LifeFixture : public DwioFixture {
   // A stored drawing of one element whose element 1 carries `units` in its
   // payload words 1 and 2, with the security byte, password and attribute
   // byte given.
-  DrawingFileSpec drawing_spec(double units = 0.0, char security = '1', const std::string& password = "",
+  DrawingFileLayout drawing_layout(double units = 0.0, char security = '1', const std::string& password = "",
                                char attribute = ' ') {
-    DrawingFileSpec s = one_element_spec();
+    DrawingFileLayout s = one_element_layout();
     const std::int32_t record = s.header[7];  // header word 8: the record of element 1
     std::int32_t w[2];
     std::memcpy(w, &units, 8);
@@ -151,11 +151,11 @@ class LifeFixture : public DwioFixture {
     s.block[66] = static_cast<unsigned char>(attribute);
     return s;
   }
-  void store(const std::string& name, const DrawingFileSpec& s) { put(build_drawing_file(s), name); }
+  void store(const std::string& name, const DrawingFileLayout& s) { put(build_drawing_file(s), name); }
 
   // The counterpart drawing `name` of DSGN/KATO on JSRV, made of an older-
   // format file built from `s` (notes: data only the counterpart form carries).
-  void store_counterpart(const std::string& name, DrawingFileSpec s, const std::string& notes = {}) {
+  void store_counterpart(const std::string& name, DrawingFileLayout s, const std::string& notes = {}) {
     s.reserved = qz::cvt::kOlderFormatVersion;
     const DrawingFileImage img = build_drawing_file(s);
     const auto cp = qz::dftr::counterpart_of(img.file, notes);

@@ -14,7 +14,7 @@ namespace {
 class LifeSafety : public LifeFixture {};
 
 TEST_F(LifeSafety, CallStampIsZeroWhenTheStoredStampCannotBeRead) {
-  store("PART1", drawing_spec());
+  store("PART1", drawing_layout());
   int32_t m = 0;
   const int place = queries_place("C_dwg_time", [&] {
     ASSERT_EQ(C_drm_flcall(kWin, "MECH", "ALICE", "PART1", 0, call_callback, &m), 0);
@@ -34,7 +34,7 @@ TEST_F(LifeSafety, CallStampIsZeroWhenTheStoredStampCannotBeRead) {
 // Every text a log of the stand-ins holds after a password drawing was
 // called and filed and a counterpart drawing fetched and sent.
 TEST_F(LifeSafety, PasswordsReachNoLog) {
-  store("LOCKED", drawing_spec(0.0, '2', "SESAME"));
+  store("LOCKED", drawing_layout(0.0, '2', "SESAME"));
   int32_t m = 0;
   callback_log().answers = {0};
   ASSERT_EQ(C_drm_flcall(kWin, "MECH", "ALICE", "LOCKED", 0, call_callback, &m), 0);
@@ -43,7 +43,7 @@ TEST_F(LifeSafety, PasswordsReachNoLog) {
   ASSERT_EQ(C_drm_flfile(m, kWin, "MECH", "ALICE", name, 0, file_callback), 0);
   C_drm_flclose(m);
   start_front_end();
-  store_counterpart("CPART", drawing_spec());
+  store_counterpart("CPART", drawing_layout());
   ASSERT_EQ(C_drm_flcall(kJv, "DSGN", "KATO", "CPART", 0, call_callback, &m), 0);
   qz::cvt::set_model_type(2);
   char cname[21] = "CPART";
@@ -82,7 +82,7 @@ TEST_F(LifeSafety, CounterpartCallRunsTheAfterExitOnly) {
   qz::qzfile::set_user_exit_path("D:\\UEXIT.DEF");
   ASSERT_EQ(C_uexit_uexitfl(), 0);
   start_front_end();
-  store_counterpart("CPART", drawing_spec());
+  store_counterpart("CPART", drawing_layout());
   int32_t m = 0;
   ASSERT_EQ(C_drm_flcall(kJv, "DSGN", "KATO", "CPART", 0x80000, call_callback, &m), 0);
   SYS_proc_wait();

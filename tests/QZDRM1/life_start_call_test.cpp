@@ -171,7 +171,7 @@ TEST_F(LifeExits, CheckExitVetoIs81AndNoModel) {
   EXPECT_EQ(MD.open_models(), 0);
   EXPECT_EQ(runs(check), 1);
   EXPECT_EQ(runs(after), 0);
-  store("PART1", drawing_spec());
+  store("PART1", drawing_layout());
   EXPECT_EQ(C_drm_flcall(kWin, "MECH", "ALICE", "PART1", 0x80000, call_callback, &m), 81);
   EXPECT_EQ(MD.open_models(), 0);
   EXPECT_EQ(callback_log().reports(), 0) << "a veto is returned only";
@@ -181,7 +181,7 @@ TEST_F(LifeExits, CheckExitVetoIs81AndNoModel) {
 class LifeCall : public LifeFixture {};
 
 TEST_F(LifeCall, WithoutPasswordOneReportOfSuccessThenUnitsAndStamp) {
-  store("PART1", drawing_spec(254000.0));
+  store("PART1", drawing_layout(254000.0));
   UNITS.set_real(8, -1.0);
   int32_t m = 0;
   ASSERT_EQ(C_drm_flcall(kWin, "MECH", "ALICE", "PART1", 0, call_callback, &m), 0);
@@ -203,7 +203,7 @@ TEST_F(LifeCall, WithoutPasswordOneReportOfSuccessThenUnitsAndStamp) {
 }
 
 TEST_F(LifeCall, WithPasswordAnswerOneStopsWith80NoModelNoReport) {
-  store("LOCKED", drawing_spec(0.0, '2', "SESAME"));
+  store("LOCKED", drawing_layout(0.0, '2', "SESAME"));
   callback_log().answers = {1};
   int32_t m = 0;
   EXPECT_EQ(C_drm_flcall(kWin, "MECH", "ALICE", "LOCKED", 0, call_callback, &m), 80);
@@ -229,8 +229,8 @@ TEST_F(LifeCall, WithPasswordAnswerOneStopsWith80NoModelNoReport) {
 }
 
 TEST_F(LifeCall, NullCallbackSkipsReportsAndStopsAtThePassword) {
-  store("PART1", drawing_spec());
-  store("LOCKED", drawing_spec(0.0, '2', "SESAME"));
+  store("PART1", drawing_layout());
+  store("LOCKED", drawing_layout(0.0, '2', "SESAME"));
   int32_t m = 0;
   ASSERT_EQ(C_drm_flcall(kWin, "MECH", "ALICE", "PART1", 0, nullptr, &m), 0);
   C_drm_flclose(m);
@@ -240,7 +240,7 @@ TEST_F(LifeCall, NullCallbackSkipsReportsAndStopsAtThePassword) {
 }
 
 TEST_F(LifeCall, OverlayDrawingRefusedWith55OnlyUnderItsBit) {
-  store("OVL", drawing_spec(0.0, '1', "", 'O'));
+  store("OVL", drawing_layout(0.0, '1', "", 'O'));
   int32_t m = 0;
   EXPECT_EQ(C_drm_flcall(kWin, "MECH", "ALICE", "OVL", 0x2000, call_callback, &m), 55);
   EXPECT_EQ(MD.open_models(), 0);
@@ -260,7 +260,7 @@ TEST_F(LifeCall, FailuresReportedOrReturnedAsTabled) {
     int code;
     bool reported;
   };
-  store("PART1", drawing_spec());
+  store("PART1", drawing_layout());
   const std::vector<Case> cases = {
       {"no host", kNoHost, "MECH", "PART1", 0, 60, false},
       {"not stored", kWin, "MECH", "NOSUCH", 0, 1, true},
@@ -295,7 +295,7 @@ TEST_F(LifeCall, FailuresReportedOrReturnedAsTabled) {
 }
 
 TEST_F(LifeCall, SkippedConnectionCheckTouchesNoConnection) {
-  store("PART1", drawing_spec());
+  store("PART1", drawing_layout());
   const int before = qzidm::connections();
   qznet::clear_calls();
   int32_t m = 0;
@@ -309,7 +309,7 @@ TEST_F(LifeCall, SkippedConnectionCheckTouchesNoConnection) {
 }
 
 TEST_F(LifeCall, CallOptionsRunTheirSteps) {
-  store("PART1", drawing_spec());
+  store("PART1", drawing_layout());
   int32_t m = 0;
   ASSERT_EQ(C_drm_flcall(kWin, "MECH", "ALICE", "PART1", 0x40 | 0x8000, call_callback, &m), 0);
   EXPECT_EQ(count_of("C_fksy1_autintsy"), 1);

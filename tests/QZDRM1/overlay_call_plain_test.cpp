@@ -16,7 +16,7 @@ class OverlayCallAlone : public LifeFixture {};
 
 TEST_F(OverlayCallAlone, AnOverlayDrawingIsCalledAsAPlainOne) {
   if (&C_ovut1_ovgetpar != nullptr) GTEST_SKIP() << "the overlay completion is loaded";
-  store("OVL1", drawing_spec(0.0, '1', "", 'O'));
+  store("OVL1", drawing_layout(0.0, '1', "", 'O'));
   int32_t m = 0, status = -1;
   ASSERT_EQ(C_dwgut_dwgcal(kWin, "MECH", "ALICE", "OVL1", 0, call_callback, &m, &status), 0);
   EXPECT_EQ(status, 3);

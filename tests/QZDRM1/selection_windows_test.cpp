@@ -23,9 +23,9 @@ class SelectionWindows : public LifeFixture {
   void SetUp() override {
     LifeFixture::SetUp();
     std::memset(IUEMQZD.w, 0, sizeof IUEMQZD.w);
-    store("PART1", drawing_spec());
-    store("PART2", drawing_spec());
-    store("PART3", drawing_spec());
+    store("PART1", drawing_layout());
+    store("PART2", drawing_layout());
+    store("PART3", drawing_layout());
     qzidm::reset();
     ASSERT_TRUE(qzidm::load_volume_file((base / "VOLUMES").string()));
   }
@@ -238,8 +238,8 @@ namespace {
 // A longer file name is cut to the name field, not written past it.
 TEST_F(SelectionWindows, ADrawingFileOfADirectoryVolume) {
   ASSERT_EQ(C_drm_cfsext_os(".DRW"), 0);
-  write_file(base / "d" / "OSDIR" / "PLATE.DRW", build_drawing_file(drawing_spec()).file);
-  write_file(base / "d" / "OSDIR" / "A_PLATE_NAME_OF_THIRTY_BYTES.DRW", build_drawing_file(drawing_spec()).file);
+  write_file(base / "d" / "OSDIR" / "PLATE.DRW", build_drawing_file(drawing_layout()).file);
+  write_file(base / "d" / "OSDIR" / "A_PLATE_NAME_OF_THIRTY_BYTES.DRW", build_drawing_file(drawing_layout()).file);
   qzidm::script_window({1, {"PLATE.DRW"}, {}, {}, {}, {}});
   Fields f;
   f.volume = static_cast<char>(kWinDir);

@@ -98,7 +98,7 @@ std::vector<std::int32_t> stored_data(const Bytes& f) {
   return out;
 }
 std::vector<std::int32_t> model_data(int m) {
-  DrawingFileSpec s;
+  DrawingFileLayout s;
   take_model(s, m);
   return s.data;
 }

@@ -21,7 +21,7 @@ namespace qz::test {
 using FileBytes = std::vector<unsigned char>;
 
 // What the builder puts in a drawing file.
-struct DrawingFileSpec {
+struct DrawingFileLayout {
   std::vector<std::int32_t> header;  // header words 1 to end - 1
   std::vector<std::int32_t> data;    // data words 1 to end - 1
   std::int32_t model_word = 1;       // MODEL word 3 of the model
@@ -37,7 +37,7 @@ struct DrawingFileSpec {
   std::array<std::int32_t, 2> plot_ints{};
   std::array<double, 11> plot_doubles{};
 
-  DrawingFileSpec() {
+  DrawingFileLayout() {
     std::memcpy(&block[20], "PART1               ", 20);
     std::memcpy(&block[60], "30", 2);
     block[64] = 'N';
@@ -70,7 +70,7 @@ inline FileBytes words_bytes(const std::vector<std::int32_t>& words, bool little
 }
 }  // namespace drawing_file_detail
 
-inline DrawingFileImage build_drawing_file(const DrawingFileSpec& s) {
+inline DrawingFileImage build_drawing_file(const DrawingFileLayout& s) {
   using drawing_file_detail::put32;
   const bool le = s.little_endian;
   const auto hend = static_cast<std::uint32_t>(s.header.size() + 1);
@@ -107,8 +107,8 @@ inline DrawingFileImage build_drawing_file(const DrawingFileSpec& s) {
 }
 
 // The header words 1 to end - 1 and data words 1 to end - 1 of open model
-// m, and its MODEL word 3, into a spec.
-inline void take_model(DrawingFileSpec& s, int m) {
+// m, and its MODEL word 3, into a layout.
+inline void take_model(DrawingFileLayout& s, int m) {
   const ModelSlot& slot = *MD.slot(m);
   const WordBlock<64>& w = *qz::mlt::model_words(m);
   s.header.assign(slot.header_block, slot.header_block + (w.word(4) - 1));

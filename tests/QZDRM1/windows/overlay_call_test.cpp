@@ -158,7 +158,7 @@ class CounterpartOverlay : public WindowsFixture {
   void SetUp() override {
     WindowsFixture::SetUp();
     start_front_end();
-    store_counterpart("OVLJ", drawing_spec(0.0, '1', "", 'O'));
+    store_counterpart("OVLJ", drawing_layout(0.0, '1', "", 'O'));
     qz::display::reset();
   }
 };

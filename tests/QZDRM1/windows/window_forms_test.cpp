@@ -474,7 +474,7 @@ TEST_F(WindowForms, SavedScreenOfTheWindowCall) {
   reals[3] = 0;                               // page 0
   reals[4] = 10, reals[5] = 20, reals[7] = 2;  // centre and scale
   C_mgrpl_replce(&station, 23, 28, reals.data());
-  DrawingFileSpec s;
+  DrawingFileLayout s;
   take_model(s, w);
   C_mltmi_miclos(w);
   C_mltmi_micrnt(before);

@@ -24,8 +24,8 @@ class WindowsFixture : public LifeFixture {
   void SetUp() override {
     LifeFixture::SetUp();
     reset_completion();
-    store("PART1", drawing_spec());
-    store("OVL1", drawing_spec(0.0, '1', "", 'O'));
+    store("PART1", drawing_layout());
+    store("OVL1", drawing_layout(0.0, '1', "", 'O'));
     window_model = open_window_model();
     ASSERT_GT(window_model, 0);
     qz::display::reset();

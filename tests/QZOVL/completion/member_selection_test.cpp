@@ -30,7 +30,7 @@ class MemberSelection : public qz::test::LifeFixture {
   void SetUp() override {
     LifeFixture::SetUp();
     std::filesystem::create_directories(user_dir());
-    for (const char* n : {"PART1", "PART2", "PART3"}) store(n, drawing_spec());
+    for (const char* n : {"PART1", "PART2", "PART3"}) store(n, drawing_layout());
     qzidm::reset();
     ASSERT_TRUE(qzidm::load_volume_file((base / "VOLUMES").string()));
     names.fill({});
@@ -121,8 +121,8 @@ TEST_F(MemberSelection, OptionWordsByPickMode) {
 
 TEST_F(MemberSelection, DirectoryVolumeNamesLoseTheirExtension) {
   ASSERT_EQ(C_drm_cfsext_os(".DRW"), 0);
-  write_file(base / "d" / "OSDIR" / "PLATE.DRW", build_drawing_file(drawing_spec()).file);
-  write_file(base / "d" / "OSDIR" / "A_PLATE_NAME_OF_THIRTY_BYTES.DRW", build_drawing_file(drawing_spec()).file);
+  write_file(base / "d" / "OSDIR" / "PLATE.DRW", build_drawing_file(drawing_layout()).file);
+  write_file(base / "d" / "OSDIR" / "A_PLATE_NAME_OF_THIRTY_BYTES.DRW", build_drawing_file(drawing_layout()).file);
   qzidm::script_window({1, {"PLATE.DRW", "A_PLATE_NAME_OF_THIRTY_BYTES.DRW"}, {}, {}, {}, {}});
   int count = 2;
   EXPECT_EQ(select(4, 1, kWinDir, "D:\\OSDIR", &count), 0);
