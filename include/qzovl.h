@@ -549,6 +549,33 @@ QZ_API void C_fkov1_ovrepl(int* event);
 /* Deletes a picked member after a confirm, or the rows picked in the
  * member list at once. */
 QZ_API void C_fkov1_ovdel(int* event);
+/* Shows a keyed member (called first when not loaded), every loaded hidden
+ * member on a confirm, or the picked list rows, and draws them; a failed
+ * show of a keyed member is reported (200 also ends after the model-full
+ * wait), one from the list or a confirm as message 127. */
+QZ_API void C_fkov1_ovsho(int* event);
+/* Hides a picked or keyed member (never the active one: message 75), every
+ * shown inactive member on a confirm, or the picked list rows. A single
+ * member is then filed and/or purged as menu 3 lines 1 and 2 ask (messages
+ * 76, 77, 78); a failed filing purges nothing (message 119), a missing
+ * directory is created on a confirm. */
+QZ_API void C_fkov1_ovnosho(int* event);
+/* Gives a picked, keyed or listed member a keyed priority 1 to 200
+ * (message 26 otherwise, asked again); the active member's is refused
+ * (message 94). */
+QZ_API void C_fkov1_ovprty(int* event);
+/* Sets the plot flag of menu 5 line 1 on a picked or keyed member, the
+ * active member on a confirm, or the picked list rows; nothing is drawn. */
+QZ_API void C_fkov1_ovplot(int* event);
+/* Switches the colour of a picked or keyed member, the active member on a
+ * confirm, or the picked list rows on (menu 6 line 1 value 1) or off, and
+ * draws them again. */
+QZ_API void C_fkov1_ovclrmod(int* event);
+/* Gives a picked, keyed or listed member (the active one on a confirm) a
+ * keyed colour 0 to 120 (message 34 otherwise) or one chosen in the colour
+ * panel, which a confirm opens; the panel is closed and COLR word 0 put
+ * back when the command ends. */
+QZ_API void C_fkov1_ovchgclr(int* event);
 /* Choose worker: makes member n active after filing (choose mode 0) or
  * reloading (1) the old active member. *old_status: 992 filing failed, 991
  * reload failed, 80 reload stopped, else 0; *new_status: the failure of

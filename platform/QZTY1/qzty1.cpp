@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "qzincl.h"
+#include "qzpop1.h"
 #include "qzvmi1.h"
 
 namespace {
@@ -21,6 +22,7 @@ namespace qz::col {
 const Panel& panel() { return g_panel; }
 void script(std::vector<int> answers) { g_answers.assign(answers.begin(), answers.end()); }
 void reset() {
+  if (g_panel.open) DLM_pop_CloseWindow(kWindow);
   g_panel = {};
   g_answers.clear();
 }
@@ -56,6 +58,7 @@ int C_arf_chknpat(const char* name) {
 }
 
 int C_col_PanelOpen(void) {
+  DLM_pop_MakeWindow(qz::col::kWindow);
   g_panel.open = true;
   g_panel.shown = COLR.word(0);
   g_panel.calls.emplace_back("open");
@@ -63,6 +66,7 @@ int C_col_PanelOpen(void) {
 }
 
 int C_col_PanelClose(void) {
+  DLM_pop_CloseWindow(qz::col::kWindow);
   g_panel.open = false;
   g_panel.calls.emplace_back("close");
   return 0;
@@ -85,7 +89,10 @@ int C_col_PanelDriver(int mode) {
   if (mode == 1 && g_panel.open && !g_answers.empty()) {
     answer = g_answers.front();
     g_answers.pop_front();
-    if (answer == -1) g_panel.open = false;
+    if (answer == -1) {
+      g_panel.open = false;
+      DLM_pop_CloseWindow(qz::col::kWindow);
+    }
   }
   g_panel.calls.push_back("driver " + std::to_string(answer));
   return answer;

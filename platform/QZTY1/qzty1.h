@@ -44,6 +44,9 @@ void reset();
 }  // namespace qz::arf
 
 namespace qz::col {
+// The panel's pop-up window: open while the panel is, its events are the
+// pop-up events of this window.
+inline constexpr int kWindow = 55;
 // What the colour panel went through since the last reset.
 struct Panel {
   bool open = false;      // the panel is open
@@ -54,6 +57,6 @@ struct Panel {
 const Panel& panel();
 // The answers of the next C_col_PanelDriver calls, in order.
 void script(std::vector<int> answers);
-// Closes the panel and forgets calls and answers.
+// Closes the panel (and its window) and forgets calls and answers.
 void reset();
 }  // namespace qz::col

@@ -10,25 +10,6 @@
 #include "qzincl_ovly.h"
 #include "qzovl.h"
 
-// Commands of the overlay menu that may come with a later build of this
-// library: until one is defined its item runs as no selection.
-extern "C" {
-QZ_API void C_fkov1_ovsho(int* event);
-QZ_API void C_fkov1_ovstatus(int* event);
-QZ_API void C_fkov1_ovprty(int* event);
-QZ_API void C_fkov1_ovplot(int* event);
-QZ_API void C_fkov1_ovclrmod(int* event);
-QZ_API void C_fkov1_ovchgclr(int* event);
-QZ_API void C_fkov1_ovnosho(int* event);
-}
-#pragma weak C_fkov1_ovsho
-#pragma weak C_fkov1_ovstatus
-#pragma weak C_fkov1_ovprty
-#pragma weak C_fkov1_ovplot
-#pragma weak C_fkov1_ovclrmod
-#pragma weak C_fkov1_ovchgclr
-#pragma weak C_fkov1_ovnosho
-
 namespace cmd = qz::ovl::cmd;
 namespace ovy2 = qz::ovy2;
 

@@ -7,9 +7,9 @@
 #include <array>
 #include <cstring>
 
+#include "QZOVL/internal/commands.h"
 #include "QZOVL/internal/member_list.h"
 #include "QZOVL/internal/ovl_tables.h"
-#include "QZOVL/internal/set_wait.h"
 #include "QZOVL/internal/status_sets.h"
 #include "qzbar.h"
 #include "qzdlm.h"
@@ -21,13 +21,13 @@
 
 namespace ovl = qz::ovl;
 namespace sets = qz::ovl::sets;
+namespace cmd = qz::ovl::cmd;
 namespace ovy3 = qz::ovy3;
 
 namespace {
 
 constexpr int kMenu = 4;
 constexpr int kListItem = 41;  // menu-bar item of the member list
-constexpr int kPopupMask = 0x40;
 constexpr std::array<int, 2> kStorePrompt = {114, 115};  // by store option 0 or 1
 constexpr int kRestorePrompt = 84, kStored = 117, kNotStored = 123, kFailedMember = 116, kOverlayFailure = 119;
 constexpr int kOverlayName = 19, kActiveName = 20;
@@ -64,7 +64,12 @@ void report_restore(int result, int failed) {
   }
   const std::int32_t member = failed;
   DLM_msg_pcmsgi(kFailedMember, 1, &member);
-  if (result == 4 || result == 80) DLM_msg_pcmsg(kOverlayFailure);
+  if (result == 4 || result == 80) {
+    DLM_msg_pcmsg(kOverlayFailure);
+  } else {
+    const auto name = cmd::member_name(failed);
+    C_fkov1_errmsg(0, cmd::drive(), cmd::group(), cmd::subgroup(), name.data(), result);
+  }
 }
 
 }  // namespace
@@ -72,6 +77,7 @@ void report_restore(int result, int failed) {
 QZ_EXTERN_C QZ_API void C_fkov1_ovstatus(int* event) {
   int none = 0;
   int& ev = event != nullptr ? *event : none;
+  cmd::CommandFrame frame(0);
   if (!list_open()) DLM_mbar_atchange(kListItem, 1, 0);
   FKOVY3.word(ovy3::kStatusSetRuns) = 1;
   int count = 0;
@@ -79,30 +85,28 @@ QZ_EXTERN_C QZ_API void C_fkov1_ovstatus(int* event) {
   DLM_menu_setid(kMenu);
   DLM_menu_change(kMenu, 1, 0);
   bool store = DLM_menu_query(1) == 1;
-  C_ovut1_setovlst(0);
-  DLM_msg_clrlin(2);
   bool prompt = true;
   bool have_event = false;  // ev already holds the next event to handle
   for (;;) {
     if (!have_event) {
       if (prompt) DLM_msg_pcmsg(store ? kStorePrompt[static_cast<std::size_t>(store_option())] : kRestorePrompt);
       show_names();
-      sets::wait((store ? sets::kMaskConfirm : 0) | kPopupMask, &ev);
+      C_ovut1_ovattn(store ? cmd::kMaskConfirm : 0, &ev);
       DLM_msg_clrlin(2);
       DLM_msg_clrfld(13);
     }
     have_event = false;
     prompt = false;
-    if (store && ev == sets::kConfirm) {
+    if (store && ev == cmd::kConfirm) {
       FKOVY3.word(ovy3::kStoreOption) = 1 - store_option();
       prompt = true;
       continue;
     }
-    if (ev == sets::kPopup) {
+    if (ev == cmd::kPopup) {
       clear_highlight();
       continue;
     }
-    if (ev != sets::kMenu) break;
+    if (ev != cmd::kMenu) break;
     int line = 0, value = 0;
     DLM_attn_mnuslt(&line, &value);
     if (line != 1) {
@@ -124,7 +128,7 @@ QZ_EXTERN_C QZ_API void C_fkov1_ovstatus(int* event) {
       store = false;
       DLM_menu_change(kMenu, 1, 0);
       const int r = C_fkov1_statkeep(set, &ev);
-      if (r == QZ_STORE_FULL || r == 200 || (r == 10 && (ev == sets::kMenu || ev == sets::kEnd))) {
+      if (r == QZ_STORE_FULL || r == 200 || (r == 10 && (ev == cmd::kMenu || ev == cmd::kEnd))) {
         have_event = true;
         continue;
       }
@@ -135,10 +139,9 @@ QZ_EXTERN_C QZ_API void C_fkov1_ovstatus(int* event) {
     int failed = 0;
     const int r = C_fkov1_statrstr(set, &failed);
     report_restore(r, failed);
-    if (r == 200) sets::wait(sets::kMaskFull, &ev);
+    if (r == 200) cmd::wait_full(&ev);
     prompt = r != 0 && r != 2;
   }
   FKOVY3.word(ovy3::kStatusSetRuns) = 0;
   if (!list_open()) C_mnbar_chkovly();
-  C_drm_volcut(ovl::overlay_volume());
 }

@@ -4,9 +4,9 @@
 // Workload: one set written, at most two filings of the overlay drawing.
 #include <array>
 
+#include "QZOVL/internal/commands.h"
 #include "QZOVL/internal/member_changes.h"
 #include "QZOVL/internal/ovl_tables.h"
-#include "QZOVL/internal/set_wait.h"
 #include "QZOVL/internal/status_sets.h"
 #include "qzdlm.h"
 #include "qzdrm1.h"
@@ -14,6 +14,7 @@
 
 namespace ovl = qz::ovl;
 namespace sets = qz::ovl::sets;
+namespace cmd = qz::ovl::cmd;
 
 namespace {
 
@@ -32,8 +33,8 @@ int file_overlay(int* event) {
     }
     if (r == 20) {
       DLM_msg_pcmsg(kNoDirectory);
-      sets::wait(sets::kMaskConfirm, event);
-      if (*event != sets::kConfirm) return 0;
+      C_ovut1_ovattn(cmd::kMaskConfirm, event);
+      if (*event != cmd::kConfirm) return 0;
       if (C_drm_dircrt(ovl::overlay_volume(), ovl::overlay_group(), ovl::overlay_user()) != 0) {
         DLM_msg_pcmsg(kNotCreated);
         return kFilingFailed;
@@ -42,11 +43,12 @@ int file_overlay(int* event) {
     }
     if (r == 120) {
       DLM_msg_pcmsg(kNoSpace);
-      sets::wait(sets::kMaskFull | sets::kMaskConfirm, event);
+      C_ovut1_ovattn(cmd::kMaskFull | cmd::kMaskConfirm, event);
       return kFilingFailed;
     }
+    C_fkov1_errmsg(0, cmd::drive(), cmd::group(), cmd::subgroup(), name, r);
     if (r == kNoMemory) {
-      sets::wait(sets::kMaskFull, event);
+      cmd::wait_full(event);
       return kNoMemory;
     }
     return kFilingFailed;
@@ -69,7 +71,7 @@ QZ_EXTERN_C QZ_API int C_fkov1_statkeep(int set, int* event) {
   const int stored = C_ovut2_rplsbov(set, &record);
   int result = 0;
   if (stored == kNoMemory || stored == QZ_STORE_FULL) {
-    sets::wait(sets::kMaskFull, &ev);
+    cmd::wait_full(&ev);
     result = stored;
   } else if (stored != 0) {
     result = kNotStored;

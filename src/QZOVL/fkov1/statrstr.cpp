@@ -1,5 +1,5 @@
 // Restoring a stored status set: the recorded active member, show, plot
-// flag and priority of the recorded members, then a full redisplay.
+// flag and priority of the recorded members, then a full redisplay and the menu bar's origin check.
 //
 // Workload: at most one member switch and one drawing call per member.
 #include <array>
@@ -8,6 +8,7 @@
 #include "QZOVL/internal/ovl_tables.h"
 #include "QZOVL/internal/status_sets.h"
 #include "qzovl.h"
+#include "qzut3_mnbar.h"
 
 namespace ovl = qz::ovl;
 namespace sets = qz::ovl::sets;
@@ -30,5 +31,6 @@ QZ_EXTERN_C QZ_API int C_fkov1_statrstr(int set, int* failed) {
   ovl::store_member_list();
   if (FKOVY2.word(qz::ovy2::kListWindow) == 1) C_fkov1_ovdisplt();
   C_ovut2_ovdisp();
+  C_mnbar_chkorgn();
   return result;
 }

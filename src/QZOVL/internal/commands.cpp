@@ -119,6 +119,48 @@ void show_members(std::span<const int> members, bool erase) {
   C_mltmi_mistrv(2);
 }
 
+void redraw_coloured(std::span<const int> members) {
+  std::array<std::int32_t, kMembers> models{};
+  int count = 0;
+  bool active_among = false;
+  const int act = active_member();
+  for (int n : members) {
+    if (!visible(n) || count >= kMembers) continue;
+    models[static_cast<std::size_t>(count++)] = model_of(n);
+    if (n == act) active_among = true;
+  }
+  if (count == 0) return;
+  C_mltmi_mistrv(1);
+  C_mltmi_mitrve(count, models.data());
+  SSR_ssr_TraverseSSR(1, 0, model_of(0));
+  C_mltmi_mistrv(2);
+  if (active_among) SSR_mlsr_ModelExpose(model_of(act), 12);
+}
+
+bool switch_members(int event, std::vector<int>& members, int* single) {
+  members.clear();
+  *single = 0;
+  if (event == kPick || event == kKeyIn) {
+    const int n = picked_member(event);
+    if (check_member(7, n) != 0) return true;
+    members.push_back(n);
+    *single = n;
+  } else if (event == kConfirm) {
+    if (active_member() != 0) members.push_back(active_member());
+  } else if (event == kPopup) {
+    members = highlighted_members();
+  } else {
+    return false;
+  }
+  return true;
+}
+
+std::array<char, 21> member_name(int member) {
+  std::array<char, 21> name{};
+  if (qz::ovl::is_member(member)) std::memcpy(name.data(), entry(member).name, 20);
+  return name;
+}
+
 void show_grid(bool erase) {
   ElementPointer grid{};
   C_meqry_grdptr(2, &grid);

@@ -82,6 +82,17 @@ void show_members(std::span<const int> members, bool erase);
 void show_grid(bool erase);
 // True when member n is loaded and shown.
 bool visible(int member);
+// Draws the loaded, shown members among `members` again after a colour
+// change (SSR_ssr_TraverseSSR(1, 0, overlay model) over their models), and
+// exposes the active member's model when it is among them.
+void redraw_coloured(std::span<const int> members);
+// The members of a plot or colour switch event: a picked or keyed member
+// passing checks 7 (*single := that member), the active member on a
+// confirm, the highlighted list rows; empty for a member refused. False
+// for any other event.
+bool switch_members(int event, std::vector<int>& members, int* single);
+// Member n's 20-character name with a terminator.
+std::array<char, 21> member_name(int member);
 
 // Messages 19 (the overlay name) and 20 (the active member's name).
 void show_names();

@@ -92,8 +92,3 @@ QZ_EXTERN_C int C_getovnum(int* count) {
   *count = stored - free;
   return (*count >= 1 && *count <= qz::ovl::kMembers) ? 0 : 1;
 }
-
-#include "QZOVL/internal/set_wait.h"
-#include "qzdlm.h"
-
-void qz::ovl::sets::wait(int mask, int* event) { DLM_attn_attn(mask, event); }

@@ -21,6 +21,8 @@
 #include "qzovl.h"
 #include "qzparts2.h"
 #include "qzpop1.h"
+#include "qzssr.h"
+#include "qzty1.h"
 #include "qzut3_mnbar.h"
 #include "support/dialogue_harness.h"
 #include "support/qz_model.h"
@@ -396,6 +398,121 @@ TEST_F(OverlayFunction, TheDeleteWorkerKeepsOutOfMemory) {
   EXPECT_EQ(ovl_entry(2).status, ovl::kInactive);
   FKOVY2.word(ovy2::not_allocated(1)) = 0;
   EXPECT_OVERLAY_SOUND();
+}
+
+// Show with a confirm shows the loaded hidden members only; a member that
+// is not loaded stays hidden until it is named.
+TEST_F(OverlayFunction, ShowOnAConfirmTakesTheLoadedHiddenMembers) {
+  call_in({{"M1", 1, 1}, {"M2", 0, 1}, {"M3", 0, 0}}, {"M1", "M2", "M3"});
+  ASSERT_EQ(word(ovy2::load_state(2)), ovl::kLoaded);
+  ASSERT_EQ(word(ovy2::load_state(3)), ovl::kExists);
+  session({dlm::menu(1, 11), dlm::key_ints({2}), dlm::end()});
+  ASSERT_EQ(ovl_entry(2).show, 0);
+  session({dlm::menu(1, 5), dlm::confirm(), dlm::end()});
+  EXPECT_EQ(ovl_entry(2).show, 1);
+  EXPECT_EQ(ovl_entry(3).show, 0);
+  EXPECT_EQ(word(ovy2::load_state(3)), ovl::kExists);
+  session({dlm::menu(1, 5), dlm::key_ints({3}), dlm::end()});
+  EXPECT_EQ(ovl_entry(3).show, 1);
+  EXPECT_EQ(word(ovy2::load_state(3)), ovl::kLoaded);
+}
+
+// No-show with file and purge on one member files it and closes its model;
+// showing it later calls its drawing again.
+TEST_F(OverlayFunction, NoShowFilesAndPurgesAMember) {
+  call_in({{"M1", 1, 1}, {"M2", 0, 1}}, {"M1", "M2"});
+  const int before = model(2);
+  ASSERT_TRUE(fs::remove(user_dir() / "M2.QZD"));
+  const auto run = session({dlm::menu(1, 11), dlm::menu(1, 1), dlm::menu(2, 1), dlm::key_ints({2}), dlm::end()});
+  EXPECT_TRUE(shown(run, 76));
+  EXPECT_TRUE(fs::exists(user_dir() / "M2.QZD"));
+  EXPECT_EQ(ovl_entry(2).show, 0);
+  EXPECT_EQ(word(ovy2::load_state(2)), ovl::kExists);
+  EXPECT_FALSE(qz::mlt::is_open(before));
+  session({dlm::menu(1, 5), dlm::key_ints({2}), dlm::end()});
+  EXPECT_EQ(ovl_entry(2).show, 1);
+  EXPECT_EQ(word(ovy2::load_state(2)), ovl::kLoaded);
+  EXPECT_TRUE(qz::mlt::is_open(model(2)));
+}
+
+// A filing refused for lack of privilege purges nothing: the member keeps
+// its model, stays hidden, and the failure is reported.
+TEST_F(OverlayFunction, NoShowKeepsAMemberWhoseFilingFailed) {
+  call_in({{"M1", 1, 1}, {"M2", 0, 1}}, {"M1", "M2"});
+  const int before = model(2);
+  login("GUEST", "GUESTPW");
+  const auto run = session({dlm::menu(1, 11), dlm::menu(1, 1), dlm::menu(2, 1), dlm::key_ints({2}), dlm::end()});
+  EXPECT_TRUE(shown(run, 119));
+  EXPECT_FALSE(shown(run, 76));
+  EXPECT_FALSE(shown(run, 78));
+  EXPECT_EQ(ovl_entry(2).show, 0);
+  EXPECT_EQ(word(ovy2::load_state(2)), ovl::kLoaded);
+  EXPECT_EQ(model(2), before);
+  EXPECT_TRUE(qz::mlt::is_open(before));
+}
+
+// The active member can neither be hidden nor given another priority;
+// priorities outside 1..200 are refused and asked again.
+TEST_F(OverlayFunction, RefusalsOfNoShowAndPriority) {
+  call_in({{"M1", 1, 1}, {"M2", 0, 1}}, {"M1", "M2"});
+  const int priority = ovl_entry(1).priority;
+  const auto hide = session({dlm::menu(1, 11), dlm::key_ints({1}), dlm::end()});
+  EXPECT_TRUE(shown(hide, 75));
+  EXPECT_EQ(ovl_entry(1).show, 1);
+  const auto active_priority = session({dlm::menu(1, 7), dlm::key_ints({1}), dlm::end()});
+  EXPECT_TRUE(shown(active_priority, 94));
+  EXPECT_EQ(ovl_entry(1).priority, priority);
+  const auto run = session({dlm::menu(1, 7), dlm::key_ints({2}), dlm::key_ints({0}), dlm::key_ints({201}),
+                            dlm::key_ints({150}), dlm::end()});
+  const auto s = run.shown();
+  EXPECT_EQ(std::count(s.begin(), s.end(), 26), 2);
+  EXPECT_EQ(ovl_entry(2).priority, 150);
+}
+
+// The plot flag follows menu 5 line 1 and changes no display.
+TEST_F(OverlayFunction, PlotChangesTheFlagOnly) {
+  call_in({{"M1", 1, 1}, {"M2", 0, 1}}, {"M1", "M2"});
+  ASSERT_EQ(ovl_entry(2).plot, 1);
+  qz::display::reset();
+  const auto run = session({dlm::menu(1, 8), dlm::menu(1, 2), dlm::key_ints({2}), dlm::end()});
+  EXPECT_TRUE(shown(run, 29));
+  EXPECT_EQ(ovl_entry(2).plot, 0);
+  for (const auto& line : qz::display::log()) EXPECT_EQ(line.find("TraverseSSR"), std::string::npos) << line;
+  session({dlm::menu(1, 8), dlm::menu(1, 1), dlm::key_ints({2}), dlm::end()});
+  EXPECT_EQ(ovl_entry(2).plot, 1);
+}
+
+// Colour off and on through the command, then a colour chosen in the
+// colour panel, which the command closes again with COLR word 0 restored.
+TEST_F(OverlayFunction, ColourSwitchAndColourPanel) {
+  call_in({{"M1", 1, 1}, {"M2", 0, 1}}, {"M1", "M2"});
+  ASSERT_EQ(ovl_entry(2).colour, 2);
+  session({dlm::menu(1, 9), dlm::menu(1, 2), dlm::key_ints({2}), dlm::end()});
+  EXPECT_EQ(ovl_entry(2).colour, -2);
+  session({dlm::menu(1, 9), dlm::menu(1, 1), dlm::key_ints({2}), dlm::end()});
+  EXPECT_EQ(ovl_entry(2).colour, 2);
+
+  qz::col::reset();
+  FKOVY3.word(ovy3::kUseColourPanel) = 0;
+  COLR.word(0) = 41;
+  qz::col::script({7});
+  session({dlm::menu(1, 10), dlm::key_ints({2}), dlm::confirm(), dlm::popup(55, 1, 10), dlm::end()});
+  EXPECT_EQ(ovl_entry(2).colour, 7);
+  const auto& calls = qz::col::panel().calls;
+  EXPECT_NE(std::find(calls.begin(), calls.end(), "open"), calls.end());
+  EXPECT_NE(std::find(calls.begin(), calls.end(), "driver 7"), calls.end());
+  EXPECT_EQ(calls.back(), "close");
+  EXPECT_FALSE(qz::col::panel().open);
+  EXPECT_EQ(FKOVY3.word(ovy3::kColourPanelOpen), 0);
+  EXPECT_EQ(COLR.word(0), 41);
+
+  // keyed colours: 0..120 taken, others refused (message 34)
+  const auto keyed = session({dlm::menu(1, 10), dlm::key_ints({2}), dlm::key_ints({121}), dlm::key_ints({0}),
+                              dlm::end()});
+  EXPECT_TRUE(shown(keyed, 34));
+  EXPECT_EQ(ovl_entry(2).colour, 0);
+  FKOVY3.word(ovy3::kUseColourPanel) = 0;
+  qz::col::reset();
 }
 
 }  // namespace

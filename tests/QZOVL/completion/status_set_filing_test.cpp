@@ -9,6 +9,7 @@
 #include "qzincl_ovly.h"
 #include "qzmlt.h"
 #include "qzovl.h"
+#include "qzut3_mnbar.h"
 #include "support/dialogue_harness.h"
 #include "support/qz_overlay.h"
 
@@ -73,8 +74,11 @@ TEST_F(StatusSetFiling, SetsSurviveFilingAndCallingAgain) {
   ASSERT_EQ(C_ovut1_utprty(3, 2), 0);
   ASSERT_EQ(ovl_entry(1).show, 1);
 
+  qz::ut3::reset_menu_bar();
   EXPECT_EQ(C_fkov1_statrstr(4, &failed), 0);
   EXPECT_EQ(failed, 0);
+  // the active member changed back: the menu bar's origin is checked
+  EXPECT_EQ(qz::ut3::origin_bar_refreshes(), 1);
   EXPECT_EQ(active_member(), 2);
   EXPECT_EQ(MD.active(), active_member_model());
   EXPECT_EQ(ovl_entry(1).show, 0);
