@@ -1392,9 +1392,9 @@ QZ_API void C_fkdm1_dmlead(int kind, const ElementPointer* dim, int* event);
  * C_fkdm1_dmjust_rb. */
 QZ_API int C_fkdm1_dmlead_rb(int event, void* data, ElementPointer* out);
 
-/* ---- fkdm2: specifications dialog ---- */
+/* ---- fkdm2: settings dialog ---- */
 
-/* Item 14 of the dimension menu: the specifications dialog, windows 49
+/* Item 14 of the dimension menu: the settings dialog, windows 49
  * (primary settings), 50 (secondary value), 51 (end marks of dimension lines
  * and leaders) and 52 (prefix texts). Each window fills its fields from the
  * settings (DMDTA, DMCM2) when it opens and writes them back only on its own

@@ -85,8 +85,8 @@ TEST_F(DimEntry, LoopDispatchByTheCommandsEvent) {
     std::vector<int> messages;
     std::vector<int> masks;
   } cases[] = {
-      // Item 14 of column 2 runs the specifications dialog; the end there ends the function.
-      {"item 14 runs the specifications dialog", {dlm::menu(2, 14), dlm::end()}, {12}, {0, 0x44}},
+      // Item 14 of column 2 runs the settings dialog; the end there ends the function.
+      {"item 14 runs the settings dialog", {dlm::menu(2, 14), dlm::end()}, {12}, {0, 0x44}},
       {"a selection during the command runs next", {dlm::menu(1, 13), dlm::menu(1, 12), dlm::end()}, {12, 45, 46}, {0, 8, 8}},
       // The selection in another menu is dropped; the item still selected in column 1 runs again.
       {"a selection in another menu leaves nothing pending", {dlm::menu(1, 13), dlm::menu(3, 12), dlm::end()}, {12, 45, 45}, {0, 8, 8}},

@@ -1,6 +1,6 @@
 // The whole dimensioning function as a new user meets it: one script file,
 // played from the module entry to its end, that changes the settings in the
-// specifications dialog, makes a horizontal, a parallel, a radius, an angle
+// settings dialog, makes a horizontal, a parallel, a radius, an angle
 // and an arc-length dimension with their previews, edits one, breaks one
 // up, and hides and shows them all; then the drawing's save and load order
 // of the dimension type codes runs over what was made.
@@ -19,7 +19,7 @@
 #include "qzincl_dim.h"
 #include "qzmlt.h"
 #include "qzpop1.h"
-#include "spec_windows.h"
+#include "settings_windows.h"
 #include "qzvmi1.h"
 
 namespace qz::test {
@@ -33,7 +33,7 @@ class WholeFunction : public DimCreate {
     DimCreate::SetUp();
     C_merpl_setdim(2);
     C_utdim_stdimtyp(2);
-    declare_specification_windows();
+    declare_settings_windows();
   }
 };
 

@@ -17,7 +17,7 @@ constexpr int kColumn = 1;
 constexpr int kSymmetric = 10;
 constexpr int kShow = 12;
 constexpr int kNoShow = 13;
-constexpr int kSpecifications = 14;
+constexpr int kSettingsDialog = 14;
 
 constexpr int kConfirm = 4;  // EventCodes
 constexpr int kMenuPending = 5;
@@ -66,7 +66,7 @@ QZ_EXTERN_C QZ_API void C_fkdm1_dimiso(void) {
     }
     const int item = pending;
     pending = 0;
-    if (item != kSpecifications) DMDTA.word(qz::dm::dta::kMenuItem) = item;
+    if (item != kSettingsDialog) DMDTA.word(qz::dm::dta::kMenuItem) = item;
     int event = 0;
     qz::dm::menu_command(item)(item, &event);
 

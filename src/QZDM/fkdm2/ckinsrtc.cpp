@@ -1,4 +1,4 @@
-// Insert-character check of the specifications dialog: at most ten bytes,
+// Insert-character check of the settings dialog: at most ten bytes,
 // none of them the lead byte of a double-byte character.
 #include "qzdm.h"
 #include "qznls.h"

@@ -1,4 +1,4 @@
-// The specifications dialog of the dimensioning menu: four pop-up windows in
+// The settings dialog of the dimensioning menu: four pop-up windows in
 // which the user sets how new dimensions look. Window 49 holds the primary
 // settings and opens the others: 50 the secondary value, 51 the end marks of
 // dimension lines and leaders (two picture menus), 52 the prefix texts.
@@ -48,7 +48,7 @@ constexpr int kPicturePick = 11;
 constexpr int kPrimaryMask = 0x44;
 constexpr int kSubMask = 0x45;
 
-// The specifications item: menu 1, column 2, item 14.
+// The settings item: menu 1, column 2, item 14.
 constexpr int kMenu = 1;
 constexpr int kItemColumn = 2;
 constexpr int kItem = 14;

@@ -22,7 +22,7 @@ void automatic(int, int* event) { C_fkdm1_dmauto(event); }
 void radius(int, int* event) { C_fkdm2_dmrdia(1, event); }
 void diameter(int, int* event) { C_fkdm2_dmrdia(2, event); }
 void symmetric(int, int* event) { C_fkdm2_dmsym(event); }
-void specifications(int, int* event) { C_fkdm2_dmspec(event); }
+void settings_dialog(int, int* event) { C_fkdm2_dmspec(event); }
 
 constexpr std::array<MenuItem, 15> kItems{{
     {1, &horizontal_vertical},  // horizontal
@@ -38,7 +38,7 @@ constexpr std::array<MenuItem, 15> kItems{{
     {11, &change},         // change
     {12, &show_all},       // show all dimensions
     {13, &unshow_all},     // no-show of all dimensions
-    {14, &specifications}, // specifications
+    {14, &settings_dialog}, // settings dialog
     {15, &automatic},      // automatic
 }};
 

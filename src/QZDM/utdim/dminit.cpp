@@ -1,5 +1,5 @@
 // Settings initialisation: the host's full initialisation (modes 1 and 11)
-// and the single resets of the specifications dialog (modes 2 to 4).
+// and the single resets of the settings dialog (modes 2 to 4).
 //
 // Workload: called by the host once per session and by the dialog per reset.
 #include <array>

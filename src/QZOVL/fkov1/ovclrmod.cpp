@@ -3,12 +3,9 @@
 // confirm, or the picked rows of the member list, which are drawn again.
 //
 // Workload: one member table change and one redraw per member (up to 200).
-#include <vector>
-
 #include "QZOVL/internal/commands.h"
 #include "QZOVL/internal/ovl_tables.h"
 #include "qzdlm.h"
-#include "qzincl_ovly.h"
 #include "qzovl.h"
 
 namespace ovl = qz::ovl;
@@ -26,35 +23,5 @@ int read_off() {
 }  // namespace
 
 QZ_EXTERN_C QZ_API void C_fkov1_ovclrmod(int* event) {
-  int local = 0;
-  int* ev = event != nullptr ? event : &local;
-  cmd::CommandFrame frame(1);
-  DLM_menu_setid(kColourMenu);
-  int off = read_off();
-  std::vector<int> members;
-  for (;;) {
-    DLM_msg_pcmsg(27);
-    cmd::CommandFrame::set_several(1);
-    C_ovut1_ovattn(cmd::kMaskPick | cmd::kMaskKeyIn | cmd::kMaskConfirm, ev);
-    if (*ev == cmd::kMenu) {
-      int line = 0, value = 0;
-      DLM_attn_mnuslt(&line, &value);
-      if (line != 1) break;
-      off = read_off();
-      continue;
-    }
-    int single = 0;
-    if (!cmd::switch_members(*ev, members, &single)) break;
-    if (members.empty()) continue;
-    if (single != 0) {
-      const std::int32_t number = single;
-      DLM_msg_pcmsgi(off == 0 ? 30 : 31, 1, &number);
-    }
-    C_ovut1_utclrmod(static_cast<int>(members.size()), members.data(), off);
-    cmd::redraw_coloured(members);
-    if (cmd::list_open()) {
-      for (int n : members) C_ovut1_rplovlst(n, 64);
-      cmd::clear_list_highlight();
-    }
-  }
+  cmd::run_switch_command({kColourMenu, &read_off, {30, 31}, &C_ovut1_utclrmod, 64, true}, event);
 }

@@ -155,6 +155,40 @@ bool switch_members(int event, std::vector<int>& members, int* single) {
   return true;
 }
 
+void run_switch_command(const SwitchCommand& c, int* event) {
+  int local = 0;
+  int* ev = event != nullptr ? event : &local;
+  CommandFrame frame(1);
+  DLM_menu_setid(c.menu);
+  int value = c.read();
+  std::vector<int> members;
+  for (;;) {
+    DLM_msg_pcmsg(27);
+    CommandFrame::set_several(1);
+    C_ovut1_ovattn(kMaskPick | kMaskKeyIn | kMaskConfirm, ev);
+    if (*ev == kMenu) {
+      int line = 0, chosen = 0;
+      DLM_attn_mnuslt(&line, &chosen);
+      if (line != 1) break;
+      value = c.read();
+      continue;
+    }
+    int single = 0;
+    if (!switch_members(*ev, members, &single)) break;
+    if (members.empty()) continue;
+    if (single != 0) {
+      const std::int32_t number = single;
+      DLM_msg_pcmsgi(c.message[value == 1 ? 1 : 0], 1, &number);
+    }
+    c.apply(static_cast<int>(members.size()), members.data(), value);
+    if (c.redraw) redraw_coloured(members);
+    if (list_open()) {
+      for (int n : members) C_ovut1_rplovlst(n, c.refresh_bits);
+      clear_list_highlight();
+    }
+  }
+}
+
 std::array<char, 21> member_name(int member) {
   std::array<char, 21> name{};
   if (qz::ovl::is_member(member)) std::memcpy(name.data(), entry(member).name, 20);

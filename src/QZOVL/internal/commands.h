@@ -91,6 +91,19 @@ void redraw_coloured(std::span<const int> members);
 // confirm, the highlighted list rows; empty for a member refused. False
 // for any other event.
 bool switch_members(int event, std::vector<int>& members, int* single);
+
+// One of the two switch commands (plot flag, colour on/off): the switch is
+// line 1 of its menu, given to the members of each event until an event
+// that is no member pick, keyed member, confirm or line-1 selection.
+struct SwitchCommand {
+  int menu;                                 // the menu of the switch
+  int (*read)();                            // reads the switch, keeps it in entry 0
+  std::array<int, 2> message;               // message for switch value 0 and 1
+  void (*apply)(int count, const int* members, int value);
+  int refresh_bits;                         // list columns written again
+  bool redraw;                              // the members are drawn again
+};
+void run_switch_command(const SwitchCommand& c, int* event);
 // Member n's 20-character name with a terminator.
 std::array<char, 21> member_name(int member);
 

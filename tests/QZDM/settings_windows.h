@@ -1,4 +1,4 @@
-// The objects of the specifications dialog's windows that the dialogue
+// The objects of the settings dialog's windows that the dialogue
 // stand-in must know to play the user's presses: the radio groups of
 // windows 49 and 50 and the on/off button of the secondary value, as the
 // window definitions give them.
@@ -8,7 +8,7 @@
 
 namespace qz::test {
 
-inline void declare_specification_windows() {
+inline void declare_settings_windows() {
   pop1::set_radio_group(49, 2, {32, 33, 34, 35, 36, 37, 38, 39});
   pop1::set_radio_group(49, 4, {40, 41, 42, 64});
   pop1::set_radio_group(49, 10, {49, 50, 51, 52});

@@ -1,4 +1,4 @@
-// The specifications dialog (item 14 of the dimension menu), scripted
+// The settings dialog (item 14 of the dimension menu), scripted
 // through the dialogue stand-in: what the user types, presses and picks in
 // windows 49 to 52, and what the settings hold afterwards.
 #include <gtest/gtest.h>
@@ -13,7 +13,7 @@
 #include "qzdm.h"
 #include "qzincl_dim.h"
 #include "qzpop1.h"
-#include "spec_windows.h"
+#include "settings_windows.h"
 #include "qzssr.h"
 #include "qzvmi1.h"
 
@@ -51,11 +51,11 @@ void set_prefix(int k, const std::string& s) {
   std::memcpy(b.data(), s.data(), s.size());
 }
 
-class Specifications : public DimModel {
+class SettingsDialog : public DimModel {
  protected:
   void SetUp() override {
     DimModel::SetUp();
-    declare_specification_windows();
+    declare_settings_windows();
     // The pictures of both picture menus of window 51: ten entries each.
     for (const int area : {2, 4}) {
       std::vector<ElementPointer> entries;
@@ -87,7 +87,7 @@ class Specifications : public DimModel {
 
 // ------------------------------------------------------------- window 49
 
-TEST_F(Specifications, PrimaryDecimalsCodesTakenOrIgnored) {
+TEST_F(SettingsDialog, PrimaryDecimalsCodesTakenOrIgnored) {
   struct Case {
     std::string typed;
     int decimals;  // DMDTA word 6 afterwards
@@ -107,7 +107,7 @@ TEST_F(Specifications, PrimaryDecimalsCodesTakenOrIgnored) {
   }
 }
 
-TEST_F(Specifications, AngleDecimalsAndTextHeightOutOfRangeIgnored) {
+TEST_F(SettingsDialog, AngleDecimalsAndTextHeightOutOfRangeIgnored) {
   struct Case {
     std::string angle, height;
     int angle_after;
@@ -126,7 +126,7 @@ TEST_F(Specifications, AngleDecimalsAndTextHeightOutOfRangeIgnored) {
   }
 }
 
-TEST_F(Specifications, ToleranceTextsGiveTheirDeviationsForFormsOneAndTwo) {
+TEST_F(SettingsDialog, ToleranceTextsGiveTheirDeviationsForFormsOneAndTwo) {
   struct Case {
     int form_button;
     std::string upper, lower;
@@ -157,7 +157,7 @@ TEST_F(Specifications, ToleranceTextsGiveTheirDeviationsForFormsOneAndTwo) {
   }
 }
 
-TEST_F(Specifications, FillShowsTheSettingsAndOkWritesTheButtonsBack) {
+TEST_F(SettingsDialog, FillShowsTheSettingsAndOkWritesTheButtonsBack) {
   DMDTA.word(dta::kPrimaryUnit) = 4;
   DMDTA.word(dta::kPrimaryForm) = 2;
   DMCM2.word(cm2::kZeroSuppression) = 1;
@@ -178,7 +178,7 @@ TEST_F(Specifications, FillShowsTheSettingsAndOkWritesTheButtonsBack) {
   EXPECT_FALSE(pop1::is_open(49));
 }
 
-TEST_F(Specifications, DefaultButtonsPutTheDefaultsIntoTheFields) {
+TEST_F(SettingsDialog, DefaultButtonsPutTheDefaultsIntoTheFields) {
   DMDEF.set_real(dta::kTextHeightByte, 2.5);
   DMDEF.set_real(dta::kOvershootByte, 1.25);
   QZPRF.set_half(qz::dm::qzprf::kLengthDecimalsByte, 3);
@@ -198,7 +198,7 @@ TEST_F(Specifications, DefaultButtonsPutTheDefaultsIntoTheFields) {
   EXPECT_TRUE(angle_format);
 }
 
-TEST_F(Specifications, SecondaryValueTurnedOnTakesThePrimaryUnitWithoutWindow50) {
+TEST_F(SettingsDialog, SecondaryValueTurnedOnTakesThePrimaryUnitWithoutWindow50) {
   DMDTA.word(dta::kPrimaryUnit) = 3;
   DMDTA.word(dta::kSecondaryUnit) = 0;
   run({press(49, 66), kOk49});
@@ -210,7 +210,7 @@ TEST_F(Specifications, SecondaryValueTurnedOnTakesThePrimaryUnitWithoutWindow50)
   EXPECT_FALSE(pop1::enabled(49, 29));
 }
 
-TEST_F(Specifications, CancelLeavesEverySettingAsItWas) {
+TEST_F(SettingsDialog, CancelLeavesEverySettingAsItWas) {
   DMDTA.word(dta::kSecondaryUnit) = 2;
   const auto before = dmdta_bytes();
   const int zero = DMCM2.word(cm2::kZeroSuppression);
@@ -224,7 +224,7 @@ TEST_F(Specifications, CancelLeavesEverySettingAsItWas) {
 
 // ------------------------------------------------------ windows 50 to 52
 
-TEST_F(Specifications, BoxedFormOfWindow50SwitchesWindow49) {
+TEST_F(SettingsDialog, BoxedFormOfWindow50SwitchesWindow49) {
   struct Case {
     int primary_form;    // before
     int secondary_form;  // button pressed in window 50
@@ -243,7 +243,7 @@ TEST_F(Specifications, BoxedFormOfWindow50SwitchesWindow49) {
   }
 }
 
-TEST_F(Specifications, Window50WritesTheSecondarySettingsOnItsOk) {
+TEST_F(SettingsDialog, Window50WritesTheSecondarySettingsOnItsOk) {
   DMDTA.word(dta::kSecondaryUnit) = 1;
   DMDTA.word(dta::kSecondaryDecimals) = 1;
   DMDEF.word(dta::kSecondaryDecimals) = 4;
@@ -268,7 +268,7 @@ TEST_F(Specifications, Window50WritesTheSecondarySettingsOnItsOk) {
   EXPECT_EQ(DMDTA.word(dta::kSecondaryDecimals), 4);
 }
 
-TEST_F(Specifications, PicturePickIsTakenOnlyByOk) {
+TEST_F(SettingsDialog, PicturePickIsTakenOnlyByOk) {
   struct Case {
     dlm::Step ending;
     int line_mark, leader_mark;  // afterwards
@@ -299,7 +299,7 @@ TEST_F(Specifications, PicturePickIsTakenOnlyByOk) {
   }
 }
 
-TEST_F(Specifications, PrefixTextsOfWindow52) {
+TEST_F(SettingsDialog, PrefixTextsOfWindow52) {
   // Typed into key-in 20: prefix texts 14, 15 and 16.
   set_prefix(15, "old15");
   run({press(49, 28), type_into(52, 20, "R-longer-than-10"), type_into(52, 15, "A"), press(52, 31), kOk49});
@@ -329,7 +329,7 @@ TEST_F(Specifications, PrefixTextsOfWindow52) {
   EXPECT_EQ(prefix(1), "D1");
 }
 
-TEST_F(Specifications, MenuPickInASubWindowClosesEveryWindow) {
+TEST_F(SettingsDialog, MenuPickInASubWindowClosesEveryWindow) {
   struct Case {
     int opener;  // button of window 49 that opens the sub-window
     int window;
@@ -347,7 +347,7 @@ TEST_F(Specifications, MenuPickInASubWindowClosesEveryWindow) {
   }
 }
 
-TEST_F(Specifications, ItemIsGreyedWhileTheDialogRuns) {
+TEST_F(SettingsDialog, ItemIsGreyedWhileTheDialogRuns) {
   run({kOk49});
   const auto enabled = record.named("DLM_menu_enabled");
   ASSERT_EQ(enabled.size(), 2u);
@@ -358,7 +358,7 @@ TEST_F(Specifications, ItemIsGreyedWhileTheDialogRuns) {
 
 // ---------------------------------------------------------------- failures
 
-TEST_F(Specifications, WindowOrPictureMenuThatCannotBeMadeGives212) {
+TEST_F(SettingsDialog, WindowOrPictureMenuThatCannotBeMadeGives212) {
   struct Case {
     std::string what;
     void (*fail)();
@@ -381,7 +381,7 @@ TEST_F(Specifications, WindowOrPictureMenuThatCannotBeMadeGives212) {
   }
 }
 
-TEST_F(Specifications, MenuLoopShowsThePopupFailureAndEnds) {
+TEST_F(SettingsDialog, MenuLoopShowsThePopupFailureAndEnds) {
   pop1::fail_make(49);
   const DialogueRun r = run_dialogue([] { return C_fkdm2_maindm(); }, {dlm::menu(2, 14), dlm::end()});
   int shown = 0;
