@@ -183,6 +183,46 @@ TEST_F(OverlayFunction, StartingAnOverlay) {
   EXPECT_EQ(word(ovy2::kOverlayMode), 1);
 }
 
+// The overlay's drive is released on every way out of the start and the
+// call: on a counterpart drive that closes its socket, once per command.
+// The call is seen on its ways out without an overlay called; a called
+// overlay leaves through the same release.
+TEST_F(OverlayFunction, StartAndCallReleaseTheDriveOnEveryExit) {
+  struct Case {
+    const char* what;
+    dlm::Script script;
+    int mode;  // the overlay mode afterwards
+  };
+  const std::vector<Case> cases = {
+      {"start, ended at the name", {dlm::menu(1, 1), dlm::end()}, 0},
+      {"start, the current name refused", {dlm::menu(1, 1), dlm::key("CUR"), dlm::end()}, 0},
+      {"start, a new overlay", {dlm::menu(1, 1), dlm::key("OVN"), dlm::end()}, 1},
+      {"call, ended at the name", {dlm::menu(1, 2), dlm::end()}, 0},
+      {"call, no overlay drawing", {dlm::menu(1, 2), dlm::key("PLN"), dlm::end()}, 0},
+  };
+  const auto releases = [] {
+    int n = 0;
+    for (const auto& c : qzidm::calls())
+      n += c.name == "IDM_idm_jvsocket_disconnect" && c.args.at(0) == std::to_string(qz::test::kJv) ? 1 : 0;
+    return n;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    start_front_end();
+    store_counterpart("PLN", drawing_layout());
+    open_current();
+    C_drm_cfsdrv(qz::test::kJv);
+    C_drm_cfsgrp("DSGN");
+    C_drm_cfssgp("KATO");
+    const int before = releases();
+    session(c.script);
+    EXPECT_EQ(releases() - before, 1);
+    EXPECT_EQ(word(ovy2::kOverlayMode), c.mode);
+  }
+}
+
 TEST_F(OverlayFunction, CallingAnOverlay) {
   struct Case {
     std::vector<Member> members;
@@ -280,6 +320,38 @@ TEST_F(OverlayFunction, ChooseReloadsTheOldMemberWithoutItsChanges) {
   EXPECT_NE(model(1), m1);
   EXPECT_FALSE(qz::mlt::is_open(m1));
   EXPECT_EQ(C_mltmi_miqatr(model(1), 8), 0);
+}
+
+// Mode 0 files the old member over its stored drawing, which has gained a
+// password since the call: the password is asked for. Given, the member is
+// filed; refused, the stored drawing stays as it is, the switch goes on
+// and says the old member was not filed (69).
+TEST_F(OverlayFunction, ChooseAsksForThePasswordTheStoredMemberGained) {
+  struct Case {
+    const char* what;
+    dlm::Script answers;  // the password window's steps
+    bool filed;
+  };
+  const std::vector<Case> cases = {
+      {"given", {dlm::popup_detail(26, 6, 10, 6, "abc")}, true},
+      {"refused", {dlm::popup_detail(26, 6, 10, 6, "abd"), dlm::popup(26, 8, 4)}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    call_in({{"M1", 1, 1}, {"M2", 0, 1}}, {"M1", "M2"});
+    store("M1", drawing_layout(25.4, '2', "ABC"));
+    const auto before = qz::test::read_file(drawing_path("M1"));
+    dlm::Script script = {dlm::menu(1, 1), dlm::key_ints({2})};
+    script.insert(script.end(), c.answers.begin(), c.answers.end());
+    script.push_back(dlm::end());
+    const auto run = session(std::move(script));
+    EXPECT_EQ(qz::pop1::is_open(26), false);
+    EXPECT_EQ(qz::test::read_file(drawing_path("M1")) != before, c.filed);
+    EXPECT_EQ(shown(run, 69), !c.filed);
+    EXPECT_EQ(active(), 2);
+  }
 }
 
 TEST_F(OverlayFunction, AddingMembers) {
