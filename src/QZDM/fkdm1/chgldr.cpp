@@ -51,19 +51,6 @@ short readable_tenths(double radians) {
   return static_cast<short>(t);
 }
 
-struct Ends {
-  Point start{}, end{};
-};
-Ends ends_of(const ElementPointer& e) {
-  Ends r;
-  C_fkdm1_dmendp(&e, r.start.data(), r.end.data());
-  return r;
-}
-std::array<double, 5> reals_of(const ElementPointer& e) {
-  std::array<double, 5> r{};
-  C_mgqry_retrve(&e, 5, 0, r.data());
-  return r;
-}
 double angle_to(const Point& from, const Point& to) { return C_func1_atanx(to[1] - from[1], to[0] - from[0]); }
 
 Point text_position(const ElementPointer& text) {
@@ -81,21 +68,6 @@ void text_on(const ElementPointer& text) {
   if (screen_output()) C_fkdm2_dmssr0(&text);
 }
 
-// Reads the text's parameters into DMSPC words 0-13.
-int load_parameters(const ElementPointer& text) {
-  TextParameters p{};
-  int kind[2] = {0, 0};
-  int st = 0;
-  C_cptxt_brktxt(2, &text, kind, nullptr, &p, nullptr, nullptr, &st);
-  if (st == 0) set_text_parameters(p);
-  return st;
-}
-int store_parameters(const ElementPointer& text) {
-  TextParameters p = text_parameters();
-  int st = 0;
-  C_cptxt_modtxt(2, &text, nullptr, nullptr, &p, 0, nullptr, &st);
-  return st;
-}
 int move_text(const ElementPointer& text, const Point& to) {
   int st = 0;
   C_cptxt_modtxt(1, &text, nullptr, to.data(), nullptr, 0, nullptr, &st);
@@ -112,7 +84,7 @@ void remove_leader(const ElementPointer* set) {
 // Direction angle and reference point of a new leader (mode 1).
 void direction_and_reference(int subtype, const Point& p, double& d, Point& q) {
   if (DMCM2.word(cm2::kLeaderForm56) != 0 && (subtype == 5 || subtype == 6 || subtype == 23 || subtype == 24)) {
-    const Ends dl = ends_of(slot(kSlotLine));
+    const MemberEnds dl = member_ends(slot(kSlotLine));
     if ((subtype == 6 || subtype == 24) && C_geom_nearpt(dl.start.data(), dl.end.data(), p.data(), nullptr) == 1) {
       d = angle_to(dl.end, dl.start);
       q = dl.start;
@@ -122,20 +94,20 @@ void direction_and_reference(int subtype, const Point& p, double& d, Point& q) {
     }
   } else {
     const bool on_witness = DMCM2.word(cm2::kLeaderForm910) != 0;
-    const auto r = reals_of(slot(on_witness ? kSlotWitness1 : kSlotLine));
+    const auto r = member_reals(slot(on_witness ? kSlotWitness1 : kSlotLine));
     Point dir{};
     if (subtype == 7 || subtype == 8) {
       const double m = (r[3] + r[4]) / 2.0;
       q = {r[0] + r[2] * std::cos(m), r[1] + r[2] * std::sin(m)};
       dir = {std::sin(m), -std::cos(m)};
       if (subtype == 8) {
-        const auto w = reals_of(slot(kSlotWitness1));
+        const auto w = member_reals(slot(kSlotWitness1));
         dir = {w[0], w[1]};
       }
     } else {
       dir = {r[1], -r[0]};
       if (on_witness) {
-        q = ends_of(slot(kSlotWitness1)).end;
+        q = member_ends(slot(kSlotWitness1)).end;
       } else {
         const bool far_end = subtype == 9 || subtype == 10 || subtype == 13 || subtype == 17 || subtype == 18 ||
                              subtype == 21 || subtype == 22;
@@ -156,7 +128,7 @@ int build(const ElementPointer* set, double* record) {
   const ElementPointer text = slot(kSlotText);
   text_off(text);
   remove_member(set, kSlotExtension);
-  if ((st = load_parameters(text)) != 0) return st;
+  if ((st = load_text_parameters(text)) != 0) return st;
   TextParameters p = text_parameters();
   const int code = C_utdim_gt5dimgt(set);
   p.ints[5] = 2;
@@ -164,7 +136,7 @@ int build(const ElementPointer* set, double* record) {
   p.ints[0] = iang;
   set_text_parameters(p);
   if ((st = move_text(text, {record[0], record[1]})) != 0) return st;
-  if ((st = store_parameters(text)) != 0) return st;
+  if ((st = store_text_parameters(text)) != 0) return st;
   text_on(text);
   return 0;
 }
@@ -206,8 +178,8 @@ int put_back(const ElementPointer* set, int subtype, double* record) {
   const ElementPointer leg1 = slot(kSlotLeader1), leg2 = slot(kSlotLeader2);
   if (!live(leg1)) return kRefused;
   const ElementPointer text = slot(kSlotText), line = slot(kSlotLine), witness = slot(kSlotWitness1);
-  const Ends l1 = ends_of(leg1);
-  const Point bend = ends_of(leg2).start;
+  const MemberEnds l1 = member_ends(leg1);
+  const Point bend = member_ends(leg2).start;
   DMSPC.set_real(spc::kScratchPairByte, bend[0]);
   DMSPC.set_real(spc::kScratchPairByte + 8, bend[1]);
   const Point x = text_position(text);
@@ -232,24 +204,24 @@ int put_back(const ElementPointer* set, int subtype, double* record) {
     return 0;
   }
   if (one_witness) {
-    t = ends_of(witness).end;
-    const auto w = reals_of(witness);
+    t = member_ends(witness).end;
+    const auto w = member_reals(witness);
     C_fkdm2_txtang(w[0], w[1], &angle, &just);
   } else if (subtype == 11) {
-    const auto r = reals_of(line);
+    const auto r = member_reals(line);
     double h = 0.0;
     C_fkdm2_dmtlen(&text, &h);
     const double at = r[4] - h;
     t = {r[1] * at + r[2] * r[0], r[2] * r[1] - r[0] * at};
   } else if (subtype == 13) {
-    const auto r = reals_of(line);
+    const auto r = member_reals(line);
     C_fkdm2_txtang(r[1], -r[0], &angle, &just);
     text_off(text);
     C_fkdm2_rddpos(2, &line, &witness, &text);
   } else if (line_form) {
-    const Ends dl = ends_of(line);
+    const MemberEnds dl = member_ends(line);
     C_intsc_ptxpt(dl.start.data(), dl.end.data(), t.data());
-    const auto r = reals_of(line);
+    const auto r = member_reals(line);
     C_fkdm2_txtang(r[0], r[1], &angle, &just);
   }
 
@@ -257,13 +229,13 @@ int put_back(const ElementPointer* set, int subtype, double* record) {
     text_off(text);
     if ((st = move_text(text, t)) != 0) return st;
   }
-  if ((st = load_parameters(text)) != 0) return st;
+  if ((st = load_text_parameters(text)) != 0) return st;
   TextParameters p = text_parameters();
   if (one_witness || subtype == 13 || line_form) p.ints[0] = angle;
   if (subtype != 13) p.ints[5] = one_witness ? just : 2;
   if (one_witness) p.ints[6] = 2;
   set_text_parameters(p);
-  if ((st = store_parameters(text)) != 0) return st;
+  if ((st = store_text_parameters(text)) != 0) return st;
   text_on(text);
   remove_leader(set);
   return 0;
@@ -273,7 +245,7 @@ int put_back(const ElementPointer* set, int subtype, double* record) {
 int mirror(const ElementPointer*) {
   const ElementPointer leg1 = slot(kSlotLeader1), leg2 = slot(kSlotLeader2), text = slot(kSlotText);
   if (!live(leg1)) return kRefused;
-  const Ends l2 = ends_of(leg2);
+  const MemberEnds l2 = member_ends(leg2);
   const Point& b = l2.start;
   const Point e2{2.0 * b[0] - l2.end[0], 2.0 * b[1] - l2.end[1]};
   std::array<double, 5> rec{};

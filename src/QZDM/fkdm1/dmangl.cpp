@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "QZDM/internal/command_steps.h"
 #include "QZDM/internal/dm_members.h"
 #include "QZDM/internal/dm_state.h"
 #include "QZDM/internal/pick.h"
@@ -271,10 +272,7 @@ QZ_EXTERN_C QZ_API int C_fkdm1_dmangl_rb(int event, void* /*data*/, ElementPoint
   build(1, false, &status);
   g.copy_radius = saved_copy;
   g.alignment = saved_alignment;
-  if (status == 100) return 10000;
-  if (status != 0) return 0;
-  if (out != nullptr) *out = g.set;
-  return 1;
+  return qz::dm::preview_answer(status, g.set, out);
 }
 
 QZ_EXTERN_C QZ_API void C_fkdm1_dmangl(int* out) {
@@ -404,8 +402,7 @@ QZ_EXTERN_C QZ_API void C_fkdm1_dmangl(int* out) {
         pick_classes(2, 3, 5, 1);
         C_fkdm1_dmedit(1, &g.set, &event);
         if (event == 0) break;
-        DLM_menu_setid(1);
-        DLM_menu_change(1, 1, 7);
+        reselect_menu_item(7);
         if (event == 1) {
           const Pick p = read_pick();
           if (p.under_type() == 2) {
@@ -415,14 +412,9 @@ QZ_EXTERN_C QZ_API void C_fkdm1_dmangl(int* out) {
                      (p.type[1] == 1 || p.type[1] == 2 || p.type[1] == 3 || p.type[1] == 7 || p.type[1] == 8)) {
             if (!rebuild_against(p)) restart();
           }
-        } else if (event == 4) {
-          at = Prompt::next;
-        } else if (event == 5) {
-          restart();
-        } else if (event == 6) {
-          at = Prompt::leave;
         } else {
-          at = Prompt::next;
+          at = edit_answer(event, Prompt::first, Prompt::next, Prompt::leave);
+          if (at == Prompt::first) restart();  // a new start clears the alignment too
         }
         break;
       case Prompt::next:
@@ -436,12 +428,8 @@ QZ_EXTERN_C QZ_API void C_fkdm1_dmangl(int* out) {
           at = Prompt::second_or_side;
         } else if (event == 3) {
           C_fkdm1_dmkey2();
-        } else if (event == 4) {
-          show_work_list(g.set);
-          at = Prompt::edit;
         } else {
-          C_mgqry_update(0);
-          at = Prompt::leave;
+          at = follow_on_answer(event, g.set, Prompt::edit, Prompt::leave);
         }
         break;
       case Prompt::leave:

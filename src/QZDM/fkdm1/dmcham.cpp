@@ -11,6 +11,7 @@
 // reading one line.
 #include <cmath>
 
+#include "QZDM/internal/command_steps.h"
 #include "QZDM/internal/dm_state.h"
 #include "QZDM/internal/pick.h"
 #include "qzdlm.h"
@@ -55,10 +56,7 @@ QZ_EXTERN_C QZ_API int C_fkdm1_dmcham_rb(int event, void* /*data*/, ElementPoint
   if (!qz::dm::preview_position(event, at)) return 0;
   int status = 1;
   build(at[0], at[1], &status);
-  if (status == 100) return 10000;
-  if (status != 0) return 0;
-  if (out != nullptr) *out = last_set;
-  return 1;
+  return qz::dm::preview_answer(status, last_set, out);
 }
 
 QZ_EXTERN_C QZ_API void C_fkdm1_dmcham(int* out) {
@@ -92,13 +90,8 @@ QZ_EXTERN_C QZ_API void C_fkdm1_dmcham(int* out) {
           position[0] = p.pos[0];
           position[1] = p.pos[1];
           at = Prompt::build;
-        } else if (event == 2) {
-          DLM_attn_ind(position);
-          at = Prompt::build;
-        } else if (event == 3) {
-          C_fkdm1_dmkey1();
         } else {
-          at = Prompt::leave;
+          at = position_answer(event, position, Prompt::position, Prompt::build, Prompt::leave);
         }
         break;
       case Prompt::build: {
@@ -113,18 +106,13 @@ QZ_EXTERN_C QZ_API void C_fkdm1_dmcham(int* out) {
         pick_classes(2, 5);
         C_fkdm1_dmedit(1, &last_set, &event);
         if (event == 0) break;
-        DLM_menu_setid(1);
-        DLM_menu_change(1, 1, 9);
+        reselect_menu_item(9);
         if (event == 1) {
           const Pick p = read_pick();
           chamfer_line = p.under;
           at = p.under_type() == 2 ? Prompt::position : Prompt::line;
-        } else if (event == 5) {
-          at = Prompt::line;
-        } else if (event == 6) {
-          at = Prompt::leave;
         } else {
-          at = Prompt::next;  // 4 and any other event
+          at = edit_answer(event, Prompt::line, Prompt::next, Prompt::leave);
         }
         break;
       case Prompt::next:
@@ -135,12 +123,8 @@ QZ_EXTERN_C QZ_API void C_fkdm1_dmcham(int* out) {
           chamfer_line = read_pick().under;
           C_mgqry_update(0);
           at = Prompt::position;
-        } else if (event == 4) {
-          show_work_list(last_set);
-          at = Prompt::edit;
         } else {
-          C_mgqry_update(0);
-          at = Prompt::leave;
+          at = follow_on_answer(event, last_set, Prompt::edit, Prompt::leave);
         }
         break;
       case Prompt::leave:

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "QZDM/internal/command_steps.h"
 #include "QZDM/internal/dm_state.h"
 #include "QZDM/internal/pick.h"
 #include "qz_tolerance.h"
@@ -311,15 +312,10 @@ QZ_EXTERN_C QZ_API void C_fkdm1_dmcurv(int* out) {
               position_pick(p);
               at = Prompt::build;
             }
-          } else if (event == 2) {
-            DLM_attn_ind(g.record.data());
-            at = Prompt::build;
-          } else if (event == 3) {
-            C_fkdm1_dmkey1();
           } else if (event == 4) {
             at = Prompt::position;
           } else {
-            at = Prompt::leave;
+            at = position_answer(event, g.record.data(), Prompt::limit, Prompt::build, Prompt::leave);
           }
           break;
         case Prompt::point2:
@@ -342,13 +338,8 @@ QZ_EXTERN_C QZ_API void C_fkdm1_dmcurv(int* out) {
           C_fkdm1_dmatn_rb(3, &C_fkdm1_dmcurv_rb, 0, 7, &event);
           if (event == 1) {
             if (position_pick(read_pick())) at = Prompt::build;
-          } else if (event == 2) {
-            DLM_attn_ind(g.record.data());
-            at = Prompt::build;
-          } else if (event == 3) {
-            C_fkdm1_dmkey1();
           } else {
-            at = Prompt::leave;
+            at = position_answer(event, g.record.data(), Prompt::position, Prompt::build, Prompt::leave);
           }
           break;
         case Prompt::build:
@@ -375,12 +366,8 @@ QZ_EXTERN_C QZ_API void C_fkdm1_dmcurv(int* out) {
             } else {
               at = Prompt::curve;
             }
-          } else if (event == 5) {
-            at = Prompt::curve;
-          } else if (event == 6) {
-            at = Prompt::leave;
           } else {
-            at = Prompt::next;  // 4 and any other event
+            at = edit_answer(event, Prompt::curve, Prompt::next, Prompt::leave);
           }
           break;
         }
@@ -398,12 +385,8 @@ QZ_EXTERN_C QZ_API void C_fkdm1_dmcurv(int* out) {
                 at = Prompt::curve;
               }
             }
-          } else if (event == 4) {
-            show_work_list(g.set);
-            at = Prompt::edit;
           } else {
-            C_mgqry_update(0);
-            at = Prompt::leave;
+            at = follow_on_answer(event, g.set, Prompt::edit, Prompt::leave);
           }
           break;
         case Prompt::leave:

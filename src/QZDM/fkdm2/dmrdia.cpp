@@ -15,6 +15,7 @@
 #include <cmath>
 
 #include "QZDM/internal/builders.h"
+#include "QZDM/internal/command_steps.h"
 #include "QZDM/internal/dm_members.h"
 #include "QZDM/internal/dm_state.h"
 #include "QZDM/internal/leader_form.h"
@@ -475,8 +476,7 @@ QZ_EXTERN_C QZ_API void C_fkdm2_dmrdia(int mode, int* out) {
           DMDTA.word(dta::kMenuItem) = kind == kDiameter ? 6 : 5;
           C_fkdm1_dmedit(11, &g.iptrdm, &event);
           DMDTA.word(dta::kMenuItem) = 15;
-          DLM_menu_setid(1);
-          DLM_menu_change(1, 1, 15);
+          reselect_menu_item(15);
           if (event == kMenuPending) {
             at = Prompt::leave;
             break;
@@ -576,16 +576,12 @@ QZ_EXTERN_C QZ_API void C_fkdm2_dmrdia(int mode, int* out) {
             g.iptrdm = g.savptr;
             at = Prompt::arc_pick;
           }
-        } else if (event == kConfirm) {
-          show_work_list(g.iptrdm);
-          if (g.datum) {
+        } else {
+          at = follow_on_answer(event, g.iptrdm, Prompt::edit, Prompt::leave);
+          if (event == kConfirm && g.datum) {
             ++g.start;
             C_fkdm2_dmprim(&g.iptrdm);
           }
-          at = Prompt::edit;
-        } else {
-          C_mgqry_update(0);
-          at = Prompt::leave;
         }
         break;
       }

@@ -71,10 +71,8 @@ void straight(BuildFrame& f, double* def) {
   rec[4] = parameter(rec.data(), f2.data());
   if (rec[4] < rec[3]) negate(rec);
 
-  ElementPointer line = slot(kSlotLine);
-  C_fkdm2_makwit(mode, 1, f.subtype, rec.data(), &line, &st);
+  st = slot_member(mode, 1, f.subtype, rec.data(), kSlotLine);
   if (st != 0) return;
-  set_slot(kSlotLine, line);
 
   {
     WitnessAlignment alignment;
@@ -89,10 +87,8 @@ void straight(BuildFrame& f, double* def) {
 
   const bool second = f.creation ? DMDTA.word(dta::kTypeStyle) == 1 : f.type == 3016;
   if (second) {
-    ElementPointer e = slot(kSlotExtension);
-    C_fkdm2_makwit(mode, 6, f.subtype, rec.data(), &e, &st);
+    st = slot_member(mode, 6, f.subtype, rec.data(), kSlotExtension);
     if (st != 0) return;
-    set_slot(kSlotExtension, e);
   }
 
   const double* text_point = (f.mode == 9 && datum_variant(f.subtype)) ? location : middle.data();
@@ -107,11 +103,5 @@ void straight(BuildFrame& f, double* def) {
 QZ_EXTERN_C QZ_API void C_fkdm2_makdim1(int mode, int gt, int subtype, double* def, ElementPointer* set,
                                         int* status) {
   (void)gt;
-  int local = 0;
-  int& st = status != nullptr ? *status : local;
-  if (def == nullptr || set == nullptr) {
-    st = 9;
-    return;
-  }
-  run_builder(mode, subtype, &def[2], set, &st, {}, [def](BuildFrame& f) { straight(f, def); });
+  run_definition_builder(mode, subtype, def, set, status, {}, [def](BuildFrame& f) { straight(f, def); });
 }

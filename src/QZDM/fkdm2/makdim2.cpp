@@ -60,10 +60,8 @@ void shouldered(BuildFrame& f, double* def, Point& text_vector) {
     if (st != 0) return;
   }
   const double pts[4] = {p[0], p[1], q[0], q[1]};
-  ElementPointer line = slot(kSlotLine);
-  C_fkdm2_makwit(mode, 1, f.subtype, pts, &line, &st);
+  st = slot_member(mode, 1, f.subtype, pts, kSlotLine);
   if (st != 0) return;
-  set_slot(kSlotLine, line);
   // The shoulder lies on the horizontal line through Q and the location,
   // running from Q to the location (on along the dimension line's way when
   // the two coincide), so that its end can grow past the text.
@@ -90,10 +88,9 @@ void radial(BuildFrame& f, double* def, Point& text_vector, Point& text_point) {
   if (!keep_line) {
     const double a = C_func1_atanx(def[1] - centre[1], def[0] - centre[0]);
     const double pts[4] = {centre[0], centre[1], centre[0] + radius * std::cos(a), centre[1] + radius * std::sin(a)};
-    ElementPointer line = slot(kSlotLine);
-    C_fkdm2_makwit(mode, 1, sub, pts, &line, &st);
+    st = slot_member(mode, 1, sub, pts, kSlotLine);
     if (st != 0) return;
-    set_slot(kSlotLine, line);
+    ElementPointer line = slot(kSlotLine);
     if (f.mode == 11) C_mgrpl_sethidb(1, &line);
     double range[2] = {};
     C_mgqry_retrve(&line, 2, 3, range);
@@ -189,10 +186,8 @@ void radius(BuildFrame& f, double* def) {
     }
     const Point a = point_at(rec, rec[3]), b = point_at(rec, rec[4]);
     const double pts[4] = {a[0], a[1], b[0], b[1]};
-    ElementPointer e = slot(kSlotExtension);
-    C_fkdm2_makwit(mode, 6, f.subtype, pts, &e, &st);
+    st = slot_member(mode, 6, f.subtype, pts, kSlotExtension);
     if (st != 0) return;
-    set_slot(kSlotExtension, e);
   }
 
   // A mode-11 creation makes the text as mode 1 does, so that its set is
@@ -216,18 +211,12 @@ void radius(BuildFrame& f, double* def) {
 QZ_EXTERN_C QZ_API void C_fkdm2_makdim2(int mode, int gt, int subtype, double* def, ElementPointer* set,
                                         int* status) {
   (void)gt;
-  int local = 0;
-  int& st = status != nullptr ? *status : local;
-  if (def == nullptr || set == nullptr) {
-    st = 9;
-    return;
-  }
   BuilderRules rules;
   rules.creates_in_mode_11 = true;
   rules.quiet_status = kTextTooWide;
   const int dimension_type = C_utdim_gtdimtyp();
-  run_builder(
-      mode, subtype, &def[2], set, &st, rules, [def](BuildFrame& f) { radius(f, def); },
+  run_definition_builder(
+      mode, subtype, def, set, status, rules, [def](BuildFrame& f) { radius(f, def); },
       [dimension_type](const BuildFrame& f) {
         if (f.mode != 1 && f.mode != 9) return false;
         if (f.type != 3016 && !(dimension_type == 5 && shoulder_form(f.subtype))) return false;

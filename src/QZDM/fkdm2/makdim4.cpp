@@ -40,10 +40,9 @@ void single(BuildFrame& f, double* def) {
   rec[4] = parameter(rec.data(), foot.data());
   if (rec[4] < rec[3]) negate(rec);
 
-  ElementPointer line = slot(kSlotLine);
-  C_fkdm2_makwit(mode, 1, f.subtype, rec.data(), &line, &st);
+  st = slot_member(mode, 1, f.subtype, rec.data(), kSlotLine);
   if (st != 0) return;
-  set_slot(kSlotLine, line);
+  const ElementPointer line = slot(kSlotLine);
   if (f.mode == 11) C_mgrpl_sethidb(1, &line);
 
   st = witness(mode, 2, p2, foot.data(), n, kSlotWitness1, nullptr, 1);
@@ -78,13 +77,7 @@ void single(BuildFrame& f, double* def) {
 QZ_EXTERN_C QZ_API void C_fkdm2_makdim4(int mode, int gt, int subtype, double* def, ElementPointer* set,
                                         int* status) {
   (void)gt;
-  int local = 0;
-  int& st = status != nullptr ? *status : local;
-  if (def == nullptr || set == nullptr) {
-    st = 9;
-    return;
-  }
   BuilderRules rules;
   rules.creates_in_mode_11 = true;
-  run_builder(mode, subtype, &def[2], set, &st, rules, [def](BuildFrame& f) { single(f, def); });
+  run_definition_builder(mode, subtype, def, set, status, rules, [def](BuildFrame& f) { single(f, def); });
 }

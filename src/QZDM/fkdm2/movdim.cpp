@@ -53,19 +53,6 @@ void show_again(const ElementPointer* set) {
   if (display()) C_meers_setutl(set, 6);
 }
 
-Line reals_of(const ElementPointer& e) {
-  Line r{};
-  C_mgqry_retrve(&e, 5, 0, r.data());
-  return r;
-}
-struct Ends {
-  Point start{}, end{};
-};
-Ends ends_of(const ElementPointer& e) {
-  Ends r;
-  C_fkdm1_dmendp(&e, r.start.data(), r.end.data());
-  return r;
-}
 bool slot_set(std::size_t k) { return slot(k).index != 0; }
 
 // Keeps the dimension line running from the first witness line toward the
@@ -75,7 +62,7 @@ void C_check_wit_flip(int subtype) {
   if (!slot_set(kSlotLine) || !slot_set(kSlotWitness1) || !slot_set(kSlotWitness2)) return;
   const ElementPointer line = slot(kSlotLine);
   if (C_mgqry_getgt(&line) != 2) return;
-  const Line dl = reals_of(line), w1 = reals_of(slot(kSlotWitness1)), w2 = reals_of(slot(kSlotWitness2));
+  const Line dl = member_reals(line), w1 = member_reals(slot(kSlotWitness1)), w2 = member_reals(slot(kSlotWitness2));
   Point x2{}, x3{};
   int s2 = 1, s3 = 1, s = 1;
   C_intsc_lnxln(dl.data(), w1.data(), x2.data(), &s2);
@@ -86,7 +73,7 @@ void C_check_wit_flip(int subtype) {
   if (s != 0) return;
   const double d1[2] = {between[1], -between[0]}, d2[2] = {dl[1], -dl[0]};
   if (C_geom_v2dot(d1, d2) >= 0.0) return;
-  const Ends e = ends_of(line);
+  const MemberEnds e = member_ends(line);
   Line reversed{};
   C_geom_ptlpt(e.end.data(), e.start.data(), reversed.data(), &s);
   if (s == 0) C_mgrpl_replce(&line, 5, 0, reversed.data());
@@ -97,10 +84,10 @@ void C_check_wit_flip(int subtype) {
 // dimension line), 1 beyond them and outside their crossings' vertical
 // range, 2 beyond them within that range.
 int C_fkdm2_movdim_movarw(const ElementPointer*, const double* p) {
-  const Line dl = reals_of(slot(kSlotLine));
+  const Line dl = member_reals(slot(kSlotLine));
   if (dl[0] == 0.0) return 0;
   if (std::fabs(dl[0] * p[0] + dl[1] * p[1] - dl[2]) < UNITS.real(24)) return 0;
-  const Line w1 = reals_of(slot(kSlotWitness1)), w2 = reals_of(slot(kSlotWitness2));
+  const Line w1 = member_reals(slot(kSlotWitness1)), w2 = member_reals(slot(kSlotWitness2));
   Point x2{}, x3{};
   int s = 0;
   C_intsc_lnxln(dl.data(), w1.data(), x2.data(), &s);
@@ -145,20 +132,6 @@ struct Text {
   bool live = false;
 };
 
-int load_parameters(const ElementPointer& text) {
-  TextParameters p{};
-  int kind[2] = {0, 0};
-  int st = 0;
-  C_cptxt_brktxt(2, &text, kind, nullptr, &p, nullptr, nullptr, &st);
-  if (st == 0) set_text_parameters(p);
-  return st;
-}
-int store_parameters(const ElementPointer& text) {
-  TextParameters p = text_parameters();
-  int st = 0;
-  C_cptxt_modtxt(2, &text, nullptr, nullptr, &p, 0, nullptr, &st);
-  return st;
-}
 void set_angle_and_just(const double* normal, bool with_just) {
   int angle = 0, just = 0;
   C_fkdm2_txtang(normal[0], normal[1], &angle, &just);
@@ -184,7 +157,7 @@ struct Move {
 // directly (one-witness-line dimensions).
 void turn_text_and_extend(Move& m, const Point& p) {
   const ElementPointer text = slot(kSlotText), line = slot(kSlotLine);
-  const Line r = reals_of(line);
+  const Line r = member_reals(line);
   double dir[2] = {r[0], r[1]};
   if (m.subtype == 7 || m.subtype == 8) {
     const double v[2] = {p[0] - r[0], p[1] - r[1]};
@@ -192,34 +165,34 @@ void turn_text_and_extend(Move& m, const Point& p) {
   }
   if (m.subtype == 9 || m.subtype == 10) {
     const ElementPointer w = slot(kSlotWitness1);
-    const Ends e = ends_of(w);
+    const MemberEnds e = member_ends(w);
     DMSPC.set_real(spc::kScratchPairByte, e.start[0]);
     DMSPC.set_real(spc::kScratchPairByte + 8, e.start[1]);
     DMSPC.set_real(spc::kScratchPointsByte, e.end[0]);
     DMSPC.set_real(spc::kScratchPointsByte + 8, e.end[1]);
     int s = 0;
     C_cptxt_modtxt(1, &text, nullptr, e.end.data(), nullptr, 0, nullptr, &s);
-    if (load_parameters(text) == 0) {
-      const Line wl = reals_of(w);
+    if (load_text_parameters(text) == 0) {
+      const Line wl = member_reals(w);
       int angle = 0, just = 0;
       C_fkdm2_txtang(wl[0], wl[1], &angle, &just);
       TextParameters tp = text_parameters();
       tp.ints[5] = just;
       tp.ints[6] = 2;
       set_text_parameters(tp);
-      m.st = store_parameters(text);
+      m.st = store_text_parameters(text);
     }
     return;
   }
   int angle = 0, just = 0;
   C_fkdm2_txtang(dir[0], dir[1], &angle, &just);
-  if (load_parameters(text) != 0) return;
+  if (load_text_parameters(text) != 0) return;
   double half = 0.0;
   C_fkdm2_dmtlen(&text, &half);
   TextParameters tp = text_parameters();
   tp.ints[0] = angle;
   set_text_parameters(tp);
-  m.st = store_parameters(text);
+  m.st = store_text_parameters(text);
   if (m.st != 0) return;
 
   if (m.subtype == 7 || m.subtype == 8) {
@@ -244,7 +217,7 @@ void turn_text_and_extend(Move& m, const Point& p) {
     return;
   }
   if (m.subtype == 11) return;
-  const Ends e = ends_of(line);
+  const MemberEnds e = member_ends(line);
   const double da[2] = {e.start[0] - p[0], e.start[1] - p[1]}, db[2] = {e.end[0] - p[0], e.end[1] - p[1]};
   if (C_geom_v2dot(da, db) > qz::geom::resolution()) {
     double geometry[4] = {0.0, 0.0, p[0], p[1]};
@@ -288,7 +261,7 @@ QZ_EXTERN_C QZ_API void C_fkdm2_movdim(int mode, const ElementPointer* set, doub
     return;
   }
   if (m.subtype == 4) {
-    const Line r = reals_of(slot(kSlotLine));
+    const Line r = member_reals(slot(kSlotLine));
     C_intsc_ptxln(point, r.data(), p.data());
   } else if (m.type == 3015 && (m.subtype == 9 || m.subtype == 10 || m.subtype == 17 || m.subtype == 18)) {
     const double far[2] = {d[5] + d[7], d[6] + d[8]};
@@ -315,7 +288,7 @@ QZ_EXTERN_C QZ_API void C_fkdm2_movdim(int mode, const ElementPointer* set, doub
     } else {
       if (m.subtype >= 28) drop_additional(set);
       if (band == 2) {
-        const Line r = reals_of(slot(kSlotLine));
+        const Line r = member_reals(slot(kSlotLine));
         const double level[5] = {0.0, 1.0, p[1], 0.0, 0.0};
         int s = 0;
         Point x{};
@@ -332,7 +305,7 @@ QZ_EXTERN_C QZ_API void C_fkdm2_movdim(int mode, const ElementPointer* set, doub
   d[1] = p[1];
 
   if (save_on_flag != 0) {
-    const Ends e = ends_of(slot(kSlotLine));
+    const MemberEnds e = member_ends(slot(kSlotLine));
     const double* first = m.subtype == 13 ? &d[5] : &d[3];
     save_xyold = C_geom_v2dist(e.start.data(), first) >= C_geom_v2dist(e.end.data(), first) ? e.start : e.end;
   }
@@ -346,13 +319,13 @@ QZ_EXTERN_C QZ_API void C_fkdm2_movdim(int mode, const ElementPointer* set, doub
   }
 
   if (inclination != 0.0 && m.subtype >= 1 && m.subtype <= 3) {
-    const Point a = ends_of(slot(kSlotWitness1)).start, b = ends_of(slot(kSlotWitness2)).start;
+    const Point a = member_ends(slot(kSlotWitness1)).start, b = member_ends(slot(kSlotWitness2)).start;
     Line feet{};
     int s = 0;
     C_geom_ptlpt(a.data(), b.data(), feet.data(), &s);
     double angle = 0.0;
     if (s == 0) {
-      const Line r = reals_of(slot(kSlotLine));
+      const Line r = member_reals(slot(kSlotLine));
       C_intsc_lnsang(r.data(), feet.data(), &angle);
     }
     if (s != 0 || std::fabs(angle) > kMostOffParallel) {
@@ -381,8 +354,8 @@ QZ_EXTERN_C QZ_API void C_fkdm2_movdim(int mode, const ElementPointer* set, doub
   }
 
   if (m.type == 3015 && m.subtype == 14) {
-    const Line r = reals_of(line);
-    const Ends e = ends_of(line);
+    const Line r = member_reals(line);
+    const MemberEnds e = member_ends(line);
     const double own = C_func1_atanx(-r[0], r[1]);
     const double to = C_func1_atanx(p[1] - e.start[1], p[0] - e.start[0]);
     double diff = std::fabs(to - own);
@@ -399,11 +372,11 @@ QZ_EXTERN_C QZ_API void C_fkdm2_movdim(int mode, const ElementPointer* set, doub
     int kind[2] = {0, 0};
     int s = 0;
     C_cptxt_brktxt(1, &text, kind, at, nullptr, nullptr, nullptr, &s);
-    load_parameters(text);
+    load_text_parameters(text);
     if (m.subtype >= 23 && m.subtype <= 26) {
       const double up[2] = {0.0, 1.0};
       set_angle_and_just(up, false);
-      st = store_parameters(text);
+      st = store_text_parameters(text);
       if (m.subtype >= 25) p = {d[0], d[1]};
     }
     if (st == 0) C_cptxt_modtxt(1, &text, nullptr, p.data(), nullptr, 0, nullptr, &st);
@@ -411,16 +384,16 @@ QZ_EXTERN_C QZ_API void C_fkdm2_movdim(int mode, const ElementPointer* set, doub
       final_step = true;
     } else if (st == 0 && m.type == 3015) {
       if (m.subtype == 9 || m.subtype == 10) {
-        const Line w = reals_of(slot(kSlotWitness1));
+        const Line w = member_reals(slot(kSlotWitness1));
         set_angle_and_just(w.data(), true);
-        st = store_parameters(text);
+        st = store_text_parameters(text);
       } else if (m.subtype == 17 || m.subtype == 18) {
         C_fkdm2_dt2pos(m.code != 0 ? m.code : m.type, &line, &text);
       } else if (m.subtype == 13) {
-        const Line r = reals_of(line);
+        const Line r = member_reals(line);
         const double dir[2] = {r[1], -r[0]};
         set_angle_and_just(dir, false);
-        st = store_parameters(text);
+        st = store_text_parameters(text);
         const ElementPointer w = slot(kSlotWitness1);
         C_fkdm2_rddpos(mode, &line, &w, &text);
         final_step = true;

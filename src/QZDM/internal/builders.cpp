@@ -55,6 +55,14 @@ void WitnessAlignment::for_line(int which) {
 
 void WitnessAlignment::off() { ext_line_data_exist = 0; }
 
+int slot_member(int maker_mode, int kind, int subtype, const double* data, std::size_t k) {
+  ElementPointer e = slot(k);
+  int st = 0;
+  C_fkdm2_makwit(maker_mode, kind, subtype, data, &e, &st);
+  if (st == 0) set_slot(k, e);
+  return st;
+}
+
 int witness(int maker_mode, int kind, const double* point, const double* foot, const double* away, std::size_t k,
             WitnessAlignment* alignment, int which) {
   if (alignment != nullptr) alignment->for_line(which);

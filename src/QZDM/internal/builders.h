@@ -58,6 +58,14 @@ class WitnessAlignment {
   std::array<double, 3> saved_second_;
 };
 
+// The member of slot k made by the witness-line maker (C_fkdm2_makwit) as
+// `kind` of the subtype from `data` (a line record or points, as the kind
+// takes them); the slot's element is handed in, so that a rebuild rewrites
+// it in place. The slot names the result when the maker succeeds and is
+// left as it was when it refuses. maker_mode is the makers' mode (1 in a
+// creation). Status of the maker.
+int slot_member(int maker_mode, int kind, int subtype, const double* data, std::size_t k);
+
 // A witness line of `kind` from `point` towards `foot` into slot k. A
 // creation whose line cannot be built (not a refused store) is retried once with the foot moved from the point by one
 // millimetre along `away` (a unit vector), or by 0.0001 times the sum of

@@ -137,4 +137,14 @@ int run_builder(int mode, int subtype, double* value, ElementPointer* set, int* 
   return st;
 }
 
+void run_definition_builder(int mode, int subtype, double* def, ElementPointer* set, int* status,
+                            const BuilderRules& rules, const std::function<void(BuildFrame&)>& body,
+                            const std::function<bool(const BuildFrame&)>& after) {
+  if (def == nullptr || set == nullptr) {
+    if (status != nullptr) *status = 9;
+    return;
+  }
+  run_builder(mode, subtype, &def[2], set, status, rules, body, after);
+}
+
 }  // namespace qz::dm

@@ -64,6 +64,14 @@ int run_builder(int mode, int subtype, double* value, ElementPointer* set, int* 
                 const std::function<void(BuildFrame&)>& body,
                 const std::function<bool(const BuildFrame&)>& after = nullptr);
 
+// The entry of a builder that takes a definition (the measured value at
+// def[2]): a missing definition or set refuses with status 9 and nothing
+// else is done; otherwise run_builder runs with the rules, body and
+// clearance. `status` may be null.
+void run_definition_builder(int mode, int subtype, double* def, ElementPointer* set, int* status,
+                            const BuilderRules& rules, const std::function<void(BuildFrame&)>& body,
+                            const std::function<bool(const BuildFrame&)>& after = nullptr);
+
 // Erases what a failed creation made: the members of the set (without
 // screen output while a rubber band is armed) and every live element a
 // member slot still names; the slots and the set pointer are cleared.
