@@ -41,11 +41,6 @@ constexpr int kRefused = 9;
 // Screen output is left alone during a preview and in user-exit mode.
 bool display() { return screen_output(); }
 
-Line reals_of(const ElementPointer& e) {
-  Line r{};
-  C_mgqry_retrve(&e, 5, 0, r.data());
-  return r;
-}
 struct Ends {
   Point start{}, end{};
 };
@@ -91,7 +86,7 @@ QZ_EXTERN_C QZ_API void C_fkdm2_dmtilt(const ElementPointer* set, const double* 
     refuse(st);
     return;
   }
-  const Line dl = reals_of(line);
+  const Line dl = member_reals(line);
 
   // The witness feet must still run along the dimension line.
   const Point a = ends_of(w1).start, b = ends_of(w2).start;
@@ -122,7 +117,7 @@ QZ_EXTERN_C QZ_API void C_fkdm2_dmtilt(const ElementPointer* set, const double* 
   }
 
   // The inclination found.
-  const Line wl1 = reals_of(w1);
+  const Line wl1 = member_reals(w1);
   const double n[2] = {dl[0], dl[1]}, w[2] = {wl1[0], wl1[1]};
   const double g = std::atan2(C_geom_v2cros(n, w), C_geom_v2dot(n, w)) * kDegreesPerRadian;
   const double found = g > 0.0 ? 90.0 - g : -g - 90.0;
@@ -191,7 +186,7 @@ QZ_EXTERN_C QZ_API void C_fkdm2_dmtilt(const ElementPointer* set, const double* 
   } else {
     // The leader is made again on the new dimension line, with the same
     // directions of its two legs.
-    const Line l1 = reals_of(slot(kSlotLeader1)), l2 = reals_of(slot(kSlotLeader2));
+    const Line l1 = member_reals(slot(kSlotLeader1)), l2 = member_reals(slot(kSlotLeader2));
     double record[6] = {};
     if (live(text)) {
       double at[6] = {};

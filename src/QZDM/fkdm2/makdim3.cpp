@@ -150,10 +150,9 @@ void angular(BuildFrame& f, double* def, Point& text_point, Point& text_vector) 
   }
 
   const double arc[5] = {centre[0], centre[1], r, a1, a2};
-  ElementPointer line = slot(kSlotLine);
-  C_fkdm2_makwit(mode, 1, f.subtype, arc, &line, &st);
+  st = slot_member(mode, 1, f.subtype, arc, kSlotLine);
   if (st != 0) return;
-  set_slot(kSlotLine, line);
+  const ElementPointer line = slot(kSlotLine);
 
   if (witnesses_kept) {
     double ends[4] = {};
@@ -203,10 +202,9 @@ void chamfer(BuildFrame& f, const double* def, Point& text_point, Point& text_ve
     pts[3] = foot[1];
     text_point = foot;
   }
-  ElementPointer line = slot(kSlotLine);
-  C_fkdm2_makwit(mode, 1, 11, pts, &line, &st);
+  st = slot_member(mode, 1, 11, pts, kSlotLine);
   if (st != 0) return;
-  set_slot(kSlotLine, line);
+  const ElementPointer line = slot(kSlotLine);
   if (style) {
     text_vector = {0.0, 1.0};
   } else {
@@ -223,10 +221,9 @@ void further(BuildFrame& f, double* def, const Context& c) {
   double second_geometry[5] = {};
   if (f.subtype == 4) {
     const double pts[4] = {def[3], def[4], def[5], def[6]};
-    ElementPointer line = slot(kSlotLine);
-    C_fkdm2_makwit(mode, 1, 4, pts, &line, &st);
+    st = slot_member(mode, 1, 4, pts, kSlotLine);
     if (st != 0) return;
-    set_slot(kSlotLine, line);
+    const ElementPointer line = slot(kSlotLine);
     C_intsc_ptxpt(def + 3, def + 5, text_point.data());
     double n[2] = {};
     C_fkdm2_dmrtrv(&line, 2, n);
@@ -245,10 +242,8 @@ void further(BuildFrame& f, double* def, const Context& c) {
   const bool second = (f.type == 3016 && (f.subtype == 4 || angle_subtype(f.subtype))) ||
                       (f.type == 3015 && angle_subtype(f.subtype) && fifth_type);
   if (second) {
-    ElementPointer e = slot(kSlotExtension);
-    C_fkdm2_makwit(mode, 6, f.subtype, second_geometry, &e, &st);
+    st = slot_member(mode, 6, f.subtype, second_geometry, kSlotExtension);
     if (st != 0) return;
-    set_slot(kSlotExtension, e);
   }
 
   st = text_member(mode, f.type, f.subtype, text_point.data(), def[2], text_vector.data());

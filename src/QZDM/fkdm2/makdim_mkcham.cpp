@@ -50,10 +50,8 @@ void variant(BuildFrame& f, double* def) {
 
   const Point foot = foot_on(chamfer_line, d);
   const double pts[4] = {foot[0], foot[1], d[0], d[1]};
-  ElementPointer line = slot(kSlotLine);
-  C_fkdm2_makwit(mode, 1, 27, pts, &line, &st);
+  st = slot_member(mode, 1, 27, pts, kSlotLine);
   if (st != 0) return;
-  set_slot(kSlotLine, line);
 
   double under[5] = {};
   C_geom_ptlpt(d, def, under, &st);
@@ -65,10 +63,6 @@ void variant(BuildFrame& f, double* def) {
 
 QZ_EXTERN_C QZ_API void C_fkdm2_makdim_mkcham(int mode, int subtype, double* def, ElementPointer* set, int* status) {
   int local = 0;
-  int& st = status != nullptr ? *status : local;
-  if (def == nullptr || set == nullptr) {
-    st = 9;
-    return;
-  }
-  run_builder(mode, subtype, &def[2], set, &st, {}, [def](BuildFrame& f) { variant(f, def); });
+  run_definition_builder(mode, subtype, def, set, status != nullptr ? status : &local, {},
+                         [def](BuildFrame& f) { variant(f, def); });
 }
