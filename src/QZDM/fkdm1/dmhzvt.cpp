@@ -14,6 +14,7 @@
 #include "QZDM/internal/dm_members.h"
 #include "QZDM/internal/dm_state.h"
 #include "QZDM/internal/hzvt.h"
+#include "QZDM/internal/pick.h"
 #include "qzdlm.h"
 #include "qzdm.h"
 #include "qzincl.h"
@@ -29,9 +30,18 @@ namespace {
 
 using qz::dm::global_ioptrb;
 using qz::dm::global_u1_y;
+using qz::dm::pick_classes;
+using qz::dm::hzvt::bright;
+using qz::dm::hzvt::normal;
+using qz::dm::hzvt::p1;
+using qz::dm::hzvt::p2;
+using qz::dm::hzvt::position;
 using qz::dm::hzvt::State;
+using qz::dm::hzvt::unbright_both;
+using qz::dm::hzvt::w;
 using qz::dm::hzvt::w0;
 using qz::dm::hzvt::w1;
+using qz::dm::hzvt::wait;
 
 constexpr int kPick = 1, kIndicate = 2, kKey = 3, kConfirm = 4, kMenu = 5, kEnd = 6;
 // |w . n| below this makes a line a reference line (it runs along the
@@ -59,20 +69,7 @@ enum class Step {
   done,
 };
 
-double* position() { return global_u1_y.data(); }
-double* p1() { return global_u1_y.data() + 3; }
-double* p2() { return global_u1_y.data() + 5; }
-double* w() { return global_u1_y.data() + 7; }
-
 void take_back() { C_mgqry_update(0); }
-void bright(const ElementPointer& e) { C_fkdm1_dmelmbrt(1, &e); }
-void normal(const ElementPointer& e) { C_fkdm1_dmelmbrt(2, &e); }
-void classes(int c1, int c2 = 0, int c3 = 0, int c4 = 0) { C_mgoper_sttrvs(c1, c2, c3, c4, 0, 0, 0, 0, 0); }
-int wait(int mask) {
-  int event = 0;
-  C_fkdm1_dmatn(static_cast<short>(mask), &event);
-  return event;
-}
 
 // Reads the last pick: the set it names with its type, the element under
 // it, its class and its location.
@@ -117,13 +114,6 @@ void direction_lock(const double* n) {
   }
 }
 
-// Datum messages: 255 when the datum form has its dimension line hidden
-// (word 118 = 0), else 253; only for types 2 to 5.
-void datum_form_message() {
-  const int type = qz::dm::hzvt::state().type;
-  if (type >= 2 && type <= 5) DLM_msg_pcmsg(DMDTA.word(qz::dm::dta::kDatumSwitch) == 0 ? 255 : 253);
-}
-
 // The sub-menu put back to a single dimension: column 1 item 1 selected,
 // item 4 (overall) greyed.
 void reset_submenu() {
@@ -163,20 +153,24 @@ void reload_previous() {
   }
 }
 
+// A witness line of an earlier dimension hidden (its image kept aside
+// first) or shown again; an empty pointer is let be.
+void hide(const ElementPointer& e) {
+  if (e.index == 0) return;
+  C_fkdm2_dmssr1(&e);
+  C_mgrpl_sethidb(1, &e);
+}
+void unhide(const ElementPointer& e) {
+  if (e.index == 0) return;
+  C_mgrpl_sethidb(0, &e);
+  C_fkdm2_dmssr0(&e);
+}
+
 // The witness lines hidden for the last dimension (shown again before a
 // take-back question, hidden again when the user keeps it).
 void hidden_lines(bool show) {
   State& s = qz::dm::hzvt::state();
-  auto apply = [show](const ElementPointer& e) {
-    if (e.index == 0) return;
-    if (show) {
-      C_mgrpl_sethidb(0, &e);
-      C_fkdm2_dmssr0(&e);
-    } else {
-      C_fkdm2_dmssr1(&e);
-      C_mgrpl_sethidb(1, &e);
-    }
-  };
+  void (*const apply)(const ElementPointer&) = show ? unhide : hide;
   if (w0() == 1 && w1() > 1) apply(s.backup);
   if (w0() == 3) {
     apply(s.oldext);
@@ -256,6 +250,24 @@ class Command {
     step_ = s_.igoto == 2 ? two : s_.igoto == 3 ? three : one;
   }
 
+  // Waits for a pick of a point, line or circle; any other event leaves.
+  bool picked() {
+    pick_classes(1, 2, 3);
+    s_.event = wait(1);
+    if (s_.event == kPick) return true;
+    step_ = Step::leave;
+    return false;
+  }
+
+  // Automatic mode, a pick at a take-back prompt: it found a point, a line
+  // or a circle.
+  bool usable_pick() {
+    ElementPointer e{};
+    double at[2] = {0.0, 0.0};
+    read_pick(e, at);
+    return s_.elmgt[0] >= 1 && s_.elmgt[0] <= 3;
+  }
+
   void first_element() {
     s_.elptr1 = s_.elptr2 = brt1_ = brt2_ = s_.chain_head = {};
     s_.noshow = 0;
@@ -277,7 +289,7 @@ class Command {
     }
     DLM_msg_pcmsg(22);
     if (datum_offered) DLM_msg_pcmsg(23);
-    classes(1, 2, 3);
+    pick_classes(1, 2, 3);
     s_.event = wait(datum_offered ? 9 : 1);
     if (s_.event == kPick) {
       s_.igoto = 1;
@@ -332,15 +344,14 @@ class Command {
   void second_element() {
     DLM_msg_pcmsg(automatic() ? 20 : 88);
     if (automatic()) {
-      classes(1);
+      pick_classes(1);
     } else {
-      classes(1, 2, 3);
+      pick_classes(1, 2, 3);
     }
     s_.event = wait(1);
     if (s_.event != kPick) {
       if (automatic() && s_.event == kMenu) {
-        normal(brt1_);
-        normal(brt2_);
+        unbright_both();
         finish(kMenu);
       } else {
         step_ = Step::leave;
@@ -386,12 +397,7 @@ class Command {
 
   void reference_side() {
     DLM_msg_pcmsg(88);
-    classes(1, 2, 3);
-    s_.event = wait(1);
-    if (s_.event != kPick) {
-      step_ = Step::leave;
-      return;
-    }
+    if (!picked()) return;
     read_pick(s_.elptr2, p2());
     const int cls = s_.elmgt[0];
     if (cls == 1 || cls == 3) {
@@ -446,11 +452,10 @@ class Command {
       DLM_msg_pcmsg(24);
       DLM_msg_pcmsg(31);
     }
-    const std::int32_t decimals = DMDTA.word(qz::dm::dta::kLengthDecimals);
-    DLM_msg_pcmsgi(3, 1, &decimals);
+    qz::dm::prompt_with_word(3, qz::dm::dta::kLengthDecimals);
     global_ioptrb = s_.mode;
     s_.dmpara_call = 0;
-    classes(1, 2, 5, 3);
+    pick_classes(1, 2, 5, 3);
     const int mask = DMDTA.word(qz::dm::dta::kTypeStyle) == 1 || s_.datum == 0 ? 7 : 15;
     int event = 0;
     C_fkdm1_dmatn_rb(3, C_fkdm1_dmhzvt_rb, 0, static_cast<short>(mask), &event);
@@ -480,13 +485,12 @@ class Command {
         C_fkdm1_dmkey1();
         break;
       case kConfirm:
-        DMDTA.word(qz::dm::dta::kDatumSwitch) = DMDTA.word(qz::dm::dta::kDatumSwitch) == 0 ? 1 : 0;
+        qz::dm::hzvt::toggle_datum_line();
         break;
       default:
         if (event == kMenu && automatic()) {
           read_selection();
-          normal(brt1_);
-          normal(brt2_);
+          unbright_both();
           finish(kMenu);
         } else {
           step_ = Step::leave;
@@ -573,11 +577,7 @@ class Command {
   void after_plain_create() {
     using qz::dm::slot;
     if (w0() == 0) {
-      if (s_.noshow == 1 || s_.noshow == 2) {
-        const ElementPointer wit = slot(s_.noshow == 1 ? qz::dm::kSlotWitness1 : qz::dm::kSlotWitness2);
-        C_mgrpl_sethidb(1, &wit);
-      }
-      s_.noshow = 0;
+      qz::dm::hide_named_witness(s_.noshow);
       step_ = Step::edit;
       return;
     }
@@ -612,11 +612,6 @@ class Command {
     step_ = Step::edit;
   }
 
-  static void hide(const ElementPointer& e) {
-    if (e.index == 0) return;
-    C_fkdm2_dmssr1(&e);
-    C_mgrpl_sethidb(1, &e);
-  }
   static void set_p1(const qz::dm::hzvt::Point& p) {
     p1()[0] = p[0];
     p1()[1] = p[1];
@@ -629,8 +624,7 @@ class Command {
       if (global_u1_y[2] <= qz::geom::resolution()) {
         mark_datum_end(slot(qz::dm::kSlotLine));
       } else if (C_fkdm1_dtmfln() != 0) {
-        normal(brt1_);
-        normal(brt2_);
+        unbright_both();
         step_ = Step::first_element;
         return;
       }
@@ -677,7 +671,7 @@ class Command {
     for (;;) {
       DLM_msg_pcmsg(29);
       DLM_msg_pcmsg(31);
-      classes(1, 2, 3, 5);
+      pick_classes(1, 2, 3, 5);
       s_.event = wait(11);
       const ElementPointer line = qz::dm::slot(qz::dm::kSlotLine);
       const bool line_hidden = C_mgqry_gethidb(&line) == 1;
@@ -728,9 +722,7 @@ class Command {
     int event = 0;
     do {
       if (datum_step) {
-        DLM_msg_pcmsg(32);
-        DLM_msg_pcmsg(31);
-        datum_form_message();
+        qz::dm::hzvt::datum_prompt(32, s_.type);
       } else {
         if (!automatic() && w0() == 2 && w1() == 2) DLM_menu_enabled(1, m, 1, 4);
         DLM_msg_pcmsg(25);
@@ -876,18 +868,13 @@ class Command {
   void take_back_step() {
     hidden_lines(true);
     DLM_msg_pcmsg(automatic() ? 279 : 26);
-    classes(1, 2, 3);
+    pick_classes(1, 2, 3);
     s_.event = wait(9);
     if (s_.event == kPick) {
       if (automatic()) {
-        ElementPointer e{};
-        double at[2] = {0.0, 0.0};
-        read_pick(e, at);
-        if (s_.elmgt[0] >= 1 && s_.elmgt[0] <= 3) {
-          take_back();
-          return finish(kPick);
-        }
-        return;  // the question again
+        if (!usable_pick()) return;  // the question again
+        take_back();
+        return finish(kPick);
       }
       if (w0() == 3) {
         w0() = w1() = 0;
@@ -918,8 +905,7 @@ class Command {
         if (w0() == 3) bright(s_.chain_head);
       }
       hidden_lines(false);
-      const ElementPointer none{};
-      C_mgrpl_sho(1, &none);
+      qz::dm::hzvt::show_kept();
       step_ = Step::edit;
       return;
     }
@@ -934,14 +920,7 @@ class Command {
   }
 
   void datum_base() {
-    const int m = qz::dm::hzvt::submenu();
-    DLM_menu_enabled(0, m, 1, 2);
-    if (s_.type == 1 || s_.type == 6) DLM_menu_enabled(0, m, 1, 3);
-    DLM_msg_pcmsg(27);
-    DLM_msg_pcmsg(31);
-    datum_form_message();
-    classes(1, 2);
-    s_.event = wait(9);
+    s_.event = qz::dm::hzvt::datum_base_prompt(qz::dm::hzvt::submenu(), s_.type);
     if (s_.event == kPick) {
       read_pick(s_.elptr1, s_.tcloc.data());
       if (s_.elmgt[0] == 1) {
@@ -971,15 +950,8 @@ class Command {
   }
 
   void datum_point() {
-    DLM_msg_pcmsg(28);
-    DLM_msg_pcmsg(31);
-    datum_form_message();
-    classes(1, 2, 3);
-    s_.event = wait(1);
-    if (s_.event != kPick) {
-      step_ = Step::leave;
-      return;
-    }
+    qz::dm::hzvt::datum_prompt(28, s_.type);
+    if (!picked()) return;
     s_.igoto = 1;
     step_ = Step::datum_analysis;
   }
@@ -1068,17 +1040,12 @@ class Command {
   }
 
   void datum_take_back() {
-    DLM_msg_pcmsg(33);
-    DLM_msg_pcmsg(31);
-    datum_form_message();
-    classes(1, 2, 3);
+    qz::dm::hzvt::datum_prompt(33, s_.type);
+    pick_classes(1, 2, 3);
     s_.event = wait(9);
     if (s_.event == kPick) {
       if (automatic()) {
-        ElementPointer e{};
-        double at[2] = {0.0, 0.0};
-        read_pick(e, at);
-        if (s_.elmgt[0] >= 1 && s_.elmgt[0] <= 3) return finish(kPick);
+        if (usable_pick()) return finish(kPick);
         return;
       }
       if ((s_.entry_mode == 4 || s_.entry_mode == 5) && w1() == 0) {
@@ -1094,8 +1061,7 @@ class Command {
       if (w0() == 2) ++w1();
       if (w0() == 0 && global_ioptrb >= 4) ++w1();
       C_fkdm1_dmhzvt_datum_wit(4, &s_.iptrdm);
-      const ElementPointer none{};
-      C_mgrpl_sho(1, &none);
+      qz::dm::hzvt::show_kept();
       if (w0() != 0) bright(brt2_);
       step_ = Step::datum_edit;
       return;

@@ -30,7 +30,16 @@
 
 namespace {
 
+namespace hzvt = qz::dm::hzvt;
 using qz::dm::global_u1_y;
+using qz::dm::pick_classes;
+// The fields of the definition record and the sequence words.
+using hzvt::p1;
+using hzvt::p2;
+using hzvt::position;
+using hzvt::w;
+using hzvt::w0;
+using hzvt::w1;
 
 constexpr int kPick = 1, kIndicate = 2, kKey = 3, kConfirm = 4, kMenu = 5, kEnd = 6;
 constexpr int kSubMenu = 12;
@@ -61,15 +70,8 @@ struct ParaState {
 
 ParaState g;
 
-double* pos() { return global_u1_y.data(); }
-double* p1() { return global_u1_y.data() + 3; }
-double* p2() { return global_u1_y.data() + 5; }
-double* w() { return global_u1_y.data() + 7; }
-
-ElementPointer& brt1() { return qz::dm::hzvt::state().brt_elm_ptr1; }
-ElementPointer& brt2() { return qz::dm::hzvt::state().brt_elm_ptr2; }
-int& w0() { return qz::dm::hzvt::w0(); }
-int& w1() { return qz::dm::hzvt::w1(); }
+ElementPointer& brt1() { return hzvt::state().brt_elm_ptr1; }
+ElementPointer& brt2() { return hzvt::state().brt_elm_ptr2; }
 
 bool any_datum() { return g.datum != 0 || g.datum2 != 0; }
 bool in_sequence() { return w0() > 0; }
@@ -78,42 +80,18 @@ bool same(const ElementPointer& a, const ElementPointer& b) { return a.index != 
 // The distance between two points.
 double C_dmlng(const double* a, const double* b) { return std::hypot(a[0] - b[0], a[1] - b[1]); }
 
-void unbright_both() {
-  C_fkdm1_dmelmbrt(2, &brt1());
-  C_fkdm1_dmelmbrt(2, &brt2());
-}
-
-// The unit normal of a line (its first two doubles).
-void line_normal(const ElementPointer& line, double* n) {
-  n[0] = n[1] = 0.0;
-  C_mgqry_retrve(&line, 2, 0, n);
-}
-
-// The foot of the position on a picked line.
-void foot_on(const ElementPointer& line, double* p) {
-  double rec[5] = {};
-  if (C_mgqry_retrve(&line, 5, 0, rec) != 0) return;
-  C_geom_ptmln(pos(), rec, p);
-}
-
 // The defining points of lines that follow the position, and the measured
 // value: the distance from P1 to the foot of P2 on the line through P1
 // along the measured direction, in view units.
 void measure() {
-  if (g.line != 0) foot_on(g.elptr1, p1());
-  if (g.line2 != 0) foot_on(g.elptr2, p2());
+  if (g.line != 0) hzvt::point_on_line(g.elptr1, p1());
+  if (g.line2 != 0) hzvt::point_on_line(g.elptr2, p2());
   const double t = C_geom_v2dot(w(), p2()) - C_geom_v2dot(w(), p1());
   const double f[2] = {p2()[0] - t * w()[0], p2()[1] - t * w()[1]};
   global_u1_y[2] = C_dmlng(f, p1()) / g.scale;
 }
 
 void hide_noshow() { qz::dm::hide_named_witness(g.noshow); }
-
-// Messages 253 (datum dimension line shown, DMDTA word 118 set) or 255, for
-// the dimension types `from` to 5.
-void datum_line_message(int from) {
-  if (g.type >= from && g.type <= 5) DLM_msg_pcmsg(DMDTA.word(qz::dm::dta::kDatumSwitch) != 0 ? 253 : 255);
-}
 
 void message_pair(int n, int a, int b) {
   const std::int32_t v[2] = {a, b};
@@ -125,10 +103,12 @@ bool linear_dimension(const qz::dm::Pick& p) {
   return qz::dm::is_dimension_type(p.type[0]) && (p.type[1] <= 3 || p.type[1] == 7);
 }
 
-int wait(int mask) {
-  int event = 0;
-  C_fkdm1_dmatn(static_cast<short>(mask), &event);
-  return event;
+// The pick just made; its position becomes the definition's position.
+qz::dm::Pick pick_at_position() {
+  const qz::dm::Pick q = qz::dm::read_pick();
+  position()[0] = q.pos[0];
+  position()[1] = q.pos[1];
+  return q;
 }
 
 enum class Step {
@@ -176,7 +156,7 @@ class Command {
 
  private:
   void enter() {
-    pos()[0] = pos()[1] = 0.0;
+    position()[0] = position()[1] = 0.0;
     C_fkdm2_dmscle(&g.scale);
     if (g.scale == 0.0) g.scale = 1.0;
     g.line = g.line2 = 0;
@@ -198,17 +178,17 @@ class Command {
       DLM_menu_enabled(0, kSubMenu, 1, 4);
       DLM_menu_enabled(g.type == 3 || g.type == 5 ? 1 : 0, kSubMenu, 2, 1);
     }
-    qz::dm::pick_classes(1, 2);
+    pick_classes(1, 2);
     if (in_sequence()) {
       message_pair(64, 1, 1);
-      event_ = wait(1);
+      event_ = hzvt::wait(1);
     } else {
       DLM_msg_pcmsg(40);
       if (g.type == 5) {
-        event_ = wait(1);
+        event_ = hzvt::wait(1);
       } else {
         DLM_msg_pcmsg(23);
-        event_ = wait(9);
+        event_ = hzvt::wait(9);
       }
     }
     at_ = Step::first_event;
@@ -218,16 +198,21 @@ class Command {
   // back).
   void first_event() {
     if (event_ == kPick) {
-      origin_ = kFromFirst;
-      at_ = Step::pick_handling;
+      pick_from(kFromFirst);
     } else if (event_ == kConfirm) {
       g.datum = 1;
       DLM_msg_pcmsg(31);
-      if (g.type >= 2 && g.type <= 4) datum_line_message(2);
+      if (g.type >= 2 && g.type <= 4) hzvt::datum_line_message(g.type);
       at_ = Step::datum_base;
     } else {
       at_ = Step::leave;
     }
+  }
+
+  // The pick just made handled, coming from `origin`.
+  void pick_from(int origin) {
+    origin_ = origin;
+    at_ = Step::pick_handling;
   }
 
   void back_by_origin() {
@@ -252,7 +237,7 @@ class Command {
       return;
     }
     brt1() = p.under;
-    C_fkdm1_dmelmbrt(1, &brt1());
+    hzvt::bright(brt1());
     if (origin_ == kFromTakeBack) C_mgqry_update(0);
     // A new dimension: no defining point follows an earlier line.
     g.line = g.line2 = 0;
@@ -263,8 +248,7 @@ class Command {
       return;
     }
     g.elptr1 = p.under;
-    double n[2];
-    line_normal(g.elptr1, n);
+    const auto n = hzvt::line_normal(g.elptr1);
     w()[0] = n[0];
     w()[1] = n[1];
     if (in_sequence() || any_datum()) {
@@ -281,9 +265,9 @@ class Command {
 
   // The last dimension re-placed in line with the picked linear dimension.
   void replace_last(const qz::dm::Pick& p) {
-    pos()[0] = p.pos[0];
-    pos()[1] = p.pos[1];
-    g.noshow = C_fkdm2_jstang(3, &p.item, p1(), p2(), w(), w(), pos());
+    position()[0] = p.pos[0];
+    position()[1] = p.pos[1];
+    g.noshow = C_fkdm2_jstang(3, &p.item, p1(), p2(), w(), w(), position());
     C_fkdm2_dmprim(&g.iptrdm);
     C_meers_setutl(&g.iptrdm, 7);
     hide_noshow();
@@ -296,21 +280,19 @@ class Command {
   void line_position() {
     DLM_msg_pcmsg(41);
     qz::dm::prompt_with_word(42, qz::dm::dta::kLengthDecimals);
-    qz::dm::pick_classes(1, 2, 3, 5);
+    pick_classes(1, 2, 3, 5);
     g.irbflg = 1;
     C_fkdm1_dmatn_rb(3, &C_fkdm2_dmpara_rb, 0, 15, &event_);
     switch (event_) {
       case kPick: {
-        const qz::dm::Pick q = qz::dm::read_pick();
-        pos()[0] = q.pos[0];
-        pos()[1] = q.pos[1];
+        const qz::dm::Pick q = pick_at_position();
         if (q.under_class == 1) {
           p1()[0] = q.pos[0];
           p1()[1] = q.pos[1];
           origin_ = kOnLineDirection;
-          C_fkdm1_dmelmbrt(2, &brt1());
+          hzvt::normal(brt1());
           brt1() = q.under;
-          C_fkdm1_dmelmbrt(1, &brt1());
+          hzvt::bright(brt1());
           at_ = Step::second_point;
         } else if (qz::dm::is_dimension_type(q.type[0])) {
           line_ends();
@@ -321,7 +303,7 @@ class Command {
         break;
       }
       case kIndicate:
-        DLM_attn_ind(pos());
+        DLM_attn_ind(position());
         line_ends();
         at_ = Step::build;
         break;
@@ -341,35 +323,32 @@ class Command {
 
   void second_point() {
     if (!any_datum() && !in_sequence()) {
-      qz::dm::pick_classes(1);
+      pick_classes(1);
       DLM_msg_pcmsg(20);
     } else {
       if (any_datum()) {
         DLM_msg_pcmsg(31);
-        datum_line_message(2);
+        hzvt::datum_line_message(g.type);
       }
-      qz::dm::pick_classes(1, 2);
+      pick_classes(1, 2);
       message_pair(64, 2, 2);
     }
-    event_ = wait(1);
+    event_ = hzvt::wait(1);
     at_ = event_ == kPick ? Step::second_pick : Step::leave;
   }
 
   // A pick at the second-point prompt (or the one the horizontal and
   // vertical command hands back in a datum series).
   void second_pick() {
-    const qz::dm::Pick q = qz::dm::read_pick();
-    pos()[0] = q.pos[0];
-    pos()[1] = q.pos[1];
+    const qz::dm::Pick q = pick_at_position();
     p2()[0] = q.pos[0];
     p2()[1] = q.pos[1];
     start_form_ = w1() == 0 && (in_sequence() || any_datum());
     if (q.under_class == 2) {
       g.elptr2 = q.under;
-      double v[2];
-      line_normal(g.elptr2, v);
+      const auto v = hzvt::line_normal(g.elptr2);
       if (g.line != 0) {
-        if (std::fabs(C_geom_v2dot(w(), v)) >= kParallelBound) {
+        if (std::fabs(C_geom_v2dot(w(), v.data())) >= kParallelBound) {
           at_ = Step::second_point;  // not parallel: the prompt again
           return;
         }
@@ -379,12 +358,12 @@ class Command {
       }
       g.line2 = 1;
       brt2() = g.elptr2;
-      C_fkdm1_dmelmbrt(1, &brt2());
+      hzvt::bright(brt2());
       at_ = Step::dimension_line;
       return;
     }
     brt2() = q.under;
-    C_fkdm1_dmelmbrt(1, &brt2());
+    hzvt::bright(brt2());
     if (g.line == 0 && origin_ != kOnLineDirection) {
       const double length = C_dmlng(p2(), p1());
       if (length == 0.0) {
@@ -419,35 +398,35 @@ class Command {
   void dimension_line() {
     dimension_line_messages();
     qz::dm::prompt_with_word(3, qz::dm::dta::kLengthDecimals);
-    qz::dm::pick_classes(1, 2, 3, 5);
+    pick_classes(1, 2, 3, 5);
     g.irbflg = 0;
     C_fkdm1_dmatn_rb(3, &C_fkdm2_dmpara_rb, 0, any_datum() ? 15 : 7, &event_);
     switch (event_) {
       case kPick: {
-        const qz::dm::Pick q = qz::dm::read_pick();
-        pos()[0] = q.pos[0];
-        pos()[1] = q.pos[1];
+        const qz::dm::Pick q = pick_at_position();
         const bool dimension = qz::dm::is_dimension_type(q.type[0]);
         if (start_form_ && !dimension && q.under_class == 2) {
-          line_normal(q.under, w());
+          const auto n = hzvt::line_normal(q.under);
+          w()[0] = n[0];
+          w()[1] = n[1];
           start_form_ = false;
         } else if (q.under_class == 1 && !dimension) {
           at_ = Step::build;
         } else if (dimension) {
-          if (linear_dimension(q)) g.noshow = C_fkdm2_jstang(3, &q.item, p1(), p2(), w(), w(), pos());
+          if (linear_dimension(q)) g.noshow = C_fkdm2_jstang(3, &q.item, p1(), p2(), w(), w(), position());
           at_ = Step::build;
         }
         break;
       }
       case kIndicate:
-        DLM_attn_ind(pos());
+        DLM_attn_ind(position());
         at_ = Step::build;
         break;
       case kKey:
         C_fkdm1_dmkey1();
         break;
       case kConfirm:
-        DMDTA.word(qz::dm::dta::kDatumSwitch) = DMDTA.word(qz::dm::dta::kDatumSwitch) == 0 ? 1 : 0;
+        hzvt::toggle_datum_line();
         start_form_ = false;
         break;
       default:
@@ -460,8 +439,8 @@ class Command {
     measure();
     C_mgqry_update(1);
     if (!in_sequence()) {
-      if (!any_datum()) C_fkdm1_dmelmbrt(2, &brt1());
-      C_fkdm1_dmelmbrt(2, &brt2());
+      if (!any_datum()) hzvt::normal(brt1());
+      hzvt::normal(brt2());
     }
     if (in_sequence() || any_datum()) {
       const int mode = g.datum != 0 ? 4 : g.datum2 != 0 ? 5 : 3;
@@ -475,8 +454,7 @@ class Command {
         at_ = Step::second_pick;
       } else if (code == kPick) {
         g.line = g.line2 = 0;
-        origin_ = kFromFirst;
-        at_ = Step::pick_handling;
+        pick_from(kFromFirst);
       } else {
         g.line = g.line2 = 0;
         event_ = code;
@@ -498,14 +476,14 @@ class Command {
   }
 
   void zero_length() {
-    unbright_both();
+    hzvt::unbright_both();
     DLM_msg_pcmsg(99);
     at_ = Step::first;
   }
 
   void edit() {
     DLM_msg_pcmsg(43);
-    qz::dm::pick_classes(1, 2, 3, 5);
+    pick_classes(1, 2, 3, 5);
     C_fkdm1_dmedit(1, &g.iptrdm, &event_);
     if (!in_sequence()) {
       DLM_menu_setid(kSubMenu);
@@ -517,8 +495,7 @@ class Command {
         g.datum = g.datum2 = 0;
         break;
       case kPick:
-        origin_ = kFromEdit;
-        at_ = Step::pick_handling;
+        pick_from(kFromEdit);
         break;
       case kMenu:
         at_ = Step::first;
@@ -534,14 +511,12 @@ class Command {
 
   void take_back() {
     DLM_msg_pcmsg(44);
-    qz::dm::pick_classes(1, 2);
-    event_ = wait(9);
+    pick_classes(1, 2);
+    event_ = hzvt::wait(9);
     if (event_ == kPick) {
-      origin_ = kFromTakeBack;
-      at_ = Step::pick_handling;
+      pick_from(kFromTakeBack);
     } else if (event_ == kConfirm) {
-      const ElementPointer none{};
-      C_mgrpl_sho(1, &none);
+      hzvt::show_kept();
       at_ = Step::edit;
     } else {
       C_mgqry_update(0);
@@ -550,16 +525,9 @@ class Command {
   }
 
   void datum_base() {
-    DLM_menu_enabled(0, kSubMenu, 1, 2);
-    if (g.type == 1 || g.type == 6) DLM_menu_enabled(0, kSubMenu, 1, 3);
-    DLM_msg_pcmsg(27);
-    DLM_msg_pcmsg(31);
-    datum_line_message(2);
-    qz::dm::pick_classes(1, 2);
-    event_ = wait(9);
+    event_ = hzvt::datum_base_prompt(kSubMenu, g.type);
     if (event_ == kPick) {
-      origin_ = kFromFirst;
-      at_ = Step::pick_handling;
+      pick_from(kFromFirst);
     } else if (event_ == kConfirm) {
       double axis[5] = {0.0, 0.0, 1.0, 0.0, 1.0};
       C_fkdm1_dmaxis(axis);
@@ -574,7 +542,7 @@ class Command {
   }
 
   void leave() {
-    unbright_both();
+    hzvt::unbright_both();
     if (event_ == kMenu) {
       C_mgqry_update(1);
       g.line = g.line2 = 0;
@@ -611,7 +579,7 @@ class Command {
 }  // namespace
 
 QZ_EXTERN_C QZ_API int C_fkdm2_dmpara_rb(int event, void* data, ElementPointer* shown) {
-  if (!qz::dm::preview_position(event, pos())) return 0;
+  if (!qz::dm::preview_position(event, position())) return 0;
   if (g.irbflg == 1) C_fkdm1_dmendp(&g.elmptr, p1(), p2());
   measure();
   if (in_sequence() || any_datum()) {

@@ -5,6 +5,7 @@
 
 #include "QZDM/internal/dm_members.h"
 #include "QZDM/internal/dm_state.h"
+#include "QZDM/internal/pick.h"
 #include "qzdlm.h"
 #include "qzdm.h"
 #include "qzincl.h"
@@ -66,17 +67,53 @@ Point start_point(const ElementPointer& line) {
   return {p[0], p[1]};
 }
 
-namespace {
-
-// The foot of the position on a picked line (the line's defining point for
-// that position).
 void point_on_line(const ElementPointer& line, double* p) {
   double rec[5] = {};
   if (C_mgqry_retrve(&line, 5, 0, rec) != 0) return;
   C_geom_ptmln(global_u1_y.data(), rec, p);
 }
 
-}  // namespace
+double* position() { return global_u1_y.data(); }
+double* p1() { return global_u1_y.data() + 3; }
+double* p2() { return global_u1_y.data() + 5; }
+double* w() { return global_u1_y.data() + 7; }
+
+void bright(const ElementPointer& e) { C_fkdm1_dmelmbrt(1, &e); }
+void normal(const ElementPointer& e) { C_fkdm1_dmelmbrt(2, &e); }
+void unbright_both() {
+  normal(state().brt_elm_ptr1);
+  normal(state().brt_elm_ptr2);
+}
+
+int wait(int mask) {
+  int event = 0;
+  C_fkdm1_dmatn(static_cast<short>(mask), &event);
+  return event;
+}
+
+void toggle_datum_line() {
+  DMDTA.word(dta::kDatumSwitch) = DMDTA.word(dta::kDatumSwitch) == 0 ? 1 : 0;
+}
+
+void datum_line_message(int type) {
+  if (type >= 2 && type <= 5) DLM_msg_pcmsg(DMDTA.word(dta::kDatumSwitch) != 0 ? 253 : 255);
+}
+
+void datum_prompt(int n, int type) {
+  DLM_msg_pcmsg(n);
+  DLM_msg_pcmsg(31);
+  datum_line_message(type);
+}
+
+int datum_base_prompt(int menu, int type) {
+  DLM_menu_enabled(0, menu, 1, 2);
+  if (type == 1 || type == 6) DLM_menu_enabled(0, menu, 1, 3);
+  datum_prompt(27, type);
+  pick_classes(1, 2);
+  return wait(9);
+}
+
+void show_kept() { show_work_list(ElementPointer{}); }
 
 void geometry(bool classify) {
   State& s = state();

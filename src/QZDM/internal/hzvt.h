@@ -1,7 +1,10 @@
 // What the horizontal and vertical command, its rubber band and its
 // sub-menu reader share: the command's state kept from one call to the
 // next, and the steps that the command and its preview run alike (the
-// geometry of the definition, the subtype, the construction).
+// geometry of the definition, the subtype, the construction). The parallel
+// command, which hands its sequences to the horizontal and vertical one,
+// shares with it the fields of the definition record, the highlighting of
+// its picks, its waits and the prompts of its datum steps.
 //
 // Workload: one command at a time; every step is constant work apart from
 // the construction it calls.
@@ -99,5 +102,48 @@ Point line_normal(const ElementPointer& line);
 
 // The start point of a member line.
 Point start_point(const ElementPointer& line);
+
+// The foot of the position (global_u1_y words 0, 1) on a picked line
+// written to p: the line's defining point for that position; p untouched
+// when the line's record cannot be read.
+void point_on_line(const ElementPointer& line, double* p);
+
+// The fields of the definition record global_u1_y: the position (words 0,
+// 1), P1 (3, 4), P2 (5, 6) and the measuring direction w (7, 8).
+double* position();
+double* p1();
+double* p2();
+double* w();
+
+// A pick shown highlighted (bright) or plain again (normal); an empty
+// pointer is let be by the highlighter.
+void bright(const ElementPointer& e);
+void normal(const ElementPointer& e);
+// Both highlighted picks (State::brt_elm_ptr1 and 2) plain again.
+void unbright_both();
+
+// A wait for the events of `mask` (C_fkdm1_dmatn); the EventCode.
+int wait(int mask);
+
+// Confirm at the dimension-line prompt of a datum form: DMDTA word 118
+// (datum dimension line shown) switched between 0 and 1.
+void toggle_datum_line();
+
+// Message 253 when the datum form shows its dimension line (DMDTA word 118
+// set), else 255; only for the dimension types 2 to 5.
+void datum_line_message(int type);
+
+// A prompt of a datum step: message n, the datum hint 31, then the line
+// message above.
+void datum_prompt(int n, int type);
+
+// The datum-base prompt: items 2 (and for the types 1 and 6 item 3) of
+// column 1 of `menu` greyed, prompt 27, points and lines pickable; the
+// EventCode of its wait (mask 9: a pick or a confirm).
+int datum_base_prompt(int menu, int type);
+
+// Confirm at a take-back prompt: the dimension is kept and every element of
+// the work list of model 0 shown again.
+void show_kept();
 
 }  // namespace qz::dm::hzvt
