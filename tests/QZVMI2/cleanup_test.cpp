@@ -43,9 +43,7 @@ TEST_F(Cleanup, SymbolRenumbering) {
   EXPECT_EQ(C_meqry_gtsymidx(&to3b), 2);
   EXPECT_EQ(C_meqry_gtsymidx(&outside), 0) << "no entry 7 in the table";
   EXPECT_EQ(C_meqry_gtsymidx(&other), 3) << "subtype 5 is no symbol reference";
-  EXPECT_EQ(SYDTA.word(1), 2);
-  EXPECT_EQ(SYDTA.word(3), 3);
-  EXPECT_EQ(SYDTA.word(17), 10);
+  expect_symbols_recorded(2);
   EXPECT_MODEL_SOUND(model);
 }
 
@@ -53,9 +51,7 @@ TEST_F(Cleanup, SymbolRenumberingWithNothingUsed) {
   const ElementPointer t = symbols({{0, 0, 0, 0}, {102, 0, 0, 0}});
   EXPECT_EQ(renumber_symbols(), 0);
   EXPECT_EQ(length(t), 0);
-  EXPECT_EQ(SYDTA.word(1), 0);
-  EXPECT_EQ(SYDTA.word(3), 1);
-  EXPECT_EQ(SYDTA.word(17), 2);
+  expect_symbols_recorded(0);
   EXPECT_MODEL_SOUND(model);
 }
 

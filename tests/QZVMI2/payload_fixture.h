@@ -63,6 +63,13 @@ class PayloadModel : public BuiltModel {
     SYDTA.word(17) = static_cast<int>(p.size()) + 2;
     return t;
   }
+  // SYDTA records a symbol table of `entries` entries of four words: the
+  // count, the next free number and the record length.
+  static void expect_symbols_recorded(int entries) {
+    EXPECT_EQ(SYDTA.word(1), entries) << "count";
+    EXPECT_EQ(SYDTA.word(3), entries + 1) << "next free number";
+    EXPECT_EQ(SYDTA.word(17), 4 * entries + 2) << "record length";
+  }
 };
 
 }  // namespace qz::test
