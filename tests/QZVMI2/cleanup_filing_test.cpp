@@ -40,9 +40,7 @@ TEST_F(Symbols, UnusedSymbolIsErasedAndTheTableRenumbered) {
   EXPECT_EQ(C_meqry_gtsymidx(&to2), 0);
   EXPECT_EQ(C_meqry_gtsymidx(&to3), 2);
   EXPECT_EQ(C_meqry_gtsymidx(&to3b), 2);
-  EXPECT_EQ(SYDTA.word(1), 2);
-  EXPECT_EQ(SYDTA.word(3), 3);
-  EXPECT_EQ(SYDTA.word(17), 10);
+  expect_symbols_recorded(2);
   // What the clean-up changed for its walks is put back.
   EXPECT_EQ(MODEL.word(5), view.index);
   EXPECT_EQ(MODEL.word(6), 0);

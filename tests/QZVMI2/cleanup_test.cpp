@@ -9,36 +9,23 @@
 #include "qzmlt.h"
 #include "qzvmi1.h"
 #include "qzvmi2.h"
+#include "QZVMI2/payload_fixture.h"
 #include "support/qz_model.h"
 
 namespace {
 
-using qz::test::BuiltModel;
-
-class Cleanup : public BuiltModel {
+class Cleanup : public qz::test::PayloadModel {
  protected:
-  std::int32_t pw(const ElementPointer& e, int w) { return build->raw().d(build->raw().h(e.index + 7) + 2 + w); }
-  int length(const ElementPointer& e) { return C_mgqry_getdleng(&e); }
-  // A symbol table of entries (definition, word 1, word 2, use count).
-  ElementPointer symbols(std::vector<std::vector<std::int32_t>> entries) {
-    std::vector<std::int32_t> p;
-    for (auto& e : entries) p.insert(p.end(), e.begin(), e.end());
-    const ElementPointer t = build->table(3004, 24, p);
-    SYDTA.word(16) = t.index;
-    SYDTA.word(1) = static_cast<int>(entries.size());
-    SYDTA.word(3) = static_cast<int>(entries.size()) + 1;
-    SYDTA.word(17) = static_cast<int>(p.size()) + 2;
-    return t;
+  // A symbol table of entries (definition, word 1, word 2, use count), in
+  // the view's chain.
+  ElementPointer symbols(const std::vector<std::vector<std::int32_t>>& entries) {
+    return symbol_table(entries, [&](const std::vector<std::int32_t>& p) { return build->table(3004, 24, p); });
   }
-  ElementPointer reference(int subtype, int symbol) {
-    const std::int32_t hv[QZ_HEADER_VALUES] = {2002, subtype, 1};
-    std::vector<std::int32_t> p(12, 0);
-    p[11] = symbol;
-    ElementPointer e{};
-    int st = -1;
-    C_mgcrt_stoelm_l(hv, 12, p.data(), nullptr, &e, &st);
-    EXPECT_EQ(st, 0);
-    return e;
+  // Runs the symbol renumbering; the status it left.
+  static int renumber_symbols() {
+    int status = -1;
+    C_meers_erases2(&status);
+    return status;
   }
 };
 
@@ -46,9 +33,7 @@ TEST_F(Cleanup, SymbolRenumbering) {
   const ElementPointer t = symbols({{101, 11, 12, 2}, {102, 21, 22, 0}, {103, 31, 32, 1}});
   const ElementPointer to1 = reference(0, 1), to2 = reference(1, 2), to3 = reference(0, 3), to3b = reference(1, 3),
                        outside = reference(0, 7), other = reference(5, 3);
-  int status = -1;
-  C_meers_erases2(&status);
-  EXPECT_EQ(status, 0);
+  EXPECT_EQ(renumber_symbols(), 0);
   EXPECT_EQ(length(t), 8) << "two entries left";
   const std::int32_t expect[8] = {101, 11, 12, 2, 103, 31, 32, 1};
   for (int i = 0; i < 8; ++i) EXPECT_EQ(pw(t, i), expect[i]) << i;
@@ -58,21 +43,15 @@ TEST_F(Cleanup, SymbolRenumbering) {
   EXPECT_EQ(C_meqry_gtsymidx(&to3b), 2);
   EXPECT_EQ(C_meqry_gtsymidx(&outside), 0) << "no entry 7 in the table";
   EXPECT_EQ(C_meqry_gtsymidx(&other), 3) << "subtype 5 is no symbol reference";
-  EXPECT_EQ(SYDTA.word(1), 2);
-  EXPECT_EQ(SYDTA.word(3), 3);
-  EXPECT_EQ(SYDTA.word(17), 10);
+  expect_symbols_recorded(2);
   EXPECT_MODEL_SOUND(model);
 }
 
 TEST_F(Cleanup, SymbolRenumberingWithNothingUsed) {
   const ElementPointer t = symbols({{0, 0, 0, 0}, {102, 0, 0, 0}});
-  int status = -1;
-  C_meers_erases2(&status);
-  EXPECT_EQ(status, 0);
+  EXPECT_EQ(renumber_symbols(), 0);
   EXPECT_EQ(length(t), 0);
-  EXPECT_EQ(SYDTA.word(1), 0);
-  EXPECT_EQ(SYDTA.word(3), 1);
-  EXPECT_EQ(SYDTA.word(17), 2);
+  expect_symbols_recorded(0);
   EXPECT_MODEL_SOUND(model);
 }
 
@@ -81,20 +60,15 @@ TEST_F(Cleanup, SymbolRenumberingRefused) {
   for (int sw : {1, 2}) {
     SYDTA.word(26) = sw;
     const auto before = build->raw().snapshot();
-    int status = -1;
-    C_meers_erases2(&status);
-    EXPECT_EQ(status, 1) << "switch " << sw;
+    EXPECT_EQ(renumber_symbols(), 1) << "switch " << sw;
     EXPECT_EQ(build->raw().snapshot(), before);
   }
   SYDTA.word(26) = 0;
   SYDTA.word(16) = view.index;  // not a symbol table
-  int status = -1;
-  C_meers_erases2(&status);
-  EXPECT_EQ(status, 1);
+  EXPECT_EQ(renumber_symbols(), 1);
   SYDTA.word(16) = t.index;
   MD.active() = 0;
-  C_meers_erases2(&status);
-  EXPECT_EQ(status, 1);
+  EXPECT_EQ(renumber_symbols(), 1);
 }
 
 class Colours : public Cleanup {

@@ -201,12 +201,9 @@ TEST_F(DetailErase, EndsWhenAnotherModelIsCurrent) {
   std::vector<ElementPointer> parts;
   const ElementPointer dim = dimension(&parts);
   deactivate();
-  const int other = C_mltmi_miopen(12, 16);
-  ASSERT_GT(other, 0);
-  ASSERT_EQ(C_mltmi_micrnt(other), 0);
-  qz::test::ModelBuilder second(other);
-  second.model_header();
-  const ElementPointer foreign = second.point(0, 0);
+  int other = 0;
+  ElementPointer foreign{};
+  ASSERT_NO_FATAL_FAILURE(other_model_point(other, foreign));
   EXPECT_EQ(C_meers_erased(&d), 0);
   EXPECT_FALSE(live(dim));
   for (const ElementPointer& e : parts) EXPECT_FALSE(live(e));

@@ -13,28 +13,13 @@
 #include "qzut4.h"
 #include "qzvmi1.h"
 #include "qzvmi2.h"
+#include "QZVMI2/payload_fixture.h"
 #include "support/qz_model.h"
 
 namespace {
 
-using qz::test::BuiltModel;
-
-class ElementData : public BuiltModel {
+class ElementData : public qz::test::PayloadModel {
  protected:
-  ElementPointer element(int type, int subtype, int words) {
-    const std::int32_t hv[QZ_HEADER_VALUES] = {type, subtype, 1};
-    std::vector<std::int32_t> p(static_cast<std::size_t>(words), 0);
-    ElementPointer e{};
-    int st = -1;
-    C_mgcrt_stoelm_l(hv, words, p.data(), nullptr, &e, &st);
-    EXPECT_EQ(st, 0);
-    // A holder keeps its eight empty chains in payload words 0 to 23.
-    if (qz::test::is_holder_type(type))
-      for (int k = 0; k < 24 && k < words; ++k) build->raw().set_d(build->raw().h(e.index + 7) + 2 + k, e.index);
-    return e;
-  }
-  std::int32_t pw(const ElementPointer& e, int w) { return build->raw().d(build->raw().h(e.index + 7) + 2 + w); }
-  void set_pw(const ElementPointer& e, int w, std::int32_t v) { build->raw().set_d(build->raw().h(e.index + 7) + 2 + w, v); }
   double real(const ElementPointer& e, int i) {
     double v = 0;
     C_mgqry_retrve(&e, 1, i, &v);
@@ -167,6 +152,14 @@ class Texts : public ElementData {
     }
     return s;
   }
+  // Runs the text writer in `mode` (1 new, 2 rewrite of e, 3 temporary)
+  // with the parameters above on `length` bytes of `text`; the status it
+  // left, `status` when it left none.
+  int put(int mode, int length, const char* text, ElementPointer& e, int status = -1) {
+    const TextParameters p = params();
+    C_merpl_puttxt(mode, pos, &p, length, text, &e, &status);
+    return status;
+  }
   const double pos[2] = {10.0, -4.0};
 };
 
@@ -174,9 +167,7 @@ TEST_F(Texts, FiveCharactersIn18WordsWithSingleByteFill) {
   KANJI.word(8) = 0;
   const TextParameters p = params();
   ElementPointer e{};
-  int status = -1;
-  C_merpl_puttxt(1, pos, &p, 5, "ABCDE", &e, &status);
-  ASSERT_EQ(status, 0);
+  ASSERT_EQ(put(1, 5, "ABCDE", e), 0);
   EXPECT_EQ(C_mgqry_getgt(&e), 1000);
   EXPECT_EQ(C_mgqry_getdleng(&e), 18);
   EXPECT_EQ(text_bytes(e), std::string("ABCDE   ", 8));
@@ -198,11 +189,8 @@ TEST_F(Texts, FiveCharactersIn18WordsWithSingleByteFill) {
 
 TEST_F(Texts, FiveCharactersWithTwoByteFill) {
   KANJI.word(8) = 1;
-  const TextParameters p = params();
   ElementPointer e{};
-  int status = -1;
-  C_merpl_puttxt(1, pos, &p, 5, "ABCDE", &e, &status);
-  ASSERT_EQ(status, 0);
+  ASSERT_EQ(put(1, 5, "ABCDE", e), 0);
   EXPECT_EQ(C_mgqry_getsgt(&e), 1);
   const unsigned char sjis[2] = {0x81, 0x40};
   const unsigned char* blank = NLS_code_object(1, sjis);
@@ -215,16 +203,13 @@ TEST_F(Texts, FiveCharactersWithTwoByteFill) {
 }
 
 TEST_F(Texts, TextLongerThanItsAreaIsRefused) {
-  const TextParameters p = params();
   const std::string long_text(600, 'x');
   struct Case { int subtype, length, status; } cases[] = {{0, 516, 0}, {0, 517, 1}, {1, 512, 0}, {1, 513, 1}, {4, 516, 0}, {2, 600, 1}};
   for (const auto& c : cases) {
     KANJI.word(8) = c.subtype;
     ElementPointer e{model, 0};
-    int status = -1;
     const auto before = build->raw().snapshot();
-    C_merpl_puttxt(1, pos, &p, c.length, long_text.data(), &e, &status);
-    EXPECT_EQ(status, c.status) << c.subtype << "/" << c.length;
+    EXPECT_EQ(put(1, c.length, long_text.data(), e), c.status) << c.subtype << "/" << c.length;
     if (c.status == 0) {
       EXPECT_EQ(C_mgqry_getdleng(&e), 16 + (c.length + 3) / 4);
     } else {
@@ -237,39 +222,28 @@ TEST_F(Texts, TextLongerThanItsAreaIsRefused) {
 
 TEST_F(Texts, RewriteResizesAndTemporaryTexts) {
   KANJI.word(8) = 0;
-  const TextParameters p = params();
   ElementPointer e{};
-  int status = -1;
-  C_merpl_puttxt(1, pos, &p, 30, "A text of exactly thirty bytes", &e, &status);
-  ASSERT_EQ(status, 0);
-  C_merpl_puttxt(2, pos, &p, 2, "OK", &e, &status);
-  EXPECT_EQ(status, 0);
+  ASSERT_EQ(put(1, 30, "A text of exactly thirty bytes", e), 0);
+  EXPECT_EQ(put(2, 2, "OK", e), 0);
   EXPECT_EQ(C_mgqry_getdleng(&e), 17);
   EXPECT_EQ(text_bytes(e), "OK  ");
   // A rewrite beyond the area leaves the element as it was.
   const std::string too_long(517, 'y');
   const auto before = build->raw().snapshot();
-  C_merpl_puttxt(2, pos, &p, 517, too_long.data(), &e, &status);
-  EXPECT_EQ(status, 1);
+  EXPECT_EQ(put(2, 517, too_long.data(), e), 1);
   EXPECT_EQ(build->raw().snapshot(), before);
   ElementPointer t{};
-  C_merpl_puttxt(3, pos, &p, 1, " ", &t, &status);
-  EXPECT_EQ(status, 0);
+  EXPECT_EQ(put(3, 1, " ", t), 0);
   EXPECT_EQ(qz::vmi1::element_class(t, false), 8) << "a temporary element";
-  status = 42;
-  C_merpl_puttxt(4, pos, &p, 1, " ", &t, &status);
-  C_merpl_puttxt(1, pos, &p, -1, " ", &t, &status);
-  EXPECT_EQ(status, 42) << "other modes and negative lengths do nothing";
+  EXPECT_EQ(put(4, 1, " ", t, 42), 42) << "other modes do nothing";
+  EXPECT_EQ(put(1, -1, " ", t, 42), 42) << "negative lengths do nothing";
   EXPECT_MODEL_SOUND(model);
 }
 
 TEST_F(Texts, StoreRefusedLeavesNoElement) {
-  const TextParameters p = params();
   qz::vmi1::fail_store(1);
   ElementPointer e{model, 0};
-  int status = -1;
-  C_merpl_puttxt(1, pos, &p, 3, "abc", &e, &status);
-  EXPECT_EQ(status, 100);
+  EXPECT_EQ(put(1, 3, "abc", e), 100);
   EXPECT_EQ(e.index, 0);
   EXPECT_MODEL_SOUND(model);
 }

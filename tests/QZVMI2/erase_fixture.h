@@ -49,16 +49,47 @@ class EraseModel : public BuiltModel {
     words[10] = base.index;
     return {base, element(15, 2, words)};
   }
+  // An element (2002, subtype 5) whose counter, payload word 26, stands at
+  // `count`, and a detail reference (2001) naming it in payload word 11.
+  std::pair<ElementPointer, ElementPointer> counted_reference(std::int32_t count) {
+    std::vector<std::int32_t> target(30, 0);
+    target[26] = count;
+    const ElementPointer counted = element(2002, 5, target);
+    std::vector<std::int32_t> ref(12, 0);
+    ref[11] = counted.index;
+    return {counted, element(2001, 0, ref)};
+  }
   // Adds a derived offset curve to its base curve's offset group; the status.
   int join_offset_group(const ElementPointer& derived) {
     int st = -1;
     C_merpl_addosp(&derived, &st);
     return st;
   }
+  // Opens a second model, makes it current, gives it a model header and
+  // stores one point in it. Call it under ASSERT_NO_FATAL_FAILURE: a model
+  // that does not open ends the test.
+  static void other_model_point(int& other, ElementPointer& point) {
+    other = C_mltmi_miopen(12, 16);
+    ASSERT_GT(other, 0);
+    ASSERT_EQ(C_mltmi_micrnt(other), 0);
+    ModelBuilder second(other);
+    second.model_header();
+    point = second.point(0, 0);
+  }
   std::vector<std::int32_t> members(const ElementPointer& s) { return raw().list(raw().h(s.index + 7)); }
   std::vector<std::int32_t> sets_of(const ElementPointer& e) { return raw().list(raw().h(e.index + 8)); }
   std::vector<std::int32_t> attributes_of(const ElementPointer& e) { return raw().list(raw().h(e.index + 9)); }
   bool live(const ElementPointer& e) { return raw().live(e.index); }
+  // The bits of `mask` in the status word (header word 4) of e, and their
+  // direct write.
+  std::int32_t status_bits(const ElementPointer& e, std::int32_t mask) { return raw().h(e.index + 4) & mask; }
+  void set_status_bits(const ElementPointer& e, std::int32_t mask, std::int32_t bits) {
+    raw().set_h(e.index + 4, (raw().h(e.index + 4) & ~mask) | bits);
+  }
+  // " @model:index", naming an element in a failure message.
+  static std::string at(const ElementPointer& e) {
+    return " @" + std::to_string(e.model) + ":" + std::to_string(e.index);
+  }
   int erase(const ElementPointer& e) {
     int st = -1;
     C_mgers_erasee(&e, &st);

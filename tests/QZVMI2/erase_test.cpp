@@ -21,6 +21,19 @@ class Erase : public qz::test::EraseModel {
   using BuiltModel::model;
   using EraseModel::element;
   using EraseModel::make_set;
+
+ protected:
+  // Both switches that let an erase cut the data end back (IUEQZ words 8
+  // and 0) on (1) or off (0).
+  static void cut_switches(int on) {
+    IUEQZ.word(8) = on;
+    IUEQZ.word(0) = on;
+  }
+  // Gives e one additional-data item (code 5001, one word); the status.
+  static int add_item(const ElementPointer& e) {
+    const std::int32_t w[1] = {1};
+    return C_mgrpl_repadta(&e, 1, 5001, 1, w);
+  }
 };
 
 TEST_F(Erase, ElementWithEverythingHangingOnIt) {
@@ -126,11 +139,9 @@ TEST_F(Erase, DataPointerThatNamesNoRecordIsLeftAlone) {
 // Mended: with IUEQZ words 8 and 0 both 1, releasing an additional-data
 // record cut the data end back even when the record was not the last one.
 TEST_F(Erase, AdditionalDataInTheMiddleKeepsTheDataEnd) {
-  IUEQZ.word(8) = 1;
-  IUEQZ.word(0) = 1;
+  cut_switches(1);
   const ElementPointer a = build->point(0, 0);
-  const std::int32_t w[1] = {1};
-  ASSERT_EQ(C_mgrpl_repadta(&a, 1, 5001, 1, w), 0);
+  ASSERT_EQ(add_item(a), 0);
   const ElementPointer later = build->point(9, 9);  // a record behind it
   const std::int32_t end = MODEL.word(2);
   EXPECT_EQ(erase(a), 0);
@@ -142,24 +153,20 @@ TEST_F(Erase, AdditionalDataInTheMiddleKeepsTheDataEnd) {
   EXPECT_EQ(xy[0], 9.0);
   EXPECT_EQ(xy[1], 9.0);
   EXPECT_MODEL_SOUND(model);
-  IUEQZ.word(8) = 0;
-  IUEQZ.word(0) = 0;
+  cut_switches(0);
 }
 
 TEST_F(Erase, AdditionalDataAtTheEndIsCutWithTheSwitches) {
-  IUEQZ.word(8) = 1;
-  IUEQZ.word(0) = 1;
+  cut_switches(1);
   const ElementPointer a = build->point(0, 0);
-  const std::int32_t w[1] = {1};
-  ASSERT_EQ(C_mgrpl_repadta(&a, 1, 5001, 1, w), 0);
+  ASSERT_EQ(add_item(a), 0);
   const std::int32_t r = raw().h(a.index + 6);
   ASSERT_EQ(r + raw().d(r), MODEL.word(2));
   EXPECT_EQ(C_meers_delablk(&a), 0);
   EXPECT_EQ(MODEL.word(2), r);
   EXPECT_EQ(raw().h(a.index + 6), 0);
   EXPECT_MODEL_SOUND(model);
-  IUEQZ.word(8) = 0;
-  IUEQZ.word(0) = 0;
+  cut_switches(0);
   EXPECT_EQ(C_meers_delablk(&a), 1);
 }
 
@@ -265,12 +272,7 @@ TEST_F(Erase, EraseCheckAndOnline) {
 
 TEST_F(Erase, CountersOfReferencesAndTables) {
   // 2001 names an element whose counter (payload word 26) drops by one.
-  std::vector<std::int32_t> target(30, 0);
-  target[26] = 2;
-  const ElementPointer referenced = element(2002, 5, target);
-  std::vector<std::int32_t> ref(12, 0);
-  ref[11] = referenced.index;
-  const ElementPointer r1 = element(2001, 0, ref);
+  const auto [referenced, r1] = counted_reference(2);
   EXPECT_EQ(erase(r1), 0);
   std::int32_t counter = -1;
   ASSERT_EQ(C_mgqry_retrve_l(&referenced, 1, 26, &counter), 0);

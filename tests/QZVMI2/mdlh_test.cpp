@@ -12,18 +12,13 @@
 #include "qzty1.h"
 #include "qzvmi1.h"
 #include "qzvmi2.h"
+#include "QZVMI2/payload_fixture.h"
 #include "support/qz_model.h"
 
 namespace {
 
-using qz::test::BuiltModel;
-
-class ModelHeader : public BuiltModel {
+class ModelHeader : public qz::test::PayloadModel {
  protected:
-  // Payload word w of element e of this model.
-  std::int32_t pw(const ElementPointer& e, int w) { return build->raw().d(build->raw().h(e.index + 7) + 2 + w); }
-  void set_pw(const ElementPointer& e, int w, std::int32_t v) { build->raw().set_d(build->raw().h(e.index + 7) + 2 + w, v); }
-  int length(const ElementPointer& e) { return C_mgqry_getdleng(&e); }
   double width_of(const ElementPointer& t, int k) {
     std::int32_t w[2] = {pw(t, 3 * (k - 1) + 1), pw(t, 3 * (k - 1) + 2)};
     double d;

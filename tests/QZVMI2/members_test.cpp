@@ -188,12 +188,7 @@ TEST_F(Members, Attributes) {
 }
 
 TEST_F(Members, ReferenceCounterNeverBelowZero) {
-  std::vector<std::int32_t> target(30, 0);
-  target[26] = 1;
-  const ElementPointer t = element(2002, 5, target);
-  std::vector<std::int32_t> ref(12, 0);
-  ref[11] = t.index;
-  const ElementPointer r = element(2001, 0, ref);
+  const auto [t, r] = counted_reference(1);
   C_merpl_addcnt(&r, -5);
   std::int32_t c = -1;
   ASSERT_EQ(C_mgqry_retrve_l(&t, 1, 26, &c), 0);

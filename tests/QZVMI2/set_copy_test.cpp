@@ -16,11 +16,10 @@
 #include "qzssr.h"
 #include "qzut1.h"
 #include "qzvmi2.h"
+#include "QZVMI2/mirrored_set.h"
 #include "support/xform_fixture.h"
 
 namespace {
-
-using qz::test::XformModel;
 
 constexpr double kPi = 3.141592653589793;
 
@@ -28,7 +27,7 @@ const double kIdentity[5] = {0, 0, 1, 0, 1};
 const double kShift[5] = {10, 5, 1, 0, 1};          // translation by (10, 5)
 const double kMirrorDouble[5] = {0, 0, -1, 0, -2};  // x -> -2x, y -> 2y
 
-class SetCopyTest : public XformModel {
+class SetCopyTest : public qz::test::MirroredSetModel {
  protected:
   std::vector<std::int32_t> header_values(const ElementPointer& e) {
     std::vector<std::int32_t> v(QZ_HEADER_VALUES, -1);
@@ -118,24 +117,13 @@ TEST_F(SetCopyTest, CopyHoldsMembersAttributesAndTransformedTexts) {
   const auto r = reals(copies[1], 5);
   EXPECT_LT(r[3], r[4]) << "copied line normalised";
   expect_ends(ends(copies[1]), {-8, 4, -2, 4}, "copied line");
-  // The text copy follows the geometry service's rule: position mirrored
-  // and scaled, the mirrored baseline turned readable (angle 0) and the
-  // justification swapped from 0 to 4 so that it ends at its position.
+  ASSERT_NO_FATAL_FAILURE(expect_mirrored_text(copies[2]));
   std::int32_t w[7];
-  ASSERT_EQ(C_mgqry_retrve_l(&copies[2], 7, 0, w), 0);
+  ASSERT_EQ(C_mgqry_retrve_l(&text, 7, 0, w), 0);
   double pos[2];
   std::memcpy(pos, w + 3, sizeof pos);
-  EXPECT_DOUBLE_EQ(pos[0], -4.0);
-  EXPECT_DOUBLE_EQ(pos[1], 2.0);
-  EXPECT_EQ(static_cast<std::int16_t>(w[2] & 0xFFFF), 0);
-  EXPECT_EQ((static_cast<std::uint32_t>(w[2]) & qz::geom::kTextJustifyMask) >> qz::geom::kTextJustifyShift, 4u);
-  ASSERT_EQ(C_mgqry_retrve_l(&text, 7, 0, w), 0);
-  std::memcpy(pos, w + 3, sizeof pos);
   EXPECT_DOUBLE_EQ(pos[0], 2.0) << "source text kept";
-  const auto a = reals(copies[3], 5);
-  EXPECT_NEAR(a[2], 2.0, 1e-12);
-  EXPECT_NEAR(a[3], kPi / 2, 1e-12);
-  EXPECT_NEAR(a[4], kPi, 1e-12);
+  expect_mirrored_arc(copies[3]);
   EXPECT_MODEL_SOUND(model);
 }
 

@@ -18,13 +18,8 @@ constexpr std::int32_t kFlags = kShown | kDisplay1 | kBright;
 
 class SetWide : public qz::test::EraseModel {
  protected:
-  std::int32_t flags(const ElementPointer& e) { return raw().h(e.index + 4) & kFlags; }
-  void set_flags(const ElementPointer& e, std::int32_t f) {
-    raw().set_h(e.index + 4, (raw().h(e.index + 4) & ~kFlags) | f);
-  }
-  static std::string at(const ElementPointer& e) {
-    return " @" + std::to_string(e.model) + ":" + std::to_string(e.index);
-  }
+  std::int32_t flags(const ElementPointer& e) { return status_bits(e, kFlags); }
+  void set_flags(const ElementPointer& e, std::int32_t f) { set_status_bits(e, kFlags, f); }
   // A derived offset curve whose base curve has no offset group yet.
   ElementPointer offset_curve() { return offset_curves().second; }
 };

@@ -20,13 +20,8 @@ constexpr std::int32_t kFlags = kShown | kDisplay1;
 
 class ListShow : public qz::test::EraseModel {
  protected:
-  std::int32_t flags(const ElementPointer& e) { return raw().h(e.index + 4) & kFlags; }
-  void set_flags(const ElementPointer& e, std::int32_t f) {
-    raw().set_h(e.index + 4, (raw().h(e.index + 4) & ~kFlags) | f);
-  }
-  static std::string at(const ElementPointer& e) {
-    return " @" + std::to_string(e.model) + ":" + std::to_string(e.index);
-  }
+  std::int32_t flags(const ElementPointer& e) { return status_bits(e, kFlags); }
+  void set_flags(const ElementPointer& e, std::int32_t f) { set_status_bits(e, kFlags, f); }
   // Starts a new work list: what is stored from now on is on it.
   void new_list() { C_mgqry_update(1); }
   // The list show from the start of the model's work list.
@@ -131,12 +126,9 @@ TEST_F(ListShow, EraseWorkListWithASet) {
 // is taken back by it.
 TEST_F(ListShow, EmptyListStillEndsTheList) {
   new_list();
-  const int other = C_mltmi_miopen(12, 16);
-  ASSERT_GT(other, 0);
-  ASSERT_EQ(C_mltmi_micrnt(other), 0);
-  qz::test::ModelBuilder second(other);
-  second.model_header();
-  const ElementPointer foreign = second.point(0, 0);
+  int other = 0;
+  ElementPointer foreign{};
+  ASSERT_NO_FATAL_FAILURE(other_model_point(other, foreign));
   ASSERT_EQ(C_mltmi_micrnt(model), 0);
   ASSERT_FALSE(qz::vmi1::work_list(other).empty());
   qz::display::reset();

@@ -39,6 +39,13 @@ class DimensionTransform : public XformModel {
     C_meqry_getsdt(&set, 2, 2, v.data());
     return v;
   }
+  // Runs the element transform in `mode` (0 move, 31 copy) by the shift
+  // on the set; the status.
+  static int shift(int mode, const ElementPointer& set, ElementPointer& result) {
+    int status = -1;
+    C_mgrpl_trelem(mode, kIdentity, kShift, &set, &result, &status);
+    return status;
+  }
   static ElementPointer member(const ElementPointer& set, int i) {
     ElementPointer m{};
     C_meqry_getmem(&set, 1, i, &m);
@@ -49,9 +56,7 @@ class DimensionTransform : public XformModel {
 TEST_F(DimensionTransform, MovedDimensionIsLaidOutAgain) {
   const ElementPointer set = two_piece_dimension(3016, 1);
   ElementPointer result{};
-  int status = -1;
-  C_mgrpl_trelem(0, kIdentity, kShift, &set, &result, &status);
-  ASSERT_EQ(status, 0);
+  ASSERT_EQ(shift(0, set, result), 0);
   // The pieces moved 10 along the line: 10-20 and 30-45.
   EXPECT_EQ(reals(member(set, 1), 5)[3], 10.0);
   EXPECT_EQ(range(set), (std::vector<double>{10.0, 45.0}));
@@ -61,9 +66,7 @@ TEST_F(DimensionTransform, MovedDimensionIsLaidOutAgain) {
 TEST_F(DimensionTransform, CopiedDimensionIsLaidOutAgainTheSourceStays) {
   const ElementPointer set = two_piece_dimension(3016, 1);
   ElementPointer copy{};
-  int status = -1;
-  C_mgrpl_trelem(31, kIdentity, kShift, &set, &copy, &status);
-  ASSERT_EQ(status, 0);
+  ASSERT_EQ(shift(31, set, copy), 0);
   ASSERT_NE(copy.index, set.index);
   EXPECT_EQ(range(copy), (std::vector<double>{10.0, 45.0}));
   EXPECT_EQ(range(set), (std::vector<double>{0.0, 40.0}));
@@ -74,9 +77,7 @@ TEST_F(DimensionTransform, AngleMadeAs3021IsLaidOutAgain) {
   const ElementPointer set = two_piece_dimension(3015, 7);
   C_utdim_st5dimgt(&set, 3021);
   ElementPointer result{};
-  int status = -1;
-  C_mgrpl_trelem(0, kIdentity, kShift, &set, &result, &status);
-  ASSERT_EQ(status, 0);
+  ASSERT_EQ(shift(0, set, result), 0);
   // All four ends positive: smallest to largest.
   EXPECT_EQ(range(set), (std::vector<double>{10.0, 45.0}));
 }
@@ -86,9 +87,7 @@ TEST_F(DimensionTransform, OtherKindsKeepTheirRange) {
                                       std::pair{3015, 7}}) {
     const ElementPointer set = two_piece_dimension(type, subtype);
     ElementPointer result{};
-    int status = -1;
-    C_mgrpl_trelem(0, kIdentity, kShift, &set, &result, &status);
-    ASSERT_EQ(status, 0);
+    ASSERT_EQ(shift(0, set, result), 0);
     EXPECT_EQ(range(set), (std::vector<double>{0.0, 40.0})) << type << " subtype " << subtype;
     EXPECT_EQ(reals(member(set, 1), 5)[3], 10.0) << "its members moved";
   }

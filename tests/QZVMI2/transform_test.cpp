@@ -12,11 +12,10 @@
 #include "qzut4.h"
 #include "qzssr.h"
 #include "qzvmi2.h"
+#include "QZVMI2/mirrored_set.h"
 #include "support/xform_fixture.h"
 
 namespace {
-
-using qz::test::XformModel;
 
 constexpr double kPi = 3.141592653589793;
 constexpr double kTwoPi = 6.283185307179586;
@@ -94,7 +93,7 @@ TEST(TelemRecords, CircleUnderEachKindOfMap) {
   }
 }
 
-class TransformTest : public XformModel {
+class TransformTest : public qz::test::MirroredSetModel {
  protected:
   std::vector<std::string> display() { return qz::display::log(); }
 };
@@ -404,23 +403,9 @@ TEST_F(TransformTest, SetMovesMemberByMemberWithTextRule) {
   // with its start below its end.
   const auto r = reals(line, 5);
   EXPECT_LT(r[3], r[4]);
-  // The text: position mirrored and scaled, height doubled, the mirrored
-  // baseline turned readable (angle 1800 becomes 0) and the justification
-  // swapped from 0 to 4 so that it ends at its position.
-  std::int32_t w[7];
-  ASSERT_EQ(C_mgqry_retrve_l(&text, 7, 0, w), 0);
-  double pos[2];
-  std::memcpy(pos, w + 3, sizeof pos);
-  EXPECT_DOUBLE_EQ(pos[0], -4.0);
-  EXPECT_DOUBLE_EQ(pos[1], 2.0);
-  EXPECT_EQ(static_cast<std::int16_t>(w[2] & 0xFFFF), 0);
-  EXPECT_EQ((static_cast<std::uint32_t>(w[2]) & qz::geom::kTextJustifyMask) >> qz::geom::kTextJustifyShift, 4u);
-  // The arc mirrored: (2, 0) .. (0, 2) on radius 2, counter-clockwise from
-  // pi/2 to pi.
-  const auto a = reals(arc, 5);
-  EXPECT_NEAR(a[2], 2.0, 1e-12);
-  EXPECT_NEAR(a[3], kPi / 2, 1e-12);
-  EXPECT_NEAR(a[4], kPi, 1e-12);
+  // The text and the arc mirrored.
+  ASSERT_NO_FATAL_FAILURE(expect_mirrored_text(text));
+  expect_mirrored_arc(arc);
   // Mode 0 highlights every shown member.
   const auto log = display();
   EXPECT_NE(std::find(log.begin(), log.end(), "C_disp_bright 4 " + at_(line)), log.end());

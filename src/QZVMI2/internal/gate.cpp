@@ -5,6 +5,7 @@
 #include "qzincl.h"
 #include "qzmlt.h"
 #include "qzut1.h"
+#include "qzvmi1.h"
 #include "sysrt.h"
 
 namespace qz::vmi2 {
@@ -52,11 +53,25 @@ void write_header_half(const ElementPointer* e, int k, std::int16_t value) {
   store::put_header_half(2 * std::int64_t{e->index} + k, value);
 }
 
-void set_status_bit(Gate gate, const ElementPointer* e, int bit, int flag) {
+void write_gated_word(Gate gate, const ElementPointer* e, int w, std::int32_t value) {
   if (!pass_gate(gate, e)) return;
-  std::int32_t copy = read_header_word(e, store::kHwStatus);
+  write_header_word(e, w, value);
+}
+
+void set_header_bit(Gate gate, const ElementPointer* e, int w, int bit, int flag) {
+  if (!pass_gate(gate, e)) return;
+  std::int32_t copy = read_header_word(e, w);
   SYS_mem_zsetb(&copy, bit, flag, 2);
-  write_header_word(e, store::kHwStatus, copy);
+  write_header_word(e, w, copy);
+}
+
+void set_status_bit(Gate gate, const ElementPointer* e, int bit, int flag) {
+  set_header_bit(gate, e, store::kHwStatus, bit, flag);
+}
+
+void set_group_bit(Gate gate, const ElementPointer* e, int group, int flag) {
+  if (group < 1 || group > 4) return;
+  set_status_bit(gate, e, store::group_bit(group), flag);
 }
 
 void write_header_byte(const ElementPointer* e, int k, bool high, int value) {
@@ -66,6 +81,14 @@ void write_header_byte(const ElementPointer* e, int k, bool high, int value) {
   const auto merged = high ? static_cast<std::uint16_t>((old & 0x00FFu) | (byte << 8))
                            : static_cast<std::uint16_t>((old & 0xFF00u) | byte);
   write_header_half(e, k, static_cast<std::int16_t>(merged));
+}
+
+std::optional<std::int64_t> writable_data(const ElementModel& scope, const ElementPointer* e) {
+  if (!scope.ok() || C_parts_modelm(e) == 0) return std::nullopt;
+  int status = 0;
+  C_mgqry_ptrchk(e, &status);
+  if (status != 0) return std::nullopt;
+  return C_mgqry_getdtptr(e);
 }
 
 }  // namespace qz::vmi2

@@ -1,5 +1,6 @@
-// The shared edit gate of the model writers and the single-field header
-// write that every header writer ends with.
+// The shared edit gate of the model writers, the single-field header write
+// that every header writer ends with, and the data-record look-up of the
+// payload writers.
 //
 // Gates:
 //   Full    - the element must be editable (C_parts_modelm, which admits only
@@ -19,7 +20,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
+#include "qzexport.h"
 #include "qztypes.h"
 
 namespace qz::vmi2 {
@@ -56,12 +59,40 @@ void write_header_word(const ElementPointer* e, int w, std::int32_t value);
 std::int16_t read_header_half(const ElementPointer* e, int k);
 void write_header_half(const ElementPointer* e, int k, std::int16_t value);
 
-// Sets status bit `bit` (numbered from the most significant bit) of the
-// element's status word to `flag` after the gate.
+// Writes header word h + w of `e` after the gate (nothing when it refuses).
+void write_gated_word(Gate gate, const ElementPointer* e, int w, std::int32_t value);
+
+// Sets bit `bit` (numbered from the most significant bit) of header word
+// h + w of `e` to `flag` after the gate: the word is read, one bit of the
+// copy set through the bit setter, and the copy written back.
+void set_header_bit(Gate gate, const ElementPointer* e, int w, int bit, int flag);
+// The same for the element's status word.
 void set_status_bit(Gate gate, const ElementPointer* e, int bit, int flag);
+// The same for group bit `group` (1 to 4) of the status word; any other
+// group writes nothing and runs no gate.
+void set_group_bit(Gate gate, const ElementPointer* e, int group, int flag);
 
 // Replaces the high (high = true) or low byte of header halfword 2h + k by
 // the low 8 bits of `value`, keeping the other byte, after the full gate.
 void write_header_byte(const ElementPointer* e, int k, bool high, int value);
 
+// Data record index of `e` for a payload writer running inside `scope`, the
+// ElementModel of `e`: nothing when the scope could not make the element's
+// model current, the element may not be edited (C_parts_modelm) or its
+// pointers do not check (C_mgqry_ptrchk).
+std::optional<std::int64_t> writable_data(const ElementModel& scope, const ElementPointer* e);
+
 }  // namespace qz::vmi2
+
+// The exported entry points that differ only in the status bit they set and
+// the gate they pass, and the header-word writers that differ only in the
+// word and the gate: each line of their lists defines one of them with its
+// exact name, C linkage and the contract its declaration states.
+#define QZ_VMI2_STATUS_SETTER(name, gate, bit)                     \
+  QZ_EXTERN_C QZ_API void name(int flag, const ElementPointer* e) { \
+    qz::vmi2::set_status_bit(qz::vmi2::Gate::gate, e, bit, flag);   \
+  }
+#define QZ_VMI2_WORD_WRITER(name, gate, w)                          \
+  QZ_EXTERN_C QZ_API void name(const ElementPointer* e, int value) { \
+    qz::vmi2::write_gated_word(qz::vmi2::Gate::gate, e, w, value);   \
+  }

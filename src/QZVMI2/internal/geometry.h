@@ -11,8 +11,9 @@
 //     leaves directions and angles as they are stored;
 //   - kScaleRatio: scale ratios closer to 1 than this count as 1;
 //   - kParameterLimit: line parameters are clamped to +-1e20;
-//   - the full-turn snap window (kTwoPiLow, kTwoPiHigh) and the angle-pair
-//     rule's one-turn allowance (2 pi + 0.0001).
+//   - the full-turn snap window (kTwoPiLow, kTwoPiHigh).
+// The angle-pair rule of stored arcs is the one the geometry utilities
+// apply (qz_geom2d.h), with its one-turn allowance of 2 pi + 0.0001.
 //
 // Workload: a handful of calls per normalised or transformed element.
 #pragma once
@@ -26,8 +27,6 @@ namespace qz::vmi2 {
 
 inline constexpr double kPi = 3.141592653589793;
 inline constexpr double kTwoPi = 6.283185307179586;
-// An arc spans more than one turn when e - s exceeds this.
-inline constexpr double kOneTurnAllowance = 6.283285307179586;
 // Values strictly between these two are a full turn stored imprecisely.
 inline constexpr double kTwoPiLow = 6.283184;
 inline constexpr double kTwoPiHigh = 6.283186;

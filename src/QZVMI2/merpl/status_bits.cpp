@@ -4,19 +4,9 @@
 #include "common/storage.h"
 #include "qzvmi2.h"
 
-using qz::vmi2::Gate;
-using qz::vmi2::set_status_bit;
 namespace store = qz::store;
 
-QZ_EXTERN_C QZ_API void C_merpl_setersb(int flag, const ElementPointer* e) {
-  set_status_bit(Gate::Full, e, store::kBitErase, flag);
-}
-QZ_EXTERN_C QZ_API void C_merpl_setdelb(int flag, const ElementPointer* e) {
-  set_status_bit(Gate::Full, e, store::kBitDelete, flag);
-}
-QZ_EXTERN_C QZ_API void C_merpl_setdelb2(int flag, const ElementPointer* e) {
-  set_status_bit(Gate::None, e, store::kBitDelete, flag);
-}
-QZ_EXTERN_C QZ_API void C_merpl_sthiden(int flag, const ElementPointer* e) {
-  set_status_bit(Gate::Current, e, store::kBitHasHidden, flag);
-}
+QZ_VMI2_STATUS_SETTER(C_merpl_setersb, Full, store::kBitErase)
+QZ_VMI2_STATUS_SETTER(C_merpl_setdelb, Full, store::kBitDelete)
+QZ_VMI2_STATUS_SETTER(C_merpl_setdelb2, None, store::kBitDelete)
+QZ_VMI2_STATUS_SETTER(C_merpl_sthiden, Current, store::kBitHasHidden)

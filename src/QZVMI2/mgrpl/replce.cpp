@@ -10,8 +10,6 @@
 #include "QZVMI2/internal/gate.h"
 #include "common/storage.h"
 #include "qzmlt.h"
-#include "qzut1.h"
-#include "qzvmi1.h"
 #include "qzvmi2.h"
 
 namespace store = qz::store;
@@ -19,11 +17,9 @@ namespace store = qz::store;
 QZ_EXTERN_C QZ_API void C_mgrpl_replce_l(const ElementPointer* e, int count, int offset, const int32_t* words) {
   if (count < 1 || offset < 0 || e == nullptr || words == nullptr) return;
   const qz::vmi2::ElementModel in_model(e);
-  if (!in_model.ok() || C_parts_modelm(e) == 0) return;
-  int status = 0;
-  C_mgqry_ptrchk(e, &status);
-  if (status != 0) return;
-  const std::int64_t d = C_mgqry_getdtptr(e);
+  const auto record = qz::vmi2::writable_data(in_model, e);
+  if (!record) return;
+  const std::int64_t d = *record;
   const std::int64_t length = store::data_word(d);
   // The run must fit in the payload; the record is never enlarged here.
   if (std::int64_t{offset} + count + 2 > length) return;

@@ -3,8 +3,6 @@
 // mark.
 #include "QZVMI2/internal/gate.h"
 #include "common/storage.h"
-#include "qzut1.h"
-#include "qzvmi1.h"
 #include "qzvmi2.h"
 
 namespace store = qz::store;
@@ -13,11 +11,9 @@ QZ_EXTERN_C QZ_API void C_mgrpl_replcp(const ElementPointer* e, int count, int o
   // A negative offset would reach the record's length and owner words.
   if (e == nullptr || values == nullptr || offset < 0) return;
   const qz::vmi2::ElementModel in_model(e);
-  if (!in_model.ok() || C_parts_modelm(e) == 0) return;
-  int status = 0;
-  C_mgqry_ptrchk(e, &status);
-  if (status != 0) return;
-  const std::int64_t d = C_mgqry_getdtptr(e);
+  const auto record = qz::vmi2::writable_data(in_model, e);
+  if (!record) return;
+  const std::int64_t d = *record;
   const std::int64_t length = store::data_word(d);
   if (std::int64_t{count} + offset > 2 * (length - 2)) return;
   for (int i = 0; i < count; ++i) {

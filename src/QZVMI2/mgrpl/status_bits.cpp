@@ -6,56 +6,31 @@
 #include "qzvmi2.h"
 
 using qz::vmi2::Gate;
-using qz::vmi2::set_status_bit;
 namespace store = qz::store;
 
-QZ_EXTERN_C QZ_API void C_mgrpl_setshob(int flag, const ElementPointer* e) {
-  set_status_bit(Gate::Full, e, store::kBitShown, flag);
-}
-QZ_EXTERN_C QZ_API void C_mgrpl_setshob2(int flag, const ElementPointer* e) {
-  set_status_bit(Gate::None, e, store::kBitShown, flag);
-}
-QZ_EXTERN_C QZ_API void C_mgrpl_sethidb(int flag, const ElementPointer* e) {
-  set_status_bit(Gate::Full, e, store::kBitHidden, flag);
-}
+QZ_VMI2_STATUS_SETTER(C_mgrpl_setshob, Full, store::kBitShown)
+QZ_VMI2_STATUS_SETTER(C_mgrpl_setshob2, None, store::kBitShown)
+QZ_VMI2_STATUS_SETTER(C_mgrpl_sethidb, Full, store::kBitHidden)
+QZ_VMI2_STATUS_SETTER(C_mgrpl_setbrtb, Full, store::kBitBright)
+QZ_VMI2_STATUS_SETTER(C_mgrpl_setbrtb2, None, store::kBitBright)
+QZ_VMI2_STATUS_SETTER(C_mgrpl_setnbxb, Full, store::kBitNoBox)
+QZ_VMI2_STATUS_SETTER(C_mgrpl_setpshob, Full, store::kBitPartShown)
+QZ_VMI2_STATUS_SETTER(C_mgrpl_setpsho2, None, store::kBitPartShown)
+QZ_VMI2_STATUS_SETTER(C_mgrpl_setpdb, Full, store::kBitPartDelete)
+QZ_VMI2_STATUS_SETTER(C_mgrpl_setwrkb, Full, store::kBitWorkMark)
+QZ_VMI2_STATUS_SETTER(C_mgrpl_setinrfb, Full, store::kBitInReference)
+QZ_VMI2_STATUS_SETTER(C_mgrpl_setsymb, Current, store::kBitSymbol)
+
+// Display flag n and group g are the setters with a bit argument.
 QZ_EXTERN_C QZ_API void C_mgrpl_setdspb(int flag, const ElementPointer* e, int n) {
-  set_status_bit(Gate::Full, e, store::display_flag_bit(n), flag);
+  qz::vmi2::set_status_bit(Gate::Full, e, store::display_flag_bit(n), flag);
 }
 QZ_EXTERN_C QZ_API void C_mgrpl_setdspb2(int flag, const ElementPointer* e, int n) {
-  set_status_bit(Gate::None, e, store::display_flag_bit(n), flag);
-}
-QZ_EXTERN_C QZ_API void C_mgrpl_setbrtb(int flag, const ElementPointer* e) {
-  set_status_bit(Gate::Full, e, store::kBitBright, flag);
-}
-QZ_EXTERN_C QZ_API void C_mgrpl_setbrtb2(int flag, const ElementPointer* e) {
-  set_status_bit(Gate::None, e, store::kBitBright, flag);
-}
-QZ_EXTERN_C QZ_API void C_mgrpl_setnbxb(int flag, const ElementPointer* e) {
-  set_status_bit(Gate::Full, e, store::kBitNoBox, flag);
-}
-QZ_EXTERN_C QZ_API void C_mgrpl_setpshob(int flag, const ElementPointer* e) {
-  set_status_bit(Gate::Full, e, store::kBitPartShown, flag);
-}
-QZ_EXTERN_C QZ_API void C_mgrpl_setpsho2(int flag, const ElementPointer* e) {
-  set_status_bit(Gate::None, e, store::kBitPartShown, flag);
-}
-QZ_EXTERN_C QZ_API void C_mgrpl_setpdb(int flag, const ElementPointer* e) {
-  set_status_bit(Gate::Full, e, store::kBitPartDelete, flag);
+  qz::vmi2::set_status_bit(Gate::None, e, store::display_flag_bit(n), flag);
 }
 QZ_EXTERN_C QZ_API void C_mgrpl_setgrpb(int group, int flag, const ElementPointer* e) {
-  if (group < 1 || group > 4) return;
-  set_status_bit(Gate::Full, e, store::group_bit(group), flag);
+  qz::vmi2::set_group_bit(Gate::Full, e, group, flag);
 }
 QZ_EXTERN_C QZ_API void C_mgrpl_setgrpb2(int group, int flag, const ElementPointer* e) {
-  if (group < 1 || group > 4) return;
-  set_status_bit(Gate::Active, e, store::group_bit(group), flag);
-}
-QZ_EXTERN_C QZ_API void C_mgrpl_setwrkb(int flag, const ElementPointer* e) {
-  set_status_bit(Gate::Full, e, store::kBitWorkMark, flag);
-}
-QZ_EXTERN_C QZ_API void C_mgrpl_setinrfb(int flag, const ElementPointer* e) {
-  set_status_bit(Gate::Full, e, store::kBitInReference, flag);
-}
-QZ_EXTERN_C QZ_API void C_mgrpl_setsymb(int flag, const ElementPointer* e) {
-  set_status_bit(Gate::Current, e, store::kBitSymbol, flag);
+  qz::vmi2::set_group_bit(Gate::Active, e, group, flag);
 }

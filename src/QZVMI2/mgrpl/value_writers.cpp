@@ -4,40 +4,14 @@
 #include "common/storage.h"
 #include "qzvmi2.h"
 
-using qz::vmi2::Gate;
 namespace store = qz::store;
 
-namespace {
-void write_word(Gate gate, const ElementPointer* e, int w, int value) {
-  if (!qz::vmi2::pass_gate(gate, e)) return;
-  qz::vmi2::write_header_word(e, w, value);
-}
-}  // namespace
-
-QZ_EXTERN_C QZ_API void C_mgrpl_chgwork(const ElementPointer* e, int value) {
-  write_word(Gate::Full, e, store::kHwWork, value);
-}
-QZ_EXTERN_C QZ_API void C_mgrpl_chgstats(const ElementPointer* e, int value) {
-  write_word(Gate::Current, e, store::kHwStatus, value);
-}
-QZ_EXTERN_C QZ_API void C_mgrpl_chgvwptr(const ElementPointer* e, int value) {
-  write_word(Gate::Full, e, store::kHwView, value);
-}
-QZ_EXTERN_C QZ_API void C_mgrpl_chgd2ptr(const ElementPointer* e, int value) {
-  write_word(Gate::Full, e, store::kHwAddData, value);
-}
-QZ_EXTERN_C QZ_API void C_mgrpl_chgdtptr(const ElementPointer* e, int value) {
-  write_word(Gate::Full, e, store::kHwData, value);
-}
-QZ_EXTERN_C QZ_API void C_mgrpl_chgstptr(const ElementPointer* e, int value) {
-  write_word(Gate::Full, e, store::kHwSetList, value);
-}
-QZ_EXTERN_C QZ_API void C_mgrpl_chgatptr(const ElementPointer* e, int value) {
-  write_word(Gate::Full, e, store::kHwAttrList, value);
-}
-QZ_EXTERN_C QZ_API void C_mgrpl_chgupptr(const ElementPointer* e, int value) {
-  write_word(Gate::Full, e, store::kHwUp, value);
-}
-QZ_EXTERN_C QZ_API void C_mgrpl_chgdwptr(const ElementPointer* e, int value) {
-  write_word(Gate::Full, e, store::kHwDown, value);
-}
+QZ_VMI2_WORD_WRITER(C_mgrpl_chgwork, Full, store::kHwWork)
+QZ_VMI2_WORD_WRITER(C_mgrpl_chgstats, Current, store::kHwStatus)
+QZ_VMI2_WORD_WRITER(C_mgrpl_chgvwptr, Full, store::kHwView)
+QZ_VMI2_WORD_WRITER(C_mgrpl_chgd2ptr, Full, store::kHwAddData)
+QZ_VMI2_WORD_WRITER(C_mgrpl_chgdtptr, Full, store::kHwData)
+QZ_VMI2_WORD_WRITER(C_mgrpl_chgstptr, Full, store::kHwSetList)
+QZ_VMI2_WORD_WRITER(C_mgrpl_chgatptr, Full, store::kHwAttrList)
+QZ_VMI2_WORD_WRITER(C_mgrpl_chgupptr, Full, store::kHwUp)
+QZ_VMI2_WORD_WRITER(C_mgrpl_chgdwptr, Full, store::kHwDown)

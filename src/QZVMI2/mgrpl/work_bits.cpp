@@ -5,16 +5,12 @@
 #include "common/storage.h"
 #include "qzincl.h"
 #include "qzvmi2.h"
-#include "sysrt.h"
 
 using qz::vmi2::Gate;
 namespace store = qz::store;
 
 QZ_EXTERN_C QZ_API void C_mgrpl_chgworkb(int b, int flag, const ElementPointer* e) {
-  if (!qz::vmi2::pass_gate(Gate::Current, e)) return;
-  std::int32_t copy = qz::vmi2::read_header_word(e, store::kHwWork);
-  SYS_mem_zsetb(&copy, 32 - b, flag, 2);
-  qz::vmi2::write_header_word(e, store::kHwWork, copy);
+  qz::vmi2::set_header_bit(Gate::Current, e, store::kHwWork, 32 - b, flag);
 }
 
 QZ_EXTERN_C QZ_API void C_mgrpl_clrwrkb(int b) {

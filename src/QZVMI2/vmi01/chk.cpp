@@ -28,6 +28,19 @@ int C_chkdptr(std::int64_t j) {
   return (j < 1 || j > limit) ? 1 : 0;
 }
 
+// The run readers: n items from index `first` on through `read` into out;
+// a count below 1 or a first index outside the bound (`refused`) leaves
+// only out[0] = 0. A null out reads nothing.
+template <class T, class Read>
+void read_run(T* out, std::int64_t first, int n, bool refused, Read read) {
+  if (out == nullptr) return;
+  if (C_chklen(n) || refused) {
+    out[0] = 0;
+    return;
+  }
+  for (int k = 0; k < n; ++k) out[k] = read(first + k);
+}
+
 }  // namespace
 
 using namespace qz;
@@ -45,37 +58,17 @@ QZ_EXTERN_C QZ_API int C_chk_ivmid4(int i) {
 }
 
 QZ_EXTERN_C QZ_API void C_chk_gvmih2(int16_t* out, int j, int n) {
-  if (out == nullptr) return;
-  if (C_chklen(n) || C_chkhptr(j)) {
-    out[0] = 0;
-    return;
-  }
-  for (int k = 0; k < n; ++k) out[k] = store::header_half(std::int64_t{j} + k);
+  read_run(out, j, n, C_chkhptr(j), store::header_half);
 }
 
 QZ_EXTERN_C QZ_API void C_chk_gvmid2(int16_t* out, int j, int n) {
-  if (out == nullptr) return;
-  if (C_chklen(n) || C_chkdptr(j)) {
-    out[0] = 0;
-    return;
-  }
-  for (int k = 0; k < n; ++k) out[k] = store::data_half(std::int64_t{j} + k);
+  read_run(out, j, n, C_chkdptr(j), store::data_half);
 }
 
 QZ_EXTERN_C QZ_API void C_chk_gvmih4(int32_t* out, int i, int n) {
-  if (out == nullptr) return;
-  if (C_chklen(n) || i < 1 || C_chkhptr(2 * std::int64_t{i})) {
-    out[0] = 0;
-    return;
-  }
-  for (int k = 0; k < n; ++k) out[k] = store::header_word(std::int64_t{i} + k);
+  read_run(out, i, n, i < 1 || C_chkhptr(2 * std::int64_t{i}), store::header_word);
 }
 
 QZ_EXTERN_C QZ_API void C_chk_gvmid4(int32_t* out, int i, int n) {
-  if (out == nullptr) return;
-  if (C_chklen(n) || i < 1 || C_chkdptr(2 * std::int64_t{i})) {
-    out[0] = 0;
-    return;
-  }
-  for (int k = 0; k < n; ++k) out[k] = store::data_word(std::int64_t{i} + k);
+  read_run(out, i, n, i < 1 || C_chkdptr(2 * std::int64_t{i}), store::data_word);
 }
