@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "QZDM/change_command_run.h"
 #include "QZDM/dm_change_fixture.h"
 #include "qzdlm.h"
 #include "qzdm.h"
@@ -37,30 +38,13 @@ class AdditionalText : public DimChange {
   }
   int run(int mode, const ElementPointer& set, dlm::Script script, DialogueRun* out = nullptr) {
     C_fkdm2_dmprim(&set);
-    int event = -99;
-    DialogueRun r = run_dialogue([&] {
-      C_fkdm2_dmchge(mode, &set, &event);
-      return 1;
-    }, std::move(script));
-    if (out != nullptr) *out = std::move(r);
-    return event;
+    return run_change_command([&](int* event) { C_fkdm2_dmchge(mode, &set, event); }, std::move(script), out);
   }
   int run_group(dlm::Script script, DialogueRun* out = nullptr) {
-    int event = -99;
-    DialogueRun r = run_dialogue([&] {
-      C_fkdm2_dmchge_g(&event);
-      return 1;
-    }, std::move(script));
-    if (out != nullptr) *out = std::move(r);
-    return event;
+    return run_change_command([](int* event) { C_fkdm2_dmchge_g(event); }, std::move(script), out);
   }
   static std::string framed(const std::string& prefix, const std::string& suffix) {
     return prefix + kFrame + "30" + kFrame + suffix;
-  }
-  static std::vector<int> masks(const DialogueRun& r) {
-    std::vector<int> m;
-    for (const auto& w : r.waits) m.push_back(w.mask);
-    return m;
   }
 };
 
@@ -103,7 +87,7 @@ TEST_F(AdditionalText, APickedSourceIsCopiedAndConfirmRestoresExactly) {
   EXPECT_EQ(run(1, d.set, {dlm::pick(source.set, 15, 20), dlm::end()}, &r), 6);
   EXPECT_EQ(stored(d.text), framed("R", "S"));
   EXPECT_EQ(r.shown(), (std::vector<int>{228, 231}));
-  EXPECT_EQ(masks(r), (std::vector<int>{9, 8}));
+  EXPECT_EQ(wait_masks(r), (std::vector<int>{9, 8}));
   EXPECT_EQ(C_mgqry_getshob(&d.text), 1) << "the dimension is shown again";
   EXPECT_NE(half_width(d.text), h0);
 
@@ -172,7 +156,7 @@ TEST_F(AdditionalText, ConfirmSwitchesTheLinePrefix) {
   DialogueRun r;
   EXPECT_EQ(run(1, datum.set, {dlm::end()}, &r), 6);
   EXPECT_EQ(r.shown(), (std::vector<int>{229}));
-  EXPECT_EQ(masks(r), (std::vector<int>{1}));
+  EXPECT_EQ(wait_masks(r), (std::vector<int>{1}));
 }
 
 TEST_F(AdditionalText, ChangeModeGivesEachFurtherDimensionTheSameText) {
@@ -184,7 +168,7 @@ TEST_F(AdditionalText, ChangeModeGivesEachFurtherDimensionTheSameText) {
   EXPECT_EQ(stored(d.text), framed("R", "CD"));
   EXPECT_EQ(stored(next.text), framed("R", "GH"));
   EXPECT_EQ(r.shown(), (std::vector<int>{228, 230, 230}));
-  EXPECT_EQ(masks(r), (std::vector<int>{9, 9, 9}));
+  EXPECT_EQ(wait_masks(r), (std::vector<int>{9, 9, 9}));
 }
 
 TEST_F(AdditionalText, ChangeModeChoosesANewSourceFromItem10) {
@@ -208,7 +192,7 @@ TEST_F(AdditionalText, ARefusedWriteKeepsTheTextAndWaitsForAMenuPick) {
   EXPECT_EQ(run(1, d.set, {dlm::pick(source.set, 15, 20), dlm::end()}, &r), 6);
   EXPECT_EQ(stored(d.text), framed("AB", "CD"));
   EXPECT_EQ(C_mgqry_getsgt(&d.text), 3);
-  EXPECT_EQ(masks(r).back(), 0x200000);
+  EXPECT_EQ(wait_masks(r).back(), 0x200000);
   EXPECT_EQ(r.named("DLM_msg_clrlin").back().ints.at(0), 10);
 }
 
@@ -238,7 +222,7 @@ TEST_F(AdditionalText, GroupCopiesAndSwitches) {
   EXPECT_EQ(stored(locked.text), kLinePrefix + "[30]") << "out of scale and protected: the line prefix only";
   EXPECT_EQ(stored(datum.text), framed("R", "")) << "no line prefix for a datum dimension";
   EXPECT_EQ(r.shown(), (std::vector<int>{228}));
-  EXPECT_EQ(masks(r), (std::vector<int>{9, 9, 9}));
+  EXPECT_EQ(wait_masks(r), (std::vector<int>{9, 9, 9}));
 
   // Nothing to copy: 236 and the walk stops; nothing to switch: 99.
   C_group_cltmplst();

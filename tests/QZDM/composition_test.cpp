@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "QZDM/dim_text_bytes.h"
 #include "QZDM/internal/dm_members.h"
 #include "dm_fixture.h"
 
@@ -22,20 +23,6 @@ const std::string F = "\xff";
 const std::string IN = "\"";
 const std::string PAIR = "\x14\x13";
 const std::string TOL = "\x15\x10+0.1$-0.2\x16";
-
-std::string hex(const std::string& s) {
-  std::string out;
-  char b[8];
-  for (unsigned char c : s) {
-    if (c >= 0x20 && c < 0x7f) {
-      out += static_cast<char>(c);
-    } else {
-      std::snprintf(b, sizeof b, "<%02X>", c);
-      out += b;
-    }
-  }
-  return out;
-}
 
 // What a case sets beyond the millimetre drawing: the prefix texts are
 // those of the host settings, text n being "P<n-1>".
@@ -57,16 +44,11 @@ class Composition : public DimModel {
     DimModel::SetUp();
     DMDTA.word(dta::kPrimaryUnit) = 1;
     DMDTA.word(dta::kDevTolHeight) = 1;
-    tolerance(dta::kPrimaryUpperTolByte, "+0.1");
-    tolerance(dta::kPrimaryLowerTolByte, "-0.2");
-    tolerance(dta::kSecondaryUpperTolByte, "+1");
-    tolerance(dta::kPrimaryUserTextByte, "U1");
-    tolerance(dta::kSecondaryUserTextByte, "U2");
-  }
-  static void tolerance(std::size_t byte, const std::string& s) {
-    auto f = DMDTA.bytes(byte, 16);
-    std::memset(f.data(), ' ', 16);
-    std::memcpy(f.data(), s.data(), s.size());
+    put_field16(dta::kPrimaryUpperTolByte, "+0.1");
+    put_field16(dta::kPrimaryLowerTolByte, "-0.2");
+    put_field16(dta::kSecondaryUpperTolByte, "+1");
+    put_field16(dta::kPrimaryUserTextByte, "U1");
+    put_field16(dta::kSecondaryUserTextByte, "U2");
   }
   static void apply(const CaseSettings& s) {
     C_utdim_stdimtyp(s.type);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "QZDM/dim_text_bytes.h"
 #include "QZDM/internal/dm_members.h"
 #include "dm_fixture.h"
 #include "qzut1.h"
@@ -24,20 +25,6 @@ const std::string IN = "\"";
 // A stacked fraction numerator/denominator, as its control bytes.
 std::string stacked(const std::string& num, const std::string& den) {
   return std::string("\x15\x11") + num + "$\x14\x06" + den + "\x14\x07\x16";
-}
-std::string hex(const std::string& s) {
-  std::string out;
-  char b[4];
-  for (unsigned char c : s) {
-    if (c >= 0x20 && c < 0x7f) {
-      out += static_cast<char>(c);
-    } else {
-      std::snprintf(b, sizeof b, "<%02X", c);
-      out += b;
-      out += '>';
-    }
-  }
-  return out;
 }
 
 // The settings a case changes from those of a millimetre drawing.
@@ -62,14 +49,9 @@ class ValueText : public DimModel {
     DMDTA.word(dta::kBoxedText) = s.boxed;
     DMDTA.set_real(secondary ? dta::kSecondaryUpperDevByte : dta::kPrimaryUpperDevByte, s.upper);
     DMDTA.set_real(secondary ? dta::kSecondaryLowerDevByte : dta::kPrimaryLowerDevByte, s.lower);
-    put16(secondary ? dta::kSecondaryUpperTolByte : dta::kPrimaryUpperTolByte, s.upper_text);
-    put16(secondary ? dta::kSecondaryLowerTolByte : dta::kPrimaryLowerTolByte, s.lower_text);
+    put_field16(secondary ? dta::kSecondaryUpperTolByte : dta::kPrimaryUpperTolByte, s.upper_text);
+    put_field16(secondary ? dta::kSecondaryLowerTolByte : dta::kPrimaryLowerTolByte, s.lower_text);
     DMTXT.word(txt::kIndentWord) = s.indent;
-  }
-  static void put16(std::size_t byte, const std::string& s) {
-    auto f = DMDTA.bytes(byte, 16);
-    std::memset(f.data(), ' ', 16);
-    std::memcpy(f.data(), s.data(), std::min<std::size_t>(s.size(), 16));
   }
   // The piece of `mode` for `inches` (model units: the units value is 25.4
   // per inch), written into a field that shows any byte past the piece.
@@ -185,7 +167,7 @@ TEST_F(ValueText, TheSecondaryLineHasItsOwnSettings) {
   EXPECT_EQ(hex(piece(2, 2.0, 2)), hex("2.50" + IN + "$  1.75" + IN));
   EXPECT_EQ(hex(piece(1, 1.0, 2)), hex(F + "25.40" + F)) << "the primary line stays in millimetres";
   apply({.unit = 8, .form = 1, .upper_text = "+1", .lower_text = "-2"}, true);
-  put16(dta::kPrimaryUpperTolByte, "+9");
+  put_field16(dta::kPrimaryUpperTolByte, "+9");
   DMDTA.word(dta::kPrimaryForm) = 1;
   EXPECT_EQ(hex(piece(-2, 0, 0)), hex("\x15\x10+1$-2\x16"));
   EXPECT_EQ(hex(piece(-1, 0, 0)), hex("\x15\x10+9$\x16"));

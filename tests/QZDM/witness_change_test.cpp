@@ -8,6 +8,7 @@
 #include <array>
 #include <vector>
 
+#include "QZDM/change_command_run.h"
 #include "QZDM/dm_change_fixture.h"
 #include "qzdlm.h"
 #include "qzdm.h"
@@ -31,31 +32,18 @@ class WitnessChange : public DimChange {
   // Runs the command with `item` chosen in column 2 of the choice menu.
   int run(const ElementPointer& set, int item, dlm::Script script, DialogueRun* out = nullptr) {
     C_fkdm2_dmprim(&set);
-    int event = -99;
-    DialogueRun r = run_dialogue([&] {
-      DLM_menu_setid(5);
-      DLM_menu_change(5, 2, item);
-      C_fkdm2_dmxtln(&set, &event);
-      return 1;
-    }, std::move(script));
-    if (out != nullptr) *out = std::move(r);
-    return event;
+    return run_change_command(
+        [&](int* event) {
+          DLM_menu_setid(5);
+          DLM_menu_change(5, 2, item);
+          C_fkdm2_dmxtln(&set, event);
+        },
+        std::move(script), out);
   }
   int run_group(dlm::Script script, DialogueRun* out = nullptr) {
-    int event = -99;
-    DialogueRun r = run_dialogue([&] {
-      C_fkdm2_dmxtln_g(&event);
-      return 1;
-    }, std::move(script));
-    if (out != nullptr) *out = std::move(r);
-    return event;
+    return run_change_command([](int* event) { C_fkdm2_dmxtln_g(event); }, std::move(script), out);
   }
   static int hidden(const ElementPointer& e) { return C_mgqry_gethidb(&e); }
-  static std::vector<int> masks(const DialogueRun& r) {
-    std::vector<int> m;
-    for (const auto& w : r.waits) m.push_back(w.mask);
-    return m;
-  }
 };
 
 TEST_F(WitnessChange, PointingHidesTheNearestLineAndConfirmTogglesIt) {
@@ -81,8 +69,8 @@ TEST_F(WitnessChange, PointingHidesTheNearestLineAndConfirmTogglesIt) {
     EXPECT_EQ(hidden(d.w1), c.w1_hidden);
     EXPECT_EQ(hidden(d.w2), 0);
     EXPECT_EQ(r.shown(), (std::vector<int>{65, 66})) << "no prompt between changes after the first";
-    EXPECT_EQ(masks(r).front(), 3);
-    EXPECT_EQ(masks(r).back(), 11);
+    EXPECT_EQ(wait_masks(r).front(), 3);
+    EXPECT_EQ(wait_masks(r).back(), 11);
   }
 }
 
@@ -133,7 +121,7 @@ TEST_F(WitnessChange, AHiddenDimensionLineRefusesHideAndShow) {
   EXPECT_EQ(hidden(d.w1), 0);
   EXPECT_EQ(end_marks(d.w1), (std::array<int, 2>{5, 0}));
   EXPECT_EQ(r.shown(), (std::vector<int>{12, 258, 12, 65, 66}));
-  EXPECT_EQ(masks(r), (std::vector<int>{1, 1, 3, 11}));
+  EXPECT_EQ(wait_masks(r), (std::vector<int>{1, 1, 3, 11}));
 }
 
 TEST_F(WitnessChange, TheRadiusOfTheSecondFormPlacesItsText) {
@@ -144,7 +132,7 @@ TEST_F(WitnessChange, TheRadiusOfTheSecondFormPlacesItsText) {
   EXPECT_EQ(hidden(d.w1), 0);
   EXPECT_EQ(C_mgqry_getshob(&d.text), 1) << "shown again";
   EXPECT_EQ(r.shown(), (std::vector<int>{193}));
-  EXPECT_EQ(masks(r), (std::vector<int>{2, 2, 2}));
+  EXPECT_EQ(wait_masks(r), (std::vector<int>{2, 2, 2}));
 }
 
 TEST_F(WitnessChange, GroupTogglesEachLineAndPassesOverHiddenDimensionLines) {
@@ -164,7 +152,7 @@ TEST_F(WitnessChange, GroupTogglesEachLineAndPassesOverHiddenDimensionLines) {
   EXPECT_EQ(hidden(hidden_line.w2), 0);
   EXPECT_EQ(r.shown(), (std::vector<int>{220, 258}));
   EXPECT_EQ(r.named("DLM_msg_clrfld").size(), 1u);
-  EXPECT_EQ(masks(r), (std::vector<int>{8, 8}));
+  EXPECT_EQ(wait_masks(r), (std::vector<int>{8, 8}));
 }
 
 TEST_F(WitnessChange, GroupMarksGoToTheEndTheSubtypeTakes) {

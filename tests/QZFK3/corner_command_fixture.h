@@ -62,17 +62,26 @@ class CornerCommand : public CornerSteps {
   // shown with `item` selected in its column 1.
   Outcome play(const std::function<void(int*)>& command, int menu, int item, dlm::Script script) {
     C_mgqry_update(1);
-    Outcome o;
     if (kThroughEntry) return play_through_entry(menu, item, std::move(script));
-    o.run = run_dialogue(
-        [&] {
-          DLM_menu_setblock(9);
-          DLM_msg_setblock(9);
+    return in_block_9(
+        [&](int* event) {
           DLM_menu_setid(1);
           DLM_menu_change(1, 1, menu == 3 ? 2 : 3);
           DLM_menu_setid(menu);
           DLM_menu_change(menu, 1, item);
-          command(&o.event);
+          command(event);
+        },
+        std::move(script));
+  }
+  // Runs `body(&event)` directly (never through the entry) inside block 9
+  // of the menus and messages, under the script.
+  Outcome in_block_9(const std::function<void(int*)>& body, dlm::Script script) {
+    Outcome o;
+    o.run = run_dialogue(
+        [&] {
+          DLM_menu_setblock(9);
+          DLM_msg_setblock(9);
+          body(&o.event);
           DLM_msg_endblock(9);
           DLM_menu_endblock(9);
           return 1;

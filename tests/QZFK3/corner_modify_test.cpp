@@ -19,6 +19,17 @@ class CornerModifyCommand : public CornerCommand {
   Outcome modify(dlm::Script script) {
     return play([](int* e) { C_fkcn1_cnrmod(e); }, 1, 3, std::move(script));
   }
+  // The command run with item 1 of menu 1 selected instead of the modify
+  // item: it returns at the first point where it looks at the menu again.
+  Outcome modify_with_item_one(dlm::Script script) {
+    return in_block_9(
+        [](int* event) {
+          DLM_menu_setid(1);
+          DLM_menu_change(1, 1, 1);
+          C_fkcn1_cnrmod(event);
+        },
+        std::move(script));
+  }
   static dlm::Step pick_corner(const ElementPointer& e, double x, double y) { return dlm::pick(e, x, y, e); }
   // The fillet of radius 5 at the origin: v along y from (0, 5), h along x
   // from (5, 0), the arc from v (angle pi) to h (3 pi / 2).
@@ -252,19 +263,7 @@ TEST_F(CornerModifyCommand, APickThatNamesAnotherElementIsRefused) {
 
 TEST_F(CornerModifyCommand, ARefusedPickReturnsWhenItemThreeIsNoLongerSelected) {
   fillet();
-  Outcome o;
-  o.run = run_dialogue(
-      [&] {
-        DLM_menu_setblock(9);
-        DLM_msg_setblock(9);
-        DLM_menu_setid(1);
-        DLM_menu_change(1, 1, 1);
-        C_fkcn1_cnrmod(&o.event);
-        DLM_msg_endblock(9);
-        DLM_menu_endblock(9);
-        return 1;
-      },
-      {dlm::pick(corner, 1.5, 1.5, v)});
+  const Outcome o = modify_with_item_one({dlm::pick(corner, 1.5, 1.5, v)});
   EXPECT_EQ(o.event, 1);
 }
 
@@ -272,19 +271,7 @@ TEST_F(CornerModifyCommand, ARefusedPickReturnsWhenItemThreeIsNoLongerSelected) 
 // arc must not stay behind undrawn.
 TEST_F(CornerModifyCommand, LeavingAfterASharpCornerRemovesTheArc) {
   fillet();
-  Outcome o;
-  o.run = run_dialogue(
-      [&] {
-        DLM_menu_setblock(9);
-        DLM_msg_setblock(9);
-        DLM_menu_setid(1);
-        DLM_menu_change(1, 1, 1);
-        C_fkcn1_cnrmod(&o.event);
-        DLM_msg_endblock(9);
-        DLM_menu_endblock(9);
-        return 1;
-      },
-      {pick_corner(corner, 1.5, 1.5), dlm::key("0")});
+  const Outcome o = modify_with_item_one({pick_corner(corner, 1.5, 1.5), dlm::key("0")});
   EXPECT_EQ(o.event, 3);
   EXPECT_FALSE(live(corner));
   expect_line(h, {0, 0}, {20, 0});

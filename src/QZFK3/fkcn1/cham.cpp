@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "QZFK3/internal/fk3_commands.h"
 #include "QZFK3/internal/fkcn1_modify.h"
 #include "QZFK3/internal/fkcn1_steps.h"
 #include "qz_tolerance.h"
@@ -28,16 +29,8 @@ namespace cn = qz::corner::cn;
 namespace ut = qz::corner::ut;
 using qz::geom::kPi;
 using qz::geom::kTwoPi;
+using namespace qz::fk3::event;  // the events of a wait and the wait bit
 
-// Events.
-constexpr int kPick = 1;
-constexpr int kPosition = 2;
-constexpr int kKeyIn = 3;
-constexpr int kConfirm = 4;
-constexpr int kMenu = 5;
-constexpr int kEnd = 6;
-// The bit every wait of the command adds to its mask.
-constexpr int kWaitBit = 0x1000000;
 // Messages of block 9.
 constexpr int kParallel = 7;
 constexpr int kContinuousFirst = 14;
@@ -111,6 +104,17 @@ class Chamfer {
     return d;
   }
   void prompt(int& mask);
+  // The angle prompt with the distance now: the same in both modes.
+  void angle_prompt(double dist, double deg, int& mask) {
+    DLM_msg_pcmsgd(kAnglePrompt, 1, &deg);
+    DLM_msg_pcmsgd(kDistanceNow, 1, &dist);
+    mask = 0xC;
+  }
+  // The trimming chosen in column 1 of the chamfer menu.
+  void read_trimming() {
+    DLM_menu_setid(kChamferMenu);
+    CNCOM.word(cn::kTrimming) = DLM_menu_query(1);
+  }
   void pick();
   void continuous_pick(Line& picked);
   void position();
@@ -123,6 +127,28 @@ class Chamfer {
   void normal(const Line& l) { C_disp_bright(1, &l.e); }
   void bright(const Line& l) { C_disp_bright(2, &l.e); }
   void leave(int event);
+  // Continuous mode: the second line of the last chamfer becomes the first
+  // line of the next, with its data after that chamfer as its undo.
+  void second_becomes_first() {
+    first_.e = second_.e;
+    first_.pick[0] = second_.pick[0];
+    first_.pick[1] = second_.pick[1];
+    for (int k = 0; k < 5; ++k) first_.picked[k] = first_.after[k] = second_.after[k];
+  }
+  // Continuous mode: the next pick is the next line, with the values kept;
+  // `state` is 1 after a chamfer was made, 0 when none was.
+  void wait_for_next_line(int state) {
+    state_ = state;
+    pick_stage_ = 1;
+    value_stage_ = 2;
+  }
+  // Continuous mode: both lines shown normally and the command back at its
+  // first pick.
+  void start_over() {
+    normal(first_);
+    normal(second_);
+    state_ = pick_stage_ = value_stage_ = 0;
+  }
   int make(const double ref[2]) { return C_fkcn1_cham_mak(ref, &first_.e, &second_.e, &line_, &point_); }
 
   int* event_;
@@ -157,14 +183,11 @@ void Chamfer::prompt(int& mask) {
       DLM_msg_pcmsgd(kDistancePrompt, 1, &dist);
       mask = 0xC;
     } else if (value_stage_ == 1) {
-      DLM_msg_pcmsgd(kAnglePrompt, 1, &deg);
-      DLM_msg_pcmsgd(kDistanceNow, 1, &dist);
-      mask = 0xC;
+      angle_prompt(dist, deg, mask);
     } else {
       DLM_msg_pcmsg(kPositionPrompt);
       DLM_msg_pcmsgd(kAngleNow, 1, &deg);
-      DLM_menu_setid(kChamferMenu);
-      CNCOM.word(cn::kTrimming) = DLM_menu_query(1);
+      read_trimming();
       mask = 0x2;
     }
     return;
@@ -179,13 +202,10 @@ void Chamfer::prompt(int& mask) {
     mask = 0x1;
   } else if (value_stage_ == 0) {
     DLM_msg_pcmsgd(kDistancePrompt, 1, &dist);
-    DLM_menu_setid(kChamferMenu);
-    CNCOM.word(cn::kTrimming) = DLM_menu_query(1);
+    read_trimming();
     mask = 0xC;
   } else if (value_stage_ == 1) {
-    DLM_msg_pcmsgd(kAnglePrompt, 1, &deg);
-    DLM_msg_pcmsgd(kDistanceNow, 1, &dist);
-    mask = 0xC;
+    angle_prompt(dist, deg, mask);
   } else {
     DLM_msg_pcmsgd(kContinuousValues, 2, two);
     mask = 0x5;
@@ -229,24 +249,16 @@ void Chamfer::continuous_pick(Line& picked) {
   C_mgqry_retrve(&picked.e, 5, 0, now_picked);
   if (same(picked.e, previous.e) || parallel(now_previous, now_picked)) {
     if (state_ == 1) {
-      first_.e = second_.e;
-      first_.pick[0] = second_.pick[0];
-      first_.pick[1] = second_.pick[1];
-      for (int k = 0; k < 5; ++k) first_.picked[k] = first_.after[k] = second_.after[k];
+      second_becomes_first();
       C_mgrpl_replce(&first_.e, 5, 0, first_.after);
     }
-    state_ = 0;
-    pick_stage_ = 1;
-    value_stage_ = 2;
+    wait_for_next_line(0);
     DLM_msg_pcmsg(kParallel);
     return;
   }
   if (state_ == 1) {
     normal(second_);
-    first_.e = second_.e;
-    first_.pick[0] = second_.pick[0];
-    first_.pick[1] = second_.pick[1];
-    for (int k = 0; k < 5; ++k) first_.picked[k] = first_.after[k] = second_.after[k];
+    second_becomes_first();
   }
   const Line kept_first = first_;
   second_ = picked;
@@ -263,9 +275,7 @@ void Chamfer::continuous_pick(Line& picked) {
     UTLTY.set_real(ut::kReferenceBByte + 8, inside[1]);
   }
   if (st == kInsideNotStored) {
-    normal(first_);
-    normal(second_);
-    state_ = pick_stage_ = value_stage_ = 0;
+    start_over();
     return;
   }
   if (st != 0) {
@@ -273,31 +283,23 @@ void Chamfer::continuous_pick(Line& picked) {
     first_ = kept_first;
     bright(first_);
     DLM_msg_pcmsg(kNoChamfer);
-    state_ = 0;
-    pick_stage_ = 1;
-    value_stage_ = 2;
+    wait_for_next_line(0);
     return;
   }
   const int result = make(inside);
   if (result == kNotStored) {
-    normal(first_);
-    normal(second_);
-    state_ = pick_stage_ = value_stage_ = 0;
+    start_over();
     return;
   }
   if (result != 0) {
     first_ = kept_first;
     DLM_msg_pcmsg(kNoChamfer);
     bright(first_);
-    state_ = 0;
-    pick_stage_ = 1;
-    value_stage_ = 2;
+    wait_for_next_line(0);
     return;
   }
   bright(second_);
-  state_ = 1;
-  pick_stage_ = 1;
-  value_stage_ = 2;
+  wait_for_next_line(1);
 }
 
 void Chamfer::position() {
@@ -413,10 +415,7 @@ void Chamfer::leave(int event) {
 
 void Chamfer::run() {
   CNCOM.word(cn::kTrimming) = 1;
-  int axis_number = 0;
-  double axis[5] = {0.0, 0.0, 1.0, 0.0, 1.0};
-  C_meqry_getax(&axis_number, axis);
-  scale_ = axis[4];
+  scale_ = qz::fk3::view_scale();
   C_mgoper_sttrvs(2, 0, 0, 0, 0, 0, 0, 0, 0);
   DLM_msg_clrlin(3);
   DLM_menu_setid(kChamferMenu);

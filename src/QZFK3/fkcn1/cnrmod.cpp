@@ -13,6 +13,7 @@
 #include <cstring>
 #include <vector>
 
+#include "QZFK3/internal/fk3_commands.h"
 #include "QZFK3/internal/fkcn1_modify.h"
 #include "QZFK3/internal/fkcn1_steps.h"
 #include "qz_tolerance.h"
@@ -35,14 +36,8 @@ namespace {
 namespace cn = qz::corner::cn;
 using qz::corner::set_pointer_at;
 using qz::geom::kTwoPi;
+using namespace qz::fk3::event;  // the events of a wait and the wait bit
 
-constexpr int kPick = 1;
-constexpr int kPosition = 2;
-constexpr int kKeyIn = 3;
-constexpr int kConfirm = 4;
-constexpr int kMenu = 5;
-constexpr int kEnd = 6;
-constexpr int kWaitBit = 0x1000000;
 // Messages of block 9.
 constexpr int kNoCorner = 18;
 constexpr int kMayNotErase = 25;
@@ -468,10 +463,7 @@ void CornerModify::run() {
   distance_ = CNCOM.real(cn::kChamferDistanceByte);
   radians_ = CNCOM.real(cn::kChamferAngleByte);
   degrees_ = radians_ * kDegreesPerRadian;
-  int axis_number = 0;
-  double axis[5] = {0.0, 0.0, 1.0, 0.0, 1.0};
-  C_meqry_getax(&axis_number, axis);
-  scale_ = axis[4];
+  scale_ = qz::fk3::view_scale();
   DLM_msg_clrlin(2);
   DLM_msg_pcmsg(kPickPrompt);
   for (;;) {

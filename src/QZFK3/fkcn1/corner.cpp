@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "QZFK3/internal/fk3_commands.h"
 #include "QZFK3/internal/fkcn1_corner.h"
 #include "QZFK3/internal/fkcn1_fillet.h"
 #include "QZFK3/internal/fkcn1_steps.h"
@@ -42,14 +43,8 @@ using qz::corner::header_values;
 using qz::corner::pointer_at;
 using qz::corner::set_pointer_at;
 using qz::fk3::kSavedReals;
+using namespace qz::fk3::event;  // the events of a wait
 
-// Events.
-constexpr int kPick = 1;
-constexpr int kPosition = 2;
-constexpr int kKeyIn = 3;
-constexpr int kConfirm = 4;
-constexpr int kMenu = 5;
-constexpr int kEnd = 6;
 // Waits.
 constexpr int kFirstWait = 0x1000009;        // pick, confirm
 constexpr int kRadiusWait = 0x1000005;       // pick, key-in
@@ -395,10 +390,7 @@ State Fillet::start() {
   set_element(kFirst, {});
   set_element(kSecond, {});
   for (std::size_t w : {cn::kFirstSegment, cn::kSecondSegment, cn::kRadiusGiven, cn::kSlotCorner}) CNCOM.word(w) = 0;
-  int axis_number = 0;
-  double axis[5] = {0.0, 0.0, 1.0, 0.0, 1.0};
-  C_meqry_getax(&axis_number, axis);
-  scale_ = axis[4];
+  scale_ = qz::fk3::view_scale();
   DLM_msg_clrlin(2);
   DLM_msg_clrfld(kChainMode);
   CNCOM.word(cn::kTrimming) = kTrimBoth;

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "QZFK3/internal/fk3_commands.h"
 #include "QZFK3/internal/fkof1.h"
 #include "qz_tolerance.h"
 #include "qzdlm.h"
@@ -198,12 +199,7 @@ namespace {
 // Steps of the command.
 enum class Step { restart, prompt, first_pick, manual, manual_pick, follow, after_follow, pick_after, offset, menu, end };
 
-constexpr int kPick = 1;
-constexpr int kIndicate = 2;
-constexpr int kKeyIn = 3;
-constexpr int kConfirm = 4;
-constexpr int kMenu = 5;
-constexpr int kEnd = 6;
+using namespace qz::fk3::event;
 
 int wait(int mask) {
   int event = 0;
@@ -237,6 +233,25 @@ bool remove_last() {
   return chain_count() == 0;
 }
 
+// Where a wait of the chain phases leads: a confirm offsets the chain, a
+// menu choice or the end leaves, a pick goes to `on_pick`; a position and
+// a key-in stay at `here`.
+Step after_chain_wait(int event, Step here, Step on_pick) {
+  switch (event) {
+    case kPosition:
+    case kKeyIn:
+      return here;
+    case kConfirm:
+      return Step::offset;
+    case kMenu:
+      return Step::menu;
+    case kEnd:
+      return Step::end;
+    default:
+      return on_pick;
+  }
+}
+
 bool within_resolution(const double* p, const double* q) {
   const double r = qz::geom::resolution();
   return std::fabs(p[0] - q[0]) < r && std::fabs(p[1] - q[1]) < r;
@@ -268,7 +283,7 @@ extern "C" int C_fkof1_chanof(void) {
         }
         if (event == kPick) {
           step = Step::first_pick;
-        } else if (event == kIndicate || event == kKeyIn) {
+        } else if (event == kPosition || event == kKeyIn) {
         } else if (event == kMenu) {
           step = Step::menu;
         } else if (event == kEnd) {
@@ -292,7 +307,7 @@ extern "C" int C_fkof1_chanof(void) {
       case Step::manual: {
         DLM_msg_pcmsg(22);
         const int event = wait(11);
-        if (event == kIndicate) {
+        if (event == kPosition) {
           double p[2] = {0.0, 0.0};
           DLM_attn_ind(p);
           const ElementPointer last = entry(chain_count());
@@ -304,15 +319,8 @@ extern "C" int C_fkof1_chanof(void) {
           chain_end[0] = k == 1 ? e[0] : s[0];
           chain_end[1] = k == 1 ? e[1] : s[1];
           step = Step::follow;
-        } else if (event == kKeyIn) {
-        } else if (event == kConfirm) {
-          step = Step::offset;
-        } else if (event == kMenu) {
-          step = Step::menu;
-        } else if (event == kEnd) {
-          step = Step::end;
         } else {
-          step = Step::manual_pick;
+          step = after_chain_wait(event, step, Step::manual_pick);
         }
         break;
       }
@@ -348,16 +356,7 @@ extern "C" int C_fkof1_chanof(void) {
         DLM_msg_pcmsg(20);
         const int event = wait(9);
         DLM_msg_clrlin(3);
-        if (event == kIndicate || event == kKeyIn) {
-        } else if (event == kConfirm) {
-          step = Step::offset;
-        } else if (event == kMenu) {
-          step = Step::menu;
-        } else if (event == kEnd) {
-          step = Step::end;
-        } else {
-          step = Step::pick_after;
-        }
+        step = after_chain_wait(event, step, Step::pick_after);
         break;
       }
       case Step::pick_after: {

@@ -27,6 +27,20 @@ constexpr double kXAxis[5] = {0, 1, 0, -10, 10};
 constexpr double kVertical2[5] = {1, 0, 2, -10, 10};
 constexpr double kCircle5[5] = {0, 0, 5, 0, 2 * kPi};
 
+// One row of a crossing table: `cross(p, &status)` runs with p at (9, 9)
+// (what stays where there is no crossing) and the status at -1; both must
+// come out as the row says.
+template <class Cross>
+void expect_crossing(const char* name, Cross cross, int status, const double (&point)[2]) {
+  SCOPED_TRACE(name);
+  double p[2] = {9, 9};
+  int st = -1;
+  cross(p, &st);
+  EXPECT_EQ(st, status);
+  EXPECT_NEAR(p[0], point[0], 1e-12);
+  EXPECT_NEAR(p[1], point[1], 1e-12);
+}
+
 TEST_F(Intsc, FeetAndMidpoints) {
   double p[2] = {3, 7}, foot[2];
   C_intsc_ptxln(p, kXAxis, foot);
@@ -137,14 +151,9 @@ TEST_F(Intsc, LineAndCircle) {
       {"miss", {0, 1, 5.002, 0, 1}, {3, 3}, 1, {9, 9}},
       {"x = 3", {1, 0, 3, 0, 1}, {0, -10}, 0, {3, -4}},
   };
-  for (const auto& c : cases) {
-    double p[2] = {9, 9};
-    int st = -1;
-    C_intsc_lnxcr(c.line, kCircle5, c.ref, p, &st);
-    EXPECT_EQ(st, c.status) << c.name;
-    EXPECT_NEAR(p[0], c.point[0], 1e-12) << c.name;
-    EXPECT_NEAR(p[1], c.point[1], 1e-12) << c.name;
-  }
+  for (const auto& c : cases)
+    expect_crossing(c.name, [&](double* p, int* st) { C_intsc_lnxcr(c.line, kCircle5, c.ref, p, st); }, c.status,
+                    c.point);
 }
 
 TEST_F(Intsc, ZeroAndNegativeRadii) {
@@ -162,15 +171,10 @@ TEST_F(Intsc, ZeroAndNegativeRadii) {
       {"radius 0, line within the resolution", {0, 1, 2.0005, 0, 1}, {1, 2, 0, 0, 2 * kPi}, 0, {1, 2.0005}},
       {"radius 0, line just off", {0, 1, 2.002, 0, 1}, {1, 2, 0, 0, 2 * kPi}, 1, {9, 9}},
   };
-  for (const auto& c : cases) {
-    double p[2] = {9, 9};
-    int st = -1;
-    const double ref[2] = {4, 4};
-    C_intsc_lnxcr(c.line, c.circle, ref, p, &st);
-    EXPECT_EQ(st, c.status) << c.name;
-    EXPECT_NEAR(p[0], c.point[0], 1e-12) << c.name;
-    EXPECT_NEAR(p[1], c.point[1], 1e-12) << c.name;
-  }
+  const double ref[2] = {4, 4};
+  for (const auto& c : cases)
+    expect_crossing(c.name, [&](double* p, int* st) { C_intsc_lnxcr(c.line, c.circle, ref, p, st); }, c.status,
+                    c.point);
   // Two circles: radius 0 on the other circle touches it; a negative radius
   // crosses as its magnitude.
   const struct {
@@ -183,15 +187,9 @@ TEST_F(Intsc, ZeroAndNegativeRadii) {
       {"radius 0 just outside", {5.002, 0, 0, 0, 1}, 1, {9, 9}},
       {"negative radius", {8, 0, -5, 0, 1}, 0, {4, 3}},
   };
-  for (const auto& c : circles) {
-    double p[2] = {9, 9};
-    int st = -1;
-    const double ref[2] = {4, 4};
-    C_intsc_crxcr(kCircle5, c.c2, ref, p, &st);
-    EXPECT_EQ(st, c.status) << c.name;
-    EXPECT_NEAR(p[0], c.point[0], 1e-12) << c.name;
-    EXPECT_NEAR(p[1], c.point[1], 1e-12) << c.name;
-  }
+  for (const auto& c : circles)
+    expect_crossing(c.name, [&](double* p, int* st) { C_intsc_crxcr(kCircle5, c.c2, ref, p, st); }, c.status,
+                    c.point);
   // The point of a circle: a radius at or below the resolution has none.
   const struct {
     double r;
@@ -303,14 +301,9 @@ TEST_F(Intsc, TwoCircles) {
       {"centres within the resolution: concentric", {0.0005, 0, 5, 0, 1}, {0, 5}, 1, {9, 9}},
       {"centres just apart: two crossings", {0.002, 0, 5, 0, 1}, {0, 5}, 0, {0.001, std::sqrt(25 - 1e-6)}},
   };
-  for (const auto& c : cases) {
-    double p[2] = {9, 9};
-    int st = -1;
-    C_intsc_crxcr(kCircle5, c.c2, c.ref, p, &st);
-    EXPECT_EQ(st, c.status) << c.name;
-    EXPECT_NEAR(p[0], c.point[0], 1e-12) << c.name;
-    EXPECT_NEAR(p[1], c.point[1], 1e-12) << c.name;
-  }
+  for (const auto& c : cases)
+    expect_crossing(c.name, [&](double* p, int* st) { C_intsc_crxcr(kCircle5, c.c2, c.ref, p, st); }, c.status,
+                    c.point);
 }
 
 TEST_F(Intsc, AngleBetweenLines) {

@@ -1,0 +1,40 @@
+// Running a dimension change command under a scripted dialogue, for the
+// end-to-end tests of the change commands: the command is called once with
+// an event word, the script plays the user's actions, and the test reads
+// the event the command reported and the masks of the waits it made.
+//
+// Workload: one call per scripted run; a run has a few dozen waits at most.
+#pragma once
+
+#include <utility>
+#include <vector>
+
+#include "qzdlm.h"
+#include "support/dialogue_harness.h"
+
+namespace qz::test {
+
+// Plays `script` while `command(&event)` runs (the event word starts at
+// -99, so a command that reports nothing shows). Returns the event the
+// command left; when `out` is given, the whole run is moved there.
+template <class Command>
+int run_change_command(Command&& command, qz::dlm::Script script, DialogueRun* out = nullptr) {
+  int event = -99;
+  DialogueRun r = run_dialogue(
+      [&] {
+        command(&event);
+        return 1;
+      },
+      std::move(script));
+  if (out != nullptr) *out = std::move(r);
+  return event;
+}
+
+// The masks of the waits of a run, in the order they were made.
+inline std::vector<int> wait_masks(const DialogueRun& r) {
+  std::vector<int> m;
+  for (const auto& w : r.waits) m.push_back(w.mask);
+  return m;
+}
+
+}  // namespace qz::test
