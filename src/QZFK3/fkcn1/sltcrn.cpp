@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "QZFK3/internal/fk3_commands.h"
 #include "QZFK3/internal/fkcn1_steps.h"
 #include "qzdlm.h"
 #include "qzincl.h"
@@ -43,11 +44,8 @@ constexpr int kAgainPrompt = 29;
 // Waits.
 constexpr int kPickOrPosition = 0x3;
 constexpr int kAnyInput = 0xF;
-constexpr int kPick = 1;
-constexpr int kPosition = 2;
-constexpr int kConfirm = 4;
-constexpr int kMenu = 5;
-constexpr int kEnd = 6;
+using qz::fk3::event::kConfirm, qz::fk3::event::kEnd, qz::fk3::event::kMenu, qz::fk3::event::kPick,
+    qz::fk3::event::kPosition;
 // Column 2 of menu 2: the arc choice; item 3 does not apply to a slot.
 constexpr int kArcColumn = 2;
 constexpr int kNotForSlots = 3;

@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "QZFK3/internal/fk3_commands.h"
 #include "QZFK3/internal/fkof1.h"
 #include "qz_tolerance.h"
 #include "qzdlm.h"
@@ -57,12 +58,8 @@ constexpr int kOffsetReal = 4;
 constexpr int kBaseWord = 10;
 
 // Event codes and wait masks.
-constexpr int kPick = 1;
-constexpr int kIndicate = 2;
-constexpr int kKeyIn = 3;
-constexpr int kConfirm = 4;
-constexpr int kMenu = 5;
-constexpr int kEnd = 6;
+using qz::fk3::event::kConfirm, qz::fk3::event::kEnd, qz::fk3::event::kKeyIn, qz::fk3::event::kMenu,
+    qz::fk3::event::kPick, qz::fk3::event::kPosition;
 constexpr int kMaskModelFull = 0x200000;
 
 // Limits of a key-in.
@@ -286,7 +283,7 @@ Step NormalOffset::side_step() {
       if (!both_) continue;
       return Step::distance;  // the distance step reads this key-in or confirm
     }
-    if (event == kIndicate) {
+    if (event == kPosition) {
       double p[2] = {0.0, 0.0};
       DLM_attn_ind(p);
       points_[0] = p[0];
@@ -358,7 +355,7 @@ Step NormalOffset::distance_step() {
     fresh = true;
     if (event == kMenu) return Step::menu;
     if (event == kEnd) return Step::end;
-    if (event == kPick || event == kIndicate) continue;
+    if (event == kPick || event == kPosition) continue;
     if (event != kConfirm) {
       double v[2] = {0.0, 0.0};
       int n = 0;
@@ -555,7 +552,7 @@ Step NormalOffset::after_step() {
       C_mgrpl_sho(hidden_ ? 2 : 1, &all);
       continue;
     }
-    if (event == kIndicate || event == kKeyIn) continue;
+    if (event == kPosition || event == kKeyIn) continue;
     if (event == kMenu) return Step::menu;
     if (event == kEnd) return Step::end;
     settle();
@@ -596,7 +593,7 @@ Step NormalOffset::further_step() {
       continue;
     }
     settle();
-    if (event == kIndicate) {
+    if (event == kPosition) {
       double p[2] = {0.0, 0.0};
       DLM_attn_ind(p);
       points_[0] = p[0];
@@ -682,7 +679,7 @@ int NormalOffset::run() {
         }
         C_mgoper_sttrvs(2, 3, 4, 5, 0, 0, 0, 0, 0);
         const int event = wait(continuous_ ? 9 : 1);
-        if (event == kIndicate || event == kKeyIn) break;
+        if (event == kPosition || event == kKeyIn) break;
         if (event == kConfirm) {
           OFCM1.word(of1::kMeasureSwitch) = OFCM1.word(of1::kMeasureSwitch) == 1 ? 0 : 1;
           DLM_msg_clrfld(11);
