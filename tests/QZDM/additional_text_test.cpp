@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "QZDM/change_command_run.h"
+#include "QZDM/command_run.h"
 #include "QZDM/dm_change_fixture.h"
 #include "qzdlm.h"
 #include "qzdm.h"
@@ -38,10 +38,10 @@ class AdditionalText : public DimChange {
   }
   int run(int mode, const ElementPointer& set, dlm::Script script, DialogueRun* out = nullptr) {
     C_fkdm2_dmprim(&set);
-    return run_change_command([&](int* event) { C_fkdm2_dmchge(mode, &set, event); }, std::move(script), out);
+    return run_event_command([&](int* event) { C_fkdm2_dmchge(mode, &set, event); }, std::move(script), out);
   }
   int run_group(dlm::Script script, DialogueRun* out = nullptr) {
-    return run_change_command([](int* event) { C_fkdm2_dmchge_g(event); }, std::move(script), out);
+    return run_event_command([](int* event) { C_fkdm2_dmchge_g(event); }, std::move(script), out);
   }
   static std::string framed(const std::string& prefix, const std::string& suffix) {
     return prefix + kFrame + "30" + kFrame + suffix;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "QZDM/command_run.h"
 #include "QZDM/dm_change_fixture.h"
 #include "support/dim_preview.h"
 #include "qzdlm.h"
@@ -33,13 +34,7 @@ class Change : public DimChange {
     DMDTA.word(qz::dm::dta::kMenuItem) = 11;  // as the menu loop sets it for the change command
   }
   int run_change(int mode, dlm::Script script, DialogueRun* out = nullptr) {
-    int event = -99;
-    DialogueRun run = run_dialogue([&] {
-      C_fkdm1_dmchng(mode, &event);
-      return 1;
-    }, std::move(script));
-    if (out != nullptr) *out = std::move(run);
-    return event;
+    return run_event_command([mode](int* event) { C_fkdm1_dmchng(mode, event); }, std::move(script), out);
   }
   // The edit menu's confirm, then one confirm at each of its two move
   // passes: the dimension is broken up.
@@ -250,13 +245,7 @@ TEST_F(Change, AProtectedDimensionIsReportedAfterItsMovePasses) {
 class Automatic : public Change {
  protected:
   int run_auto(dlm::Script script, DialogueRun* out = nullptr) {
-    int event = -99;
-    DialogueRun run = run_dialogue([&] {
-      C_fkdm1_dmauto(&event);
-      return 1;
-    }, std::move(script));
-    if (out != nullptr) *out = std::move(run);
-    return event;
+    return run_event_command([](int* event) { C_fkdm1_dmauto(event); }, std::move(script), out);
   }
 };
 

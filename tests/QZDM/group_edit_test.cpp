@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "QZDM/command_run.h"
 #include "QZDM/dm_change_fixture.h"
 #include "qzdlm.h"
 #include "qzdm.h"
@@ -35,13 +36,8 @@ class GroupEdit : public DimChange {
     return d;
   }
   int run_form(dlm::Script script, DialogueRun* out = nullptr) {
-    int event = -99;
-    DialogueRun run = run_dialogue([&] {
-      C_fkdm1_dmdmln_g(&event);
-      return 1;
-    }, std::move(script));
+    const int event = run_event_command([](int* e) { C_fkdm1_dmdmln_g(e); }, std::move(script), out);
     EXPECT_FALSE(qz::pop1::is_open(25));
-    if (out != nullptr) *out = std::move(run);
     return event;
   }
 };
@@ -117,11 +113,10 @@ TEST_F(GroupEdit, TheCloseButtonLeavesConfirmOnlyWaits) {
 
 TEST_F(GroupEdit, TheGroupMenuRunsItsItemsThroughTheTable) {
   const Straight d = listed(1, 1, 1);
-  int event = -99;
-  DialogueRun run = run_dialogue([&] {
-    C_fkdm1_dmedit_g(&event);
-    return 1;
-  }, {dlm::menu(2, 4), dlm::menu(2, 1), dlm::popup(25, 1, 11, 2), dlm::confirm(), dlm::menu(-1, 0)});
+  DialogueRun run;
+  int event = run_event_command(
+      [](int* e) { C_fkdm1_dmedit_g(e); },
+      {dlm::menu(2, 4), dlm::menu(2, 1), dlm::popup(25, 1, 11, 2), dlm::confirm(), dlm::menu(-1, 0)}, &run);
   EXPECT_EQ(event, 0) << "a selection outside the menus leaves";
   EXPECT_EQ(end_marks(d.line), (std::array<int, 2>{3, 3}));
   // Items 9 and 10 greyed while the menu runs, enabled again after; menu 1

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "made_dims.h"
+#include "QZDM/command_run.h"
 #include "support/dim_preview.h"
 #include "qzdlm.h"
 #include "qzdm.h"
@@ -61,13 +62,7 @@ class Justify : public MadeDims {
   }
   int run_just(const ElementPointer& dim, dlm::Script script, DialogueRun* out = nullptr,
                const DialogueOptions& options = DimPreviews::options()) {
-    int event = -99;
-    DialogueRun run = run_dialogue([&] {
-      C_fkdm1_dmjust(&dim, &event);
-      return 1;
-    }, std::move(script), options);
-    if (out != nullptr) *out = std::move(run);
-    return event;
+    return run_event_command([&](int* event) { C_fkdm1_dmjust(&dim, event); }, std::move(script), out, options);
   }
   static ElementPointer text_of(const ElementPointer& set) {
     C_fkdm2_dmprim(&set);
@@ -359,11 +354,9 @@ TEST_F(Justify, TheGroupPutsTextsHomeAndSkipsLeaders) {
   const ElementPointer stepped_datum = stepped(3016, 9, -4);
   for (const ElementPointer& e : {plain, stepped_set, with_leader, datum, stepped_datum}) C_group_addtmp(&e);
 
-  int event = -99;
-  DialogueRun run = run_dialogue([&] {
-    C_fkdm1_dmjust_g(&event);
-    return 1;
-  }, {dlm::confirm()}, DimPreviews::options());
+  DialogueRun run;
+  int event =
+      run_event_command([](int* e) { C_fkdm1_dmjust_g(e); }, {dlm::confirm()}, &run, DimPreviews::options());
   EXPECT_EQ(event, 0);
   EXPECT_EQ(run.shown(), (std::vector<int>{221}));
   ASSERT_EQ(run.waits.size(), 1u);
@@ -393,11 +386,9 @@ TEST_F(Justify, TheMenusRunTheJustificationAsTheirItem8) {
 
   const ElementPointer listed = stepped(3016, 1, 5);
   C_group_addtmp(&listed);
-  int event = -99;
-  DialogueRun run = run_dialogue([&] {
-    C_fkdm1_dmedit_g(&event);
-    return 1;
-  }, {dlm::menu(2, 8), dlm::confirm(), dlm::menu(-1, 0)}, DimPreviews::options());
+  DialogueRun run;
+  int event = run_event_command([](int* e) { C_fkdm1_dmedit_g(e); },
+                                {dlm::menu(2, 8), dlm::confirm(), dlm::menu(-1, 0)}, &run, DimPreviews::options());
   EXPECT_EQ(event, 0);
   EXPECT_EQ(count_of(listed), 0);
 }

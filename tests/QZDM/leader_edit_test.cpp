@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "made_dims.h"
+#include "QZDM/command_run.h"
 #include "support/dim_preview.h"
 #include "qzdlm.h"
 #include "qzdm.h"
@@ -39,15 +40,11 @@ class LeaderEdit : public MadeDims {
   }
   int run_lead(const ElementPointer& dim, dlm::Script script, DialogueRun* out = nullptr, int kind = 1,
                const DialogueOptions& options = DimPreviews::options()) {
-    int event = -99;
-    DialogueRun run = run_dialogue([&] {
-      C_fkdm1_dmlead(kind, &dim, &event);
-      return 1;
-    }, std::move(script), options);
+    const int event =
+        run_event_command([&](int* e) { C_fkdm1_dmlead(kind, &dim, e); }, std::move(script), out, options);
     EXPECT_EQ(DMCM2.word(cm2::kLeaderForm910), 0) << "the switches are cleared at the end";
     EXPECT_EQ(DMCM2.word(cm2::kLeaderForm56), 0);
     EXPECT_FALSE(qz::pop1::is_open(25));
-    if (out != nullptr) *out = std::move(run);
     return event;
   }
   static ElementPointer leg1(const ElementPointer& set) {

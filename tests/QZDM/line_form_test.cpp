@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "QZDM/command_run.h"
 #include "QZDM/dm_change_fixture.h"
 #include "qzdlm.h"
 #include "qzdm.h"
@@ -35,13 +36,8 @@ class LineForm : public DimChange {
   }
   // Runs the form on `dim`; its event.
   int run_form(const ElementPointer& dim, dlm::Script script, DialogueRun* out = nullptr) {
-    int event = -99;
-    DialogueRun run = run_dialogue([&] {
-      C_fkdm1_dmdmln(&dim, &event);
-      return 1;
-    }, std::move(script));
+    const int event = run_event_command([&](int* e) { C_fkdm1_dmdmln(&dim, e); }, std::move(script), out);
     EXPECT_FALSE(qz::pop1::is_open(25)) << "the window is closed on return";
-    if (out != nullptr) *out = std::move(run);
     return event;
   }
 };

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "QZDM/command_run.h"
 #include "QZDM/dm_change_fixture.h"
 #include "qzdlm.h"
 #include "qzdm.h"
@@ -52,13 +53,7 @@ class OutOfScale : public DimChange {
     return d;
   }
   int run(const std::function<void(int*)>& f, dlm::Script script, DialogueRun* out = nullptr) {
-    int event = -99;
-    DialogueRun r = run_dialogue([&] {
-      f(&event);
-      return 1;
-    }, std::move(script));
-    if (out != nullptr) *out = std::move(r);
-    return event;
+    return run_event_command(f, std::move(script), out);
   }
   // The messages shown without a value (the prompts with one left out).
   static std::vector<int> plain(const DialogueRun& r) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "QZDM/command_run.h"
 #include "QZDM/dm_change_fixture.h"
 #include "support/dim_preview.h"
 #include "qzdlm.h"
@@ -80,13 +81,9 @@ class TextEntry : public DimChange {
 
   int run_text(const ElementPointer& dim, dlm::Script script, DialogueRun* out = nullptr,
                const DialogueOptions& options = DimPreviews::options()) {
-    int event = -99;
-    DialogueRun run = run_dialogue([&] {
-      C_fkdm2_dmtext(&dim, &event);
-      return 1;
-    }, std::move(script), options);
+    const int event =
+        run_event_command([&](int* e) { C_fkdm2_dmtext(&dim, e); }, std::move(script), out, options);
     EXPECT_EQ(KANJI.word(8), 0);
-    if (out != nullptr) *out = std::move(run);
     return event;
   }
 };

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "QZDM/change_command_run.h"
+#include "QZDM/command_run.h"
 #include "QZDM/dm_change_fixture.h"
 #include "qzdlm.h"
 #include "qzdm.h"
@@ -30,7 +30,7 @@ class TextHeight : public DimChange {
  protected:
   int run(const ElementPointer& set, int form, dlm::Script script, DialogueRun* out = nullptr) {
     C_fkdm2_dmprim(&set);
-    return run_change_command([&](int* event) { C_fkdm2_dmtxht(&set, event, form); }, std::move(script), out);
+    return run_event_command([&](int* event) { C_fkdm2_dmtxht(&set, event, form); }, std::move(script), out);
   }
   static double height(const ElementPointer& t) { return parameters(t).reals[0]; }
   static std::vector<double> shown_values(const DialogueRun& r) {
@@ -154,7 +154,7 @@ class GroupTextHeight : public TextHeight {
     C_group_cltmplst();
   }
   int run_group(dlm::Script script, DialogueRun* out = nullptr) {
-    return run_change_command([](int* event) { C_fkdm2_dmtxht_g(event); }, std::move(script), out);
+    return run_event_command([](int* event) { C_fkdm2_dmtxht_g(event); }, std::move(script), out);
   }
 };
 

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "QZDM/command_run.h"
 #include "QZDM/dm_change_fixture.h"
 #include "qzdlm.h"
 #include "qzdm.h"
@@ -34,13 +35,7 @@ class TextTurn : public DimChange {
     return d;
   }
   int run_turn(dlm::Script script, DialogueRun* out = nullptr) {
-    int event = -99;
-    DialogueRun run = run_dialogue([&] {
-      C_fkdm2_dmtext_g(&event);
-      return 1;
-    }, std::move(script));
-    if (out != nullptr) *out = std::move(run);
-    return event;
+    return run_event_command([](int* event) { C_fkdm2_dmtext_g(event); }, std::move(script), out);
   }
   static std::array<int, 2> angle_and_just(const ElementPointer& t) {
     const TextParameters p = parameters(t);
@@ -96,11 +91,9 @@ TEST_F(TextTurn, EachConfirmTurnsEveryListedTextAgain) {
 
 TEST_F(TextTurn, TheGroupMenuRunsTheTurnAsItsItem6) {
   const Straight d = listed(3015, 1, 0, 2);
-  int event = -99;
-  DialogueRun run = run_dialogue([&] {
-    C_fkdm1_dmedit_g(&event);
-    return 1;
-  }, {dlm::menu(2, 6), dlm::confirm(), dlm::menu(-1, 0)});
+  DialogueRun run;
+  int event =
+      run_event_command([](int* e) { C_fkdm1_dmedit_g(e); }, {dlm::menu(2, 6), dlm::confirm(), dlm::menu(-1, 0)}, &run);
   EXPECT_EQ(event, 0) << "a selection outside the menus leaves";
   EXPECT_EQ(angle_and_just(d.text), (std::array<int, 2>{1800, 2}));
   EXPECT_TRUE(run.problems.empty());

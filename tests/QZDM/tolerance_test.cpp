@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "QZDM/command_run.h"
 #include "QZDM/fits_fixture.h"
 #include "qzut1.h"
 #include "qzvmi1.h"
@@ -177,11 +178,9 @@ TEST_F(Tolerance, TheGroupCommand) {
     const Straight a = dim_of(30.0), angle = dim_of(30.0, false, 7), marked = dim_of(-30.0), b = dim_of(10.0);
     const ElementPointer plain = text("30", 0.0, 0.0);
     for (const ElementPointer& e : {a.set, angle.set, plain, marked.set, b.set}) C_group_addtmp(&e);
-    int event = -99;
-    DialogueRun run = run_dialogue([&] {
-      C_fkdm1_dmtole_g(&event);
-      return 1;
-    }, {dlm::key("+0.1,-0.2"), dlm::menu(-1, 0)});
+    DialogueRun run;
+    int event =
+        run_event_command([](int* e) { C_fkdm1_dmtole_g(e); }, {dlm::key("+0.1,-0.2"), dlm::menu(-1, 0)}, &run);
     EXPECT_EQ(event, 0) << "a selection outside the menus";
     const std::string pair = one_byte() + "\x15\x10+0.1$-0.2\x16";
     EXPECT_EQ(stored(a.text), pair);
@@ -221,12 +220,10 @@ TEST_F(Tolerance, TheGroupCommand) {
 TEST_F(Tolerance, Item7OfTheEditMenus) {
   fresh([&] {
     const Straight d = dim_of(30.0), marked = dim_of(-30.0);
-    int event = -99;
+    DialogueRun run;
     ElementPointer set = d.set;
-    DialogueRun run = run_dialogue([&] {
-      C_fkdm1_dmedit(2, &set, &event);
-      return 1;
-    }, {dlm::menu(2, 7), dlm::key("+0.1,-0.2"), dlm::end()});
+    int event = run_event_command([&](int* e) { C_fkdm1_dmedit(2, &set, e); },
+                                  {dlm::menu(2, 7), dlm::key("+0.1,-0.2"), dlm::end()}, &run);
     EXPECT_EQ(event, 6);
     EXPECT_EQ(stored(d.text), one_byte() + "\x15\x10+0.1$-0.2\x16");
     EXPECT_EQ(count(run.shown(), 282), 2) << "the prompt of the change mode, before each wait";

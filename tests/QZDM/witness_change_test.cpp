@@ -8,7 +8,7 @@
 #include <array>
 #include <vector>
 
-#include "QZDM/change_command_run.h"
+#include "QZDM/command_run.h"
 #include "QZDM/dm_change_fixture.h"
 #include "qzdlm.h"
 #include "qzdm.h"
@@ -32,7 +32,7 @@ class WitnessChange : public DimChange {
   // Runs the command with `item` chosen in column 2 of the choice menu.
   int run(const ElementPointer& set, int item, dlm::Script script, DialogueRun* out = nullptr) {
     C_fkdm2_dmprim(&set);
-    return run_change_command(
+    return run_event_command(
         [&](int* event) {
           DLM_menu_setid(5);
           DLM_menu_change(5, 2, item);
@@ -41,7 +41,7 @@ class WitnessChange : public DimChange {
         std::move(script), out);
   }
   int run_group(dlm::Script script, DialogueRun* out = nullptr) {
-    return run_change_command([](int* event) { C_fkdm2_dmxtln_g(event); }, std::move(script), out);
+    return run_event_command([](int* event) { C_fkdm2_dmxtln_g(event); }, std::move(script), out);
   }
   static int hidden(const ElementPointer& e) { return C_mgqry_gethidb(&e); }
 };
@@ -184,11 +184,8 @@ TEST_F(WitnessChange, GroupMarksGoToTheEndTheSubtypeTakes) {
 TEST_F(WitnessChange, TheGroupMenuRunsTheWitnessLineItem) {
   const Straight d = straight(30.0, kFrame + "30" + kFrame);
   C_group_addtmp(&d.set);
-  int event = -99;
-  run_dialogue([&] {
-    C_fkdm1_dmedit_g(&event);
-    return 1;
-  }, {dlm::menu(2, 2), dlm::confirm(), dlm::menu(-1, 0), dlm::menu(-1, 0)});
+  run_event_command([](int* e) { C_fkdm1_dmedit_g(e); },
+                    {dlm::menu(2, 2), dlm::confirm(), dlm::menu(-1, 0), dlm::menu(-1, 0)});
   EXPECT_EQ(hidden(d.w1), 1);
   EXPECT_EQ(hidden(d.w2), 1);
 }

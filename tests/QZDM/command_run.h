@@ -1,7 +1,8 @@
-// Running a dimension change command under a scripted dialogue, for the
-// end-to-end tests of the change commands: the command is called once with
-// an event word, the script plays the user's actions, and the test reads
-// the event the command reported and the masks of the waits it made.
+// Running a dimensioning command that reports an event word under a
+// scripted dialogue, for the end-to-end tests of the commands: the command
+// is called once with the event word, the script plays the user's actions,
+// and the test reads the event the command reported and the masks of the
+// waits it made.
 //
 // Workload: one call per scripted run; a run has a few dozen waits at most.
 #pragma once
@@ -15,17 +16,19 @@
 namespace qz::test {
 
 // Plays `script` while `command(&event)` runs (the event word starts at
-// -99, so a command that reports nothing shows). Returns the event the
-// command left; when `out` is given, the whole run is moved there.
+// -99, so a command that reports nothing shows), with the harness options
+// given. Returns the event the command left; when `out` is given, the
+// whole run is moved there.
 template <class Command>
-int run_change_command(Command&& command, qz::dlm::Script script, DialogueRun* out = nullptr) {
+int run_event_command(Command&& command, qz::dlm::Script script, DialogueRun* out = nullptr,
+                      const DialogueOptions& options = {}) {
   int event = -99;
   DialogueRun r = run_dialogue(
       [&] {
         command(&event);
         return 1;
       },
-      std::move(script));
+      std::move(script), options);
   if (out != nullptr) *out = std::move(r);
   return event;
 }
