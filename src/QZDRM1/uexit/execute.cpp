@@ -9,14 +9,14 @@
 // judged by the exit code of its own program only.
 //
 // The system layer records at most 30 children until a wait collects them.
-// After exits are not waited for, so without care they would stay recorded
-// after their programs have ended, and with only after exits (and check
-// exits that never run) the table would fill for the rest of the process:
-// every later exit, check exits included, could not start. Before each exit
-// starts, the after exits started here that have ended are therefore
-// collected by their handles, without waiting and without touching the
-// children the host starts and waits for itself; the table then holds only
-// programs still running.
+// After exits are not waited for, so they would stay recorded after their
+// programs have ended, and thirty of them with no waited exit in between
+// would fill the table for the rest of the process: no later exit, check
+// exits included, could start. Before each exit starts, the after exits
+// started here whose programs have ended are therefore collected by their
+// handles, without waiting and without touching the children the host
+// starts and waits for itself; the table then holds only programs still
+// running.
 //
 // Workload: a few exits per drawing started, called or filed.
 #include <array>
