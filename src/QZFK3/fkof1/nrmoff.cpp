@@ -735,8 +735,10 @@ int NormalOffset::run() {
         C_mgqry_update(0);
         pending_ = false;
         hidden_ = true;
-        const int event = wait(kMaskModelFull);
-        return leave(event != kMenu);
+        // Only a menu selection or the end is admitted; either ends the
+        // function, since nothing more can be stored.
+        wait(kMaskModelFull);
+        return leave(true);
       }
     }
   }
