@@ -6,13 +6,15 @@
 // refused key-in on an out-of-scale value), an incomplete or protected
 // dimension, the move preview with its failures, and the confirm that takes
 // the work list off the screen. The decimal-places item runs end to end as
-// well.
+// well; every item is run against the dimensions it admits and refuses;
+// and a creation item without an edit menu ends the commands that call
+// the edit.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <numbers>
@@ -187,9 +189,11 @@ TEST_F(EditMenu, ACreationItemWithoutAnEditMenuEndsTheCommandsThatCallTheEdit) {
             c.command(&event);
             return 1;
           }, c.script, DimPreviews::options());
-          std::_Exit(run.sound() && event == 6 ? 0 : 1);
+          // The event the command ended with; 99 when the run broke a
+          // rule of the dialogue (a wait beyond the script among them).
+          std::_Exit(run.sound() ? event : 99);
         },
-        ::testing::ExitedWithCode(0), "");
+        ::testing::ExitedWithCode(6), "");
   }
 }
 
