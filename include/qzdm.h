@@ -277,7 +277,10 @@ QZ_API int C_fkdm2_ckinsrtc(const char* text, int n);
  * subtypes 9 and 10 justification 0 and parameter 2, else 2 and 0) at the
  * centre of the dimension line (C_fkdm1_dmactr; the origin when there is
  * none), subtype 3 and header word 2 = 0, added to the set in slot 4; a
- * measured value that is not negative is then negated (out of scale). */
+ * measured value that is not negative is then negated in place (out of
+ * scale). A blank text the set refuses (no room for the member) is erased
+ * again and slot 4 stays empty; the special data are then left as they
+ * were. */
 QZ_API void C_fkdm2_dmprim(const ElementPointer* set);
 /* Walks the members: a line or arc of kind 1 into *line, one of kind 4 into
  * *leader, the text (1000) into *text; each out-pointer names the current
@@ -630,7 +633,9 @@ QZ_API int C_utdim_ckanswit(const ElementPointer* set);
  * piece alone when they meet, a hidden piece or a chamfer (subtypes 11,
  * 27) is involved; else smallest to largest end, or for angles (subtypes
  * 7, 8) the pair the signs of the ends pick. Radius and diameter sets
- * recorded as 3020 or 3021, and sets with one or no piece, are left. */
+ * recorded as 3020 or 3021, and sets with one or no piece, are left. The
+ * range is written over the old one in place (added only where the set
+ * had none and there is room), so a full data array keeps the old range. */
 QZ_API void C_utdim_ansmod(const ElementPointer* set);
 /* C_fkdm2_isoans(set, status); result 0. */
 QZ_API int C_utdim_witans(const ElementPointer* set, int* status);
@@ -937,8 +942,10 @@ QZ_API void C_fkdm1_dmhzvt(int mode, int* out);
  * the preview with the same construction call as the final dimension, sets
  * no take-back mark and highlights nothing. Result: 0 nothing built; 1 the
  * preview set is in out[0]; 2 as 1 with the datum's own witness-line set in
- * out[1]; 10000 the model is full. `data` is not read (it has the
- * callback type of the preview waits). */
+ * out[1]; 10000 the model is full. A later dimension of a stacked datum
+ * sequence whose line cannot be formed shows message 99, takes the set it
+ * built out again and answers 0. `data` is not read (it has the callback
+ * type of the preview waits). */
 QZ_API int C_fkdm1_dmhzvt_rb(int event, void* data, ElementPointer* out);
 /* Reads and applies a selection of the command's sub-menu (column 1:
  * single, baseline, chain, overall; column 2 item 1: second datum form);
@@ -1148,9 +1155,12 @@ QZ_API int C_fkdm1_dmhzvt_datum_wit(int mode, ElementPointer* dim);
  * dimension line's datum end (line end 1 := 3) and builds a subtype-11 set
  * whose dimension line runs from the datum point to the end of witness
  * line 1 continued past the dimension line by DMDTA byte 152, with value
- * -1e-10 and a blank text of the composed text's length (at most 512).
- * Outside a preview it is highlighted. The slots are put back. Result 0;
- * else the build's status (message 99 unless 100; the build taken back). */
+ * -1e-10 (written in place) and a blank text of the composed text's
+ * length (at most 512). Outside a preview it is highlighted. The slots are
+ * put back. Result 0; else the build's status: outside a preview message
+ * 99 unless 100 and the build taken back (C_mgqry_update(0)); in a preview
+ * (DMDTA word 114 = 1) neither, since a preview sets no take-back mark of
+ * its own and the builder has removed the failed set. */
 QZ_API int C_fkdm1_dtmfln(void);
 
 /* ---- fkdm1: dimension-line form ---- */

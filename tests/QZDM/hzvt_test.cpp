@@ -449,6 +449,41 @@ TEST_F(Hzvt, StackedSecondDatumFormPlacesTheTextAtTheLineEnd) {
   EXPECT_MODEL_SOUND(model);
 }
 
+TEST_F(Hzvt, ALaterStackedPreviewWithoutALineLeavesNothingBehind) {
+  // A stacked sequence whose second point repeats the first: that
+  // dimension is refused (message 240) and the sequence waits for another
+  // point, its shared line ending where the first dimension's does. The
+  // command's rubber band, armed again at that state, is handed a cursor
+  // on the first dimension line: the later dimension's line would run from
+  // that line's end to itself, so no preview can be shown, and the set the
+  // callback built for it must go again.
+  const ElementPointer a = build->point(5.0, 0.0), b = build->point(30.0, 10.0);
+  C_mgqry_update(1);
+  DialogueRun r = run({dlm::menu(1, 1), dlm::confirm(), dlm::menu(1, 3), pick_point(a, 5, 0), pick_point(b, 30, 10),
+                       dlm::indicate(15.0, 20.0), pick_point(b, 30, 10), dlm::end()});
+  ASSERT_TRUE(r.sound());
+  ASSERT_TRUE(contains(r.shown(), {240, 28})) << "the repeated point is refused";
+  const std::set<int> before = live_elements();
+  r = run_dialogue(
+      [] {
+        DLM_menu_setblock(15);
+        DLM_msg_setblock(15);
+        int event = 0;
+        DLM_smart_rubber(3, C_fkdm1_dmhzvt_rb, nullptr);
+        DLM_attn_attn(7, &event);
+        DLM_msg_endblock(15);
+        DLM_menu_endblock(15);
+        return 1;
+      },
+      {dlm::move(15.0, 20.0), dlm::end()}, DimPreviews::options());
+  EXPECT_TRUE(r.sound());
+  ASSERT_EQ(r.previews.size(), 1u);
+  EXPECT_EQ(r.previews[0].result, 0);
+  EXPECT_EQ(r.shown(), std::vector<int>{99});
+  EXPECT_EQ(live_elements(), before) << "no preview set left in the model\n" << dump_model(model);
+  EXPECT_MODEL_SOUND(model);
+}
+
 // --------------------------------------------------------- automatic mode --
 
 // Runs the command in the automatic mode with the first pick pending.
