@@ -1143,8 +1143,10 @@ QZ_API void C_fkdm1_dmpdelm(int* event);
  * it); otherwise the shared line is extended at the far end on the side of
  * that point; then the dimension is moved so that its text stands at the
  * second end of its line. Mode 3 takes the last addition back (the split
- * piece regains its extent and mark); mode 4 keeps it again after a mode
- * 3. Modes 3 and 4 act only for the dimension of the last addition, and 4
+ * piece regains its extent and mark, the far ends of the shared line are
+ * those before the addition); mode 4 keeps it again after a mode 3 (the
+ * far ends those after it). Every addition, split or extension, records
+ * both. Modes 3 and 4 act only for the dimension of the last addition, and 4
  * only after 3. Result 0; 1 when the list cannot grow (nothing changed) or
  * a line cannot be formed in mode 2 (then the dimension created last is
  * taken back, C_mgqry_update(0)). */
