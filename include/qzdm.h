@@ -351,7 +351,8 @@ QZ_API int C_fkdm2_jstang2(int subtype, const ElementPointer* set, const Element
  * line does, in the same direction (angles within 0.01). The text goes to F,
  * the witness line is rewritten from A to F (both erased and drawn again
  * outside a rubber band, DMDTA word 114 = 0) and subtype 9 becomes 21, 10
- * becomes 22. Result 0; 300 when any of it fails (nothing changed). */
+ * becomes 22. Result 0; 100 when the text's rewrite found the model full,
+ * 300 when anything else fails (nothing changed either way). */
 QZ_API int C_fkdm2_dmtxtm(const ElementPointer* set, const double* point);
 /* Text of a datum dimension: with the dimension line's direction angle d
  * (tenths of a degree, -1800 to 1800) the justification is 4 for -898 <= d
@@ -1314,9 +1315,10 @@ QZ_API void C_fkdm2_dmtext(const ElementPointer* dim, int* event);
 /* Preview of the placement (event 1 or 2, the cursor position): a copy of
  * the dimension being placed (C_fkdm2_dmtext) whose text is moved to the
  * cursor (C_fkdm2_dmtxtm) and, when that succeeds, turned to its datum
- * angle. 1 the copy shown (out[0]); 10000 no room; 10001 a copy failed
- * (out[0] the set); 10002 a member add failed (out[0] the set, out[1] the
- * member); 0 nothing. */
+ * angle. 1 the copy shown (out[0]); 10000 no room; 10001 a copy failed, or
+ * the text move found the model full (out[0] the set); 10002 a member add
+ * failed (out[0] the set, out[1] the member); 0 nothing (a move the text
+ * refuses takes its copy out again). */
 QZ_API int C_fkdm2_dmtext_rb(int event, void* data, ElementPointer* out);
 /* Placement of the dimension's text at the picked element (the last pick,
  * DLM_attn_select): a point under the pick (fourth value 1) gives its
