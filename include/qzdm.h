@@ -390,7 +390,9 @@ QZ_API int C_fkdm2_dmchck(const ElementPointer* set);
  * while a rubber band is armed or in user-exit mode. *status 0; 1 for a
  * dead pointer, subtypes 23 and 24 and an inclined dimension whose witness
  * feet no longer run parallel to its line (message 99 outside a rubber
- * band); else the builders' or text services' status. */
+ * band); else the builders' or text services' status, or for 3016 sets
+ * and the 3021 angle and radius family the text clearance's (a dead text
+ * or dimension line, message 99 outside a rubber band). */
 QZ_API void C_fkdm2_movdim(int mode, const ElementPointer* set, double* point, double* previous, int* status);
 /* Re-fits a straight dimension (subtypes 1 to 3, members loaded) to the
  * witness-line inclination *wanted (degrees, -89.0 to 89.0; 0 upright):
