@@ -908,10 +908,15 @@ QZ_API void C_fkdm1_chgdim(int mode, const ElementPointer* dim, double* point, i
  * straight dimensions through the picked dimension's text place (or where a
  * coinciding witness line meets its line) with the text at its old place
  * along the line, angles on the picked arc when both measure about one
- * centre, a radius where its own line crosses the picked line, the other
- * forms at the foot of their text on the picked line (the point of the
- * picked arc towards the text); then moved there
- * (C_fkdm2_movdim). A witness line that coincides with one of the picked
+ * centre; the other forms through the picked position (a radius where its
+ * own line crosses a picked straight line, a diameter at the foot of the
+ * picked position on it), their text then at the distance d from the first
+ * defining point (the first end of the dimension line; a radius: its
+ * centre) to the middle of the picked line, taken from the new first
+ * defining point along the new dimension line toward the end of the picked
+ * line nearer the old first defining point (a radius against a straight
+ * line: toward its second end) when d exceeds the resolution; then moved
+ * there (C_fkdm2_movdim). A witness line that coincides with one of the picked
  * dimension (C_fkdm2_jstang, C_fkdm2_jstang2) is hidden. The traversal
  * selection is put back. *event := 0 after a move. */
 QZ_API void C_fkdm2_mvdim2(const ElementPointer* dim, int* event, int pass);
