@@ -1028,8 +1028,9 @@ QZ_API void C_fkdm1_dmofsc(const ElementPointer* dim, int* event);
 /* Out-of-scale mark of the temporary list: clears message line 10, shows
  * message 69 and waits for a confirm (mask 8); another event returns.
  * Marks and frames every shown dimension (3015, 3016) that is neither
- * protected nor already out of scale; message 99 when none was marked.
- * *event := 0 after the run. */
+ * protected nor already out of scale; a dimension whose framed text cannot
+ * be written gets its value back and is not counted; message 99 when none
+ * was marked. *event := 0 after the run. */
 QZ_API void C_fkdm1_dmofsc_g(int* event);
 /* Decimal places of the temporary list: message 224 with the code (DMDTA
  * word 6 to start), a wait with mask 12. A keyed code (first of up to two
@@ -1037,8 +1038,9 @@ QZ_API void C_fkdm1_dmofsc_g(int* event);
  * the shown one recomposes the value texts (C_fkdm1_chgtxt mode 3, dual
  * code DMDTA word 10) of every shown dimension that takes it: angles
  * (subtype 7) codes -3 to 3, others the length codes. A full model (100)
- * stops the walk; message 99 when nothing changed; *event := 0 and the
- * prompt again. Returns on event 5 or 6. */
+ * stops the walk; after a complete walk message 99 when nothing changed
+ * since the command started (one count for the command); *event := 0 and
+ * the prompt again. Returns on event 5 or 6. */
 QZ_API void C_fkdm1_dmdcpl_g(int* event);
 /* Text height (form 1) or slant (form 2) of one dimension (members
  * loaded), by key-in with undo. Shows message 67 or 77 with the current
