@@ -9,6 +9,7 @@
 //
 // Workload: one fresh model per round, opened and closed outside the clock.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <cstdint>
 #include <string>
@@ -25,6 +26,17 @@ namespace {
 constexpr int kHeaderWords = 12;
 constexpr int kLineWords = 2 + 10;  // length, owner and five doubles
 constexpr int kSetWords = 2 + 2;    // length, owner, count and one member
+
+// Every round reallocates and frees the arrays (and the floor its vectors).
+// The C library serves a block above its mmap threshold fresh from the
+// kernel, and that threshold moves with what was freed: the page faults of
+// the fresh blocks then swamp some sizes and not others (25,000 lines took
+// four times longer than 50,000). A fixed threshold above every block keeps
+// all rounds, operation and floor alike, on the heap.
+const bool g_heap_only = [] {
+  constexpr int kAboveEveryBlock = 1 << 30;
+  return mallopt(M_MMAP_THRESHOLD, kAboveEveryBlock) == 1 && mallopt(M_TRIM_THRESHOLD, kAboveEveryBlock) == 1;
+}();
 
 // A fresh tiny model per round: the one of the round before is closed, the
 // stand-in's logs and work lists forgotten.
@@ -71,6 +83,7 @@ struct WordFloor {
 };
 
 void report_per_element(benchmark::State& state, double seconds) {
+  if (!g_heap_only) state.counters["mmap_threshold_not_fixed"] = 1;
   state.counters["us_per_element"] = 1e6 * seconds / static_cast<double>(state.range(0));
   state.SetComplexityN(state.range(0));
 }
