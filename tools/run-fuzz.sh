@@ -16,6 +16,9 @@
 # given seconds (CI gives 10: some five minutes in all).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# The targets run in a scratch folder (a file an input names lands there,
+# not in the checkout), so every path handed to them is absolute.
+root="$(pwd)"
 
 build=1
 if [ "${1:-}" = "--no-build" ]; then
@@ -43,19 +46,19 @@ seeds_of() {
   list=$(grep -l -E "(qz_fuzz_target|add_executable)\(${name}([[:space:]]|\$)" fuzz/*/CMakeLists.txt 2>/dev/null |
     head -1 || true)
   if [ -n "$list" ]; then
-    echo "$(dirname "$list")/corpus"
+    echo "$root/$(dirname "$list")/corpus"
   else
-    echo "fuzz/corpus/$name"
+    echo "$root/fuzz/corpus/$name"
   fi
 }
 
 limits=(-timeout="$timeout_s" -malloc_limit_mb="$malloc_mb" -rss_limit_mb="$rss_mb")
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-findings="build/fuzz/findings"
+findings="$root/build/fuzz/findings"
 status=0
 ran=0
-for target in build/fuzz/bin/fuzz_*; do
+for target in "$root"/build/fuzz/bin/fuzz_*; do
   [ -x "$target" ] || continue
   name="$(basename "$target")"
   if [ ${#only[@]} -gt 0 ] && [[ ! " ${only[*]} " =~ " ${name} " ]]; then continue; fi
@@ -70,7 +73,7 @@ for target in build/fuzz/bin/fuzz_*; do
   log="$work/$name.log"
 
   # Every seed once, whole (no length limit), as a regression case.
-  if ! "$target" "${limits[@]}" -artifact_prefix="$work/" "${seed_files[@]}" >"$log" 2>&1; then
+  if ! (cd "$work" && "$target" "${limits[@]}" -artifact_prefix="$work/" "${seed_files[@]}") >"$log" 2>&1; then
     echo "$name: FUZZ FINDING in the seed $(grep '^Running: ' "$log" | tail -1 | cut -d' ' -f2-):"
     tail -40 "$log"
     status=1
@@ -81,8 +84,8 @@ for target in build/fuzz/bin/fuzz_*; do
   longest=$(stat -c %s "${seed_files[@]}" | sort -n | tail -1)
   max_len=$(( longest > 4096 ? longest : 4096 ))
   mkdir -p "$work/$name" "$findings/$name"
-  if "$target" "${limits[@]}" -artifact_prefix="$findings/$name/" -max_total_time="$seconds" -max_len="$max_len" \
-      "$work/$name" "$seeds" >"$log" 2>&1; then
+  if (cd "$work" && "$target" "${limits[@]}" -artifact_prefix="$findings/$name/" -max_total_time="$seconds" \
+        -max_len="$max_len" "$work/$name" "$seeds") >"$log" 2>&1; then
     echo "$name: ${#seed_files[@]} seeds pass; $(grep -E '^Done' "$log" || echo done)"
     rmdir "$findings/$name" 2>/dev/null || true
   else
