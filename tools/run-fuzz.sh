@@ -74,7 +74,20 @@ for target in "$root"/build/fuzz/bin/fuzz_*; do
 
   # Every seed once, whole (no length limit), as a regression case.
   if ! (cd "$work" && "$target" "${limits[@]}" -artifact_prefix="$work/" "${seed_files[@]}") >"$log" 2>&1; then
-    echo "$name: FUZZ FINDING in the seed $(grep '^Running: ' "$log" | tail -1 | cut -d' ' -f2-):"
+    # A leak is reported when the process ends, after the last seed, so the
+    # seeds are run one by one again to name each that fails.
+    failing=()
+    for seed in "${seed_files[@]}"; do
+      (cd "$work" && "$target" "${limits[@]}" -artifact_prefix="$work/" "$seed") >"$log.one" 2>&1 || {
+        failing+=("$seed")
+        mv "$log.one" "$log"
+      }
+    done
+    if [ ${#failing[@]} -eq 0 ]; then
+      echo "$name: FUZZ FINDING in its seeds run together (each passes alone):"
+    else
+      echo "$name: FUZZ FINDING in the seed(s) ${failing[*]}:"
+    fi
     tail -40 "$log"
     status=1
     continue
