@@ -32,9 +32,12 @@ bool is_composite(int t) { return t == 3015 || t == 3016 || (t >= 3018 && t <= 3
 struct Element {
   ElementPointer e{};
   int type = 0, subtype = 0;
+  std::int32_t header[QZ_HEADER_VALUES] = {};  // ElementHeaderValues as the model interface reads them
+  std::int16_t code_halfword = 0;        // halfword 2h + 2 (a dimension set's recorded code)
   std::int32_t status = 0;               // status word (header word 5)
   std::int32_t view = 0;                 // header index of its view or detail, 0 none
   std::vector<std::int32_t> words;       // data payload
+  std::vector<std::int32_t> additional;  // additional-data payload, empty when none
   bool set = false;                      // a set element
   std::vector<std::int32_t> members;     // a set's members (header indices)
   std::vector<std::int32_t> sets;        // the sets that hold it
@@ -69,11 +72,18 @@ std::vector<Element> read_model(int model) {
     el.type = C_mgqry_getgt(&e);
     el.subtype = C_mgqry_getsgt(&e);
     el.status = raw.h(h + 4);
+    int length = 0;
+    C_mgqry_retrvh(&e, el.header, &length);
+    el.code_halfword = static_cast<std::int16_t>(static_cast<std::uint32_t>(raw.h(h + 1)) >> 16);
     el.view = C_mgqry_getvwptr(&e);
     const int n = C_mgqry_getdleng(&e);
     if (n > 0) {
       el.words.resize(static_cast<std::size_t>(n));
       if (C_mgqry_retrve_l(&e, n, 0, el.words.data()) != 0) el.words.clear();
+    }
+    int at = 0, words_more = 0;
+    if (C_mgqry_ptrck2(&e, &at, &words_more) == 0) {
+      for (int k = 0; k < words_more; ++k) el.additional.push_back(raw.d(at + 2 + k));
     }
     int set_type = 0, count = 0, parents = 0, attributes = 0;
     if (C_meqry_qryset(&e, &set_type, &count, &parents, &attributes) == 0 && set_type != 0) {
@@ -122,6 +132,7 @@ std::string text_of(const Element& el, bool xml) {
 
 struct Text {
   double x, y, height, angle_degrees;
+  int justification;  // integer parameter 5: 0 starts, 1 centred, 4 ends at the position
 };
 std::optional<Text> text_geometry(const Element& el) {
   if (el.type != 1000 || el.words.size() < static_cast<std::size_t>(kTextHeadWords)) return std::nullopt;
@@ -131,7 +142,7 @@ std::optional<Text> text_geometry(const Element& el) {
   double x, y;
   std::memcpy(&x, &el.words[3], 8);
   std::memcpy(&y, &el.words[5], 8);
-  return Text{x, y, el.real(0), ints[0] / 10.0};
+  return Text{x, y, el.real(0), ints[0] / 10.0, ints[5]};
 }
 
 struct Segment {
@@ -160,7 +171,58 @@ double sweep(double a0, double a1) {
 }
 bool full_circle(const Element& el) { return el.subtype == 0 || sweep(el.real(3), el.real(4)) >= kTwoPi - 1e-9; }
 
-void dump_element(int model, const Element& el, std::ostream& o) {
+bool is_dimension_set(int t) { return t == 3015 || t == 3016 || (t >= 3019 && t <= 3021); }
+
+// Words as whole numbers and as the doubles they make, for --records.
+void raw_record(const char* what, const std::vector<std::int32_t>& words, std::ostream& o) {
+  o << "  " << what << " " << words.size() << " words:";
+  for (std::int32_t w : words) o << " " << w;
+  o << "\n  " << what << " reals:";
+  for (std::size_t i = 0; i + 1 < words.size(); i += 2) {
+    double v;
+    std::memcpy(&v, &words[i], 8);
+    o << " " << plain(v);
+  }
+  o << "\n";
+}
+
+// The saved windows and screens of a work-station record's payload (reals
+// as the window functions keep them), one a line.
+void write_slots(const Element& el, std::ostream& o) {
+  for (int n = 1; n <= kSavedWindows; ++n) {
+    const std::size_t r = static_cast<std::size_t>(kWindowReals * (n - 1));
+    o << "  window " << n;
+    if (!(el.real(r + 3) > 0.0)) {
+      o << " undefined\n";
+      continue;
+    }
+    o << " centre " << plain(el.real(r)) << " " << plain(el.real(r + 1)) << " rotation "
+      << plain(el.real(r + 2) * 180.0 / kPi) << " scale " << plain(el.real(r + 3)) << "\n";
+  }
+  if (el.words.size() < static_cast<std::size_t>(kWithScreensWords)) {
+    o << "  screens none\n";
+    return;
+  }
+  for (int n = 1; n <= kSavedScreens; ++n) {
+    const std::size_t r = static_cast<std::size_t>(kScreenFirstReal + kScreenReals * (n - 1));
+    // Layout code 0: no screen was saved in the slot.
+    if (el.real(r) == 0.0) {
+      o << "  screen " << n << " undefined\n";
+      continue;
+    }
+    o << "  screen " << n << " layout " << plain(el.real(r)) << " split " << plain(el.real(r + 1)) << " "
+      << plain(el.real(r + 2)) << "\n";
+    for (int i = 0; i < kScreenViewports; ++i) {
+      const std::size_t v = r + 3 + static_cast<std::size_t>(5 * i);
+      o << "  screen " << n << " viewport " << i + 1 << " page " << plain(el.real(v)) << " centre "
+        << plain(el.real(v + 1)) << " " << plain(el.real(v + 2)) << " rotation " << plain(el.real(v + 3) * 180.0 / kPi)
+        << " scale " << plain(el.real(v + 4)) << "\n";
+    }
+  }
+}
+
+void dump_element(int model, const Element& el, const std::vector<Element>& all, const DumpOptions& options,
+                  std::ostream& o) {
   o << name(model, el.e.index) << " type " << el.type << " subtype " << el.subtype << " view "
     << (el.view ? name(model, el.view) : std::string("0")) << " status";
   const struct {
@@ -179,6 +241,8 @@ void dump_element(int model, const Element& el, std::ostream& o) {
   char hex[16];
   std::snprintf(hex, sizeof hex, "%08X", static_cast<std::uint32_t>(el.status));
   o << " (word " << hex << ")\n";
+  o << "  header style " << el.header[3] << " width " << el.header[4] << " colour " << el.header[5] << " ends "
+    << el.header[6] << " " << el.header[7] << "\n";
 
   const auto raw_words = [&]() {
     o << "  data " << el.words.size() << " words:";
@@ -194,6 +258,8 @@ void dump_element(int model, const Element& el, std::ostream& o) {
       if (const auto s = line_geometry(el)) {
         o << "  line from " << plain(s->x1) << " " << plain(s->y1) << " to " << plain(s->x2) << " " << plain(s->y2)
           << "\n";
+        o << "  line normal " << plain(el.real(0)) << " " << plain(el.real(1)) << " distance " << plain(el.real(2))
+          << " parameters " << plain(el.real(3)) << " " << plain(el.real(4)) << "\n";
       } else {
         raw_words();
       }
@@ -223,8 +289,10 @@ void dump_element(int model, const Element& el, std::ostream& o) {
     }
     case 1000:
       if (const auto t = text_geometry(el)) {
-        o << "  text at " << plain(t->x) << " " << plain(t->y) << " height " << plain(t->height) << " angle "
-          << plain(t->angle_degrees) << " \"" << text_of(el, false) << "\"\n";
+        o << "  text at " << plain(t->x) << " " << plain(t->y) << "\n";
+        o << "  text height " << plain(t->height) << " angle " << plain(t->angle_degrees) << " justification "
+          << t->justification << "\n";
+        o << "  text bytes \"" << text_of(el, false) << "\"\n";
       } else {
         raw_words();
       }
@@ -233,6 +301,10 @@ void dump_element(int model, const Element& el, std::ostream& o) {
       o << "  values";
       for (std::size_t i = 0; i < el.reals(); ++i) o << " " << plain(el.real(i));
       o << "\n";
+      break;
+    case kWorkStationType:
+      if (el.words.size() >= static_cast<std::size_t>(kWindowsOnlyWords)) write_slots(el, o);
+      else raw_words();
       break;
     case 3000:
     case 3005:
@@ -243,9 +315,28 @@ void dump_element(int model, const Element& el, std::ostream& o) {
       if (!el.set) raw_words();
       break;
   }
+  if (is_dimension_set(el.type)) {
+    o << "  recorded code " << el.code_halfword << "\n";
+    // The special data: the payload of the set's first member when it is a
+    // sub-data element (type 3009).
+    const Element* sub = nullptr;
+    if (!el.members.empty()) {
+      for (const Element& m : all) {
+        if (m.e.index == el.members[0] && m.type == 3009) sub = &m;
+      }
+    }
+    o << "  special data";
+    if (sub == nullptr) o << " none";
+    for (std::size_t i = 0; sub != nullptr && i < sub->reals(); ++i) o << " " << plain(sub->real(i));
+    o << "\n";
+  }
   if (el.set) o << "  members" << (el.members.empty() ? std::string(" none") : names(model, el.members)) << "\n";
   if (!el.sets.empty()) o << "  in sets" << names(model, el.sets) << "\n";
   if (!el.attributes.empty()) o << "  attributes" << names(model, el.attributes) << "\n";
+  if (options.records) {
+    raw_record("data record", el.words, o);
+    if (!el.additional.empty()) raw_record("additional data", el.additional, o);
+  }
 }
 
 // ---------------------------------------------------------------- picture --
@@ -414,7 +505,7 @@ std::string plain(double v) {
   return s;
 }
 
-void write_dump(int model, std::ostream& o) {
+void write_dump(int model, std::ostream& o, const DumpOptions& options) {
   WordBlock<64>* words = qz::mlt::model_words(model);
   if (words == nullptr) {
     o << "model " << model << " is not open\n";
@@ -423,7 +514,23 @@ void write_dump(int model, std::ostream& o) {
   const std::vector<Element> all = read_model(model);
   o << "model " << model << ": " << all.size() << " elements, header end " << words->word(4) << ", data end "
     << words->word(2) << "\n";
-  for (const Element& el : all) dump_element(model, el, o);
+  for (const Element& el : all) dump_element(model, el, all, options, o);
+}
+
+void write_windows(int model, std::ostream& o) {
+  const std::vector<Element> all = read_model(model);
+  // The work-station element is the one the model-header record names in
+  // its payload word 30 (as the model interface looks it up).
+  const RawModel raw{model};
+  const std::int32_t ws = qz::mlt::model_words(model) != nullptr && raw.live(1) ? raw.d(raw.h(1 + 7) + 2 + 30) : 0;
+  for (const Element& el : all) {
+    if (el.e.index == ws && el.type == kWorkStationType && el.words.size() >= static_cast<std::size_t>(kWindowsOnlyWords)) {
+      o << "  work-station element " << name(model, ws) << "\n";
+      write_slots(el, o);
+      return;
+    }
+  }
+  o << "  no work-station element\n";
 }
 
 void write_svg(int model, std::ostream& o) {

@@ -2,13 +2,62 @@
 // every live element in plain numbers and an SVG picture of the model as a
 // display would draw it.
 //
-// Dump: a line per element ("M:I type T subtype S view M:I status NAMES"),
-// then its geometry decoded (point, line ends, circle or arc centre, radius
-// and angles in degrees, closed point curves, text position, height, angle
-// in degrees and its bytes), set members, sub-data values, attribute words
-// and the sets and attributes that hold it. Numbers are printed with at most
-// ten significant digits, so that a dump reads the same whatever rounding
-// the last bits of a computed position carry.
+// Dump: one fact a line, in this form (the form is stable: tests and
+// readers compare it line by line).
+//
+//   model M: N elements, header end H, data end D
+// then for every live element, in header order:
+//   M:I type T subtype S view M:I status NAMES (word XXXXXXXX)
+//                              NAMES: shown hidden erased bright
+//                              partly-shown part-delete, or none; the whole
+//                              status word in hexadecimal
+//   header style S width W colour C ends START END
+//                              the element header values as the model
+//                              interface reads them (a dimension set's two
+//                              end-mark bytes hold its recorded code, a
+//                              text's start mark its conversion language)
+// then by type:
+//   point X Y                                        (type 1)
+//   line from X1 Y1 to X2 Y2                         (type 2: its ends)
+//   line normal NX NY distance C parameters T1 T2    (type 2: the record)
+//   circle centre X Y radius R                       (type 3)
+//   arc centre X Y radius R from A0 to A1 degrees    (type 3)
+//   closed curve of N points: X Y ...                (type 15, subtype 3)
+//   text at X Y                                      (type 1000)
+//   text height H angle A justification J            (A in degrees; J the
+//                              justification code: 0 starts, 1 centred, 4
+//                              ends at the position)
+//   text bytes "BYTES"         printable ASCII as it stands (with \" for a
+//                              quote and \\ for a backslash), every other
+//                              byte as \xNN
+//   values V...                (type 3009, the sub-data element)
+//   window N centre X Y rotation A scale S, or window N undefined
+//   screens none, or per screen N: screen N undefined (layout code 0), or
+//     screen N layout L split A B
+//     screen N viewport K page P centre X Y rotation A scale S
+//                              (type 3017, the work-station element: its
+//                              seven saved windows and four saved screens;
+//                              rotations in degrees)
+//   data N words               (types 3000, 3005, 3007)
+//   data N words: W...         (any other type that is no set, and a record
+//                              too short for its type; at most 32 words)
+//   recorded code C            (a dimension set: halfword 2h + 2, the code
+//                              the side table records)
+//   special data V..., or special data none
+//                              (a dimension set: its first member's values
+//                              when that is a sub-data element)
+// and for every element that has them:
+//   members M:I..., or members none   (a set)
+//   in sets M:I...                    (the sets that hold it)
+//   attributes M:I...                 (its attribute elements)
+// With DumpOptions::records, the raw records follow:
+//   data record N words: W...         every payload word as a whole number
+//   data record reals: V...           and the doubles they make
+//   additional data N words: W...     the additional-data record, when there
+//   additional data reals: V...       is one
+// Numbers are printed with at most ten significant digits, so that a dump
+// reads the same whatever rounding the last bits of a computed position
+// carry; angles in degrees.
 //
 // Picture: points (a small cross), lines, circles, arcs, closed point curves
 // (type 15, subtype 3) and texts with their height and angle; dimensions and
@@ -28,8 +77,17 @@
 
 namespace qz::host {
 
+struct DumpOptions {
+  bool records = false;  // add the raw words and reals of each record
+};
+
 // Writes the dump of open model `model`; "model M is not open" otherwise.
-void write_dump(int model, std::ostream& out);
+void write_dump(int model, std::ostream& out, const DumpOptions& options = {});
+// Writes the saved windows and screens of the model's work-station element
+// (the one the model-header record names) in the dump's form, indented,
+// after a line "  work-station element M:I"; "  no work-station element"
+// when it has none.
+void write_windows(int model, std::ostream& out);
 // Writes the picture of open model `model` (an empty picture when it is not
 // open). The document is well-formed XML; texts are written as printable
 // ASCII with other bytes as \xNN.
