@@ -221,8 +221,8 @@ void write_slots(const Element& el, std::ostream& o) {
   }
 }
 
-void dump_element(int model, const Element& el, const std::vector<Element>& all, const DumpOptions& options,
-                  std::ostream& o) {
+void dump_element(int model, const Element& el, const std::map<std::int32_t, const Element*>& by_index,
+                  const DumpOptions& options, std::ostream& o) {
   o << name(model, el.e.index) << " type " << el.type << " subtype " << el.subtype << " view "
     << (el.view ? name(model, el.view) : std::string("0")) << " status";
   const struct {
@@ -321,9 +321,8 @@ void dump_element(int model, const Element& el, const std::vector<Element>& all,
     // sub-data element (type 3009).
     const Element* sub = nullptr;
     if (!el.members.empty()) {
-      for (const Element& m : all) {
-        if (m.e.index == el.members[0] && m.type == 3009) sub = &m;
-      }
+      const auto it = by_index.find(el.members[0]);
+      if (it != by_index.end() && it->second->type == 3009) sub = it->second;
     }
     o << "  special data";
     if (sub == nullptr) o << " none";
@@ -514,7 +513,9 @@ void write_dump(int model, std::ostream& o, const DumpOptions& options) {
   const std::vector<Element> all = read_model(model);
   o << "model " << model << ": " << all.size() << " elements, header end " << words->word(4) << ", data end "
     << words->word(2) << "\n";
-  for (const Element& el : all) dump_element(model, el, all, options, o);
+  std::map<std::int32_t, const Element*> by_index;
+  for (const Element& el : all) by_index[el.e.index] = &el;
+  for (const Element& el : all) dump_element(model, el, by_index, options, o);
 }
 
 void write_windows(int model, std::ostream& o) {
