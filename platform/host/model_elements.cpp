@@ -79,7 +79,7 @@ double arc_sweep(double a0, double a1) {
 }
 
 bool full_circle(const ModelElement& el) {
-  return el.subtype == 0 || arc_sweep(el.real(3), el.real(4)) >= kTwoPi - 1e-9;
+  return el.type == 3 && el.reals() >= 5 && arc_sweep(el.real(3), el.real(4)) >= kTwoPi - 1e-9;
 }
 
 std::optional<TextPlace> text_place(const ModelElement& el) {
