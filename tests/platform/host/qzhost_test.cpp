@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -334,6 +335,50 @@ TEST_F(Qzhost, TheCommandLineIsChecked) {
   const int rc = std::system((bin + " '" + (dir / "toy.scn").string() + "' > '" + out + "'").c_str());
   EXPECT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0);
   EXPECT_NE(slurp(out).find("run 1 qzhost_toy_main"), std::string::npos);
+}
+
+// Every picture that the bundled scenarios and the main job's samples give
+// is read as a reader would: well-formed, no byte left as an escape, and
+// rendered by a real SVG renderer without an error.
+TEST_F(Qzhost, EveryPictureRendersWithARealRenderer) {
+  ASSERT_STRNE(QZHOST_RSVG, "") << "rsvg-convert is needed (Debian: librsvg2-bin)";
+  std::set<std::string> scenarios;
+  for (const auto& f : fs::directory_iterator(dir)) {
+    if (f.path().extension() == ".scn") scenarios.insert(f.path().filename().string());
+  }
+  for (const auto& f : fs::directory_iterator(QZHOST_SAMPLES)) {
+    if (f.path().extension() != ".scn") continue;
+    put_file("sample_" + f.path().filename().string(), slurp(f.path()));
+    scenarios.insert("sample_" + f.path().filename().string());
+  }
+  ASSERT_GE(scenarios.size(), 13u) << "the bundled scenarios and samples were not found";
+  for (const std::string& scn : scenarios) {
+    SCOPED_TRACE(scn);
+    const HostRun r = run(scn);
+    EXPECT_EQ(r.status, 0) << r.errors;
+    ASSERT_FALSE(r.svg.empty());
+    EXPECT_EQ(r.svg.find("\\x"), std::string::npos) << r.svg;
+    const qz::test::Svg s = qz::test::parse_svg(r.svg);
+    EXPECT_TRUE(s.ok) << s.error;
+    const fs::path png = dir / "out.png";
+    fs::remove(png);
+    const std::string cmd = std::string("'") + QZHOST_RSVG + "' '" + (dir / "out.svg").string() + "' -o '" +
+                            png.string() + "' 2> '" + (dir / "rsvg.err").string() + "'";
+    const int rc = std::system(cmd.c_str());
+    EXPECT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0) << slurp(dir / "rsvg.err") << r.svg;
+    EXPECT_TRUE(fs::exists(png) && fs::file_size(png) > 0);
+  }
+}
+
+// On a Japanese installation a single-byte text is read in Shift-JIS: the
+// bytes 0xB1 0xB2 are the half-width katakana U+FF71 U+FF72.
+TEST_F(Qzhost, SingleByteTextsAreReadInTheInstallationsCode) {
+  put_file("katakana.scn", "codepage 932\nmodel\nheader\nview\nt = text 0 0 height 2 \xB1\xB2 A\nendmodel\n");
+  const HostRun r = run("katakana.scn");
+  ASSERT_EQ(r.status, 0) << r.errors;
+  const qz::test::Svg s = qz::test::parse_svg(r.svg);
+  ASSERT_TRUE(s.ok) << s.error;
+  EXPECT_EQ(s.text_of.at("e1_25"), "\uFF71\uFF72 A");
 }
 
 }  // namespace
