@@ -145,6 +145,41 @@ TEST_F(Qzhost, HorizontalDimensionBetweenTwoLinesSample) {
   EXPECT_GE(s.count("line"), 5) << "the two lines, the dimension line and two witness lines";
 }
 
+// The main job's first sample: a plate drawn by the functions themselves.
+// Its elements, worked out from plain geometry: the 80 by 50 outline
+// rounded at (0, 0) with radius 12 (tangent points (12, 0) and (0, 12)) and
+// chamfered at (80, 50) by 10 at 45 degrees ((80, 40) to (70, 50)), both
+// corner points kept; the chain offset 6 inside (the chamfer's copy on
+// x + y = 120 - 6 sqrt 2, so at (74, 37.51471863) and (67.51471863, 44));
+// and the dimensions 80, 50, 12 and 45. The picture is the one the README
+// shows.
+TEST_F(Qzhost, PartSampleDrawsAFilletedChamferedOffsetAndDimensionedPlate) {
+  put_file("part.scn", slurp(fs::path(QZHOST_SAMPLES) / "part.scn"));
+  const HostRun r = run("part.scn");
+  ASSERT_EQ(r.status, 0) << r.errors << r.transcript;
+  std::size_t passed = 0;
+  for (std::size_t at = 0; (at = r.transcript.find("  passed\n", at)) != std::string::npos; ++at) ++passed;
+  EXPECT_EQ(passed, 8u) << "three function runs, a call and four dimensioning runs: " << r.transcript;
+  // A line may run either way: what counts here is where it lies.
+  const auto has_line = [&](const std::string& a, const std::string& b) {
+    return r.dump.find("  line from " + a + " to " + b + "\n") != std::string::npos ||
+           r.dump.find("  line from " + b + " to " + a + "\n") != std::string::npos;
+  };
+  const char* const sides[][2] = {
+      {"12 0", "80 0"},  {"80 0", "80 40"}, {"80 40", "70 50"}, {"70 50", "0 50"}, {"0 50", "0 12"},  // outline
+      {"12 6", "74 6"},  {"74 6", "74 37.51471863"}, {"74 37.51471863", "67.51471863 44"},
+      {"67.51471863 44", "6 44"}, {"6 44", "6 12"},  // inner contour
+  };
+  for (const auto& s : sides) EXPECT_TRUE(has_line(s[0], s[1])) << s[0] << " - " << s[1] << "\n" << r.dump;
+  for (const char* says : {"  arc centre 12 12 radius 12 from 180 to 270 degrees\n",
+                           "  arc centre 12 12 radius 6 from -180 to -90 degrees\n", "  point 0 0\n",
+                           "  point 80 50\n", "  values 80 0\n", "  values 50 0\n", "  values 12 0\n",
+                           "  values 45 0\n"}) {
+    EXPECT_NE(r.dump.find(says), std::string::npos) << says << r.dump;
+  }
+  EXPECT_EQ(r.svg, slurp(QZHOST_PART_PICTURE)) << "docs/part.svg is the main job's part.svg: copy it there again";
+}
+
 // The load conversion of dimension type codes, called by name as the
 // drawing reader calls it: the stored codes 3019, 3020 and 3021 leave only
 // the working types 3015 and 3016 in the model.
