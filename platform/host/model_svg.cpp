@@ -583,31 +583,40 @@ class Picture {
       o_ << "<tspan x=\"" << plain(x) << "\" y=\"" << plain(y - static_cast<double>(n - 1 - k) * kLineEm * size)
          << "\">";
       double shift = 0.0;  // the baseline shift left by the last piece
+      double gap = 0.0;    // the advance a stacked pair still owes the next piece
       for (const TextRun& r : l.lines[k]) {
         if (!r.stacked) {
-          o_ << "<tspan" << (shift != 0.0 ? " dy=\"" + plain(-shift) + "\"" : std::string()) << ">"
-             << xml_escaped(r.upper) << "</tspan>";
-          shift = 0.0;
+          piece("", 0.0, gap, -shift, r.upper);
+          shift = gap = 0.0;
           continue;
         }
         const bool pair = !r.lower.empty();
         const double raise = (pair ? kUpperRaise : kUpperRaise / 2) * cap;
-        o_ << "<tspan class=\"upper\" font-size=\"" << plain(small) << "\" dy=\"" << plain(-raise - shift) << "\">"
-           << xml_escaped(r.upper) << "</tspan>";
+        piece("upper", small, gap, -raise - shift, r.upper);
         shift = raise;
+        gap = 0.0;
         if (pair) {
-          o_ << "<tspan class=\"lower\" font-size=\"" << plain(small) << "\" dx=\""
-             << plain(-kCellEm * small * r.upper_cells) << "\" dy=\"" << plain(raise) << "\">" << xml_escaped(r.lower)
-             << "</tspan>";
+          // Back to the pair's start for its lower line, then on past the
+          // wider of the two.
+          piece("lower", small, -kCellEm * small * r.upper_cells, raise, r.lower);
           shift = 0.0;
-          if (r.upper_cells > r.lower_cells) {
-            o_ << "<tspan dx=\"" << plain(kCellEm * small * (r.upper_cells - r.lower_cells)) << "\"></tspan>";
-          }
+          gap = kCellEm * small * std::max(0, r.upper_cells - r.lower_cells);
         }
       }
       o_ << "</tspan>";
     }
     o_ << "</text>\n";
+  }
+
+  // One piece of a text line: its class and size (none when empty or 0),
+  // its offsets from where the piece before it ended, and its characters.
+  void piece(const char* cls, double size, double dx, double dy, const std::string& text) {
+    o_ << "<tspan";
+    if (*cls != '\0') o_ << " class=\"" << cls << "\"";
+    if (size > 0.0) o_ << " font-size=\"" << plain(size) << "\"";
+    if (dx != 0.0) o_ << " dx=\"" << plain(dx) << "\"";
+    if (dy != 0.0) o_ << " dy=\"" << plain(dy) << "\"";
+    o_ << ">" << xml_escaped(text) << "</tspan>";
   }
 
   std::ostream& o_;
