@@ -394,7 +394,9 @@ TEST_F(HostModel, TextsWithXmlSpecialsAndOtherBytesStayWellFormed) {
   ASSERT_TRUE(build_model(read_model_text("header\nview\nt = text 0 0 a<b & \"c\" \x82\xA0 ]]>\n"), model).ok());
   const qz::test::Svg s = qz::test::parse_svg(svg());
   ASSERT_TRUE(s.ok) << s.error;
-  EXPECT_EQ(s.text_of.at("e1_25"), "a<b & \"c\" \\x82\\xA0 ]]>");
+  // A single-byte text of an installation of no double-byte language is
+  // read in its ANSI code page (1252 here): 0x82 is U+201A, 0xA0 U+00A0.
+  EXPECT_EQ(s.text_of.at("e1_25"), "a<b & \"c\" \u201A\u00A0 ]]>");
   EXPECT_NE(dump().find("\"a<b & \\\"c\\\" \\x82\\xA0 ]]>\""), std::string::npos) << dump();
 }
 

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -143,6 +144,41 @@ TEST_F(Qzhost, HorizontalDimensionBetweenTwoLinesSample) {
   const qz::test::Svg s = qz::test::parse_svg(r.svg);
   ASSERT_TRUE(s.ok) << s.error << "\n" << r.svg;
   EXPECT_GE(s.count("line"), 5) << "the two lines, the dimension line and two witness lines";
+}
+
+// The main job's first sample: a plate drawn by the functions themselves.
+// Its elements, worked out from plain geometry: the 80 by 50 outline
+// rounded at (0, 0) with radius 12 (tangent points (12, 0) and (0, 12)) and
+// chamfered at (80, 50) by 10 at 45 degrees ((80, 40) to (70, 50)), both
+// corner points kept; the chain offset 6 inside (the chamfer's copy on
+// x + y = 120 - 6 sqrt 2, so at (74, 37.51471863) and (67.51471863, 44));
+// and the dimensions 80, 50, 12 and 45. The picture is the one the README
+// shows.
+TEST_F(Qzhost, PartSampleDrawsAFilletedChamferedOffsetAndDimensionedPlate) {
+  put_file("part.scn", slurp(fs::path(QZHOST_SAMPLES) / "part.scn"));
+  const HostRun r = run("part.scn");
+  ASSERT_EQ(r.status, 0) << r.errors << r.transcript;
+  std::size_t passed = 0;
+  for (std::size_t at = 0; (at = r.transcript.find("  passed\n", at)) != std::string::npos; ++at) ++passed;
+  EXPECT_EQ(passed, 8u) << "three function runs, a call and four dimensioning runs: " << r.transcript;
+  // A line may run either way: what counts here is where it lies.
+  const auto has_line = [&](const std::string& a, const std::string& b) {
+    return r.dump.find("  line from " + a + " to " + b + "\n") != std::string::npos ||
+           r.dump.find("  line from " + b + " to " + a + "\n") != std::string::npos;
+  };
+  const char* const sides[][2] = {
+      {"12 0", "80 0"},  {"80 0", "80 40"}, {"80 40", "70 50"}, {"70 50", "0 50"}, {"0 50", "0 12"},  // outline
+      {"12 6", "74 6"},  {"74 6", "74 37.51471863"}, {"74 37.51471863", "67.51471863 44"},
+      {"67.51471863 44", "6 44"}, {"6 44", "6 12"},  // inner contour
+  };
+  for (const auto& s : sides) EXPECT_TRUE(has_line(s[0], s[1])) << s[0] << " - " << s[1] << "\n" << r.dump;
+  for (const char* says : {"  arc centre 12 12 radius 12 from 180 to 270 degrees\n",
+                           "  arc centre 12 12 radius 6 from -180 to -90 degrees\n", "  point 0 0\n",
+                           "  point 80 50\n", "  values 80 0\n", "  values 50 0\n", "  values 12 0\n",
+                           "  values 45 0\n"}) {
+    EXPECT_NE(r.dump.find(says), std::string::npos) << says << r.dump;
+  }
+  EXPECT_EQ(r.svg, slurp(QZHOST_PART_PICTURE)) << "docs/part.svg is the main job's part.svg: copy it there again";
 }
 
 // The load conversion of dimension type codes, called by name as the
@@ -563,6 +599,52 @@ TEST_F(Qzhost, TheCommandLineIsChecked) {
   const int rc = std::system((bin + " '" + (dir / "toy.scn").string() + "' > '" + out + "'").c_str());
   EXPECT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0);
   EXPECT_NE(slurp(out).find("run 1 qzhost_toy_main"), std::string::npos);
+}
+
+// Every picture that the bundled scenarios and the main job's samples give
+// is read as a reader would: well-formed, no byte left as an escape, and
+// rendered by a real SVG renderer without an error.
+TEST_F(Qzhost, EveryPictureRendersWithARealRenderer) {
+  ASSERT_STRNE(QZHOST_RSVG, "") << "rsvg-convert is needed (Debian: librsvg2-bin)";
+  std::set<std::string> scenarios;
+  for (const auto& f : fs::directory_iterator(dir)) {
+    if (f.path().extension() == ".scn") scenarios.insert(f.path().filename().string());
+  }
+  for (const auto& f : fs::directory_iterator(QZHOST_SAMPLES)) {
+    if (f.path().extension() != ".scn") continue;
+    put_file("sample_" + f.path().filename().string(), slurp(f.path()));
+    scenarios.insert("sample_" + f.path().filename().string());
+  }
+  ASSERT_GE(scenarios.size(), 13u) << "the bundled scenarios and samples were not found";
+  for (const std::string& scn : scenarios) {
+    SCOPED_TRACE(scn);
+    const HostRun r = run(scn);
+    EXPECT_EQ(r.status, 0) << r.errors;
+    ASSERT_FALSE(r.svg.empty());
+    EXPECT_EQ(r.svg.find("\\x"), std::string::npos) << r.svg;
+    const qz::test::Svg s = qz::test::parse_svg(r.svg);
+    EXPECT_TRUE(s.ok) << s.error;
+    const fs::path png = dir / "out.png";
+    fs::remove(png);
+    const std::string cmd = std::string("'") + QZHOST_RSVG + "' '" + (dir / "out.svg").string() + "' -o '" +
+                            png.string() + "' 2> '" + (dir / "rsvg.err").string() + "'";
+    const int rc = std::system(cmd.c_str());
+    EXPECT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0) << slurp(dir / "rsvg.err") << r.svg;
+    EXPECT_TRUE(fs::exists(png) && fs::file_size(png) > 0);
+  }
+}
+
+// On a Japanese installation a single-byte text is read in Shift-JIS: the
+// bytes 0xB1 0xB2 are the half-width katakana U+FF71 U+FF72.
+TEST_F(Qzhost, SingleByteTextsAreReadInTheInstallationsCode) {
+  // A scenario checks something: one call that leaves the model as it is.
+  put_file("katakana.scn",
+           "codepage 932\nmodel\nheader\nview\nt = text 0 0 height 2 \xB1\xB2 A\nendmodel\ncall C_utdim_cvdimtyp 0\n");
+  const HostRun r = run("katakana.scn");
+  ASSERT_EQ(r.status, 0) << r.errors;
+  const qz::test::Svg s = qz::test::parse_svg(r.svg);
+  ASSERT_TRUE(s.ok) << s.error;
+  EXPECT_EQ(s.text_of.at("e1_25"), "\uFF71\uFF72 A");
 }
 
 }  // namespace
