@@ -14,6 +14,7 @@
 #include "fuzz_files.h"
 #include "qzdrm1.h"
 #include "qzincl_qzfile.h"
+#include "support/uexit_seam.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view all(reinterpret_cast<const char*>(data), size);
@@ -23,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string def_path =
       qz::fuzz::write_file("QZNLS/UEXIT.DEF", reinterpret_cast<const uint8_t*>(defs.data()), defs.size());
   qz::fuzz::write_file("QZNLS/ITEMS", reinterpret_cast<const uint8_t*>(items.data()), items.size());
-  C_uexit_reset();
+  qz::test::reset_user_exits();
   qz::qzfile::set_user_exit_path(def_path);
   if (const int r = C_uexit_uexitfl(); r != 0) {
     std::fprintf(stderr, "definition file %s: %d\n", def_path.c_str(), r);
