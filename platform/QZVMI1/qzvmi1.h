@@ -475,9 +475,11 @@ void C_meoper_trssho(int op, int mode, const ElementPointer* element);
 
 // ---- work-station element ----
 extern "C" {
-// The work-station element (model-header type 3017) of the current model,
-// created with 56 zero payload words and recorded in payload word 30 of the
-// model-header record when the model has none. Status 0 with the element;
+// The work-station element (model-header type 3017) of the active model
+// (MD word 3), which is made current first (the current model stays when no
+// model is active), created with 56 zero payload words and recorded in
+// payload word 30 of the model-header record when the model has none.
+// Status 0 with the element;
 // 1 when the model has no model-header record to record it in; 100 when no
 // room (element {model, 0}).
 void C_mecrt_getwst(ElementPointer* element, int* status);
