@@ -436,14 +436,18 @@ TEST_F(ShownMembers, SeveralHighlightedRowsGiveTheirMembersInOrder) {
   EXPECT_EQ(picked, (std::array<int, 3>{2, 4, -1}));
 }
 
-// The show and no-show commands, run with the list of shown members open,
-// leave the window's rows equal to the row table after each action: a
-// member that is shown already, keyed or picked as a list row, keeps its
-// one row; a hidden member shown gets its row at its place; hiding a
-// hidden member changes nothing; hiding a shown one takes its row away.
-TEST_F(ShownMembers, TheShowCommandsKeepOneRowPerMember) {
+// The member commands, run with the list of shown members open, leave the
+// window's rows equal to the row table after each action: a member that is
+// shown already, keyed or picked as a list row, keeps its one row; a hidden
+// member shown gets its row at its place; hiding a hidden member changes
+// nothing; hiding a shown one takes its row away; a hidden member chosen
+// (mode 2, neither filed nor reloaded) is shown and gets its row; a deleted
+// member loses its row.
+TEST_F(ShownMembers, TheMemberCommandsKeepOneRowPerMember) {
   namespace dlm = qz::dlm;
   FKOVY2.word(ovy2::kShownLoaded) = 2;  // members 2 and 7
+  FKOVY3.word(ovy3::kChooseMode) = 2;
+  ASSERT_EQ(store_list(), 0);
   struct Case {
     const char* what;
     void (*command)(int*);
@@ -457,6 +461,8 @@ TEST_F(ShownMembers, TheShowCommandsKeepOneRowPerMember) {
       {"show member 4 again", C_fkov1_ovsho, {dlm::key_ints({4})}, {2, 4, 7}},
       {"no-show hidden member 5", C_fkov1_ovnosho, {dlm::key_ints({5})}, {2, 4, 7}},
       {"no-show member 4", C_fkov1_ovnosho, {dlm::key_ints({4})}, {2, 7}},
+      {"choose hidden member 5", C_fkov1_ovchoose, {dlm::key_ints({5})}, {2, 5, 7}},
+      {"delete member 7", C_fkov1_ovdel, {dlm::key_ints({7}), dlm::confirm()}, {2, 5}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -477,6 +483,10 @@ TEST_F(ShownMembers, TheShowCommandsKeepOneRowPerMember) {
     EXPECT_EQ(row_table(), c.rows);
     expect_agreement(c.what);
   }
+  int act = 0;
+  C_ovut2_getact(&act);
+  EXPECT_EQ(act, 5);
+  EXPECT_EQ(member(7).status, ovl::kFree);
 }
 
 TEST_F(ShownMembers, ScrollingPositionsAndHighlightsTheMembersRow) {
