@@ -380,7 +380,8 @@ TEST_F(OverlayFunction, ChooseReloadsTheOldMemberWithoutItsChanges) {
 }
 
 // Mode 0 files the old member over its stored drawing, which has gained a
-// password since the call: the password is asked for. Given, the member is
+// password since the call (its time stamp unchanged): the password is asked
+// for. Given, the member is
 // filed; refused, the stored drawing stays as it is, the switch goes on
 // and says the old member was not filed (69).
 TEST_F(OverlayFunction, ChooseAsksForThePasswordTheStoredMemberGained) {
@@ -398,7 +399,12 @@ TEST_F(OverlayFunction, ChooseAsksForThePasswordTheStoredMemberGained) {
     TearDown();
     SetUp();
     call_in({{"M1", 1, 1}, {"M2", 0, 1}}, {"M1", "M2"});
+    // The stored drawing keeps the time stamp M1 was called with: only the
+    // password question is asked, not the changed-drawing question, also
+    // when the rewrite falls into a later second than the call.
+    const auto called_stamp = fs::last_write_time(drawing_path("M1"));
     store("M1", drawing_layout(25.4, '2', "ABC"));
+    fs::last_write_time(drawing_path("M1"), called_stamp);
     const auto before = qz::test::read_file(drawing_path("M1"));
     dlm::Script script = {dlm::menu(1, 1), dlm::key_ints({2})};
     script.insert(script.end(), c.answers.begin(), c.answers.end());
