@@ -246,6 +246,17 @@ TEST_F(ShownMembers, AnAddedMemberTakesItsPlaceInMemberOrder) {
   expect_agreement("after the add");
 }
 
+// A member the row table lists already keeps its one row: adding it again
+// only rewrites its cells, so the rows below still name their members.
+TEST_F(ShownMembers, AddingAListedMemberRefreshesItsOneRow) {
+  member(7).colour = 70;
+  C_ovut1_addovlst(7);
+  EXPECT_EQ(window_members(), (std::vector<int>{2, 7}));
+  EXPECT_EQ(row_table(), (std::vector<int>{2, 7}));
+  EXPECT_EQ(row_cells(2).at(6), "70") << "the row shows the member as it is now";
+  expect_agreement("after adding a listed member");
+}
+
 TEST_F(ShownMembers, RemovingLeavesAMemberThatStillBelongsAndDropsAHiddenOne) {
   const std::size_t before = qz::dlm::calls().size();
   C_ovut1_delovlst(2);  // still loaded and shown
