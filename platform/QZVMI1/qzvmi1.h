@@ -414,6 +414,11 @@ bool take_out(const ElementPointer& element);
 // Limits of a model: at most `slots` header slots (header end 12*slots + 1)
 // and `data_words` data words (data end data_words + 1); -1 means no limit.
 void set_limits(int model, long long slots, long long data_words);
+// Grows the header and data arrays of an open model to at least the words
+// given (zero-filled), ahead of a long run of stores, each of which would
+// otherwise reallocate and copy the whole array. False when the model is
+// not open or memory refuses; nothing else changes.
+bool reserve(int model, long long header_words, long long data_words);
 // Makes the n-th store or expansion from now answer 100 (1 = the next one);
 // 0 disarms.
 void fail_store(long n);

@@ -30,22 +30,16 @@ std::array<std::set<std::int32_t>, kMaxModel + 1>& temporaries() {
 }
 long g_fail_countdown = 0;
 
-// Grows a block to at least `words` words. A block that already holds
-// some words grows by at least half its capacity (up to the sanity bound),
-// so that a long run of stores, each a few words past the end, costs a
-// bounded number of reallocations instead of one copy of the whole array
-// per store. The new words are zeroed; `capacity` is the block's real size.
 bool grow_block(std::int32_t*& block, std::uint32_t& capacity, std::int64_t words) {
   if (words < 1 || words > kMaxWords) return false;
-  const std::int64_t old = (block == nullptr) ? 0 : capacity;
-  if (block != nullptr && old >= words) return true;
-  const std::int64_t target = std::max(words, std::min(kMaxWords, old + old / 2));
-  void* grown = qz_crt_realloc(block, static_cast<std::size_t>(target) * sizeof(std::int32_t));
+  if (block != nullptr && static_cast<std::int64_t>(capacity) >= words) return true;
+  void* grown = qz_crt_realloc(block, static_cast<std::size_t>(words) * sizeof(std::int32_t));
   if (grown == nullptr) return false;
   auto* b = static_cast<std::int32_t*>(grown);
-  std::memset(b + old, 0, static_cast<std::size_t>(target - old) * sizeof(std::int32_t));
+  const std::int64_t old = (block == nullptr) ? 0 : capacity;
+  std::memset(b + old, 0, static_cast<std::size_t>(words - old) * sizeof(std::int32_t));
   block = b;
-  capacity = static_cast<std::uint32_t>(target);
+  capacity = static_cast<std::uint32_t>(words);
   return true;
 }
 
@@ -475,6 +469,11 @@ bool take_out(const ElementPointer& element) {
 
 void set_limits(int model, long long slots, long long data_words) {
   if (model >= 1 && model <= kMaxModel) core::limits()[model] = {slots, data_words};
+}
+
+bool reserve(int model, long long header_words, long long data_words) {
+  core::Model md;
+  return core::open_model(model, md) && md.ensure_header(header_words) && md.ensure_data(data_words);
 }
 
 void fail_store(long n) { core::g_fail_countdown = n > 0 ? n : 0; }

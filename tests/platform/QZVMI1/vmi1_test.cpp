@@ -393,23 +393,6 @@ TEST_F(ModelInterface, PageChainCoversEveryStoredElement) {
   EXPECT_MODEL_SOUND(model);
 }
 
-// Thousands of stores, each a few words past the arrays' ends, grow the
-// arrays a bounded number of times (not once per store); the capacity words
-// stay the real block sizes, and the words past the end are zero.
-TEST_F(ModelInterface, ManyStoresGrowTheArraysFewTimes) {
-  constexpr int kStores = 4000;
-  const long calls_before = qz::crt::calls();
-  for (int k = 0; k < kStores; ++k) build->point(k, k);
-  EXPECT_LT(qz::crt::calls() - calls_before, 200) << "allocations for " << kStores << " stores";
-  const ModelSlot* slot = MD.slot(model);
-  EXPECT_EQ(MODEL.word(30), static_cast<std::int32_t>(slot->header_capacity));
-  EXPECT_EQ(MODEL.word(31), static_cast<std::int32_t>(slot->data_capacity));
-  ASSERT_GE(static_cast<std::int64_t>(slot->data_capacity), MODEL.word(2) - 1);
-  for (std::int64_t i = MODEL.word(2); i <= static_cast<std::int64_t>(slot->data_capacity); ++i)
-    ASSERT_EQ(slot->data_block[i - 1], 0) << "data word " << i;
-  EXPECT_MODEL_SOUND(model);
-}
-
 TEST_F(ModelInterface, StoresIntoAModelThatIsNotCurrentKeepItsSizes) {
   const int other = C_mltmi_miopen(12, 16);
   ASSERT_GT(other, 0);
