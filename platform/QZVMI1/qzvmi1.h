@@ -424,6 +424,11 @@ bool take_out(const ElementPointer& element);
 // Limits of a model: at most `slots` header slots (header end 12*slots + 1)
 // and `data_words` data words (data end data_words + 1); -1 means no limit.
 void set_limits(int model, long long slots, long long data_words);
+// Grows the header and data arrays of an open model to at least the words
+// given (zero-filled), ahead of a long run of stores, each of which would
+// otherwise reallocate and copy the whole array. False when the model is
+// not open or memory refuses; nothing else changes.
+bool reserve(int model, long long header_words, long long data_words);
 // Makes the n-th store or expansion from now answer 100 (1 = the next one);
 // 0 disarms.
 void fail_store(long n);
@@ -485,9 +490,11 @@ void C_meoper_trssho(int op, int mode, const ElementPointer* element);
 
 // ---- work-station element ----
 extern "C" {
-// The work-station element (model-header type 3017) of the current model,
-// created with 56 zero payload words and recorded in payload word 30 of the
-// model-header record when the model has none. Status 0 with the element;
+// The work-station element (model-header type 3017) of the active model
+// (MD word 3), which is made current first (the current model stays when no
+// model is active), created with 56 zero payload words and recorded in
+// payload word 30 of the model-header record when the model has none.
+// Status 0 with the element;
 // 1 when the model has no model-header record to record it in; 100 when no
 // room (element {model, 0}).
 void C_mecrt_getwst(ElementPointer* element, int* status);

@@ -533,6 +533,11 @@ void set_limits(int model, long long slots, long long data_words) {
   if (model >= 1 && model <= kMaxModel) core::limits()[model] = {slots, data_words};
 }
 
+bool reserve(int model, long long header_words, long long data_words) {
+  core::Model md;
+  return core::open_model(model, md) && md.ensure_header(header_words) && md.ensure_data(data_words);
+}
+
 void fail_store(long n) { core::g_fail_countdown = n > 0 ? n : 0; }
 
 std::vector<int> work_list(int model) {
