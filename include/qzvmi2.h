@@ -586,13 +586,15 @@ QZ_API void C_mgrpl_fixelm(const ElementPointer* element, int* status);
  * elements; compacts the detail table (removed details are freed in the
  * detail cells, reported to the window manager and renumbered, message 138
  * when a detail is active) and then the data array: free records, single
- * zero words and records no header names are dropped, the kept records move
- * down and the header word that named each is rewritten. MODEL words 2 and
- * 29 receive the new data end. A damaged data array (a negative length or a
- * record running past the data end) stops the walk there: the records
- * before it are compacted, the gap is left as one free record and the rest
- * stays in place with the old data end. Result 0, or the status of making
- * the active model current (then nothing is done). */
+ * zero words, records no header names and records whose owner word is no
+ * live header index (no rule gives such an owner a meaning) are dropped,
+ * the kept records move down and the header word that named each is
+ * rewritten. MODEL words 2 and 29 receive the new data end. A damaged data
+ * array (a negative length or a record running past the data end) stops the
+ * walk there: the records before it are compacted, the gap is cleared to
+ * single zero words and the rest stays in place with the old data end.
+ * Result 0, or the status of making the active model current (then nothing
+ * is done). */
 QZ_API int C_mgrpl_pack(void);
 /* Header compaction: status := C_mltmi_micrnt(active model) and return when
  * not 0. Unless no slot is free and mode is 2, runs C_mgrpl_hdpacx and,

@@ -130,6 +130,8 @@ extern "C" int C_V2_miload(int large, const char* host, const char* path, const 
   w.word(2) = static_cast<std::int32_t>(dend);
   w.word(3) = static_cast<std::int32_t>(mw);
   w.word(4) = static_cast<std::int32_t>(hend);
+  w.word(18) = static_cast<std::int32_t>(hend - 1);  // the sizes of the readers' bound checks
+  w.word(19) = static_cast<std::int32_t>(dend - 1);
   std::memcpy(MD.parameter_block(m), &f[20], 400);
   V2V3MD.word(static_cast<std::size_t>(5006 + m)) = 2;
   if (model != nullptr) *model = m;

@@ -144,14 +144,17 @@ extern "C" int C_mltmi_miexp(int m, int which, int end) {
   std::uint32_t& capacity = which == 0 ? s.header_capacity : s.data_capacity;
   std::int32_t*& block = which == 0 ? s.header_block : s.data_block;
   const auto want = static_cast<std::uint32_t>(end);
-  if (want <= capacity) return 0;
-  void* grown = std::realloc(block, std::size_t{want} * sizeof(std::int32_t));
-  if (grown == nullptr) return 1;
-  block = static_cast<std::int32_t*>(grown);
-  std::fill(block + capacity, block + want, 0);
-  capacity = want;
   qz::WordBlock<64>& words = *qz::mlt::model_words(m);
-  words.word(which == 0 ? 30 : 31) = static_cast<std::int32_t>(want);
+  if (want > capacity) {
+    void* grown = std::realloc(block, std::size_t{want} * sizeof(std::int32_t));
+    if (grown == nullptr) return 1;
+    block = static_cast<std::int32_t*>(grown);
+    std::fill(block + capacity, block + want, 0);
+    capacity = want;
+    words.word(which == 0 ? 30 : 31) = static_cast<std::int32_t>(want);
+  }
+  // The array now holds end - 1 words: the size the readers' bound checks use.
+  words.word(which == 0 ? 18 : 19) = end - 1;
   return 0;
 }
 

@@ -153,8 +153,11 @@ int C_mltmi_miqpwd(int m, char password[8]);
 int C_mltmi_missec(int m, char security);
 // Sizes array `which` (0 header, 1 data) of model m to hold at least `end`
 // words (words 1 to end), keeping its words and zeroing the new ones; a
-// smaller end keeps the array. 0; 1 when m is not open, which is not 0 or 1,
-// end is below 1 or above 16,777,216, or memory runs out (array unchanged).
+// smaller end keeps the array. The array's end is then `end`: MODEL word 18
+// (header) or 19 (data) of m, the size the bound checks of the readers use,
+// becomes end - 1. 0; 1 when m is not open, which is not 0 or 1, end is
+// below 1 or above 16,777,216, or memory runs out (array and words
+// unchanged).
 int C_mltmi_miexp(int m, int which, int end);
 // The model whose attribute 1 (its key) is `key`, 0 when none.
 int C_mltmi_mifind(int key);

@@ -1,5 +1,6 @@
 // Kernel-services stand-in: drive table, drive paths, code pages, current
-// and Windows directories, file attributes and times, child processes.
+// and Windows directories, file attributes and times, child processes, the
+// debug output.
 //
 // Workload: a few calls per user action; path resolution reads one
 // directory per component only when the exact name is missing (case
@@ -22,6 +23,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <deque>
 #include <map>
 #include <thread>
 
@@ -60,6 +62,8 @@ struct Kernel {
   std::map<QzkHandle, Child> children;                     // by handle (the pid)
   std::string last_command_line;                           // of the last qzk_spawnv
   std::vector<qzk::Creation> creations;                    // creations asked of the host
+  std::deque<std::string> debug_lines;                     // OutputDebugString, newest last
+  std::vector<std::string> debug_view;                     // debug_lines as debug_output() gives them
 };
 
 void configure_from_environment(Kernel& k);
@@ -495,6 +499,13 @@ const std::string& last_command_line() { return kernel().last_command_line; }
 const std::vector<Creation>& creations() { return kernel().creations; }
 void clear_creations() { kernel().creations.clear(); }
 
+const std::vector<std::string>& debug_output() {
+  Kernel& k = kernel();
+  k.debug_view.assign(k.debug_lines.begin(), k.debug_lines.end());
+  return k.debug_view;
+}
+void clear_debug_output() { kernel().debug_lines.clear(); }
+
 std::vector<std::string> split_command_line(std::string_view line) {
   std::vector<std::string> args;
   std::size_t p = 0;
@@ -574,6 +585,7 @@ void reset() {
   Kernel& k = kernel();
   configure_from_environment(k);
   set_current_from_host(k);
+  k.debug_lines.clear();
 }
 
 }  // namespace qzk
@@ -650,6 +662,13 @@ uint32_t SetErrorMode(uint32_t mode) {
 }
 
 void Sleep(uint32_t milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
+
+void OutputDebugString(const char* text) {
+  if (text == nullptr) return;
+  std::deque<std::string>& lines = kernel().debug_lines;
+  lines.emplace_back(text, ::strnlen(text, QZK_DEBUG_LINE_BYTES));
+  while (lines.size() > QZK_DEBUG_LINES) lines.pop_front();
+}
 
 uint32_t GetOEMCP(void) { return kernel().oem_cp; }
 uint32_t GetACP(void) { return kernel().ansi_cp; }

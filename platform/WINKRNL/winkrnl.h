@@ -125,6 +125,12 @@ void SetLastError(uint32_t error);
 uint32_t SetErrorMode(uint32_t mode);
 /* Sleeps `milliseconds`. */
 void Sleep(uint32_t milliseconds);
+/* Hands a line to the developer's debug output (a debugger shows it; the
+ * user never sees it). Kept here in memory: the last QZK_DEBUG_LINES lines,
+ * each cut to QZK_DEBUG_LINE_BYTES bytes; a null text is ignored. */
+void OutputDebugString(const char* text);
+#define QZK_DEBUG_LINES 64
+#define QZK_DEBUG_LINE_BYTES 512
 /* The OEM and the ANSI code page. */
 uint32_t GetOEMCP(void);
 uint32_t GetACP(void);
@@ -303,6 +309,9 @@ struct Creation {
 // The creations since the process started or the last clear, in order.
 const std::vector<Creation>& creations();
 void clear_creations();
+// The debug output lines kept so far (oldest first), and their removal.
+const std::vector<std::string>& debug_output();
+void clear_debug_output();
 // Splits a command line as the child's start-up does (see qzk_spawnv).
 std::vector<std::string> split_command_line(std::string_view line);
 
@@ -338,7 +347,8 @@ void set_code_pages(uint32_t oem, uint32_t ansi);
 // Sets the Windows directory (a drive path, kept as given).
 void set_windows_directory(std::string_view path);
 // Back to the settings of the environment (drive table, code pages, Windows
-// directory, current directory from the host's); forgets no child process.
+// directory, current directory from the host's) with no debug output kept;
+// forgets no child process.
 void reset();
 
 }  // namespace qzk

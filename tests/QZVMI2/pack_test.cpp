@@ -1,6 +1,6 @@
 // Data compaction: records that stay in place, records that move with the
-// header word that names them, records nobody names, zero words and empty
-// free records, damaged arrays (a negative length, a record running past
+// header word that names them, records nobody names or whose owner is no
+// live element, zero words and empty free records, damaged arrays (a negative length, a record running past
 // the data end), the detail table with its renumbering, report and message,
 // and the calls around the compaction.
 #include <cstring>
@@ -101,6 +101,35 @@ TEST_F(DataPack, ZeroWordsAndEmptyFreeRecordsAreSteppedOver) {
   EXPECT_EQ(raw().data_end(), end - 6);
   EXPECT_EQ(raw().words().word(29), end - 6);
   EXPECT_MODEL_SOUND(model);
+}
+
+TEST_F(DataPack, RecordWhoseOwnerIsNoLiveHeaderIndexIsDropped) {
+  // A six-word record before the first element's record, its owner word
+  // naming no element; the record after it moves down over it.
+  struct Case {
+    const char* what;
+    std::int32_t owner;  // 0: the slot of the element taken out
+  };
+  const Case cases[] = {{"owner 41, no 12k + 1", 41},    {"owner 1024", 1024}, {"negative owner", -6},
+                        {"12k + 1 beyond the header end", 12001}, {"a free slot", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    ElementPointer gone = build->point(9, 9);
+    ElementPointer b = build->point(3, 4);
+    const auto geometry = payload(b.index);
+    const std::int32_t hole = raw().h(gone.index + 7);
+    ASSERT_EQ(raw().d(hole), 6);
+    ASSERT_TRUE(qz::vmi1::take_out(gone));
+    raw().set_d(hole + 1, c.owner != 0 ? c.owner : gone.index);
+    const std::int32_t end = raw().data_end();
+    EXPECT_EQ(C_mgrpl_pack(), 0);
+    EXPECT_EQ(raw().h(b.index + 7), hole) << "the record after it took its place";
+    EXPECT_EQ(payload(b.index), geometry);
+    EXPECT_EQ(raw().data_end(), end - 6);
+    EXPECT_MODEL_SOUND(model);
+  }
 }
 
 TEST_F(DataPack, DamagedDataArrayStopsTheWalkAtTheDamage) {

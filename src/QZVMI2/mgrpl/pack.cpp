@@ -6,6 +6,10 @@
 // detail table loses its removed entries, then the data array loses its
 // free records, single zero words and records that no header names; the
 // kept records move down and the header word that named each is rewritten.
+// A record whose owner word is no live header index goes as well: no rule
+// gives such an owner a meaning, and kept in place it would slide down to
+// where another record's owner is looked for (data index 1 belongs to
+// element 1 after a load).
 //
 // A damaged data array (a negative length, or a record running past the
 // data end) stops the walk at that record: what lies before it has been
@@ -110,6 +114,12 @@ void compact_data() {
   // the header end, so one extension of the selection chain covers them all
   // and a word inside the block is written in place.
   if (header_end > 1) store::extend_selection_chain(std::min<std::int64_t>(header_end, store::kMaxArrayWords));
+  // A header index below the header end whose element has a data record.
+  auto live_owner = [&](std::int64_t o) {
+    if (o < 1 || o % 12 != 1 || o >= header_end) return false;
+    const std::int64_t i = o + store::kHwData;
+    return (i <= header_capacity ? header[i - 1] : store::header_word(i)) != 0;
+  };
   auto rewrite = [&](std::int64_t i, std::int64_t v) {
     if (i <= header_capacity) {
       header[i - 1] = static_cast<std::int32_t>(v);
@@ -154,14 +164,20 @@ void compact_data() {
       s += length;
       continue;
     }
-    if (owner % 12 == 1 && owner < header_end) {
-      const int w = naming_word(header, header_capacity, owner, s);
-      if (w == 0) {  // nobody names the record: it goes
-        s += length;
-        continue;
-      }
-      if (t != s) rewrite(owner + w, t);
+    // A record goes unless its owner is a live element that names it. An
+    // owner word that is no live header index has no meaning in any rule
+    // of the model layer (0 marks a free record, a zero length a single
+    // free word, and every record a writer keeps has its element as owner),
+    // so such a record is dropped like an unnamed one rather than kept
+    // without a header change: kept, it slides down over the records before
+    // it, and at data index 1 the repair after a load would give it to
+    // element 1.
+    const int w = live_owner(owner) ? naming_word(header, header_capacity, owner, s) : 0;
+    if (w == 0) {
+      s += length;
+      continue;
     }
+    if (t != s) rewrite(owner + w, t);
     if (run_words > 0 && run_from + run_words == s) {
       run_words += length;
     } else {

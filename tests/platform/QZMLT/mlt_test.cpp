@@ -150,7 +150,14 @@ TEST_F(CleanState, SlotWordsAndDrawingRecords) {
   EXPECT_EQ(MD.slot(a)->header_capacity, 5000u);
   EXPECT_EQ(MD.slot(a)->header_block[3], 77);
   EXPECT_EQ(MD.slot(a)->header_block[4999], 0);
+  // The sizes of the readers' bound checks follow the ends, also when the
+  // array is already large enough.
+  EXPECT_EQ(qz::mlt::model_words(a)->word(18), 4999);
+  EXPECT_EQ(C_mltmi_miexp(a, 1, 7), 0);
+  EXPECT_EQ(MD.slot(a)->data_capacity, 12u);
+  EXPECT_EQ(qz::mlt::model_words(a)->word(19), 6);
   EXPECT_EQ(C_mltmi_miexp(a, 1, 16777217), 1);
+  EXPECT_EQ(qz::mlt::model_words(a)->word(19), 6) << "a refused end changes nothing";
   EXPECT_EQ(C_mltmi_miexp(a, 1, 0), 1);
   EXPECT_EQ(C_mltmi_miexp(a, 2, 10), 1);
   // The pv item: (c x b x a) / 8 + 1024 bytes; sizes above 255 refused.

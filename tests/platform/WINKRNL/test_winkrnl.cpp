@@ -1,5 +1,6 @@
 // Tests of the kernel-services stand-in: drive table, path translation both
-// ways, code pages, attributes, file times, command lines and processes.
+// ways, code pages, attributes, file times, command lines and processes, the
+// debug output.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -410,6 +411,22 @@ TEST_F(KernelTest, OpenOptionsAndRecordedCreations) {
   ASSERT_GE(ff, 0) << "opened without a writer";
   EXPECT_EQ(fcntl(ff, F_GETFL) & O_NONBLOCK, 0) << "given back blocking";
   close(ff);
+}
+
+TEST_F(KernelTest, DebugOutputKeepsTheLastLinesCut) {
+  qzk::clear_debug_output();
+  OutputDebugString(nullptr);
+  EXPECT_TRUE(qzk::debug_output().empty());
+  for (int i = 0; i < QZK_DEBUG_LINES + 3; ++i) OutputDebugString(("line " + std::to_string(i)).c_str());
+  const std::vector<std::string> lines = qzk::debug_output();
+  ASSERT_EQ(lines.size(), static_cast<std::size_t>(QZK_DEBUG_LINES));
+  EXPECT_EQ(lines.front(), "line 3") << "the oldest lines go first";
+  EXPECT_EQ(lines.back(), "line " + std::to_string(QZK_DEBUG_LINES + 2));
+  const std::string long_line(QZK_DEBUG_LINE_BYTES + 100, 'x');
+  OutputDebugString(long_line.c_str());
+  EXPECT_EQ(qzk::debug_output().back().size(), static_cast<std::size_t>(QZK_DEBUG_LINE_BYTES));
+  qzk::reset();
+  EXPECT_TRUE(qzk::debug_output().empty());
 }
 
 }  // namespace
