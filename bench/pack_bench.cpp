@@ -17,7 +17,11 @@
 // the same words through the forwarding words; the cells, MODEL words and
 // current part follow; then the selection bitmaps and the symbols are set
 // up again for the new indices. The floor stands for the move and one
-// rewritten index per element only.
+// rewritten index per element only. In a profile of the 25,000-element case
+// (perf, sanitizer build) about half of the compaction is the check and
+// rewrite passes (each pass also clears a mark byte per data word), a
+// quarter the copy of the arrays (much of it first touches of the fresh
+// block), an eighth the selection bitmaps, and the header moves under 2 %.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
