@@ -11,9 +11,15 @@
 // and down pointers, eight chain triples at the start of a holder's payload.
 // It grows the arrays itself (it must not call the model layer) and keeps
 // MODEL words 2, 3, 4, 18, 19, 30 and 31 and the GroupBitPage chain in step.
+// Growth is geometric: a block that must grow at least doubles, and the MD
+// capacity words and MODEL words 30 and 31 hold the words actually
+// allocated (never less, never more); the ends (words 2 and 4) and the sizes
+// (words 18 and 19) stay exact.
 //
 // Workload: tests and function modules query and store elements one at a
-// time in models of a few hundred elements; walks are linear.
+// time in models of a few hundred elements, benchmarks and hosts up to
+// 10^5 elements; storing n elements or n sets sharing a member is linear in
+// n, walks are linear.
 //
 // ---- Contracts inferred from the callers (one place, each one tested) ----
 //
@@ -54,7 +60,11 @@
 // Sets. A set is an element of a set type (3011, 3012, 3015, 3016, 3018 to
 // 3021, 3030 to 3032, 9000 to 9500); its data payload word 0 is the member
 // count, words 1 to count the members' header indices in the set's model.
-// Every member's set list names the set (back link). C_mecrt_makset's third
+// Every member's set list names the set (back link). A back link added to a
+// full set list grows it by one word in place when the list ends the data
+// array, else moves it to the data end with twice its length (the spare
+// words zero, the count in payload word 0; the old place becomes a free
+// record); attribute lists grow alike. C_mecrt_makset's third
 // argument is the new set's shown flag (the callers pass the "third value of
 // the header summary", which is the shown flag).
 //
