@@ -277,7 +277,10 @@ QZ_API int C_fkdm2_ckinsrtc(const char* text, int n);
  * subtypes 9 and 10 justification 0 and parameter 2, else 2 and 0) at the
  * centre of the dimension line (C_fkdm1_dmactr; the origin when there is
  * none), subtype 3 and header word 2 = 0, added to the set in slot 4; a
- * measured value that is not negative is then negated (out of scale). */
+ * measured value that is not negative is then negated in place (out of
+ * scale). A blank text the set refuses (no room for the member) is erased
+ * again and slot 4 stays empty; the special data are then left as they
+ * were. */
 QZ_API void C_fkdm2_dmprim(const ElementPointer* set);
 /* Walks the members: a line or arc of kind 1 into *line, one of kind 4 into
  * *leader, the text (1000) into *text; each out-pointer names the current
@@ -348,7 +351,8 @@ QZ_API int C_fkdm2_jstang2(int subtype, const ElementPointer* set, const Element
  * line does, in the same direction (angles within 0.01). The text goes to F,
  * the witness line is rewritten from A to F (both erased and drawn again
  * outside a rubber band, DMDTA word 114 = 0) and subtype 9 becomes 21, 10
- * becomes 22. Result 0; 300 when any of it fails (nothing changed). */
+ * becomes 22. Result 0; 100 when the text's rewrite found the model full,
+ * 300 when anything else fails (nothing changed either way). */
 QZ_API int C_fkdm2_dmtxtm(const ElementPointer* set, const double* point);
 /* Text of a datum dimension: with the dimension line's direction angle d
  * (tenths of a degree, -1800 to 1800) the justification is 4 for -898 <= d
@@ -386,7 +390,9 @@ QZ_API int C_fkdm2_dmchck(const ElementPointer* set);
  * while a rubber band is armed or in user-exit mode. *status 0; 1 for a
  * dead pointer, subtypes 23 and 24 and an inclined dimension whose witness
  * feet no longer run parallel to its line (message 99 outside a rubber
- * band); else the builders' or text services' status. */
+ * band); else the builders' or text services' status, or for 3016 sets
+ * and the 3021 angle and radius family the text clearance's (a dead text
+ * or dimension line, message 99 outside a rubber band). */
 QZ_API void C_fkdm2_movdim(int mode, const ElementPointer* set, double* point, double* previous, int* status);
 /* Re-fits a straight dimension (subtypes 1 to 3, members loaded) to the
  * witness-line inclination *wanted (degrees, -89.0 to 89.0; 0 upright):
@@ -630,7 +636,9 @@ QZ_API int C_utdim_ckanswit(const ElementPointer* set);
  * piece alone when they meet, a hidden piece or a chamfer (subtypes 11,
  * 27) is involved; else smallest to largest end, or for angles (subtypes
  * 7, 8) the pair the signs of the ends pick. Radius and diameter sets
- * recorded as 3020 or 3021, and sets with one or no piece, are left. */
+ * recorded as 3020 or 3021, and sets with one or no piece, are left. The
+ * range is written over the old one in place (added only where the set
+ * had none and there is room), so a full data array keeps the old range. */
 QZ_API void C_utdim_ansmod(const ElementPointer* set);
 /* C_fkdm2_isoans(set, status); result 0. */
 QZ_API int C_utdim_witans(const ElementPointer* set, int* status);
@@ -900,10 +908,15 @@ QZ_API void C_fkdm1_chgdim(int mode, const ElementPointer* dim, double* point, i
  * straight dimensions through the picked dimension's text place (or where a
  * coinciding witness line meets its line) with the text at its old place
  * along the line, angles on the picked arc when both measure about one
- * centre, a radius where its own line crosses the picked line, the other
- * forms at the foot of their text on the picked line (the point of the
- * picked arc towards the text); then moved there
- * (C_fkdm2_movdim). A witness line that coincides with one of the picked
+ * centre; the other forms through the picked position (a radius where its
+ * own line crosses a picked straight line, a diameter at the foot of the
+ * picked position on it), their text then at the distance d from the first
+ * defining point (the first end of the dimension line; a radius: its
+ * centre) to the middle of the picked line, taken from the new first
+ * defining point along the new dimension line toward the end of the picked
+ * line nearer the old first defining point (a radius against a straight
+ * line: toward its second end) when d exceeds the resolution; then moved
+ * there (C_fkdm2_movdim). A witness line that coincides with one of the picked
  * dimension (C_fkdm2_jstang, C_fkdm2_jstang2) is hidden. The traversal
  * selection is put back. *event := 0 after a move. */
 QZ_API void C_fkdm2_mvdim2(const ElementPointer* dim, int* event, int pass);
@@ -937,8 +950,10 @@ QZ_API void C_fkdm1_dmhzvt(int mode, int* out);
  * the preview with the same construction call as the final dimension, sets
  * no take-back mark and highlights nothing. Result: 0 nothing built; 1 the
  * preview set is in out[0]; 2 as 1 with the datum's own witness-line set in
- * out[1]; 10000 the model is full. `data` is not read (it has the
- * callback type of the preview waits). */
+ * out[1]; 10000 the model is full. A later dimension of a stacked datum
+ * sequence whose line cannot be formed shows message 99, takes the set it
+ * built out again and answers 0. `data` is not read (it has the callback
+ * type of the preview waits). */
 QZ_API int C_fkdm1_dmhzvt_rb(int event, void* data, ElementPointer* out);
 /* Reads and applies a selection of the command's sub-menu (column 1:
  * single, baseline, chain, overall; column 2 item 1: second datum form);
@@ -1013,8 +1028,9 @@ QZ_API void C_fkdm1_dmofsc(const ElementPointer* dim, int* event);
 /* Out-of-scale mark of the temporary list: clears message line 10, shows
  * message 69 and waits for a confirm (mask 8); another event returns.
  * Marks and frames every shown dimension (3015, 3016) that is neither
- * protected nor already out of scale; message 99 when none was marked.
- * *event := 0 after the run. */
+ * protected nor already out of scale; a dimension whose framed text cannot
+ * be written gets its value back and is not counted; message 99 when none
+ * was marked. *event := 0 after the run. */
 QZ_API void C_fkdm1_dmofsc_g(int* event);
 /* Decimal places of the temporary list: message 224 with the code (DMDTA
  * word 6 to start), a wait with mask 12. A keyed code (first of up to two
@@ -1022,8 +1038,9 @@ QZ_API void C_fkdm1_dmofsc_g(int* event);
  * the shown one recomposes the value texts (C_fkdm1_chgtxt mode 3, dual
  * code DMDTA word 10) of every shown dimension that takes it: angles
  * (subtype 7) codes -3 to 3, others the length codes. A full model (100)
- * stops the walk; message 99 when nothing changed; *event := 0 and the
- * prompt again. Returns on event 5 or 6. */
+ * stops the walk; after a complete walk message 99 when nothing changed
+ * since the command started (one count for the command); *event := 0 and
+ * the prompt again. Returns on event 5 or 6. */
 QZ_API void C_fkdm1_dmdcpl_g(int* event);
 /* Text height (form 1) or slant (form 2) of one dimension (members
  * loaded), by key-in with undo. Shows message 67 or 77 with the current
@@ -1136,8 +1153,10 @@ QZ_API void C_fkdm1_dmpdelm(int* event);
  * it); otherwise the shared line is extended at the far end on the side of
  * that point; then the dimension is moved so that its text stands at the
  * second end of its line. Mode 3 takes the last addition back (the split
- * piece regains its extent and mark); mode 4 keeps it again after a mode
- * 3. Modes 3 and 4 act only for the dimension of the last addition, and 4
+ * piece regains its extent and mark, the far ends of the shared line are
+ * those before the addition); mode 4 keeps it again after a mode 3 (the
+ * far ends those after it). Every addition, split or extension, records
+ * both. Modes 3 and 4 act only for the dimension of the last addition, and 4
  * only after 3. Result 0; 1 when the list cannot grow (nothing changed) or
  * a line cannot be formed in mode 2 (then the dimension created last is
  * taken back, C_mgqry_update(0)). */
@@ -1148,9 +1167,12 @@ QZ_API int C_fkdm1_dmhzvt_datum_wit(int mode, ElementPointer* dim);
  * dimension line's datum end (line end 1 := 3) and builds a subtype-11 set
  * whose dimension line runs from the datum point to the end of witness
  * line 1 continued past the dimension line by DMDTA byte 152, with value
- * -1e-10 and a blank text of the composed text's length (at most 512).
- * Outside a preview it is highlighted. The slots are put back. Result 0;
- * else the build's status (message 99 unless 100; the build taken back). */
+ * -1e-10 (written in place) and a blank text of the composed text's
+ * length (at most 512). Outside a preview it is highlighted. The slots are
+ * put back. Result 0; else the build's status: outside a preview message
+ * 99 unless 100 and the build taken back (C_mgqry_update(0)); in a preview
+ * (DMDTA word 114 = 1) neither, since a preview sets no take-back mark of
+ * its own and the builder has removed the failed set. */
 QZ_API int C_fkdm1_dtmfln(void);
 
 /* ---- fkdm1: dimension-line form ---- */
@@ -1302,9 +1324,10 @@ QZ_API void C_fkdm2_dmtext(const ElementPointer* dim, int* event);
 /* Preview of the placement (event 1 or 2, the cursor position): a copy of
  * the dimension being placed (C_fkdm2_dmtext) whose text is moved to the
  * cursor (C_fkdm2_dmtxtm) and, when that succeeds, turned to its datum
- * angle. 1 the copy shown (out[0]); 10000 no room; 10001 a copy failed
- * (out[0] the set); 10002 a member add failed (out[0] the set, out[1] the
- * member); 0 nothing. */
+ * angle. 1 the copy shown (out[0]); 10000 no room; 10001 a copy failed, or
+ * the text move found the model full (out[0] the set); 10002 a member add
+ * failed (out[0] the set, out[1] the member); 0 nothing (a move the text
+ * refuses takes its copy out again). */
 QZ_API int C_fkdm2_dmtext_rb(int event, void* data, ElementPointer* out);
 /* Placement of the dimension's text at the picked element (the last pick,
  * DLM_attn_select): a point under the pick (fourth value 1) gives its

@@ -7,7 +7,9 @@
 # Usage: tools/run-tests-whole.sh [build directory]   (default build/dev)
 # The programs are the build's bin/test_* executables. Exit status 0 when
 # every run passed, 1 otherwise (each failing run is named), 2 when the
-# build directory holds no test program.
+# build directory holds no test program. Different programs run side by
+# side (QZ_WHOLE_JOBS at a time, default the number of cores), the largest
+# first; each program's two orders run one after the other.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
@@ -21,10 +23,13 @@ if [ ${#programs[@]} -eq 0 ]; then
   exit 2
 fi
 
-failed=()
-for program in "${programs[@]}"; do
-  [ -x "$program" ] || continue
+# One program, both orders, one after the other (a program's own tests may
+# share files between them); its report goes to $2, a line per order.
+run_program() {
+  local program=$1 report=$2 name order what log
+  local -a args
   name=$(basename "$program")
+  : >"$report"
   for order in default shuffled; do
     args=()
     what=$order
@@ -34,15 +39,49 @@ for program in "${programs[@]}"; do
     fi
     log=$(mktemp)
     if "$program" "${args[@]}" >"$log" 2>&1; then
-      echo "whole $name ($what): $(grep -E '^\[  PASSED  \]' "$log" | tail -1)"
+      echo "whole $name ($what): $(grep -E '^\[  PASSED  \]' "$log" | tail -1)" >>"$report"
     else
-      echo "WHOLE RUN FAILED: $name ($what)"
-      grep -E '^\[  FAILED  \]' "$log" | sort -u || tail -20 "$log"
-      failed+=("$name ($what)")
+      {
+        echo "WHOLE RUN FAILED: $name ($what)"
+        grep -E '^\[  FAILED  \]' "$log" | sort -u || tail -20 "$log"
+      } >>"$report"
+      echo "$name ($what)" >>"$report.failed"
     fi
     rm -f "$log"
   done
+}
+
+# Different programs run side by side, as CTest runs their tests; at most
+# QZ_WHOLE_JOBS at a time (default: the number of cores). The reports are
+# printed in program order.
+jobs_max=${QZ_WHOLE_JOBS:-$(nproc 2>/dev/null || echo 2)}
+reports=$(mktemp -d)
+running=0
+# Start the largest programs first, so that the longest runs do not start
+# last; each report keeps the program's place in name order.
+order=()
+for index in "${!programs[@]}"; do
+  [ -x "${programs[$index]}" ] || continue
+  order+=("$(stat -c %s "${programs[$index]}") $index")
 done
+while read -r _ index; do
+  program=${programs[$index]}
+  run_program "$program" "$reports/$(printf '%04d' "$index")" &
+  running=$((running + 1))
+  if [ "$running" -ge "$jobs_max" ]; then
+    wait -n || true
+    running=$((running - 1))
+  fi
+done < <(printf '%s\n' "${order[@]}" | sort -rn)
+wait
+failed=()
+for report in "$reports"/[0-9][0-9][0-9][0-9]; do
+  cat "$report"
+  if [ -f "$report.failed" ]; then
+    while IFS= read -r line; do failed+=("$line"); done <"$report.failed"
+  fi
+done
+rm -rf "$reports"
 
 if [ ${#failed[@]} -gt 0 ]; then
   echo "whole-program runs failed: ${failed[*]}"

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -76,6 +77,18 @@ struct RawModel {
     return s;
   }
 };
+
+// The line record of a line from (x1, y1) to (x2, y2), as stored lines
+// run: the unit normal (nx, ny) to the left of the direction, so that the
+// direction (ny, -nx) is the unit vector from the first point to the
+// second; the distance c (nx x + ny y = c); the parameters t1 of the first
+// point and t2 of the second (t = ny x - nx y), so t1 < t2. The points must
+// be distinct (the caller checks).
+inline std::array<double, 5> line_record(double x1, double y1, double x2, double y2) {
+  const double dx = x2 - x1, dy = y2 - y1, len = std::hypot(dx, dy);
+  const double nx = -dy / len, ny = dx / len;
+  return {nx, ny, nx * x1 + ny * y1, ny * x1 - nx * y1, ny * x2 - nx * y2};
+}
 
 // Layout of the text record the builder writes (the text services read the
 // same): real 0, the height, at payload words 0-1; the packed integer
@@ -140,16 +153,16 @@ class ElementBuilder {
     return store_into(holder_element, head, std::move(words));
   }
   ElementPointer point(double x, double y) { return store_reals({1}, {x, y}); }
-  // Line through two points: unit normal (a, b), distance c, start and end
-  // positions along the line. Two equal points make no line (refused).
+  // Line from (x1, y1) to (x2, y2) (line_record). Two equal points make no
+  // line (refused).
   ElementPointer line(double x1, double y1, double x2, double y2) {
-    const double dx = x2 - x1, dy = y2 - y1, len = std::sqrt(dx * dx + dy * dy);
+    const double len = std::hypot(x2 - x1, y2 - y1);
     if (!(len > 0.0) || !std::isfinite(len)) {
       fault("a line needs two distinct points");
       return {raw_.model, 0};
     }
-    const double a = dy / len, b = -dx / len, c = a * x1 + b * y1;
-    return store_reals({2}, {a, b, c, b * x1 - a * y1, b * x2 - a * y2});
+    const std::array<double, 5> r = line_record(x1, y1, x2, y2);
+    return store_reals({2}, std::vector<double>(r.begin(), r.end()));
   }
   ElementPointer circle(double cx, double cy, double r) { return store_reals({3}, {cx, cy, r, 0.0, 6.283185307179586}); }
   // Arc from angle a0 to a1 (radians, counter-clockwise).

@@ -5,6 +5,9 @@
 // language cases run on a Japanese installation in a process of their own.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -300,6 +303,112 @@ TEST_F(AdditionalText, TwoByteAndLanguageCases) {
       EXPECT_EQ(stored(t), std::string("\0\x14\0\x13", 4) + wide + value);
     }
   });
+}
+
+// ---- the dimension follows its wider text ----
+
+class AdditionalTextRefit : public AdditionalText {
+ protected:
+  // A dimension made by the construction engine (mode 1) in dimension type
+  // `type` (5 records 3021 for every subtype); its members loaded.
+  ElementPointer made(int type, int subtype, std::vector<double> def) {
+    C_utdim_stdimtyp(type);
+    def.resize(11, 0.0);
+    ElementPointer set{model, 0};
+    int status = -1;
+    C_fkdm2_makdim(1, 0, subtype, def.data(), &set, &status);
+    EXPECT_EQ(status, 0) << "subtype " << subtype;
+    C_fkdm2_dmprim(&set);
+    return set;
+  }
+  static ElementPointer text_of(const ElementPointer& set) {
+    C_fkdm2_dmprim(&set);
+    return qz::dm::slot(qz::dm::kSlotText);
+  }
+  // The reals of every line and arc member, in member order.
+  static std::vector<std::array<double, 5>> geometry(const ElementPointer& set) {
+    std::vector<std::array<double, 5>> g;
+    for (const ElementPointer& m : members(set)) {
+      const int t = C_mgqry_getgt(&m);
+      if (t == 2 || t == 3) g.push_back(reals(m));
+    }
+    return g;
+  }
+};
+
+TEST_F(AdditionalTextRefit, AnglesRecordedAs3021AreClearedAndEveryOtherDimensionShifted) {
+  // What the Part asks of a dimension whose text changed: the text
+  // clearance for 3016 dimensions and 3021 angles (subtypes 7 and 8), a
+  // shift by the change of the half text width for the others, among them
+  // the radius and linear dimensions recorded 3021. Each dimension is
+  // compared with a twin whose text was given the same string by hand and
+  // which then went through that service.
+  const double q = std::numbers::pi / 4, c = std::cos(q), sn = std::sin(q);
+  struct Case {
+    const char* what;
+    int type;  // dimension type the dimension is made in
+    int subtype;
+    std::vector<double> def;
+    bool beyond;  // the text is moved past the end first (an extension joins it)
+    bool cleared;
+  };
+  const Case cases[] = {
+      {"linear, 3015", 2, 1, {15, 20, 30, 0, 0, 30, 0, 0, -1}, true, false},
+      {"linear, 3021", 5, 1, {15, 20, 30, 0, 0, 30, 0, 0, -1}, true, false},
+      {"radius, 3021", 5, 5, {7 * c, 7 * c, 5, 5 * c, 5 * c, 0, 0, 5}, false, false},
+      {"angle from its legs, 3021", 5, 7,
+       {10 * std::cos(q / 2), 10 * std::sin(q / 2), 45, 30, 0, 30 * c, 30 * sn, 0, q, 0, 0}, false, true},
+      {"angle about its centre, 3021", 5, 8,
+       {20 * std::cos(q / 2), 20 * std::sin(q / 2), 45, 30, 0, 30 * c, 30 * sn, 0, 0}, false, true},
+      {"linear, 3016", 1, 1, {15, 20, 30, 0, 0, 30, 0, 0, -1}, false, true},
+  };
+  const Straight source = straight(30.0, framed(std::string(12, 'R'), ""));
+  for (const bool group : {false, true}) {
+    for (const Case& k : cases) {
+      SCOPED_TRACE(std::string(k.what) + (group ? ", group command" : ", single command"));
+      const ElementPointer dim = made(k.type, k.subtype, k.def), twin = made(k.type, k.subtype, k.def);
+      if (k.beyond) {
+        for (const ElementPointer& d : {dim, twin}) {
+          double at[2] = {45, 20}, previous[2] = {0, 0};
+          int status = -1;
+          C_fkdm2_dmprim(&d);
+          C_fkdm2_movdim(1, &d, at, previous, &status);
+          ASSERT_EQ(status, 0);
+        }
+      }
+      C_utdim_stdimtyp(2);
+      if (group) {
+        C_group_cltmplst();
+        C_group_addtmp(&dim);
+        EXPECT_EQ(run_group({dlm::pick(source.set, 15, 20), dlm::end()}), 6);
+      } else {
+        EXPECT_EQ(run(1, dim, {dlm::pick(source.set, 15, 20), dlm::end()}), 6);
+      }
+      const std::string after = stored(text_of(dim));
+      ASSERT_EQ(after.substr(0, 12), std::string(12, 'R')) << "the prefix was copied";
+
+      // The twin: the same string, then the service the Part names.
+      const ElementPointer t = text_of(twin);
+      const double half = half_width(t);
+      std::string s = after;
+      int status = 1;
+      C_cptxt_modtxt(3, &t, nullptr, nullptr, nullptr, static_cast<int>(s.size()), s.data(), &status);
+      ASSERT_EQ(status, 0);
+      double delta = half_width(t) - half;
+      ASSERT_GT(delta, 0.0);
+      C_fkdm2_dmprim(&twin);
+      if (k.cleared) {
+        C_fkdm2_isoans(&twin, &status);
+      } else {
+        C_fkdm1_dmdlta(&twin, &delta);
+      }
+      const auto got = geometry(dim), want = geometry(twin);
+      ASSERT_EQ(got.size(), want.size());
+      for (std::size_t i = 0; i < got.size(); ++i) {
+        for (std::size_t j = 0; j < 5; ++j) EXPECT_NEAR(got[i][j], want[i][j], 1e-9) << "member " << i << " real " << j;
+      }
+    }
+  }
 }
 
 }  // namespace

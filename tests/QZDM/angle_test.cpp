@@ -60,7 +60,7 @@ TEST_F(Angle, CrossingLinesMeasureCounterClockwiseFromTheFirstLeg) {
     SCOPED_TRACE(c.x_first);
     const dlm::Step px = pick_on(lx, 5, 0), py = pick_on(ly, 0, 5);
     const ElementPointer d = angle(c.x_first ? dlm::Script{px, py} : dlm::Script{py, px}, 5, 5);
-    EXPECT_NEAR(std::fabs(special(d, 0)), c.value, 1e-9);
+    EXPECT_NEAR(special(d, 0), c.value, 1e-9);
     EXPECT_EQ(C_mgqry_getsgt(&d), 7);
     const Arc a = arc();
     EXPECT_NEAR(a.cx, 0.0, 1e-9);
@@ -86,7 +86,7 @@ TEST_F(Angle, LinesShortOfTheirVertexTakeTheSideOfThePosition) {
   for (const Case c : {Case{5, 5, 0.0}, Case{-5, -5, kPi}}) {
     SCOPED_TRACE(c.x);
     const ElementPointer d = angle({pick_on(l1, 3, 0), pick_on(l2, 0, 3)}, c.x, c.y);
-    EXPECT_NEAR(std::fabs(special(d, 0)), 90.0, 1e-9);
+    EXPECT_NEAR(special(d, 0), 90.0, 1e-9);
     const Arc a = arc();
     EXPECT_NEAR(a.cx, 0.0, 1e-9);
     EXPECT_NEAR(a.cy, 0.0, 1e-9);
@@ -103,7 +103,7 @@ TEST_F(Angle, IndicatedSidesMeasureTheQuadrantShown) {
   const ElementPointer ly = build->line(0, -10, 0, 10);
   const ElementPointer d = angle({pick_on(lx, 5, 0), dlm::indicate(-6, 0), pick_on(ly, 0, 4), dlm::indicate(0, -6)},
                                  -4, -4);
-  EXPECT_NEAR(std::fabs(special(d, 0)), 90.0, 1e-9);
+  EXPECT_NEAR(special(d, 0), 90.0, 1e-9);
   EXPECT_NEAR(arc().start, kPi, 1e-9);
   EXPECT_EQ(last_run.shown(), (std::vector<int>{6, 89, 8, 7, 9, 10, 60, 60}))
       << "first line, second or side, second line, second side, position, edit (and the edit menu's own)";
@@ -144,7 +144,7 @@ TEST_F(Angle, EndMarksOfAMeasuredLineAreKept) {
   std::int32_t before[QZ_HEADER_VALUES] = {};
   C_mgqry_retrvh(&lx, before, &length);
   const ElementPointer d = angle({pick_on(lx, 5, 0), pick_on(ly, 0, 5)}, 5, 5);
-  EXPECT_NEAR(std::fabs(special(d, 0)), 90.0, 1e-9);
+  EXPECT_NEAR(special(d, 0), 90.0, 1e-9);
   std::int32_t after[QZ_HEADER_VALUES] = {};
   C_mgqry_retrvh(&lx, after, &length);
   for (int k = 0; k < QZ_HEADER_VALUES; ++k) EXPECT_EQ(after[k], before[k]) << "header value " << k;
@@ -212,11 +212,27 @@ TEST_F(Angle, PickedAngleDimensionLendsItsRadius) {
   EXPECT_NEAR(a.start, 0.0, 1e-9);
 }
 
-TEST_F(Angle, PickedLinearDimensionLinesUpTheArc) {
-  // A horizontal dimension from (10, 0) to (20, 0) at height 8, built by the
-  // construction engine: its first witness line starts at (10, 0), where
-  // the new first witness line ends, and runs up from the first line.
-  const ElementPointer lx = build->line(-10, 0, 10, 0);
+// A horizontal dimension from (10, 0) to (20, 0) at height 8, built by the
+// construction engine: its first witness line starts at (10, 0), where the
+// new first witness line ends, and runs up from the first line. The
+// alignment takes that witness line only when its far end does not lie on
+// the positive side of the first picked line (the side its normal points
+// to, on the left of the line's direction): with the first line drawn
+// towards -x the arc passes where the witness line meets the dimension line,
+// (10, 8), and the new first witness line is hidden; drawn towards +x the
+// witness line lies on its positive side, nothing is aligned, and the arc
+// passes through the picked position (15, 8), radius 17.
+struct AlignmentCase {
+  const char* what;
+  double x1, x2;  // the first line runs from (x1, 0) to (x2, 0)
+  double radius;
+  int hidden;
+};
+class AngleAlignment : public Angle, public ::testing::WithParamInterface<AlignmentCase> {};
+
+TEST_P(AngleAlignment, PickedLinearDimensionLinesUpTheArc) {
+  const AlignmentCase& c = GetParam();
+  const ElementPointer lx = build->line(c.x1, 0, c.x2, 0);
   const ElementPointer ly = build->line(0, -10, 0, 10);
   double def[11] = {15, 8, 10, 10, 0, 20, 0, 0, 1, 0, 0};
   ElementPointer linear{model, 0};
@@ -230,10 +246,15 @@ TEST_F(Angle, PickedLinearDimensionLinesUpTheArc) {
   const ElementPointer angle_dim = all[0].index == linear.index ? all[1] : all[0];
   C_fkdm2_dmprim(&angle_dim);
   const Arc a = arc();
-  EXPECT_NEAR(a.r, 10.0 * std::sqrt(1.0 + 0.64), 1e-6) << "the arc passes where the witness line meets the dimension line";
+  EXPECT_NEAR(a.r, c.radius, 1e-6);
   const ElementPointer w1 = slot_of(2);
-  EXPECT_EQ(C_mgqry_gethidb(&w1), 1) << "the new first witness line is hidden";
+  EXPECT_EQ(C_mgqry_gethidb(&w1), c.hidden) << "the new first witness line";
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    FirstLineDirection, AngleAlignment,
+    ::testing::Values(AlignmentCase{"towards -x: aligned", 10, -10, 10.0 * std::sqrt(1.0 + 0.64), 1},
+                      AlignmentCase{"towards +x: the witness line on its positive side", -10, 10, 17.0, 0}));
 
 TEST_F(Angle, FirstLinePickedAgainIsRefusedAtB1ButTakenAtA3) {
   const ElementPointer lx = build->line(-10, 0, 10, 0);
@@ -318,7 +339,7 @@ TEST_F(CreationMenu, ItemsSevenToNineRunTheirCommandsFromTheModuleEntry) {
                                      {dlm::menu(1, 7), pick_on(lx, 5, 0), pick_on(ly, 0, 5), dlm::indicate(5, 5), dlm::end()},
                                      DimPreviews::options());
   EXPECT_EQ(r.shown(), (std::vector<int>{12, 6, 89, 9, 10, 60, 60}));
-  EXPECT_NEAR(std::fabs(special(the_dimension(), 0)), 90.0, 1e-9);
+  EXPECT_NEAR(special(the_dimension(), 0), 90.0, 1e-9);
   bool edit_menu = false;
   for (const auto& c : r.named("DLM_menu_setid")) edit_menu = edit_menu || c.ints == std::vector<int>{31};
   EXPECT_TRUE(edit_menu);

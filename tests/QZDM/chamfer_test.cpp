@@ -50,7 +50,7 @@ TEST_F(Chamfer, SizeIsTheLengthOverRootTwoAndTheScale) {
     const DialogueRun r = run(&C_fkdm1_dmcham, {pick_on(line, 1, 1), dlm::indicate(5, 5), dlm::end()});
     EXPECT_EQ(last_event, 6);
     const ElementPointer d = the_dimension();
-    EXPECT_NEAR(std::fabs(special(d, 0)), 2.0 / scale, 1e-12);
+    EXPECT_NEAR(special(d, 0), 2.0 / scale, 1e-12);
     EXPECT_EQ(r.shown(), (std::vector<int>{11, 13, 3, 14, 60, 60}));
     for (const ElementPointer& m : members(d)) qz::vmi1::take_out(m);
     qz::vmi1::take_out(d);

@@ -201,6 +201,25 @@ TEST_F(Clearance, ShortDimensionGetsStubsAndOutwardArrows) {
   }
 }
 
+TEST_F(Clearance, ShortDimensionWhoseTextCoversOneEndGetsStubsToo) {
+  // L = 5 <= 6 with the box (-4 to 4) over the start only: the sorter gives
+  // code 5, settled to 0 (the box centre lies within the line), and that
+  // code meets the short-dimension rule like any other: stubs and outward
+  // arrows, as for a text in the middle.
+  const ElementPointer first = piece(1, 0.0, 0.0, 5.0, 1, 0);
+  const ElementPointer second = piece(6, 0.0, 0.0, 5.0, 0, 1);
+  const ElementPointer set = dim_set(3016, 1, {5.0, 0.0, 0.0, 5.0}, {first, second, text(0.0, 0.0)});
+  EXPECT_EQ(clear(set), 0);
+  EXPECT_NEAR(range(first)[0], 0.0, 1e-12);
+  EXPECT_NEAR(range(first)[1], 0.001, 1e-12);
+  EXPECT_NEAR(range(second)[0], 4.999, 1e-12);
+  EXPECT_NEAR(range(second)[1], 5.0, 1e-12);
+  EXPECT_EQ(C_mgqry_gethend1(&first), 2) << "no inward arrow under the text";
+  EXPECT_EQ(C_mgqry_gethend2(&second), 2);
+  EXPECT_EQ(C_mgqry_gethls(&first), 9);
+  EXPECT_EQ(C_mgqry_gethls(&second), 9);
+}
+
 TEST_F(Clearance, TextOutsideTheWitnessLinesGetsABridge) {
   // Long: the second piece runs from the line's end to the box (code 2),
   // the arrow moves to the first piece's end.

@@ -52,7 +52,7 @@ TEST_F(CurveCommand, FullCircleWithoutLimitPointsIsItsCircumference) {
     const DialogueRun r = measure(c, 15, 0);
     const ElementPointer d = the_dimension();
     EXPECT_EQ(C_mgqry_getsgt(&d), 8);
-    EXPECT_DOUBLE_EQ(std::fabs(special(d, 0)), 62.83185307179586);
+    EXPECT_DOUBLE_EQ(special(d, 0), 62.83185307179586);
     EXPECT_EQ(r.shown(), (std::vector<int>{type == 2 ? 93 : 92, 18, 59, 21, 60, 60}));
     drop(d);
   }
@@ -71,7 +71,7 @@ TEST_F(CurveCommand, LimitPointsMeasureCounterClockwiseInPickOrder) {
     SCOPED_TRACE(c.sweep);
     measure(arc, 0, 15, {dlm::pick(c.first, 0, 0, c.first), dlm::pick(c.second, 0, 0, c.second)});
     const ElementPointer d = the_dimension();
-    EXPECT_NEAR(std::fabs(special(d, 0)), 10 * c.sweep, 1e-9);
+    EXPECT_NEAR(special(d, 0), 10 * c.sweep, 1e-9);
     drop(d);
   }
 }
@@ -81,7 +81,7 @@ TEST_F(CurveCommand, ValueIsDividedByTheAxisScale) {
   const ElementPointer c = build->circle(0, 0, 10);
   measure(c, 15, 0);
   qz::vmi1::view_state().scale = 1.0;
-  EXPECT_NEAR(std::fabs(special(the_dimension(), 0)), 10 * kPi, 1e-9);
+  EXPECT_NEAR(special(the_dimension(), 0), 10 * kPi, 1e-9);
 }
 
 TEST_F(CurveCommand, EllipseByDimensionType) {
@@ -123,7 +123,7 @@ TEST_F(CurveCommand, ClosedSplineInTypeTwoTakesTheChordAtThePosition) {
     measure(sq, c.x, c.y);
     const ElementPointer d = the_dimension();
     EXPECT_EQ(C_mgqry_getsgt(&d), 3);
-    EXPECT_NEAR(std::fabs(special(d, 0)), 40.0, 1e-9) << "the whole curve";
+    EXPECT_NEAR(special(d, 0), 40.0, 1e-9) << "the whole curve";
     C_fkdm2_dmprim(&d);
     const auto line = slot_reals(0, 2);
     EXPECT_NEAR(std::fabs(line[0]), c.nx, 1e-9);
@@ -141,7 +141,7 @@ TEST_F(CurveCommand, AlongTheCurveForTheOtherTypes) {
     const ElementPointer d = the_dimension();
     EXPECT_EQ(C_mgqry_getsgt(&d), 12) << "built along the curve";
     EXPECT_EQ(C_mgqry_getgt(&d), type == 1 || type == 6 ? 3016 : 3015);
-    EXPECT_NEAR(std::fabs(special(d, 0)), 20.0, 1e-9);
+    EXPECT_NEAR(special(d, 0), 20.0, 1e-9);
     drop(d);
   }
 }
@@ -152,7 +152,7 @@ TEST_F(CurveCommand, PointCurveIsMeasuredAlongItsPoints) {
   measure(pc, 6, -2);
   const ElementPointer d = the_dimension();
   EXPECT_EQ(C_mgqry_getsgt(&d), 3);
-  EXPECT_NEAR(std::fabs(special(d, 0)), 7.0, 1e-9);
+  EXPECT_NEAR(special(d, 0), 7.0, 1e-9);
 }
 
 TEST_F(CurveCommand, OwnMenuSetsTheWitnessLineFormByType) {
@@ -189,7 +189,7 @@ TEST_F(CurveCommand, ConfirmAtTheLimitPromptTakesTheWholeElement) {
   const ElementPointer arc = build->arc(0, 0, 10, 0, kPi / 2);
   const DialogueRun r = run(&C_fkdm1_dmcurv, {pick_on(arc, 7, 7), dlm::confirm(), dlm::indicate(0, 15), dlm::end()});
   EXPECT_EQ(r.shown(), (std::vector<int>{93, 18, 59, 9, 3, 21, 60, 60}));
-  EXPECT_NEAR(std::fabs(special(the_dimension(), 0)), 5 * kPi, 1e-9);
+  EXPECT_NEAR(special(the_dimension(), 0), 5 * kPi, 1e-9);
 }
 
 TEST_F(CurveCommand, PickedArcDimensionAtEditRebuildsWithItsRadius) {
@@ -206,7 +206,7 @@ TEST_F(CurveCommand, PickedArcDimensionAtEditRebuildsWithItsRadius) {
   EXPECT_NEAR(arc[0], 50.0, 1e-9);
   EXPECT_NEAR(arc[1], 0.0, 1e-9);
   EXPECT_NEAR(arc[2], 15.0, 1e-9) << "the picked dimension's radius";
-  EXPECT_NEAR(std::fabs(special(again, 0)), 10 * kPi, 1e-9);
+  EXPECT_NEAR(special(again, 0), 10 * kPi, 1e-9);
 }
 
 TEST_F(CurveCommand, RefusedOrFailedFootReturnsToTheFirstPrompt) {

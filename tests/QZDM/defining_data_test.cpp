@@ -170,6 +170,22 @@ TEST_F(DefiningData, TrimmedDimensionLineIsReadAtItsFullRangeAndPutBackExactly) 
   EXPECT_EQ(DMSPC.real(spc::kScratchPairByte + 8), 20.0);
 }
 
+TEST_F(DefiningData, TrimmedDimensionLineWithoutItsFullRangeIsReadAtItsOwn) {
+  // The same dimension whose sub-data stops after the value pair: its full
+  // range cannot be read, so the line's own 5.1 .. 12.3 stands.
+  const ElementPointer line = member(2, 1, {0.0, -1.0, -20.0, 5.1, 12.3});
+  const ElementPointer w1 = seg(2, {20.0, 0.0}, {20.0, 22.0});
+  const ElementPointer set = made(3016, 9, {20.0, 0.0}, {line, w1, dim_text({20.0, 22.0})});
+  const Rec5 before = reals(line);
+  Record r = untouched();
+  int type = 0, subtype = 0;
+  C_fkdm1_brkdim(&set, &type, &subtype, r.data());
+  // The point at t is (-t, 20): the start of the line at t = 5.1.
+  EXPECT_NEAR(r[3], -5.1, 1e-12);
+  EXPECT_NEAR(r[4], 20.0, 1e-12);
+  EXPECT_EQ(reals(line), before);
+}
+
 TEST_F(DefiningData, CurveDimensionOutsideTheRestoredCaseStopsAfterTheValue) {
   const ElementPointer curve = member(15, 2, std::vector<double>(6, 0.0));
   const ElementPointer set = made(3015, 12, {44.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0}, {curve, dim_text({1.0, 2.0})});

@@ -37,11 +37,8 @@ class DimChange : public DimModel {
   // A line member of `kind` with the given marks and line style.
   ElementPointer line(int kind, double x1, double y1, double x2, double y2, int mark1 = 0, int mark2 = 0,
                       int style = 1) {
-    // Normal (-dy, dx) / length: the parameter b·x − a·y grows from the
-    // first point to the second.
-    const double dx = x2 - x1, dy = y2 - y1, len = std::hypot(dx, dy);
-    const double a = -dy / len, b = dx / len, c = a * x1 + b * y1;
-    const ElementPointer e = member(2, kind, {a, b, c, b * x1 - a * y1, b * x2 - a * y2});
+    const std::array<double, 5> r = qz::host::line_record(x1, y1, x2, y2);
+    const ElementPointer e = member(2, kind, std::vector<double>(r.begin(), r.end()));
     std::int32_t hv[QZ_HEADER_VALUES] = {};
     int n = 0;
     C_mgqry_retrvh(&e, hv, &n);

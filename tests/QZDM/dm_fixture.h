@@ -4,6 +4,7 @@
 // dimension sets and read their members.
 #pragma once
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <span>
@@ -73,9 +74,8 @@ class DimModel : public BuiltModel {
   // A line member from (x1, y1) to (x2, y2), stored as the model builder
   // stores lines.
   ElementPointer line_member(int kind, double x1, double y1, double x2, double y2) {
-    const double dx = x2 - x1, dy = y2 - y1, len = std::sqrt(dx * dx + dy * dy);
-    const double a = dy / len, b = -dx / len, c = a * x1 + b * y1;
-    return member(2, kind, {a, b, c, b * x1 - a * y1, b * x2 - a * y2});
+    const std::array<double, 5> r = qz::host::line_record(x1, y1, x2, y2);
+    return member(2, kind, std::vector<double>(r.begin(), r.end()));
   }
   // A dimension set of `type` and `subtype` whose first member is its
   // special-data element (3009) holding `special`, then the members.

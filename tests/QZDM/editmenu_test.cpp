@@ -6,16 +6,26 @@
 // refused key-in on an out-of-scale value), an incomplete or protected
 // dimension, the move preview with its failures, and the confirm that takes
 // the work list off the screen. The decimal-places item runs end to end as
-// well.
+// well; every item is run against the dimensions it admits and refuses;
+// and a creation item without an edit menu ends the commands that call
+// the edit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
 #include <numbers>
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
+#include "QZDM/command_run.h"
 #include "QZDM/dm_change_fixture.h"
+#include "support/dim_preview.h"
 #include "qzdlm.h"
 #include "qzincl_dim.h"
 #include "qzpd1.h"
@@ -84,6 +94,31 @@ class EditMenu : public DimChange {
     for (const auto& c : run.named("DLM_menu_setid")) ids.push_back(c.ints.at(0));
     return ids;
   }
+  // The header words and data record of the set and of each member. The
+  // bright bit of the status word (bit 20) is left out: the edit
+  // highlights the set it edits, whatever it then does.
+  std::vector<std::int32_t> bytes_of(const ElementPointer& set) const {
+    constexpr std::int32_t kBright = 0x800;
+    const RawModel raw{model};
+    std::vector<std::int32_t> out;
+    std::vector<ElementPointer> all = members(set);
+    all.insert(all.begin(), set);
+    for (const ElementPointer& e : all) {
+      for (int i = 0; i < 12; ++i) out.push_back(raw.h(e.index + i) & (i == 4 ? ~kBright : ~0));
+      const std::int32_t rec = raw.h(e.index + 7);  // the data record
+      for (std::int32_t i = 0; rec > 0 && i < raw.d(rec); ++i) out.push_back(raw.d(rec + i));
+    }
+    return out;
+  }
+  // The numbers of the messages shown before the first wait of a run.
+  static std::vector<int> before_first_wait(const DialogueRun& run) {
+    std::vector<int> out;
+    for (const auto& c : run.calls) {
+      if (c.name == "DLM_attn_attn") break;
+      if (c.name.starts_with("DLM_msg_pcmsg")) out.push_back(c.ints.at(0));
+    }
+    return out;
+  }
   static double line_y(const ElementPointer& set) {
     double a[2] = {0, 0}, b[2] = {0, 0};
     const ElementPointer l = member_of(set, qz::dm::kSlotLine);
@@ -105,15 +140,60 @@ TEST_F(EditMenu, MenuOfTheCreationItem) {
     EXPECT_EQ(ids.back(), menus[w - 1]);
     EXPECT_EQ(run.waits.size(), 1u);
   }
-  // Outside 1 to 11 the edit ends at once, the set shown normally again.
+  // Outside 1 to 11 the edit ends at once with an end, its prompt line
+  // cleared.
   for (int w : {0, 12}) {
     SCOPED_TRACE(w);
     ElementPointer set = horizontal();
     DMDTA.word(dta::kMenuItem) = w;
     DialogueRun run;
-    edit(1, set, {}, &run);
+    EXPECT_EQ(edit(1, set, {}, &run), 6);
     EXPECT_TRUE(run.waits.empty());
     EXPECT_TRUE(run.named("DLM_menu_setid").empty());
+    bool cleared3 = false;
+    for (const auto& m : run.messages) cleared3 = cleared3 || (m.kind == "clrlin" && m.number == 3);
+    EXPECT_TRUE(cleared3);
+  }
+}
+
+TEST_F(EditMenu, ACreationItemWithoutAnEditMenuEndsTheCommandsThatCallTheEdit) {
+  // Each command calls the edit again while it answers 0; with DMDTA word
+  // 14 at 12 the edit must answer so that the command ends instead. Each
+  // runs in a child process that an alarm stops, so that a command going
+  // round without a wait fails the test instead of hanging it.
+  const ElementPointer lx = build->line(-10, 0, 10, 0);
+  const ElementPointer ly = build->line(0, -10, 0, 10);
+  const ElementPointer chamfer = build->line(0, 2, 2, 0);
+  const ElementPointer circle = build->circle(0, 0, 10);
+  const ElementPointer dimension = horizontal();
+  const auto on = [](const ElementPointer& e, double x, double y) { return dlm::pick(e, x, y, e); };
+  struct Case {
+    const char* what;
+    std::function<void(int*)> command;
+    dlm::Script script;  // up to the edit of the dimension made or picked
+  };
+  const Case cases[] = {
+      {"angle", [](int* e) { C_fkdm1_dmangl(e); }, {on(lx, 5, 0), on(ly, 0, 5), dlm::indicate(5, 5)}},
+      {"chamfer", [](int* e) { C_fkdm1_dmcham(e); }, {on(chamfer, 1, 1), dlm::indicate(5, 5)}},
+      {"curve", [](int* e) { C_fkdm1_dmcurv(e); }, {on(circle, 15, 0), dlm::indicate(15, 0)}},
+      {"change", [](int* e) { C_fkdm1_dmchng(1, e); }, {dlm::pick(dimension, 15, 20)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DMDTA.word(dta::kMenuItem) = 12;
+    EXPECT_EXIT(
+        {
+          alarm(5);
+          int event = -1;
+          const DialogueRun run = run_dialogue([&] {
+            c.command(&event);
+            return 1;
+          }, c.script, DimPreviews::options());
+          // The event the command ended with; 99 when the run broke a
+          // rule of the dialogue (a wait beyond the script among them).
+          std::_Exit(run.sound() ? event : 99);
+        },
+        ::testing::ExitedWithCode(6), "");
   }
 }
 
@@ -411,12 +491,95 @@ TEST_F(EditMenu, WitnessLineAndAdditionalTextItemsRunFromTheMenu) {
   EXPECT_EQ(stored(t), "R" + before);
 }
 
-TEST_F(EditMenu, ItemsNotBuiltAreClearedBackToThePrompt) {
+TEST_F(EditMenu, ItemsOutsideTheTableAreClearedBackToThePrompt) {
   ElementPointer set = horizontal();
   DialogueRun run;
-  EXPECT_EQ(edit(1, set, {dlm::menu(2, 3), dlm::end()}, &run), 6);
+  EXPECT_EQ(edit(1, set, {dlm::menu(2, 12), dlm::end()}, &run), 6);
   EXPECT_EQ(dlm::selected_item(menus_shown(run).back(), 2), 0) << "cleared";
   EXPECT_EQ(run.waits.size(), 2u);
+}
+
+TEST_F(EditMenu, ItemsRunOnlyOnTheDimensionsThatAdmitThem) {
+  // Each item is left selected in the edit column, so the edit runs it at
+  // once (after message 94), whatever the item states show. A refused item
+  // shows what refused it and waits for a pick, or is cleared and the edit
+  // prompts again (message 60); either way the dimension stays as it was,
+  // to the byte. An admitted item runs its command, which prompts for
+  // itself.
+  struct State {
+    bool locked = false;        // protected
+    bool out_of_scale = false;  // value stored negative
+    int subtype = 1;
+    int kind = 3015;            // the set is of type 3016 for kind 3016, else 3015
+  };
+  struct Case {
+    std::string what;
+    int item;
+    State state;
+    std::vector<int> refusal;  // messages before the first wait; empty: the item runs
+    int mask;                  // of that wait
+  };
+  const std::vector<int> cleared{94, 60}, notice{94, 277, 243};
+  std::vector<Case> cases = {
+      {"witness lines, subtype 1", 2, {}, {}, 0},
+      {"witness lines, subtype 15", 2, {.subtype = 15}, {}, 0},
+      {"out-of-scale mark", 4, {}, {}, 0},
+      {"out-of-scale mark, marked", 4, {.out_of_scale = true}, {94, 85}, 1},
+      {"out-of-scale mark, protected", 4, {.locked = true}, notice, 1},
+      {"out-of-scale mark, protected and marked", 4, {.locked = true, .out_of_scale = true}, {94, 85}, 1},
+      {"decimal places, marked", 5, {.out_of_scale = true}, {94, 85}, 1},
+      {"decimal places, protected", 5, {.locked = true}, {}, 0},
+      {"text, protected and marked", 6, {.locked = true, .out_of_scale = true}, notice, 1},
+      {"text, marked", 6, {.out_of_scale = true}, {}, 0},
+      {"text, protected", 6, {.locked = true}, {}, 0},
+      {"tolerance, marked", 7, {.out_of_scale = true}, {94, 234}, 1},
+      {"tolerance, angle", 7, {.subtype = 7}, {94, 275}, 1},
+      {"tolerance, marked angle", 7, {.out_of_scale = true, .subtype = 7}, {94, 234}, 1},
+      {"leader, kind 3019", 9, {.kind = 3019}, {}, 0},
+      {"leader, kind 3021", 9, {.kind = 3021}, {}, 0},
+      {"leader, kind 3016", 9, {.kind = 3016}, cleared, 0xF},
+      {"leader, kind 3020", 9, {.kind = 3020}, cleared, 0xF},
+      {"leader, kind 3021 angle", 9, {.subtype = 7, .kind = 3021}, cleared, 0xF},
+      {"leader, kind 3021 arc length", 9, {.subtype = 8, .kind = 3021}, cleared, 0xF},
+      {"second text height", 10, {.subtype = 3, .kind = 3021}, {}, 0},
+      {"second text height, protected", 10, {.locked = true}, notice, 1},
+      {"second text height, protected subtype 4", 10, {.locked = true, .subtype = 4}, notice, 1},
+      {"second text height, subtype 4", 10, {.subtype = 4}, {94, 280}, 1},
+      {"second text height, kind 3016", 10, {.kind = 3016}, {94, 280}, 1},
+      {"second text height, kind 3020", 10, {.kind = 3020}, {94, 280}, 1},
+  };
+  for (int subtype : {4, 5, 6, 11, 14, 23, 24, 25, 26, 27}) {
+    cases.push_back({"witness lines, subtype " + std::to_string(subtype), 2, {.subtype = subtype}, cleared, 0xF});
+  }
+  const std::vector<int> refusals{60, 85, 234, 243, 275, 277, 280};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const State& s = c.state;
+    const Straight d = straight(s.out_of_scale ? -30.0 : 30.0, kFrame + "30" + kFrame, s.kind == 3016 ? 3016 : 3015,
+                                s.subtype);
+    ElementPointer set = d.set;
+    C_utdim_st5dimgt(&set, static_cast<short>(s.kind));
+    qz::pdu::protect(set, s.locked);
+    const std::vector<std::int32_t> before = bytes_of(set);
+    DLM_menu_change(13, 2, c.item);
+    DialogueRun run;
+    EXPECT_EQ(edit(1, set, {dlm::end()}, &run, with_remover()), 6);
+    ASSERT_FALSE(run.waits.empty());
+    const std::vector<int> shown = before_first_wait(run);
+    if (c.refusal.empty()) {
+      ASSERT_GE(shown.size(), 2u);
+      EXPECT_EQ(shown[0], 94);
+      EXPECT_EQ(std::count(refusals.begin(), refusals.end(), shown[1]), 0)
+          << "refused: " << ::testing::PrintToString(shown);
+      continue;
+    }
+    EXPECT_EQ(shown, c.refusal);
+    EXPECT_EQ(run.waits[0].mask, c.mask);
+    EXPECT_EQ(run.waits.size(), 1u);
+    EXPECT_EQ(bytes_of(set), before) << "the dimension changed";
+    DLM_menu_change(13, 2, 0);
+    qz::pdu::protect(set, false);
+  }
 }
 
 TEST_F(EditMenu, KeyedTextInATextOfTwoByteCells) {
@@ -488,6 +651,28 @@ TEST_F(EditMenu, ChangeModeTakesAnotherPickedDimension) {
   ElementPointer again = first;
   EXPECT_EQ(edit(1, again, {dlm::pick(other, 15, 60)}), 1);
   EXPECT_EQ(again.index, first.index);
+}
+
+TEST_F(EditMenu, APickedDimensionRunsThePendingItemUnderItsOwnProtection) {
+  // Item 4 is refused on the first dimension (marked out of scale, message
+  // 85 and a wait); the pick of a protected dimension makes that one the
+  // dimension in hand, and the pending item is refused again for it, now
+  // by its protection, and leaves it as it was.
+  const Straight first = straight(-30.0, kFrame + "30" + kFrame);
+  const ElementPointer other = made(1, {15, 60, 30, 0, 40, 30, 40, 0, -1});
+  qz::pdu::protect(other);
+  const std::vector<std::int32_t> before = bytes_of(other);
+  ElementPointer set = first.set;
+  DLM_menu_change(13, 2, 4);
+  DialogueRun run;
+  EXPECT_EQ(edit(2, set, {dlm::pick(other, 15, 60), dlm::end()}, &run, with_remover()), 6);
+  EXPECT_EQ(set.index, other.index);
+  const std::vector<int> shown = run.shown();
+  EXPECT_NE(std::find(shown.begin(), shown.end(), 85), shown.end());
+  EXPECT_NE(std::find(shown.begin(), shown.end(), 243), shown.end()) << ::testing::PrintToString(shown);
+  EXPECT_EQ(wait_masks(run), (std::vector<int>{1, 1}));
+  EXPECT_EQ(bytes_of(other), before);
+  DLM_menu_change(13, 2, 0);
 }
 
 TEST_F(EditMenu, ProtectedConfirmInChangeModeAsksForAPick) {

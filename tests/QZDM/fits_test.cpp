@@ -6,6 +6,7 @@
 // a full model.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,10 @@ TEST_F(Fits, SizeRangesAndClassTexts) {
     const std::string v = one_byte();
     const Case cases[] = {
         {"a bound's own value takes its range", 30.0, "H7", v + "H7(\x15\x10+21$0\x16)", 0},
+        // An aligned length drawn as 30 and computed in doubles: above 30
+        // by one unit in the last place, far below the length resolution.
+        {"a bound's value plus rounding noise", std::nextafter(30.0, 31.0), "H7", v + "H7(\x15\x10+21$0\x16)", 0},
+        {"the largest bound plus rounding noise", std::nextafter(50.0, 51.0), "G7", v + "G7(\x15\x10+34$+9\x16)", 0},
         {"the first bound", 3.0, "H7", v + "H7(\x15\x10+10$0\x16)", 0},
         {"just above it", 3.5, "H7", v + "H7(\x15\x10+12$0\x16)", 0},
         {"the largest bound", 50.0, "G7", v + "G7(\x15\x10+34$+9\x16)", 0},

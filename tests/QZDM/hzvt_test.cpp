@@ -10,6 +10,7 @@
 #include <cstring>
 #include <cmath>
 #include <cstdint>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -446,6 +447,79 @@ TEST_F(Hzvt, StackedSecondDatumFormPlacesTheTextAtTheLineEnd) {
   const auto after = text_at();
   EXPECT_DOUBLE_EQ(before[0], after[0]);
   EXPECT_DOUBLE_EQ(before[1], after[1]);
+  EXPECT_MODEL_SOUND(model);
+}
+
+TEST_F(Hzvt, AKeptReplacementLeavesThePiecesOfTheSharedLineApart) {
+  // Stacked datum dimensions from the datum at x = 0: 30, then 60 (an
+  // extension of the shared line), taken back at its edit step and replaced
+  // at the take-back prompt by 15 (which splits the piece 0 to 30), that
+  // one kept after its own take-back question, then 45. The shared line's
+  // pieces are 0-15, 15-30, 30-60 gone, and the new piece must run from the
+  // end of the line at 30 to 45, not over an existing piece.
+  const ElementPointer datum = build->point(0.0, 0.0);
+  const ElementPointer p30 = build->point(30.0, 10.0), p60 = build->point(60.0, 10.0), p15 = build->point(15.0, 10.0),
+                       p45 = build->point(45.0, 10.0);
+  C_mgqry_update(1);
+  const DialogueRun r = run({dlm::menu(1, 1), dlm::confirm(), dlm::menu(1, 3), pick_point(datum, 0, 0),
+                             pick_point(p30, 30, 10), dlm::indicate(15.0, 20.0), pick_point(p60, 60, 10),
+                             dlm::confirm(), pick_point(p15, 15, 10), dlm::confirm(), dlm::confirm(),
+                             pick_point(p45, 45, 10), dlm::end()});
+  EXPECT_TRUE(r.sound());
+  // The dimension lines of the stacked dimensions (subtype 9), by value:
+  // the x range each covers.
+  std::map<long, std::array<double, 2>> pieces;
+  for (const ElementPointer& d : dimension_sets()) {
+    if (C_mgqry_getsgt(&d) != 9) continue;
+    C_fkdm2_dmprim(&d);
+    const ElementPointer line = qz::dm::slot(qz::dm::kSlotLine);
+    double a[2], b[2];
+    C_fkdm1_dmendp(&line, a, b);
+    pieces[std::lround(value_of(d))] = {std::min(a[0], b[0]), std::max(a[0], b[0])};
+  }
+  ASSERT_EQ(pieces.size(), 3u) << "30, 15 and 45; 60 was replaced\n" << dump_model(model);
+  ASSERT_EQ(pieces.count(45), 1u);
+  EXPECT_NEAR(pieces[15][0], 0.0, 1e-9);
+  EXPECT_NEAR(pieces[15][1], 15.0, 1e-9);
+  EXPECT_NEAR(pieces[30][0], 15.0, 1e-9);
+  EXPECT_NEAR(pieces[30][1], 30.0, 1e-9);
+  EXPECT_NEAR(pieces[45][0], 30.0, 1e-9) << "from the far end of the shared line";
+  EXPECT_NEAR(pieces[45][1], 45.0, 1e-9);
+  EXPECT_MODEL_SOUND(model);
+}
+
+TEST_F(Hzvt, ALaterStackedPreviewWithoutALineLeavesNothingBehind) {
+  // A stacked sequence whose second point repeats the first: that
+  // dimension is refused (message 240) and the sequence waits for another
+  // point, its shared line ending where the first dimension's does. The
+  // command's rubber band, armed again at that state, is handed a cursor
+  // on the first dimension line: the later dimension's line would run from
+  // that line's end to itself, so no preview can be shown, and the set the
+  // callback built for it must go again.
+  const ElementPointer a = build->point(5.0, 0.0), b = build->point(30.0, 10.0);
+  C_mgqry_update(1);
+  DialogueRun r = run({dlm::menu(1, 1), dlm::confirm(), dlm::menu(1, 3), pick_point(a, 5, 0), pick_point(b, 30, 10),
+                       dlm::indicate(15.0, 20.0), pick_point(b, 30, 10), dlm::end()});
+  ASSERT_TRUE(r.sound());
+  ASSERT_TRUE(contains(r.shown(), {240, 28})) << "the repeated point is refused";
+  const std::set<int> before = live_elements();
+  r = run_dialogue(
+      [] {
+        DLM_menu_setblock(15);
+        DLM_msg_setblock(15);
+        int event = 0;
+        DLM_smart_rubber(3, C_fkdm1_dmhzvt_rb, nullptr);
+        DLM_attn_attn(7, &event);
+        DLM_msg_endblock(15);
+        DLM_menu_endblock(15);
+        return 1;
+      },
+      {dlm::move(15.0, 20.0), dlm::end()}, DimPreviews::options());
+  EXPECT_TRUE(r.sound());
+  ASSERT_EQ(r.previews.size(), 1u);
+  EXPECT_EQ(r.previews[0].result, 0);
+  EXPECT_EQ(r.shown(), std::vector<int>{99});
+  EXPECT_EQ(live_elements(), before) << "no preview set left in the model\n" << dump_model(model);
   EXPECT_MODEL_SOUND(model);
 }
 

@@ -210,6 +210,30 @@ TEST_F(MoveRefit, RefusedMovesAnswerOne) {
   EXPECT_EQ(reals(slot(0)), line);
 }
 
+TEST_F(MoveRefit, AClearedDimensionWhoseTextIsGoneFailsTheMove) {
+  // A 3016 dimension ends its move with the text clearance; a text member
+  // that is no longer there makes the clearance report it, and the move
+  // fails with that status (message 99 outside a preview).
+  DMDTA.word(dta::kTypeStyle) = 1;
+  for (int rubber : {0, 1}) {
+    SCOPED_TRACE(rubber);
+    const ElementPointer set = straight();
+    ASSERT_EQ(C_mgqry_getgt(&set), 3016);
+    const ElementPointer text = slot(4);
+    int st = 1;
+    C_mgers_erasee(&text, &st);
+    ASSERT_EQ(st, 0);
+    qz::dlm::reset();
+    DMDTA.word(dta::kRubberBandWait) = rubber;
+    Pt to{20.0, 30.0}, previous{};
+    st = 0;
+    C_fkdm2_movdim(1, &set, to.data(), previous.data(), &st);
+    DMDTA.word(dta::kRubberBandWait) = 0;
+    EXPECT_NE(st, 0);
+    EXPECT_EQ(qz::dlm::shown_messages(), rubber == 0 ? std::vector<int>{99} : std::vector<int>{});
+  }
+}
+
 TEST_F(MoveRefit, InclinedDimensionIsTiltedAgainAfterTheMove) {
   const ElementPointer set = straight(1, 0.0);
   ASSERT_EQ(tilt(set, 20.0), 0);

@@ -3,7 +3,7 @@
 // elements), a confirm without a pick, the traversal it puts back, and on
 // dimensions the builders make: a shared witness line hidden, a datum
 // dimension only moved, angles of one centre on one arc, a curve dimension
-// onto a picked line. Also, on a built dimension, the stretch of a text
+// and a radius lined up at the kept distance to the picked line's middle. Also, on a built dimension, the stretch of a text
 // height change that goes through the move.
 #include <gtest/gtest.h>
 
@@ -168,7 +168,12 @@ TEST_F(MoveEditBuilt, AnglesOfOneCentreShareTheirArc) {
 TEST_F(MoveEditBuilt, CurveDimensionGoesOntoThePickedLine) {
   // A curve dimension along a straight spline on y = 0 at distance 5 is
   // rebuilt through the curve dimension's own rebuild onto the line y = 12
-  // of a horizontal dimension, its text keeping its place along the curve.
+  // (x from 0 to 30) of a horizontal dimension. Its text goes to the kept
+  // distance: from the first end of its line, (0, 5) before and (0, 12)
+  // after, to the middle (15, 12) of the picked line is sqrt(15^2 + 7^2)
+  // = sqrt(274), taken along the new line from (0, 12) toward the picked
+  // line's end nearer (0, 5), which is (0, 12) itself: the line's own
+  // direction.
   const ElementPointer curve = member(15, 0, straight_cubic_reals({{0.0, 0.0}, {10.0, 0.0}, {20.0, 0.0}}));
   std::array<double, 11> def{10.0, 5.0, 20.0, 1.0, 0.0, 2.0, 1.0};
   std::memcpy(&def[7], &curve, sizeof curve);
@@ -177,7 +182,6 @@ TEST_F(MoveEditBuilt, CurveDimensionGoesOntoThePickedLine) {
   C_fkdm2_makdms(1, def.data(), &edited, &status);
   ASSERT_EQ(status, 0);
   const ElementPointer picked = made(1, {15, 12, 30, 0, -10, 30, -10, 0, -1});
-  const double text_x = position(member_of(edited, qz::dm::kSlotText))[0];
   DialogueRun run;
   ASSERT_EQ(run_pass(edited, 0, {dlm::pick(picked, 15, 12)}, &run), 0);
   EXPECT_TRUE(run.sound());
@@ -187,7 +191,7 @@ TEST_F(MoveEditBuilt, CurveDimensionGoesOntoThePickedLine) {
   EXPECT_NEAR(p1[1], 12.0, 1e-6) << "the offset curve runs on the picked line";
   EXPECT_NEAR(p2[1], 12.0, 1e-6);
   const auto at = position(member_of(edited, qz::dm::kSlotText));
-  EXPECT_NEAR(at[0], text_x, 1e-6);
+  EXPECT_NEAR(at[0], std::sqrt(274.0), 1e-6);
   EXPECT_NEAR(at[1], 12.0, 1e-6);
   C_fkdm2_dmprim(&edited);
   EXPECT_EQ(C_fkdm2_dmchck(&edited), 0);
@@ -227,10 +231,13 @@ TEST_F(MoveEditBuilt, WiderTextLengthensTheExtensionThroughTheMove) {
   EXPECT_MODEL_SOUND(model);
 }
 
-TEST_F(MoveEditBuilt, RadiusKeepsItsDirectionOntoThePickedLine) {
+TEST_F(MoveEditBuilt, RadiusKeepsItsDirectionAndTheDistanceToThePickedLinesMiddle) {
   // A radius of 5 about the origin pointing at 45 degrees, lined up with a
-  // horizontal dimension on y = 30: its line still points at 45 degrees and
-  // its text stands where that direction meets y = 30.
+  // horizontal dimension on y = 30 (x from 0 to 30): it is rebuilt through
+  // the point where its direction meets y = 30, and its text then stands at
+  // the kept distance from its centre, the distance from the centre to the
+  // middle (15, 30) of the picked line, 15 sqrt(5), along its line toward
+  // its second end.
   const double c = std::cos(std::numbers::pi / 4);
   const ElementPointer edited = made(5, {7 * c, 7 * c, 5, 5 * c, 5 * c, 0, 0, 5});
   const ElementPointer picked = made(1, {15, 30, 30, 0, -10, 30, -10, 0, -1});
@@ -242,8 +249,9 @@ TEST_F(MoveEditBuilt, RadiusKeepsItsDirectionOntoThePickedLine) {
   C_fkdm1_dmendp(&l, p1, p2);
   EXPECT_NEAR(std::atan2(p2[1] - p1[1], p2[0] - p1[0]), std::numbers::pi / 4, 1e-9);
   const auto at = position(member_of(edited, qz::dm::kSlotText));
-  EXPECT_NEAR(at[0], 30.0, 1e-6);
-  EXPECT_NEAR(at[1], 30.0, 1e-6);
+  const double kept = 15.0 * std::sqrt(5.0);
+  EXPECT_NEAR(at[0], kept * c, 1e-6);
+  EXPECT_NEAR(at[1], kept * c, 1e-6);
   EXPECT_MODEL_SOUND(model);
 }
 

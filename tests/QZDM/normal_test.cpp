@@ -41,7 +41,7 @@ class Normal : public DimCreate {
   void check(const Expect& e) {
     const ElementPointer d = the_dimension();
     EXPECT_EQ(C_mgqry_getsgt(&d), e.subtype);
-    EXPECT_NEAR(std::fabs(special(d, 0)), e.value, 1e-9);
+    EXPECT_NEAR(special(d, 0), e.value, 1e-9);
     const auto def = definition(d);
     // The defining points may come in either order.
     const bool same = std::hypot(def[3] - e.p1x, def[4] - e.p1y) < 1e-9;
@@ -110,7 +110,7 @@ TEST_F(Normal, ConfirmAtTheFirstPromptSwitchesTheForm) {
   EXPECT_EQ((std::vector<int>{shown[0], shown[1], shown[2], shown[3]}), (std::vector<int>{34, 90, 34, 90}));
   const ElementPointer d = the_dimension();
   EXPECT_EQ(C_mgqry_getsgt(&d), 3);
-  EXPECT_NEAR(std::fabs(special(d, 0)), 10.0, 1e-9);
+  EXPECT_NEAR(special(d, 0), 10.0, 1e-9);
 }
 
 TEST_F(Normal, AFailedShortestDistanceShowsMessage99AndTheFirstPrompt) {
@@ -154,7 +154,7 @@ TEST_F(Normal, ACurveMeasuresToTheNearestPlaceNearThePicks) {
     const ElementPointer d = the_dimension();
     const double tol = 20 * 1e-3 * qz::geom::resolution();
     EXPECT_EQ(C_mgqry_getsgt(&d), 4);
-    EXPECT_NEAR(std::fabs(special(d, 0)), c.value, tol);
+    EXPECT_NEAR(special(d, 0), c.value, tol);
     const auto def = definition(d);
     EXPECT_NEAR(def[3], 5.0, tol);
     EXPECT_NEAR(def[4], 2.5, tol);
@@ -204,7 +204,7 @@ TEST_F(Normal, TheParallelFormRunsItsWitnessLinesAlongThePickedLines) {
     EXPECT_EQ(r.previews[1].result, 1);
     const ElementPointer d = the_dimension();
     EXPECT_EQ(C_mgqry_getsgt(&d), 3);
-    EXPECT_NEAR(std::fabs(special(d, 0)), c.value, 1e-9);
+    EXPECT_NEAR(special(d, 0), c.value, 1e-9);
     double n1[3] = {}, w1[3] = {}, w2[3] = {};
     C_mgqry_retrve(&l1, 3, 0, n1);
     C_fkdm2_dmprim(&d);

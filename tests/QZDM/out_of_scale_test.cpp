@@ -159,6 +159,21 @@ TEST_F(OutOfScale, GroupMarkSkipsProtectedAndMarkedDimensions) {
   EXPECT_EQ(stored(marked.text), "[30.00]*");
 }
 
+TEST_F(OutOfScale, GroupMarkCountsNoDimensionWhoseFramedTextCannotBeWritten) {
+  // The framed text (9 bytes against 8) needs a longer record, which the
+  // model refuses once: the dimension gets its value back, its text stays,
+  // and with nothing marked message 99 is shown.
+  const Straight d = listed(30.0, kFrame + "30.000" + kFrame);
+  const std::string before = stored(d.text);
+  qz::vmi1::fail_store(1);
+  DialogueRun r;
+  EXPECT_EQ(run(&C_fkdm1_dmofsc_g, {dlm::confirm()}, &r), 0);
+  qz::vmi1::fail_store(0);
+  EXPECT_EQ(stored(d.text), before);
+  EXPECT_EQ(special(d.set, 0), 30.0) << "not marked";
+  EXPECT_EQ(plain(r), (std::vector<int>{69, 99}));
+}
+
 TEST_F(OutOfScale, GroupMarkFramesTwoByteTextsInCells) {
   const ElementPointer l = line(1, 0, 20, 30, 20);
   const ElementPointer t = text(cells(kFrame + "30.00" + kFrame), 15, 20, 11);
@@ -220,6 +235,16 @@ TEST_F(OutOfScale, GroupDecimalsPromptsAndRefusals) {
   EXPECT_EQ(run(&C_fkdm1_dmdcpl_g, {dlm::key("5"), dlm::menu(1, 3)}, &r), 5);
   EXPECT_EQ(plain(r), (std::vector<int>{99}));
   EXPECT_EQ(stored(ang.text), kFrame + "45.0!" + kFrame);
+}
+
+TEST_F(OutOfScale, GroupDecimalsKeepOneCountForTheCommand) {
+  // An angle takes code 2 and not code 5: the second walk changes nothing,
+  // but the command has changed a dimension already, so no message 99.
+  const Straight ang = listed(45.0, kFrame + "45.0!" + kFrame, 7);
+  DialogueRun r;
+  EXPECT_EQ(run(&C_fkdm1_dmdcpl_g, {dlm::key("2"), dlm::key("5"), dlm::end()}, &r), 6);
+  EXPECT_NE(stored(ang.text), kFrame + "45.0!" + kFrame) << "the first walk changed it";
+  EXPECT_EQ(plain(r), (std::vector<int>{}));
 }
 
 TEST_F(OutOfScale, AFullModelStopsTheGroupDecimals) {

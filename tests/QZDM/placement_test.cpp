@@ -279,8 +279,10 @@ TEST_F(DimPlace, JustificationEndOfAStraightDimension) {
 }
 
 TEST_F(DimPlace, JustificationEndOfAnAngleDimension) {
-  const ElementPointer below = build->line(-5, 0, 5, 0);  // normal (0, -1): y > 0 is its negative side
-  const ElementPointer above = build->line(5, 0, -5, 0);  // normal (0, 1)
+  // Lines run from their first point to the second with the normal on
+  // their left.
+  const ElementPointer below = build->line(5, 0, -5, 0);  // normal (0, -1): y > 0 is its negative side
+  const ElementPointer above = build->line(-5, 0, 5, 0);  // normal (0, 1)
   const double A[2] = {0, 0}, B[2] = {10, 0};
   auto make = [&](int type, int subtype) {
     Straight s;

@@ -32,11 +32,14 @@ class Radius : public DimCreate {
     C_utdim_stdimtyp(2);
   }
   // Runs the command in mode 1 (radius) or 2 (diameter) with the script and
-  // an end.
+  // an end, entered as the menu loop enters it: the dimension menu (1)
+  // current with the command's item (5 or 6) selected.
   DialogueRun rdia(int mode, dlm::Script script, DialogueOptions options = {}) {
     script.push_back(dlm::end());
     last_event = -1;
     DMDTA.word(qz::dm::dta::kMenuItem) = mode == 2 ? 6 : 5;
+    DLM_menu_setid(1);
+    DLM_menu_change(1, 1, mode == 2 ? 6 : 5);
     return run_dialogue([&] {
       C_fkdm2_dmrdia(mode, &last_event);
       return 1;
@@ -285,21 +288,26 @@ TEST_F(Radius, ARadiusPickedAtTheEditStepRePlacesTheLastAlongIt) {
 }
 
 TEST_F(Radius, TypesFiveAndSixOfferOnlyTheLeaderForm) {
+  // Each run is entered from the dimension menu (rdia: menu 1 current,
+  // the command's own item 5 or 6 selected there); the sub-menu keeps the
+  // selection it had from an earlier run.
   struct Case {
     int type;
     int mode;
+    int earlier;               // the sub-menu's own selection before the run
     std::vector<int> enabled;  // items 1 to 3 (4 for a radius)
     int selected;
   } cases[] = {
-      {5, 1, {0, 0, 1, 0}, 3}, {6, 1, {0, 0, 1, 0}, 3}, {5, 2, {0, 0, 1}, 3}, {6, 2, {0, 0, 1}, 3},
-      {2, 1, {1, 0, 0, 0}, 1}, {1, 2, {1, 0, 0}, 1},    {3, 1, {1, 1, 1, 1}, 1},
+      {5, 1, 1, {0, 0, 1, 0}, 3}, {6, 1, 1, {0, 0, 1, 0}, 3}, {5, 2, 1, {0, 0, 1}, 3}, {6, 2, 1, {0, 0, 1}, 3},
+      {2, 1, 2, {1, 0, 0, 0}, 1}, {1, 2, 3, {1, 0, 0}, 1},    {3, 1, 1, {1, 1, 1, 1}, 1},
+      {3, 1, 2, {1, 1, 1, 1}, 2}, {3, 2, 3, {1, 1, 1}, 3},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "type " << c.type << " mode " << c.mode);
+    SCOPED_TRACE(testing::Message() << "type " << c.type << " mode " << c.mode << " earlier " << c.earlier);
     C_utdim_stdimtyp(c.type);
     const int menu = c.mode == 1 ? 21 : 26;
     DLM_menu_setid(menu);
-    DLM_menu_change(menu, 1, 1);
+    DLM_menu_change(menu, 1, c.earlier);
     rdia(c.mode, {});
     for (std::size_t i = 0; i < c.enabled.size(); ++i) {
       EXPECT_EQ(dlm::item_enabled(menu, 1, static_cast<int>(i) + 1), c.enabled[i]) << "item " << i + 1;

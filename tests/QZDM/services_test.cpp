@@ -216,8 +216,9 @@ TEST_F(DimServices, SetSizeAndElementData) {
 
   double d[5] = {};
   C_fkdm2_dmrtrv(&line, 5, d);
-  EXPECT_EQ(d[1], -1.0);
-  EXPECT_EQ(d[4], -10.0);
+  // The line from (0, 0) to (10, 0): normal (0, 1) on its left, t2 = 10.
+  EXPECT_EQ(d[1], 1.0);
+  EXPECT_EQ(d[4], 10.0);
 }
 
 TEST_F(DimServices, UserTextsHalfWidthsAndScale) {

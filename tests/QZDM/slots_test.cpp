@@ -67,8 +67,10 @@ TEST_F(DimSlots, AnOffsetCurveIsTheDimensionLineAndThenTheSecondPart) {
 
 TEST_F(DimSlots, ASetWithoutTextGetsABlankTextAtItsCentreAndCountsAsOutOfScale) {
   for (int subtype : {1, 9}) {
+    // The line from (0, 0) to (10, 0) spans the parameters 0 to 10, its
+    // range in special doubles 2 and 3; the centre is (5, 0).
     const ElementPointer line = line_member(1, 0.0, 0.0, 10.0, 0.0);
-    const ElementPointer set = dim_set(3015, subtype, {12.0, 0.5, 0.0, -10.0}, {line});
+    const ElementPointer set = dim_set(3015, subtype, {12.0, 0.5, 0.0, 10.0}, {line});
     DMSPC.word(qz::dm::spc::kTextAngleWord) = 77;
     C_fkdm2_dmprim(&set);
     const ElementPointer text = slot(4);
@@ -89,7 +91,7 @@ TEST_F(DimSlots, ASetWithoutTextGetsABlankTextAtItsCentreAndCountsAsOutOfScale) 
     EXPECT_EQ(DMSPC.word(qz::dm::spc::kTextNextWord), subtype == 9 ? 2 : 0);
     EXPECT_EQ(special(set, 0), -12.0);
     EXPECT_EQ(special(set, 1), 0.5) << "the other special values stay";
-    EXPECT_EQ(special(set, 3), -10.0);
+    EXPECT_EQ(special(set, 3), 10.0);
 
     const auto before = build->raw().snapshot();
     C_fkdm2_dmprim(&set);

@@ -302,6 +302,16 @@ TEST_F(TextEntry, ThePlacementPreviewMovesACopy) {
   EXPECT_EQ(C_mgqry_getsgt(&a.set), 9);
   EXPECT_EQ(count_elements(model), elements);
 
+  // A cursor the text move refuses (the foot on the witness line lies
+  // before its crossing with the dimension line): no copy is shown.
+  DialogueRun refused;
+  EXPECT_EQ(run_text(a.set, {dlm::confirm(), dlm::move(33.0, 5.0), dlm::end()}, &refused), 6);
+  ASSERT_EQ(refused.previews.size(), 1u);
+  EXPECT_EQ(refused.previews[0].result, 0);
+  EXPECT_TRUE(refused.previews[0].elements.empty());
+  EXPECT_EQ(count_elements(model), elements) << "the copy went again";
+  EXPECT_EQ(position(a.text), (std::array<double, 2>{30.0, 22.0}));
+
   struct Case {
     long fail;
     int result;
@@ -353,6 +363,7 @@ TEST_F(TextEntry, TheEditMenuRunsTheTextAsItsItem6) {
   EXPECT_NE(std::find(shown.begin(), shown.end(), 243), shown.end());
   EXPECT_TRUE(run.named("DLM_tin_start").empty());
 }
+
 
 }  // namespace
 }  // namespace qz::test

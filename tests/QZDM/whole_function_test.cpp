@@ -73,7 +73,7 @@ TEST_F(WholeFunction, ScriptedRunFromTheEntryToTheEnd) {
   ASSERT_EQ(made.size(), expected.size()) << dump_model(model);
   for (std::size_t k = 0; k < expected.size(); ++k) {
     EXPECT_EQ(made[k].first, expected[k].subtype) << "dimension " << k;
-    EXPECT_NEAR(std::fabs(made[k].second), expected[k].value, 1e-9) << "dimension " << k;
+    EXPECT_NEAR(made[k].second, expected[k].value, 1e-9) << "dimension " << k;
   }
   const ElementPointer angle{model, 109};
   EXPECT_FALSE(qz::dm::live(angle) && is_dimension(C_mgqry_getgt(&angle))) << "broken up";

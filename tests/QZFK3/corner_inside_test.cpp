@@ -85,6 +85,46 @@ TEST_F(InsidePoint, AnArcAndALineTakeTheSideOfTheArcFromTheLinePick) {
   EXPECT_MODEL_SOUND(model);
 }
 
+TEST_F(InsidePoint, TheArcIsOffsetTowardsItsCentreWhenTheLinePickLiesOnTheCentresSideOfTheCorner) {
+  // Arc of radius 10 about the origin crossed by the line x = 5 at
+  // X = (5, -8.66) and (5, 8.66), and the same corner mirrored in the y
+  // axis. The line's pick Q gives the side of the arc's offset (by 2): the
+  // midpoint of the centre and the corner (inwards, radius 8) when Q lies
+  // inside the circle, or outside it on the centre's side of the tangent at
+  // the corner X (the crossing nearest the second element's pick); outwards
+  // (radius 12) otherwise. The line is offset by 2 towards the arc's pick,
+  // to x = 7 (mirrored -7). Being a side of the tangent, the rule gives the
+  // mirror image the mirrored answer.
+  struct Case {
+    const char* what;
+    bool arc_first;
+    double qy;      // the line's pick (5 or -5, qy)
+    double radius;  // of the arc's offset
+  };
+  const Case cases[] = {
+      {"arc first, pick inside", true, -2, 8},
+      {"arc first, pick outside beyond the corner it names", true, -12, 12},
+      {"arc first, pick outside at the other crossing", true, 12, 12},
+      {"arc second, pick inside", false, -2, 8},
+      {"arc second, pick outside beyond the corner", false, -12, 12},
+      {"arc second, pick beyond the far crossing", false, 12, 8},
+  };
+  for (const double sx : {1.0, -1.0}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.what << (sx < 0 ? ", mirrored" : ""));
+      const ElementPointer a = sx > 0 ? arc(0, 0, 10, -kPi / 2, kPi / 2) : arc(0, 0, 10, kPi / 2, 3 * kPi / 2);
+      const ElementPointer l = line(5 * sx, -20, 5 * sx, 20);
+      // The arc's pick near its lower crossing; the line's pick at (5, qy).
+      const double ax = sx * 10 * std::cos(0.3), ay = -10 * std::sin(0.3);
+      const Result r = c.arc_first ? inside(1, a, l, ax, ay, 5 * sx, c.qy) : inside(1, l, a, 5 * sx, c.qy, ax, ay);
+      ASSERT_EQ(r.status, 0);
+      EXPECT_NEAR(r.out[0], 7.0 * sx, 1e-9);
+      EXPECT_NEAR(std::hypot(r.out[0], r.out[1]), c.radius, 1e-9) << "on the arc's offset";
+    }
+  }
+  EXPECT_MODEL_SOUND(model);
+}
+
 TEST_F(InsidePoint, AMultiLineStandsForItsPickedSegment) {
   const ElementPointer ml = multi_line({{-10, 6}, {-10, 0}, {10, 0}});
   const ElementPointer other = line(0, -10, 0, 10);

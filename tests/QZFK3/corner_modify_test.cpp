@@ -293,6 +293,66 @@ TEST_F(CornerModifyCommand, ANewCornerPickedAfterAModificationIsNotUndoneWithThe
   EXPECT_MODEL_SOUND(model);
 }
 
+// The fillet of radius 5 at the origin (centre (5, 5), from (0, 5) to
+// (5, 0)) next to a multi-line, rebuilt with radius 10: the multi-line's
+// point at the fillet moves to the new tangent point and no other point
+// moves. The words and picks of the segments are either cleared or left by
+// an earlier multi-line corner on the multi-line's other end segment.
+TEST_F(CornerModifyCommand, AFilletNextToAMultiLineMovesTheMultiLinesPointAtTheFillet) {
+  using Points = std::vector<Point>;
+  struct Case {
+    const char* what;
+    bool multi_first;       // the multi-line meets the arc's start (0, 5), else its end (5, 0)
+    Points points, moved;   // the multi-line before and after
+    bool stale;             // segment words 1 and picks on its other end segment
+  };
+  const Case cases[] = {
+      {"first neighbour, meets at its last point", true, {{10, 20}, {0, 20}, {0, 5}}, {{10, 20}, {0, 20}, {0, 10}},
+       false},
+      {"first neighbour, meets at its first point", true, {{0, 5}, {0, 20}, {10, 20}}, {{0, 10}, {0, 20}, {10, 20}},
+       false},
+      {"second neighbour, meets at its last point", false, {{20, 10}, {20, 0}, {5, 0}}, {{20, 10}, {20, 0}, {10, 0}},
+       false},
+      {"first neighbour after an earlier multi-line corner", true, {{10, 20}, {0, 20}, {0, 5}},
+       {{10, 20}, {0, 20}, {0, 10}}, true},
+      {"second neighbour after an earlier multi-line corner", false, {{20, 10}, {20, 0}, {5, 0}},
+       {{20, 10}, {20, 0}, {10, 0}}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    const ElementPointer ml = multi_line(c.points);
+    const ElementPointer other = c.multi_first ? line(5, 0, 20, 0) : line(0, 5, 0, 20);
+    corner = arc(5, 5, 5, kPi, 1.5 * kPi);
+    CNCOM.word(cn::kFirstSegment) = c.stale ? 1 : 0;
+    CNCOM.word(cn::kSecondSegment) = c.stale ? 1 : 0;
+    // The middle of the multi-line's segment 1, far from the fillet.
+    const Point mid{(c.points[0].first + c.points[1].first) / 2, (c.points[0].second + c.points[1].second) / 2};
+    for (std::size_t byte : {cn::kFirstSegmentPickByte, cn::kSecondSegmentPickByte}) {
+      CNCOM.set_real(byte, c.stale ? mid.first : 0.0);
+      CNCOM.set_real(byte + 8, c.stale ? mid.second : 0.0);
+    }
+    const Outcome o = modify({pick_corner(corner, 1.5, 1.5), dlm::key("10"), dlm::end()});
+    EXPECT_FALSE(o.shown(18)) << "no corner";
+    const auto a = reals(corner, 5);
+    EXPECT_NEAR(a[0], 10, 1e-9);
+    EXPECT_NEAR(a[1], 10, 1e-9);
+    EXPECT_NEAR(a[2], 10, 1e-9);
+    const auto r = reals(ml, 7);
+    ASSERT_EQ(r[0], 3.0);
+    for (std::size_t k = 0; k < 3; ++k) {
+      SCOPED_TRACE(k);
+      EXPECT_NEAR(r[1 + 2 * k], c.moved[k].first, 1e-9);
+      EXPECT_NEAR(r[2 + 2 * k], c.moved[k].second, 1e-9);
+    }
+    if (c.multi_first)
+      expect_line(other, {10, 0}, {20, 0});
+    else
+      expect_line(other, {0, 10}, {0, 20});
+    EXPECT_MODEL_SOUND(model);
+  }
+}
+
 // The rebuilder directly: a chamfer line through the corner itself has no
 // direction along its first neighbour.
 TEST_F(CornerModifyCommand, AChamferThroughTheCornerIsNoChamfer) {

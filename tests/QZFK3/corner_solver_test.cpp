@@ -444,6 +444,40 @@ TEST_F(CornerSolver, TangentPointChecks) {
   expect_point(untouched, 0, 7);
 }
 
+TEST_F(CornerSolver, NextCrossingOfALineAlongACurve) {
+  // The hump y = 10t - 10t^2, x = 10t meets the line y = 1 at
+  // x = 5 -+ 5 sqrt(0.6). From (0, 0) the search starts a quarter segment
+  // on, so the far crossing comes first and the near one only on the way
+  // round. Along the line (normal (0, 1)) a point's position is its x.
+  const ElementPointer hump = store_reals(15, 0, qz::test::hump_reals());
+  const double near_x = 5 - 5 * std::sqrt(0.6), far_x = 5 + 5 * std::sqrt(0.6);
+  const struct {
+    const char* what;
+    int mode;
+    double start, end;
+    int result;
+    double x;
+  } cases[] = {
+      {"the first crossing, range not looked at", 0, 9, 10, 0, far_x},
+      {"both crossings in range", 1, 0, 10, 0, far_x},
+      {"the far one out of range: the near one on the way round", 1, 0, 5, 0, near_x},
+      {"a range given from its end", 1, 5, 0, 0, near_x},
+      {"neither crossing in range", 1, 9, 10, 1, 0},
+  };
+  const double from[2] = {0, 0};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const double line[5] = {0, 1, 1, c.start, c.end};
+    double point[2] = {-1, -1}, second[2];
+    int segment = 0, pair[2] = {0, 0};
+    ASSERT_EQ(C_lnxrp_next(c.mode, line, &hump, from, point, second, &segment, pair), c.result);
+    if (c.result != 0) continue;
+    EXPECT_EQ(segment, 1);
+    EXPECT_NEAR(point[0], c.x, 1e-6);
+    EXPECT_NEAR(point[1], 1.0, 1e-6);
+  }
+}
+
 class CornerSolverOtherPart : public CornerSolver {
  protected:
   void SetUp() override {

@@ -683,6 +683,29 @@ TEST_F(Fillet, ALineAndAnArcAreFilletedWithoutAThirdPick) {
   EXPECT_MODEL_SOUND(model);
 }
 
+// The continuous fillet (no inside indicated) of the line y = 30 and a
+// circle of radius 50 about the origin, the line picked outside the circle
+// and the circle below the line, and the same corner mirrored in the y
+// axis: the fillet of radius 10 lies below the line and outside the circle,
+// its centre on y = 20 at distance 60 from the origin, (56.57, 20), and
+// mirrored (-56.57, 20).
+TEST_F(Fillet, AContinuousFilletOfALineAndACircleHasTheSameSideInBothMirrorImages) {
+  for (const double sx : {1.0, -1.0}) {
+    SCOPED_TRACE(sx < 0 ? "mirrored" : "as drawn");
+    TearDown();
+    SetUp();
+    const ElementPointer l = line(-100 * sx, 30, 100 * sx, 30), c = build->circle(0, 0, 50);
+    fillet({dlm::confirm(), dlm::key("10"), dlm::pick(l, 80 * sx, 30), dlm::pick(c, 49 * sx, -10), dlm::end()});
+    const auto arcs = of_type(3, {c});
+    ASSERT_EQ(arcs.size(), 1u);
+    const auto v = reals(arcs[0], 5);
+    EXPECT_NEAR(v[0], std::sqrt(3200.0) * sx, 1e-6);
+    EXPECT_NEAR(v[1], 20.0, 1e-6);
+    EXPECT_NEAR(v[2], 10.0, 1e-6);
+    EXPECT_MODEL_SOUND(model);
+  }
+}
+
 // Two concentric arcs and a point outside the ring between them: the slot
 // corner refuses it (message 8) and the prompt after two picks comes back.
 TEST_F(Fillet, APointOutsideTheRingOfTwoArcsAsksAgain) {

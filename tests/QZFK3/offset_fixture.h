@@ -54,13 +54,8 @@ class OffsetModel : public XformModel {
     C_fkof1_offutl(mode, &e, points, &r.distance, &r.made, &r.status);
     return r;
   }
-  // A line from (x1, y1) to (x2, y2) as the stored lines run: the unit
-  // normal to the left of the direction, the start parameter below the end.
-  ElementPointer line(double x1, double y1, double x2, double y2) {
-    const double dx = x2 - x1, dy = y2 - y1, len = std::hypot(dx, dy);
-    const double nx = -dy / len, ny = dx / len;
-    return store_reals(2, 0, {nx, ny, nx * x1 + ny * y1, ny * x1 - nx * y1, ny * x2 - nx * y2});
-  }
+  // A line from (x1, y1) to (x2, y2), through the shared builder.
+  ElementPointer line(double x1, double y1, double x2, double y2) { return build->line(x1, y1, x2, y2); }
   ElementPointer arc(double cx, double cy, double r, double a0, double a1) { return build->arc(cx, cy, r, a0, a1); }
   ElementPointer multi_line(const std::vector<std::pair<double, double>>& points) {
     std::vector<double> r = {static_cast<double>(points.size())};

@@ -272,6 +272,32 @@ TEST_F(ChainOffset, FollowedChainIsOffsetAsOneSequence) {
   EXPECT_MODEL_SOUND(model);
 }
 
+// Both sides of a chain of one arc of radius 5, picked on the arc, at 2 with
+// three copies: the outward copies are at 7, 9 and 11, the inward ones at 3
+// and 1; the third inward copy would pass the centre and cuts the sequence
+// short, so the offset counts 3 - 1 = 2 copies.
+TEST_F(ChainOffset, BothSidesCutShortInTheSecondPassCountsTheCopiesBeforeIt) {
+  menus(1, 2, 2, 1);
+  const ElementPointer a = arc(0, 0, 5, 0, 1.5707963267948966);
+  const DialogueRun r = run({dlm::pick(a, 5, 0), dlm::indicate(5, 0), dlm::confirm(), dlm::key("2,3"), dlm::end()});
+  EXPECT_TRUE(shown(r, 33));
+  EXPECT_EQ(OFCM1.word(of1::kCopyCount), 2);
+  const auto m = std::find_if(r.messages.begin(), r.messages.end(),
+                              [](const dlm::Message& x) { return x.number == 7 && x.reals.size() == 2; });
+  ASSERT_NE(m, r.messages.end());
+  EXPECT_EQ(m->reals[0], 2.0);
+  EXPECT_EQ(m->reals[1], 2.0) << "the copy count shown";
+  std::vector<double> radii;
+  for (int h = 1; h < MODEL.word(4); h += 12) {
+    const ElementPointer e{model, h};
+    if (h == a.index || !live(e) || C_mgqry_getgt(&e) != 3) continue;
+    radii.push_back(real(e, 2));
+  }
+  std::sort(radii.begin(), radii.end());
+  expect_near_all(radii, {1.0, 3.0, 7.0, 9.0, 11.0});
+  EXPECT_MODEL_SOUND(model);
+}
+
 TEST_F(ChainOffset, ThreeLinesMeetingAtOnePointStopWithABranch) {
   const ElementPointer a = line(0, 0, 10, 0);
   line(10, 0, 10, 10);

@@ -341,15 +341,16 @@ TEST_F(OffsetPaths, ModelFullTakesBackAndWaitsForMenuOrEnd) {
       s.push_back(dlm::indicate(5, -3));
       s.push_back(dlm::key("10,3"));
     }
-    if (c.menu) s.push_back(dlm::menu(-1, 2));
-    s.push_back(dlm::end());
+    // A menu selection at the full wait ends the function as the end does.
+    s.push_back(c.menu ? dlm::menu(-1, 2) : dlm::end());
     const DialogueRun r = run(s);
     EXPECT_EQ(live_count(), before) << "nothing of the offset is left";
     const auto& waits = dlm::waits();
     const auto full = std::find_if(waits.begin(), waits.end(), [](const auto& w) { return w.mask == kModelFullMask; });
     ASSERT_NE(full, waits.end());
     EXPECT_EQ(full->event, c.menu ? 5 : 6);
-    EXPECT_EQ(qz::mlt::traversal_calls().size(), c.menu ? 2u : 1u);
+    EXPECT_EQ(qz::mlt::traversal_calls().size(), 1u) << "the function is not entered again";
+    EXPECT_EQ(OFCM2.word(of2::kLastEvent), 6);
     EXPECT_FALSE(shown(r, 7));
     EXPECT_MODEL_SOUND(model);
     TearDown();

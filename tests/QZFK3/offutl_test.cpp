@@ -241,25 +241,39 @@ TEST_F(CurveOffset, AnOffsetOfAnOffsetCurveSumsOnTheFirstBase) {
 TEST_F(CurveOffset, CurveSideRule) {
   // The hump runs left to right; its left is up.
   const ElementPointer base = store_reals(15, 0, qz::test::hump_reals());
+  // Rows with an old offset work on an offset curve that far above the base;
+  // the side and the through distance are then judged from that curve.
   const struct {
     int mode;
+    double old;
     double px, py, d;
     double total, returned;
   } cases[] = {
-      {0, 5, 5, 1, 1, 1},       // above: left, positive
-      {0, 5, -3, 1, -1, -1},    // below: negated
-      {1, 5, 4.5, 1, 2, 2},     // through, 2 above the top
-      {1, 5, 0, 1, -2.5, -2.5},
-      {6, 5, -3, 1, 1, 1},      // as given
+      {0, 0, 5, 5, 1, 1, 1},       // above: left, positive
+      {0, 0, 5, -3, 1, -1, -1},    // below: negated
+      {1, 0, 5, 4.5, 1, 2, 2},     // through, 2 above the top
+      {1, 0, 5, 0, 1, -2.5, -2.5},
+      {6, 0, 5, -3, 1, 1, 1},      // as given
+      {0, 4, 5, 4.5, 1, 3, -1},    // between the base (2 below) and the curve (2 above): toward the base
+      {1, 4, 5, 4.5, 1, 2, -2},    // through a point 2 above the top, 2 below the curve
   };
+  int made = 0;
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << "mode " << c.mode);
-    const Offset r = offset(c.mode, base, c.px, c.py, c.d);
+    SCOPED_TRACE(testing::Message() << "mode " << c.mode << ", old offset " << c.old);
+    ElementPointer source = base;
+    if (c.old != 0) {
+      const Offset first = offset(2, base, 5, 5, c.old);
+      ASSERT_EQ(first.status, 0);
+      ++made;
+      source = first.made;
+    }
+    const Offset r = offset(c.mode, source, c.px, c.py, c.d);
     ASSERT_EQ(r.status, 0);
+    ++made;
     EXPECT_NEAR(real(r.made, 4), c.total, 1e-6);
     EXPECT_NEAR(r.distance, c.returned, 1e-6);
   }
-  EXPECT_EQ(group_count(base), 5);
+  EXPECT_EQ(group_count(base), made);
   EXPECT_MODEL_SOUND(model);
 }
 

@@ -193,10 +193,11 @@ QZ_EXTERN_C QZ_API void C_fkdm1_brkdim(const ElementPointer* set, int* type, int
   bool witness_missing = false;
   if (restored) {
     double full[2] = {0.0, 0.0};
-    C_meqry_getsdt(set, 2, 2, full);
+    const bool have_full = C_meqry_getsdt(set, 2, 2, full) == 0;
     DMSPC.set_real(spc::kScratchPairByte, full[0]);
     DMSPC.set_real(spc::kScratchPairByte + 8, full[1]);
-    if (live(line) && C_mgqry_retrve(&line, 2, 3, own.data()) == 0) {
+    // Without its full range the line is read at its own.
+    if (have_full && live(line) && C_mgqry_retrve(&line, 2, 3, own.data()) == 0) {
       C_mgrpl_replce(&line, 2, 3, full);
       replaced = true;
     }

@@ -122,7 +122,13 @@ class Edit {
     }
     C_meers_setutl(set_, 3);
     const int w = DMDTA.word(dta::kMenuItem);
-    if (w < 1 || w > 11) return Step::end;
+    if (w < 1 || w > 11) {
+      // No edit menu belongs to the item: the edit answers an end, so that
+      // a command that calls the edit again on 0 cannot go round without
+      // a wait.
+      event_ = kEnd;
+      return Step::end;
+    }
     return Step::menu;
   }
 
@@ -360,10 +366,11 @@ class Edit {
     }
     double v = 0.0;
     C_meqry_getsdt(set_, 1, 0, &v);
+    // The protection is read for the dimension in hand: a dimension picked
+    // in mode 2 runs the pending item before the next wait reads it.
+    locked_ = locked();
     const EditContext context{*set_, mode_, sgt_, kind_, v, locked_};
-    const EditItemRun row = edit_item(item_);
-    const ItemOutcome outcome = row != nullptr ? row(context, &event_) : ItemOutcome::cleared;
-    switch (outcome) {
+    switch (run_edit_item(item_, context, &event_)) {
       case ItemOutcome::cleared:
         clear_item();
         return Step::menu;

@@ -123,7 +123,7 @@ QZ_EXTERN_C QZ_API void C_fkdm1_dmfitp(const ElementPointer* dim, int* event, in
     }
     if (object == fits::kHoleButton || object == fits::kShaftButton) {
       const int to = object == fits::kHoleButton ? 0 : 1;
-      if (fits::largest_bound(to) < v) {
+      if (fits::beyond_table(to, v)) {
         DLM_msg_pcmsg(97);
         DLM_pop_SetButtonFlag(fits::kWindow, button_of(st.mode), 1);
         continue;

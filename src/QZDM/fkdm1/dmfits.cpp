@@ -64,7 +64,7 @@ class Fits {
       st.table_flg = 0;
       st.mode = 0;
     }
-    if (fits::largest_bound(st.mode) < v_) return kBeyondTable;
+    if (fits::beyond_table(st.mode, v_)) return kBeyondTable;
     if (!st.keyin_txt.empty()) st.mode = fits::sub_of(st.keyin_txt) == 0 ? 0 : 1;
     DLM_menu_setid(menu);
     DLM_menu_change(menu, 2, 2);

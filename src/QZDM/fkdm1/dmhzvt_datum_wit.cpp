@@ -117,6 +117,11 @@ int my_add(const ElementPointer& dim) {
   const double res = UNITS.real(8);
   g.save_wit = kNone;
   g.added = Added::none;
+  // The far ends before this addition, kept for its take back at every
+  // addition (a split too), so that a take back and a keep never bring
+  // back the ends of an earlier addition.
+  const int before_flag = g.min_flag;
+  const ElementPointer before_min = g.min_wit, before_max = g.max_wit;
 
   bool split = false;
   for (int i = 0; i < g.wit_num && !split; ++i) {
@@ -142,9 +147,7 @@ int my_add(const ElementPointer& dim) {
       C_mgrpl_chghend1(&piece, 0);
       C_mgrpl_chghend1(&line, kDatumMark);
       if (g.min_flag == 0) {
-        g.old_min_wit = g.min_wit;
         g.min_wit = line;
-        g.new_min_wit = g.min_wit;
         g.added = Added::split_mark;
       }
     }
@@ -177,20 +180,21 @@ int my_add(const ElementPointer& dim) {
     }
     C_mgrpl_replce(&line, 5, 0, added.data());
     my_append(line);
-    g.old_min_flag = g.min_flag;
-    g.old_min_wit = g.min_wit;
-    g.old_max_wit = g.max_wit;
     if (k == 1) {
       g.min_flag = 1;
       g.min_wit = line;
     } else {
       g.max_wit = line;
     }
-    g.new_min_flag = g.min_flag;
-    g.new_min_wit = g.min_wit;
-    g.new_max_wit = g.max_wit;
     g.added = Added::extension;
   }
+  g.old_min_flag = before_flag;
+  g.old_min_wit = before_min;
+  g.old_max_wit = before_max;
+  // The far ends after it, for a keep after its take back.
+  g.new_min_flag = g.min_flag;
+  g.new_min_wit = g.min_wit;
+  g.new_max_wit = g.max_wit;
 
   Pt p{}, q{};
   my_ends(line, p, q);
@@ -238,13 +242,9 @@ QZ_EXTERN_C QZ_API int C_fkdm1_dmhzvt_datum_wit(int mode, ElementPointer* dim) {
       if (dim == nullptr || !g.in_list || !same(*dim, g.owner) || g.wit_num < 1) return 0;
       --g.wit_num;
       if (g.added == Added::split || g.added == Added::split_mark) my_restore_split(g.save_lndata1, g.save_endcn1);
-      if (g.added == Added::extension) {
-        g.min_flag = g.old_min_flag;
-        g.min_wit = g.old_min_wit;
-        g.max_wit = g.old_max_wit;
-      } else if (g.added == Added::split_mark) {
-        g.min_wit = g.old_min_wit;
-      }
+      g.min_flag = g.old_min_flag;
+      g.min_wit = g.old_min_wit;
+      g.max_wit = g.old_max_wit;
       g.in_list = false;
       g.taken_back = true;
       return 0;

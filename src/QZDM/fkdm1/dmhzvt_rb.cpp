@@ -108,6 +108,10 @@ QZ_EXTERN_C QZ_API int C_fkdm1_dmhzvt_rb(int event, void* /*data*/, ElementPoint
   C_geom_ptlpt(s.xynew.data(), e, rec, &st);
   if (st != 0) {
     DLM_msg_pcmsg(99);
+    // Nothing is shown: the set built for this position goes again, so
+    // that no preview is left behind in the model.
+    C_meers_setutl(&preview, 4);
+    if (out != nullptr) out[0] = ElementPointer{preview.model, 0};
     return 0;
   }
   C_mgrpl_replce(&line, 5, 0, rec);

@@ -87,13 +87,15 @@ DimText read_text() {
   return t;
 }
 
-// Writes `s` as the text's string, its image erased and drawn again.
-void write_text(const DimText& t, std::string s) {
-  if (!t.present) return;
+// Writes `s` as the text's string, its image erased and drawn again. The
+// status of the write (0 done; no text: 3).
+int write_text(const DimText& t, std::string s) {
+  if (!t.present) return 3;
   C_fkdm2_dmssr1(&t.element);
   int status = 1;
   C_cptxt_modtxt(3, &t.element, nullptr, nullptr, nullptr, static_cast<int>(s.size()), s.data(), &status);
   C_fkdm2_dmssr0(&t.element);
+  return status;
 }
 
 // The framed form of a text: the leading mark, the string without its value
@@ -158,8 +160,14 @@ QZ_EXTERN_C QZ_API void C_fkdm1_dmofsc_g(int* event) {
     int status = 0;
     C_fkdm1_chgtxt(4, &e, static_cast<int>(t.text.size()), static_cast<int>(t.text.size()), &status);
     if (status != 0) return true;
+    if (write_text(t, framed(t, t.kind == kSingleByteKind ? single : wide)) != 0) {
+      // The framed text could not be written: the value goes back, so
+      // that a dimension never counts as marked while its text shows no
+      // marks.
+      C_fkdm1_chgtxt(5, &e, static_cast<int>(t.text.size()), static_cast<int>(t.text.size()), &status);
+      return true;
+    }
     ++done;
-    write_text(t, framed(t, t.kind == kSingleByteKind ? single : wide));
     return true;
   });
   if (done == 0) DLM_msg_pcmsg(99);
@@ -170,8 +178,8 @@ namespace {
 
 bool accepted_length_code(int d) { return (d >= 102 && d <= 10100) || (d >= -10000 && d <= 8); }
 
-// One walk of the temporary list with decimals code d; false when the model
-// filled up on the way.
+// One walk of the temporary list with decimals code d, counting into
+// `done`; false when the model filled up on the way.
 bool change_decimals(std::int32_t d, std::int32_t d2, int& done) {
   bool complete = true;
   walk_shown([&](const ElementPointer& e, int type, int subtype) {
@@ -196,6 +204,9 @@ QZ_EXTERN_C QZ_API void C_fkdm1_dmdcpl_g(int* event) {
   DLM_msg_clrlin(10);
   std::int32_t d = DMDTA.word(dta::kLengthDecimals);
   const std::int32_t d2 = DMDTA.word(dta::kSecondaryDecimals);
+  // One count for the whole command: a walk that changes nothing after an
+  // earlier one did shows no message 99.
+  int done = 0;
   for (;;) {
     DLM_msg_pcmsgi(224, 1, &d);
     C_fkdm1_dmatn(12, &ev);
@@ -212,7 +223,6 @@ QZ_EXTERN_C QZ_API void C_fkdm1_dmdcpl_g(int* event) {
     } else if (ev == 5 || ev == 6) {
       return;
     }
-    int done = 0;
     if (!change_decimals(d, d2, done)) continue;
     if (done == 0) DLM_msg_pcmsg(99);
     ev = 0;

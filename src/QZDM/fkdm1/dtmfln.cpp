@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <string>
 
+#include "QZDM/internal/construct.h"
 #include "QZDM/internal/dm_members.h"
 #include "QZDM/internal/dm_state.h"
 #include "qzdlm.h"
@@ -82,8 +83,13 @@ QZ_EXTERN_C QZ_API int C_fkdm1_dtmfln(void) {
   st = 0;
   C_fkdm2_makdim(1, 0, kChamferForm, record.data(), &DM_prptr, &st);
   if (st != 0) {
-    if (st != kModelFull) DLM_msg_pcmsg(99);
-    C_mgqry_update(0);
+    // A preview sets no take-back mark of its own: taking back there would
+    // remove the user's last committed dimension. The builder frame has
+    // already removed the failed set.
+    if (DMDTA.word(dta::kRubberBandWait) != 1) {
+      if (st != kModelFull) DLM_msg_pcmsg(99);
+      C_mgqry_update(0);
+    }
     restore();
     return st;
   }
@@ -91,10 +97,10 @@ QZ_EXTERN_C QZ_API int C_fkdm1_dtmfln(void) {
   const ElementPointer own = slot(kSlotLine);
   my_line_end(own, DMDTA.word(dta::kWitnessEndMark), 0, true);
   C_mgrpl_replce(&own, 5, 0, l.data());
-  C_meers_delsdt(&DM_prptr, 1, 0);
-  const double none = kNoValue;
-  int vst = 0;
-  C_merpl_putsdt(&DM_prptr, 1, 0, &none, &vst);
+  // The value is replaced in place: a delete and insert would lose the
+  // special doubles on a full data array.
+  const double none[1] = {kNoValue};
+  replace_special(DM_prptr, 0, none);
 
   const ElementPointer text = slot(kSlotText);
   std::array<char, kTextRoom> buf{};

@@ -251,9 +251,12 @@ struct Dim {
   // The dimension follows its changed text: the text clearance again, or a
   // shift by the change of the half note height; then it is shown and
   // highlighted.
+  // Angles are the dimensions recorded as 3021 with subtype 7 or 8; other
+  // dimensions of that code (radius, linear) are shifted like any 3015.
+  bool angle() const { return code == 3021 && (subtype == 7 || subtype == 8); }
   void follow() {
     C_meers_setutl(&set, 7);
-    if (type == 3016 || code == 3021 || (type != 3015 && subtype == 12)) {
+    if (type == 3016 || angle() || (type != 3015 && subtype == 12)) {
       int status = 0;
       C_fkdm2_isoans(&set, &status);
     } else {

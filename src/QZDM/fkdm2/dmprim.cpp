@@ -4,6 +4,7 @@
 // Workload: one walk of the set's members (a dozen at most) per call.
 #include <vector>
 
+#include "QZDM/internal/construct.h"
 #include "QZDM/internal/dm_members.h"
 #include "qzdm.h"
 #include "qzincl.h"
@@ -81,17 +82,25 @@ void my_blank_text(const ElementPointer* set, int set_subtype) {
   values[1] = 3;
   values[2] = 0;
   C_mgrpl_replch(&text, values);
-  set_slot(kSlotText, text);
   ElementPointer add[2] = {text, {set->model, 0}};
   int members = 0, type = 0, parents = 0, attributes = 0;
   C_meqry_qryset(set, &type, &members, &parents, &attributes);
   C_merpl_addmem(set, 1, members, add, &status);
+  if (status != 0) {
+    // A text that is no member would be left outside its set: it goes
+    // again, and the set stays as it was (slot 4 empty).
+    int erased = 0;
+    C_mgers_erasee(&text, &erased);
+    return;
+  }
+  set_slot(kSlotText, text);
   double value = 0.0;
   C_fkdm1_dminfo(4, set, &value);
   if (!(value < 0.0)) {
-    value = -value;
-    C_meers_delsdt(set, 1, 0);
-    C_merpl_putsdt(set, 1, 0, &value, &status);
+    // Replaced in place: a delete and insert would lose the value and its
+    // neighbours on a full data array.
+    const double negated[1] = {-value};
+    replace_special(*set, 0, negated);
   }
 }
 

@@ -176,6 +176,9 @@ bool same_centre(const ElementPointer& arc) {
 void set_up_submenu(int menu, int mode) {
   const int t = C_utdim_gtdimtyp();
   const int items = mode == kRadius ? 4 : 3;
+  // The sub-menu is made current first: its own selection is the one read
+  // (entered from the dimension menu, that menu's item would be read).
+  DLM_menu_setid(menu);
   std::array<int, 4> enabled{1, 0, 0, 0};
   int chosen = 1;
   if (t == 3) {
@@ -185,7 +188,6 @@ void set_up_submenu(int menu, int mode) {
     enabled = {0, 0, 1, 0};
     chosen = 3;
   }
-  DLM_menu_setid(menu);
   for (int i = 1; i <= items; ++i) DLM_menu_enabled(enabled[static_cast<std::size_t>(i - 1)], menu, 1, i);
   if (DLM_menu_query(1) != chosen) DLM_menu_change(menu, 1, chosen);
 }

@@ -38,6 +38,7 @@ using namespace qz::dm;
 
 constexpr int kPick = 1, kIndicate = 2, kKeyIn = 3, kConfirm = 4, kMenuPending = 5;
 constexpr int kNotAligned = 300;
+constexpr int kStoreFull = 100;  // StoreStatus of a full model
 
 // The dimension being placed, for the preview callback.
 ElementPointer text_iptrdmx{0, 0};
@@ -239,7 +240,15 @@ QZ_EXTERN_C QZ_API int C_fkdm2_dmtext_rb(int event, void* data, ElementPointer* 
   if (made != kPreviewMade) return made;
   C_fkdm2_dmprim(&copy);
   out[0] = copy;
-  if (C_fkdm2_dmtxtm(&copy, at) == 0) C_fkdm2_dmtext_datum_angle(&copy);
+  // A refused move shows nothing (the copy goes again); a full model is
+  // answered as a failed store, the copy named for erasing.
+  const int moved = C_fkdm2_dmtxtm(&copy, at);
+  if (moved == kStoreFull) return kPreviewCopyFailed;
+  if (moved != 0) {
+    drop_preview(copy);
+    return kPreviewNone;
+  }
+  C_fkdm2_dmtext_datum_angle(&copy);
   C_meers_setutl(&dim, 3);
   return kPreviewMade;
 }

@@ -13,6 +13,7 @@
 namespace {
 
 constexpr int kRefused = 300;
+constexpr int kFull = 100;  // StoreStatus of a full model
 
 // The difference of two angles brought into [0, pi].
 double my_angle_gap(double a, double b) {
@@ -51,12 +52,13 @@ QZ_EXTERN_C QZ_API int C_fkdm2_dmtxtm(const ElementPointer* set, const double* p
     C_fkdm2_dmssr1(&text);
   }
   if (C_cptxt_modtxt(1, &text, nullptr, f, nullptr, 0, nullptr, &status) != 0) {
-    // The text stays where it was (not editable): so does the rest.
+    // The text stays where it was (not editable, or no room for its
+    // record): so does the rest. A full model is told apart.
     if (screen) {
       C_fkdm2_dmssr0(&wit);
       C_fkdm2_dmssr0(&text);
     }
-    return kRefused;
+    return status == kFull ? kFull : kRefused;
   }
   C_mgrpl_replce(&wit, 5, 0, rewritten);
   if (screen) {

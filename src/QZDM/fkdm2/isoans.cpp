@@ -305,6 +305,10 @@ Clearance::Next Clearance::classify(bool tail, int type, const ElementPointer& m
   return write_back(code, m);
 }
 
+// The rules run in sequence: a code 5 is settled into 0 or 3 first, and that
+// code then meets the rules of a short dimension like any other, so that a
+// short dimension whose text covers one end gets the stubs and outward
+// arrows too.
 int Clearance::adjust(int code, int type, PieceRecord& m) {
   const bool excluded = subtype_ == 12 || subtype_ == 5 || subtype_ == 9 || subtype_ == 11;
   if (code == 5) {
@@ -312,21 +316,24 @@ int Clearance::adjust(int code, int type, PieceRecord& m) {
       const double cp = line_param(m.data(), box_.centre);
       const double lo = m[3] <= m[8] ? m[3] : m[8];
       const double hi = m[3] <= m[8] ? m[9] : m[4];
-      return (cp >= lo && cp <= hi) ? 0 : 3;
-    }
-    if (type == 3) {
+      code = (cp >= lo && cp <= hi) ? 0 : 3;
+    } else if (type == 3) {
       // Whether the box centre lies within the arc's span from the first
       // piece's start to the second piece's end.
       const double lo = m[3];
       double hi = m[9];
-      if (!std::isfinite(lo) || !std::isfinite(hi)) return 3;
-      if (hi < lo) hi += kTwoPi;
-      // The centre's angle brought into lo .. lo + 2 pi.
-      double g = std::fmod(C_func1_atanx(box_.centre[1] - m[1], box_.centre[0] - m[0]) - lo, kTwoPi);
-      if (g < 0.0) g += kTwoPi;
-      return lo + g <= hi ? 0 : 3;
+      if (!std::isfinite(lo) || !std::isfinite(hi)) {
+        code = 3;
+      } else {
+        if (hi < lo) hi += kTwoPi;
+        // The centre's angle brought into lo .. lo + 2 pi.
+        double g = std::fmod(C_func1_atanx(box_.centre[1] - m[1], box_.centre[0] - m[0]) - lo, kTwoPi);
+        if (g < 0.0) g += kTwoPi;
+        code = lo + g <= hi ? 0 : 3;
+      }
+    } else {
+      return code;
     }
-    return code;
   }
   if (code == 0 && !excluded) {
     const double big = std::fmax(2.0 * box_.hx, 2.0 * box_.hy), small = std::fmin(2.0 * box_.hx, 2.0 * box_.hy);

@@ -415,8 +415,13 @@ QZ_EXTERN_C QZ_API void C_fkdm2_movdim(int mode, const ElementPointer* set, doub
       m.type == 3016 || (m.code == 3021 && (m.subtype == 25 || m.subtype == 26 || m.subtype == 7 || m.subtype == 8));
   if (cleared_kind) {
     if (band >= 0) C_mgrpl_chgsgt(set, m.subtype);
-    int s = 0;
-    C_fkdm2_isoans(set, &s);
+    // The clearance reports a dead text or dimension line in the move's own
+    // status: the move then failed (message 99).
+    C_fkdm2_isoans(set, &st);
+    if (st != 0) {
+      error_step();
+      return;
+    }
     show_again(set);
     return;
   }

@@ -82,17 +82,50 @@ bool pick_other(const ElementPointer& dim, ElementPointer& other, double* positi
   }
 }
 
+// The first defining point of a dimension as its line carries it: the first
+// end of its dimension line (slot 0, loaded), where the measured geometry
+// begins on the line (a radius: its centre). The records' own pairs do not
+// all hold points on the line (a curve dimension's range, a witness point),
+// and a place measured from them would take the line off the picked one.
+std::array<double, 2> first_defining_point() {
+  double p1[2] = {0.0, 0.0}, p2[2] = {0.0, 0.0};
+  const ElementPointer line = slot(kSlotLine);
+  if (line.index != 0 && live(line)) C_fkdm1_dmendp(&line, p1, p2);
+  return {p1[0], p1[1]};
+}
+
+// The middle of a dimension line: the mid point of a line's ends, the point
+// at the mid angle of an arc.
+std::array<double, 2> middle_of(const ElementPointer& line, int shape, const std::array<double, 5>& r) {
+  if (shape == kArc) {
+    const double m = 0.5 * (r[3] + r[4]);
+    return {r[0] + r[2] * std::cos(m), r[1] + r[2] * std::sin(m)};
+  }
+  double p1[2] = {0.0, 0.0}, p2[2] = {0.0, 0.0};
+  C_fkdm1_dmendp(&line, p1, p2);
+  return {0.5 * (p1[0] + p2[0]), 0.5 * (p1[1] + p2[1])};
+}
+
 // What the picked dimension gives the edited one.
 struct Alignment {
   std::array<double, 2> target{};
   int witness = 0;          // the edited dimension's witness line that coincides (1, 2) or 0
   bool on_line = false;     // linear: the final target is the old text place on the new line
+  // Other subtypes: the distance from the first defining point to the
+  // middle of the picked dimension line, the end of that line nearer the
+  // point, and whether the final place runs toward the new line's second
+  // end instead (a radius against a straight picked line).
+  bool kept_distance = false;
+  double distance = 0.0;
+  std::array<double, 2> noted_end{};
+  bool toward_second_end = false;
 };
 
 // The place on the picked dimension's line for the edited one. The picked
 // dimension's members are loaded in the slots.
-Alignment align(int subtype, const Definition& def, const std::array<double, 2>& old_text,
-                const std::array<double, 5>& own_line, const ElementPointer& witness1, const ElementPointer& witness2, const ElementPointer& other,
+Alignment align(int subtype, const Definition& def, const std::array<double, 2>& own_start,
+                const std::array<double, 5>& own_line,
+                const ElementPointer& witness1, const ElementPointer& witness2, const ElementPointer& other,
                 const double* position) {
   Alignment a;
   a.target = {position[0], position[1]};
@@ -120,21 +153,32 @@ Alignment align(int subtype, const Definition& def, const std::array<double, 2>&
       if (slot(kSlotLeader1).index != 0) C_intsc_ptxln(place.data(), r.data(), a.target.data());
       a.on_line = true;
     }
-  } else if (shape == kLine) {
-    // The dimension line goes onto the picked line: a radius keeps its
-    // direction (where its own line crosses the picked one), the others go
-    // where their text stands across it.
-    a.target = old_text;
-    C_intsc_ptxln(old_text.data(), r.data(), a.target.data());
-    if (subtype == 5) {
-      double meet[2] = {0.0, 0.0};
-      int st = 1;
-      C_intsc_lnxln(own_line.data(), r.data(), meet, &st);
-      if (st == 0) a.target = {meet[0], meet[1]};
+  } else if (shape == kLine || shape == kArc) {
+    // The target stays the picked position; the final place keeps the
+    // distance from the first defining point to the picked line's middle,
+    // toward the end of that line nearer the point.
+    const std::array<double, 2>& first = own_start;
+    const std::array<double, 2> middle = middle_of(line, shape, r);
+    a.kept_distance = true;
+    a.distance = std::hypot(first[0] - middle[0], first[1] - middle[1]);
+    double p1[2] = {0.0, 0.0}, p2[2] = {0.0, 0.0};
+    C_fkdm1_dmendp(&line, p1, p2);
+    int k = 1;
+    C_geom_nearpt(p1, p2, first.data(), &k);
+    a.noted_end = k == 2 ? std::array<double, 2>{p2[0], p2[1]} : std::array<double, 2>{p1[0], p1[1]};
+    if (shape == kLine && (subtype == 5 || subtype == 6)) {
+      // Onto the picked line: a radius keeps the direction of its second
+      // end (where its own line crosses the picked one), a diameter goes to
+      // the foot of the picked position.
+      C_intsc_ptxln(position, r.data(), a.target.data());
+      if (subtype == 5) {
+        double meet[2] = {0.0, 0.0};
+        int st = 1;
+        C_intsc_lnxln(own_line.data(), r.data(), meet, &st);
+        if (st == 0) a.target = {meet[0], meet[1]};
+        a.toward_second_end = true;
+      }
     }
-  } else if (shape == kArc && r[2] > 0.0) {
-    const double dx = old_text[0] - r[0], dy = old_text[1] - r[1], len = std::hypot(dx, dy);
-    if (len > 0.0) a.target = {r[0] + r[2] * dx / len, r[1] + r[2] * dy / len};
   }
   // Witness lines that coincide with one of the picked dimension.
   const bool linear = subtype >= 1 && subtype <= 3 && other_subtype >= 1 && other_subtype <= 3;
@@ -179,6 +223,25 @@ int rebuild(const ElementPointer* dim, int type, int subtype, Definition& def, c
   return status;
 }
 
+// The final place of a dimension of the other subtypes after its rebuild:
+// at the kept distance from its new first defining point, along its new
+// dimension line toward the noted end (its second end for a radius against
+// a straight picked line; when the noted end lies across the line from
+// nowhere, the line's own direction).
+std::array<double, 2> kept_distance_place(const ElementPointer* dim, const Alignment& a) {
+  C_fkdm2_dmprim(dim);
+  const std::array<double, 2> first = first_defining_point();
+  std::array<double, 2> u = direction_of(slot(kSlotLine));
+  const double len = std::hypot(u[0], u[1]);
+  if (!(len > 0.0)) return a.target;
+  u = {u[0] / len, u[1] / len};
+  if (!a.toward_second_end) {
+    const double toward = u[0] * (a.noted_end[0] - first[0]) + u[1] * (a.noted_end[1] - first[1]);
+    if (toward < 0.0) u = {-u[0], -u[1]};
+  }
+  return {first[0] + a.distance * u[0], first[1] + a.distance * u[1]};
+}
+
 }  // namespace
 
 QZ_EXTERN_C QZ_API void C_fkdm2_mvdim2(const ElementPointer* dim, int* event, int pass) {
@@ -205,13 +268,14 @@ QZ_EXTERN_C QZ_API void C_fkdm2_mvdim2(const ElementPointer* dim, int* event, in
   const ElementPointer witness1 = slot(kSlotWitness1), witness2 = slot(kSlotWitness2);
   const std::array<double, 2> old_text = text_position(slot(kSlotText));
   const std::array<double, 5> own_line = reals_of(slot(kSlotLine));
+  const std::array<double, 2> own_start = first_defining_point();
 
   std::array<double, 2> target{position[0], position[1]};
   int witness = 0;
   int status = 0;
   if (!only_moved(subtype)) {
     C_fkdm2_dmprim(&other);
-    const Alignment a = align(subtype, def, old_text, own_line, witness1, witness2, other, position);
+    const Alignment a = align(subtype, def, own_start, own_line, witness1, witness2, other, position);
     witness = a.witness;
     target = a.target;
     C_meers_setutl(dim, 7);
@@ -223,6 +287,7 @@ QZ_EXTERN_C QZ_API void C_fkdm2_mvdim2(const ElementPointer* dim, int* event, in
       const std::array<double, 5> line = reals_of(slot(kSlotLine));
       C_intsc_ptxln(old_text.data(), line.data(), target.data());
     }
+    if (status == 0 && a.kept_distance && a.distance > UNITS.real(8)) target = kept_distance_place(dim, a);
   }
   if (status == 0) {
     C_fkdm2_dmprim(dim);

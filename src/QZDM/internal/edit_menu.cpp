@@ -1,10 +1,12 @@
-// The edit menu of a creation item, the datum case of the edit, and the
-// table through which the edit menu runs its items (see edit_menu.h). Each
-// edit command joins the table with its own row; an item without a row is
-// cleared and the edit goes back to its prompt.
+// The edit menu of a creation item, the datum case of the edit, the table
+// through which the edit menu runs its items and, next to it, the table of
+// when each item is admitted (see edit_menu.h). Each edit command joins the
+// item table with its own row; an item without a row is cleared and the
+// edit goes back to its prompt.
 #include "QZDM/internal/edit_menu.h"
 
 #include <array>
+#include <initializer_list>
 
 #include "QZDM/internal/dm_members.h"
 #include "qzdlm.h"
@@ -19,32 +21,24 @@ namespace {
 constexpr std::array<int, 10> kEditMenus = {3, 8, 13, 17, 22, 27, 31, 36, 41, 46};
 constexpr int kGroupMenu = 50;
 
-// Refusal of an out-of-scale dimension: message, then a wait for a pick.
-ItemOutcome refuse_with_wait(int message, int* event) {
-  DLM_msg_pcmsg(message);
-  C_fkdm1_dmatn(1, event);
-  return ItemOutcome::refused;
-}
-
-// Item 5: decimal places, for a dimension that is not out of scale.
+// Item 5: decimal places.
 ItemOutcome decimal_places(const EditContext& c, int* event) {
-  if (c.value < 0.0) return refuse_with_wait(85, event);
   C_fkdm1_dmdcpl(&c.set, event);
   return ItemOutcome::ran;
 }
 
-// Item 4: the out-of-scale mark and its removal.
+// Item 4: the out-of-scale mark.
 ItemOutcome out_of_scale(const EditContext& c, int* event) {
   C_fkdm1_dmofsc(&c.set, event);
   return ItemOutcome::ran;
 }
 
-// Items 3 and 10: the text height and the slant.
+// Items 3 and 10: the text height and the second text height.
 ItemOutcome text_height(const EditContext& c, int* event) {
   C_fkdm2_dmtxht(&c.set, event, 1);
   return ItemOutcome::ran;
 }
-ItemOutcome slant(const EditContext& c, int* event) {
+ItemOutcome second_text_height(const EditContext& c, int* event) {
   C_fkdm2_dmtxht(&c.set, event, 2);
   return ItemOutcome::ran;
 }
@@ -68,21 +62,14 @@ ItemOutcome dimension_line_form(const EditContext& c, int* event) {
   return *event == -1 ? ItemOutcome::cleared : ItemOutcome::ran;
 }
 
-// Item 7: the tolerance, for a dimension that is not out of scale and no
-// angle.
+// Item 7: the tolerance.
 ItemOutcome tolerance(const EditContext& c, int* event) {
-  if (c.value < 0.0) return refuse_with_wait(234, event);
-  if (c.subtype == 7) return refuse_with_wait(275, event);
   C_fkdm1_dmtole(&c.set, event);
   return ItemOutcome::ran;
 }
 
-// Item 6: the text; refused only for an out-of-scale protected dimension.
+// Item 6: the text.
 ItemOutcome text(const EditContext& c, int* event) {
-  if (c.value < 0.0 && c.locked) {
-    C_fkdm1_dmpdelm(event);
-    return ItemOutcome::refused;
-  }
   C_fkdm2_dmtext(&c.set, event);
   return ItemOutcome::ran;
 }
@@ -93,10 +80,8 @@ ItemOutcome justification(const EditContext& c, int* event) {
   return ItemOutcome::ran;
 }
 
-// Item 9: the leader, for the type codes that have one.
+// Item 9: the leader (mode 2 for a dimension the change command picked).
 ItemOutcome leader(const EditContext& c, int* event) {
-  const bool angle = c.subtype == 7 || c.subtype == 8;
-  if (!(c.kind == 3015 || c.kind == 3019 || (c.kind == 3021 && !angle))) return ItemOutcome::cleared;
   C_fkdm1_dmlead(c.mode == 2 ? 2 : 1, &c.set, event);
   return ItemOutcome::ran;
 }
@@ -111,9 +96,77 @@ constexpr std::array<EditItem, 11> kItems{{
     {7, &tolerance},            // tolerance
     {8, &justification},        // justification
     {9, &leader},               // leader
-    {10, &slant},               // slant
+    {10, &second_text_height},  // second text height
     {11, &additional_text},     // additional text
 }};
+
+// ---- the conditions of the admission table ----
+
+bool one_of(int v, std::initializer_list<int> list) {
+  for (int x : list) {
+    if (x == v) return true;
+  }
+  return false;
+}
+
+// The stored value is not negative (not marked out of scale).
+bool in_scale(const EditContext& c) { return c.value >= 0.0; }
+bool not_protected(const EditContext& c) { return !c.locked; }
+// Subtypes that have witness lines to change.
+bool has_witness_lines(const EditContext& c) { return !one_of(c.subtype, {4, 5, 6, 11, 14, 23, 24, 25, 26, 27}); }
+// The text of a dimension is refused only when it is both marked out of
+// scale and protected.
+bool text_open(const EditContext& c) { return in_scale(c) || !c.locked; }
+bool not_angle(const EditContext& c) { return c.subtype != 7; }
+// Kind codes with a leader: 3015 and 3019, and 3021 but for its angles.
+bool has_leader(const EditContext& c) {
+  return c.kind == 3015 || c.kind == 3019 || (c.kind == 3021 && c.subtype != 7 && c.subtype != 8);
+}
+// A second text height: linear subtypes 1 to 3 of kinds other than 3016 and
+// 3020.
+bool has_second_height(const EditContext& c) {
+  return one_of(c.subtype, {1, 2, 3}) && c.kind != 3016 && c.kind != 3020;
+}
+
+constexpr Admission kAlways{};
+constexpr Admission refuse_by_message(bool (*admits)(const EditContext&), int message) {
+  return {admits, Refusal::message, message};
+}
+constexpr Admission refuse_by_notice(bool (*admits)(const EditContext&)) { return {admits, Refusal::notice, 0}; }
+constexpr Admission refuse_by_clearing(bool (*admits)(const EditContext&)) { return {admits, Refusal::clear, 0}; }
+
+// When each item is admitted, in the order its conditions are tested, and
+// what happens otherwise.
+constexpr std::array<ItemAdmission, 11> kAdmissions{{
+    {1, {kAlways, kAlways}},
+    {2, {refuse_by_clearing(&has_witness_lines), kAlways}},
+    {3, {kAlways, kAlways}},
+    {4, {refuse_by_message(&in_scale, 85), refuse_by_notice(&not_protected)}},
+    {5, {refuse_by_message(&in_scale, 85), kAlways}},
+    {6, {refuse_by_notice(&text_open), kAlways}},
+    {7, {refuse_by_message(&in_scale, 234), refuse_by_message(&not_angle, 275)}},
+    {8, {kAlways, kAlways}},
+    {9, {refuse_by_clearing(&has_leader), kAlways}},
+    {10, {refuse_by_notice(&not_protected), refuse_by_message(&has_second_height, 280)}},
+    {11, {kAlways, kAlways}},
+}};
+
+// Refuses an item: cleared, or a message or the protected notice with its
+// wait for a pick, whose EventCode lands in *event.
+ItemOutcome refuse(const Admission& a, int* event) {
+  switch (a.refusal) {
+    case Refusal::clear:
+      return ItemOutcome::cleared;
+    case Refusal::message:
+      DLM_msg_pcmsg(a.message);
+      C_fkdm1_dmatn(1, event);
+      return ItemOutcome::refused;
+    case Refusal::notice:
+      C_fkdm1_dmpdelm(event);
+      return ItemOutcome::refused;
+  }
+  return ItemOutcome::cleared;
+}
 
 }  // namespace
 
@@ -144,11 +197,25 @@ bool datum_end(std::array<double, 2>& out) {
 
 std::span<const EditItem> edit_items() { return kItems; }
 
+std::span<const ItemAdmission> edit_admissions() { return kAdmissions; }
+
 EditItemRun edit_item(int item) {
   for (const EditItem& row : kItems) {
     if (row.item == item) return row.run;
   }
   return nullptr;
+}
+
+ItemOutcome run_edit_item(int item, const EditContext& context, int* event) {
+  const EditItemRun run = edit_item(item);
+  if (run == nullptr) return ItemOutcome::cleared;
+  for (const ItemAdmission& row : kAdmissions) {
+    if (row.item != item) continue;
+    for (const Admission& a : row.conditions) {
+      if (a.admits != nullptr && !a.admits(context)) return refuse(a, event);
+    }
+  }
+  return run(context, event);
 }
 
 }  // namespace qz::dm

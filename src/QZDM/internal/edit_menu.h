@@ -79,4 +79,38 @@ std::span<const EditItem> edit_items();
 // runs nothing yet.
 EditItemRun edit_item(int item);
 
+// ---- the admission of the edit items ----
+
+// What the edit does with an item its dimension does not admit.
+enum class Refusal {
+  clear,    // the item is cleared, back to the prompt
+  message,  // the condition's message, then a wait for a pick (mask 1)
+  notice,   // the protected-dimension notice and its wait for a pick (C_fkdm1_dmpdelm)
+};
+
+// One condition of an item's admission: the item runs only while `admits`
+// holds for the dimension; otherwise it is refused as `refusal` says.
+struct Admission {
+  bool (*admits)(const EditContext& context) = nullptr;  // nullptr: no condition
+  Refusal refusal = Refusal::clear;
+  int message = 0;  // shown before the wait of Refusal::message
+};
+
+// The admission of one item: its conditions, tested in order; the first
+// that fails refuses the item.
+struct ItemAdmission {
+  int item;                           // 1 to 11
+  std::array<Admission, 2> conditions;  // unused conditions have no test
+};
+
+// The admission of every edit item, in item order.
+std::span<const ItemAdmission> edit_admissions();
+
+// Runs item `item` of the edit menu on the dimension of `context`: its
+// conditions first, then its command. An item that is refused with a wait
+// answers `refused` with that wait's EventCode in *event; the edit goes on
+// with that event as with any other. An item outside the table answers
+// `cleared` and changes nothing.
+ItemOutcome run_edit_item(int item, const EditContext& context, int* event);
+
 }  // namespace qz::dm

@@ -10,6 +10,7 @@
 
 #include "QZDM/internal/dm_members.h"
 #include "QZDM/internal/fit_table.h"
+#include "qz_tolerance.h"
 #include "qzdm.h"
 #include "qzdlm.h"
 #include "qzincl.h"
@@ -69,13 +70,17 @@ double largest_bound(int sub) {
   return m;
 }
 
+bool above_bound(double v, double bound) { return v - bound > qz::geom::resolution(); }
+
 int size_index(int sub, double v) {
   const int n = bound_count(sub);
   for (int k = 0; k < n; ++k) {
-    if (bound_value(sub, k) >= v) return k;
+    if (!above_bound(v, bound_value(sub, k))) return k;
   }
   return -1;
 }
+
+bool beyond_table(int sub, double v) { return above_bound(v, largest_bound(sub)); }
 
 std::string_view class_name(int sub, int cls) {
   const SubTable* s = sub_table(sub);
@@ -118,7 +123,7 @@ int refused_pick(const ElementPointer& picked, int sub) {
   double v = 0.0;
   C_meqry_getsdt(&picked, 1, 0, &v);
   const int sgt = C_mgqry_getsgt(&picked);
-  if ((sub == 0 || sub == 1) && largest_bound(sub) < v) return 297;
+  if ((sub == 0 || sub == 1) && beyond_table(sub, v)) return 297;
   if (v < 0.0) return 234;
   if (sgt == 7) return 275;
   if (sgt == 11 || sgt == 27) return 294;

@@ -63,9 +63,17 @@ double bound_value(int sub, int k);
 // The largest size bound of a sub-table; a sub-table without bounds gives
 // a value below every dimension value.
 double largest_bound(int sub);
+// True when the value v lies above the bound by more than the length
+// resolution (UNITS byte 8). A value computed in doubles that exceeds a
+// bound only by that noise (30.000000000000004 for a length drawn as 30,
+// shown as "30") belongs to the bound's range, wherever a value meets a
+// bound: the size range, the value beyond the table, the sub-table switch.
+bool above_bound(double v, double bound);
 // The size range of value v: the first k below the bound count whose bound
-// is not below v; -1 when v lies above every bound.
+// v does not lie above (above_bound); -1 when v lies above every bound.
 int size_index(int sub, double v);
+// True when v lies above the largest bound of the sub-table (above_bound).
+bool beyond_table(int sub, double v);
 // The class of `name` in a sub-table (same length and characters), -1 none.
 int find_class(int sub, std::string_view name);
 // The name of class `cls` of a sub-table; empty outside the table.

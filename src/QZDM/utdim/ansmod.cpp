@@ -8,6 +8,7 @@
 #include <cmath>
 #include <vector>
 
+#include "QZDM/internal/construct.h"
 #include "qzdm.h"
 #include "qzincl.h"
 #include "qzvmi1.h"
@@ -24,11 +25,11 @@ struct Piece {
   double hi = 0.0;
 };
 
+// The range replaces special doubles 2-3 in place, so that a full data
+// array keeps the old range instead of losing it.
 void my_store(const ElementPointer& set, double lo, double hi) {
   const double pair[2] = {lo, hi};
-  int status = 0;
-  C_meers_delsdt(&set, 2, 2);
-  C_merpl_putsdt(&set, 2, 2, pair, &status);
+  qz::dm::replace_special(set, 2, pair);
 }
 
 bool my_read(const ElementPointer& m, Piece& p) {

@@ -219,8 +219,13 @@ int cross(const ElementPointer& a, const ElementPointer& b, const double ref[2],
 }
 
 // The side reference of an arc's offset, when it is crossed by a line: the
-// midpoint of the centre and the corner when the reference lies inside the
-// circle, or outside it ahead of the corner in the arc's running sense.
+// midpoint of the centre and the corner X when the reference lies inside the
+// circle, or outside it on the centre's side of the tangent at X. w is the
+// tangent at X in the arc's running sense, and the reference is on the
+// centre's side when it lies to the left of w: the cross product
+// w x (q - X) is positive. (A dot product would ask whether the reference
+// lies ahead of X along the tangent, which gives the mirror image of a
+// corner the unmirrored side.)
 int arc_side_reference(const ElementPointer* first, const ElementPointer* second, const double ref2[2],
                        double q[2]) {
   double X[2];
@@ -231,7 +236,7 @@ int arc_side_reference(const ElementPointer* first, const ElementPointer* second
   if (C_mgqry_retrve(arc, 3, 0, c) != 0) return kNoAnswer;
   const double w[2] = {c[1] - X[1], -(c[0] - X[0])};
   const bool inside = std::hypot(c[0] - q[0], c[1] - q[1]) < c[2];
-  if (inside || w[0] * (q[0] - X[0]) + w[1] * (q[1] - X[1]) > 0.0) {
+  if (inside || w[0] * (q[1] - X[1]) - w[1] * (q[0] - X[0]) > 0.0) {
     q[0] = (c[0] + X[0]) / 2.0;
     q[1] = (c[1] + X[1]) / 2.0;
   }

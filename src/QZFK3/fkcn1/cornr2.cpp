@@ -107,52 +107,6 @@ bool store(int type, int shown, const double* reals, int n, ElementPointer& out)
 
 // ---- the search along a curve ----
 
-// The next crossing of the line with the curve after `from` along the
-// curve (a quarter segment on), round the curve once: pass 1 from there to
-// the last segment, pass 2 from the first segment to from's one. Only the
-// plain search (mode 0) is made. 0 found, 1 not.
-int C_lnxrp_next(int mode, const double line[5], const ElementPointer* curve, const double from[2],
-                 double point[2], double point2[2], int* segment, int pair[2]) {
-  if (mode != 0) return 1;
-  const double base[2] = {line[2] * line[0], line[2] * line[1]};
-  int segments = 0, st = 0;
-  C_splin_spinfo(curve, &segments, nullptr, nullptr, nullptr, nullptr, &st);
-  if (st != 0 || segments < 1) return 1;
-  double foot[2], tangent[2], u0 = 0.0;
-  int s0 = 0;
-  C_splin_ptxrp(from, curve, from, foot, tangent, &s0, &u0, &st);
-  if (st != 0) return 1;
-  double t = u0 + kSearchStep;
-  if (t >= 1.0) {
-    ++s0;
-    t -= 1.0;
-  }
-  struct Pass {
-    int from, to;
-  };
-  const Pass passes[2] = {{s0, segments}, {1, s0 < segments ? s0 : segments}};
-  for (const Pass& pass : passes) {
-    for (int s = pass.from; s <= pass.to; ++s) {
-      double bay[QZ_BAY_REALS];
-      if (C_splin_getbay(curve, s, bay) == 0 && C_splin_blnbay(bay, bay) == 0) {
-        for (int step = 0; step < kStepsPerSegment && t < 1.0; ++step) {
-          const double lo = t, hi = std::fmin(lo + kSearchStep, 1.0);
-          double params[2];
-          int found = 0;
-          C_intsc_lnxrp2(base, line, bay, lo, hi, params, point, point2, pair, &found);
-          if (found == 0) {
-            *segment = s;
-            return 0;
-          }
-          t = hi;
-        }
-      }
-      t = 0.0;
-    }
-  }
-  return 1;
-}
-
 // The next candidate centre: the next crossing of the offset line with the
 // offset curve after `from`. 0 found, 1 not (also when the elements are no
 // curve and line).
@@ -611,6 +565,58 @@ int Solver::solve(int arcChoice1, int arcChoice2, int* noMeet, double r, const d
   return kDone;
 }
 }  // namespace
+
+// The next crossing of the line with the curve after `from` along the
+// curve (a quarter segment on), round the curve once: pass 1 from there to
+// the last segment, pass 2 from the first segment to from's one.
+extern "C" int C_lnxrp_next(int mode, const double line[5], const ElementPointer* curve, const double from[2],
+                            double point[2], double point2[2], int* segment, int pair[2]) {
+  const double base[2] = {line[2] * line[0], line[2] * line[1]};
+  // Mode 1 keeps the crossings within the line's range: the position along
+  // the line (p.x n.y - p.y n.x) between its start and end parameters, ends
+  // included.
+  const double start = line[3], end = line[4];
+  const auto in_range = [&](const double* p) {
+    const double along = p[0] * line[1] - p[1] * line[0];
+    return (along - start) * (end - along) >= 0.0;
+  };
+  int segments = 0, st = 0;
+  C_splin_spinfo(curve, &segments, nullptr, nullptr, nullptr, nullptr, &st);
+  if (st != 0 || segments < 1) return 1;
+  double foot[2], tangent[2], u0 = 0.0;
+  int s0 = 0;
+  C_splin_ptxrp(from, curve, from, foot, tangent, &s0, &u0, &st);
+  if (st != 0) return 1;
+  double t = u0 + kSearchStep;
+  if (t >= 1.0) {
+    ++s0;
+    t -= 1.0;
+  }
+  struct Pass {
+    int from, to;
+  };
+  const Pass passes[2] = {{s0, segments}, {1, s0 < segments ? s0 : segments}};
+  for (const Pass& pass : passes) {
+    for (int s = pass.from; s <= pass.to; ++s) {
+      double bay[QZ_BAY_REALS];
+      if (C_splin_getbay(curve, s, bay) == 0 && C_splin_blnbay(bay, bay) == 0) {
+        for (int step = 0; step < kStepsPerSegment && t < 1.0; ++step) {
+          const double lo = t, hi = std::fmin(lo + kSearchStep, 1.0);
+          double params[2];
+          int found = 0;
+          C_intsc_lnxrp2(base, line, bay, lo, hi, params, point, point2, pair, &found);
+          if (found == 0 && (mode != 1 || in_range(point))) {
+            *segment = s;
+            return 0;
+          }
+          t = hi;
+        }
+      }
+      t = 0.0;
+    }
+  }
+  return 1;
+}
 
 extern "C" void C_fkcn1_cornr2(ElementPointer* first, ElementPointer* second, int arcChoice1, int arcChoice2,
                                int* noMeet, double r, const double refs[4], double arc[5], double corner[2],

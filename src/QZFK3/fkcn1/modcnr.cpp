@@ -31,6 +31,8 @@ constexpr int kGaveUp = 2;
 constexpr int kMayNotErase = 3;
 constexpr int kCurve = 15;
 constexpr int kCurveWords = 8;
+constexpr int kMultiLine = 21;
+constexpr int kSegmentFound = 1;  // of the multi-line segment query
 
 // The two working copies, erased on every way out.
 class Copies {
@@ -66,6 +68,28 @@ class Copies {
  private:
   ElementPointer copy_[2]{};
 };
+
+// The segment of a multi-line neighbour that the fillet meets: segment 1
+// when the meeting point is its first point, else its last segment (the
+// segments whose points the trim moves). The segment word and pick of the
+// slot are set from it, so that the solver and the trim work on that
+// segment and not on what an earlier corner left in CNCOM; for any other
+// neighbour the word is cleared and the pick is the meeting point.
+void segment_at_meeting(const ElementPointer& neighbour, const double meet[2], std::size_t segment_word,
+                        std::size_t pick_byte) {
+  int segment = 0;
+  if (C_mgqry_getgt(&neighbour) == kMultiLine) {
+    double first[2], last[2], line[5];
+    double at[2] = {meet[0], meet[1]};
+    int st = 0, segments = 0;
+    C_mgqry_ends(&neighbour, first, last, &st);
+    if (st == 0) C_meqry_mlmkln(2, &neighbour, at, &segments, line, &st);
+    if (st == kSegmentFound && segments >= 1) segment = C_fkcn1_cnchkxy(first, meet) == 0 ? 1 : segments;
+  }
+  CNCOM.word(segment_word) = segment;
+  CNCOM.set_real(pick_byte, meet[0]);
+  CNCOM.set_real(pick_byte + 8, meet[1]);
+}
 
 // The data words of a copy: its payload length, 8 for a curve.
 bool words_of(const ElementPointer& copy, int out[]) {
@@ -105,6 +129,8 @@ extern "C" int C_fkcn1_modcnr(const ElementPointer* arc, const ElementPointer* f
     meet[0] = S[0];
     meet[1] = S[1];
   }
+  segment_at_meeting(*first, S, cn::kFirstSegment, cn::kFirstSegmentPickByte);
+  segment_at_meeting(*second, T, cn::kSecondSegment, cn::kSecondSegmentPickByte);
   UTLTY.set_real(ut::kReferenceBByte, meet[0]);
   UTLTY.set_real(ut::kReferenceBByte + 8, meet[1]);
   UTLTY.set_real(ut::kReferenceAByte, ref[0]);

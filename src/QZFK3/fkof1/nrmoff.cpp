@@ -470,9 +470,14 @@ Step NormalOffset::offsets_step() {
     d = last_distance_;
     if (st == kModelFull) return Step::full;
     if (st == kRefused || st == kNoOffset) return Step::failure;
-    if (st == kSequenceShort) {
+    // A sequence cut short in either pass keeps the copies made so far and
+    // counts those before this one (at least one).
+    const auto cut_short = [&] {
       count_ = k - 1 < 1 ? 1 : k - 1;
       DLM_msg_pcmsg(33);
+    };
+    if (st == kSequenceShort) {
+      cut_short();
       break;
     }
     if (k == 1) first = d;
@@ -482,8 +487,7 @@ Step NormalOffset::offsets_step() {
       if (st == kModelFull) return Step::full;
       if (st == kRefused || st == kNoOffset) return Step::failure;
       if (st == kSequenceShort) {
-        count_ = k;
-        DLM_msg_pcmsg(33);
+        cut_short();
         break;
       }
     } else if (k == 1) {
@@ -735,8 +739,10 @@ int NormalOffset::run() {
         C_mgqry_update(0);
         pending_ = false;
         hidden_ = true;
-        const int event = wait(kMaskModelFull);
-        return leave(event != kMenu);
+        // Only a menu selection or the end is admitted; either ends the
+        // function, since nothing more can be stored.
+        wait(kMaskModelFull);
+        return leave(true);
       }
     }
   }

@@ -156,12 +156,17 @@ int offset_curve(int mode, const ElementPointer* e, int subtype, const double* p
   int segment = 0, st = 0;
   C_splin_ptxrp(p, &base, p, foot, direction, &segment, &parameter, &st);
   if (st != 0) return kNoCopy;
+  // The point's signed distance from the base, positive on its left. The
+  // side and the through-point distance are taken against the old offset, so
+  // that an offset of an offset curve moves from that curve toward the point
+  // (mode 0) or lands on it (mode 1).
   const double away[2] = {p[0] - foot[0], p[1] - foot[1]};
   const double v = cross(direction, away);
+  const double from_base = sign(std::hypot(away[0], away[1]), v);
   if (mode == 0) {
-    if (v < 0.0) d = -d;
+    if (from_base < old) d = -d;
   } else if (mode == 1) {
-    d = sign(std::hypot(away[0], away[1]), v);
+    d = from_base - old;
   }
   const double total = old + d;
 

@@ -104,4 +104,14 @@ int C_fkcn1_cnrdst(const double centre[2], const double t[2], double r);
 // 0 when one lies at distance r (C_fkcn1_cnrdst 0): t := it; 1 otherwise
 // (t untouched).
 int C_fkcn1_cnrsrch(const ElementPointer* centreMark, const ElementPointer* element, double r, double t[2]);
+// The next crossing of the line (five reals: unit normal, distance, start
+// and end parameters) with the curve after `from`, searched along the curve
+// from a quarter segment past the foot of `from` to its end and then from
+// its start round to that segment. Mode 0 takes the first crossing; mode 1
+// the first whose position along the line, p.x n.y - p.y n.x, lies between
+// the start and end parameters (ends included). Out: the crossing point, the
+// second point, the curve segment and the pair of values of the
+// intersection service. 0 found, 1 not (also when `from` has no foot).
+int C_lnxrp_next(int mode, const double line[5], const ElementPointer* curve, const double from[2],
+                 double point[2], double point2[2], int* segment, int pair[2]);
 }

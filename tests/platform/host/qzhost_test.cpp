@@ -201,7 +201,8 @@ TEST_F(Qzhost, OverlayFunctionOffersTheStartAndRefusesABadName) {
 
 // The window commands loaded by the host: keyed coordinates in move, turn
 // onto a picked line, the zoom factor keyed and used, and the window saved
-// into slot 1 of the work-station element (centre (30, 5), rotation -pi,
+// into slot 1 of the work-station element (centre (30, 5), rotation 0 (the
+// base line already runs along +x; stored as -0),
 // scale 2.5 in its first eight words) and applied again.
 TEST_F(Qzhost, WindowCommandsMoveTurnZoomAndASavedWindow) {
   const HostRun r = run("window_commands.scn");

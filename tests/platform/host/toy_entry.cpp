@@ -86,7 +86,9 @@ extern "C" __attribute__((visibility("default"))) int qzhost_toy_main(void) {
       double len = dx * dx + dy * dy;
       if (len > 0.0) {
         len = std::sqrt(len);
-        const double a = dy / len, b = -dx / len, c = a * x1 + b * y1;
+        // Normal to the left of the direction from the start to the placed
+        // position, so the parameter grows from the first point to the second.
+        const double a = -dy / len, b = dx / len, c = a * x1 + b * y1;
         const double joined[5] = {a, b, c, b * x1 - a * y1, b * t.last[0] - a * t.last[1]};
         store(kLine, 0, 5, joined);
       }
