@@ -1,12 +1,14 @@
 // Show and no-show of all dimensions on a 100,000-element model with 10,000
 // dimension sets (each a set, its sub-data element and one line), against a
 // plain walk of the header array that reads every element's type as the
-// floor.
+// floor, timed in the same rounds (show_ratio).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <string>
 
 #include "bench_model.h"
+#include "floor.h"
 #include "qzdlm.h"
 #include "qzdm.h"
 #include "qzincl.h"
@@ -39,35 +41,42 @@ const Model& model() {
   return built;
 }
 
-void BM_ShowAndNoShow(benchmark::State& state) {
-  model();
-  const int mode = static_cast<int>(state.range(0));
-  for (auto _ : state) {
-    state.PauseTiming();
-    qz::dlm::reset();
-    qz::dlm::set_script({qz::dlm::end()});
-    qz::display::reset();
-    state.ResumeTiming();
-    int event = 0;
-    C_fkdm2_dmsho(mode, &event);
-    benchmark::DoNotOptimize(event);
+// The plain walk of the header array: every element's type read once.
+long walk_headers(int m) {
+  long dimensions = 0;
+  for (std::int32_t h = 1; h < MODEL.word(4); h += 12) {
+    const ElementPointer e{m, h};
+    dimensions += C_mgqry_getgt(&e) == 3015 ? 1 : 0;
   }
-  state.SetItemsProcessed(state.iterations() * kElements);
+  return dimensions;
 }
-BENCHMARK(BM_ShowAndNoShow)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-void BM_PlainHeaderWalk(benchmark::State& state) {
+// Show (0) or no-show (1) of every dimension, against the header walk timed
+// in the same rounds.
+void BM_ShowAndNoShow(benchmark::State& state) {
   const int m = model().m;
-  for (auto _ : state) {
-    long dimensions = 0;
-    for (std::int32_t h = 1; h < MODEL.word(4); h += 12) {
-      const ElementPointer e{m, h};
-      dimensions += C_mgqry_getgt(&e) == 3015 ? 1 : 0;
-    }
-    benchmark::DoNotOptimize(dimensions);
-  }
+  const int mode = static_cast<int>(state.range(0));
+  long walked = 0;
+  qz::bench::against_floor(
+      state, "show",
+      [] {
+        qz::dlm::reset();
+        qz::dlm::set_script({qz::dlm::end()});
+        qz::display::reset();
+      },
+      [&] {
+        walked = walk_headers(m);
+        benchmark::DoNotOptimize(walked);
+      },
+      [&]() -> std::string {
+        if (walked != kDimensions) return "the floor found " + std::to_string(walked) + " dimensions";
+        int event = 0;
+        C_fkdm2_dmsho(mode, &event);
+        benchmark::DoNotOptimize(event);
+        return {};
+      });
   state.SetItemsProcessed(state.iterations() * kElements);
 }
-BENCHMARK(BM_PlainHeaderWalk)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShowAndNoShow)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -4,6 +4,24 @@
 // compaction against one pass over the header words that rewrites each
 // element's stored data index through a mapping; each floor is timed in the
 // same rounds as its operation.
+//
+// The header compaction does several passes where its floor does one, each
+// for a reason of its own: it first copies both arrays, the MODEL block and
+// the cells (so that a refused or failed compaction leaves the model as it
+// was); it clears and then numbers the work words of the headers (the new
+// index of every survivor, the forwarding word of its old slot); a check
+// pass tests every header index stored for each survivor (its header links,
+// its data record by type, its additional data, set and attribute lists,
+// marking each record word so that a word named twice fails) before
+// anything moves; the headers move down in runs; a rewrite pass converts
+// the same words through the forwarding words; the cells, MODEL words and
+// current part follow; then the selection bitmaps and the symbols are set
+// up again for the new indices. The floor stands for the move and one
+// rewritten index per element only. In a profile of the 25,000-element case
+// (perf, sanitizer build) about half of the compaction is the check and
+// rewrite passes (each pass also clears a mark byte per data word), a
+// quarter the copy of the arrays (much of it first touches of the fresh
+// block), an eighth the selection bitmaps, and the header moves under 2 %.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>

@@ -10,6 +10,36 @@
 
 set(QZ_DELIVERABLES "" CACHE INTERNAL "shared-library deliverables built so far")
 
+# Unity builds: the sources of each library are compiled in batches, about
+# a dozen files to one translation unit, which saves parsing the same headers
+# hundreds of times. The batches (cmake/QzUnityBatches.cmake, written by
+# tools/unity-batches.py) never put two files that define the same
+# file-local name together; a file in no batch is compiled on its own.
+# Configure with -DQZ_UNITY=OFF to compile file by file, to tell a clash from
+# a fault of the code.
+option(QZ_UNITY "Compile the libraries in batches (unity build)" ON)
+include(${CMAKE_CURRENT_LIST_DIR}/QzUnityBatches.cmake)
+
+# qz_unity(target [batches]): compiles the target's sources in the batches
+# listed for `batches` (default: the target's own name) when QZ_UNITY is on.
+function(qz_unity target)
+  if(NOT QZ_UNITY)
+    return()
+  endif()
+  set(lib ${target})
+  if(ARGC GREATER 1)
+    set(lib ${ARGV1})
+  endif()
+  if(NOT QZ_UNITY_${lib}_BATCHES GREATER 0)
+    return()
+  endif()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+  foreach(i RANGE 1 ${QZ_UNITY_${lib}_BATCHES})
+    set_source_files_properties(${QZ_UNITY_${lib}_${i}} TARGET_DIRECTORY ${target}
+      PROPERTIES UNITY_GROUP ${lib}_${i})
+  endforeach()
+endfunction()
+
 function(qz_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
   # GCC 12 reports -Wrestrict, -Wstringop-overflow/overread and -Warray-bounds at -O3 where no
@@ -40,6 +70,7 @@ function(qz_add_deliverable name)
   target_link_libraries(${name} PRIVATE qzcommon qzplatform)
   qz_warnings(${name})
   qz_sanitize(${name})
+  qz_unity(${name})
   set(list ${QZ_DELIVERABLES})
   list(APPEND list ${name})
   set(QZ_DELIVERABLES "${list}" CACHE INTERNAL "shared-library deliverables built so far")

@@ -1,10 +1,12 @@
 // A scratch drive for the fuzz targets: drive F onto a temporary directory
-// made once per process, and a writer of whole files on it.
+// made once per process (and removed at its end), and a writer of whole
+// files on it.
 #pragma once
 
 #include <stdlib.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -13,10 +15,18 @@
 
 namespace qz::fuzz {
 
+// The scratch directory's path, kept in plain characters so that the exit
+// handler that removes it does not depend on the order of static destructors.
+inline char scratch_path[32] = "/tmp/qzfuzz_XXXXXX";
+
 inline const std::string& scratch_root() {
   static const std::string root = [] {
-    char tmpl[] = "/tmp/qzfuzz_XXXXXX";
-    std::string r = mkdtemp(tmpl);
+    std::string r = mkdtemp(scratch_path);
+    // Removed when the process ends normally (a finding keeps it for a look).
+    std::atexit([] {
+      std::error_code ignored;
+      std::filesystem::remove_all(scratch_path, ignored);
+    });
     std::filesystem::create_directories(r + "/QZNLS");
     qzk::DriveConfig d;
     d.letter = 'F';

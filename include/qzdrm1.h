@@ -39,8 +39,10 @@ typedef int (*QzFileCallback)(int mode, int model, int volume, const char* group
  * the model current at entry staying current); else no
  * model is left open and *model is 0: 52 an operating-system-directory
  * volume while the file options' model type is not 3, 60 host or path part
- * missing, 81 the check exit vetoed, 90 no privilege, the reader's codes.
- * Nothing is reported. A null model pointer gives 60. */
+ * missing, 81 the check exit vetoed or its program could not be started,
+ * 90 no privilege, the reader's codes. Nothing is reported; an after exit
+ * whose program cannot be started queues warning 82 (C_errut_warning_set)
+ * and the start keeps its result. A null model pointer gives 60. */
 QZ_API int C_drm_flstart(int volume, const char* group, const char* user, const char* name, int options,
                          int32_t* model);
 /* Calls the stored drawing `name` into a new model (*model; on entry the
@@ -53,12 +55,15 @@ QZ_API int C_drm_flstart(int volume, const char* group, const char* user, const 
  * drawing is converted into a work drawing first, loaded and the work
  * drawing deleted. Each failure but 60 (host, path part or connection),
  * 80 (the password question refused, or no callback to ask) and 81 (a
- * check exit's veto) is reported in mode 1; a drawing without password
- * reports 0 before its model is prepared, one with a password is asked
- * in mode 2 instead. 0 and the new model, with the stored drawing's time
- * stamp (zero when it cannot be read) and its password moved into the
- * model table; else no model is left open and *model is 0. A null model
- * pointer gives 60. */
+ * check exit's veto, or a check exit whose program cannot be started) is
+ * reported in mode 1; a drawing without password reports 0 before its
+ * model is prepared, one with a password is asked in mode 2 instead. 0 and
+ * the new model, with the stored drawing's time stamp (when it cannot be
+ * read, six values of -1, which no stored stamp equals, so that filing
+ * asks the time-stamp question) and its password moved into the model
+ * table; else no model is left open and *model is 0. An after exit whose
+ * program cannot be started queues warning 82. A null model pointer gives
+ * 60. */
 QZ_API int C_drm_flcall(int volume, const char* group, const char* user, const char* name, int options,
                         QzCallCallback callback, int32_t* model);
 /* Files the drawing of `model` as `name` (room for 20 bytes: a new name the
@@ -70,12 +75,16 @@ QZ_API int C_drm_flcall(int volume, const char* group, const char* user, const c
  * connection check. A stored drawing is asked about in mode 0 (flags 0x1
  * time stamps differ, 0x2 password missing or different, 0x8 / 0x10
  * security '3' / '4'); a failing existence check is reported and returned,
- * never taken for "not stored". 0 filed and reported; 60 host or path part
+ * never taken for "not stored". The space check measures the filed model.
+ * 0 filed and reported (the model then has the stored stamp, or six values
+ * of -1 when it cannot be read, as after a call); 60 host or path part
  * missing, 80 stopped at the question (or no callback), 81 the check exit
- * vetoed: not reported; every other code reported: 20, 60, 99 directory,
- * 51, 592, 593, 90, 110, 120, 130, 131, 200, 70 verification, 901 raster
- * data, the writer's and the conversion's codes. The models current and
- * active at entry are current and active again on return. */
+ * vetoed or its program could not be started: not reported; every other
+ * code reported: 20, 60, 99 directory, 51, 592, 593, 90, 110, 120, 130,
+ * 131, 200, 70 verification, 901 raster data, the writer's and the
+ * conversion's codes. An after exit whose program cannot be started queues
+ * warning 82. The models current and active at entry are current and
+ * active again on return. */
 QZ_API int C_drm_flfile(int model, int volume, const char* group, const char* user, char* name, int options,
                         QzFileCallback callback);
 
@@ -672,13 +681,14 @@ QZ_API int C_uexit_outputfl(UserExitDrawing drawing, char* file_name);
  * kind 8 adds the information file's path when it was written). Kinds 1,
  * 2, 4, 5 and 7 are waited for with every other running child, and the
  * exit-code word gets the exit code of this exit's own program; kinds 3, 6
- * and 8 store 0 and return at once. 0 started; 6 bad kind; 10 no command
+ * and 8 store 0 and return at once. Before any program starts, the
+ * programs of kinds 3, 6 and 8 started earlier that have ended are
+ * collected from the system layer's table of children, by their handles
+ * (children the caller started itself are left alone), so that ended after
+ * exits never fill the table. 0 started; 6 bad kind; 10 no command
  * defined; 8 cannot be started. On a result other than 0 the exit-code word
  * is not written. */
 QZ_API int C_uexit_execute(int kind, UserExitDrawing drawing, int* exit_code_word);
-/* Test hook: forgets every definition and selection, sets the output mode
- * off and the file number to 0 (the state at load). */
-QZ_API void C_uexit_reset(void);
 
 /* ---- dwio: drawing files, new drawing, application-data and pv records ----
  * Volume kind (first argument): 0 native volume (storage calls with host,

@@ -200,9 +200,13 @@ QZ_API int C_fkwn1_aplsrn(int slot);
  * doubles) and window state (4 x 4 doubles); viewports with a negative page
  * are left out. 0 read; 300 screen outside 1 to 4 or no type-3017
  * element; 4 no screens held (56 words or fewer, or a record too short for
- * the screen), code 0 or 9 to 11, or every viewport left out; 600 a code
- * below 0, above 11 or no number. Unread places keep the defaults (page 0,
- * the whole square, centre (0, 0), rotation 0, scale 1.0). */
+ * the screen), code 0 or 9 to 11, a split fraction the code uses (saved
+ * real 1 or 2 / 100) that is no number strictly between 0 and 1 (a damaged
+ * screen), or every viewport left out; 600 a code below 0, above 11 or no
+ * number. A viewport whose saved window state holds a value that is no
+ * finite number, or a scale outside 0.001 to 9999, gets the default state.
+ * Unread places keep the defaults (page 0, the whole square, centre (0, 0),
+ * rotation 0, scale 1.0). */
 QZ_API int C_fkwn1_getvpdat(const ElementPointer* element, int screen, int32_t pages[4], int* count,
                             double rectangles[16], double windows[16]);
 /* Restores saved screen `screen`: closes the drawing's other windows and

@@ -9,7 +9,7 @@
  * Every file, directory, drive and work-file service and SYS_proc_invoke set
  * the error code to 0 on entry and to one of the codes below when they fail;
  * the error-code, code-conversion and language services, SYS_proc_getpid,
- * SYS_proc_wait and SYS_proc_1wait leave it alone.
+ * SYS_proc_wait, SYS_proc_1wait and SYS_proc_collect leave it alone.
  *
  * Paths are drive paths ("X:\DIR\NAME"); path buffers filled by the layer
  * hold 260 bytes. One thread: the error code, the work-file counter and the
@@ -200,6 +200,15 @@ QZ_API int SYS_proc_wait(void);
  * when no recorded child remains (the table is then emptied) or on a
  * failure as SYS_proc_wait. */
 QZ_API int SYS_proc_1wait(int* handle);
+/* Collects the recorded child `handle` when it has ended, without waiting:
+ * its slot is given up (the later slots move down, the count drops by one)
+ * and *exit_code (when not null) gets its exit code; result 1. 0 while it
+ * still runs (nothing changes). -1 when no recorded child has that handle,
+ * or when asking or collecting it fails (its slot is then given up). The
+ * other recorded children are never touched, so a caller that started
+ * children of its own can give up the ones it no longer needs without
+ * taking the exit codes of children others wait for. */
+QZ_API int SYS_proc_collect(int handle, int* exit_code);
 
 QZ_END_DECLS
 

@@ -1,21 +1,115 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets (fuzz preset, clang) and runs each briefly on a
-# fresh corpus: ./tools/run-fuzz.sh [seconds per target, default 5].
+# Checks every fuzz target (fuzz preset, clang): first each seed kept in the
+# repository runs once as a regression case, then the target fuzzes for a
+# while on its seeds. Any finding fails the run: a crash or sanitizer
+# report, a leak, an input that runs longer than the timeout, or an
+# allocation over the memory limit. A seed that fails is named; the input of
+# a finding of the timed run is kept under build/fuzz/findings/<target>/.
+# New inputs of the timed run are dropped.
+#
+#   tools/run-fuzz.sh [--no-build] [seconds per target, default 5] [target ...]
+#
+# Seeds: fuzz/<folder>/corpus for the target of a folder, fuzz/corpus/<target>
+# for the targets of fuzz/fuzz_*.cpp. A target without seeds fails the run.
+#
+# Workload: about thirty targets, each its few dozen seeds and then the
+# given seconds (CI gives 10: some five minutes in all).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# The targets run in a scratch folder (a file an input names lands there,
+# not in the checkout), so every path handed to them is absolute.
+root="$(pwd)"
+
+build=1
+if [ "${1:-}" = "--no-build" ]; then
+  build=0
+  shift
+fi
 seconds="${1:-5}"
-cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz -j3
-corpus="$(mktemp -d)"
-trap 'rm -rf "$corpus"' EXIT
-status=0
-for target in build/fuzz/bin/fuzz_*; do
-  name="$(basename "$target")"
-  mkdir -p "$corpus/$name"
-  if "$target" -max_total_time="$seconds" -max_len=4096 "$corpus/$name" >"$corpus/$name.log" 2>&1; then
-    echo "$name: $(grep -E '^Done' "$corpus/$name.log" || echo done)"
+[ $# -gt 0 ] && shift
+only=("$@")
+
+# Limits of every run: one input may take this long, one allocation this
+# much, the whole process this much resident memory.
+timeout_s=30
+malloc_mb=64
+rss_mb=2048
+
+if [ "$build" -eq 1 ]; then
+  cmake --preset fuzz >/dev/null
+  cmake --build --preset fuzz -j3 --target qz_fuzz
+fi
+
+# The seed folder of a target.
+seeds_of() {
+  local name=$1 list
+  list=$(grep -l -E "(qz_fuzz_target|add_executable)\(${name}([[:space:]]|\$)" fuzz/*/CMakeLists.txt 2>/dev/null |
+    head -1 || true)
+  if [ -n "$list" ]; then
+    echo "$root/$(dirname "$list")/corpus"
   else
-    echo "$name: FAILED"; tail -40 "$corpus/$name.log"; status=1
+    echo "$root/fuzz/corpus/$name"
   fi
+}
+
+limits=(-timeout="$timeout_s" -malloc_limit_mb="$malloc_mb" -rss_limit_mb="$rss_mb")
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+findings="$root/build/fuzz/findings"
+status=0
+ran=0
+for target in "$root"/build/fuzz/bin/fuzz_*; do
+  [ -x "$target" ] || continue
+  name="$(basename "$target")"
+  if [ ${#only[@]} -gt 0 ] && [[ ! " ${only[*]} " =~ " ${name} " ]]; then continue; fi
+  ran=$((ran + 1))
+  seeds="$(seeds_of "$name")"
+  mapfile -t seed_files < <(find "$seeds" -type f 2>/dev/null | sort)
+  if [ ${#seed_files[@]} -eq 0 ]; then
+    echo "$name: FUZZ FINDING: no seeds in $seeds"
+    status=1
+    continue
+  fi
+  log="$work/$name.log"
+
+  # Every seed once, whole (no length limit), as a regression case.
+  if ! (cd "$work" && "$target" "${limits[@]}" -artifact_prefix="$work/" "${seed_files[@]}") >"$log" 2>&1; then
+    # A leak is reported when the process ends, after the last seed, so the
+    # seeds are run one by one again to name each that fails.
+    failing=()
+    for seed in "${seed_files[@]}"; do
+      (cd "$work" && "$target" "${limits[@]}" -artifact_prefix="$work/" "$seed") >"$log.one" 2>&1 || {
+        failing+=("$seed")
+        mv "$log.one" "$log"
+      }
+    done
+    if [ ${#failing[@]} -eq 0 ]; then
+      echo "$name: FUZZ FINDING in its seeds run together (each passes alone):"
+    else
+      echo "$name: FUZZ FINDING in the seed(s) ${failing[*]}:"
+    fi
+    tail -40 "$log"
+    status=1
+    continue
+  fi
+
+  # The timed run: new inputs go to a scratch folder, the seeds are read only.
+  longest=$(stat -c %s "${seed_files[@]}" | sort -n | tail -1)
+  max_len=$(( longest > 4096 ? longest : 4096 ))
+  mkdir -p "$work/$name" "$findings/$name"
+  if (cd "$work" && "$target" "${limits[@]}" -artifact_prefix="$findings/$name/" -max_total_time="$seconds" \
+        -max_len="$max_len" "$work/$name" "$seeds") >"$log" 2>&1; then
+    echo "$name: ${#seed_files[@]} seeds pass; $(grep -E '^Done' "$log" || echo done)"
+    rmdir "$findings/$name" 2>/dev/null || true
+  else
+    echo "$name: FUZZ FINDING (input kept in $findings/$name/):"
+    tail -40 "$log"
+    status=1
+  fi
+  rm -rf "${work:?}/$name"
 done
+if [ "$ran" -eq 0 ]; then
+  echo "no fuzz target found in build/fuzz/bin"
+  status=1
+fi
 exit "$status"

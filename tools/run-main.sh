@@ -3,7 +3,9 @@
 # only the programs it runs, and runs them on the bundled samples. First
 # qzprvgen and qzprvdump, which turn tools/sample/PRVDEF.SYS into a
 # privilege file and print its log and a dump of it; then qzhost with every
-# library it loads, which runs each drafting scenario tools/sample/*.scn.
+# library it loads, which runs each drafting scenario of tools/sample: first
+# part.scn (a plate drawn, cornered, offset and dimensioned by the functions
+# themselves), then the others (*.scn).
 # No test program is built: `cmake --workflow --preset release` builds and
 # tests everything.
 #
@@ -45,7 +47,11 @@ status=0
 tools/sample/run-sample.sh "$bin/qzprvgen" "$out/drive" || status=$?
 
 shopt -s nullglob
-scenarios=(tools/sample/*.scn)
+scenarios=()
+[ -f tools/sample/part.scn ] && scenarios+=(tools/sample/part.scn)
+for scn in tools/sample/*.scn; do
+  [ "$scn" = tools/sample/part.scn ] || scenarios+=("$scn")
+done
 if [ ${#scenarios[@]} -gt 0 ]; then
   echo
   stage "build qzhost and the libraries it loads"

@@ -1,8 +1,9 @@
 // Fuzz target of the host program's readers: each input is read as a
 // scenario, as a model description and as a script of user actions. None
 // may crash, hang or read outside the input; a fault must name a line; and
-// a description that reads soundly is built into a fresh model, dumped and
-// drawn (the model interface may refuse a step, with its line).
+// a description that reads soundly is built into a fresh model, dumped
+// (with its raw records and saved windows) and drawn (the model interface
+// may refuse a step, with its line).
 //
 // Input: the text itself (any bytes).
 //
@@ -31,7 +32,8 @@ void build_and_show(const qz::host::ModelRead& read) {
   const auto built = qz::host::build_model(read, model);
   must(built.ok() || built.error_line > 0);
   std::ostringstream o;
-  qz::host::write_dump(model, o);
+  qz::host::write_dump(model, o, {.records = true});
+  qz::host::write_windows(model, o);
   qz::host::write_svg(model, o);
 }
 

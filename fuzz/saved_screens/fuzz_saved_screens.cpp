@@ -3,7 +3,11 @@
 // (type 3017, any length, any bytes), whose screen is read, restored and its
 // restored layout computed again. None may crash or touch memory outside
 // the element; a read screen has 0 to 4 viewports with pages of 0 or more,
-// and a restore opens at most five windows.
+// each a rectangle of the unit square with a window state of finite numbers
+// and a scale within 0.001 to 9999; a restore opens at most five windows,
+// and every window it hands to the window-queue service has finite values,
+// no negative size and, when it has a size, lies in the unit square with a
+// scale within the limits.
 //
 // Input: byte 0 the screen asked for (0 to 255), byte 1 the page of the
 // current window (0 to 3, the drawing has two details), then the words of
@@ -11,6 +15,7 @@
 //
 // Workload: inputs of up to a few thousand words; one model per input.
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -51,13 +56,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   int count = -1;
   const int read = C_fkwn1_getvpdat(&wst, screen, pages.data(), &count, rects.data(), windows.data());
   if (count < 0 || count > 4 || (read == 0) != (count > 0)) std::abort();
-  for (int i = 0; i < count; ++i) {
-    if (pages[static_cast<std::size_t>(i)] < 0) std::abort();
+  constexpr double kMinScale = 0.001, kMaxScale = 9999.0;
+  const auto usable_scale = [&](double scale) { return scale >= kMinScale && scale <= kMaxScale; };
+  for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i) {
+    if (pages[i] < 0) std::abort();
+    const double x0 = rects[4 * i], x1 = rects[4 * i + 1], y0 = rects[4 * i + 2], y1 = rects[4 * i + 3];
+    if (!(0.0 <= x0 && x0 < x1 && x1 <= 1.0 && 0.0 <= y0 && y0 < y1 && y1 <= 1.0)) std::abort();
+    for (std::size_t j = 0; j < 4; ++j)
+      if (!std::isfinite(windows[4 * i + j])) std::abort();
+    if (!usable_scale(windows[4 * i + 3])) std::abort();
   }
   const int restored = C_fkwn1_rstvport(&wst, screen);
   if (restored != read && !(read == 0 && restored == 1)) std::abort();
   for (const auto& call : qz::fl1::open_calls()) {
     if (call.entries.size() > 5) std::abort();
+    for (const WindowQueueEntry& e : call.entries) {
+      for (double v : {e.x, e.y, e.width, e.height, e.centre_x, e.centre_y, e.rotation, e.scale})
+        if (!std::isfinite(v)) std::abort();
+      if (e.width < 0.0 || e.height < 0.0) std::abort();
+      if (e.width == 0.0 || e.height == 0.0) continue;
+      // x + width is x1 again up to the rounding of one subtraction.
+      constexpr double kRounding = 1e-12;
+      if (e.x < 0.0 || e.y < 0.0 || e.x + e.width > 1.0 + kRounding || e.y + e.height > 1.0 + kRounding) std::abort();
+      if (!usable_scale(e.scale)) std::abort();
+    }
   }
   // The restored windows' layout, computed again as a save would.
   const std::vector<WindowQueueEntry> q = qz::dwm::queue(model);

@@ -3,6 +3,15 @@
 // rest the information item list. Every definition and selection is then
 // asked, and the information file is written for a drawing: each query and
 // result must stay inside its contract. No exit program is started.
+//
+// The information file goes where the input's "OUTPUT=" says. The target
+// works in its scratch folder, so a relative name lands there, and it
+// writes the file only when the name cannot leave that folder (a relative
+// path or one on the scratch drive F, without a ".." part); other names are
+// still read and queried, but not written to.
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -14,8 +23,31 @@
 #include "fuzz_files.h"
 #include "qzdrm1.h"
 #include "qzincl_qzfile.h"
+#include "support/uexit_seam.h"
+
+namespace {
+
+// Whether an output name stays inside the scratch folder (see above).
+bool stays_in_scratch(std::string_view path) {
+  if (path.size() >= 2 && path[1] == ':') {
+    if (path[0] != 'F' && path[0] != 'f') return false;
+    path.remove_prefix(2);
+  } else if (!path.empty() && (path[0] == '/' || path[0] == '\\')) {
+    return false;
+  }
+  for (std::size_t at = 0; at <= path.size();) {
+    const std::size_t end = std::min(path.find_first_of("/\\", at), path.size());
+    if (path.substr(at, end - at) == "..") return false;
+    at = end + 1;
+  }
+  return true;
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const bool in_scratch = chdir(qz::fuzz::scratch_root().c_str()) == 0;
+  if (!in_scratch) std::abort();
   const std::string_view all(reinterpret_cast<const char*>(data), size);
   const std::size_t cut = all.find("\n%%\n");
   const std::string defs = std::string("DATA=F:\\QZNLS\\ITEMS\n") + std::string(all.substr(0, cut));
@@ -23,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string def_path =
       qz::fuzz::write_file("QZNLS/UEXIT.DEF", reinterpret_cast<const uint8_t*>(defs.data()), defs.size());
   qz::fuzz::write_file("QZNLS/ITEMS", reinterpret_cast<const uint8_t*>(items.data()), items.size());
-  C_uexit_reset();
+  qz::test::reset_user_exits();
   qz::qzfile::set_user_exit_path(def_path);
   if (const int r = C_uexit_uexitfl(); r != 0) {
     std::fprintf(stderr, "definition file %s: %d\n", def_path.c_str(), r);
@@ -50,6 +82,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   char file[257 + 16];
   std::memset(file, 0x5a, sizeof file);
   file[0] = '\0';
+  char* output = nullptr;
+  if (C_uexit_common(2, 3, nullptr, &output) == 1 && output != nullptr && !stays_in_scratch(output)) return 0;
   const int r = C_uexit_outputfl(d, file);
   if (r != 0 && r != 2 && r != 3 && r != 4 && r != 9 && r != 1) std::abort();
   for (std::size_t i = 257; i < sizeof file; ++i)

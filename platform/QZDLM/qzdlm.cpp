@@ -283,6 +283,18 @@ int selected_item(int menu, int column) {
   return it == st().selected.end() ? 0 : it->second;
 }
 
+void clear_menu_selections() {
+  st().menu = 0;
+  st().selected.clear();
+}
+void select_item(int menu, int column, int item) {
+  if (item == 0) {
+    st().selected.erase({menu, column});
+  } else {
+    st().selected[{menu, column}] = item;
+  }
+}
+
 void script_peek(std::initializer_list<int> answers) { st().peek.assign(answers); }
 void script_abort(std::initializer_list<int> answers) { st().abort.assign(answers); }
 void script_msgbox(std::initializer_list<int> answers) { st().msgbox.assign(answers); }

@@ -38,6 +38,9 @@
 //   number). A keyed angle is in degrees.
 // - A menu step (m, i) is what DLM_attn_mnuslt answers; for m >= 1 it also
 //   selects item i in column m of the menu shown, as the user's click does.
+//   A step that names its menu (Step::menu) is a click in that menu: when
+//   another menu is shown, the user cannot click there, and the step is a
+//   fault that stops the script (as a step the mask does not admit).
 //   Selecting a greyed item is a fault, unless the step says it is meant
 //   (Step::greyed, menu_greyed). The selection stays pending (and is
 //   answered by every DLM_attn_mnuslt) until the next wait returns.
@@ -171,6 +174,7 @@ struct Step {
   std::optional<int> detail;    // popup: the event detail; default c, the type
   int line = 0;                 // line in the script file, 0 when built in code
   bool greyed = false;          // menu: selects a greyed item on purpose (no fault)
+  int menu = 0;                 // menu: the menu the user clicks in, 0 the menu shown
 };
 using Script = std::vector<Step>;
 
@@ -290,6 +294,12 @@ bool blocks_balanced();  // no block of any kind open
 int item_enabled(int menu, int column, int item);
 // The selected item of a column of a menu, 0 none.
 int selected_item(int menu, int column);
+// The menus as a host leaves them at its start: no menu shown and nothing
+// selected in any column (enabled and greyed items are kept). Not recorded.
+void clear_menu_selections();
+// Selects item `item` in column `column` of menu `menu` (0 clears it), as a
+// host does before it calls a function. Not recorded.
+void select_item(int menu, int column, int item);
 
 // ------------------------------------------------------- scripted answers --
 

@@ -294,6 +294,11 @@ extern "C" int DLM_attn_attn(int mask, int* event) {
       code = stop(nullptr, where(step) + " (event " + std::to_string(code) + ") is not admitted by mask " + hex(mask));
       break;
     }
+    if (step.kind == StepKind::menu && step.menu != 0 && step.menu != s.menu) {
+      code = stop(nullptr, where(step) + " clicks in menu " + std::to_string(step.menu) + ", but menu " +
+                               std::to_string(s.menu) + " is shown");
+      break;
+    }
     s.current = step;
     s.has_current = true;
     switch (step.kind) {

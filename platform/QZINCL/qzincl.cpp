@@ -6,6 +6,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <map>
+#include <string>
 
 #define QZ_DEFINE_BLOCK(name, words) qz::WordBlock<words> name{};
 QZ_COMMON_BLOCKS(QZ_DEFINE_BLOCK)
@@ -26,6 +29,22 @@ static_assert(offsetof(qz::ModelDirectory, w) == 0);
 static_assert(sizeof(qz::GroupBitPage::bits) == 4800, "a page holds 1,200 bitmap words");
 
 namespace qz {
+namespace {
+// The named private areas; a function-local table, since libraries name
+// their areas from their own static initialisers.
+std::map<std::string, std::span<unsigned char>, std::less<>>& private_areas() {
+  static std::map<std::string, std::span<unsigned char>, std::less<>> areas;
+  return areas;
+}
+}  // namespace
+
+void name_private_area(const char* name, std::span<unsigned char> bytes) { private_areas()[name] = bytes; }
+
+std::span<unsigned char> private_area(std::string_view name) {
+  const auto& areas = private_areas();
+  const auto it = areas.find(name);
+  return it == areas.end() ? std::span<unsigned char>{} : it->second;
+}
 
 void common_block_fault(const char* what, std::size_t offset, std::size_t size) {
   std::fprintf(stderr, "common block %s %zu outside block of %zu\n", what, offset, size);

@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <cstring>
 #include <span>
+#include <string_view>
 
 #include "qztypes.h"  // OvMemberEntry
 
@@ -274,6 +275,16 @@ extern "C" qz::GroupBitPage GPLIST;
 extern "C" qz::OvMemberTable OVLY;  // overlay member table (qz::OvMemberTable above)
 
 namespace qz {
+// Settings that a library keeps in its own data instead of a common block
+// (the corner entry's save area of its settings) are named here by the
+// library when it is loaded, so that a host program can fill and read them
+// by name as it does the blocks. `bytes` must live as long as the library;
+// naming an area again replaces it. The real host has its own means; the
+// stand-in's registry is only this table.
+void name_private_area(const char* name, std::span<unsigned char> bytes);
+// The area of that name; empty when no loaded library named one.
+std::span<unsigned char> private_area(std::string_view name);
+
 // Zeroes every common block, as a fresh load of the data library leaves
 // them, and frees the appended selection pages. It does not touch the model
 // arrays: close the models first. The text-parameter blocks of

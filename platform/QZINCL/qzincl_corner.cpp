@@ -1,14 +1,14 @@
 // Definitions of the corner and offset common blocks.
 #include "qzincl_corner.h"
 
-qz::WordBlock<88> CNCOM{};
-qz::WordBlock<9> OFCM1{};
-qz::WordBlock<218> OFCM2{};
+#define QZ_DEFINE_CORNER_BLOCK(name, words) qz::WordBlock<words> name{};
+QZ_CORNER_BLOCKS(QZ_DEFINE_CORNER_BLOCK)
+#undef QZ_DEFINE_CORNER_BLOCK
 
 namespace qz::corner {
 void reset_corner_blocks() {
-  CNCOM.clear();
-  OFCM1.clear();
-  OFCM2.clear();
+#define QZ_CLEAR_CORNER_BLOCK(name, words) name.clear();
+  QZ_CORNER_BLOCKS(QZ_CLEAR_CORNER_BLOCK)
+#undef QZ_CLEAR_CORNER_BLOCK
 }
 }  // namespace qz::corner

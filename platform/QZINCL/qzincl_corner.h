@@ -27,9 +27,16 @@
 #include "qzincl.h"
 #include "qztypes.h"
 
-extern "C" qz::WordBlock<88> CNCOM;   // bytes 0 to 351
-extern "C" qz::WordBlock<9> OFCM1;    // words 0 to 8
-extern "C" qz::WordBlock<218> OFCM2;  // bytes 0 to 871
+// The blocks, with their sizes in words (the list the host program's
+// table of blocks by name is made from).
+#define QZ_CORNER_BLOCKS(X) \
+  X(CNCOM, 88) /* bytes 0 to 351 */ \
+  X(OFCM1, 9)  /* words 0 to 8 */ \
+  X(OFCM2, 218) /* bytes 0 to 871 */
+
+#define QZ_DECLARE_CORNER_BLOCK(name, words) extern "C" qz::WordBlock<words> name;
+QZ_CORNER_BLOCKS(QZ_DECLARE_CORNER_BLOCK)
+#undef QZ_DECLARE_CORNER_BLOCK
 
 namespace qz::corner {
 

@@ -1,20 +1,14 @@
 // Definitions of the dimensioning common blocks (see qzincl_dim.h).
 #include "qzincl_dim.h"
 
-qz::WordBlock<128> DMDTA{};
-qz::WordBlock<112> DMDEF{};
-qz::WordBlock<88> DMSPC{};
-qz::WordBlock<373> DMTXT{};
-qz::WordBlock<9> DMCM2{};
-qz::WordBlock<4> DMQCK{};
+#define QZ_DEFINE_DIM_BLOCK(name, words) qz::WordBlock<words> name{};
+QZ_DIM_BLOCKS(QZ_DEFINE_DIM_BLOCK)
+#undef QZ_DEFINE_DIM_BLOCK
 
 namespace qz::dm {
 void reset_dim_blocks() {
-  DMDTA.clear();
-  DMDEF.clear();
-  DMSPC.clear();
-  DMTXT.clear();
-  DMCM2.clear();
-  DMQCK.clear();
+#define QZ_CLEAR_DIM_BLOCK(name, words) name.clear();
+  QZ_DIM_BLOCKS(QZ_CLEAR_DIM_BLOCK)
+#undef QZ_CLEAR_DIM_BLOCK
 }
 }  // namespace qz::dm

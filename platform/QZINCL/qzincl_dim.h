@@ -24,12 +24,19 @@
 
 #include "qzincl.h"
 
-extern "C" qz::WordBlock<128> DMDTA;  // at least 123 words are addressed
-extern "C" qz::WordBlock<112> DMDEF;  // bytes 0 to 447, the layout of DMDTA's
-extern "C" qz::WordBlock<88> DMSPC;   // words 0 to 87
-extern "C" qz::WordBlock<373> DMTXT;  // 1,492 bytes
-extern "C" qz::WordBlock<9> DMCM2;    // words 0 to 8
-extern "C" qz::WordBlock<4> DMQCK;    // words 0 to 3
+// The blocks, with their sizes in words (the list the host program's
+// table of blocks by name is made from).
+#define QZ_DIM_BLOCKS(X) \
+  X(DMDTA, 128) /* at least 123 words are addressed */ \
+  X(DMDEF, 112) /* bytes 0 to 447, the layout of DMDTA's */ \
+  X(DMSPC, 88)  /* words 0 to 87 */ \
+  X(DMTXT, 373) /* 1,492 bytes */ \
+  X(DMCM2, 9)   /* words 0 to 8 */ \
+  X(DMQCK, 4)   /* words 0 to 3 */
+
+#define QZ_DECLARE_DIM_BLOCK(name, words) extern "C" qz::WordBlock<words> name;
+QZ_DIM_BLOCKS(QZ_DECLARE_DIM_BLOCK)
+#undef QZ_DECLARE_DIM_BLOCK
 
 namespace qz::dm {
 

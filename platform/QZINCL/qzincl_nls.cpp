@@ -1,16 +1,14 @@
 // Definitions of the national language common blocks (see qzincl_nls.h).
 #include "qzincl_nls.h"
 
-qz::WordBlock<9156> NLSUCD{};
-qz::WordBlock<335> NLSFIL{};
-qz::WordBlock<2> NLSFL2{};
-qz::WordBlock<90> NLSSPM{};
+#define QZ_DEFINE_NLS_BLOCK(name, words) qz::WordBlock<words> name{};
+QZ_NLS_BLOCKS(QZ_DEFINE_NLS_BLOCK)
+#undef QZ_DEFINE_NLS_BLOCK
 
 namespace qz {
 void reset_nls_blocks() {
-  NLSUCD.clear();
-  NLSFIL.clear();
-  NLSFL2.clear();
-  NLSSPM.clear();
+#define QZ_CLEAR_NLS_BLOCK(name, words) name.clear();
+  QZ_NLS_BLOCKS(QZ_CLEAR_NLS_BLOCK)
+#undef QZ_CLEAR_NLS_BLOCK
 }
 }  // namespace qz

@@ -29,10 +29,13 @@
 
 #include "qzincl.h"
 
-extern "C" qz::WordBlock<9156> NLSUCD;
-extern "C" qz::WordBlock<335> NLSFIL;
-extern "C" qz::WordBlock<2> NLSFL2;
-extern "C" qz::WordBlock<90> NLSSPM;
+// The blocks, with their sizes in words (the list the host program's
+// table of blocks by name is made from).
+#define QZ_NLS_BLOCKS(X) X(NLSUCD, 9156) X(NLSFIL, 335) X(NLSFL2, 2) X(NLSSPM, 90)
+
+#define QZ_DECLARE_NLS_BLOCK(name, words) extern "C" qz::WordBlock<words> name;
+QZ_NLS_BLOCKS(QZ_DECLARE_NLS_BLOCK)
+#undef QZ_DECLARE_NLS_BLOCK
 
 namespace qz::nlsfil {
 // Byte offsets and lengths of the fields of NLSFIL.

@@ -1,12 +1,14 @@
 // Definitions of the text-parameter common blocks (see qzincl_text.h).
 #include "qzincl_text.h"
 
-qz::WordBlock<19> TXTCM{};
-qz::WordBlock<19> TXTDF{};
+#define QZ_DEFINE_TEXT_BLOCK(name, words) qz::WordBlock<words> name{};
+QZ_TEXT_BLOCKS(QZ_DEFINE_TEXT_BLOCK)
+#undef QZ_DEFINE_TEXT_BLOCK
 
 namespace qz {
 void reset_text_blocks() {
-  TXTCM.clear();
-  TXTDF.clear();
+#define QZ_CLEAR_TEXT_BLOCK(name, words) name.clear();
+  QZ_TEXT_BLOCKS(QZ_CLEAR_TEXT_BLOCK)
+#undef QZ_CLEAR_TEXT_BLOCK
 }
 }  // namespace qz

@@ -10,8 +10,13 @@
 
 #include "qzincl.h"
 
-extern "C" qz::WordBlock<19> TXTCM;
-extern "C" qz::WordBlock<19> TXTDF;
+// The blocks, with their sizes in words (the list the host program's
+// table of blocks by name is made from).
+#define QZ_TEXT_BLOCKS(X) X(TXTCM, 19) X(TXTDF, 19)
+
+#define QZ_DECLARE_TEXT_BLOCK(name, words) extern "C" qz::WordBlock<words> name;
+QZ_TEXT_BLOCKS(QZ_DECLARE_TEXT_BLOCK)
+#undef QZ_DECLARE_TEXT_BLOCK
 
 namespace qz::txtblk {
 inline constexpr std::size_t kRealByte = 0;   // byte of real 0; real k at 8k

@@ -111,8 +111,11 @@ int C_dwg_v4dwgend(int mode);
 /* ---- application-data records ---- */
 
 /* Opens record `record` of a drawing: access 1 reads, 2 writes `length`
- * bytes (the record is complete when exactly that many were written);
- * compress is recorded and has no effect. 0 and *handle; 2 no such record
+ * bytes (the record is complete when exactly that many were written).
+ * compress (0 or 1) is the form of the record: the bytes are kept as they
+ * are, but a record is read only with the flag it was written with (1 for
+ * a record written with the other flag; a record put in place other than
+ * through this service reads with either). 0 and *handle; 2 no such record
  * (reading); 1, 3, 60, 65 as C_dwg_open. */
 int C_apl_opnapd(const char* host, const char* path, const char* group, const char* user,
                  const char* name, int record, int access, int compress, int length,
@@ -345,6 +348,11 @@ void fail_nth(Family family, int n, int code);
 // answers `code` instead of its own result (its outputs as the work left
 // them), for results a store gives together with its counts.
 void answer_nth_after_work(Family family, int n, int code);
+// The n-th call (1 = the next) of the files family, when it writes a
+// drawing file, writes only its first `bytes` bytes (at most the count
+// asked), answers 0 and gives that number as written: a service that
+// stopped short without a failure. The store stays incomplete.
+void short_write_nth(int n, int bytes);
 // While set, every write of a drawing file or record fails (disk full) and
 // the free space is 0.
 void set_disk_full(bool full);

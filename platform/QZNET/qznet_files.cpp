@@ -1,6 +1,8 @@
 // Drawing-storage stand-in: drawing files and application-data records,
 // written through work files that replace the stored file only when the
-// store is complete, and the compressed-store bracket.
+// store is complete, and the compressed-store bracket. A record keeps the
+// compress flag it was written with (in memory, for the run) and is read
+// only with that flag, as a service that stores the two forms apart would.
 //
 // Workload: one drawing of some megabytes per filing, written in a few
 // large writes; reads of the same size.
@@ -72,13 +74,53 @@ void stamp_now(int fd) {
   ::futimens(fd, times);
 }
 
+// The identity of a stored file, for its record flag.
+bool identity_of(const std::string& path, RecordFlag& id) {
+  struct stat s {};
+  if (::lstat(path.c_str(), &s) != 0 || !S_ISREG(s.st_mode)) return false;
+  id.device = static_cast<uint64_t>(s.st_dev);
+  id.inode = static_cast<uint64_t>(s.st_ino);
+  id.size = static_cast<int64_t>(s.st_size);
+  id.mtime_ns = static_cast<int64_t>(s.st_mtim.tv_sec) * 1000000000 + s.st_mtim.tv_nsec;
+  return true;
+}
+
+// Notes the flag of a record that has just replaced its stored file.
+void note_record_flag(const std::string& target, int compress) {
+  RecordFlag f;
+  if (!identity_of(target, f)) {
+    st().record_flags.erase(target);
+    return;
+  }
+  f.compress = compress;
+  st().record_flags[target] = f;
+}
+
+// True when the stored record was written with another compress flag than
+// `compress`: a record is read as it was written. A record the service did
+// not write itself carries no known flag and is read with either.
+bool other_flag(const std::string& target, int compress) {
+  auto it = st().record_flags.find(target);
+  if (it == st().record_flags.end()) return false;
+  RecordFlag now;
+  const RecordFlag& was = it->second;
+  if (!identity_of(target, now) || now.device != was.device || now.inode != was.inode || now.size != was.size ||
+      now.mtime_ns != was.mtime_ns) {
+    st().record_flags.erase(it);
+    return false;
+  }
+  return was.compress != compress;
+}
+
 // Opens the stored file for reading or a work file beside it for writing.
-int open_at(const Target& t, bool write, int64_t declared, bool drawing_file, int32_t* handle) {
+int open_at(const Target& t, bool write, int64_t declared, bool drawing_file, int32_t* handle,
+            int compress = 0) {
   if (handle == nullptr) return 1;
   Handle h;
   h.write = write;
   h.target = join(t.dir, t.file);
   h.drawing_file = drawing_file;
+  h.compress = compress;
   if (write) {
     struct stat s {};
     if (::lstat(h.target.c_str(), &s) == 0 && !S_ISREG(s.st_mode)) return 1;
@@ -88,6 +130,7 @@ int open_at(const Target& t, bool write, int64_t declared, bool drawing_file, in
     if (h.fd < 0) return 65;
     h.declared = declared;
   } else {
+    if (!drawing_file && other_flag(h.target, compress)) return 1;
     h.fd = ::open(h.target.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (h.fd < 0) return errno == ENOENT ? 2 : (errno == ELOOP ? 1 : 65);
     struct stat s {};
@@ -171,13 +214,14 @@ int close_handle(int32_t id) {
   complete = (::close(h.fd) == 0) && complete;
   if (st().bracket) {
     const bool head_only = h.drawing_file && h.written == 424 && h.declared != 424;
-    st().pending.push_back({h.work, h.target, complete, head_only});
+    st().pending.push_back({h.work, h.target, complete, head_only, !h.drawing_file, h.compress});
     return complete ? 0 : 65;
   }
   if (!complete || ::rename(h.work.c_str(), h.target.c_str()) != 0) {
     ::unlink(h.work.c_str());
     return 65;
   }
+  if (!h.drawing_file) note_record_flag(h.target, h.compress);
   return 0;
 }
 
@@ -291,6 +335,12 @@ int C_dwg_write(int32_t handle, const void* buffer, int count, int32_t* written)
     if (Handle* h = handle_of(handle)) h->failed = true;
     return f;
   }
+  auto& shorts = st().short_writes;
+  if (auto it = shorts.find(st().counts[qznet::Family::files]); it != shorts.end()) {
+    const int part = std::clamp(it->second, 0, std::max(count, 0));
+    shorts.erase(it);
+    return write_to(handle, buffer, part, written);
+  }
   return with_warning(f, write_to(handle, buffer, count, written));
 }
 int C_dwg_c_write(int32_t handle, const void* buffer, int count, int32_t* written) {
@@ -357,7 +407,10 @@ int C_dwg_v4dwgend(int mode) {
                         [](const Pending& p) { return p.target.size() < 4 || p.target.compare(p.target.size() - 4, 4, ".QZD") != 0; });
   int result = all ? 0 : 65;
   for (const Pending& p : pending) {
-    if (all && ::rename(p.work.c_str(), p.target.c_str()) == 0) continue;
+    if (all && ::rename(p.work.c_str(), p.target.c_str()) == 0) {
+      if (p.record) note_record_flag(p.target, p.compress);
+      continue;
+    }
     ::unlink(p.work.c_str());
     if (all) result = 65;
   }
@@ -375,7 +428,7 @@ int C_apl_opnapd(const char* host, const char* path, const char* group, const ch
     if (t.code != 0) return t.code;
     if (record < 0 || (access != 1 && access != 2)) return 1;
     t.file = record_file(t.file, record);
-    return open_at(t, access == 2, length, false, handle);
+    return open_at(t, access == 2, length, false, handle, compress);
   });
 }
 
@@ -387,7 +440,7 @@ int C_apl_c_opnapd(const char* host, const char* directory, const char* file, in
     if (t.code != 0) return t.code;
     if (record < 0 || (access != 1 && access != 2)) return 1;
     t.file = record_file(t.file, record);
-    return open_at(t, access == 2, length, false, handle);
+    return open_at(t, access == 2, length, false, handle, compress);
   });
 }
 

@@ -473,6 +473,11 @@ void fail_nth(Family family, int n, int code) {
   st().faults[family][st().counts[family] + n] = code;
 }
 
+void short_write_nth(int n, int bytes) {
+  if (n < 1) return;
+  st().short_writes[st().counts[Family::files] + n] = bytes;
+}
+
 void set_disk_full(bool full) { st().disk_full = full; }
 
 const std::vector<Call>& calls() { return st().log; }

@@ -35,6 +35,7 @@ struct Handle {
   int64_t written = 0;       // writing: bytes written
   bool failed = false;       // writing: a write failed
   bool drawing_file = true;  // false: an application-data record
+  int compress = 0;          // records: the compress flag of the open
 };
 
 // A finished store waiting for the end of a compressed-store bracket.
@@ -42,6 +43,17 @@ struct Pending {
   std::string work, target;
   bool complete = false;
   bool head_only = false;  // a drawing file of its 424-byte head: needs its records 5001 and 5002
+  bool record = false;     // an application-data record
+  int compress = 0;        // records: the compress flag it was written with
+};
+
+// The compress flag a stored record was written with, and which file that
+// was: a record put in place by other means (a file whose identity
+// differs) has no known flag.
+struct RecordFlag {
+  int compress = 0;
+  uint64_t device = 0, inode = 0;
+  int64_t size = 0, mtime_ns = 0;
 };
 
 struct State {
@@ -56,8 +68,10 @@ struct State {
   std::map<Family, std::map<int, int>> faults;  // family -> call number -> code
   std::map<Family, std::map<int, int>> after;   // family -> call number -> answer after the work
   std::map<Family, int> counts;                 // calls of the family so far
+  std::map<int, int> short_writes;              // files call number -> bytes that drawing-file write delivers
   bool disk_full = false;
   unsigned work_counter = 0;
+  std::map<std::string, RecordFlag> record_flags;  // host path of a stored record -> its flag
 };
 State& st();
 

@@ -11,9 +11,15 @@
 // and down pointers, eight chain triples at the start of a holder's payload.
 // It grows the arrays itself (it must not call the model layer) and keeps
 // MODEL words 2, 3, 4, 18, 19, 30 and 31 and the GroupBitPage chain in step.
+// Growth is geometric: a block that must grow at least doubles, and the MD
+// capacity words and MODEL words 30 and 31 hold the words actually
+// allocated (never less, never more); the ends (words 2 and 4) and the sizes
+// (words 18 and 19) stay exact.
 //
 // Workload: tests and function modules query and store elements one at a
-// time in models of a few hundred elements; walks are linear.
+// time in models of a few hundred elements, benchmarks and hosts up to
+// 10^5 elements; storing n elements or n sets sharing a member is linear in
+// n, walks are linear.
 //
 // ---- Contracts inferred from the callers (one place, each one tested) ----
 //
@@ -54,7 +60,11 @@
 // Sets. A set is an element of a set type (3011, 3012, 3015, 3016, 3018 to
 // 3021, 3030 to 3032, 9000 to 9500); its data payload word 0 is the member
 // count, words 1 to count the members' header indices in the set's model.
-// Every member's set list names the set (back link). C_mecrt_makset's third
+// Every member's set list names the set (back link). A back link added to a
+// full set list grows it by one word in place when the list ends the data
+// array, else moves it to the data end with twice its length (the spare
+// words zero, the count in payload word 0; the old place becomes a free
+// record); attribute lists grow alike. C_mecrt_makset's third
 // argument is the new set's shown flag (the callers pass the "third value of
 // the header summary", which is the shown flag).
 //
@@ -414,6 +424,11 @@ bool take_out(const ElementPointer& element);
 // Limits of a model: at most `slots` header slots (header end 12*slots + 1)
 // and `data_words` data words (data end data_words + 1); -1 means no limit.
 void set_limits(int model, long long slots, long long data_words);
+// Grows the header and data arrays of an open model to at least the words
+// given (zero-filled), ahead of a long run of stores, each of which would
+// otherwise reallocate and copy the whole array. False when the model is
+// not open or memory refuses; nothing else changes.
+bool reserve(int model, long long header_words, long long data_words);
 // Makes the n-th store or expansion from now answer 100 (1 = the next one);
 // 0 disarms.
 void fail_store(long n);
@@ -475,9 +490,11 @@ void C_meoper_trssho(int op, int mode, const ElementPointer* element);
 
 // ---- work-station element ----
 extern "C" {
-// The work-station element (model-header type 3017) of the current model,
-// created with 56 zero payload words and recorded in payload word 30 of the
-// model-header record when the model has none. Status 0 with the element;
+// The work-station element (model-header type 3017) of the active model
+// (MD word 3), which is made current first (the current model stays when no
+// model is active), created with 56 zero payload words and recorded in
+// payload word 30 of the model-header record when the model has none.
+// Status 0 with the element;
 // 1 when the model has no model-header record to record it in; 100 when no
 // room (element {model, 0}).
 void C_mecrt_getwst(ElementPointer* element, int* status);

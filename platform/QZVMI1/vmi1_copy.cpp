@@ -115,9 +115,13 @@ void C_mecrt_cpyatr(const ElementPointer* source, const ElementPointer* copy, in
   });
   if (attributes.empty()) return set_status(status, 0);
   // Room for the copy's grown list and each attribute's, checked before any
-  // write (a list that grows moves to the data end whole).
-  std::int64_t need = record_length(dst, copy->index, 9) + static_cast<std::int64_t>(attributes.size()) + 3;
-  for (std::int32_t a : attributes) need += record_length(dst, a, 9) + 4;
+  // write.
+  std::vector<core::ListAppend> links;
+  for (std::int32_t a : attributes) {
+    links.push_back({copy->index, 4});
+    links.push_back({a, 4});
+  }
+  const std::int64_t need = core::append_words(dst, links);
   const std::int64_t left = core::data_left(dst);
   if (core::fault_hits() || (left >= 0 && left < need)) return set_status(status, core::kStoreFull);
   for (std::int32_t a : attributes) {

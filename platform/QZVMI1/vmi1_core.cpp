@@ -6,7 +6,9 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <set>
+#include <utility>
 
 #include "qzcrt.h"
 #include "qzmlt.h"
@@ -30,16 +32,23 @@ std::array<std::set<std::int32_t>, kMaxModel + 1>& temporaries() {
 }
 long g_fail_countdown = 0;
 
+// Grows a block to hold at least `words` words. The capacity at least
+// doubles (up to kMaxWords), so that storing n elements one at a time
+// reallocates O(log n) times; the new words are zeroed and `capacity`
+// becomes the words actually allocated. The model layer's own grow step
+// reallocates the block to exactly the word it writes when the capacity is
+// below it, so the capacity word never names more than the block holds.
 bool grow_block(std::int32_t*& block, std::uint32_t& capacity, std::int64_t words) {
   if (words < 1 || words > kMaxWords) return false;
-  if (block != nullptr && static_cast<std::int64_t>(capacity) >= words) return true;
-  void* grown = qz_crt_realloc(block, static_cast<std::size_t>(words) * sizeof(std::int32_t));
+  const std::int64_t old = (block == nullptr) ? 0 : capacity;
+  if (old >= words) return true;
+  const std::int64_t target = std::clamp(2 * old, words, kMaxWords);
+  void* grown = qz_crt_realloc(block, static_cast<std::size_t>(target) * sizeof(std::int32_t));
   if (grown == nullptr) return false;
   auto* b = static_cast<std::int32_t*>(grown);
-  const std::int64_t old = (block == nullptr) ? 0 : capacity;
-  std::memset(b + old, 0, static_cast<std::size_t>(words - old) * sizeof(std::int32_t));
+  std::memset(b + old, 0, static_cast<std::size_t>(target - old) * sizeof(std::int32_t));
   block = b;
-  capacity = static_cast<std::uint32_t>(words);
+  capacity = static_cast<std::uint32_t>(target);
   return true;
 }
 
@@ -203,19 +212,21 @@ bool record_ok(const Model& md, std::int32_t d) {
   return len >= 2 && std::int64_t{d} + len - 1 <= static_cast<std::int64_t>(md.slot->data_capacity);
 }
 
+std::int32_t list_count(const Model& md, std::int32_t d) {
+  if (!record_ok(md, d)) return 0;
+  return std::clamp(md.data(std::int64_t{d} + 2), 0, std::max(0, md.data(d) - 3));
+}
+
 std::vector<std::int32_t> list_entries(const Model& md, std::int32_t d) {
   std::vector<std::int32_t> out;
-  if (!record_ok(md, d)) return out;
-  const std::int32_t payload = md.data(d) - 2;
-  const std::int32_t count = std::clamp(md.data(std::int64_t{d} + 2), 0, std::max(0, payload - 1));
+  const std::int32_t count = list_count(md, d);
   for (std::int32_t k = 1; k <= count; ++k) out.push_back(md.data(std::int64_t{d} + 2 + k));
   return out;
 }
 
 bool list_remove(Model& md, std::int32_t d, std::int32_t v) {
   if (!record_ok(md, d)) return false;
-  const std::int32_t payload = md.data(d) - 2;
-  const std::int32_t count = std::clamp(md.data(std::int64_t{d} + 2), 0, std::max(0, payload - 1));
+  const std::int32_t count = list_count(md, d);
   // From the last entry: taking back in reverse order of storing empties
   // the lists from their ends, so each removal finds its entry at once.
   std::int32_t k = count;
@@ -230,18 +241,69 @@ bool list_remove(Model& md, std::int32_t d, std::int32_t v) {
 bool list_append(Model& md, std::int32_t h, int kind, std::int32_t v) {
   std::int32_t d = md.header(h + pointer_word(kind));
   if (!record_ok(md, d)) {
-    d = expand_record(md, h, kind, 2, 0);
+    d = expand_record(md, h, kind, kNewListPayload, 0);
     if (d == 0) return false;
     md.set_data(std::int64_t{d} + 2, 0);
   }
-  const std::int32_t count = md.data(std::int64_t{d} + 2);
-  if (count + 3 >= md.data(d)) {
-    d = expand_record(md, h, kind, 1, md.data(d));
-    if (d == 0) return false;
+  const std::int32_t count = list_count(md, d);
+  const std::int32_t length = md.data(d);
+  if (count + 3 >= length) {
+    const std::int64_t end = md.data_end();
+    const bool at_end = std::int64_t{d} + length == end;
+    const std::int64_t grown = grown_list_length(length, at_end);
+    if (at_end) {
+      // The list ends the data array: it takes the next word in place.
+      if (grown > kMaxWords || !md.ensure_data(end)) return false;
+      md.set_data(end, 0);
+      md.set_data(d, static_cast<std::int32_t>(grown));
+      md.words->word(2) = static_cast<std::int32_t>(end + 1);
+      md.sync_sizes();
+    } else {
+      d = expand_record(md, h, kind, static_cast<int>(grown - length), length);
+      if (d == 0) return false;
+    }
   }
   md.set_data(std::int64_t{d} + 3 + count, v);
   md.set_data(std::int64_t{d} + 2, count + 1);
   return true;
+}
+
+std::int64_t append_words(const Model& md, std::span<const ListAppend> appends, std::int64_t stored_first) {
+  // Each list as list_append would leave it: data index (0 none), length
+  // and count; `end` is the data end that the appends reach.
+  struct List {
+    std::int64_t d = 0, length = 0, count = 0;
+  };
+  std::map<std::pair<std::int32_t, int>, List> lists;
+  std::int64_t end = std::int64_t{md.data_end()} + stored_first, words = 0;
+  for (const ListAppend& a : appends) {
+    auto [it, fresh] = lists.try_emplace({a.h, a.kind});
+    List& l = it->second;
+    if (fresh) {
+      const std::int32_t d = md.header(std::int64_t{a.h} + pointer_word(a.kind));
+      if (record_ok(md, d)) l = {d, md.data(d), list_count(md, d)};
+    }
+    if (l.d == 0) {
+      l = {end, 2 + kNewListPayload, 0};
+      end += l.length;
+      words += l.length;
+    }
+    if (l.count + 3 >= l.length) {
+      const bool at_end = l.d + l.length == end;
+      const std::int64_t grown = grown_list_length(l.length, at_end);
+      if (!at_end) {
+        words += grown;
+        l.d = end;
+        end += grown;
+      } else {
+        words += grown - l.length;
+        end += grown - l.length;
+      }
+      l.length = grown;
+    }
+    ++l.count;
+  }
+  return words;
 }
 
 bool fault_hits() {
@@ -469,6 +531,11 @@ bool take_out(const ElementPointer& element) {
 
 void set_limits(int model, long long slots, long long data_words) {
   if (model >= 1 && model <= kMaxModel) core::limits()[model] = {slots, data_words};
+}
+
+bool reserve(int model, long long header_words, long long data_words) {
+  core::Model md;
+  return core::open_model(model, md) && md.ensure_header(header_words) && md.ensure_data(data_words);
 }
 
 void fail_store(long n) { core::g_fail_countdown = n > 0 ? n : 0; }

@@ -81,18 +81,42 @@ int class_of_type(int type);
 
 // A valid record at data index d: length >= 2 and inside the data array.
 bool record_ok(const Model& md, std::int32_t d);
+// The count of the list record at d (payload word 0), clipped to the
+// record's payload; 0 when d names no valid record.
+std::int32_t list_count(const Model& md, std::int32_t d);
 // Entries of a list record (payload word 0 = count, then entries) at d;
 // empty when d is 0 or the record is damaged. The count is clipped to the
-// record.
+// record. A list may hold spare words after its entries (see list_append).
 std::vector<std::int32_t> list_entries(const Model& md, std::int32_t d);
 // Removes the last entry equal to v from the list at d (later entries move
 // up, the freed word becomes 0, the count drops), in place. True when found.
 // (An element listed twice has two back links, and take_out removes both.)
 bool list_remove(Model& md, std::int32_t d, std::int32_t v);
+// Payload words of a list record that list_append creates: the count and
+// room for one entry.
+inline constexpr int kNewListPayload = 2;
+// The length a full list record of `length` words grows to: one word more
+// in place when it ends the data array, else twice its length at the data
+// end, so that n appends to one list move it O(log n) times.
+constexpr std::int64_t grown_list_length(std::int64_t length, bool ends_data) {
+  return ends_data ? length + 1 : 2 * length;
+}
 // Appends v to the list of kind (3 set list, 4 attribute list) of element h,
-// creating or growing the record. Room is not checked here (callers check
-// it first). False only when memory runs out.
+// creating the record (kNewListPayload words) or growing a full one by
+// grown_list_length: in place, or moved to the data end with the spare words
+// zero and payload word 0 keeping the count (the old place becomes a free
+// record). Room is not checked here (callers check append_words first).
+// False only when memory runs out.
 bool list_append(Model& md, std::int32_t h, int kind, std::int32_t v);
+// One append of a caller that appends several: element h, list kind.
+struct ListAppend {
+  std::int32_t h;  // header index of the element whose list grows
+  int kind;        // 3 set list, 4 attribute list
+};
+// Data words that list_append takes for `appends` in order, after a record
+// of `stored_first` words was stored at the data end; for the room check
+// made before any of them is written.
+std::int64_t append_words(const Model& md, std::span<const ListAppend> appends, std::int64_t stored_first = 0);
 
 // Store gate: counts an injected fault. True when the fault hits now.
 bool fault_hits();

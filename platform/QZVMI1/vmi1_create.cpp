@@ -166,11 +166,14 @@ void C_mecrt_makset(int type, int subtype, int shown, const ElementPointer* memb
     list.push_back(members[k].index);
   }
   // Room for the set record and every back link, checked before any write.
-  std::int64_t need = static_cast<std::int64_t>(list.size()) + 3;
-  for (std::int32_t m : list) {
-    const std::int32_t d = md.header(m + 8);
-    need += core::record_ok(md, d) ? md.data(d) + 1 : 4;
-  }
+  // The set's record is stored first, so a member's full set list never
+  // ends the data array when its back link is added: it moves, with room
+  // to spare for the sets that follow.
+  const std::int64_t record = static_cast<std::int64_t>(list.size()) + 3;
+  std::vector<core::ListAppend> links;
+  links.reserve(list.size());
+  for (std::int32_t m : list) links.push_back({m, 3});
+  const std::int64_t need = record + core::append_words(md, links, record);
   const std::int64_t left = core::data_left(md);
   if (left >= 0 && left < need) {
     set_status(status, core::kStoreFull);

@@ -1,12 +1,15 @@
 // The work-station element of the model-interface stand-in: the drawing's
 // model-header element of type 3017, recorded in payload word 30 of the
 // model-header record, created on first request with room for the seven
-// saved windows (56 zero payload words).
+// saved windows (56 zero payload words). The drawing is the active model,
+// which is made current for the lookup, as the window functions rely on
+// when they make another drawing active first.
 //
 // Workload: a few calls per drawing session.
 #include <vector>
 
 #include "qzincl.h"
+#include "qzmlt.h"
 #include "qzvmi1.h"
 #include "vmi1_core.h"
 
@@ -22,6 +25,7 @@ extern "C" void C_mecrt_getwst(ElementPointer* element, int* status) {
   auto set = [&](int s) {
     if (status != nullptr) *status = s;
   };
+  if (const int active = MD.active(); active > 0 && active != MD.current()) C_mltmi_micrnt(active);
   ElementPointer found{};
   if (C_meqry_getmdlh(kWorkStationType, &found) == 0) {
     if (element != nullptr) *element = found;

@@ -1,22 +1,36 @@
-// The host program's run of a scenario (format in scenario.h): fills the
-// host settings, loads the further libraries, builds the model, runs each
-// module entry or service call under the run checks (run_checks.h) and
-// writes the transcript, the model dump and the picture (model_view.h).
+// The host program's run of a scenario (format in scenario.h): reads every
+// input the scenario names, fills the host settings, loads the further
+// libraries, builds the model, runs each module entry or service call under
+// the run checks (run_checks.h) with the settings between them in file
+// order, and writes the transcript, the model dump and the picture
+// (model_view.h).
 //
-// Order: the code pages first (national language support keeps the
+// Two steps, so that a caller can open its outputs only once every input
+// is read (and refuse an output that names an input): load_scenario_file
+// reads the scenario, its model description and its scripts; run_loaded
+// runs what was read.
+//
+// Order of a run: the code pages first (national language support keeps the
 // language it first finds for the whole process), then the drives, the
 // further libraries and the lookup of every name to call (a name that no
-// loaded library exports is a scenario fault, found before anything runs),
-// then the model (opened as model 1, current and active, and built from its
-// description), then the units and common-block fields, then the runs in
-// order. The first run that fails a check ends the runs; the outputs are
-// written in every case once the model is built.
+// allowed library exports as a function is a scenario fault, found before
+// anything runs), then the model (opened as model 1, current and active,
+// and built from its description) and the element arguments named in it,
+// then the runs in order, each with the settings before it. The first run
+// that fails a check ends the runs; the outputs are written in every case
+// once the model is built.
+//
+// Names called: only functions that the project's libraries (the
+// deliverables), the platform stand-ins or a library the scenario loads
+// define; a name that the process binds elsewhere (the C library's free or
+// exit, the host program itself) is refused with its line.
 //
 // Workload: one scenario per process (the stand-ins keep process state).
 #pragma once
 
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "scenario.h"
 
@@ -24,9 +38,10 @@ namespace qz::host {
 
 // Where the outputs go; nullptr: not written.
 struct HostOutputs {
-  std::ostream* transcript = nullptr;  // the dialogue records of each run
+  std::ostream* transcript = nullptr;  // the dialogue records of each run and the show lines
   std::ostream* dump = nullptr;        // the model dump after the runs
   std::ostream* svg = nullptr;         // the picture after the runs
+  bool records = false;                // the dump adds the raw records (DumpOptions::records)
 };
 
 // Exit codes of the host program.
@@ -34,13 +49,30 @@ inline constexpr int kHostOk = 0;         // every run passed its checks
 inline constexpr int kHostRunFailed = 1;  // a run failed a check
 inline constexpr int kHostBadInput = 2;   // a bad scenario, model description, script or library
 
-// Runs a scenario read from `source` (its name in messages; relative paths
-// are taken from its folder). Faults go to `errors` as
-// "FILE:LINE: what" lines. Result: one of the exit codes above.
+// A scenario with every input it names read.
+struct LoadedScenario {
+  Scenario scenario;
+  std::string source;                                   // the scenario's name in messages
+  std::string model_file;                               // the description's name in messages
+  ModelRead model;                                      // the description, inline or read
+  std::vector<qz::dlm::Script> scripts;                 // per run
+  std::vector<std::vector<qzidm::WindowAnswer>> selections;  // per run
+  std::vector<std::string> inputs;  // every file read or to be loaded: scenario, model, scripts, libraries
+};
+
+// Reads the scenario file at `path` (or takes `scenario`, read from
+// `source`) and every model and script file it names; relative paths are
+// taken from its folder. Faults go to `errors` as "FILE:LINE: what" lines.
+// Result: kHostOk or kHostBadInput.
+int load_scenario_file(const std::string& path, LoadedScenario& out, std::ostream& errors);
+int load_scenario(const Scenario& scenario, const std::string& source, LoadedScenario& out, std::ostream& errors);
+
+// Runs a loaded scenario. Result: one of the exit codes above.
+int run_loaded(const LoadedScenario& loaded, const HostOutputs& outputs, std::ostream& errors);
+
+// Both steps at once.
 int run_scenario(const Scenario& scenario, const std::string& source, const HostOutputs& outputs,
                  std::ostream& errors);
-
-// Reads the scenario file at `path` and runs it.
 int run_scenario_file(const std::string& path, const HostOutputs& outputs, std::ostream& errors);
 
 }  // namespace qz::host

@@ -1,7 +1,8 @@
 // Element-building steps of a drawing model, through the model-interface
 // stand-in: the model-header element, views, details, points, lines,
-// circles, arcs, texts, sets, dimension sets, attributes and model-header
-// tables; and raw access to an open model's arrays for the steps that the
+// circles, arcs, texts, sets, dimension sets, attributes, model-header
+// tables, the work-station element with its saved windows and screens, and
+// an element's header values (line style, width, colour, end marks); and raw access to an open model's arrays for the steps that the
 // model interface has no call for (holder chains, list records).
 //
 // The host program builds the model of a scenario here and the tests' model
@@ -61,6 +62,14 @@ struct RawModel {
   bool live(std::int32_t e) const {
     return e >= 1 && (e - 1) % 12 == 0 && e < header_end() && type(e) != 0 && h(e + 7) != 0;
   }
+  // Payload double r of the record at data index `rec` (words rec + 2 + 2r
+  // and the next); writes outside the array do nothing.
+  void set_real(std::int32_t rec, std::int64_t r, double v) const {
+    std::int32_t w[2];
+    std::memcpy(w, &v, sizeof v);
+    set_d(rec + 2 + 2 * r, w[0]);
+    set_d(rec + 3 + 2 * r, w[1]);
+  }
   // Entries of a list record (count at payload word 0).
   std::vector<std::int32_t> list(std::int32_t rec) const {
     std::vector<std::int32_t> out;
@@ -77,6 +86,32 @@ struct RawModel {
     return s;
   }
 };
+
+// The header values of an element that a model description may set
+// (ElementHeaderValues 3 to 7).
+enum class HeaderField { style, width, colour, start_mark, end_mark };
+
+// One viewport of a saved screen: the page shown (0 the main page, n detail
+// page n, negative: left out on restore) and its window state.
+struct Viewport {
+  double page = 0.0, centre_x = 0.0, centre_y = 0.0, rotation = 0.0, scale = 1.0;
+};
+
+// Layout of the work-station element's data (type 3017): seven saved
+// windows of four reals (centre x, centre y, rotation in radians, scale; a
+// scale of 0 or less is undefined) from real 0, then four saved screens of
+// 23 reals from real 28 (layout code, the two split fractions times 100,
+// four viewports of five reals). 56 data words until a screen is saved,
+// 240 after.
+inline constexpr int kWorkStationType = 3017;
+inline constexpr int kSavedWindows = 7;
+inline constexpr int kSavedScreens = 4;
+inline constexpr int kWindowReals = 4;
+inline constexpr int kScreenFirstReal = 28;
+inline constexpr int kScreenReals = 23;
+inline constexpr int kScreenViewports = 4;
+inline constexpr int kWindowsOnlyWords = 56;
+inline constexpr int kWithScreensWords = 240;
 
 // The line record of a line from (x1, y1) to (x2, y2), as stored lines
 // run: the unit normal (nx, ny) to the left of the direction, so that the
@@ -253,6 +288,78 @@ class ElementBuilder {
     raw_.set_d(r + 2 + word, t.index);
     return t;
   }
+  // Writes one header value of a stored element in place, in the header
+  // layout the model interface reads: line width in the low byte of
+  // halfword 2h - 1, the line-end marks in the high (start) and low (end)
+  // byte of halfword 2h + 2, line style and colour in halfwords 2h + 3 and
+  // 2h + 4. Widths and marks take 0 to 255, style and colour -32768 to
+  // 32767; a dead element or a value out of range is refused.
+  bool set_header_value(const ElementPointer& e, HeaderField field, int value) {
+    const bool byte = field == HeaderField::width || field == HeaderField::start_mark || field == HeaderField::end_mark;
+    if (e.model != raw_.model || !raw_.live(e.index) || (byte && (value < 0 || value > 255)) ||
+        (!byte && (value < -32768 || value > 32767))) {
+      fault("header value " + std::to_string(value) + " refused for element " + std::to_string(e.index));
+      return false;
+    }
+    const auto u = static_cast<std::uint32_t>(value);
+    const auto put = [&](std::int64_t word, std::uint32_t mask, std::uint32_t bits) {
+      const auto w = static_cast<std::uint32_t>(raw_.h(word));
+      raw_.set_h(word, static_cast<std::int32_t>((w & ~mask) | (bits & mask)));
+    };
+    switch (field) {
+      case HeaderField::width: put(e.index, 0xFFu, u); break;
+      case HeaderField::start_mark: put(e.index + 1, 0xFF000000u, u << 24); break;
+      case HeaderField::end_mark: put(e.index + 1, 0x00FF0000u, u << 16); break;
+      case HeaderField::style: put(e.index + 2, 0xFFFFu, u); break;
+      case HeaderField::colour: put(e.index + 2, 0xFFFF0000u, u << 16); break;
+    }
+    return true;
+  }
+  // The model's work-station element, got through the model interface
+  // (which makes one of 56 zero words, seven undefined windows, when the
+  // model has none); {model, 0} when it cannot.
+  ElementPointer workstation() {
+    ElementPointer ws{};
+    int status = -1;
+    C_mecrt_getwst(&ws, &status);
+    if (status != 0) return refused("the work-station element", status);
+    return ws;
+  }
+  // Saved window n (1 to 7) of the work-station element: centre, rotation
+  // in radians, scale.
+  bool saved_window(int n, double centre_x, double centre_y, double rotation, double scale) {
+    if (n < 1 || n > kSavedWindows) {
+      fault("a saved window is numbered 1 to " + std::to_string(kSavedWindows));
+      return false;
+    }
+    const std::int32_t rec = workstation_record(kWindowsOnlyWords);
+    if (rec == 0) return false;
+    const double v[kWindowReals] = {centre_x, centre_y, rotation, scale};
+    for (int k = 0; k < kWindowReals; ++k) raw_.set_real(rec, kWindowReals * (n - 1) + k, v[k]);
+    return true;
+  }
+  // Saved screen n (1 to 4): the layout code, the two split fractions
+  // times 100 and up to four viewports; the viewports not given are page 0
+  // with the window state (0, 0, 0, 1). An element of 56 words is first
+  // expanded to 240, as the window functions do.
+  bool saved_screen(int n, int layout, double first, double second, std::span<const Viewport> viewports) {
+    if (n < 1 || n > kSavedScreens || viewports.size() > static_cast<std::size_t>(kScreenViewports)) {
+      fault("a saved screen is numbered 1 to " + std::to_string(kSavedScreens) + " and has at most " +
+            std::to_string(kScreenViewports) + " viewports");
+      return false;
+    }
+    const std::int32_t rec = workstation_record(kWithScreensWords);
+    if (rec == 0) return false;
+    std::vector<double> v = {static_cast<double>(layout), first, second};
+    for (int i = 0; i < kScreenViewports; ++i) {
+      const Viewport p = i < static_cast<int>(viewports.size()) ? viewports[i] : Viewport{};
+      v.insert(v.end(), {p.page, p.centre_x, p.centre_y, p.rotation, p.scale});
+    }
+    for (std::size_t k = 0; k < v.size(); ++k) {
+      raw_.set_real(rec, kScreenFirstReal + kScreenReals * (n - 1) + static_cast<std::int64_t>(k), v[k]);
+    }
+    return true;
+  }
   RawModel& raw() { return raw_; }
   // Number of refused steps so far.
   int faults() const { return faults_; }
@@ -265,6 +372,23 @@ class ElementBuilder {
   ElementPointer refused(const std::string& what, int status) {
     fault(what + " was refused (status " + std::to_string(status) + ")");
     return {raw_.model, 0};
+  }
+  // The data index of the work-station element's record, expanded to
+  // `words` payload words when it holds fewer (56 -> 240 at word 56); 0
+  // when there is no element or it cannot grow.
+  std::int32_t workstation_record(int words) {
+    const ElementPointer ws = workstation();
+    if (ws.index == 0) return 0;
+    const int have = C_mgqry_getdleng(&ws);
+    if (have < words) {
+      std::int32_t idx = 0;
+      const int status = C_mgcrt_expdata(2, &ws, words - have, have, &idx);
+      if (status != 0) {
+        refused("the work-station element's expansion", status);
+        return 0;
+      }
+    }
+    return raw_.h(ws.index + 7);
   }
   ElementPointer holder(int type, int subtype) {
     ElementPointer e = store_words({type, subtype}, std::vector<std::int32_t>(30, 0));

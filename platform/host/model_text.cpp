@@ -1,7 +1,8 @@
 // Reader and builder of the text form of drawing models (format in
 // model_text.h). Each line is split into words; numbers must be whole words,
-// reals finite; names must be defined before they are used; the first fault
-// ends the reading. Building goes through the element-building steps.
+// reals finite and within the description's bound; names must be defined
+// before they are used; the first fault ends the reading. Building goes
+// through the element-building steps.
 //
 // Workload: descriptions of up to a few hundred lines.
 #include "model_text.h"
@@ -31,14 +32,24 @@ bool is_name(std::string_view s) {
 const struct {
   const char* verb;
   Kind kind;
-} kVerbs[] = {{"header", Kind::header}, {"view", Kind::view},       {"detail", Kind::detail},
-              {"point", Kind::point},   {"line", Kind::line},       {"circle", Kind::circle},
-              {"arc", Kind::arc},       {"text", Kind::text},       {"set", Kind::set},
-              {"dimension", Kind::dimension}, {"attribute", Kind::attribute}};
+} kVerbs[] = {{"header", Kind::header},   {"view", Kind::view},         {"detail", Kind::detail},
+              {"point", Kind::point},     {"line", Kind::line},         {"circle", Kind::circle},
+              {"arc", Kind::arc},         {"text", Kind::text},         {"set", Kind::set},
+              {"dimension", Kind::dimension}, {"attribute", Kind::attribute}, {"values", Kind::values},
+              {"workstation", Kind::workstation}, {"window", Kind::window}, {"screen", Kind::screen}};
+
+// The words of a values line and the header value each sets.
+const struct {
+  const char* word;
+  HeaderField field;
+} kHeaderWords[] = {{"style", HeaderField::style}, {"width", HeaderField::width}, {"colour", HeaderField::colour}};
+
+// Kinds that name no element of their own (they change one made before).
+bool names_nothing(Kind k) { return k == Kind::values || k == Kind::window || k == Kind::screen; }
 
 class Reader {
  public:
-  explicit Reader(ModelRead& out) : out_(out) {}
+  Reader(ModelRead& out, Quoting quoting) : out_(out), q_{quoting} {}
 
   std::string line(int number, std::string_view text) {
     Words words = split(text);
@@ -48,8 +59,8 @@ class Reader {
     step.line = number;
     std::size_t k = 0;
     if (words.size() >= 2 && words.w[1] == "=") {
-      if (!is_name(words.w[0])) return "bad name " + quote(words.w[0]);
-      if (names_.count(std::string(words.w[0])) != 0) return "name " + quote(words.w[0]) + " given twice";
+      if (!is_name(words.w[0])) return "bad name" + q_.faulty(words.w[0]);
+      if (names_.count(std::string(words.w[0])) != 0) return "name" + q_.parsed(words.w[0]) + " given twice";
       step.name = std::string(words.w[0]);
       k = 2;
     }
@@ -62,7 +73,8 @@ class Reader {
         known = true;
       }
     }
-    if (!known) return "unknown element kind " + quote(verb);
+    if (!known) return "unknown element kind" + q_.faulty(verb);
+    if (!step.name.empty() && names_nothing(step.kind)) return std::string(verb) + " lines name no element";
     std::string why = body(step, text, words, k + 1);
     if (!why.empty()) return why;
     if (!step.name.empty()) names_[step.name] = out_.steps.size();
@@ -71,12 +83,21 @@ class Reader {
   }
 
  private:
+  // One real of the description (`what` it is in messages): finite and
+  // within the bound.
+  std::string real(std::string_view word, double& v, const char* form, const char* what = "number") const {
+    if (!to_real(word, v)) return std::string("bad ") + what + q_.faulty(word) + "; expected " + form;
+    if (std::fabs(v) > kMaxModelValue) return std::string(what) + q_.parsed(word) + " lies beyond +-1e9";
+    return {};
+  }
+
   // Reals from word k on, exactly `n` of them.
-  static std::string reals(ModelStep& step, const Words& w, std::size_t k, std::size_t n, const char* form) {
+  std::string reals(ModelStep& step, const Words& w, std::size_t k, std::size_t n, const char* form) const {
     if (w.size() != k + n) return std::string(form);
     for (std::size_t i = 0; i < n; ++i) {
       double v = 0.0;
-      if (!to_real(w.w[k + i], v)) return "bad number " + quote(w.w[k + i]) + "; expected " + form;
+      std::string why = real(w.w[k + i], v, form);
+      if (!why.empty()) return why;
       step.reals.push_back(v);
     }
     return {};
@@ -84,7 +105,9 @@ class Reader {
 
   std::string ref(std::string_view word, std::size_t& index) const {
     const auto it = names_.find(std::string(word));
-    if (it == names_.end()) return "no element named " + quote(word) + " before this line";
+    if (it == names_.end()) {
+      return "no element named" + (is_name(word) ? q_.parsed(word) : q_.faulty(word)) + " before this line";
+    }
     index = it->second;
     return {};
   }
@@ -93,6 +116,7 @@ class Reader {
     switch (step.kind) {
       case Kind::header:
       case Kind::view:
+      case Kind::workstation:
         return w.size() == k ? std::string() : std::string(w.w[k - 1]) + " takes no values";
       case Kind::detail:
         if (w.size() == k) return {};
@@ -132,7 +156,8 @@ class Reader {
         std::size_t i = k;
         for (; i < w.size() && w.w[i] != "members"; ++i) {
           double v = 0.0;
-          if (!to_real(w.w[i], v)) return "bad value " + quote(w.w[i]) + "; expected dimension VALUE... members MEMBER...";
+          std::string why = real(w.w[i], v, "dimension VALUE... members MEMBER...", "value");
+          if (!why.empty()) return why;
           if (step.reals.size() >= kMaxValues) return "more than " + std::to_string(kMaxValues) + " values";
           step.reals.push_back(v);
         }
@@ -148,14 +173,77 @@ class Reader {
         if (w.size() - k - 1 > kMaxValues) return "more than " + std::to_string(kMaxValues) + " words";
         for (std::size_t i = k + 1; i < w.size(); ++i) {
           int v = 0;
-          if (!to_int(w.w[i], v)) return "bad word " + quote(w.w[i]) + "; expected a whole number";
+          if (!to_int(w.w[i], v)) return "bad word" + q_.faulty(w.w[i]) + "; expected a whole number";
           step.ints.push_back(v);
         }
         if (step.ints.empty()) step.ints.push_back(0);
         return {};
       }
+      case Kind::values:
+        return values(step, w, k);
+      case Kind::window: {
+        static const char* form = "window needs N CX CY ROTATION SCALE";
+        int n = 0;
+        if (w.size() != k + 5 || !to_int(w.w[k], n)) return form;
+        if (n < 1 || n > kSavedWindows) return "a saved window is numbered 1 to " + std::to_string(kSavedWindows);
+        step.ints = {n};
+        return reals(step, w, k + 1, 4, form);
+      }
+      case Kind::screen:
+        return screen(step, w, k);
     }
     return "unknown element kind";
+  }
+
+  std::string values(ModelStep& step, const Words& w, std::size_t k) {
+    static const char* form = "values needs ELEMENT [style S] [width W] [colour C] [ends START END]";
+    if (w.size() < k + 3) return form;
+    step.refs.resize(1);
+    std::string why = ref(w.w[k], step.refs[0]);
+    if (!why.empty()) return why;
+    for (std::size_t i = k + 1; i < w.size();) {
+      const std::string_view word = w.w[i];
+      const auto take = [&](HeaderField f, std::string_view v, bool byte) -> std::string {
+        int x = 0;
+        if (!to_int(v, x)) return "bad value" + q_.faulty(v) + " of " + std::string(word) + "; expected a whole number";
+        if (byte ? (x < 0 || x > 255) : (x < -32768 || x > 32767)) {
+          return std::string(word) + (byte ? " lies in 0 to 255" : " lies in -32768 to 32767");
+        }
+        step.ints.push_back(static_cast<int>(f));
+        step.ints.push_back(x);
+        return {};
+      };
+      if (word == "ends") {
+        if (i + 2 >= w.size()) return "ends needs START END";
+        if (std::string e = take(HeaderField::start_mark, w.w[i + 1], true); !e.empty()) return e;
+        if (std::string e = take(HeaderField::end_mark, w.w[i + 2], true); !e.empty()) return e;
+        i += 3;
+        continue;
+      }
+      bool known = false;
+      for (const auto& h : kHeaderWords) {
+        if (word != h.word) continue;
+        known = true;
+        if (i + 1 >= w.size()) return std::string(word) + " needs a whole number";
+        if (std::string e = take(h.field, w.w[i + 1], h.field == HeaderField::width); !e.empty()) return e;
+      }
+      if (!known) return "unknown header value" + q_.faulty(word) + "; expected style, width, colour or ends";
+      i += 2;
+    }
+    return {};
+  }
+
+  std::string screen(ModelStep& step, const Words& w, std::size_t k) {
+    static const char* form = "screen needs N LAYOUT A B [PAGE CX CY ROTATION SCALE]...";
+    int n = 0, layout = 0;
+    if (w.size() < k + 4 || !to_int(w.w[k], n) || !to_int(w.w[k + 1], layout)) return form;
+    if (n < 1 || n > kSavedScreens) return "a saved screen is numbered 1 to " + std::to_string(kSavedScreens);
+    const std::size_t rest = w.size() - k - 4;
+    if (rest % 5 != 0 || rest / 5 > static_cast<std::size_t>(kScreenViewports)) {
+      return "a screen has at most " + std::to_string(kScreenViewports) + " viewports of PAGE CX CY ROTATION SCALE";
+    }
+    step.ints = {n, layout};
+    return reals(step, w, k + 2, w.size() - k - 2, form);
   }
 
   std::string members(ModelStep& step, const Words& w, std::size_t k) {
@@ -165,20 +253,23 @@ class Reader {
       std::string why = ref(w.w[i], index);
       if (!why.empty()) return why;
       for (std::size_t r : step.refs) {
-        if (r == index) return "member " + quote(w.w[i]) + " named twice";
+        if (r == index) return "member" + q_.parsed(w.w[i]) + " named twice";
       }
       step.refs.push_back(index);
     }
     return {};
   }
 
-  static std::string text(ModelStep& step, std::string_view line, const Words& w, std::size_t k) {
+  std::string text(ModelStep& step, std::string_view line, const Words& w, std::size_t k) const {
+    static const char* form = "text needs X Y [height H] [angle A] TEXT";
     double x = 0.0, y = 0.0, height = 0.0, angle = 0.0;
-    if (w.size() < k + 2 || !to_real(w.w[k], x) || !to_real(w.w[k + 1], y)) return "text needs X Y [height H] [angle A] TEXT";
+    if (w.size() < k + 2) return form;
+    if (std::string why = real(w.w[k], x, form); !why.empty()) return why;
+    if (std::string why = real(w.w[k + 1], y, form); !why.empty()) return why;
     std::size_t i = k + 2;
     while (i + 1 < w.size() && (w.w[i] == "height" || w.w[i] == "angle")) {
       double& v = w.w[i] == "height" ? height : angle;
-      if (!to_real(w.w[i + 1], v)) return std::string(w.w[i]) + " needs a number";
+      if (!to_real(w.w[i + 1], v) || std::fabs(v) > kMaxModelValue) return std::string(w.w[i]) + " needs a number";
       i += 2;
     }
     if (height < 0.0) return "the height must not be negative";
@@ -190,14 +281,15 @@ class Reader {
   }
 
   ModelRead& out_;
+  Quoter q_;
   std::map<std::string, std::size_t> names_;
 };
 
 }  // namespace
 
-ModelRead read_model_text(std::string_view text, int first_line) {
+ModelRead read_model_text(std::string_view text, int first_line, Quoting quoting) {
   ModelRead out;
-  Reader reader(out);
+  Reader reader(out, quoting);
   std::string why;
   const int bad = walk_lines(
       text, [&](int number, std::string_view line) { return reader.line(number + first_line - 1, line); }, why);
@@ -215,6 +307,7 @@ ModelBuilt build_model(const ModelRead& read, int model) {
   ElementBuilder b(model, [&](const std::string& what) {
     if (refusal.empty()) refusal = what;
   });
+  constexpr double kRadians = kPi / 180.0;
   for (const ModelStep& s : read.steps) {
     std::vector<ElementPointer> refs;
     for (std::size_t r : s.refs) refs.push_back(out.elements[r]);
@@ -227,13 +320,31 @@ ModelBuilt build_model(const ModelRead& read, int model) {
       case Kind::point: e = b.point(v[0], v[1]); break;
       case Kind::line: e = b.line(v[0], v[1], v[2], v[3]); break;
       case Kind::circle: e = b.circle(v[0], v[1], v[2]); break;
-      case Kind::arc: e = b.arc(v[0], v[1], v[2], v[3] * kPi / 180.0, v[4] * kPi / 180.0); break;
+      case Kind::arc: e = b.arc(v[0], v[1], v[2], v[3] * kRadians, v[4] * kRadians); break;
       case Kind::text:
         e = b.text(v[0], v[1], s.text, v[2], static_cast<int>(std::lround(v[3] * 10.0)));
         break;
       case Kind::set: e = b.set(s.ints[0], s.ints[1], refs); break;
       case Kind::dimension: e = b.dimension(v, refs); break;
       case Kind::attribute: e = b.attribute(refs[0], s.ints); break;
+      case Kind::values:
+        e = refs[0];
+        for (std::size_t i = 0; i + 1 < s.ints.size(); i += 2) {
+          b.set_header_value(e, static_cast<HeaderField>(s.ints[i]), s.ints[i + 1]);
+        }
+        break;
+      case Kind::workstation: e = b.workstation(); break;
+      case Kind::window:
+        if (b.saved_window(s.ints[0], v[0], v[1], v[2] * kRadians, v[3])) e = b.workstation();
+        break;
+      case Kind::screen: {
+        std::vector<Viewport> ports;
+        for (std::size_t i = 2; i + 4 < v.size(); i += 5) {
+          ports.push_back({v[i], v[i + 1], v[i + 2], v[i + 3] * kRadians, v[i + 4]});
+        }
+        if (b.saved_screen(s.ints[0], s.ints[1], v[0], v[1], ports)) e = b.workstation();
+        break;
+      }
     }
     if (!refusal.empty() || e.index == 0) {
       out.error_line = s.line;

@@ -18,11 +18,30 @@
 //                                      a dimension set: its sub-data values,
 //                                      then its members
 //   [NAME =] attribute OWNER [WORD...] an attribute element of OWNER
+//   values ELEMENT [style S] [width W] [colour C] [ends START END]
+//                                      header values of an element named
+//                                      before: line style and colour -32768
+//                                      to 32767, line width and the two
+//                                      line-end marks 0 to 255
+//   [NAME =] workstation               the work-station element (type 3017,
+//                                      seven undefined windows)
+//   window N CX CY ROTATION SCALE      saved window N (1 to 7) of the
+//                                      work-station element; ROTATION in
+//                                      degrees
+//   screen N LAYOUT A B [PAGE CX CY ROTATION SCALE]...
+//                                      saved screen N (1 to 4): layout code,
+//                                      the split fractions times 100, up to
+//                                      four viewports (the rest page 0 at
+//                                      (0, 0), rotation 0, scale 1); the
+//                                      element grows to 240 words
 //
 // A NAME (a letter or '_', then letters, digits or '_') names the element
-// for later lines; MEMBER and OWNER are such names. Elements are stored in
-// the order of the lines, so the n-th stored element has header index
-// 12(n - 1) + 1 (a dimension stores its sub-data element first).
+// for later lines; MEMBER, OWNER and ELEMENT are such names. Elements are
+// stored in the order of the lines, so the n-th stored element has header
+// index 12(n - 1) + 1 (a dimension stores its sub-data element first; a
+// window or screen line makes the work-station element when no line made
+// it before). Every number lies within +-kMaxModelValue: a coordinate of
+// 1e308 is no drawing and overflows the functions' arithmetic.
 //
 // Workload: descriptions of up to a few hundred lines, written by hand;
 // damaged input is refused line by line, never read past.
@@ -35,18 +54,24 @@
 #include <vector>
 
 #include "model_build.h"
+#include "text_lines.h"
 
 namespace qz::host {
 
 // One line of a model description.
 struct ModelStep {
-  enum class Kind { header, view, detail, point, line, circle, arc, text, set, dimension, attribute };
+  enum class Kind {
+    header, view, detail, point, line, circle, arc, text, set, dimension, attribute,
+    values, workstation, window, screen
+  };
   Kind kind = Kind::header;
   int line = 0;                       // line in the description
   std::string name;                   // the NAME given, empty when none
-  std::vector<double> reals;          // coordinates, radius, angles, height, dimension values
-  std::vector<int> ints;              // set type and subtype; attribute words
-  std::vector<std::size_t> refs;      // members or owner: indices of earlier steps
+  std::vector<double> reals;          // coordinates, radius, angles, height, dimension values;
+                                      // window: centre, rotation, scale; screen: fractions, viewports
+  std::vector<int> ints;              // set type and subtype; attribute words; window and screen
+                                      // number (and layout code); values: (HeaderField, value) pairs
+  std::vector<std::size_t> refs;      // members, owner or element: indices of earlier steps
   std::string text;                   // text: its bytes
   bool active = false;                // detail: made active
 };
@@ -64,13 +89,17 @@ inline constexpr std::size_t kMaxMembers = 10000;
 inline constexpr std::size_t kMaxValues = 1000;
 // Largest model description file read.
 inline constexpr std::size_t kMaxModelBytes = std::size_t{64} << 20;
+// Bound of every number of a description (coordinates, radii, heights,
+// angles in degrees, dimension values, window states).
+inline constexpr double kMaxModelValue = 1.0e9;
 
-// Reads a description; line numbers count from `first_line`.
-ModelRead read_model_text(std::string_view text, int first_line = 1);
+// Reads a description; line numbers count from `first_line`; fault
+// messages quote its words as `quoting` says (text_lines.h).
+ModelRead read_model_text(std::string_view text, int first_line = 1, Quoting quoting = Quoting::words);
 
 // What building a description gave.
 struct ModelBuilt {
-  std::vector<ElementPointer> elements;     // per step, the element it made
+  std::vector<ElementPointer> elements;     // per step, the element it made or changed
   std::map<std::string, ElementPointer> names;  // the named elements
   int error_line = 0;                       // line of the first refused step, 0 when none
   std::string error;                        // what the model interface refused

@@ -1,14 +1,18 @@
 // Reader of the host program's scenario files (format in scenario.h) and
-// the table of common blocks by name. A line walk with one open block at a
+// the table of settings blocks by name. A line walk with one open block at a
 // time (an inline model or script), whose lines are collected and read by
 // the model or script reader with the scenario's line numbers.
 //
 // Workload: scenarios of a few dozen lines.
 #include "scenario.h"
 
+#include <algorithm>
+#include <cstring>
 #include <limits>
 
+#include "qzdwm.h"
 #include "qzincl.h"
+#include "qzincl_corner.h"
 #include "qzincl_dim.h"
 #include "qzincl_nls.h"
 #include "qzincl_text.h"
@@ -17,14 +21,65 @@
 namespace qz::host {
 namespace {
 
-#define QZ_HOST_BLOCK(name, words) {#name, reinterpret_cast<unsigned char*>(name.w), sizeof(name.w)},
+// A block that lies in memory as it is: copied in and out in place.
+SettingsBlock in_place(const char* name, unsigned char* bytes, std::size_t size) {
+  return {name, size,
+          [=](std::size_t at, std::span<unsigned char> out) {
+            std::memcpy(out.data(), bytes + at, out.size());
+            return true;
+          },
+          [=](std::size_t at, std::span<const unsigned char> in) {
+            std::memcpy(bytes + at, in.data(), in.size());
+            return true;
+          }};
+}
 
-std::vector<CommonBlock> all_blocks() {
-  return {QZ_COMMON_BLOCKS(QZ_HOST_BLOCK) QZ_HOST_BLOCK(TXTCM, 19) QZ_HOST_BLOCK(TXTDF, 19)
-              QZ_HOST_BLOCK(NLSUCD, 9156) QZ_HOST_BLOCK(NLSFIL, 335) QZ_HOST_BLOCK(NLSFL2, 2)
-                  QZ_HOST_BLOCK(NLSSPM, 90) QZ_HOST_BLOCK(DMDTA, 128) QZ_HOST_BLOCK(DMDEF, 112)
-                      QZ_HOST_BLOCK(DMSPC, 88) QZ_HOST_BLOCK(DMTXT, 373) QZ_HOST_BLOCK(DMCM2, 9)
-                          QZ_HOST_BLOCK(DMQCK, 4)};
+// The corner entry's save area, as its library named it when it was loaded.
+SettingsBlock corner_save_area() {
+  constexpr std::size_t size = qz::corner::cn::kSettingsBytes;
+  const auto area = [] {
+    const std::span<unsigned char> a = qz::private_area("CNSAVE");
+    return a.size() == size ? a : std::span<unsigned char>{};
+  };
+  return {"CNSAVE", size,
+          [=](std::size_t at, std::span<unsigned char> out) {
+            const auto a = area();
+            if (a.empty()) return false;
+            std::memcpy(out.data(), a.data() + at, out.size());
+            return true;
+          },
+          [=](std::size_t at, std::span<const unsigned char> in) {
+            const auto a = area();
+            if (a.empty()) return false;
+            std::memcpy(a.data() + at, in.data(), in.size());
+            return true;
+          }};
+}
+
+// The window manager's model-information record of the current window,
+// which the manager keeps by value.
+SettingsBlock window_record() {
+  return {"DWMINFO", sizeof(DwmModelInfo::w),
+          [](std::size_t at, std::span<unsigned char> out) {
+            const DwmModelInfo r = qz::dwm::model_info();
+            std::memcpy(out.data(), reinterpret_cast<const unsigned char*>(r.w) + at, out.size());
+            return true;
+          },
+          [](std::size_t at, std::span<const unsigned char> in) {
+            DwmModelInfo r = qz::dwm::model_info();
+            std::memcpy(reinterpret_cast<unsigned char*>(r.w) + at, in.data(), in.size());
+            qz::dwm::set_model_info(r);
+            return true;
+          }};
+}
+
+#define QZ_HOST_BLOCK(name, words) in_place(#name, reinterpret_cast<unsigned char*>(name.w), sizeof(name.w)),
+
+std::vector<SettingsBlock> all_blocks() {
+  return {QZ_COMMON_BLOCKS(QZ_HOST_BLOCK) QZ_TEXT_BLOCKS(QZ_HOST_BLOCK) QZ_NLS_BLOCKS(QZ_HOST_BLOCK)
+              QZ_DIM_BLOCKS(QZ_HOST_BLOCK) QZ_CORNER_BLOCKS(QZ_HOST_BLOCK)
+                  in_place("OVLY", reinterpret_cast<unsigned char*>(&OVLY), sizeof OVLY),
+          corner_save_area(), window_record()};
 }
 #undef QZ_HOST_BLOCK
 
@@ -58,17 +113,13 @@ class Reader {
       return close_block();
     }
     if (w.w.empty() || w.w[0].front() == '#') return {};
+    last_line_ = number;
     const std::string_view d = w.w[0];
     if (d == "codepage") return codepage(w);
     if (d == "drives") return drives(number, text, w);
-    if (d == "units") {
-      double v = 0.0;
-      if (w.size() != 2 || !to_real(w.w[1], v)) return "units needs VALUE";
-      if (!(v > 0.0)) return "the units value must be above 0";
-      out_.units = v;
-      return {};
-    }
-    if (d == "common") return common(number, text, w);
+    if (d == "units") return units(number, w);
+    if (d == "common" || d == "show") return field(number, text, w, d == "show");
+    if (d == "menu") return menu(number, w);
     if (d == "load") {
       if (w.size() < 2) return "load needs PATH";
       out_.libraries.emplace_back(number, w.rest(text, 1));
@@ -78,14 +129,27 @@ class Reader {
     if (d == "run" || d == "call") return run(number, w, d == "call");
     if (d == "endmodel" || d == "endrun") return quote(d) + " without a block to end";
     return "unknown directive " + quote(d) +
-           "; expected codepage, drives, units, common, load, model, run or call";
+           "; expected codepage, drives, units, common, show, menu, load, model, run or call";
   }
 
-  // After the last line: an open block is a fault of the line that opened it.
-  int unclosed(std::string& why) const {
-    if (block_ == Block::none) return 0;
-    why = block_ == Block::model ? "model block without its endmodel line" : "run without its endrun line";
-    return block_line_;
+  // After the last line: an open block is a fault of the line that opened
+  // it; a menu line needs a run after it; a scenario needs a run.
+  int finish(std::string& why) const {
+    if (block_ != Block::none) {
+      why = block_ == Block::model ? "model block without its endmodel line" : "run without its endrun line";
+      return block_line_;
+    }
+    for (const Setting& s : out_.settings) {
+      if (s.kind == Setting::Kind::menu && s.before_run >= out_.runs.size()) {
+        why = "menu MENU COLUMN ITEM selects for the next run or call, and none follows";
+        return s.line;
+      }
+    }
+    if (out_.runs.empty()) {
+      why = "no run or call: a scenario without one checks nothing";
+      return std::max(last_line_, 1);
+    }
+    return 0;
   }
 
  private:
@@ -122,41 +186,104 @@ class Reader {
     return {};
   }
 
-  std::string common(int number, std::string_view text, const Words& w) {
-    static const char* form = "common needs BLOCK word|byte|real|text OFFSET VALUE";
+  std::string add(Setting s) {
+    if (out_.settings.size() >= kMaxSettings) return "more than " + std::to_string(kMaxSettings) + " settings lines";
+    s.before_run = out_.runs.size();
+    out_.settings.push_back(std::move(s));
+    return {};
+  }
+
+  std::string units(int number, const Words& w) {
+    double v = 0.0;
+    if (w.size() != 2 || !to_real(w.w[1], v)) return "units needs VALUE";
+    if (!(v > 0.0)) return "the units value must be above 0";
+    for (const auto& [byte, value] : {std::pair<std::size_t, double>{0, v}, {8, v / 25400.0}}) {
+      Setting s;
+      s.line = number;
+      s.field.block = "UNITS";
+      s.field.kind = CommonField::Kind::real;
+      s.field.offset = byte;
+      s.field.real = value;
+      if (std::string why = add(std::move(s)); !why.empty()) return why;
+    }
+    return {};
+  }
+
+  // common BLOCK KIND N VALUE, show BLOCK KIND N [COUNT] and show windows.
+  std::string field(int number, std::string_view text, const Words& w, bool show) {
+    Setting s;
+    s.line = number;
+    s.kind = show ? Setting::Kind::show : Setting::Kind::field;
+    if (show && w.size() == 2 && w.w[1] == "windows") {
+      s.kind = Setting::Kind::windows;
+      return add(std::move(s));
+    }
+    const char* form = show ? "show needs BLOCK word|byte|real|text N [COUNT], or windows"
+                            : "common needs BLOCK word|byte|real|text OFFSET VALUE";
     if (w.size() < 4) return form;
-    CommonField f;
-    f.line = number;
+    CommonField& f = s.field;
     f.block = std::string(w.w[1]);
-    const auto block = find_common_block(f.block);
-    if (!block) return "no common block named " + quote(w.w[1]);
+    const SettingsBlock* block = find_settings_block(f.block);
+    if (block == nullptr) return "no settings block named " + quote(w.w[1]);
     const std::string_view kind = w.w[2];
     if (!to_size(w.w[3], f.offset)) return "bad offset " + quote(w.w[3]) + "; expected a whole number from 0";
-    std::size_t bytes = 0, at = f.offset;
-    if (kind == "word" || kind == "byte") {
-      f.kind = kind == "word" ? CommonField::Kind::word : CommonField::Kind::byte;
-      int v = 0;
-      if (w.size() != 5 || !to_int(w.w[4], v)) return std::string(form) + " (a whole number)";
-      if (kind == "byte" && (v < 0 || v > 255)) return "a byte value lies in 0 to 255";
-      f.value = v;
-      bytes = kind == "word" ? 4 : 1;
-      if (kind == "word") at = f.offset * 4;
+    std::size_t item = 0;  // bytes of one item
+    if (kind == "word") {
+      f.kind = CommonField::Kind::word;
+      item = 4;
+    } else if (kind == "byte") {
+      f.kind = CommonField::Kind::byte;
+      item = 1;
     } else if (kind == "real") {
       f.kind = CommonField::Kind::real;
-      if (w.size() != 5 || !to_real(w.w[4], f.real)) return std::string(form) + " (a number)";
-      bytes = 8;
+      item = 8;
     } else if (kind == "text") {
       f.kind = CommonField::Kind::text;
-      f.text = w.rest(text, 4);
-      bytes = f.text.size();
+      item = 1;
     } else {
       return "bad field kind " + quote(kind) + "; expected word, byte, real or text";
     }
+    if (show) {
+      if (w.size() > 5) return form;
+      f.count = f.kind == CommonField::Kind::text ? 0 : 1;
+      if (w.size() == 5 && (!to_size(w.w[4], f.count) || f.count < 1)) return "the count must be a whole number from 1";
+      if (f.kind == CommonField::Kind::text && f.count > kMaxShownBytes) {
+        return "a show line writes at most " + std::to_string(kMaxShownBytes) + " bytes";
+      }
+      if (f.kind != CommonField::Kind::text && f.count > kMaxShownBytes / item) {
+        return "a show line writes at most " + std::to_string(kMaxShownBytes / item) + " values";
+      }
+    } else if (f.kind == CommonField::Kind::text) {
+      f.text = w.rest(text, 4);
+      f.count = f.text.size();
+    } else {
+      if (w.size() != 5) return form;
+      if (f.kind == CommonField::Kind::real) {
+        if (!to_real(w.w[4], f.real)) return std::string(form) + " (a number)";
+      } else {
+        int v = 0;
+        if (!to_int(w.w[4], v)) return std::string(form) + " (a whole number)";
+        if (f.kind == CommonField::Kind::byte && (v < 0 || v > 255)) return "a byte value lies in 0 to 255";
+        f.value = v;
+      }
+    }
+    const std::size_t at = f.kind == CommonField::Kind::word ? f.offset * 4 : f.offset;
+    const std::size_t bytes = f.kind == CommonField::Kind::text ? f.count : f.count * item;
     if (f.offset > block->size || at > block->size || bytes > block->size - at) {
       return "the field lies outside block " + f.block + " (" + std::to_string(block->size) + " bytes)";
     }
-    out_.fields.push_back(std::move(f));
-    return {};
+    return add(std::move(s));
+  }
+
+  std::string menu(int number, const Words& w) {
+    Setting s;
+    s.line = number;
+    s.kind = Setting::Kind::menu;
+    if (w.size() != 4 || !to_int(w.w[1], s.menu) || !to_int(w.w[2], s.column) || !to_int(w.w[3], s.item)) {
+      return "menu needs MENU COLUMN ITEM";
+    }
+    if (s.menu < 1 || s.column < 1 || s.item < 0) return "menus and columns are numbered from 1, items from 0";
+    return add(std::move(s));
   }
 
   std::string model(int number, std::string_view text, const Words& w) {
@@ -167,6 +294,39 @@ class Reader {
       return {};
     }
     open_block(Block::model, number);
+    return {};
+  }
+
+  // One argument word (and the value after "real" or "&real"); `k`
+  // advances past what it took.
+  static std::string argument(const Words& w, std::size_t& k, CallArgument& a) {
+    static const char* form = "; expected V, &V, real V, &real V, @NAME or @M:I";
+    const std::string_view word = w.w[k];
+    if (word == "real" || word == "&real") {
+      a.kind = word == "real" ? CallArgument::Kind::real : CallArgument::Kind::real_cell;
+      if (k + 1 >= w.size() || !to_real(w.w[k + 1], a.real)) return std::string(word) + " needs a number";
+      k += 2;
+      return {};
+    }
+    if (!word.empty() && word.front() == '@') {
+      a.kind = CallArgument::Kind::element;
+      const std::string_view v = word.substr(1);
+      if (!to_element(v, a.element)) {
+        if (!is_identifier(v)) return "bad argument " + quote(word) + form;
+        a.name = std::string(v);
+      }
+      ++k;
+      return {};
+    }
+    std::string_view v = word;
+    if (!v.empty() && v.front() == '&') {
+      a.kind = CallArgument::Kind::cell;
+      v.remove_prefix(1);
+    }
+    int x = 0;
+    if (!to_int(v, x)) return "bad argument " + quote(word) + form;
+    a.value = x;
+    ++k;
     return {};
   }
 
@@ -191,17 +351,9 @@ class Reader {
         k += 2;
       } else if (service) {
         CallArgument a;
-        std::string_view v = word;
-        if (!v.empty() && v.front() == '&') {
-          a.by_address = true;
-          v.remove_prefix(1);
-        }
-        int x = 0;
-        if (!to_int(v, x)) return "bad argument " + quote(word) + "; expected a whole number or &N";
-        a.value = x;
+        if (std::string why = argument(w, k, a); !why.empty()) return why;
         if (r.args.size() >= kMaxCallArguments) return "more than " + std::to_string(kMaxCallArguments) + " arguments";
-        r.args.push_back(a);
-        ++k;
+        r.args.push_back(std::move(a));
       } else {
         return "unknown word " + quote(word) + "; expected " + form;
       }
@@ -247,17 +399,22 @@ class Reader {
   Scenario& out_;
   Block block_ = Block::none;
   int block_line_ = 0;
+  int last_line_ = 0;  // last line that held a directive
   std::string block_text_;
 };
 
 }  // namespace
 
-std::optional<CommonBlock> find_common_block(std::string_view name) {
-  static const std::vector<CommonBlock> blocks = all_blocks();
-  for (const CommonBlock& b : blocks) {
-    if (name == b.name) return b;
+const std::vector<SettingsBlock>& settings_blocks() {
+  static const std::vector<SettingsBlock> blocks = all_blocks();
+  return blocks;
+}
+
+const SettingsBlock* find_settings_block(std::string_view name) {
+  for (const SettingsBlock& b : settings_blocks()) {
+    if (name == b.name) return &b;
   }
-  return std::nullopt;
+  return nullptr;
 }
 
 Scenario read_scenario(std::string_view text) {
@@ -266,7 +423,7 @@ Scenario read_scenario(std::string_view text) {
   std::string why;
   int bad = walk_lines(text, [&](int number, std::string_view line) { return reader.line(number, line); }, why);
   if (bad != 0 && reader.fault_line_ != 0) bad = reader.fault_line_;
-  if (bad == 0) bad = reader.unclosed(why);
+  if (bad == 0) bad = reader.finish(why);
   if (bad != 0) {
     Scenario failed;
     failed.error_line = bad;

@@ -9,10 +9,22 @@
 //   drives ENTRY[;ENTRY...]        drives in the form of QZ_DRIVES
 //                                  ("L=/host/dir[,attribute...]")
 //   units VALUE                    UNITS byte 0 := VALUE, byte 8 := VALUE / 25400
-//   common BLOCK word N VALUE      word N of a common block := a whole number
+//   common BLOCK word N VALUE      word N of a settings block := a whole number
 //   common BLOCK byte N VALUE      byte N := 0 to 255
 //   common BLOCK real N VALUE      the double at byte N
 //   common BLOCK text N TEXT       the bytes of TEXT (the rest of the line) from byte N
+//   show BLOCK word|byte|real N [COUNT]
+//                                  writes COUNT (default 1) words, bytes or
+//                                  doubles from word N (byte N) to the
+//                                  transcript, one a line
+//   show BLOCK text N [LENGTH]     the bytes from byte N: LENGTH of them, or
+//                                  up to the first zero byte (at most to the
+//                                  block's end)
+//   show windows                   the saved windows and screens of the
+//                                  model's work-station element, decoded
+//                                  (the dump's form, model_view.h)
+//   menu MENU COLUMN ITEM          item ITEM of column COLUMN of menu MENU is
+//                                  selected when the next run or call starts
 //   load PATH                      a further shared library to load
 //   model PATH                     the model: a model description file
 //   model                          the model described inline, up to a line
@@ -23,9 +35,41 @@
 //                                  script PATH its script of user actions
 //                                  follows inline, up to a line "endrun"
 //   call NAME [ARG...] [script PATH]
-//                                  a service call: each ARG a whole number
-//                                  passed by value or &N, the address of a
-//                                  32-bit cell holding N; at most 6
+//                                  a service call with at most 6 arguments,
+//                                  each one of
+//                                    V         a whole number, by value
+//                                    &V        the address of a zeroed buffer
+//                                              of kArgumentBytes whose first
+//                                              32-bit cell holds V
+//                                    real V    a double, by value
+//                                    &real V   the address of such a buffer
+//                                              whose first double is V
+//                                    @NAME     the address of such a buffer
+//                                              holding the element pointer of
+//                                              the element NAME of the model
+//                                    @M:I      the same of element {M, I}
+//                                  A buffer is large enough for the longest
+//                                  text or record a service writes into an
+//                                  out-argument; its first cell (or double,
+//                                  or pointer) is shown in the transcript
+//                                  after the call.
+//
+// Settings apply in file order: the units, common, show and menu lines
+// before the first run or call apply after the model is built and before
+// it; those after a run or call apply after it and before the next one (so
+// a field can be set after an initialisation call), and those after the
+// last one after it. Every run or call starts with the menus as a host
+// leaves them at its start (nothing selected, no menu shown) and then the
+// menu lines before it. A scenario must have a run or call: without one it
+// would pass with nothing checked.
+//
+// The settings blocks (settings_blocks()) are the common blocks of the data
+// library (all but MD and GPLIST, which hold the addresses of the model
+// arrays and selection pages), the overlay member table OVLY, the corner
+// entry's save area of its settings CNSAVE (40 bytes: chamfer angle,
+// chamfer distance, reserved bytes, fillet radius), and DWMINFO, the
+// drawing-window manager's model-information record of the current window
+// (86 words).
 //
 // Relative paths are taken from the scenario file's folder. Model
 // descriptions are in the builder's text form (model_text.h), scripts in the
@@ -39,7 +83,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,31 +95,56 @@
 
 namespace qz::host {
 
-// One common block of the data library, addressed by name.
-struct CommonBlock {
-  const char* name;      // block name, such as "UNITS"
-  unsigned char* bytes;  // its first byte
-  std::size_t size;      // its size in bytes
+// One settings block, addressed by name. Its bytes are copied in and out,
+// since some (the window manager's record) are kept by value.
+struct SettingsBlock {
+  std::string name;     // such as "UNITS"
+  std::size_t size = 0; // its size in bytes
+  // Copies out.size() bytes from byte `at` into `out`; false when the
+  // block is not there (a library that keeps it is not loaded).
+  std::function<bool(std::size_t at, std::span<unsigned char> out)> get;
+  // Copies `in` into the block from byte `at`; false as get.
+  std::function<bool(std::size_t at, std::span<const unsigned char> in)> put;
 };
-// The block of that name; nullopt when there is none.
-std::optional<CommonBlock> find_common_block(std::string_view name);
+// Every settings block, in a fixed order; the block of a name (nullptr when
+// there is none).
+const std::vector<SettingsBlock>& settings_blocks();
+const SettingsBlock* find_settings_block(std::string_view name);
 
-// One field of a common block to fill.
+// One field of a settings block.
 struct CommonField {
   enum class Kind { word, byte, real, text };
-  int line = 0;           // scenario line
   std::string block;      // block name
   Kind kind = Kind::word;
   std::size_t offset = 0; // word number (word) or byte offset (byte, real, text)
-  std::int64_t value = 0; // word, byte
-  double real = 0.0;      // real
-  std::string text;       // text
+  std::int64_t value = 0; // common: word, byte
+  double real = 0.0;      // common: real
+  std::string text;       // common: text
+  std::size_t count = 1;  // show: words, bytes or doubles; text: bytes, 0 up to a zero byte
 };
+
+// One settings line, applied in file order between the runs.
+struct Setting {
+  enum class Kind { field, show, windows, menu };
+  Kind kind = Kind::field;
+  int line = 0;                        // scenario line
+  std::size_t before_run = 0;          // index of the run it precedes (runs.size(): after the last)
+  CommonField field;                   // field, show
+  int menu = 0, column = 0, item = 0;  // menu
+};
+
+// The size of the buffer of an argument passed by address.
+inline constexpr std::size_t kArgumentBytes = 4096;
 
 // One argument of a service call.
 struct CallArgument {
-  bool by_address = false;  // &N: the address of a 32-bit cell
-  std::int32_t value = 0;   // the value, or the cell's first value
+  enum class Kind { whole, cell, real, real_cell, element };
+  Kind kind = Kind::whole;
+  std::int32_t value = 0;    // whole: the value; cell: the first cell
+  double real = 0.0;         // real: the value; real_cell: the first double
+  ElementPointer element{};  // element given as @M:I
+  std::string name;          // element given as @NAME (empty for @M:I)
+  bool by_address() const { return kind == Kind::cell || kind == Kind::real_cell || kind == Kind::element; }
 };
 
 // One run: a module entry or a service call, with its script.
@@ -91,8 +162,7 @@ struct ScenarioRun {
 struct Scenario {
   std::optional<std::uint32_t> oem_code_page, ansi_code_page;
   std::vector<std::pair<int, std::string>> drives;     // (line, one drive entry)
-  std::optional<double> units;
-  std::vector<CommonField> fields;
+  std::vector<Setting> settings;                       // in file order
   std::vector<std::pair<int, std::string>> libraries;  // (line, path)
   int model_line = 0;                                  // line of the model directive, 0 none
   std::string model_path;                              // model description file, empty when inline
@@ -103,10 +173,13 @@ struct Scenario {
   bool ok() const { return error.empty(); }
 };
 
-// Most runs, call arguments and bytes of a scenario.
+// Most runs, call arguments, settings lines and bytes of a scenario; the
+// longest text a show line writes.
 inline constexpr std::size_t kMaxRuns = 1000;
 inline constexpr std::size_t kMaxCallArguments = 6;
+inline constexpr std::size_t kMaxSettings = 100000;
 inline constexpr std::size_t kMaxScenarioBytes = std::size_t{64} << 20;
+inline constexpr std::size_t kMaxShownBytes = 4096;
 
 Scenario read_scenario(std::string_view text);
 

@@ -16,7 +16,7 @@ using qz::dlm::StepKind;
 // Reads one line into `step`; an empty result means success.
 class LineReader {
  public:
-  LineReader(std::string_view line, const Words& words) : line_(line), words_(words) {}
+  LineReader(std::string_view line, const Words& words, Quoter q) : line_(line), words_(words), q_(q) {}
 
   std::string read(Step& step) {
     const std::string_view verb = words_.w[0];
@@ -40,15 +40,20 @@ class LineReader {
     }
     if (verb == "menu") {
       step.kind = StepKind::menu;
-      const bool greyed = words_.w.size() == 4 && words_.w[3] == "greyed";
-      if ((words_.w.size() != 3 && !greyed) || !to_int(words_.w[1], step.a) || !to_int(words_.w[2], step.b)) {
-        return "menu needs COLUMN ITEM, and may end in greyed";
+      const auto& w = words_.w;
+      step.greyed = w.size() >= 4 && w.back() == "greyed";
+      const std::size_t numbers = w.size() - 1 - (step.greyed ? 1 : 0);
+      static const char* form = "menu needs [MENU] COLUMN ITEM, and may end in greyed";
+      if (numbers != 2 && numbers != 3) return form;
+      const std::size_t at = numbers == 3 ? 2 : 1;
+      if ((numbers == 3 && !to_int(w[1], step.menu)) || !to_int(w[at], step.a) || !to_int(w[at + 1], step.b)) {
+        return form;
       }
-      step.greyed = greyed;
+      if (numbers == 3 && step.menu < 1) return "a menu named in a menu step is numbered from 1";
       return {};
     }
     if (verb == "popup") return popup(step);
-    return "unknown action " + quote(verb);
+    return "unknown action" + q_.faulty(verb);
   }
 
  private:
@@ -80,7 +85,7 @@ class LineReader {
         (word == "second" ? step.second : step.part) = e;
         k += 2;
       } else {
-        return "unknown word " + quote(word);
+        return "unknown word" + q_.faulty(word);
       }
     }
     return {};
@@ -106,7 +111,7 @@ class LineReader {
         step.text = rest(k + 1);
         return {};
       } else {
-        return "unknown word " + quote(w[k]);
+        return "unknown word" + q_.faulty(w[k]);
       }
     }
     return {};
@@ -114,10 +119,11 @@ class LineReader {
 
   std::string_view line_;
   const Words& words_;
+  Quoter q_;
 };
 
 // Reads a selection line into `answer`; an empty result means success.
-std::string read_selection(const Words& words, qzidm::WindowAnswer& answer) {
+std::string read_selection(const Words& words, qzidm::WindowAnswer& answer, Quoter q) {
   const auto& w = words.w;
   if (w.size() < 2 || !to_int(w[1], answer.answer)) return "selection needs ANSWER";
   for (std::size_t k = 2; k < w.size(); k += 2) {
@@ -135,7 +141,7 @@ std::string read_selection(const Words& words, qzidm::WindowAnswer& answer) {
     } else if (word == "file") {
       answer.file = value;
     } else {
-      return "unknown word " + quote(word);
+      return "unknown word" + q.faulty(word);
     }
   }
   return {};
@@ -143,7 +149,8 @@ std::string read_selection(const Words& words, qzidm::WindowAnswer& answer) {
 
 }  // namespace
 
-ScriptRead read_script(std::string_view text, int first_line) {
+ScriptRead read_script(std::string_view text, int first_line, Quoting quoting) {
+  const Quoter q{quoting};
   ScriptRead out;
   std::string why;
   const int bad = walk_lines(
@@ -156,13 +163,13 @@ ScriptRead read_script(std::string_view text, int first_line) {
         }
         if (words.w[0] == "selection") {
           qzidm::WindowAnswer answer;
-          std::string fault = read_selection(words, answer);
+          std::string fault = read_selection(words, answer, q);
           if (fault.empty()) out.selections.push_back(std::move(answer));
           return fault;
         }
         Step step;
         step.line = number + first_line - 1;
-        std::string fault = LineReader(line, words).read(step);
+        std::string fault = LineReader(line, words, q).read(step);
         if (fault.empty()) out.script.push_back(std::move(step));
         return fault;
       },
@@ -180,7 +187,7 @@ ScriptRead read_script_file(const std::string& path) {
   ScriptRead out;
   std::string text;
   if (!read_file(path, kMaxScriptBytes, text, out.error)) return out;
-  return read_script(text);
+  return read_script(text, 1, Quoting::parsed);
 }
 
 }  // namespace qz::host

@@ -10,8 +10,10 @@
 //   key TEXT                       a key-in: TEXT is the rest of the line
 //   cancel                         a cancelled key-in
 //   confirm
-//   menu COLUMN ITEM               a menu selection
-//   menu COLUMN ITEM greyed        the same, of an item that may be greyed (on purpose)
+//   menu COLUMN ITEM               a menu selection in the menu shown
+//   menu MENU COLUMN ITEM          the same, a click in menu MENU (a fault
+//                                  when another menu is shown)
+//   menu ... greyed                either, of an item that may be greyed (on purpose)
 //   end                            the user ends the function
 //   popup WINDOW OBJECT TYPE [entry E] [detail D] [text TEXT]
 //                                  a pop-up event (E: picture or list row
@@ -60,10 +62,12 @@ inline constexpr std::size_t kMaxScriptSteps = 100000;
 inline constexpr std::size_t kMaxScriptBytes = std::size_t{64} << 20;
 
 // Reads a script. Step line numbers count from `first_line` (the line of
-// the text's first line in the file it came from).
-ScriptRead read_script(std::string_view text, int first_line = 1);
-// Reads the file at `path`; a file that cannot be read is reported as a
-// fault of line 0.
+// the text's first line in the file it came from); fault messages quote its
+// words as `quoting` says (text_lines.h).
+ScriptRead read_script(std::string_view text, int first_line = 1, Quoting quoting = Quoting::words);
+// Reads the file at `path` (a regular file); a file that cannot be read is
+// reported as a fault of line 0. Its fault messages quote only what parsed
+// (Quoting::parsed): the file may be one the user cannot read.
 ScriptRead read_script_file(const std::string& path);
 
 // Queues the selection answers with the directory stand-in, in order.

@@ -4,11 +4,15 @@
 // Workload: hand-written files of a few hundred lines.
 #include "text_lines.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <limits>
-#include <sstream>
 
 namespace qz::host {
 
@@ -63,6 +67,14 @@ bool to_element(std::string_view s, ElementPointer& e) {
 
 std::string quote(std::string_view word, std::size_t n) { return "'" + std::string(word.substr(0, n)) + "'"; }
 
+std::string Quoter::faulty(std::string_view word) const {
+  return mode == Quoting::words ? " " + quote(word) : std::string();
+}
+
+std::string Quoter::parsed(std::string_view word) const {
+  return " " + quote(word, mode == Quoting::words ? 40 : kParsedQuoteBytes);
+}
+
 int walk_lines(std::string_view text, const std::function<std::string(int, std::string_view)>& fn,
                std::string& why) {
   int number = 0;
@@ -88,20 +100,42 @@ int walk_lines(std::string_view text, const std::function<std::string(int, std::
 }
 
 bool read_file(const std::string& path, std::size_t max_bytes, std::string& out, std::string& why) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  out.clear();
+  // Non-blocking, so that opening a pipe with no writer does not hang; the
+  // type is asked of the file opened, not of the name.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
     why = "cannot read " + path;
     return false;
   }
-  std::ostringstream buf;
-  buf << in.rdbuf();
-  out = buf.str();
-  if (out.size() > max_bytes) {
-    why = path + " is longer than " + std::to_string(max_bytes) + " bytes";
-    out.clear();
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    why = path + " is no regular file";
     return false;
   }
-  return true;
+  constexpr std::size_t kChunk = std::size_t{1} << 16;
+  char buf[kChunk];
+  bool ok = true;
+  while (true) {
+    const ssize_t n = ::read(fd, buf, kChunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      why = "cannot read " + path;
+      ok = false;
+      break;
+    }
+    if (n == 0) break;
+    if (static_cast<std::size_t>(n) > max_bytes - std::min(max_bytes, out.size())) {
+      why = path + " is longer than " + std::to_string(max_bytes) + " bytes";
+      ok = false;
+      break;
+    }
+    out.append(buf, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  if (!ok) out.clear();
+  return ok;
 }
 
 }  // namespace qz::host

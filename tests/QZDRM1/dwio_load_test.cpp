@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "QZDRM1/dwio_fixture.h"
 #include "qz_outside.h"
@@ -93,11 +95,18 @@ TEST_F(DwioLoad, CompressedArraysComeFromTheirRecords) {
     EXPECT_EQ(img.record5002.size(), 400u);
     put(img);
     int32_t m = 0;
+    qznet::clear_calls();
     ASSERT_EQ(load(&m), 0);
     EXPECT_EQ(qz::mlt::model_words(m)->word(4), 13);
     EXPECT_EQ(qz::mlt::model_words(m)->word(2), 101);
     EXPECT_EQ(words_of(m).data, s.data);
     EXPECT_EQ(qznet::open_handles(), 0);
+    // Both records are opened for reading in their compressed form, as the
+    // writer stores them (arguments: ..., record, access, compress, length).
+    std::vector<std::vector<std::string>> opens;
+    for (const auto& c : qznet::calls())
+      if (c.name == "C_apl_opnapd") opens.push_back({c.args.at(5), c.args.at(6), c.args.at(7)});
+    EXPECT_EQ(opens, (std::vector<std::vector<std::string>>{{"5001", "1", "1"}, {"5002", "1", "1"}}));
     C_mltmi_miclos(m);
   }
 }
@@ -276,6 +285,37 @@ TEST_F(DwioLoad, StorageFailuresAreMapped) {
     w.name = "WSRV";
     w.home_drive = 'D';
     qznet::set_host(w);
+  }
+}
+
+// The close that ends a plain load: a failing close gives its own result,
+// a warning 99; the model is closed.
+TEST_F(DwioLoad, FinalCloseGivesItsOwnResult) {
+  put(build_drawing_file(one_element_layout()));
+  // The place of the last close among the files-family calls of a load.
+  const std::set<std::string> files = {"C_dwg_open",  "C_dwg_c_open", "C_dwg_read",    "C_dwg_write",
+                                       "C_dwg_seek",  "C_dwg_close",  "C_dwg_getdwgv", "C_dwg_c_getdwgv"};
+  int32_t m = 0;
+  qznet::clear_calls();
+  ASSERT_EQ(load(&m), 0);
+  C_mltmi_miclos(m);
+  int n = 0, last_close = 0;
+  for (const auto& c : qznet::calls()) {
+    if (!files.count(c.name)) continue;
+    ++n;
+    if (c.name == "C_dwg_close") last_close = n;
+  }
+  ASSERT_GT(last_close, 0);
+  struct Case {
+    int code, result;
+  } cases[] = {{65, 65}, {31, 31}, {7, 7}, {150, 99}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    qznet::fail_nth(qznet::Family::files, last_close, c.code);
+    m = 0;
+    const int r = load(&m);
+    EXPECT_EQ(r, c.result);
+    expect_nothing_left(r, m, "failing close");
   }
 }
 

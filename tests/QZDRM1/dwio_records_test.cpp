@@ -88,9 +88,13 @@ TEST_F(DwioRecords, NewDrawingGetsItsModelAndRecords) {
   EXPECT_EQ(security, '1');
   EXPECT_EQ(std::string(password, 8), "        ");
   char uid[8], time[4], date[8], log_attributes[3];
-  C_mltmi_drmlog(0, m, 1, uid, time, date, log_attributes);
-  EXPECT_EQ(std::string(time, 4), "0907");
-  EXPECT_EQ(std::string(date, 8), std::string(expected_date, 8));
+  for (int entry : {0, 1}) {
+    SCOPED_TRACE(entry);
+    C_mltmi_drmlog(0, m, entry, uid, time, date, log_attributes);
+    EXPECT_EQ(std::string(uid, 8), std::string(8, '\0')) << "no user ID configured: its 8 zero bytes";
+    EXPECT_EQ(std::string(time, 4), "0907");
+    EXPECT_EQ(std::string(date, 8), std::string(expected_date, 8));
+  }
   int32_t ints[2] = {-1, -1};
   char flag = 0, text[40];
   double plot[11];
@@ -110,6 +114,20 @@ TEST_F(DwioRecords, NewDrawingGetsItsModelAndRecords) {
   EXPECT_EQ(V2V3MD.word(static_cast<std::size_t>(5006 + m)), C_flut_qrymtype());
   const std::vector<std::string> log = qz::display::log();
   EXPECT_NE(std::find(log.begin(), log.end(), "C_cel_mkcel " + std::to_string(m)), log.end());
+}
+
+// The log of a new drawing takes the configured user ID's 8 bytes as the
+// settings hold them.
+TEST_F(DwioRecords, NewDrawingLogsTheConfiguredUserId) {
+  C_drm_cfsuid("BOB");
+  int32_t m = 0;
+  ASSERT_EQ(C_dwio_mistart(0, 0, "", "", "", "", "NEW1                ", &m), 0);
+  char uid[8], time[4], date[8], log_attributes[3];
+  for (int entry : {0, 1}) {
+    C_mltmi_drmlog(0, m, entry, uid, time, date, log_attributes);
+    EXPECT_EQ(std::string(uid, 8), "BOB     ") << entry;
+  }
+  C_mltmi_miclos(m);
 }
 
 TEST_F(DwioRecords, NewDrawingRefusedWhenTheTableIsFull) {

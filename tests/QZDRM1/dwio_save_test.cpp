@@ -10,6 +10,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "QZDRM1/dwio_fixture.h"
 #include "qz_outside.h"
@@ -369,6 +370,26 @@ TEST_F(DwioSave, FailureMidwayKeepsTheStoredDrawingAndTheModel) {
     C_mltmi_miclos(earlier);
     C_mltmi_miclos(m);
   }
+}
+
+// A write that stops short without a failure ends the writing as a failed
+// one: nothing more is written, the result is 99 and the stored drawing is
+// as it was.
+TEST_F(DwioSave, ShortWriteEndsTheWriting) {
+  const int m = new_drawing();
+  ASSERT_EQ(save(m), 0);
+  const FileBytes before = stored();
+  qznet::clear_calls();
+  qznet::short_write_nth(3, 8);  // open, head, then the header array: 8 bytes of it
+  EXPECT_EQ(save(m), 99);
+  std::vector<std::string> after_open;
+  for (const auto& c : qznet::calls())
+    if (c.name.rfind("C_dwg_", 0) == 0 && c.name != "C_dwg_open") after_open.push_back(c.name);
+  EXPECT_EQ(after_open, (std::vector<std::string>{"C_dwg_write", "C_dwg_write", "C_dwg_close"}))
+      << "the data array is not written after the short write";
+  EXPECT_TRUE(stored() == before);
+  EXPECT_EQ(qznet::open_handles(), 0);
+  C_mltmi_miclos(m);
 }
 
 TEST_F(DwioSave, CloseWarningCountsAsFailure) {

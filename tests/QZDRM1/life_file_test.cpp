@@ -2,7 +2,8 @@
 // file written by qzprvgen, the existence question with renames, time and
 // password flags, locked drawings, the count check an overwrite skips, a
 // failed verification, the check exit's veto, an existence check that
-// fails, and a filing without callback over a stored drawing.
+// fails, a filing without callback over a stored drawing, and the space
+// check of a model that is not current.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -166,6 +167,48 @@ TEST_F(LifeFile, LockedDrawingsAfterAnswerTwoAndModelsBack) {
   EXPECT_EQ(stored("CAROL", "SEC3"), before3);
   C_drm_flclose(m);
   C_mltmi_miclos(other);
+}
+
+// The space check measures the model being filed, not the model current
+// at entry: a large model that is not current, against just enough free
+// space for the current one, is refused with 120 before anything is
+// written, and the entry models are current and active again.
+TEST_F(LifeFile, SpaceCheckMeasuresTheFiledModel) {
+  store_for("CAROL", "BIG", one_element_layout(10000));
+  const int big = called("BIG");
+  ASSERT_NE(big, 0);
+  const int small = started("SMALL");
+  ASSERT_NE(small, 0);
+  C_mltmi_micrnt(small);
+  C_mltmi_miactv(small);
+  const auto need = [](int m) {
+    const auto& w = *qz::mlt::model_words(m);
+    int32_t total = 0, parameters = 0, reserved = 0;
+    C_mltmi_dwsiz(0, m, &total, &parameters, &reserved);
+    return 4 * (std::int64_t{w.word(2)} - 1) + 4 * (std::int64_t{w.word(4)} - 1) + parameters + reserved + 24 +
+           12000 + 4000;
+  };
+  ASSERT_GT(need(big), need(small) + 4 * 9000);
+  qznet::HostConfig h;
+  h.name = "WSRV";
+  h.home_drive = 'D';
+  h.free_bytes = need(small);
+  qznet::set_host(h);
+  qznet::clear_calls();
+  char name[21] = "BIG2";
+  EXPECT_EQ(file(big, "CAROL", name, 0), 120);
+  ASSERT_EQ(callback_log().calls.size(), 1u);
+  EXPECT_EQ(callback_log().calls[0].code, 120) << "reported";
+  for (const auto& c : qznet::calls()) EXPECT_NE(c.name, "C_dwg_open") << "nothing is written";
+  EXPECT_FALSE(fs::exists(user_dir("CAROL") / "BIG2.QZD"));
+  EXPECT_EQ(MD.current(), small);
+  EXPECT_EQ(MD.active(), small);
+  // The current model itself just fits.
+  char small_name[21] = "SMALL";
+  callback_log() = {};
+  EXPECT_EQ(file(small, "CAROL", small_name, 0), 0);
+  C_drm_flclose(small);
+  C_drm_flclose(big);
 }
 
 TEST_F(LifeFile, OverwriteSkipsTheCountCheckANewDrawingDoesNot) {

@@ -22,6 +22,7 @@
 #include "qzincl_qzfile.h"
 #include "qzssr.h"
 #include "qzvmi1.h"
+#include "support/uexit_seam.h"
 
 namespace qz::test {
 
@@ -96,7 +97,7 @@ class LifeFixture : public DwioFixture {
     qz::dftr::reset();
     qz::vmi1::reset_view_axes();
     qz::in::reset();
-    C_uexit_reset();
+    reset_user_exits();
     qz::display::reset();
     sample_privileges();
     login("ALICE", "ALICEPW");
@@ -197,25 +198,28 @@ class LifeFixture : public DwioFixture {
     return out;
   }
 
-  // The place (1 = first) of the first call `name` among the storage
-  // stand-in's queries-family calls that `run` makes; 0 when none. A fault
-  // armed with qznet::fail_nth(qznet::Family::queries, place, code) before
-  // the same run then hits that call.
+  // The place (1 = first) of the first call `name` (with `last`, of the
+  // last one) among the storage stand-in's queries-family calls that `run`
+  // makes; 0 when none. A fault armed with
+  // qznet::fail_nth(qznet::Family::queries, place, code) before the same run
+  // then hits that call.
   template <typename Run>
-  static int queries_place(const std::string& name, Run run) {
+  static int queries_place(const std::string& name, Run run, bool last = false) {
     static const std::set<std::string> queries = {
         "C_dwg_list",   "C_dwg_list2", "C_dwg_c_list2", "C_dwg_time",  "C_dwg_c_time",
         "C_dwg_dwgcnt", "C_dwg_c_dwgcnt", "C_dwg_dspace", "C_gfl_dspace", "C_dwg_ckdir",
         "C_gfl_ckdir",  "C_dwg_mkdir", "C_gfl_mkdir",   "C_dwg_gtfnm", "C_dwg_sctlmd"};
     qznet::clear_calls();
     run();
-    int n = 0;
+    int n = 0, found = 0;
     for (const auto& c : qznet::calls()) {
       if (!queries.count(c.name)) continue;
       ++n;
-      if (c.name == name) return n;
+      if (c.name != name) continue;
+      found = n;
+      if (!last) break;
     }
-    return 0;
+    return found;
   }
 
   // Names of the outside calls recorded since the last clear, in order.

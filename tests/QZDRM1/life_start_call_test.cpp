@@ -1,7 +1,7 @@
 // Drawing start and call end to end: the option steps and their order, the
-// units, the default colour table, the exits' veto, the password question
-// and its null-callback form, the overlay refusal, the skipped connection
-// check and the stored time stamp.
+// units, the default colour table, the password question and its
+// null-callback form, the overlay refusal, the skipped connection check
+// and the stored time stamp (the exits: life_exits_test.cpp).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,9 +9,6 @@
 #include <cstring>
 
 #include "QZDRM1/life_fixture.h"
-#include <fstream>
-
-#include "sys.h"
 #include "qzovl.h"
 #include "qzincl_ovly.h"
 #include "qzut1.h"
@@ -130,52 +127,6 @@ TEST_F(LifeStart, RefusalsReturnOnlyAndLeaveNoModel) {
   }
   C_flut_chgmdtyp(3);
   qz::cvt::clear_model_type();
-}
-
-class LifeExits : public LifeFixture {
- protected:
-  void TearDown() override {
-    SYS_proc_wait();
-    LifeFixture::TearDown();
-  }
-  // Installs the exit program as D:\<name>, logging to exit.log and ending
-  // with `code`.
-  std::string program(const std::string& name, int code) {
-    const fs::path exe = base / "d" / name;
-    fs::copy_file(QZ_UEXIT_PROG, exe, fs::copy_options::overwrite_existing);
-    std::ofstream(exe.string() + ".cfg") << (base / "exit.log").string() << "\n0\n" << code << "\n";
-    return "D:\\" + name;
-  }
-  void define(const std::string& text) {
-    const fs::path p = base / "d" / "UEXIT.DEF";
-    std::ofstream(p, std::ios::binary) << text;
-    qz::qzfile::set_user_exit_path("D:\\UEXIT.DEF");
-  }
-  // The programs that ran, by their command (first argument).
-  int runs(const std::string& command) const {
-    SYS_proc_wait();
-    std::ifstream in(base / "exit.log");
-    int n = 0;
-    for (std::string l; std::getline(in, l);) n += l.substr(0, l.find('\t')) == command ? 1 : 0;
-    return n;
-  }
-};
-
-TEST_F(LifeExits, CheckExitVetoIs81AndNoModel) {
-  const std::string check = program("check", 3), after = program("after", 0);
-  define("START_CHECK_SHELL=" + check + "\nSTART_AFTER_SHELL=" + after + "\nCALL_CHECK_SHELL=" + check +
-         "\nCALL_AFTER_SHELL=" + after + "\n");
-  ASSERT_EQ(C_uexit_uexitfl(), 0);
-  int32_t m = 0;
-  EXPECT_EQ(C_drm_flstart(kWin, "MECH", "ALICE", "NEWONE", 0x80000, &m), 81);
-  EXPECT_EQ(MD.open_models(), 0);
-  EXPECT_EQ(runs(check), 1);
-  EXPECT_EQ(runs(after), 0);
-  store("PART1", drawing_layout());
-  EXPECT_EQ(C_drm_flcall(kWin, "MECH", "ALICE", "PART1", 0x80000, call_callback, &m), 81);
-  EXPECT_EQ(MD.open_models(), 0);
-  EXPECT_EQ(callback_log().reports(), 0) << "a veto is returned only";
-  EXPECT_EQ(runs(check), 2);
 }
 
 class LifeCall : public LifeFixture {};

@@ -1,8 +1,9 @@
 // User-exit definitions: the definition file (keys in any case, blanks
 // removed everywhere, comments after "*", the first line of a key wins, also
 // over a later read), the stores' operations and refusals, the information
-// item list (whole-line keys, groups, a list that selects nothing), and
-// damaged files.
+// item list (whole-line keys, groups, a list that selects nothing),
+// damaged files, and no exported way to forget the definitions.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -42,12 +43,23 @@ TEST_F(UexitDefinitions, DefinitionLinesAreCleanedAndMatchedByKey) {
   EXPECT_EQ(defined_text(9), "P:\\call");
 }
 
+// The definitions live for the rest of the process: the library offers the
+// host no function that forgets them (and with them the check exits).
+TEST_F(UexitDefinitions, NoExportedWayToForgetTheDefinitions) {
+  EXPECT_EQ(dlsym(RTLD_DEFAULT, "C_uexit_reset"), nullptr);
+  definitions("START_CHECK_SHELL=C:\\check\n");
+  ASSERT_EQ(C_uexit_uexitfl(), 0);
+  qz::qzfile::set_user_exit_path("");
+  EXPECT_EQ(C_uexit_uexitfl(), 1) << "no file configured now";
+  EXPECT_EQ(defined_text(5), "C:\\check") << "still defined";
+}
+
 TEST_F(UexitDefinitions, ModeValues) {
   const std::pair<const char*, int> cases[] = {{"mode = append", 1}, {"MODE=APPENDIX", 1}, {"MODE=Append", 1},
                                                {"MODE=", 2},         {"MODE=APPEN", 2},    {"MODE=numbered", 2}};
   for (auto [line, want] : cases) {
     SCOPED_TRACE(line);
-    C_uexit_reset();
+    reset_user_exits();
     definitions(std::string(line) + "\n");
     ASSERT_EQ(C_uexit_uexitfl(), 0);
     int result = 0;
@@ -163,17 +175,17 @@ TEST_F(UexitDefinitions, HostileDefinitionFiles) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.want);
-    C_uexit_reset();
+    reset_user_exits();
     definitions(c.file);
     EXPECT_EQ(C_uexit_uexitfl(), 0);
     EXPECT_EQ(defined_text(c.item), c.want);
   }
-  C_uexit_reset();
+  reset_user_exits();
   definitions("OUTPUT=" + huge + "\n");
   ASSERT_EQ(C_uexit_uexitfl(), 0);
   EXPECT_EQ(defined_text(3).size(), 1023u - 7u) << "a long line is cut to the line buffer";
   // The same damage in an item list.
-  C_uexit_reset();
+  reset_user_exits();
   definitions("DATA=D:\\ITEMS\n");
   ASSERT_EQ(C_uexit_uexitfl(), 0);
   write_text("ITEMS", huge + "\n" + std::string("DWG_ID\0x\n", 9) + "\xff\xfe\nMEM_NO");

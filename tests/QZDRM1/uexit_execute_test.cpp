@@ -2,13 +2,15 @@
 // ends with the code its settings file gives): the argument lists of both
 // volume kinds, the information file's path last for the file-after exit,
 // names that would mean something to a shell arriving unchanged, check exits
-// judged by their own program's code while an after exit ends later, and
-// the refusals.
+// judged by their own program's code while an after exit ends later, ended
+// after exits collected before the next start (the host's own child left
+// alone), and the refusals.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "QZDRM1/uexit_fixture.h"
@@ -91,7 +93,7 @@ TEST_F(UexitExecute, FileAfterWithoutInformationFileGetsOneArgumentFewer) {
   write_text("ITEMS", "DWG_ID\n");
   for (const auto& [defs, why] : setups) {
     SCOPED_TRACE(why);
-    C_uexit_reset();
+    reset_user_exits();
     fs::remove(log());
     definitions("FILE_AFTER_SHELL=" + cmd + "\n" + defs);
     ASSERT_EQ(C_uexit_uexitfl(), 0);
@@ -144,7 +146,7 @@ TEST_F(UexitExecute, HostileNamesArriveAsSingleArguments) {
 TEST_F(UexitExecute, CheckExitCodes) {
   for (int want : {0, 1, 3}) {
     SCOPED_TRACE(want);
-    C_uexit_reset();
+    reset_user_exits();
     definitions("START_CHECK_SHELL=" + program("check", want) + "\nSTART_BEFORE_SHELL=" + program("before", want) +
                 "\n");
     ASSERT_EQ(C_uexit_uexitfl(), 0);
@@ -199,10 +201,44 @@ TEST_F(UexitExecute, Refusals) {
   EXPECT_FALSE(fs::exists(log()));
 }
 
-// Thirty after exits fill the process service's table of children: the
-// next exit of any kind is not started.
+// After exits whose programs have ended are collected before the next exit
+// starts, so forty of them in a row leave room for a check; a child the
+// host started itself stays recorded with its exit code for the host.
+TEST_F(UexitExecute, EndedAfterExitsAreCollectedTheHostsChildIsNot) {
+  const std::string after = program("after", 0), check = program("check", 4);
+  definitions("CALL_AFTER_SHELL=" + after + "\nCALL_CHECK_SHELL=" + check + "\n");
+  ASSERT_EQ(C_uexit_uexitfl(), 0);
+  const std::string own = program("own", 9);
+  const char* own_args[] = {own.c_str(), nullptr};
+  const int host_child = SYS_proc_invoke(own.c_str(), own_args);
+  ASSERT_GT(host_child, 0);
+  const auto logged = [&](std::size_t n) {
+    for (int i = 0; i < 2000 && runs().size() < n; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return runs().size() >= n;
+  };
+  ASSERT_TRUE(logged(1));
+  const UserExitDrawing d = drawing(1, kWin, "GRP", "USER01", "PLAN");
+  for (std::size_t i = 1; i <= 40; ++i) {
+    int code = 77;
+    ASSERT_EQ(C_uexit_execute(6, d, &code), 0) << i;
+    ASSERT_TRUE(logged(i + 1)) << i;
+  }
+  // Let the last programs end before the host's child is looked at.
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  int code = -1;
+  EXPECT_EQ(SYS_proc_collect(host_child, &code), 1) << "the host's child is still recorded";
+  EXPECT_EQ(code, 9);
+  code = 77;
+  EXPECT_EQ(C_uexit_execute(5, d, &code), 0);
+  EXPECT_EQ(code, 4);
+}
+
+// Thirty after exits whose programs still run fill the process service's
+// table of children: the next exit of any kind is not started. (Programs
+// that have ended are collected before each start, so these run long
+// enough to be still running when the table is full.)
 TEST_F(UexitExecute, FullChildTableRefusesTheNextExit) {
-  definitions("CALL_AFTER_SHELL=" + program("after", 0, 300) + "\nCALL_CHECK_SHELL=" + program("check", 0) + "\n");
+  definitions("CALL_AFTER_SHELL=" + program("after", 0, 3000) + "\nCALL_CHECK_SHELL=" + program("check", 0) + "\n");
   ASSERT_EQ(C_uexit_uexitfl(), 0);
   const UserExitDrawing d = drawing(1, kWin, "GRP", "USER01", "PLAN");
   int code = 77;

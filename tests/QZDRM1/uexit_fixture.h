@@ -16,6 +16,7 @@
 #include "qzincl_qzfile.h"
 #include "qzmlt.h"
 #include "qzvmi1.h"
+#include "support/uexit_seam.h"
 #include "sysrt.h"
 #include "sysrt_files.h"
 
@@ -25,11 +26,11 @@ class UexitFixture : public DrmFixture {
  protected:
   void SetUp() override {
     DrmFixture::SetUp();
-    C_uexit_reset();
+    reset_user_exits();
     qz::parts1::reset_part_facts();
   }
   void TearDown() override {
-    C_uexit_reset();
+    reset_user_exits();
     qz::parts1::reset_part_facts();
     qz_sysrt_use_real_date();
     DrmFixture::TearDown();

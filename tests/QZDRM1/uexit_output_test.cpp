@@ -136,19 +136,19 @@ TEST_F(UexitOutput, RefusedOutputPaths) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.output);
-    C_uexit_reset();
+    reset_user_exits();
     setup(c.mode, "DWG_ID\n", c.output);
     path = "untouched";
     EXPECT_EQ(write(d, &path), c.want);
     EXPECT_EQ(path, "untouched");
   }
   // The longest stem that fits: 252 characters and the number.
-  C_uexit_reset();
+  reset_user_exits();
   setup("numbered", "DWG_ID\n", stem252);
   EXPECT_EQ(write(d, &path), 0);
   EXPECT_EQ(path.size(), 256u);
   // A failed open still uses up its number.
-  C_uexit_reset();
+  reset_user_exits();
   setup("numbered", "DWG_ID\n", "D:\\OUT\\INFO");
   EXPECT_EQ(write(d, &path), 0);
   EXPECT_EQ(path, "D:\\OUT\\INFO.001");

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "QZNLS/nls_font_files.h"
+#include "qzcrt.h"
 #include "qznls.h"
 
 namespace {
@@ -146,6 +147,44 @@ TEST(NlsIxFont, AttachLoadsOnceAndReadsTheSameRecords) {
   EXPECT_EQ(NLS_strk_ixattach(&b, &one, &x, buffer.data(), &zero), -1);  // a buffer of size 0
   EXPECT_EQ(NLS_strk_ixfree(b), 0);
   EXPECT_EQ(NLS_strk_ixclose(&b, nullptr), 0);
+}
+
+// The data file sizes come from the index: one larger than the file is
+// refused before the library sizes a buffer for it; the caller's buffer is
+// first held against the declared size, then the file is read short.
+TEST(NlsIxFont, AttachRefusesADataSizeBeyondTheFile) {
+  struct Case {
+    std::uint32_t declared;  // size of data file 1 in the index (the file holds 10 bytes)
+    bool own_buffer;         // attach into the caller's buffer of 1,024 bytes
+    bool present;            // the data file exists
+    int result;
+  };
+  const Case cases[] = {
+      {10, false, true, 1024},          {10, true, true, 1024},  {11, false, true, -3},
+      {11, true, true, -3},             {0x7FFFFFF0u, false, true, -3}, {0x7FFFFFF0u, true, true, -8},
+      {0x2BFFFFFFu, false, true, -3},   {0x7FFFFFF0u, false, false, -2}, {10, true, false, -2},
+  };
+  for (const Case& c : cases) {
+    IxSet set;
+    set.drive.write("FONT/IX/N00KI01.FNI", ix_index({IxSegment{1, 0x41A1, 0x4FFE, c.declared, {{1, 0}}, 94}}));
+    set.drive.write("FONT/IX/N00KD01.FND", ix_record({1, 2, 3, 4, 5, 6}));
+    if (!c.present) set.drive.remove("FONT/IX/N00KD01.FND");
+    NlsIxBlock* b = nullptr;
+    ASSERT_EQ(set.open(&b), 0);
+    void* const chain = b->chain;
+    std::vector<unsigned char> buffer(1024);
+    const int selection = 1, x = 0, zero = 0, size = 1024;
+    qz::crt::reset();
+    EXPECT_EQ(NLS_strk_ixattach(&b, &selection, &x, c.own_buffer ? buffer.data() : nullptr,
+                                c.own_buffer ? &size : &zero),
+              c.result)
+        << c.declared << (c.own_buffer ? " into the caller's buffer" : "") << (c.present ? "" : ", no file");
+    if (c.result < 0) {
+      EXPECT_EQ(b->chain, chain) << "no buffer chained for " << c.declared;
+      EXPECT_EQ(qz::crt::calls(), 0) << "nothing allocated for " << c.declared;
+    }
+    EXPECT_EQ(NLS_strk_ixclose(&b, nullptr), 0);
+  }
 }
 
 TEST(NlsIxFont, WriteModesRefuseReading) {

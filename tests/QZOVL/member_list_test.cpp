@@ -1,8 +1,8 @@
 // Tests of the member list window (pop window 85): the texts and colours of
 // member rows, the row table of both content modes, rows added, removed and
-// refreshed, the two forms of opening and closing, picked rows, and a
-// randomized run of changes after which the row table and the window's rows
-// must still agree.
+// refreshed, the two forms of opening and closing, picked rows, the show
+// and no-show commands run with the list open, and a randomized run of
+// changes after which the row table and the window's rows must still agree.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,6 +22,7 @@
 #include "qzut1.h"
 #include "qzut3_mnbar.h"
 #include "qzvmi2.h"
+#include "support/dialogue_harness.h"
 #include "support/qz_overlay.h"
 
 namespace {
@@ -245,6 +246,17 @@ TEST_F(ShownMembers, AnAddedMemberTakesItsPlaceInMemberOrder) {
   expect_agreement("after the add");
 }
 
+// A member the row table lists already keeps its one row: adding it again
+// only rewrites its cells, so the rows below still name their members.
+TEST_F(ShownMembers, AddingAListedMemberRefreshesItsOneRow) {
+  member(7).colour = 70;
+  C_ovut1_addovlst(7);
+  EXPECT_EQ(window_members(), (std::vector<int>{2, 7}));
+  EXPECT_EQ(row_table(), (std::vector<int>{2, 7}));
+  EXPECT_EQ(row_cells(2).at(6), "70") << "the row shows the member as it is now";
+  expect_agreement("after adding a listed member");
+}
+
 TEST_F(ShownMembers, RemovingLeavesAMemberThatStillBelongsAndDropsAHiddenOne) {
   const std::size_t before = qz::dlm::calls().size();
   C_ovut1_delovlst(2);  // still loaded and shown
@@ -433,6 +445,59 @@ TEST_F(ShownMembers, SeveralHighlightedRowsGiveTheirMembersInOrder) {
   DLM_attn_attn(0x40, &event);
   C_ovut1_gethino(2, picked.data());
   EXPECT_EQ(picked, (std::array<int, 3>{2, 4, -1}));
+}
+
+// The member commands, run with the list of shown members open, leave the
+// window's rows equal to the row table after each action: a member that is
+// shown already, keyed or picked as a list row, keeps its one row; a hidden
+// member shown gets its row at its place; hiding a hidden member changes
+// nothing; hiding a shown one takes its row away; a hidden member chosen
+// (mode 2, neither filed nor reloaded) is shown and gets its row; a deleted
+// member loses its row.
+TEST_F(ShownMembers, TheMemberCommandsKeepOneRowPerMember) {
+  namespace dlm = qz::dlm;
+  FKOVY2.word(ovy2::kShownLoaded) = 2;  // members 2 and 7
+  FKOVY3.word(ovy3::kChooseMode) = 2;
+  ASSERT_EQ(store_list(), 0);
+  struct Case {
+    const char* what;
+    void (*command)(int*);
+    dlm::Script steps;
+    std::vector<int> rows;  // the row table afterwards
+  };
+  const std::vector<Case> cases = {
+      {"show member 7, shown already", C_fkov1_ovsho, {dlm::key_ints({7})}, {2, 7}},
+      {"show list row 2 (member 7)", C_fkov1_ovsho, {dlm::popup(kWindow, 1, 10, 2), dlm::popup(kWindow, 2, 10)}, {2, 7}},
+      {"show hidden member 4", C_fkov1_ovsho, {dlm::key_ints({4})}, {2, 4, 7}},
+      {"show member 4 again", C_fkov1_ovsho, {dlm::key_ints({4})}, {2, 4, 7}},
+      {"no-show hidden member 5", C_fkov1_ovnosho, {dlm::key_ints({5})}, {2, 4, 7}},
+      {"no-show member 4", C_fkov1_ovnosho, {dlm::key_ints({4})}, {2, 7}},
+      {"choose hidden member 5", C_fkov1_ovchoose, {dlm::key_ints({5})}, {2, 5, 7}},
+      {"delete member 7", C_fkov1_ovdel, {dlm::key_ints({7}), dlm::confirm()}, {2, 5}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    dlm::Script script = c.steps;
+    script.push_back(dlm::end());
+    const auto command = c.command;
+    qz::test::run_dialogue(
+        [command] {
+          DLM_menu_setblock(23);
+          DLM_msg_setblock(23);
+          int event = 0;
+          command(&event);
+          DLM_msg_endblock(23);
+          DLM_menu_endblock(23);
+          return 1;
+        },
+        std::move(script));
+    EXPECT_EQ(row_table(), c.rows);
+    expect_agreement(c.what);
+  }
+  int act = 0;
+  C_ovut2_getact(&act);
+  EXPECT_EQ(act, 5);
+  EXPECT_EQ(member(7).status, ovl::kFree);
 }
 
 TEST_F(ShownMembers, ScrollingPositionsAndHighlightsTheMembersRow) {

@@ -331,7 +331,9 @@ TEST_F(DataWriters, RepdatLeavesTheRecordWhenItCannotMove) {
   EXPECT_EQ(payload(e), (std::vector<std::int32_t>{1, 2, 3, 4, 5}));
   EXPECT_EQ(raw().d(here + 1), e.index);
   qz::vmi1::set_limits(model, -1, -1);
-  // The data array cannot grow for the moved record.
+  // The data array cannot grow for the moved record: it is full to its
+  // capacity, and the allocation fails.
+  qz::test::use_up_data_capacity(model);
   qz::crt::fail_from(1);
   C_mgrpl_repdat(&e, 4, w, &status);
   qz::crt::reset();

@@ -350,6 +350,8 @@ TEST_F(Members, AddTakenBackWhenABackLinkCannotGrow) {
   const ElementPointer s = make_set(3011, {a, b});
   // New members without set lists, one listed twice; a placed in the middle.
   const ElementPointer x = build->point(2, 0), y = build->point(3, 0);
+  // The data array full to its capacity, so that the back links must grow it.
+  qz::test::use_up_data_capacity(model);
   int failures = 0;
   for (long n = 1; n < 40; ++n) {
     const auto before = members(s);

@@ -1,8 +1,9 @@
 // Tests of the window menu loop with the window commands themselves: a
 // mode selected on entry runs at once and again after a column 2, 3 or 4
 // action; without one the loop prompts and waits; a define that returns 0
-// leaves the last mode selected; a command that comes back with 0 or
-// another code makes the loop wait instead of running it again at once.
+// leaves the last mode selected; the view command that comes back with 0
+// runs again; a command that comes back with another code makes the loop
+// wait instead of running it again at once.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -82,14 +83,17 @@ TEST_F(WindowMenu, ACommandThatComesBackWithAnotherCodeMakesTheLoopWait) {
   EXPECT_EQ(r.events(), (std::vector<int>{5, 6}));
 }
 
-TEST_F(WindowMenu, ACommandThatComesBackWithZeroMakesTheLoopWait) {
-  // The active view holds nothing, so the view command finds no extent.
-  const DialogueRun r = run({dlm::menu(1, 6), dlm::confirm(), dlm::end()});
-  ASSERT_EQ(r.waits.size(), 3u);
+TEST_F(WindowMenu, TheViewCommandRunsAgainAfterAnEmptyView) {
+  // The active view holds nothing, so the view command finds no extent and
+  // comes back with 0; view is still the selected mode and runs again.
+  const DialogueRun r = run({dlm::menu(1, 6), dlm::confirm(), dlm::confirm(), dlm::end()});
+  ASSERT_EQ(r.waits.size(), 4u);
+  EXPECT_EQ(r.waits[0].mask, 0);
   EXPECT_EQ(r.waits[1].mask, 13);
-  EXPECT_EQ(r.waits[2].mask, 0);
-  EXPECT_EQ(count_of(r.shown(), 26), 2);
-  EXPECT_EQ(count_of(r.shown(), 22), 1) << "the view command ran once";
+  EXPECT_EQ(r.waits[2].mask, 13) << "the view command waits again";
+  EXPECT_EQ(r.waits[3].mask, 13);
+  EXPECT_EQ(count_of(r.shown(), 26), 1) << "the menu prompt only before the first selection";
+  EXPECT_EQ(count_of(r.shown(), 22), 3) << "the view command ran three times";
 }
 
 }  // namespace

@@ -121,6 +121,9 @@ TEST_F(RubberBand, TenThousandMovesLeaveNoMoreThanAFewDo) {
   drag(0.0, 0.0, moves(3));
   const int after_few = live_elements();
   const int end_few = MODEL.word(4);
+  // Each move stores two outlines of 24 data words; room for them all is
+  // reserved so that the stand-in does not copy its data array per store.
+  ASSERT_TRUE(qz::vmi1::reserve(model, MODEL.word(4) + 24, MODEL.word(2) + 48LL * 10001));
   const DialogueRun r = drag(0.0, 0.0, moves(10000));
   EXPECT_EQ(r.previews.size(), 10000u);
   EXPECT_EQ(after_few, before);

@@ -10,10 +10,13 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <numeric>
 #include <vector>
 
 #include "qzfl1.h"
+#include "qzincl_wn.h"
+#include "qzmlt.h"
 #include "qzut4.h"
 #include "qzvmi2.h"
 #include "wn_fixture.h"
@@ -227,6 +230,72 @@ TEST_F(Screens, AnElementOfTheWindowsAloneOrCutShortHoldsNoScreens) {
   EXPECT_EQ(r.count, 0);
   EXPECT_EQ(r.rects[1], 1.0) << "defaults kept";
   EXPECT_EQ(r.windows[3], 1.0);
+}
+
+// A saved screen comes from the drawing file: a split fraction that its
+// layout uses and that is no number strictly between 0 and 1 makes it a
+// damaged screen (4, nothing restored); a fraction the layout does not use
+// is not looked at.
+TEST_F(Screens, DamagedSplitFractionsRefuseTheScreen) {
+  expand();
+  const double nan = std::nan("");
+  const double inf = std::numeric_limits<double>::infinity();
+  const struct {
+    double code, a100, b100;
+    int result;
+  } cases[] = {
+      {2, 500, 50, 4},  {2, -10, 50, 4}, {2, nan, 50, 4}, {2, 0, 50, 4},   {2, 100, 50, 4}, {2, inf, 50, 4},
+      {3, 50, 500, 4},  {3, 50, -10, 4}, {3, 50, nan, 4}, {8, 50, nan, 4}, {8, nan, 50, 4}, {5, 50, 100, 4},
+      {2, 40, nan, 0},  {3, nan, 40, 0}, {1, nan, -10, 0}, {4, 1, 99, 0},
+  };
+  for (const auto& c : cases) {
+    write_screen(1, c.code, c.a100, c.b100, {{0, 1, 2, 0, 1}, {0, 1, 2, 0, 1}, {0, 1, 2, 0, 1}, {0, 1, 2, 0, 1}});
+    const Read r = read(1);
+    EXPECT_EQ(r.result, c.result) << "code " << c.code << " a " << c.a100 << " b " << c.b100;
+    qz::fl1::reset();
+    EXPECT_EQ(C_fkwn1_rstvport(&wst, 1), c.result) << "code " << c.code << " a " << c.a100 << " b " << c.b100;
+    if (c.result != 0) {
+      EXPECT_TRUE(qz::fl1::open_calls().empty()) << "code " << c.code;
+    }
+  }
+}
+
+// A saved window state that holds a value that is no number, or a scale
+// outside 0.001 to 9999, is replaced by the default state (centre (0, 0),
+// rotation 0, scale 1.0); the restore hands only states with numbers and
+// scales within the limits to the window-queue service.
+TEST_F(Screens, DamagedWindowStatesBecomeTheDefaultState) {
+  expand();
+  const double nan = std::nan("");
+  const double inf = std::numeric_limits<double>::infinity();
+  using State = std::array<double, 4>;
+  const State standard{0, 0, 0, 1};
+  const struct {
+    State saved, read;
+  } cases[] = {
+      {{3, 4, 0.5, 0}, standard},       {{3, 4, 0.5, nan}, standard},   {{3, 4, 0.5, -2}, standard},
+      {{3, 4, 0.5, 1e5}, standard},     {{nan, 4, 0.5, 2}, standard},   {{3, inf, 0.5, 2}, standard},
+      {{3, 4, nan, 2}, standard},       {{3, 4, 0.5, 0.0009}, standard}, {{3, 4, 0.5, 0.001}, {3, 4, 0.5, 0.001}},
+      {{3, 4, 0.5, 9999}, {3, 4, 0.5, 9999}}, {{-3, 1e6, -2, 2}, {-3, 1e6, -2, 2}},
+  };
+  for (const auto& c : cases) {
+    // Code 2: the damaged state in viewport 1, a sound one in viewport 0.
+    write_screen(1, 2, 40, 50, {{0, 5, 6, 0, 3}, {0, c.saved[0], c.saved[1], c.saved[2], c.saved[3]}});
+    const Read r = read(1);
+    ASSERT_EQ(r.result, 0);
+    ASSERT_EQ(r.count, 2);
+    EXPECT_EQ((State{r.windows[0], r.windows[1], r.windows[2], r.windows[3]}), (State{5, 6, 0, 3}));
+    const State got{r.windows[4], r.windows[5], r.windows[6], r.windows[7]};
+    EXPECT_EQ(got, c.read) << "saved " << c.saved[0] << " " << c.saved[1] << " " << c.saved[2] << " " << c.saved[3];
+    qz::fl1::reset();
+    ASSERT_EQ(C_fkwn1_rstvport(&wst, 1), 0);
+    ASSERT_EQ(qz::fl1::open_calls().size(), 1u);
+    const std::vector<WindowQueueEntry>& e = qz::fl1::open_calls()[0].entries;
+    ASSERT_EQ(e.size(), 2u);
+    EXPECT_EQ((State{e[1].centre_x, e[1].centre_y, e[1].rotation, e[1].scale}), c.read);
+    EXPECT_DOUBLE_EQ(e[1].x, 0.4);
+    EXPECT_DOUBLE_EQ(e[1].width, 0.6);
+  }
 }
 
 TEST_F(Screens, ViewportsOfNegativePagesAreLeftOut) {
@@ -451,6 +520,64 @@ TEST_F(SavedFromTheMenu, WindowsAndScreensAreAppliedAgain) {
   ASSERT_EQ(e.size(), 2u);
   EXPECT_NEAR(e[0].width, 0.4, 1e-12);
   EXPECT_EQ(e[1].centre_x, 2.0);
+}
+
+// In overlay mode define and apply work on the target drawing's
+// work-station element: the overlay drawing's while WNCOM word 25 is 0,
+// the active member's while it is set; the other drawing's saved window
+// stays as it was, and the member stays the active and current model.
+TEST_F(SavedFromTheMenu, InOverlayModeTheTargetDrawingKeepsTheSavedWindow) {
+  const int member = model;
+  const int overlay = C_mltmi_miopen(12, 16);
+  ASSERT_GT(overlay, 0);
+  C_mltmi_miactv(overlay);
+  C_mltmi_micrnt(overlay);  // the builder stores into the current model
+  {
+    ModelBuilder b(overlay);
+    b.model_header();
+  }
+  C_mltmi_miactv(member);
+  C_mltmi_micrnt(member);
+  FKOVY2.word(3) = 1;       // overlay mode
+  FKOVY2.word(7) = overlay;  // the overlay drawing
+  FKOVY2.word(8) = member;   // member 1, active
+  OVLY.set_half(52, 1);
+  // Saved window 2 of a drawing, read from its own work-station element.
+  const auto saved = [](int m) {
+    const int active = MD.active(), current = MD.current();
+    C_mltmi_miactv(m);
+    C_mltmi_micrnt(m);
+    std::array<double, 4> v{};
+    ElementPointer e{};
+    if (C_meqry_getmdlh(3017, &e) == 0) C_mgqry_retrve(&e, 4, 4, v.data());
+    C_mltmi_miactv(active);
+    C_mltmi_micrnt(current);
+    return v;
+  };
+  const struct {
+    int target;
+    int saved_in, other;
+    std::array<double, 4> window;
+  } cases[] = {{0, overlay, member, {3.0, 4.0, 0.5, 6.0}}, {1, member, overlay, {7.0, 8.0, 0.25, 2.0}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.target);
+    WNCOM.word(qz::wn::kOverlayTarget) = c.target;
+    const std::array<double, 4> other_before = saved(c.other);
+    set_window(c.window[0], c.window[1], c.window[2], c.window[3]);
+    const DialogueRun r = run({dlm::menu(1, 7), dlm::menu(2, 2)});
+    EXPECT_TRUE(shown(r, 25));
+    EXPECT_EQ(saved(c.saved_in), c.window);
+    EXPECT_EQ(saved(c.other), other_before);
+    EXPECT_EQ(MD.active(), member);
+    EXPECT_EQ(MD.current(), member);
+
+    set_window(0.0, 0.0, 0.0, 1.0);
+    run({dlm::menu(2, 2)});
+    const WindowState w = window();
+    EXPECT_EQ((std::array<double, 4>{w.x, w.y, w.rotation, w.scale}), c.window);
+    EXPECT_EQ(MD.active(), member);
+    EXPECT_EQ(MD.current(), member);
+  }
 }
 
 TEST_F(SavedFromTheMenu, AnUndefinedWindowAppliesAsTheStandardWindow) {

@@ -631,6 +631,68 @@ TEST_F(SysProcTest, WaitForOneChildAtATime) {
   EXPECT_EQ(handle, 0);
 }
 
+// A named child is collected only once it has ended, never waited for;
+// the other children stay recorded for the waits.
+TEST_F(SysProcTest, CollectOneNamedChildWithoutWaiting) {
+  const int slow = start(host('C', "slow"), 3, 600);
+  const int quick = start(host('C', "quick"), 5, 0);
+  const int other = start(host('C', "other"), 7, 0);
+  ASSERT_GT(slow, 0);
+  ASSERT_GT(quick, 0);
+  ASSERT_GT(other, 0);
+  int code = -1;
+  const auto t0 = std::chrono::steady_clock::now();
+  EXPECT_EQ(SYS_proc_collect(slow, &code), 0) << "still running";
+  EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(300)) << "not waited for";
+  EXPECT_EQ(code, -1);
+  int r = 0;
+  for (int i = 0; i < 100 && (r = SYS_proc_collect(quick, &code)) == 0; ++i) Sleep(20);
+  EXPECT_EQ(r, 1);
+  EXPECT_EQ(code, 5);
+  EXPECT_EQ(SYS_proc_collect(quick, &code), -1) << "collected once";
+  EXPECT_EQ(SYS_proc_collect(12345678, &code), -1) << "no such child";
+  EXPECT_EQ(SYS_proc_collect(-1, &code), -1) << "a failed start's free slot is no child";
+  // The two others are still recorded: the waits take them.
+  int handle = 0;
+  EXPECT_EQ(SYS_proc_1wait(&handle), 7);
+  EXPECT_EQ(handle, other);
+  EXPECT_EQ(SYS_proc_1wait(&handle), 3);
+  EXPECT_EQ(handle, slow);
+  EXPECT_EQ(SYS_proc_1wait(&handle), -999);
+}
+
+// A collected child frees its slot: thirty children started and collected
+// one at a time leave room for more.
+TEST_F(SysProcTest, CollectedChildrenFreeTheirSlots) {
+  for (int i = 0; i < 40; ++i) {
+    const int h = start(host('C', "c" + std::to_string(i)), i % 7, 0);
+    ASSERT_GT(h, 0) << i;
+    int code = -1, r = 0;
+    for (int k = 0; k < 200 && (r = SYS_proc_collect(h, &code)) == 0; ++k) Sleep(10);
+    ASSERT_EQ(r, 1) << i;
+    EXPECT_EQ(code, i % 7);
+  }
+  EXPECT_EQ(SYS_proc_1wait(nullptr), -999) << "nothing is left";
+}
+
+// A child collected behind the layer's back cannot be asked: its slot is
+// given up, the others stay.
+TEST_F(SysProcTest, CollectOfAChildReapedElsewhere) {
+  const int reaped = start(host('C', "r1"), 4, 0);
+  const int other = start(host('C', "r2"), 6, 0);
+  ASSERT_GT(reaped, 0);
+  ASSERT_GT(other, 0);
+  int status = 0;
+  ASSERT_EQ(waitpid(reaped, &status, 0), reaped);
+  int code = -1;
+  EXPECT_EQ(SYS_proc_collect(reaped, &code), -1);
+  EXPECT_EQ(code, -1);
+  EXPECT_EQ(SYS_proc_collect(reaped, &code), -1) << "its slot was given up";
+  int handle = 0;
+  EXPECT_EQ(SYS_proc_1wait(&handle), 6);
+  EXPECT_EQ(handle, other);
+}
+
 TEST_F(SysProcTest, ProcessId) { EXPECT_EQ(SYS_proc_getpid(), static_cast<unsigned>(getpid())); }
 
 // ---- outside file services ----

@@ -131,7 +131,7 @@ class DrawingLife : public LifeFixture {
     qzk::set_code_pages(950, 1252);
     qzidm::reset();
     ASSERT_TRUE(qzidm::load_volume_file((base / "VOLUMES").string()));
-    C_uexit_reset();
+    reset_user_exits();
     // The user settings of ALICE: her group and subgroup.
     C_drm_cfsgrp("MECH");
     C_drm_cfssgp("ALICE");
@@ -146,7 +146,7 @@ class DrawingLife : public LifeFixture {
   }
   void TearDown() override {
     SYS_proc_wait();
-    C_uexit_reset();
+    reset_user_exits();
     qz_sysrt_use_real_date();
     QZPF2.word(27) = 0;
     if (window_model != 0 && qz::mlt::is_open(window_model)) C_mltmi_miclos(window_model);
@@ -173,7 +173,7 @@ class DrawingLife : public LifeFixture {
     std::ofstream(base / "d" / "EXITS" / "UEXIT.DEF", std::ios::binary) << def;
     std::ofstream(base / "d" / "EXITS" / "ITEMS", std::ios::binary) << "DWG_INFO\n";
     qz::qzfile::set_user_exit_path("D:\\EXITS\\UEXIT.DEF");
-    C_uexit_reset();
+    reset_user_exits();
     ASSERT_EQ(C_uexit_uexitfl(), 0);
     ASSERT_EQ(C_uexit_outinffl(), 0);
   }
@@ -425,11 +425,14 @@ TEST_F(DrawingLife, StartFileCallFileAgainClose) {
   EXPECT_EQ(text_at(third_filing, kUpdatedAt, 20), updated);
 
   // Every exit in the order run: the check and after exits of the start,
-  // of each call and of each filing; the information file last for kind 8.
+  // of each call and of each filing, each with the drawing name of the
+  // exit record (20 characters, blank-filled); the information file last
+  // for kind 8.
+  const std::string plan = name20("PLAN");
   const std::vector<std::string> exits = {
-      run_of(2, "PLAN"), run_of(3, "PLAN"), run_of(7, "PLAN"), run_of(8, "PLAN", true),
-      run_of(5, name20("PLAN")), run_of(6, name20("PLAN")), run_of(5, name20("PLAN")), run_of(6, name20("PLAN")),
-      run_of(7, "PLAN"), run_of(8, "PLAN", true), run_of(7, "PLAN"), run_of(8, "PLAN", true)};
+      run_of(2, plan), run_of(3, plan), run_of(7, plan), run_of(8, plan, true),
+      run_of(5, plan), run_of(6, plan), run_of(5, plan), run_of(6, plan),
+      run_of(7, plan), run_of(8, plan, true), run_of(7, plan), run_of(8, plan, true)};
   EXPECT_EQ(exit_runs(), exits);
 
   std::ifstream golden(script("drawing_life.info"), std::ios::binary);
@@ -464,7 +467,7 @@ TEST_F(DrawingLife, FileCheckVetoLeavesTheStoredDrawing) {
   EXPECT_EQ(windows_made(run), std::vector<int>{22});
   const std::vector<std::string> runs = exit_runs();
   ASSERT_FALSE(runs.empty());
-  EXPECT_EQ(runs.back(), run_of(7, "PLAN")) << "the check ran, no after exit";
+  EXPECT_EQ(runs.back(), run_of(7, name20("PLAN"))) << "the check ran, no after exit";
   EXPECT_EQ(drawings(), std::vector<std::string>{"PLAN.QZD"});
   expect_nothing_left();
 }
@@ -537,7 +540,7 @@ TEST_F(DrawingLife, WriteFailingInTheSecondFiling) {
   EXPECT_EQ(reports, std::vector<std::string>{"C_errut_dwgio_errut 3 0 4 4 1 65"}) << "the failure is reported";
   const std::vector<std::string> runs = exit_runs();
   ASSERT_FALSE(runs.empty());
-  EXPECT_EQ(runs.back(), run_of(7, "PLAN")) << "no after exit for a failed filing";
+  EXPECT_EQ(runs.back(), run_of(7, name20("PLAN"))) << "no after exit for a failed filing";
   expect_nothing_left();
 }
 

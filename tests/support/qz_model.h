@@ -305,6 +305,26 @@ class ModelBuilder : public qz::host::ElementBuilder {
   }
 };
 
+// Stores filler elements (type 1, zero payload) into the current model
+// `model` until its data array has no spare word, so that the next record
+// written past the data end must grow the array. The model-interface
+// stand-in grows its arrays geometrically and so leaves spare capacity; a
+// test of a failing allocation of the data array calls this first, with no
+// fault armed.
+inline void use_up_data_capacity(int model) {
+  const RawModel m{model};
+  const std::int32_t values[QZ_HEADER_VALUES] = {1, 0, 1};
+  for (int guard = 0; guard < 64; ++guard) {
+    const std::int64_t spare = std::int64_t{m.slot().data_capacity} - (std::int64_t{m.data_end()} - 1);
+    if (spare == 0) return;
+    // One word cannot hold a record (length and owner): a shortest record
+    // grows the array first, and the next filler takes the rest.
+    ElementPointer filler{};
+    if (C_mgcrt_stodata(values, static_cast<int>(std::max<std::int64_t>(spare, 2)), &filler) != 0) break;
+  }
+  ADD_FAILURE() << "the data array of model " << model << " keeps spare words";
+}
+
 // One open model, current and active, with the model-header element and a
 // view built: the base of most model tests.
 class BuiltModel : public CleanState {

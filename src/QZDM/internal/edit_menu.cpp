@@ -9,6 +9,7 @@
 #include <initializer_list>
 
 #include "QZDM/internal/dm_members.h"
+#include "QZDM/internal/group_menu.h"
 #include "qzdlm.h"
 #include "qzdm.h"
 #include "qzincl_dim.h"
@@ -19,7 +20,6 @@ namespace {
 
 // Items 1 to 10 of the dimension menu and the edit menu of each.
 constexpr std::array<int, 10> kEditMenus = {3, 8, 13, 17, 22, 27, 31, 36, 41, 46};
-constexpr int kGroupMenu = 50;
 
 // Item 5: decimal places.
 ItemOutcome decimal_places(const EditContext& c, int* event) {

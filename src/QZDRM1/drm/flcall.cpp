@@ -118,9 +118,7 @@ QZ_EXTERN_C QZ_API int C_drm_flcall(int volume, const char* group, const char* u
   }
   field.fill(0);
 
-  std::array<int32_t, 6> stamp{};  // stays zero when the stored stamp cannot be read
-  if (C_drm_drmgtm(0, volume, group, user, drawing.data(), stamp.data()) != 0) stamp.fill(0);
-  C_mltmi_mistim(m, stamp.data());
+  qz::drm::take_stored_stamp(m, volume, group, user, drawing.data());
   C_drm_flcall_s_passwd(m);
 
   C_mltmi_micrnt(m);
@@ -152,10 +150,7 @@ QZ_EXTERN_C QZ_API int C_drm_flcall(int volume, const char* group, const char* u
     C_mltmi_micrnt(m);
   }
   C_mltmi_miattr(m, 8, 0);
-  if ((options & 0x80000) != 0) {
-    int status = 0;
-    C_uexit_execute(6, qz::drm::exit_drawing(m, volume, group, user, name), &status);
-  }
+  if ((options & 0x80000) != 0) qz::drm::run_after_exit(6, qz::drm::exit_drawing(m, volume, group, user, name));
   *model = m;
   return 0;
 }

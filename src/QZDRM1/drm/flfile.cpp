@@ -132,7 +132,14 @@ QZ_EXTERN_C QZ_API int C_drm_flfile(int model, int volume, const char* group, co
     const int f = C_drm_drmflm(0, volume, group, user);
     if (f != 0) return report(f);
   }
-  if (const int s = C_drm_drmfsp(0, volume, group, user); s != 0) return report(s);
+  {
+    // The space check measures the current model: the model being filed
+    // is made current for it, then the models of entry are put back.
+    C_mltmi_micrnt(model);
+    const int s = C_drm_drmfsp(0, volume, group, user);
+    entry.restore();
+    if (s != 0) return report(s);
+  }
   if ((options & 0x100) != 0) C_group_intset();
 
   std::array<char, 260> work{};
@@ -210,15 +217,10 @@ QZ_EXTERN_C QZ_API int C_drm_flfile(int model, int volume, const char* group, co
   report(0);
 
   if (name != nullptr) std::memcpy(name, buffer.data(), 20);
-  std::array<int32_t, 6> stamp{};
-  if (C_drm_drmgtm(0, volume, group, user, buffer.data(), stamp.data()) != 0) stamp.fill(0);
-  C_mltmi_mistim(model, stamp.data());
+  qz::drm::take_stored_stamp(model, volume, group, user, buffer.data());
   C_mltmi_miattr(model, 8, 0);
   if (C_mltmi_miqatr(model, 1) == 5232) C_mltmi_miattr(model, 1, 0);
-  if (exits) {
-    int status = 0;
-    C_uexit_execute(8, qz::drm::exit_drawing(model, volume, group, user, buffer.data()), &status);
-  }
+  if (exits) qz::drm::run_after_exit(8, qz::drm::exit_drawing(model, volume, group, user, buffer.data()));
   entry.restore();
   return 0;
 }

@@ -70,10 +70,7 @@ QZ_EXTERN_C QZ_API int C_drm_flstart(int volume, const char* group, const char* 
     C_mltmi_micrnt(m);
   }
   C_mltmi_miattr(m, 8, 0);
-  if (exits) {
-    int status = 0;
-    C_uexit_execute(3, qz::drm::exit_drawing(m, volume, group, user, name), &status);
-  }
+  if (exits) qz::drm::run_after_exit(3, qz::drm::exit_drawing(m, volume, group, user, name));
   *model = m;
   return 0;
 }

@@ -115,11 +115,12 @@ int my_vmired(DrawingFile& file, int which, std::int64_t count) {
   return r == 0 ? 0 : storage_code(r);
 }
 
-// The same from application-data record 5001 (which 0) or 5002: the
-// record must hold exactly `count` words.
+// The same from application-data record 5001 (which 0) or 5002, opened
+// compressed as the writer stores them: the record must hold exactly
+// `count` words.
 int my_vmired_cmprs(const DrawingPlace& place, int which, std::int64_t count) {
   qz::dwio::RecordHandle record;
-  const int r = record.open(place, which == 0 ? 5001 : 5002, 1, 0);
+  const int r = record.open(place, which == 0 ? 5001 : 5002, 1, 0, 1);
   if (failed(r)) return storage_code(r);
   if (count > 0) {
     qz::ModelSlot* s = MD.slot(MD.current());
@@ -315,7 +316,13 @@ int load_current_format(const DrawingPlace& place, int large, int m, const qz::d
     std::int32_t work = 0;
     if (C_sgldbl_chkmdchg(C_sgldbl_qrymtype(), &work) != 0) return 40;
   }
-  if (file.is_open() && file.close() != 0) return 99;
+  // The final close: its own result from 1 to 99, 99 for a warning (and
+  // the mapped code of any other result).
+  if (file.is_open()) {
+    const int rc = file.close();
+    if (rc >= 1 && rc <= 99) return rc;
+    if (rc != 0) return rc >= 100 ? 99 : storage_code(rc);
+  }
   return 0;
 }
 

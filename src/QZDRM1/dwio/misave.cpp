@@ -76,6 +76,7 @@ constexpr std::size_t kPassword = 8, kName = 20, kType = 60, kPlotFlag = 64, kSe
 constexpr std::uint32_t kPlotMarker = 0xFDEA0000u;  // upper halfwords of the first plot double in a file
 constexpr int kWarningFlag = 13266;                 // ERRUTCM word the older-format writer sets
 constexpr int kOlderWarning = 114;
+constexpr int kShortWrite = 99;                     // a write that wrote fewer bytes than asked
 
 void put_be32(unsigned char* p, std::uint32_t v) {
   p[0] = static_cast<unsigned char>(v >> 24);
@@ -125,10 +126,14 @@ struct Target {
                ? C_dwg_c_open(host, user, file.data(), 1, attributes, 1, total, handle)
                : C_dwg_open(host, path, group, user, file.data(), 1, attributes, 1, total, handle);
   }
+  // A write that reports fewer bytes written than asked (with success or a
+  // warning) failed: the file would lack the rest.
   int write(int32_t handle, const void* bytes, int count) const {
     int32_t written = 0;
-    return kind == qz::dwio::kDirectory ? C_dwg_c_write(handle, bytes, count, &written)
-                                        : C_dwg_write(handle, bytes, count, &written);
+    const int r = kind == qz::dwio::kDirectory ? C_dwg_c_write(handle, bytes, count, &written)
+                                               : C_dwg_write(handle, bytes, count, &written);
+    if (!failed(r) && written != count) return kShortWrite;
+    return r;
   }
   int close(int32_t handle) const {
     return kind == qz::dwio::kDirectory ? C_dwg_c_close(handle) : C_dwg_close(handle);

@@ -76,10 +76,10 @@ QZ_EXTERN_C QZ_API int C_dwio_mistart(int, int large, const char*, const char*, 
   std::memset(text, ' ', sizeof text);
   C_mltmi_drmtxt(1, m, text);
 
-  char uid[8];
-  std::memset(uid, ' ', sizeof uid);
-  const char* configured = C_drm_cfguid();
-  for (std::size_t i = 0; configured != nullptr && i < 8 && configured[i] != '\0'; ++i) uid[i] = configured[i];
+  // The first 8 bytes of the configured user ID as they are (zero bytes
+  // while none is configured), as the writer takes them.
+  char uid[8] = {};
+  if (const char* configured = C_drm_cfguid(); configured != nullptr) std::memcpy(uid, configured, sizeof uid);
   int t[6] = {};
   SYS_env_date(1, t);
   char time_text[8] = {}, date_text[16] = {};

@@ -128,9 +128,11 @@ class RecordHandle {
   RecordHandle(const RecordHandle&) = delete;
   RecordHandle& operator=(const RecordHandle&) = delete;
   ~RecordHandle() { close(); }
-  int open(const DrawingPlace& place, int record, int access, int length) {
+  // compress: the form of the record, 1 for the arrays of a compressed
+  // drawing (records 5001 and 5002), 0 for the others.
+  int open(const DrawingPlace& place, int record, int access, int length, int compress = 0) {
     int32_t h = 0;
-    const int r = place.open_record(record, access, 0, length, &h);
+    const int r = place.open_record(record, access, compress, length, &h);
     if (!failed(r)) handle_ = h;
     return r;
   }

@@ -10,6 +10,7 @@
 #include "qzmlt.h"
 #include "qzparts1.h"
 #include "qzut1.h"
+#include "qzut3.h"
 #include "qzvmi1.h"
 
 namespace qz::drm {
@@ -88,13 +89,30 @@ UserExitDrawing exit_drawing(int model, int volume, const char* group, const cha
   };
   copy(d.group, sizeof d.group, group);
   copy(d.user, sizeof d.user, user);
-  copy(d.name, 21, name);
+  const Name20 padded = name20(name);
+  std::memcpy(d.name, padded.data(), padded.size());
   return d;
 }
 
+namespace {
+constexpr int kNotStarted = 8;  // C_uexit_execute: the program cannot be started
+}  // namespace
+
 bool check_exit_vetoes(int kind, const UserExitDrawing& drawing) {
   int status = 0;
-  return C_uexit_execute(kind, drawing, &status) == 0 && status != 0;
+  const int r = C_uexit_execute(kind, drawing, &status);
+  return r == kNotStarted || (r == 0 && status != 0);
+}
+
+void run_after_exit(int kind, const UserExitDrawing& drawing) {
+  int status = 0;
+  if (C_uexit_execute(kind, drawing, &status) == kNotStarted) C_errut_warning_set(kAfterExitNotStarted);
+}
+
+void take_stored_stamp(int model, int volume, const char* group, const char* user, const char* name) {
+  std::array<int32_t, 6> stamp{};
+  if (C_drm_drmgtm(0, volume, group, user, name, stamp.data()) != 0) stamp = kUnknownStamp;
+  C_mltmi_mistim(model, stamp.data());
 }
 
 bool has_control(const char* text) {

@@ -40,7 +40,7 @@ inline bool starts_with_key(const std::string& text, std::string_view key) {
 }
 
 // Puts the definition and selection stores back to their state at load
-// (definitions.cpp; for C_uexit_reset).
+// (definitions.cpp; for the test seam of uexit_seam.h only).
 void reset_uexit_definitions();
 
 }  // namespace qz::drm

@@ -181,7 +181,8 @@ QZ_EXTERN_C QZ_API int C_uexit_outinffl(void) {
 }
 
 namespace qz::drm {
-// Puts both stores back to their state at load (used by C_uexit_reset).
+// Puts both stores back to their state at load (for the test seam of
+// uexit_seam.h only).
 void reset_uexit_definitions() {
   definitions() = Definitions{};
   selections().fill(0);

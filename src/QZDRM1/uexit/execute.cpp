@@ -8,6 +8,16 @@
 // waits for every running child (after exits still running included) but is
 // judged by the exit code of its own program only.
 //
+// The system layer records at most 30 children until a wait collects them.
+// After exits are not waited for, so they would stay recorded after their
+// programs have ended, and thirty of them with no waited exit in between
+// would fill the table for the rest of the process: no later exit, check
+// exits included, could start. Before each exit starts, the after exits
+// started here whose programs have ended are therefore collected by their
+// handles, without waiting and without touching the children the host
+// starts and waits for itself; the table then holds only programs still
+// running.
+//
 // Workload: a few exits per drawing started, called or filed.
 #include <array>
 #include <string>
@@ -71,6 +81,19 @@ void add_drawing_arguments(const UserExitDrawing& d, std::vector<std::string>& a
   args.push_back(name);
 }
 
+// Handles of the after exits started here and not yet collected (at most
+// the 30 children the system layer records).
+std::vector<int>& after_exits() {
+  static std::vector<int> handles;
+  return handles;
+}
+
+// Collects the after exits whose programs have ended; a handle the system
+// layer no longer records (a wait of the host collected it) is dropped.
+void collect_ended_after_exits() {
+  std::erase_if(after_exits(), [](int handle) { return SYS_proc_collect(handle, nullptr) != 0; });
+}
+
 // Waits for every running child; gives the exit code of the child `mine`
 // (kNoChild when it was not collected).
 int wait_for_all(int mine) {
@@ -81,6 +104,7 @@ int wait_for_all(int mine) {
     if (handle == 0) break;  // nothing left, or the table was forgotten
     if (handle == mine) code = r;
   }
+  after_exits().clear();  // every child has been collected
   return code;
 }
 
@@ -110,8 +134,10 @@ QZ_EXTERN_C QZ_API int C_uexit_execute(int kind, UserExitDrawing drawing, int* e
   std::vector<const char*> argv;
   for (const std::string& a : args) argv.push_back(a.c_str());
   argv.push_back(nullptr);
+  collect_ended_after_exits();
   const int child = SYS_proc_invoke(command, argv.data());
   if (child == -1) return 8;
+  if (!k.waited) after_exits().push_back(child);
   const int code = k.waited ? wait_for_all(child) : 0;
   if (exit_code_word != nullptr) *exit_code_word = code;
   return 0;

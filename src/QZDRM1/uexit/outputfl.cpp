@@ -19,6 +19,7 @@
 #include <string_view>
 
 #include "QZDRM1/internal/uexit_lines.h"
+#include "QZDRM1/internal/uexit_seam.h"
 #include "parts1_nesting.h"
 #include "qzdrm1.h"
 #include "qzidm.h"
@@ -523,8 +524,21 @@ QZ_EXTERN_C QZ_API int C_uexit_outputfl(UserExitDrawing drawing, char* file_name
   return closed != 0 ? 3 : w.result();
 }
 
-QZ_EXTERN_C QZ_API void C_uexit_reset(void) {
+// Only a test program defines the seam; in the host it has no address.
+#pragma weak C_uexit_test_seam
+
+namespace {
+
+// The stores of both user-exit files and of this file as at load.
+void reset_to_load_state() {
   qz::drm::reset_uexit_definitions();
   g_output_mode = 0;
   g_create_num = 0;
 }
+
+[[maybe_unused]] const bool g_seam_offered = [] {
+  if (&C_uexit_test_seam != nullptr) C_uexit_test_seam(&reset_to_load_state);
+  return true;
+}();
+
+}  // namespace

@@ -43,6 +43,9 @@ std::array<unsigned char, cn::kSettingsBytes> make_defaults() {
   return a;
 }
 std::array<unsigned char, cn::kSettingsBytes> cnsave = make_defaults();
+// Named to the data library, so that a host can set and read the settings a
+// user left from an earlier use (the area itself stays the module's).
+const bool cnsave_named = (qz::name_private_area("CNSAVE", cnsave), true);
 
 // Menu 1 with nothing selected: message 9 and a wait that admits only a
 // menu selection or the end of the function. Returns the event.

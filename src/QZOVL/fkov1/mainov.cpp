@@ -1,12 +1,13 @@
 // The overlay function: the host's entry of overlay management. Refuses a
 // detail or a parts model, offers the start or call of an overlay while the
-// current drawing is no member, and runs the overlay menu's member commands
-// until the user ends the function.
+// current window's drawing belongs to no open overlay, and runs the overlay
+// menu's member commands until the user ends the function.
 //
 // Workload: one user session of the function; each menu pass a few calls.
 #include "QZOVL/internal/commands.h"
 #include "QZOVL/internal/ovl_tables.h"
 #include "qzdlm.h"
+#include "qzdwm.h"
 #include "qzincl_ovly.h"
 #include "qzovl.h"
 
@@ -37,7 +38,18 @@ void no_selection(int* event) {
   DLM_msg_clrfld(kNoSelection);
 }
 
-bool overlay_open() { return FKOVY2.word(ovy2::kOverlayMode) == 1 && C_ovut2_chkovmd(0) == 1; }
+// True when the current window's drawing belongs to the overlay the tables
+// hold: the overlay mode is on and the window shows the overlay drawing or
+// one of its loaded members. A drawing whose overlay was given up keeps its
+// parent model in the model table, so its parent alone says nothing.
+bool overlay_open() {
+  constexpr int kWindowModelWord = 70;
+  if (FKOVY2.word(ovy2::kOverlayMode) != 1) return false;
+  DwmModelInfo record{};
+  DWM_mwh_QueryModelInfo(&record);
+  const std::int32_t model = record.w[kWindowModelWord];
+  return model > 0 && (model == qz::ovl::model_of(0) || qz::ovl::member_of_model(model) != 0);
+}
 
 // Menu 1 until an overlay is open; false when the user ended the function.
 bool start_or_call(int* event) {
@@ -87,10 +99,13 @@ QZ_EXTERN_C QZ_API int C_fkov1_mainov(void) {
     cmd::wait_full(&event);
     DLM_msg_clrlin(3);
   } else {
-    if (C_ovut2_chkovmd(0) == 0) C_ovut2_ovinitia();
-    cmd::take_location();
     bool go_on = true, fresh = false;
-    if (C_ovut2_chkovmd(0) == 0) {
+    if (!overlay_open()) {
+      // The place of the overlay comes from the user settings only for a new
+      // start or call: an open overlay keeps the place it was started or
+      // called at, where its members are filed and looked up.
+      C_ovut2_ovinitia();
+      cmd::take_location();
       go_on = start_or_call(&event);
       fresh = true;
     }

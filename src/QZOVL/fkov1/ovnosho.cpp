@@ -66,10 +66,11 @@ bool file_and_purge(int n, bool file, bool purge, int* event) {
       return false;
     }
     if (rc == 120) {
+      // Not enough space: the wait only lets the user take note; a confirm
+      // goes on with the member hidden, neither filed nor purged.
       DLM_msg_pcmsg(44);
       C_ovut1_ovattn(cmd::kMaskFull | cmd::kMaskConfirm, event);
-      if (*event == cmd::kConfirm) continue;
-      return false;
+      return *event == cmd::kConfirm;
     }
     if (rc == 200) {
       cmd::wait_full(event);
@@ -123,8 +124,17 @@ QZ_EXTERN_C QZ_API void C_fkov1_ovnosho(int* event) {
       if (n != act) erase.push_back(n);
     }
     cmd::show_members(erase, true);
+    std::vector<int> were_shown;
+    for (int n : members) {
+      if (ovl::is_member(n) && ovl::entry(n).show == 1) were_shown.push_back(n);
+    }
     C_ovut1_utnsho(static_cast<int>(members.size()), members.data());
     if (single && (file || purge) && !file_and_purge(members.front(), file, purge, ev)) break;
-    update_list(members);
+    // Only the members the worker hid get their rows updated.
+    std::vector<int> hidden;
+    for (int n : were_shown) {
+      if (ovl::entry(n).show == 0) hidden.push_back(n);
+    }
+    update_list(hidden);
   }
 }

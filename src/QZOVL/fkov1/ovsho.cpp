@@ -68,6 +68,12 @@ QZ_EXTERN_C QZ_API void C_fkov1_ovsho(int* event) {
       break;
     }
     if (members.empty()) continue;
+    // Only the members whose show flag the worker changes get their rows
+    // updated; a member shown already keeps its row as it is.
+    std::vector<int> hidden;
+    for (int n : members) {
+      if (ovl::is_member(n) && ovl::entry(n).show != 1) hidden.push_back(n);
+    }
     int failed = 0;
     const int rc = C_ovut1_utsho(static_cast<int>(members.size()), members.data(), &failed);
     if (from_list || rc == 0) {
@@ -80,11 +86,14 @@ QZ_EXTERN_C QZ_API void C_fkov1_ovsho(int* event) {
         break;
       }
     }
-    std::vector<int> shown;
+    std::vector<int> drawn, now_shown;
     for (int n : members) {
-      if (cmd::visible(n)) shown.push_back(n);
+      if (cmd::visible(n)) drawn.push_back(n);
     }
-    cmd::show_members(shown, false);
-    update_list(shown);
+    for (int n : hidden) {
+      if (cmd::visible(n)) now_shown.push_back(n);
+    }
+    cmd::show_members(drawn, false);
+    update_list(now_shown);
   }
 }

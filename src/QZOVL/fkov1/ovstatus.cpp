@@ -127,6 +127,10 @@ QZ_EXTERN_C QZ_API void C_fkov1_ovstatus(int* event) {
     if (store) {
       store = false;
       DLM_menu_change(kMenu, 1, 0);
+      // The event word then tells only of a wait inside the store; the
+      // selection that chose the set is handled already and must not be
+      // taken a second time.
+      ev = 0;
       const int r = C_fkov1_statkeep(set, &ev);
       if (r == QZ_STORE_FULL || r == 200 || (r == 10 && (ev == cmd::kMenu || ev == cmd::kEnd))) {
         have_event = true;

@@ -1,5 +1,5 @@
 // A member that has just become visible gets its row in the member list
-// window.
+// window; a member the row table lists already keeps its one row, refreshed.
 //
 // Workload: the rows from the member's row down.
 #include "QZOVL/internal/member_list.h"
@@ -10,6 +10,12 @@ namespace list = qz::ovl::list;
 
 QZ_EXTERN_C QZ_API void C_ovut1_addovlst(int member) {
   if (list::content_mode() != 1) {
+    C_ovut1_rplovlst(member, list::kColumns2To8);
+    return;
+  }
+  // A second row for a listed member would shift every row below it off
+  // the row table, so that picks from the list named the wrong members.
+  if (list::row_of(member) != 0) {
     C_ovut1_rplovlst(member, list::kColumns2To8);
     return;
   }

@@ -125,13 +125,20 @@ QZ_EXTERN_C QZ_API int C_ovut1_ovgetpar(int mode, int volume, const char* group,
     FKOVY2.word(ovy2::kLastUsed) = count;
     keep_name();
     char out1[QZ_DRM_TEXT_OUT] = {}, out2[QZ_DRM_TEXT_OUT] = {};
-    if (C_drm_dcgethv(2, volume, out1, out2) == kCounterpartClass && interactive)
-      watching = C_subcore_abort(0, 8) == 0;
+    // The start answers the first poll when the dialogue started (0 go on,
+    // 2 stop) and the dialogue's failure code otherwise: a stop asked for
+    // at once is the interrupt before the first member call.
+    bool stop_at_once = false;
+    if (C_drm_dcgethv(2, volume, out1, out2) == kCounterpartClass && interactive) {
+      const int started = C_subcore_abort(0, 8);
+      watching = started == 0 || started == kStopAnswer;
+      stop_at_once = started == kStopAnswer;
+    }
 
     int active = 0, last_called = 0, active_entry = 0;
     bool cancelled = false, changed = false;
     for (int n = 1; n <= ovl::kMembers && result == 0; ++n) {
-      if (watching && C_subcore_abort(1, 0) == kStopAnswer) {
+      if (stop_at_once || (watching && C_subcore_abort(1, 0) == kStopAnswer)) {
         result = kInterrupted;
         break;
       }

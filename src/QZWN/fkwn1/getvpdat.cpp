@@ -4,11 +4,16 @@
 //
 // Workload: one call per screen restore; the element's reals come from a
 // drawing file and may be damaged, so every real is checked before it is
-// taken as a number.
+// taken as a number: a split fraction the layout uses must lie strictly
+// between 0 and 1 (else the screen is damaged), and a window state that is
+// no number or has a scale outside the window scale limits is replaced by
+// the viewport's default state, so that no viewport of a negative or empty
+// size and no state without a number reach the window-queue service.
 #include <array>
 #include <cmath>
 
 #include "QZWN/internal/layout.h"
+#include "QZWN/internal/window.h"
 #include "QZWN/internal/workstation.h"
 #include "qzincl.h"
 #include "qzmlt.h"
@@ -51,6 +56,29 @@ std::int32_t page_of(double v) {
   return static_cast<std::int32_t>(v);
 }
 
+// Which split fractions layout code `code` divides its square by: a, b.
+struct UsedFractions {
+  bool a = false, b = false;
+};
+UsedFractions fractions_used(int code) {
+  switch (code) {
+    case 2: return {true, false};
+    case 3: return {false, true};
+    case 4: case 5: case 6: case 7: case 8: return {true, true};
+    default: return {};
+  }
+}
+
+bool inside_unit(double f) { return std::isfinite(f) && f > 0.0 && f < 1.0; }
+
+// A saved window state as the restore may show it: every value a finite
+// number and the scale within the window scale limits.
+bool usable_state(const std::array<double, 4>& w) {
+  for (double v : w)
+    if (!std::isfinite(v)) return false;
+  return w[3] >= wn::kMinScale && w[3] <= wn::kMaxScale;
+}
+
 struct Viewports {
   int count = 0;
   std::array<std::int32_t, 4> pages{};
@@ -80,13 +108,18 @@ int read_screen(const ElementPointer* element, int screen, Viewports& v) {
   if (count < 0) return kBadCode;
   if (count == 0) return kNoScreen;
   const int code = static_cast<int>(reals[0]);
+  const double a = reals[1] / 100.0, b = reals[2] / 100.0;
+  const UsedFractions used = fractions_used(code);
+  if ((used.a && !inside_unit(a)) || (used.b && !inside_unit(b))) return kNoScreen;
   v.count = count;
   for (int i = 0; i < count; ++i) {
     const auto k = static_cast<std::size_t>(i);
     v.pages[k] = page_of(reals[3 + 5 * k]);
-    for (std::size_t j = 0; j < 4; ++j) v.windows[k][j] = reals[4 + 5 * k + j];
+    std::array<double, 4> state{};
+    for (std::size_t j = 0; j < 4; ++j) state[j] = reals[4 + 5 * k + j];
+    if (usable_state(state)) v.windows[k] = state;
   }
-  const std::array<wn::Rect, 4> rects = wn::layout_rectangles(code, reals[1] / 100.0, reals[2] / 100.0);
+  const std::array<wn::Rect, 4> rects = wn::layout_rectangles(code, a, b);
   for (int i = 0; i < count; ++i) v.rects[static_cast<std::size_t>(i)] = rects[static_cast<std::size_t>(i)];
   // Leave out the viewports of negative pages, moving the later ones up.
   for (int i = 0; i < v.count;) {

@@ -105,9 +105,11 @@ void window_to_all() {
 }
 
 // The menu loop. A pass that would leave an event no later pass consumes
-// (a command's 0 or an unknown code, a selection outside the menu's
-// columns) waits next instead of taking the mode again, so the loop never
-// runs without the user.
+// (an unknown code such as the define's 100, a selection outside the
+// menu's columns) waits next instead of taking the mode again, so the loop
+// never runs without the user. A mode that comes back with 0 (the view
+// command when its view shows nothing) is taken again at once: every mode
+// waits for the user before it returns.
 void menu_loop(const double (&plot)[kPlotReals]) {
   int event = 0;
   int last_mode = 0;
@@ -139,7 +141,6 @@ void menu_loop(const double (&plot)[kPlotReals]) {
         } else if (const qz::wn::Command mode = qz::wn::mode_command(item); mode != nullptr) {
           event = mode();
           last_mode = item;
-          if (event == 0) hold = true;
         } else {
           // An item outside the menu runs nothing.
           DLM_menu_change(-1, kModes, last_mode);

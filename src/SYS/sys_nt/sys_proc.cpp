@@ -1,4 +1,5 @@
-// Child processes: start without waiting, wait for all, wait for one.
+// Child processes: start without waiting, wait for all, wait for one, and
+// collect one named child that has ended without waiting.
 //
 // Workload: user-exit programs, a few per drawing started, called or filed;
 // at most 30 children are recorded between two waits.
@@ -28,6 +29,12 @@ struct ChildTable {
   void forget_all() {
     slot.fill(kFree);
     count = 0;
+  }
+  // Gives up slot i: the later slots move down by one.
+  void remove(int i) {
+    for (int j = i; j + 1 < kSlots; ++j) slot[j] = slot[j + 1];
+    slot[kSlots - 1] = kFree;
+    --count;
   }
 };
 
@@ -174,9 +181,7 @@ QZ_API int SYS_proc_1wait(int* handle) {
         t.forget_all();
         return kNoChild;
       }
-      for (int j = i; j + 1 < kSlots; ++j) t.slot[j] = t.slot[j + 1];
-      t.slot[kSlots - 1] = kFree;
-      --t.count;
+      t.remove(i);
       if (handle != nullptr) *handle = child;
       return code;
     }
@@ -184,6 +189,22 @@ QZ_API int SYS_proc_1wait(int* handle) {
   } while (running);
   t.count = 0;
   return kNoChild;
+}
+
+QZ_API int SYS_proc_collect(int handle, int* exit_code) {
+  ChildTable& t = table();
+  if (handle == kFree) return -1;
+  for (int i = 0; i < t.count; ++i) {
+    if (t.slot[i] != handle) continue;
+    int code = 0;
+    const Poll p = poll_child(handle, code);
+    if (p == Poll::Running) return 0;
+    t.remove(i);
+    if (p == Poll::Failed) return -1;
+    if (exit_code != nullptr) *exit_code = code;
+    return 1;
+  }
+  return -1;
 }
 
 }  // extern "C"

@@ -538,10 +538,19 @@ TEST_F(MemberServices, ClosingTheOverlayDrawing) {
 
 // An interruption of the member calls on a counterpart volume closes the
 // overlay drawing and every member loaded so far exactly once and leaves
-// the tables initial; clearing the overlay state again changes nothing.
+// the tables initial; clearing the overlay state again changes nothing. A
+// stop asked for in the first poll, which the start of the check answers,
+// interrupts before any member is called.
 TEST_F(MemberServices, AnInterruptClosesEverythingOnce) {
-  for (const bool page : {false, true}) {
-    SCOPED_TRACE(page);
+  struct Case {
+    const char* what;
+    bool page;
+    bool at_once;
+  };
+  for (const Case c : {Case{"before member 2", false, false}, Case{"before member 2, page form", true, false},
+                       Case{"at the start", false, true}, Case{"at the start, page form", true, true}}) {
+    SCOPED_TRACE(c.what);
+    const bool page = c.page;
     TearDown();
     SetUp();
     start_front_end();
@@ -587,9 +596,14 @@ TEST_F(MemberServices, AnInterruptClosesEverythingOnce) {
     C_dwg_lnew("JSRV", "", "DSGN", "KATO");
     qz::mlt::reset();
     qz::test::callback_log() = {};
-    // every poll asks the dialogue; the user stops before member 2
+    // every poll asks the dialogue; the user stops before member 2, or in
+    // the first poll of the start
     SUBCORE.word(1) = -1;
-    qz::dlm::script_abort({0, 0, 0, 2});
+    if (c.at_once) {
+      qz::dlm::script_abort({0, 2});
+    } else {
+      qz::dlm::script_abort({0, 0, 0, 2});
+    }
     int32_t status = -1;
     overlay = 0;
     const int r = page ? C_dwgut_dwgcall(0x1, qz::test::kJv, "DSGN", "KATO", "OVLJ", 0, call_callback, &overlay,
@@ -600,7 +614,11 @@ TEST_F(MemberServices, AnInterruptClosesEverythingOnce) {
     EXPECT_EQ(open_models(), 0);
     std::map<int, int> times;
     for (const int m : closes()) ++times[m];
-    EXPECT_EQ(times.size(), 2u);  // the overlay drawing and member 1
+    EXPECT_EQ(times.size(), c.at_once ? 1u : 2u);  // the overlay drawing and member 1 when it was called
+    int ended = 0;  // the interruption check is ended once
+    for (const auto& call : qz::dlm::calls())
+      ended += call.name == "DLM_msg_abort" && !call.ints.empty() && call.ints[0] == 2 ? 1 : 0;
+    EXPECT_EQ(ended, 1);
     for (const auto& [m, n] : times) EXPECT_EQ(n, 1) << "model " << m;
     // no closed model was made active on the way (the second clearing of a
     // page-form close asks for model 0, which changes nothing)

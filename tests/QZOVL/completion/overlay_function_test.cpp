@@ -18,6 +18,7 @@
 #include "qzidm.h"
 #include "qzincl_ovly.h"
 #include "qzmlt.h"
+#include "qznet.h"
 #include "qzovl.h"
 #include "qzparts2.h"
 #include "qzpop1.h"
@@ -183,6 +184,62 @@ TEST_F(OverlayFunction, StartingAnOverlay) {
   EXPECT_EQ(word(ovy2::kOverlayMode), 1);
 }
 
+// Entering the function from the window of an overlay whose tables were
+// given up (here by entering it from a drawing that is no member of it)
+// offers menu 1 again: the overlay drawing keeps its parent model in the
+// model table, but the tables no longer hold its overlay. Line 1's second
+// item and a key-in are then a call of that drawing as an overlay, which
+// it is not, and no member list is written into any drawing.
+TEST_F(OverlayFunction, AGivenUpOverlaysWindowOffersTheStartMenu) {
+  file_member("A1");
+  file_member("OTHER");
+  call_in({{"M1", 1, 1}, {"M2", 0, 1}}, {"M1", "M2"});
+  const int first_window = qz::dwm::current_window();
+  const int overlay = word(ovy2::kOverlayModel);
+  ASSERT_EQ(qz::dwm::model_info().w[70], overlay);
+  const std::vector<OvMemberEntry> list_before = qz::test::stored_member_list(overlay);
+
+  // The host shows OTHER in a window of its own.
+  qz::dwm::select_window(first_window + 1);
+  const std::int32_t other = open_current("OTHER", false);
+  DwmModelInfo shown_other = qz::dwm::model_info();
+  shown_other.w[70] = other;
+  qz::dwm::set_model_info(shown_other);
+  session({dlm::end()});
+  ASSERT_EQ(word(ovy2::kOverlayMode), 0) << "the tables were given up";
+
+  qz::dwm::select_window(first_window);
+  ASSERT_EQ(C_ovut2_chkovmd(0), 1) << "the overlay drawing is still its own parent";
+  const auto run = session({dlm::menu(1, 2), dlm::key("A1"), dlm::end()});
+  EXPECT_TRUE(shown(run, 151)) << "A1 was called as an overlay from menu 1";
+  EXPECT_EQ(word(ovy2::kOverlayMode), 0);
+  for (int m = 1; m <= 400; ++m) {
+    if (!qz::mlt::is_open(m) || m == overlay) continue;
+    bool found = true;
+    qz::test::stored_member_list(m, &found);
+    EXPECT_FALSE(found) << "model " << m << " holds a member list";
+  }
+  const std::vector<OvMemberEntry> list_after = qz::test::stored_member_list(overlay);
+  ASSERT_EQ(list_after.size(), list_before.size());
+  EXPECT_EQ(std::memcmp(list_after.data(), list_before.data(), list_before.size() * sizeof(OvMemberEntry)), 0);
+}
+
+// A re-entry while the overlay is open keeps the overlay's place, also when
+// the user's default place changed since the call: the choose command then
+// files the old active member where it was called from, not into the new
+// default directory (which does not exist).
+TEST_F(OverlayFunction, ReEntryKeepsThePlaceOfTheOpenOverlay) {
+  call_in({{"M1", 1, 1}, {"M2", 0, 1}}, {"M1", "M2"});
+  ASSERT_TRUE(fs::remove(drawing_path("M1")));
+  C_drm_cfssgp("BOB");
+  const auto run = session({dlm::menu(1, 1), dlm::key_ints({2}), dlm::end()});
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(FKOVY2.bytes(ovy2::kSubgroupByte, 6).data())), "ALICE");
+  EXPECT_FALSE(shown(run, 42)) << "no directory missing";
+  EXPECT_EQ(active(), 2);
+  EXPECT_TRUE(fs::exists(drawing_path("M1"))) << "M1 filed at MECH / ALICE";
+  EXPECT_FALSE(fs::exists(user_dir().parent_path() / "BOB"));
+}
+
 // The overlay's drive is released on every way out of the start and the
 // call: on a counterpart drive that closes its socket, once per command.
 // The call is seen on its ways out without an overlay called; a called
@@ -323,7 +380,8 @@ TEST_F(OverlayFunction, ChooseReloadsTheOldMemberWithoutItsChanges) {
 }
 
 // Mode 0 files the old member over its stored drawing, which has gained a
-// password since the call: the password is asked for. Given, the member is
+// password since the call (its time stamp unchanged): the password is asked
+// for. Given, the member is
 // filed; refused, the stored drawing stays as it is, the switch goes on
 // and says the old member was not filed (69).
 TEST_F(OverlayFunction, ChooseAsksForThePasswordTheStoredMemberGained) {
@@ -341,7 +399,12 @@ TEST_F(OverlayFunction, ChooseAsksForThePasswordTheStoredMemberGained) {
     TearDown();
     SetUp();
     call_in({{"M1", 1, 1}, {"M2", 0, 1}}, {"M1", "M2"});
+    // The stored drawing keeps the time stamp M1 was called with: only the
+    // password question is asked, not the changed-drawing question, also
+    // when the rewrite falls into a later second than the call.
+    const auto called_stamp = fs::last_write_time(drawing_path("M1"));
     store("M1", drawing_layout(25.4, '2', "ABC"));
+    fs::last_write_time(drawing_path("M1"), called_stamp);
     const auto before = qz::test::read_file(drawing_path("M1"));
     dlm::Script script = {dlm::menu(1, 1), dlm::key_ints({2})};
     script.insert(script.end(), c.answers.begin(), c.answers.end());
@@ -505,6 +568,27 @@ TEST_F(OverlayFunction, NoShowFilesAndPurgesAMember) {
   EXPECT_EQ(ovl_entry(2).show, 1);
   EXPECT_EQ(word(ovy2::load_state(2)), ovl::kLoaded);
   EXPECT_TRUE(qz::mlt::is_open(model(2)));
+}
+
+// No room for the filing of a hidden member (120): message 44 and a wait
+// that only takes note. A confirm files nothing more and purges nothing;
+// the command asks for the next member.
+TEST_F(OverlayFunction, NoShowWithoutRoomGoesOnAfterAConfirm) {
+  call_in({{"M1", 1, 1}, {"M2", 0, 1}}, {"M1", "M2"});
+  const int before = model(2);
+  qznet::set_disk_full(true);
+  const auto run = session({dlm::menu(1, 11), dlm::menu(1, 1), dlm::menu(2, 1), dlm::key_ints({2}), dlm::confirm(),
+                            dlm::end()});
+  qznet::set_disk_full(false);
+  const auto s = run.shown();
+  EXPECT_EQ(std::count(s.begin(), s.end(), 44), 1) << "no second filing";
+  const auto at44 = std::find(s.begin(), s.end(), 44);
+  EXPECT_NE(std::find(at44, s.end(), 10), s.end()) << "the member prompt again";
+  EXPECT_FALSE(shown(run, 76));
+  EXPECT_EQ(ovl_entry(2).show, 0);
+  EXPECT_EQ(word(ovy2::load_state(2)), ovl::kLoaded);
+  EXPECT_EQ(model(2), before);
+  EXPECT_TRUE(qz::mlt::is_open(before));
 }
 
 // A filing refused for lack of privilege purges nothing: the member keeps

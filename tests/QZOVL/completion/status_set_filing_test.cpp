@@ -1,7 +1,13 @@
 // Tests of storing and restoring status sets on an overlay called through
 // the overlay-aware drawing call: a stored set is filed with the overlay
-// drawing and restored after the overlay was closed and called again.
+// drawing and restored after the overlay was closed and called again; the
+// command reports a failed filing and a member that cannot be shown again.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 #include "QZOVL/completion/filed_overlay.h"
 #include "qzdlm.h"
@@ -9,6 +15,7 @@
 #include "qzincl_ovly.h"
 #include "qzmlt.h"
 #include "qzovl.h"
+#include "qzssr.h"
 #include "qzut3_mnbar.h"
 #include "support/dialogue_harness.h"
 #include "support/qz_overlay.h"
@@ -158,6 +165,70 @@ TEST_F(StatusSetCommand, StoreThenRestore) {
   EXPECT_EQ(ovl_entry(2).show, 0);
   EXPECT_EQ(MD.active(), active_member_model());
   EXPECT_OVERLAY_SOUND();
+}
+
+// The failures the command hands to the overlay error report: a store
+// whose filing of the overlay drawing is refused (90, no privilege) for the
+// overlay drawing, and a restore whose member drawing is gone (1, the
+// drawing does not exist) for that member, after message 116 with its
+// number. Both are reported as calls (kind 0) with the styles 4 and 4; the
+// filing's own report through its callback (kind 3) comes before.
+TEST_F(StatusSetCommand, FailuresGoToTheErrorReport) {
+  namespace dlm = qz::dlm;
+  const auto reports = [] {
+    std::vector<std::string> out;
+    for (const auto& line : qz::display::log())
+      if (line.rfind("C_errut_dwgio_errut 0 ", 0) == 0) out.push_back(line);
+    return out;
+  };
+  const std::string prefix = "C_errut_dwgio_errut 0 " + std::to_string(0x80200) + " 4 4 " +
+                             std::to_string(qz::test::kWin) + " ";
+  struct Case {
+    const char* what;
+    bool store;  // store a set with filing (else restore one)
+    std::vector<int> messages;
+    int code;
+  };
+  const std::vector<Case> cases = {
+      {"store, filing refused", true, {84, 115, 117, 84}, 90},
+      {"restore, member drawing gone", false, {84, 116, 84}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    if (c.store) {
+      FKOVY3.word(qz::ovy3::kStoreOption) = 1;
+      login("GUEST", "GUESTPW");
+    } else {
+      // Set 2 shows member 3; member 3 is then hidden and purged, and its
+      // drawing deleted.
+      const int three[] = {3};
+      int failed = 0;
+      ASSERT_EQ(C_ovut1_utsho(1, three, &failed), 0);
+      FKOVY3.word(qz::ovy3::kStoreOption) = 0;
+      int event = 0;
+      ASSERT_EQ(C_fkov1_statkeep(2, &event), 0);
+      C_ovut1_utnsho(1, three);
+      ASSERT_EQ(C_ovut2_purge(3), 0);
+      ASSERT_TRUE(std::filesystem::remove(user_dir() / "M3.QZD"));
+    }
+    const std::size_t before = reports().size();
+    const auto r = c.store ? run({dlm::menu(1, 1), dlm::menu(1, 3)}) : run({dlm::menu(1, 3)});
+    EXPECT_EQ(numbers(r), c.messages);
+    const std::vector<std::string> all = reports();
+    EXPECT_EQ(std::vector<std::string>(all.begin() + static_cast<long>(before), all.end()),
+              std::vector<std::string>{prefix + std::to_string(c.code)});
+    if (!c.store) {
+      std::int32_t failed_member = 0;
+      for (const auto& m : r.messages)
+        if (m.number == 116 && !m.ints.empty()) failed_member = m.ints[0];
+      EXPECT_EQ(failed_member, 3);
+      EXPECT_EQ(ovl_entry(3).show, 0);
+    }
+    EXPECT_EQ(MD.active(), active_member_model());
+    login("ALICE", "ALICEPW");
+  }
 }
 
 TEST_F(StatusSetCommand, ConfirmSwitchesTheStoreOption) {

@@ -188,6 +188,45 @@ TEST_F(Attn, MenuSelectionStaysPendingUntilTheNextWait) {
   EXPECT_EQ(DLM_menu_query(1), 0);
 }
 
+// A step that names its menu clicks in that menu: in the menu shown it
+// selects as any menu step, in another it is a fault that stops the script.
+TEST_F(Attn, AMenuStepThatNamesItsMenuClicksOnlyInTheMenuShown) {
+  DLM_menu_setid(3);
+  Step in_shown = qz::dlm::menu(2, 5);
+  in_shown.menu = 3;
+  Step elsewhere = qz::dlm::menu(1, 1);
+  elsewhere.menu = 4;
+  set_script({in_shown, elsewhere, confirm()});
+  EXPECT_EQ(wait(0), 5);
+  EXPECT_EQ(qz::dlm::selected_item(3, 2), 5);
+  EXPECT_TRUE(faults().empty());
+  EXPECT_EQ(wait(8), 6) << "the fault stops the script";
+  ASSERT_EQ(faults().size(), 1u);
+  EXPECT_NE(faults()[0].find("clicks in menu 4, but menu 3 is shown"), std::string::npos) << faults()[0];
+  EXPECT_EQ(qz::dlm::selected_item(4, 1), 0) << "nothing selected in a menu not shown";
+  EXPECT_TRUE(stopped());
+}
+
+// The host's hooks: the menus at its start (no menu shown, nothing
+// selected, greyed items kept), and an item it selects before a call.
+TEST_F(Attn, TheHostClearsAndPresetsMenuSelections) {
+  DLM_menu_setid(1);
+  DLM_menu_change(1, 1, 3);
+  DLM_menu_change(2, 4, 1);
+  DLM_menu_enabled(0, 1, 2, 2);
+  const std::size_t calls_before = calls().size();
+  qz::dlm::clear_menu_selections();
+  EXPECT_EQ(DLM_menu_getid(), 0);
+  EXPECT_EQ(qz::dlm::selected_item(1, 1), 0);
+  EXPECT_EQ(qz::dlm::selected_item(2, 4), 0);
+  EXPECT_EQ(qz::dlm::item_enabled(1, 2, 2), 0) << "greyed items stay greyed";
+  qz::dlm::select_item(1, 1, 2);
+  EXPECT_EQ(qz::dlm::selected_item(1, 1), 2);
+  qz::dlm::select_item(1, 1, 0);
+  EXPECT_EQ(qz::dlm::selected_item(1, 1), 0);
+  EXPECT_EQ(calls().size(), calls_before + 1) << "only the getid call above is recorded";
+}
+
 TEST_F(Attn, MenuMinusOneIsTheMenuShown) {
   DLM_menu_setid(2);
   DLM_menu_change(-1, 1, 4);

@@ -81,6 +81,8 @@ TEST(ScriptReader, DamagedLinesAreReportedWithTheirNumber) {
       {"menu 1 99999999999", 1, "COLUMN ITEM"},
       {"menu 1 3 grey", 1, "COLUMN ITEM"},
       {"menu 1 3 greyed now", 1, "COLUMN ITEM"},
+      {"menu 1 2 3 4", 1, "[MENU] COLUMN ITEM"},
+      {"menu 0 1 2", 1, "numbered from 1"},
       {"pick -1:13", 1, "M:I"},
       {"pick 1:13 type -4", 1, "must not be negative"},
       {"pick 1:13 colour 3", 1, "unknown word"},
@@ -115,6 +117,24 @@ TEST(ScriptReader, AMenuStepMayBeMarkedGreyed) {
   EXPECT_TRUE(r.script[1].greyed);
   EXPECT_EQ(r.script[1].a, 35);
   EXPECT_EQ(r.script[1].b, 1);
+}
+
+// Three numbers name the menu clicked in first; two are a click in the
+// menu shown.
+TEST(ScriptReader, AMenuStepMayNameItsMenu) {
+  const auto r = read_script("menu 1 2\nmenu 4 1 3\nmenu 4 2 1 greyed\n");
+  ASSERT_TRUE(r.ok()) << r.error;
+  ASSERT_EQ(r.script.size(), 3u);
+  const struct {
+    int menu, column, item;
+    bool greyed;
+  } want[] = {{0, 1, 2, false}, {4, 1, 3, false}, {4, 2, 1, true}};
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(r.script[i].menu, want[i].menu) << i;
+    EXPECT_EQ(r.script[i].a, want[i].column) << i;
+    EXPECT_EQ(r.script[i].b, want[i].item) << i;
+    EXPECT_EQ(r.script[i].greyed, want[i].greyed) << i;
+  }
 }
 
 // Selection answers are kept apart from the dialogue steps, in their own

@@ -199,6 +199,49 @@ TEST_P(Store, CompressedStoreIsReplacedWhole) {
   EXPECT_EQ(read_file(user_dir() / "PART2.QZD.R5002"), b1);
 }
 
+// A record is read only with the compress flag it was written with (inside
+// a bracket or not); a record put in place by other means reads with either,
+// as does one that was replaced by other means since.
+TEST_P(Store, RecordsAreReadWithTheFlagTheyWereWrittenWith) {
+  make_user();
+  const std::string name = name20("PART3");
+  const auto write = [&](int record, int compress, bool bracket) {
+    if (bracket) {
+      EXPECT_EQ(C_dwg_v4dwgbgn(0), 0);
+    }
+    int32_t h = 0, status = 0;
+    const Bytes r(16, static_cast<unsigned char>(record));
+    EXPECT_EQ(C_apl_opnapd(host(), path(), "MECH", "ALICE", name.c_str(), record, 2, compress, 16, &h), 0);
+    EXPECT_EQ(C_apl_wrtapd(h, r.data(), 16), 0);
+    EXPECT_EQ(C_apl_clsapd(h, &status), 0);
+    if (bracket) {
+      EXPECT_EQ(C_dwg_v4dwgend(0), 0);
+    }
+  };
+  const auto read_with = [&](int record, int compress) {
+    int32_t h = 0, status = 0;
+    const int r = C_apl_opnapd(host(), path(), "MECH", "ALICE", name.c_str(), record, 1, compress, 0, &h);
+    if (r == 0) C_apl_clsapd(h, &status);
+    return r;
+  };
+  write(5001, 1, true);
+  write(20000, 0, false);
+  EXPECT_EQ(read_with(5001, 1), 0);
+  EXPECT_EQ(read_with(5001, 0), 1) << "written compressed";
+  EXPECT_EQ(read_with(20000, 0), 0);
+  EXPECT_EQ(read_with(20000, 1), 1) << "written uncompressed";
+  write(20000, 1, false);
+  EXPECT_EQ(read_with(20000, 1), 0) << "written again, compressed";
+  EXPECT_EQ(read_with(20000, 0), 1);
+  write_file(user_dir() / "PART3.QZD.R5002", Bytes(12, 7));
+  EXPECT_EQ(read_with(5002, 0), 0) << "put in place by other means";
+  EXPECT_EQ(read_with(5002, 1), 0);
+  fs::remove(user_dir() / "PART3.QZD.R5001");
+  write_file(user_dir() / "PART3.QZD.R5001", Bytes(20, 9));
+  EXPECT_EQ(read_with(5001, 0), 0) << "replaced by other means";
+  EXPECT_EQ(qznet::open_handles(), 0);
+}
+
 TEST_P(Store, ListRangesAndWildcards) {
   make_user();
   for (const char* n : {"AXLE", "BOLT1", "BOLT2", "BOLT10"})

@@ -2,6 +2,7 @@
 // from the callers, on models built with the model fixtures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "support/qz_model.h"
@@ -243,9 +244,18 @@ TEST_F(ModelInterface, InjectedFaultsRefuseOneStoreEach) {
   EXPECT_EQ(C_mgcrt_expdata(2, &e, 1, 0, &index), 100);
   C_mgcrt_cpyelt(&e, nullptr, &e, &status);
   EXPECT_EQ(status, 0);
-  // A failed allocation of the arrays refuses the store too.
+  // A failed allocation of the arrays refuses the store too: the stores
+  // that fit in the capacity allocated so far (twelve header words and six
+  // data words each) need no memory, the next one does.
+  const RawModel m{model};
+  const std::int64_t fit = std::min((m.slot().header_capacity - (std::int64_t{m.header_end()} - 1)) / 12,
+                                    (m.slot().data_capacity - (std::int64_t{m.data_end()} - 1)) / 6);
   qz::crt::fail_from(1);
-  for (int k = 0; k < 3 && status == 0; ++k) C_mgcrt_stoelm(v, 2, xy, nullptr, &e, &status);
+  for (std::int64_t k = 0; k < fit; ++k) {
+    C_mgcrt_stoelm(v, 2, xy, nullptr, &e, &status);
+    ASSERT_EQ(status, 0) << "store " << k << " of " << fit << " within the capacity";
+  }
+  C_mgcrt_stoelm(v, 2, xy, nullptr, &e, &status);
   EXPECT_EQ(status, 100);
   qz::crt::reset();
   EXPECT_MODEL_SOUND(model);

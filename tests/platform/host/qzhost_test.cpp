@@ -5,11 +5,13 @@
 // library exports and a run that fails its checks end with their codes.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -144,6 +146,41 @@ TEST_F(Qzhost, HorizontalDimensionBetweenTwoLinesSample) {
   EXPECT_GE(s.count("line"), 5) << "the two lines, the dimension line and two witness lines";
 }
 
+// The main job's first sample: a plate drawn by the functions themselves.
+// Its elements, worked out from plain geometry: the 80 by 50 outline
+// rounded at (0, 0) with radius 12 (tangent points (12, 0) and (0, 12)) and
+// chamfered at (80, 50) by 10 at 45 degrees ((80, 40) to (70, 50)), both
+// corner points kept; the chain offset 6 inside (the chamfer's copy on
+// x + y = 120 - 6 sqrt 2, so at (74, 37.51471863) and (67.51471863, 44));
+// and the dimensions 80, 50, 12 and 45. The picture is the one the README
+// shows.
+TEST_F(Qzhost, PartSampleDrawsAFilletedChamferedOffsetAndDimensionedPlate) {
+  put_file("part.scn", slurp(fs::path(QZHOST_SAMPLES) / "part.scn"));
+  const HostRun r = run("part.scn");
+  ASSERT_EQ(r.status, 0) << r.errors << r.transcript;
+  std::size_t passed = 0;
+  for (std::size_t at = 0; (at = r.transcript.find("  passed\n", at)) != std::string::npos; ++at) ++passed;
+  EXPECT_EQ(passed, 8u) << "three function runs, a call and four dimensioning runs: " << r.transcript;
+  // A line may run either way: what counts here is where it lies.
+  const auto has_line = [&](const std::string& a, const std::string& b) {
+    return r.dump.find("  line from " + a + " to " + b + "\n") != std::string::npos ||
+           r.dump.find("  line from " + b + " to " + a + "\n") != std::string::npos;
+  };
+  const char* const sides[][2] = {
+      {"12 0", "80 0"},  {"80 0", "80 40"}, {"80 40", "70 50"}, {"70 50", "0 50"}, {"0 50", "0 12"},  // outline
+      {"12 6", "74 6"},  {"74 6", "74 37.51471863"}, {"74 37.51471863", "67.51471863 44"},
+      {"67.51471863 44", "6 44"}, {"6 44", "6 12"},  // inner contour
+  };
+  for (const auto& s : sides) EXPECT_TRUE(has_line(s[0], s[1])) << s[0] << " - " << s[1] << "\n" << r.dump;
+  for (const char* says : {"  arc centre 12 12 radius 12 from 180 to 270 degrees\n",
+                           "  arc centre 12 12 radius 6 from -180 to -90 degrees\n", "  point 0 0\n",
+                           "  point 80 50\n", "  values 80 0\n", "  values 50 0\n", "  values 12 0\n",
+                           "  values 45 0\n"}) {
+    EXPECT_NE(r.dump.find(says), std::string::npos) << says << r.dump;
+  }
+  EXPECT_EQ(r.svg, slurp(QZHOST_PART_PICTURE)) << "docs/part.svg is the main job's part.svg: copy it there again";
+}
+
 // The load conversion of dimension type codes, called by name as the
 // drawing reader calls it: the stored codes 3019, 3020 and 3021 leave only
 // the working types 3015 and 3016 in the model.
@@ -272,33 +309,260 @@ TEST_F(Qzhost, CornerFunctionFilletsTwoLoadedLines) {
   }
 }
 
+// Settings in file order around the host's initialisation call of the
+// dimension settings: a field set before the call is what the call finds
+// and replaces or copies to the defaults, a field set after it stays until
+// a reset takes the default back.
+TEST_F(Qzhost, SettingsApplyInFileOrderAroundAnInitialisationCall) {
+  const HostRun r = run("settings_order.scn");
+  ASSERT_EQ(r.status, 0) << r.errors << r.transcript;
+  EXPECT_NE(r.transcript.find("call 1 C_utdim_dminit (line 12)\n  passed\n"
+                              "show DMDTA real 72 = 60\nshow DMDEF word 7 = 1\n"
+                              "show DMDTA word 7 = 3\nshow DMDTA real 72 = 30\n"
+                              "call 2 C_utdim_dminit (line 24)\n  passed\ncall 3 C_utdim_dminit (line 25)\n  passed\n"
+                              "show DMDTA word 7 = 1\nshow DMDTA real 72 = 60\nshow DMDTA real 80 = 0\n"),
+            std::string::npos)
+      << r.transcript;
+}
+
+// The corner settings a user left from an earlier use, set in the entry's
+// save area: a confirmed radius is that radius, and the fillet is the one a
+// keyed radius of 5 makes (fillet.scn); a radius set in CNCOM before the
+// entry gives way to the save area's, which stays there after the run.
+TEST_F(Qzhost, CornerSettingsFromTheSaveAreaOfAnEarlierUse) {
+  const HostRun r = run("corner_settings.scn");
+  ASSERT_EQ(r.status, 0) << r.errors << r.transcript;
+  EXPECT_EQ(r.dump, slurp(fs::path(QZHOST_SCENARIOS) / "fillet.dump.expected"));
+  for (const char* says : {"show CNCOM real 32 = 7\nrun 1", "  message 37 block 9 values 5\n",
+                           "  wait 3 mask 0xF event 4 (script line 23)\n",
+                           "show CNCOM real 32 = 5\nshow CNSAVE real 0 = 0.7853982\nshow CNSAVE real 8 = 0\n",
+                           "show CNSAVE real 32 = 5\n"}) {
+    EXPECT_NE(r.transcript.find(says), std::string::npos) << says << r.transcript;
+  }
+}
+
+// The offset distance and copy count in OFCM1, set by the host and taken
+// by a confirm: two copies 15 and 30 below the line.
+TEST_F(Qzhost, OffsetSettingsInOfcm1AreTakenByAConfirm) {
+  const HostRun r = run("offset_settings.scn");
+  ASSERT_EQ(r.status, 0) << r.errors << r.transcript;
+  EXPECT_NE(r.transcript.find("  message 6 block 10 values 15 2\n"), std::string::npos) << r.transcript;
+  for (const char* says : {"model 1: 5 elements,", "1:37 type 2 ", "  line from 0 -15 to 100 -15\n", "1:49 type 2 ",
+                           "  line from 0 -30 to 100 -30\n"}) {
+    EXPECT_NE(r.dump.find(says), std::string::npos) << says << r.dump;
+  }
+}
+
+// Element pointers and doubles as call arguments, and what the functions
+// wrote in the dump: a start parameter, a line style with its end marks, a
+// user width with its additional data, the current width.
+TEST_F(Qzhost, CallsTakeElementPointersAndDoubles) {
+  const std::string scn = "call_arguments.scn";
+  const std::string cmd = "ASAN_OPTIONS=detect_leaks=0 '" + std::string(QZHOST_PROGRAM) + "' '" + (dir / scn).string() +
+                          "' --records --transcript '" + (dir / "out.txt").string() + "' --dump '" +
+                          (dir / "out.dump").string() + "'";
+  const int rc = std::system(cmd.c_str());
+  ASSERT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0);
+  const std::string t = slurp(dir / "out.txt"), d = slurp(dir / "out.dump");
+  for (const char* says : {"call 1 C_mgrpl_replce (line 13)\n  passed\n  argument 1 holds 1:25\n  argument 4 holds 2.5\n",
+                           "call 2 C_styl2_chgstyl (line 15)\n  passed\n  argument 1 holds 1:37\n",
+                           "show LWLS2 word 1 = 100\nshow LWLS2 word 2 = 0\nshow LWLS2 word 3 = 1\nshow LWLS2 real 16 = 0.35\n"}) {
+    EXPECT_NE(t.find(says), std::string::npos) << says << t;
+  }
+  for (const char* says : {
+           // base: width 100, starting at parameter 2.5, with the width item
+           // (length 2, code 5002: 5002 * 65536 + 2) naming entry 1.
+           "1:25 type 2 subtype 0 view 1:13 status shown (word 00000001)\n  header style 0 width 100 colour 0 ends 0 0\n"
+           "  line from 2.5 0 to 10 0\n",
+           "  additional data 2 words: 327811074 1\n",
+           "1:37 type 2 subtype 0 view 1:13 status shown (word 00000001)\n  header style 7 width 0 colour 0 ends 5 5\n",
+       }) {
+    EXPECT_NE(d.find(says), std::string::npos) << says << d;
+  }
+}
+
+// Every run starts with the menus as the host leaves them at its start,
+// unless the scenario preselects an item for it; a script's menu step may
+// name the menu it clicks in, and a click in a menu that is not shown is a
+// fault.
+TEST_F(Qzhost, EveryRunStartsWithTheMenusOfTheHostsStart) {
+  const HostRun r = run("menus.scn");
+  ASSERT_EQ(r.status, 0) << r.errors << r.transcript;
+  for (const char* says : {"run 1 C_fkcn1_maincn (line 14): returned 1\n  clear line 10\n  message 9 block 9\n",
+                           "run 2 C_fkcn1_maincn (line 18): returned 1\n  clear line 10\n  clear line 3\n  message 48 block 9\n",
+                           "run 3 C_fkcn1_maincn (line 21): returned 1\n  clear line 10\n  message 9 block 9\n",
+                           "  wait 0 mask 0x0 event 5 (script line 26)\n"}) {
+    EXPECT_NE(r.transcript.find(says), std::string::npos) << says << r.transcript;
+  }
+  put_file("wrong.scn", "model\nheader\nview\nendmodel\nrun C_fkcn1_maincn\n  menu 2 1 1\n  end\nendrun\n");
+  const HostRun w = run("wrong.scn");
+  EXPECT_EQ(w.status, 1);
+  EXPECT_NE(w.errors.find("wrong.scn:5: C_fkcn1_maincn: fault: step 'menu' (script line 6) clicks in menu 2, but menu 1 is shown"),
+            std::string::npos)
+      << w.errors;
+}
+
+// A model with saved windows and a screen in its work-station element:
+// show windows decodes them; the window menu applies window 2, which the
+// window manager's record then holds.
+TEST_F(Qzhost, SavedWindowsOfTheModelAndTheWindowManagersRecord) {
+  const HostRun r = run("saved_windows.scn");
+  ASSERT_EQ(r.status, 0) << r.errors << r.transcript;
+  for (const char* says : {"show windows (line 15)\n  work-station element 1:37\n  window 1 undefined\n"
+                           "  window 2 centre 40 5 rotation 90 scale 4\n",
+                           "  screen 1 layout 1 split 100 0\n  screen 1 viewport 1 page 0 centre 50 0 rotation 0 scale 1\n",
+                           "  screen 2 undefined\n",
+                           "show DWMINFO real 312 = 40\nshow DWMINFO real 320 = 5\nshow DWMINFO real 328 = 1.570796327\n"
+                           "show DWMINFO real 336 = 4\n"}) {
+    EXPECT_NE(r.transcript.find(says), std::string::npos) << says << r.transcript;
+  }
+  EXPECT_NE(r.dump.find("1:37 type 3017 "), std::string::npos) << r.dump;
+}
+
 TEST_F(Qzhost, BadInputIsReportedWithItsFileAndLine) {
   const struct {
     const char* name;
     std::string text;
     const char* says;
+    const char* hidden = nullptr;  // never in the message
   } cases[] = {
       {"bad.scn", "codepage 932\nmodel toy.model\nrun qzhost_toy_main\n  pick one\nendrun\n",
        "bad.scn:4: script: pick and hover need M:I"},
-      {"bad.scn", "model broken.model\n", "broken.model:3: model: no element named 'ghost'"},
-      {"bad.scn", "model missing.model\n", "bad.scn:1: cannot read"},
-      {"bad.scn", "load @TOY@\nrun qzhost_toy_main script broken.script\n", "broken.script:2: unknown action 'jump'"},
+      {"bad.scn", "model broken.model\ncall C_utdim_cvdimtyp 0\n", "broken.model:3: model: no element named 'ghost'"},
+      {"bad.scn", "model missing.model\ncall C_utdim_cvdimtyp 0\n", "bad.scn:1: cannot read"},
+      // A script file's faulty word is not quoted: it may be a file the
+      // user cannot read.
+      {"bad.scn", "load @TOY@\nrun qzhost_toy_main script broken.script\n", "broken.script:2: unknown action\n", "jump"},
       {"bad.scn", "model toy.model\nrun C_no_such_entry\nend\nendrun\n", "bad.scn:2: no loaded library exports C_no_such_entry"},
-      {"bad.scn", "load nowhere/libnothing.so\n", "bad.scn:1: cannot load nowhere/libnothing.so"},
-      {"bad.scn", "drives Q=relative/dir\n", "bad.scn:1: drive entry 'Q=relative/dir' was refused"},
+      {"bad.scn", "load nowhere/libnothing.so\ncall C_utdim_cvdimtyp 0\n", "bad.scn:1: cannot load nowhere/libnothing.so"},
+      {"bad.scn", "drives Q=relative/dir\ncall C_utdim_cvdimtyp 0\n", "bad.scn:1: drive entry 'Q=relative/dir' was refused"},
       {"bad.scn", "codepage 932\nunits 0\n", "bad.scn:2: the units value must be above 0"},
+      // Nothing to run: nothing would be checked.
+      {"bad.scn", "", "bad.scn:1: no run or call"},
+      {"bad.scn", "model toy.model\n", "bad.scn:1: no run or call"},
+      // Model values beyond the bound of a drawing.
+      {"bad.scn", "model\nheader\nview\np = point 0 1e308\nendmodel\ncall C_utdim_cvdimtyp 0\n",
+       "bad.scn:4: model: number '1e308' lies beyond +-1e9"},
+      {"bad.scn", "model\nheader\nview\ntext 0 -1e10 label\nendmodel\ncall C_utdim_cvdimtyp 0\n",
+       "bad.scn:4: model: number '-1e10' lies beyond"},
+      // A model or script file that is some other file: its first line is
+      // not shown.
+      {"bad.scn", "model secret.txt\ncall C_utdim_cvdimtyp 0\n", "secret.txt:1: model: unknown element kind\n", "hunter2"},
+      {"bad.scn", "load @TOY@\nrun qzhost_toy_main script secret.txt\n", "secret.txt:1: unknown action\n", "hunter2"},
+      // An element argument that names nothing in the model.
+      {"bad.scn", "model toy.model\ncall C_mgrpl_replce @nobody 1 3 &real 2\n", "bad.scn:2: no element named 'nobody' in the model"},
   };
   put_file("broken.model", "header\nview\nset 3011 0 ghost\n");
   put_file("broken.script", "pick 1:25\njump\n");
+  put_file("secret.txt", "root:hunter2:19000:0:99999:7:::\n");
   for (const auto& c : cases) {
     put_file(c.name, c.text);
     const HostRun r = run(c.name);
     EXPECT_EQ(r.status, 2) << c.text << r.errors;
     EXPECT_NE(r.errors.find(c.says), std::string::npos) << c.text << " gave: " << r.errors;
+    if (c.hidden != nullptr) {
+      EXPECT_EQ(r.errors.find(c.hidden), std::string::npos) << c.text << " gave: " << r.errors;
+    }
   }
   const HostRun none = run("no-such.scn");
   EXPECT_EQ(none.status, 2);
   EXPECT_NE(none.errors.find("no-such.scn:0: cannot read"), std::string::npos) << none.errors;
+}
+
+// Inputs that are no regular file, or longer than the limit, are refused
+// without being read whole: a device that never ends, a pipe with no
+// writer, a directory, a sparse file past the limit.
+TEST_F(Qzhost, InputsThatAreNoRegularFileOrTooLongAreRefused) {
+  ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0600), 0);
+  fs::create_directory(dir / "folder");
+  {
+    std::ofstream big(dir / "big.model", std::ios::binary);
+    big.seekp((std::streamoff{65} << 20) - 1);
+    big.put('\n');
+  }
+  const struct {
+    std::string text;
+    const char* says;
+  } cases[] = {
+      {"model /dev/zero\ncall C_utdim_cvdimtyp 0\n", "/dev/zero is no regular file"},
+      {"model pipe\ncall C_utdim_cvdimtyp 0\n", "pipe is no regular file"},
+      {"model folder\ncall C_utdim_cvdimtyp 0\n", "folder is no regular file"},
+      {"model big.model\ncall C_utdim_cvdimtyp 0\n", "big.model is longer than 67108864 bytes"},
+      {"load @TOY@\nrun qzhost_toy_main script /dev/zero\n", "/dev/zero is no regular file"},
+      {"load @TOY@\nrun qzhost_toy_main script folder\n", "folder is no regular file"},
+  };
+  for (const auto& c : cases) {
+    put_file("bad.scn", c.text);
+    const HostRun r = run("bad.scn");
+    EXPECT_EQ(r.status, 2) << c.text << r.errors;
+    EXPECT_NE(r.errors.find(c.says), std::string::npos) << c.text << " gave: " << r.errors;
+  }
+  // The scenario itself.
+  for (const char* scenario : {"folder", "pipe"}) {
+    const HostRun r = run(scenario);
+    EXPECT_EQ(r.status, 2) << scenario;
+    EXPECT_NE(r.errors.find("is no regular file"), std::string::npos) << r.errors;
+  }
+}
+
+// An output that names an input (the scenario, its model, its script, a
+// library it loads; by any name) is refused before anything is written,
+// and the input is left as it was.
+TEST_F(Qzhost, AnOutputThatNamesAnInputIsRefused) {
+  fs::create_symlink(dir / "toy.scn", dir / "link.scn");
+  const std::string bin = std::string("ASAN_OPTIONS=detect_leaks=0 '") + QZHOST_PROGRAM + "' '" + (dir / "toy.scn").string() + "'";
+  const std::string scenario = slurp(dir / "toy.scn"), model = slurp(dir / "toy.model"), script = slurp(dir / "toy.script");
+  for (const std::string& out : {" --transcript '" + (dir / "toy.scn").string() + "'",
+                                " --dump '" + (dir / "toy.model").string() + "'",
+                                " --svg '" + (dir / "toy.script").string() + "'",
+                                " --dump '" + (dir / "link.scn").string() + "'",
+                                std::string(" --dump '") + QZHOST_TOY + "'"}) {
+    const std::string err = (dir / "err.txt").string();
+    const int rc = std::system((bin + out + " 2> '" + err + "'").c_str());
+    EXPECT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 2) << out;
+    EXPECT_NE(slurp(err).find("is an input of the scenario"), std::string::npos) << out << slurp(err);
+  }
+  EXPECT_EQ(slurp(dir / "toy.scn"), scenario);
+  EXPECT_EQ(slurp(dir / "toy.model"), model);
+  EXPECT_EQ(slurp(dir / "toy.script"), script);
+}
+
+// A call or run reaches only the functions of the project's libraries, the
+// platform stand-ins and the libraries the scenario loads; what the process
+// binds elsewhere (the C library, the host program) or what is no function
+// is refused with its line before anything runs.
+TEST_F(Qzhost, CallsReachOnlyTheFunctionsOfTheProjectsLibraries) {
+  for (const char* line : {"call free 0", "call abort", "call exit 0", "run exit", "call system 0", "call UNITS 0",
+                           "call main"}) {
+    put_file("bad.scn", "load @TOY@\nmodel toy.model\n" + std::string(line) + "\n" +
+                            (std::string(line).rfind("run", 0) == 0 ? "endrun\n" : ""));
+    const HostRun r = run("bad.scn");
+    EXPECT_EQ(r.status, 2) << line << r.errors;
+    EXPECT_NE(r.errors.find("bad.scn:3: "), std::string::npos) << line << " gave: " << r.errors;
+    EXPECT_EQ(r.transcript.find("call 1"), std::string::npos) << "nothing ran: " << r.transcript;
+  }
+  // A deliverable's, a stand-in's and a loaded library's functions.
+  put_file("good.scn", "load @TOY@\nmodel toy.model\ncall C_utdim_cvdimtyp 0\ncall C_mltmi_micrnt 1\n"
+                       "call qzhost_toy_service 3 &0\n");
+  const HostRun r = run("good.scn");
+  EXPECT_EQ(r.status, 0) << r.errors;
+  EXPECT_NE(r.transcript.find("call 3 qzhost_toy_service (line 5)\n  message 30 block 0 values 3\n  passed\n"
+                              "  argument 2 holds 6\n"),
+            std::string::npos)
+      << r.transcript;
+}
+
+// An argument passed by address is a zeroed buffer of 4 KiB, not a cell:
+// a service that writes a long text into it writes inside it.
+TEST_F(Qzhost, AnArgumentByAddressHoldsALongText) {
+  put_file("fill.scn", "load @TOY@\ncall qzhost_toy_fill &0 4000\ncall qzhost_toy_fill &7 0\n");
+  const HostRun r = run("fill.scn");
+  EXPECT_EQ(r.status, 0) << r.errors;
+  // The first cell holds the first four bytes "xxxx" (0x78787878); a write
+  // of no bytes puts the ending zero byte in front of the 7.
+  EXPECT_NE(r.transcript.find("  argument 1 holds 2021161080\n"), std::string::npos) << r.transcript;
+  EXPECT_NE(r.transcript.find("  argument 1 holds 0\n"), std::string::npos) << r.transcript;
+  EXPECT_EQ(r.errors, "");
 }
 
 TEST_F(Qzhost, ARunThatFailsItsChecksEndsTheRunsAndTheProgramWithOne) {
@@ -335,6 +599,52 @@ TEST_F(Qzhost, TheCommandLineIsChecked) {
   const int rc = std::system((bin + " '" + (dir / "toy.scn").string() + "' > '" + out + "'").c_str());
   EXPECT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0);
   EXPECT_NE(slurp(out).find("run 1 qzhost_toy_main"), std::string::npos);
+}
+
+// Every picture that the bundled scenarios and the main job's samples give
+// is read as a reader would: well-formed, no byte left as an escape, and
+// rendered by a real SVG renderer without an error.
+TEST_F(Qzhost, EveryPictureRendersWithARealRenderer) {
+  ASSERT_STRNE(QZHOST_RSVG, "") << "rsvg-convert is needed (Debian: librsvg2-bin)";
+  std::set<std::string> scenarios;
+  for (const auto& f : fs::directory_iterator(dir)) {
+    if (f.path().extension() == ".scn") scenarios.insert(f.path().filename().string());
+  }
+  for (const auto& f : fs::directory_iterator(QZHOST_SAMPLES)) {
+    if (f.path().extension() != ".scn") continue;
+    put_file("sample_" + f.path().filename().string(), slurp(f.path()));
+    scenarios.insert("sample_" + f.path().filename().string());
+  }
+  ASSERT_GE(scenarios.size(), 13u) << "the bundled scenarios and samples were not found";
+  for (const std::string& scn : scenarios) {
+    SCOPED_TRACE(scn);
+    const HostRun r = run(scn);
+    EXPECT_EQ(r.status, 0) << r.errors;
+    ASSERT_FALSE(r.svg.empty());
+    EXPECT_EQ(r.svg.find("\\x"), std::string::npos) << r.svg;
+    const qz::test::Svg s = qz::test::parse_svg(r.svg);
+    EXPECT_TRUE(s.ok) << s.error;
+    const fs::path png = dir / "out.png";
+    fs::remove(png);
+    const std::string cmd = std::string("'") + QZHOST_RSVG + "' '" + (dir / "out.svg").string() + "' -o '" +
+                            png.string() + "' 2> '" + (dir / "rsvg.err").string() + "'";
+    const int rc = std::system(cmd.c_str());
+    EXPECT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0) << slurp(dir / "rsvg.err") << r.svg;
+    EXPECT_TRUE(fs::exists(png) && fs::file_size(png) > 0);
+  }
+}
+
+// On a Japanese installation a single-byte text is read in Shift-JIS: the
+// bytes 0xB1 0xB2 are the half-width katakana U+FF71 U+FF72.
+TEST_F(Qzhost, SingleByteTextsAreReadInTheInstallationsCode) {
+  // A scenario checks something: one call that leaves the model as it is.
+  put_file("katakana.scn",
+           "codepage 932\nmodel\nheader\nview\nt = text 0 0 height 2 \xB1\xB2 A\nendmodel\ncall C_utdim_cvdimtyp 0\n");
+  const HostRun r = run("katakana.scn");
+  ASSERT_EQ(r.status, 0) << r.errors;
+  const qz::test::Svg s = qz::test::parse_svg(r.svg);
+  ASSERT_TRUE(s.ok) << s.error;
+  EXPECT_EQ(s.text_of.at("e1_25"), "\uFF71\uFF72 A");
 }
 
 }  // namespace

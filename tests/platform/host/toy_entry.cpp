@@ -4,8 +4,9 @@
 // and a line from the picked line's start to the placed position, with a
 // rubber-band preview (a point at the cursor, or at a hovered point) over
 // the wait for an indication or a confirm (mask 0xB); the end leaves it.
-// Beside it an entry that leaves its message block open and returns 0, and
-// a service call that doubles a value into a cell.
+// Beside it an entry that leaves its message block open and returns 0, a
+// service call that doubles a value into a cell, and one that writes a long
+// text into its out-argument, as services that return texts and records do.
 //
 // Workload: a few waits per run.
 #include <cmath>
@@ -115,4 +116,12 @@ extern "C" __attribute__((visibility("default"))) int qzhost_toy_service(int mod
   DLM_msg_pcmsgi(30, 1, v);
   if (cell != nullptr) *cell = 2 * mode;
   return 0;
+}
+
+// Writes n bytes 'x' (at most 4000) from `out`, then a zero byte. Returns n.
+extern "C" __attribute__((visibility("default"))) int qzhost_toy_fill(char* out, int n) {
+  if (out == nullptr || n < 0 || n > 4000) return 0;
+  for (int k = 0; k < n; ++k) out[k] = 'x';
+  out[n] = '\0';
+  return n;
 }

@@ -1,7 +1,6 @@
-// The overlay-aware call in a process without the overlay completion: an
-// overlay drawing is called as a plain drawing, with status 3 (no
-// completion took place). The test stands aside once a loaded library
-// provides the completion.
+// The overlay-aware call in a process without the overlay library (this
+// program links every library but it): an overlay drawing is called as a
+// plain drawing, with status 3 (no completion took place).
 #include <gtest/gtest.h>
 
 #include "QZDRM1/life_fixture.h"
@@ -15,7 +14,7 @@ namespace {
 class OverlayCallAlone : public LifeFixture {};
 
 TEST_F(OverlayCallAlone, AnOverlayDrawingIsCalledAsAPlainOne) {
-  if (&C_ovut1_ovgetpar != nullptr) GTEST_SKIP() << "the overlay completion is loaded";
+  ASSERT_EQ(&C_ovut1_ovgetpar, nullptr) << "this program must not load the overlay library";
   store("OVL1", drawing_layout(0.0, '1', "", 'O'));
   int32_t m = 0, status = -1;
   ASSERT_EQ(C_dwgut_dwgcal(kWin, "MECH", "ALICE", "OVL1", 0, call_callback, &m, &status), 0);

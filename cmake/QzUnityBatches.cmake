@@ -1,0 +1,1002 @@
+# Written by tools/unity-batches.py: the unity batches of each library, in
+# which no two files define the same file-local name. A source file in no
+# batch is compiled on its own. Rerun the tool after adding files.
+
+set(QZ_UNITY_SYS_BATCHES 1)
+set(QZ_UNITY_SYS_1
+  ${CMAKE_SOURCE_DIR}/src/SYS/sys_nt/sys_code.cpp
+  ${CMAKE_SOURCE_DIR}/src/SYS/sys_nt/sys_dirs.cpp
+  ${CMAKE_SOURCE_DIR}/src/SYS/sys_nt/sys_drives.cpp
+  ${CMAKE_SOURCE_DIR}/src/SYS/sys_nt/sys_error.cpp
+  ${CMAKE_SOURCE_DIR}/src/SYS/sys_nt/sys_files.cpp
+  ${CMAKE_SOURCE_DIR}/src/SYS/sys_nt/sys_proc.cpp
+  ${CMAKE_SOURCE_DIR}/src/SYS/sys_nt/sys_wfname.cpp
+)
+
+set(QZ_UNITY_QZUT1_BATCHES 6)
+set(QZ_UNITY_QZUT1_1
+  ${CMAKE_SOURCE_DIR}/src/QZUT1/cptxt/brktxt.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZUT1/cptxt/gettxt.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZUT1/cptxt/getvtmax.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZUT1/cptxt/leader.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZUT1/cptxt/maktxt.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZUT1/cptxt/putvtmax.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZUT1/cptxt/spttxt.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZUT1/cptxt/textln.cpp
+)
+set(QZ_UNITY_QZUT1_2
+  ${CMAKE_SOURCE_DIR}/src/QZUT1/cptxt/cptxt_internal.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZUT1/cptxt/txtprm.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZUT1/grid/brkgrd.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZUT1/grid/getgrdpt.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZUT1/grid/grcnvt.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZUT1/grid/grdutl.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZUT1/grid/grid_record.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZUT1/grid/makgrd.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZUT1/group/bitmap.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZUT1/mwhut/cgdtpage.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZUT1/mwhut/clsdtwin.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZUT1/mwhut/mkdtpage.cpp
+)
+set(QZ_UNITY_QZUT1_3
+  ${CMAKE_SOURCE_DIR}/src/QZUT1/group/abort.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZUT1/group/classify.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZUT1/group/copies.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZUT1/group/display.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZUT1/group/lists.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZUT1/group/pages.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZUT1/group/second.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZUT1/group/viewmode.cpp
+)
+set(QZ_UNITY_QZUT1_4
+  ${CMAKE_SOURCE_DIR}/src/QZUT1/mwhut/page_common.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZUT1/parts/actpelm.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZUT1/parts/alrmshpa.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZUT1/parts/chkpelm.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZUT1/parts/ckpartmd.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZUT1/parts/cntptr.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZUT1/parts/modelm.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZUT1/parts/modmsg.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZUT1/parts/nestchg.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZUT1/parts/nestclr.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZUT1/parts/nesting.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZUT1/pctut/frame.cpp
+)
+set(QZ_UNITY_QZUT1_5
+  ${CMAKE_SOURCE_DIR}/src/QZUT1/pctut/gtdfpt.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZUT1/pctut/transl.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZUT1/pctut/trpchk.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZUT1/styl2/chgstyl.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZUT1/styl2/chgwdth.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZUT1/styl2/chkstyl1.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZUT1/styl2/delwdth.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZUT1/styl2/getstyl.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZUT1/styl2/getwtbl.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZUT1/styl2/gtinhert.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZUT1/styl2/ls2mod.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZUT1/styl2/lwdisp.cpp
+)
+set(QZ_UNITY_QZUT1_6
+  ${CMAKE_SOURCE_DIR}/src/QZUT1/styl2/lwmod.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZUT1/styl2/stinhert.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZUT1/styl2/width_table.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZUT1/subcore/abort.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZUT1/subcore/commsg.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZUT1/subcore/enabled.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZUT1/subcore/malloc.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZUT1/subcore/peek.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZUT1/subcore/realloc.cpp
+)
+
+set(QZ_UNITY_QZVMI2_BATCHES 13)
+set(QZ_UNITY_QZVMI2_1
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/geom/telem_circle.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/geom/telem_line.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/geom/telem_multiline.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/geom/telem_spline.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/internal/chains.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/internal/erase_walk.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/internal/gate.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/internal/geometry.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/internal/hdpack.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/internal/items.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/internal/lead_member.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/internal/lists.cpp
+)
+set(QZ_UNITY_QZVMI2_2
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/internal/loaded.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/internal/mdlh.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/internal/payload_words.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/internal/point_list.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/internal/setwide.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/internal/tables.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/internal/temporaries.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/internal/transform.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/internal/unit_vector.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/meers/delmrk.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/meers/delsdt.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/meers/delset.cpp
+)
+set(QZ_UNITY_QZVMI2_3
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/meers/delablk.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/meers/deladta.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/meers/delmem.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/meers/delmex.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/meers/delosp.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/meers/erased.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/meers/setutl.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/meers/setutl2.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/mgers/delatt.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/mgers/deldat.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/mgers/erasxx.cpp
+)
+set(QZ_UNITY_QZVMI2_4
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/meers/delusm.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/meers/erasectb.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/meers/erases.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/meers/erdlnm.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/meers/ersbkout.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/meers/ersrfp.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/meers/fixsmark.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/meers/pders.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/meers/rstrall.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/meers/rstreras.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/meers/setdel.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/merpl/addcnt.cpp
+)
+set(QZ_UNITY_QZVMI2_5
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/meers/erasep.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/merpl/addpat.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/merpl/addwcnt.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/merpl/addwdth.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/merpl/adscnt.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/merpl/bay_recover.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/merpl/deldmsdt.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/merpl/fixcirc.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/merpl/lntpch.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/merpl/mdlh_record.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/merpl/mdlnrm.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/merpl/mdlnrm_twopi.cpp
+)
+set(QZ_UNITY_QZVMI2_6
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/meers/erases2.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/merpl/mdlnrm_vec2.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/merpl/mdlnrm_vec3.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/merpl/mdlrecvr.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/merpl/mlcmpr.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/merpl/moveup.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/merpl/one_word_writers.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/merpl/ptbelm.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/merpl/ptbvl1.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/merpl/ptdlnm.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/merpl/ptssydat.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/merpl/putnam.cpp
+)
+set(QZ_UNITY_QZVMI2_7
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/merpl/addatt.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/merpl/addosp.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/mgrpl/setfix.cpp
+)
+set(QZ_UNITY_QZVMI2_8
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/merpl/addmem.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/mgrpl/updat.cpp
+)
+set(QZ_UNITY_QZVMI2_9
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/merpl/putovly.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/merpl/putsdt.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/merpl/puttxt.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/merpl/putwtbl.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/merpl/rpcolr.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/merpl/rplmdtxt.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/merpl/sbovly.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/merpl/spredm.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/merpl/status_bits.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/merpl/stcolr.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/merpl/stcolr2.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/merpl/stpcaptr.cpp
+)
+set(QZ_UNITY_QZVMI2_10
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/merpl/stptrn.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/merpl/telemcnt.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/merpl/telems.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/merpl/trsdta.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/merpl/verson.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/mgers/delhide.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/mgers/erasee.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/mgers/erasez.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/mgers/erschk.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/mgers/ersmem.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/mgers/online.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/mgers/tmpers.cpp
+)
+set(QZ_UNITY_QZVMI2_11
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/mgers/tmpersb.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/mgrpl/allshob.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/mgrpl/chkmver.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/mgrpl/commite.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/mgrpl/elmsho.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/mgrpl/fixelm.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/mgrpl/flgset.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/mgrpl/halfword_writers.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/mgrpl/hdkeep.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/mgrpl/hdpack.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/mgrpl/insdat.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/mgrpl/mdlrecvr.cpp
+)
+set(QZ_UNITY_QZVMI2_12
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/mgrpl/pack.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/mgrpl/pack_detail.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/mgrpl/ptrcvt.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/mgrpl/repadta.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/mgrpl/repdat.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/mgrpl/replce.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/mgrpl/replch.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/mgrpl/replcp.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/mgrpl/rplwrktb.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/mgrpl/rpsbdt.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/mgrpl/setview.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/mgrpl/sho.cpp
+)
+set(QZ_UNITY_QZVMI2_13
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/mgrpl/status_bits.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/mgrpl/swpdat.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/mgrpl/trelem.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/mgrpl/updown.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/mgrpl/value_writers.cpp
+)
+
+set(QZ_UNITY_QZNLS_BATCHES 8)
+set(QZ_UNITY_QZNLS_1
+  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/CheckStringDimension.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/GetFontPointer.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/GetStrokeAscii.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/GetStrokeData.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/GetStrokeGeotol.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/InitialParm.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/JIStoVKX.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/QuerySystemLang.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/SJIStoJIS.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/SJIStoVKX.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/aspbrktx.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/aspckfnt.cpp
+)
+set(QZ_UNITY_QZNLS_2
+  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/aspcksgt.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/aspckssr.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/aspcpsgt.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/aspmaktx.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/aspmodtx.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/aspstxch.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/aspstxdm.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/aspstxiu.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/asptxsgt.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/big5ccs.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/big5ccst.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/bkcnvflg.cpp
+)
+set(QZ_UNITY_QZNLS_3
+  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/ccsbig5.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/ccsbig5t.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/ccsks.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/ccskst.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/ccssjis.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/ccssjist.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/chkedit.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/cnvmain.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/cvtall.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/cvtcode.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/font_ascii.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/font_files.cpp
+)
+set(QZ_UNITY_QZNLS_4
+  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/code_tables.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/font_indexed.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/font_offset.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/font_segmented.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/font_state.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/font_symbol.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/font_system.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/getlang.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/gtcnvflg.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/gtoladj.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/gtolchk.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/gtolchk2.cpp
+)
+set(QZ_UNITY_QZNLS_5
+  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/font_tables.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/gtolknjs.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/gtolmods.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/gtolschk.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/gtolscl.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/gtolsmax.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/ix_internal.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/ixattach.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/ixcheck.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/ixclose.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/ixfree.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/ixheader.cpp
+)
+set(QZ_UNITY_QZNLS_6
+  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/ixmake.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/ksccs.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/ksccst.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/mdcnvflg.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/native.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/ptcnvflg.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/qrcursgt.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/sbcschk.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/setcode.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/setdflt.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/sjisccs.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/sjisccst.cpp
+)
+set(QZ_UNITY_QZNLS_7
+  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/ixopen.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/ixread.cpp
+)
+set(QZ_UNITY_QZNLS_8
+  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/object.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/sjischk.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/sjischk2.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/system_language.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/txcnvflg.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/txtlen.cpp
+)
+
+set(QZ_UNITY_QZOVL_BATCHES 8)
+set(QZ_UNITY_QZOVL_1
+  ${CMAKE_SOURCE_DIR}/src/QZOVL/fkov1/callmsg.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZOVL/fkov1/errmsg.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZOVL/fkov1/mainov.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZOVL/fkov1/ovadd.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZOVL/fkov1/ovcall.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZOVL/fkov1/ovchgclr.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZOVL/fkov1/ovchoose.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZOVL/fkov1/ovclrmod.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZOVL/fkov1/ovdisplt.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZOVL/fkov1/ovmode.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZOVL/fkov1/ovnosho.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZOVL/fkov1/ovplot.cpp
+)
+set(QZ_UNITY_QZOVL_2
+  ${CMAKE_SOURCE_DIR}/src/QZOVL/fkov1/ovdel.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZOVL/fkov1/ovinit.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZOVL/fkov1/ovlstoff.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZOVL/fkov1/ovlston.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZOVL/fkov1/ovprty.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZOVL/fkov1/ovrepl.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZOVL/fkov1/ovstart.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZOVL/fkov1/statkeep.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZOVL/fkov1/statrstr.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZOVL/internal/commands.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZOVL/internal/member_changes.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZOVL/internal/member_list.cpp
+)
+set(QZ_UNITY_QZOVL_3
+  ${CMAKE_SOURCE_DIR}/src/QZOVL/fkov1/ovsho.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZOVL/internal/members.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZOVL/internal/ovl_tables.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZOVL/internal/status_sets.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut1/addovlst.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut1/chgstat.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut1/delovlst.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut1/gethino.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut1/mqzdgmdl.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut1/ovattn.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut1/ovlstmem.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut1/rplovlst.cpp
+)
+set(QZ_UNITY_QZOVL_4
+  ${CMAKE_SOURCE_DIR}/src/QZOVL/fkov1/ovstatus.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut1/ovgetpar.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut1/ovlstdat.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut1/setlstmd.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut1/setovlst.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut1/setscrol.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut1/tempmem.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut1/utadd.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut1/utchgclr.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut1/utchoose.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut1/utclrmod.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut1/utnsho.cpp
+)
+set(QZ_UNITY_QZOVL_5
+  ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut1/utcallov.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut1/utdel.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut1/utflpur.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut1/utplot.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut1/utprty.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut1/utrepl.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut1/utsho.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut1/utstart.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut2/chgact.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut2/chgcolr.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut2/chgplot.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut2/chgprty.cpp
+)
+set(QZ_UNITY_QZOVL_6
+  ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut2/chkclno.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut2/chkovin.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut2/chkovmd.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut2/chkprty.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut2/chksetno.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut2/ckovcolr.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut2/ckovcolr_reset.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut2/delmem.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut2/gtovpnfn.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut2/ovactmno.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut2/ovchkdrw.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut2/ovchksho.cpp
+)
+set(QZ_UNITY_QZOVL_7
+  ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut2/getact.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut2/ovchkvu.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut2/ovcolr.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut2/ovdisp.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut2/ovflmno.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut2/ovparmno.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut2/ovrecall.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut2/retsbov.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut2/stovpnfn.cpp
+)
+set(QZ_UNITY_QZOVL_8
+  ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut2/ovchng.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut2/ovclear.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut2/ovinitia.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut2/ovlyget.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut2/ovlyput.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut2/ovmicall.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut2/ovtblclr.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut2/replmem.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut2/rplsbov.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut2/savovy.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut2/sbovlydt.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut2/setact.cpp
+)
+
+set(QZ_UNITY_QZDM_BATCHES 19)
+set(QZ_UNITY_QZDM_1
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/addtxt.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/addwit.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/brkdim.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/chgtxt.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmdlta.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmedit.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmedit_rb.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmhzvt_datum_wit.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/sgtchk.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/dmprim.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/makdms.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/makldr.cpp
+)
+set(QZ_UNITY_QZDM_2
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/chgdim.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmjust.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dtmfln.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/stodim.cpp
+)
+set(QZ_UNITY_QZDM_3
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/chgldr.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/dmtext.cpp
+)
+set(QZ_UNITY_QZDM_4
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/cklocate.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/cmpsiz.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/delwit.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/digits.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dimiso.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmactr.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmatn.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmatn_rb.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmaxis.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmbend.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmcham.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmclsp.cpp
+)
+set(QZ_UNITY_QZDM_5
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmangl.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmauto.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmbrkt.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmdcpl.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmdelm.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmedit_setmenu.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmelmbrt.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmendp.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmhzvt3.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmhzvt_rb.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dminfo.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmkey1.cpp
+)
+set(QZ_UNITY_QZDM_6
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmchng.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmcurv.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmfits.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmkey2.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmpdelm.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/read_table.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/setfits.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/settole.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/answitl.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/answitx.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/ckinsrtc.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/dmchck.cpp
+)
+set(QZ_UNITY_QZDM_7
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmdmln.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmfitp.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmnorm.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmtole.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/dmpara2.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/dmprix.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/dmrtrv.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/dmscle.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/dmsho.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/dmssr0.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/dmssr1.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/dmtlen.cpp
+)
+set(QZ_UNITY_QZDM_8
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmdmln_g.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmtole_g.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/answitc.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/dmtxtm.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/dt2pos.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/jstang.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/jstang2.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/maindm.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/makdim.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/makwit.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/makxtn.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/ptonln.cpp
+)
+set(QZ_UNITY_QZDM_9
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmedit_g.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmfitp_setpop.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/makxtc.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/rddpos.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/seldet.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/txtang.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/usrtxt.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/internal/builders.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/internal/clearance.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/internal/construct.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/internal/dm_state.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/internal/hzvt.cpp
+)
+set(QZ_UNITY_QZDM_10
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmhzvt.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/internal/group_menu.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/internal/leader_form.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/internal/line_marks.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/utdim/angtxt.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/utdim/ansmod.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/utdim/ckanswit.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/utdim/ckoutscl.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/utdim/cvdimtyp.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/utdim/dmi2c.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/utdim/dmint2.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/utdim/dsply0.cpp
+)
+set(QZ_UNITY_QZDM_11
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmofsc.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/internal/menu_items.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/internal/preview_copy.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/utdim/ckrdiadt.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/utdim/digmod.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/utdim/dminit.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/utdim/gt5dimgt.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/utdim/gtboxtxt.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/utdim/gtdimtyp.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/utdim/gttoleht.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/utdim/lstdmc.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/utdim/st5dimgt.cpp
+)
+set(QZ_UNITY_QZDM_12
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/dmchge.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/utdim/stboxtxt.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/utdim/stdimtyp.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/utdim/sttoleht.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/utdim/witans.cpp
+)
+set(QZ_UNITY_QZDM_13
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/dmpara.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/utdim/dimtxt.cpp
+)
+set(QZ_UNITY_QZDM_14
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/dmrdia.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/makdim1.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/makdim4.cpp
+)
+set(QZ_UNITY_QZDM_15
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/dmsym.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/makdim2.cpp
+)
+set(QZ_UNITY_QZDM_16
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/dmtext_g.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/internal/edit_menu.cpp
+)
+set(QZ_UNITY_QZDM_17
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/dmtilt.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/mvdim2.cpp
+)
+set(QZ_UNITY_QZDM_18
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/dmtxht.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/internal/tolerance_text.cpp
+)
+set(QZ_UNITY_QZDM_19
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/isoans.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/makdim_mkcham.cpp
+)
+
+set(QZ_UNITY_QZFK3_BATCHES 6)
+set(QZ_UNITY_QZFK3_1
+  ${CMAKE_SOURCE_DIR}/src/QZFK3/fkcn1/cham_mak.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZFK3/fkcn1/chkcnr.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZFK3/fkcn1/cnchk.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZFK3/fkcn1/cnrdst.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZFK3/fkcn1/cnrsrch.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZFK3/fkcn1/cpsameat.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZFK3/fkcn1/crnrof.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZFK3/fkcn1/maincn.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZFK3/fkcn1/mkinhelm.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZFK3/fkcn1/multi_sel2.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZFK3/fkof1/brt.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZFK3/fkof1/stoptr.cpp
+)
+set(QZ_UNITY_QZFK3_2
+  ${CMAKE_SOURCE_DIR}/src/QZFK3/fkcn1/cnchan.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZFK3/fkof1/attributes.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZFK3/fkof1/mainof.cpp
+)
+set(QZ_UNITY_QZFK3_3
+  ${CMAKE_SOURCE_DIR}/src/QZFK3/fkcn1/cnends.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZFK3/fkof1/cpinhert.cpp
+)
+set(QZ_UNITY_QZFK3_4
+  ${CMAKE_SOURCE_DIR}/src/QZFK3/fkcn1/cnrint.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZFK3/fkcn1/modchm.cpp
+)
+set(QZ_UNITY_QZFK3_5
+  ${CMAKE_SOURCE_DIR}/src/QZFK3/fkcn1/corner_data.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZFK3/fkcn1/cslot.cpp
+)
+set(QZ_UNITY_QZFK3_6
+  ${CMAKE_SOURCE_DIR}/src/QZFK3/fkcn1/modcnr.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZFK3/fkof1/offut2.cpp
+)
+
+set(QZ_UNITY_QZWN_BATCHES 3)
+set(QZ_UNITY_QZWN_1
+  ${CMAKE_SOURCE_DIR}/src/QZWN/fkwn1/calbox.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZWN/fkwn1/defwst.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZWN/fkwn1/fillscl.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZWN/fkwn1/fkwnsel.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZWN/fkwn1/getvpdat.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZWN/fkwn1/getwax.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZWN/fkwn1/mainwn.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZWN/fkwn1/mdlsiz.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZWN/fkwn1/rbdspwin.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZWN/fkwn1/rstvport.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZWN/fkwn1/vpcalc.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZWN/fkwn1/winall.cpp
+)
+set(QZ_UNITY_QZWN_2
+  ${CMAKE_SOURCE_DIR}/src/QZWN/fkwn1/radar.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZWN/fkwn1/winofst.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZWN/fkwn1/winrct.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZWN/fkwn1/winrect.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZWN/fkwn1/winsize.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZWN/fkwn1/wndoff.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZWN/internal/command.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZWN/internal/commands.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZWN/internal/extent.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZWN/internal/layout.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZWN/internal/target.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZWN/internal/window.cpp
+)
+set(QZ_UNITY_QZWN_3
+  ${CMAKE_SOURCE_DIR}/src/QZWN/fkwn1/wnbox.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZWN/fkwn1/wnmove.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZWN/fkwn1/wnsize.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZWN/fkwn1/wnturn.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZWN/fkwn1/wnview.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZWN/fkwn1/wnzoom.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZWN/internal/workstation.cpp
+)
+
+set(QZ_UNITY_QZDRM1_BATCHES 11)
+set(QZ_UNITY_QZDRM1_1
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/cmpat/drmfck.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/cmpat/drmfldl.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/cmpat/drmmdlut.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/drm/cfinfo.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/drm/chkprv1.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/drm/chkprv2.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/drm/dcgethv.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/drm/dirchk.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/drm/dircrt.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/drm/drmchk.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/drm/drmflm.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/drm/drmfsp.cpp
+)
+set(QZ_UNITY_QZDRM1_2
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/drm/drmgtm.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/drm/drmvrf.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/drm/flcall.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/drm/flclose.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/drm/flfile.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/drm/flstart.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/drm/getprv.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/drm/nextdwg.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/drm/volchk.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/drm/volcut.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/drmdf/dfgfnm.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/drmdf/dfhost.cpp
+)
+set(QZ_UNITY_QZDRM1_3
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/drm/nextfile.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/drmdf/dfinit.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/drmdf/dfjvqz.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/drmdf/dflist.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/drmdf/dfqzjv.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/dwgut/DisplayWindow.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/dwgut/FreeDrawArea.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/dwgut/MapWindow.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/dwgut/Reallocate_dwg.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/dwgut/allocate_dwg.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/dwgut/dwgcal.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/dwgut/dwgcal2.cpp
+)
+set(QZ_UNITY_QZDRM1_4
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/drm/nextgrp.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/dwgut/dwgcall.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/dwgut/dwgcall2.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/dwgut/dwgcalut.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/dwgut/dwgcalw.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/dwgut/dwgclos2.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/dwgut/dwgclose.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/dwgut/dwgclose_fl.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/dwgut/dwgstart.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/dwgut/dwgstaut.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/dwgut/dwgstaw.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/dwgut/make_dwgwin.cpp
+)
+set(QZ_UNITY_QZDRM1_5
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/drm/nextusr.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/dwgut/mdlcopy_pre.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/dwgut/popcal_pre.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/dwgut/popcalut.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/dwgut/popcalw.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/dwgut/popclose.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/dwgut/popsta_pre.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/dwgut/popstaut.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/dwgut/popstaw.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/dwgut/tempdraw_close.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/dwgut/tempdraw_start.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/dwio/exosnm.cpp
+)
+set(QZ_UNITY_QZDRM1_6
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/dwio/miload.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/dwio/mistart.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/flut/call_cb.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/flut/chkpnfn.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/flut/coltbut.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/flut/dupsave.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/flut/exgrpusr.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/flut/exhstdir.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/flut/file_cb.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/flut/file_cb2.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/flut/flopt.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/flut/fsaccess.cpp
+)
+set(QZ_UNITY_QZDRM1_7
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/dwio/misave.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/flut/dwgclose.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/flut/fsraster.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/flut/get_path.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/flut/getosqz.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/flut/jvovlcal.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/flut/passwd.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/flut/passwd_only_cb.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/flut/pathck.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/flut/selfile.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/flut/timestmp.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/flut/token.cpp
+)
+set(QZ_UNITY_QZDRM1_8
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/dwio/pvrec.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/flut/opt.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/flut/pathck_os.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/flut/pnfndiv.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/flut/utrenam.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/flut/wildck.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/internal/conversion.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/internal/dialogs.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/internal/life_cycle.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/internal/name_fields.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/internal/privilege_place.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/osut/addext.cpp
+)
+set(QZ_UNITY_QZDRM1_9
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/dwio/verify.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/flut/optos.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/flut/pnfnlex.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/internal/drawing_windows.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/osut/ckname.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/osut/clnhost.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/osut/cvname.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/osut/cvtdir.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/osut/cvthst.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/osut/delext.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/osut/getdrv.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/osut/make_full_path.cpp
+)
+set(QZ_UNITY_QZDRM1_10
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/flut/orcmprs.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/flut/ptnflds.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/internal/name_dialog.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/osut/mkpath.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/osut/mkpath2.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/uexit/definitions.cpp
+)
+set(QZ_UNITY_QZDRM1_11
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/internal/file_windows.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/uexit/execute.cpp
+)
+
+set(QZ_UNITY_qzplatform_BATCHES 15)
+set(QZ_UNITY_qzplatform_1
+  ${CMAKE_SOURCE_DIR}/platform/CRT/qzcrt.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZ2R01/qz2r01.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZ2R01/raster_gtptr.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZ2R01/raster_records.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZBAR/qzbar.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZCFU/qzcfu.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZCLM/qzclm.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZCLM/qzclm_model.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZCVT/qzcvt.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZCVT/qzcvt_chgmdtyp.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZCVT/qzcvt_load.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZCVT/qzcvt_save.cpp
+)
+set(QZ_UNITY_qzplatform_2
+  ${CMAKE_SOURCE_DIR}/platform/QZCVT/qzcvt_setmx.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZCVT/qzcvt_v2dchk.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZCVT/qzcvt_wndsp.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZDFTR/qzdftr.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZDWM/dwm_models.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZDWM/dwm_names.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZDWM/dwm_window.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZDWM/qzdwm_restore.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZFK1/qzfk1.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZFK2/qzfk2.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZFL1/fkpl1_xmpldfc.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZIN/qzin_flags.cpp
+)
+set(QZ_UNITY_qzplatform_3
+  ${CMAKE_SOURCE_DIR}/platform/QZDLM/qzdlm.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZDLM/qzdlm_attn.cpp
+)
+set(QZ_UNITY_qzplatform_4
+  ${CMAKE_SOURCE_DIR}/platform/QZDWM/dwm_modelinfo.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZDWM/dwm_queue.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZDWM/qzdwm.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZFL1/qzfl1.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZIN/qzin.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZIN/qzin_prst.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZIN/qzin_rstprm.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZINCL/qzincl.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZINCL/qzincl_corner.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZINCL/qzincl_dim.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZINCL/qzincl_nls.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZINCL/qzincl_text.cpp
+)
+set(QZ_UNITY_qzplatform_5
+  ${CMAKE_SOURCE_DIR}/platform/QZIDM/qzidm.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZIDM/qzidm_windows.cpp
+)
+set(QZ_UNITY_qzplatform_6
+  ${CMAKE_SOURCE_DIR}/platform/QZIN/qzin_grid.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZINCL/qz_outside.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZMLSR/qzmlsr.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZMLT/mlt_plot.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZMLT/qzmlt.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZMLT/qzmlt_micsav.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZPARTS1/parts1_filing.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZPARTS1/parts1_nesting.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZPARTS1/parts1_texts.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZPARTS1/qzparts1.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZPARTS2/parts_aplgen.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZPARTS2/parts_rmvhdinf.cpp
+)
+set(QZ_UNITY_qzplatform_7
+  ${CMAKE_SOURCE_DIR}/platform/QZMLT/mlt_drawing.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZPARTS2/parts_show.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZPARTS2/qzparts2.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZPD1/pdu_versions.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZPD1/qzpd1.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZSSR/ssr_values.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZSY/fksy1_autintsy.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZSY/fksy2_ptxdlt.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZTY1/qzty1.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZTY2/qzty2.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZUT2/curve_eval.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZUT2/intsc_lnxrp.cpp
+)
+set(QZ_UNITY_qzplatform_8
+  ${CMAKE_SOURCE_DIR}/platform/QZPD1/pdu_buffers.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZPD1/pdu_selection.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZSSR/qzssr.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZSSR/ssr_lineinfo.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZSSR/ssr_noteinfo.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZSSR/ssr_text.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZSSR/ssr_window.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZUT2/intsc_stsymint.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZUT2/splin_measure.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZUT2/splin_polygon.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZUT2/tool1_delff.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZUT2/tool1_moves.cpp
+)
+set(QZ_UNITY_qzplatform_9
+  ${CMAKE_SOURCE_DIR}/platform/QZPOP1/qzpop1.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZUT2/splin_info.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZUT2/tool1_ptrcv2.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZUT2/tool2_drmday.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZUT3/qzut3_kjchng.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZUT3/qzut3_math.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZUT3/qzut3_numtext.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZUT4/cel_details.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZUT4/cel_erase.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZUT4/cel_model.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZUT4/func2_moves.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZUT4/func2_rvpath.cpp
+)
+set(QZ_UNITY_qzplatform_10
+  ${CMAKE_SOURCE_DIR}/platform/QZTIN/qztin.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZUT4/geom_axis.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZVMI1/qzvmi1.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZVMI1/vmi1_axis.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZVMI1/vmi1_parts.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZVMI1/vmi1_rstrvs.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZVMI1/vmi1_units.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZVMI1/vmi1_view_axis.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZVMI1/vmi1_view_number.cpp
+  ${CMAKE_SOURCE_DIR}/platform/SYSRT/sysrt.cpp
+  ${CMAKE_SOURCE_DIR}/platform/SYSRT/sysrt_files.cpp
+)
+set(QZ_UNITY_qzplatform_11
+  ${CMAKE_SOURCE_DIR}/platform/QZUT2/intsc_point.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZUT2/intsc_records.cpp
+)
+set(QZ_UNITY_qzplatform_12
+  ${CMAKE_SOURCE_DIR}/platform/QZUT2/tool2_texts.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZUT3/qzut3.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZUT3/qzut3_errut.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZUT3/qzut3_mnbar.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZUT4/cel_cells.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZUT4/geom_points.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZVMI1/vmi1_attributes.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZVMI1/vmi1_dimension.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZVMI1/vmi1_grid.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZVMI1/vmi1_items.cpp
+  ${CMAKE_SOURCE_DIR}/platform/WINKRNL/winkrnl.cpp
+)
+set(QZ_UNITY_qzplatform_13
+  ${CMAKE_SOURCE_DIR}/platform/QZUT4/geom_telem.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZVMI1/vmi1_copy.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZVMI1/vmi1_filing.cpp
+)
+set(QZ_UNITY_qzplatform_14
+  ${CMAKE_SOURCE_DIR}/platform/QZUT4/geom_vector.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZVMI1/vmi1_core.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZVMI1/vmi1_details.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZVMI1/vmi1_modeltext.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZVMI1/vmi1_overlay.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZVMI1/vmi1_sets.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZVMI1/vmi1_tables.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZVMI1/vmi1_workstation.cpp
+)
+set(QZ_UNITY_qzplatform_15
+  ${CMAKE_SOURCE_DIR}/platform/QZVMI1/vmi1_create.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZVMI1/vmi1_geometry.cpp
+)

@@ -1,0 +1,366 @@
+// The host program's picture of a model, in process: arcs told from circles
+// by their sweep alone (in the dump too), drawn the right way round; end
+// marks at line and arc ends; line styles as dash patterns; texts as a
+// reader sees them (control bytes of dimension texts, double-byte cells,
+// common code through the language support) and a view box that holds
+// every text. Positions are checked in model units, through the picture's
+// own scale found from two point elements of known place.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <set>
+#include <tuple>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "host/model_view.h"
+#include "support/qz_model.h"
+#include "svg_parse.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+using qz::test::Svg;
+
+std::vector<double> numbers(const std::string& s) {
+  std::vector<double> v;
+  std::istringstream in(s);
+  std::string w;
+  while (in >> w) {
+    char* end = nullptr;
+    const double d = std::strtod(w.c_str(), &end);
+    if (end != w.c_str() && *end == '\0') v.push_back(d);
+  }
+  return v;
+}
+
+// The picture's scale and place, from two point elements (small crosses,
+// "M x-3 y h 6 M x y-3 v 6") of known model positions.
+struct Mapping {
+  double k = 0, x0 = 0, y0 = 0;  // px = x0 + k x, py = y0 - k y
+  double px(double x) const { return x0 + k * x; }
+  double py(double y) const { return y0 - k * y; }
+  double mx(double px) const { return (px - x0) / k; }
+  double my(double py) const { return (y0 - py) / k; }
+};
+Mapping mapping(const Svg& s, const std::string& p, double xp, double yp, const std::string& q, double xq, double yq) {
+  const auto a = numbers(s.attrs_of.at(p).at("d")), b = numbers(s.attrs_of.at(q).at("d"));
+  const double pax = a[0] + 3, pay = a[1], pbx = b[0] + 3, pby = b[1];
+  Mapping m;
+  m.k = (pbx - pax) / (xq - xp);
+  m.x0 = pax - m.k * xp;
+  m.y0 = pay + m.k * yp;
+  EXPECT_NEAR((pay - pby) / (yq - yp), m.k, 1e-6) << "the picture keeps its scale in both directions";
+  return m;
+}
+
+class Picture : public qz::test::BuiltModel {
+ protected:
+  // An element with these header values (style, line-end marks) and reals.
+  ElementPointer store(int type, int subtype, int style, int mark1, int mark2, std::vector<double> reals) {
+    const std::int32_t hv[QZ_HEADER_VALUES] = {type, subtype, 1, style, 0, 0, mark1, mark2};
+    ElementPointer e{};
+    int status = -1;
+    C_mgcrt_stoelm(hv, static_cast<int>(reals.size()), reals.data(), nullptr, &e, &status);
+    EXPECT_EQ(status, 0);
+    return e;
+  }
+  ElementPointer line(double x1, double y1, double x2, double y2, int style = 0, int mark1 = 0, int mark2 = 0) {
+    const double dx = x2 - x1, dy = y2 - y1, len = std::hypot(dx, dy), a = dy / len, b = -dx / len;
+    // Unit normal (a, b), distance, and the positions along the direction
+    // (b, -a), which runs from the first point to the second.
+    return store(2, 0, style, mark1, mark2, {a, b, a * x1 + b * y1, b * x1 - a * y1, b * x2 - a * y2});
+  }
+  struct TextSpec {
+    int subtype = 0, language = 0;  // the text's code set and, for the common code, its language
+    std::string bytes;
+    double height = 2.0, width = 0.0, spacing = 0.0;
+    int angle_tenths = 0, justification = 0;
+  };
+  ElementPointer text(double x, double y, const TextSpec& t) {
+    std::vector<std::int32_t> w(16 + (t.bytes.size() + 3) / 4, 0);
+    std::memcpy(&w[0], &t.height, 8);
+    std::int32_t ints[7] = {t.angle_tenths, 0, 0, 0, 0, t.justification, 0};
+    C_meqry_txtp2(0, ints, &w[2]);
+    std::memcpy(&w[3], &x, 8);
+    std::memcpy(&w[5], &y, 8);
+    std::memcpy(&w[7], &t.width, 8);
+    std::memcpy(&w[10], &t.spacing, 8);
+    std::memcpy(&w[16], t.bytes.data(), t.bytes.size());
+    const std::int32_t hv[QZ_HEADER_VALUES] = {1000, t.subtype, 1, 0, 0, 0, t.language, 0};
+    ElementPointer e{};
+    int status = -1;
+    C_mgcrt_stoelm_l(hv, static_cast<int>(w.size()), w.data(), nullptr, &e, &status);
+    EXPECT_EQ(status, 0);
+    return e;
+  }
+  std::string svg_text() {
+    std::ostringstream o;
+    qz::host::write_svg(model, o);
+    return o.str();
+  }
+  Svg svg() {
+    const std::string doc = svg_text();
+    Svg s = qz::test::parse_svg(doc);
+    EXPECT_TRUE(s.ok) << s.error << "\n" << doc;
+    EXPECT_EQ(doc.find("\\x"), std::string::npos) << doc;
+    return s;
+  }
+  std::string dump() {
+    std::ostringstream o;
+    qz::host::write_dump(model, o);
+    return o.str();
+  }
+  static std::string id(const ElementPointer& e) { return "e" + std::to_string(e.model) + "_" + std::to_string(e.index); }
+
+};
+
+// The centre and the sweep of an SVG arc path "M x1 y1 A r r 0 fa fs x2
+// y2", worked out from the endpoint form of the SVG arc (a circle: the
+// centre lies on the chord's bisector, on the side the flags choose).
+struct DrawnArc {
+  double cx, cy, start, sweep;  // picture coordinates; angles as atan2 in the picture, sweep signed
+};
+DrawnArc drawn_arc(const std::string& d) {
+  const auto v = numbers(d);  // x1 y1 r r 0 fa fs x2 y2
+  const double x1 = v[0], y1 = v[1], r = v[2], x2 = v[7], y2 = v[8];
+  const bool large = v[5] != 0, positive = v[6] != 0;
+  const double mx = (x1 + x2) / 2, my = (y1 + y2) / 2, hx = (x2 - x1) / 2, hy = (y2 - y1) / 2;
+  const double h = std::hypot(hx, hy), dist = std::sqrt(std::max(0.0, r * r - h * h));
+  // The centre lies on the chord's normal (-hy, hx), on its positive side
+  // when the two flags differ.
+  const double nx = -hy / h, ny = hx / h, side = large != positive ? 1.0 : -1.0;
+  DrawnArc a{mx + side * dist * nx, my + side * dist * ny, 0, 0};
+  a.start = std::atan2(y1 - a.cy, x1 - a.cx);
+  double e = std::atan2(y2 - a.cy, x2 - a.cx) - a.start;
+  if (positive) {
+    while (e < 0) e += 2 * kPi;
+  } else {
+    while (e > 0) e -= 2 * kPi;
+  }
+  a.sweep = e;
+  return a;
+}
+
+TEST_F(Picture, ArcsAreToldFromCirclesBySweepAloneAndDrawnTheRightWayRound) {
+  const struct {
+    int subtype;
+    double a0, a1;       // degrees, as stored
+    double sweep;        // degrees, counter-clockwise: 360 for a full circle
+    const char* dumped;  // the geometry line of the dump
+  } cases[] = {
+      {0, 0, 360, 360, "  circle centre 0 0 radius 5\n"},
+      {1, 0, 360, 360, "  circle centre 20 0 radius 5\n"},  // a leader note's circle is subtype 1
+      {0, 0, 0, 360, "  circle centre 40 0 radius 5\n"},    // no sweep: a whole turn
+      {0, 180, 270, 90, "  arc centre 60 0 radius 5 from 180 to 270 degrees\n"},  // a fillet arc
+      {0, -180, -90, 90, "  arc centre 80 0 radius 5 from -180 to -90 degrees\n"},
+      {1, 90, 360, 270, "  arc centre 100 0 radius 5 from 90 to 360 degrees\n"},
+      {0, 300, 30, 90, "  arc centre 120 0 radius 5 from 300 to 30 degrees\n"},  // through angle 0
+  };
+  const ElementPointer p = build->point(0, -20), q = build->point(120, 20);
+  std::vector<ElementPointer> arcs;
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const auto& c = cases[i];
+    arcs.push_back(store(3, c.subtype, 0, 0, 0, {20.0 * i, 0, 5, c.a0 * kPi / 180, c.a1 * kPi / 180}));
+  }
+  const std::string d = dump();
+  const Svg s = svg();
+  const Mapping m = mapping(s, id(p), 0, -20, id(q), 120, 20);
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const auto& c = cases[i];
+    SCOPED_TRACE(c.dumped);
+    EXPECT_NE(d.find(c.dumped), std::string::npos) << d;
+    const std::string a = id(arcs[i]);
+    if (c.sweep == 360) {
+      ASSERT_EQ(s.tag_of.at(a), "circle");
+      EXPECT_NEAR(m.mx(std::stod(s.attrs_of.at(a).at("cx"))), 20.0 * i, 1e-6);
+      continue;
+    }
+    ASSERT_EQ(s.tag_of.at(a), "path");
+    const DrawnArc got = drawn_arc(s.attrs_of.at(a).at("d"));
+    EXPECT_NEAR(m.mx(got.cx), 20.0 * i, 1e-6);
+    EXPECT_NEAR(m.my(got.cy), 0.0, 1e-6);
+    // The picture's y runs down: a counter-clockwise sweep in the model is a
+    // negative one there. The middle of the drawn arc is the model's.
+    EXPECT_NEAR(-got.sweep * 180 / kPi, c.sweep, 1e-6);
+    const double mid = (c.a0 + c.sweep / 2) * kPi / 180, drawn_mid = got.start + got.sweep / 2;
+    EXPECT_NEAR(m.mx(got.cx + 5 * m.k * std::cos(drawn_mid)), 20.0 * i + 5 * std::cos(mid), 1e-6);
+    EXPECT_NEAR(m.my(got.cy + 5 * m.k * std::sin(drawn_mid)), 5 * std::sin(mid), 1e-6);
+  }
+}
+
+// The first three points of an arrow path ("M tip L base L base Z ...").
+struct Arrow {
+  double tx, ty, bx, by;  // the tip and the middle of the head's base
+};
+Arrow arrow(const Svg& s, const std::string& mark) {
+  const auto v = numbers(s.attrs_of.at(mark).at("d"));
+  return {v[0], v[1], (v[2] + v[4]) / 2, (v[3] + v[5]) / 2};
+}
+
+TEST_F(Picture, EndMarksStandAtTheEndsTheyBelongTo) {
+  // A line from (0, 0) to (40, 0) with the mark at both ends, one per kind:
+  // inward arrows point out of the line with their head inside it, outward
+  // arrows stand outside and point back at the end, other marks are dots.
+  const struct {
+    int mark;
+    const char* kind;  // "arrow in", "arrow out", "dot" or "" (none)
+  } cases[] = {{0, ""},          {1, "arrow in"},  {9, "arrow in"},   {11, "arrow in"}, {17, "arrow in"},
+               {31, "arrow in"}, {2, "arrow out"}, {10, "arrow out"}, {12, "arrow out"}, {18, "arrow out"},
+               {32, "arrow out"}, {3, "dot"},      {4, "dot"},        {5, "dot"},       {14, "dot"}};
+  const ElementPointer p = build->point(0, -10), q = build->point(40, 10);
+  std::vector<ElementPointer> lines;
+  for (const auto& c : cases) lines.push_back(line(0, 0, 40, 0, 0, c.mark, c.mark));
+  const Svg s = svg();
+  const Mapping m = mapping(s, id(p), 0, -10, id(q), 40, 10);
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const auto& c = cases[i];
+    SCOPED_TRACE("mark " + std::to_string(c.mark));
+    const std::string e = id(lines[i]);
+    for (const auto& [end, x, inside] : {std::tuple{"_m1", 0.0, 1.0}, std::tuple{"_m2", 40.0, -1.0}}) {
+      const std::string mark = e + end;
+      if (*c.kind == '\0') {
+        EXPECT_EQ(s.tag_of.count(mark), 0u);
+        continue;
+      }
+      ASSERT_EQ(s.tag_of.count(mark), 1u) << mark;
+      if (std::string(c.kind) == "dot") {
+        EXPECT_EQ(s.tag_of.at(mark), "circle");
+        EXPECT_NEAR(m.mx(std::stod(s.attrs_of.at(mark).at("cx"))), x, 1e-6);
+        continue;
+      }
+      const Arrow a = arrow(s, mark);
+      EXPECT_NEAR(m.mx(a.tx), x, 1e-6) << "the tip is at the end";
+      EXPECT_NEAR(m.my(a.ty), 0, 1e-6);
+      EXPECT_NEAR(m.my(a.by), 0, 1e-6) << "the arrow lies along the line";
+      const double towards = (m.mx(a.bx) - x) * inside;  // > 0: the head lies on the line's side
+      if (std::string(c.kind) == "arrow in") EXPECT_GT(towards, 0);
+      else EXPECT_LT(towards, 0);
+    }
+  }
+}
+
+TEST_F(Picture, ArcEndMarksFollowTheArcAndTextsHaveNone) {
+  // A quarter arc about the origin from 0 to 90 degrees with inward arrows:
+  // at (10, 0) the head lies above the tip (the arc goes on upwards), at
+  // (0, 10) right of it.
+  const ElementPointer p = build->point(-10, -10), q = build->point(10, 10);
+  const ElementPointer a = store(3, 1, 0, 1, 1, {0, 0, 10, 0, kPi / 2});
+  // A common-code text keeps its conversion language where lines keep
+  // their start mark: it is no end mark.
+  const ElementPointer t = text(0, 0, {13, 1, std::string("\0" "7", 2)});
+  const Svg s = svg();
+  const Mapping m = mapping(s, id(p), -10, -10, id(q), 10, 10);
+  const Arrow start = arrow(s, id(a) + "_m1"), end = arrow(s, id(a) + "_m2");
+  EXPECT_NEAR(m.mx(start.tx), 10, 1e-6);
+  EXPECT_NEAR(m.my(start.ty), 0, 1e-6);
+  EXPECT_GT(m.my(start.by), 0);
+  EXPECT_NEAR(m.mx(start.bx), 10, 1e-6);
+  EXPECT_NEAR(m.mx(end.tx), 0, 1e-6);
+  EXPECT_NEAR(m.my(end.ty), 10, 1e-6);
+  EXPECT_GT(m.mx(end.bx), 0);
+  EXPECT_NEAR(m.my(end.by), 10, 1e-6);
+  EXPECT_EQ(s.tag_of.count(id(t) + "_m1"), 0u);
+}
+
+TEST_F(Picture, LineStylesAreDashPatterns) {
+  std::vector<ElementPointer> lines;
+  for (int style = 0; style <= 7; ++style) lines.push_back(line(0, style, 10, style, style));
+  const ElementPointer ring = store(3, 0, 2, 0, 0, {5, 20, 3, 0, 2 * kPi});
+  const ElementPointer bend = store(3, 0, 3, 0, 0, {5, 30, 3, 0, kPi});
+  const Svg s = svg();
+  const auto dashes = [&](const ElementPointer& e) {
+    const auto& a = s.attrs_of.at(id(e));
+    const auto it = a.find("stroke-dasharray");
+    return it == a.end() ? std::string() : it->second;
+  };
+  // The plain line (0) and the thin line of dimensions, leaders and witness
+  // lines (1) are solid; dashed, chain, two-dot chain and dotted lines each
+  // have a pattern of their own.
+  EXPECT_EQ(dashes(lines[0]), "");
+  EXPECT_EQ(dashes(lines[1]), "");
+  std::set<std::string> patterns;
+  for (int style = 2; style <= 5; ++style) {
+    EXPECT_NE(dashes(lines[style]), "") << style;
+    patterns.insert(dashes(lines[style]));
+  }
+  EXPECT_EQ(patterns.size(), 4u);
+  EXPECT_EQ(dashes(ring), dashes(lines[2]));
+  EXPECT_EQ(dashes(bend), dashes(lines[3]));
+}
+
+TEST_F(Picture, TextsReadAsAReaderSeesThem) {
+  const std::string z("\0", 1);  // the first byte of a single-byte cell of a double-byte text
+  const struct {
+    const char* what;
+    TextSpec text;
+    bool in_dimension;                // a member of a dimension set
+    std::vector<std::string> lines;   // the lines shown
+    std::string upper, lower;         // the stacked pair, if any
+  } cases[] = {
+      {"value markers", {3, 0, "\xFF" "30.00\xFF "}, false, {"30.00"}, "", ""},
+      {"upper and lower line", {3, 0, "10.02$ 9.99"}, false, {"10.02", " 9.99"}, "", ""},
+      {"stacked tolerance pair", {3, 0, "\xFF" "25\xFF\x15\x10+0.1$-0.2\x16"}, false, {"25+0.1-0.2"}, "+0.1", "-0.2"},
+      {"stacked fraction", {3, 0, "2\x15\x11" "1$\x14\x06" "4\x14\x07\x16"}, false, {"214"}, "1", "4"},
+      {"line prefix", {3, 0, "\x14\x13\xFF" "12\xFF"}, false, {"12"}, "", ""},
+      {"degree mark", {3, 0, "\xFF" "30!\xFF"}, false, {"30\u00B0"}, "", ""},
+      {"a dimension's member of subtype 0", {0, 0, "\xFF" "7\xFF"}, true, {"7"}, "", ""},
+      {"a plain text keeps its bytes", {0, 0, "US$ 5!"}, false, {"US$ 5!"}, "", ""},
+      {"common code through the language support",
+       {13, 1, z + "\x14" + z + "\x13" + z + "\xFF" + z + "3" + z + "0" + z + "\xFF\x45\x41\x41\x40"}, false, {"30\u4E00"}, "",
+       ""},
+      {"Shift-JIS cells", {11, 0, z + "\xFF" + z + "5" + z + "\xFF\x88\xEA\x81\x40"}, false, {"5\u4E00"}, "", ""},
+      {"common code of no language", {13, 0, z + "8\x45\x41"}, false, {"8\uFFFD"}, "", ""},
+  };
+  std::vector<ElementPointer> texts;
+  for (const auto& c : cases) {
+    texts.push_back(text(0, 0, c.text));
+    if (c.in_dimension) build->dimension({7}, {texts.back()});
+  }
+  const Svg s = svg();
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const auto& c = cases[i];
+    SCOPED_TRACE(c.what);
+    const std::string t = id(texts[i]);
+    EXPECT_EQ(s.lines_of(t), c.lines);
+    EXPECT_EQ(s.pieces(t, "upper"), c.upper);
+    EXPECT_EQ(s.pieces(t, "lower"), c.lower);
+  }
+}
+
+TEST_F(Picture, TheViewBoxHoldsEveryText) {
+  // A text of 20 cells, 2 wide each by the display's rule (width 1.5 and
+  // spacing 0.5), at the end of a line; its far corner must lie inside the
+  // picture, whatever its angle and justification.
+  const struct {
+    int angle_tenths, justification;
+    double far_x, far_y;  // a far corner of the text's extent, model units
+  } cases[] = {
+      {0, 0, 50, 2},       // to the right of its position
+      {0, 4, -30, 2},      // ending at its position
+      {0, 1, -10, 2},      // centred
+      {900, 0, 8, 40},     // turned upwards
+      {1800, 0, -30, -2},  // upside down
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.angle_tenths) + " " + std::to_string(c.justification));
+    TearDown();
+    SetUp();
+    const ElementPointer p = build->point(0, 0), q = build->point(10, 1);
+    build->line(0, 0, 10, 0);
+    text(10, 0, {0, 0, std::string(20, 'W'), 2.0, 1.5, 0.5, c.angle_tenths, c.justification});
+    const Svg s = svg();
+    const Mapping m = mapping(s, id(p), 0, 0, id(q), 10, 1);
+    const double w = std::stod(s.root_attrs.at("width")), h = std::stod(s.root_attrs.at("height"));
+    EXPECT_EQ(s.root_attrs.at("viewBox"), "0 0 " + s.root_attrs.at("width") + " " + s.root_attrs.at("height"));
+    const double px = m.px(c.far_x), py = m.py(c.far_y);
+    EXPECT_GE(px, 0);
+    EXPECT_LE(px, w);
+    EXPECT_GE(py, 0);
+    EXPECT_LE(py, h);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,158 @@
+#!/usr/bin/env python3
+"""Writes cmake/QzUnityBatches.cmake: the unity batches of every library.
+
+A unity build compiles several source files of a library as one translation
+unit, so the names that each file keeps to itself (in an anonymous namespace
+or as `static`) meet the names of the other files of its batch. Many files
+use the same short names for different things (a `ParaState`, a `kLine`), so
+the files are grouped here into batches in which no file-local name of one
+file is defined or mentioned by another (two like names collide, and a local
+name could hide the namespace-level one that another file means), and in
+which every file sees the same `using namespace`
+directives at file scope (a directive of one file would otherwise reach the
+files after it). The names come from ctags (Universal Ctags).
+
+Workload: a few hundred source files per run; run it after adding a source
+file or a file-local name that may clash (a new file that is in no batch is
+compiled on its own, which is always safe):
+    tools/unity-batches.py            # rewrite cmake/QzUnityBatches.cmake
+    tools/unity-batches.py --check    # exit 1 when the file is out of date
+"""
+import os
+import re
+import subprocess
+import sys
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+OUT = os.path.join(ROOT, "cmake", "QzUnityBatches.cmake")
+BATCH = 12  # files per batch: measured on two cores, 8 to 16 differ little
+# The libraries to batch: folder under the root, name used in the cmake file.
+LIBRARIES = [
+    ("src/SYS", "SYS"), ("src/QZUT1", "QZUT1"), ("src/QZVMI2", "QZVMI2"),
+    ("src/QZNLS", "QZNLS"), ("src/QZOVL", "QZOVL"), ("src/QZDM", "QZDM"),
+    ("src/QZFK3", "QZFK3"), ("src/QZWN", "QZWN"), ("src/QZDRM1", "QZDRM1"),
+    ("platform", "qzplatform"),
+]
+# Files kept out of every batch, with the reason.
+ALONE = {
+}
+
+
+def local_names(path):
+    """The names that the file defines for itself at namespace scope."""
+    out = subprocess.run(
+        ["ctags", "-f", "-", "--language-force=C++", "--fields=+KZsE", "--extras=-q",
+         "--c++-kinds=+vp-ml", path], capture_output=True, text=True, check=True).stdout
+    names = set()
+    scoped_enums = set()
+    rows = []
+    for line in out.splitlines():
+        parts = line.split("\t")
+        if len(parts) < 4:
+            continue
+        name, pattern, kind = parts[0], parts[2], parts[3]
+        fields = dict(f.split(":", 1) if ":" in f else (f, "") for f in parts[4:])
+        rows.append((name, pattern, kind, fields))
+        if kind == "enum" and re.search(r"enum\s+(class|struct)\b", pattern):
+            scoped_enums.add(fields.get("scope", "").split(":", 1)[-1] + "::" + name)
+    for name, pattern, kind, fields in rows:
+        if name.startswith("__anon"):
+            continue
+        scope = fields.get("scope", "")
+        skind, _, spath = scope.partition(":")
+        last = spath.split("::")[-1] if spath else ""
+        if kind == "enumerator" and skind == "enum":
+            # Unscoped enumerators of a file-local enum live in its namespace.
+            enum_scope = spath.rsplit("::", 1)[0] if "::" in spath else ""
+            if spath not in scoped_enums and enum_scope.split("::")[-1].startswith("__anon"):
+                names.add(name)
+            continue
+        if kind == "macro" or (skind == "namespace" and last.startswith("__anon")):
+            names.add(name)
+        elif "file" in fields and (not scope or skind == "namespace") and kind in (
+                "function", "variable"):
+            names.add(name)  # `static` at namespace scope
+    with open(path, encoding="utf-8", errors="replace") as f:
+        text = f.read()
+    # using-declarations at namespace scope bring a name in as a definition does
+    names.update(re.findall(r"^using\s+[\w:]*::(\w+)\s*;", text, re.M))
+    return names
+
+
+def identifiers(path):
+    """Every identifier the file's code mentions (comments and strings left out)."""
+    with open(path, encoding="utf-8", errors="replace") as f:
+        text = f.read()
+    text = re.sub(r"//[^\n]*|/\*.*?\*/|\"(?:\\.|[^\"\\\n])*\"", " ", text, flags=re.S)
+    return set(re.findall(r"\b[A-Za-z_]\w*\b", text))
+
+
+def using_directives(path):
+    found = set()
+    with open(path, encoding="utf-8", errors="replace") as f:
+        for line in f:
+            m = re.match(r"using\s+namespace\s+([\w:]+)\s*;", line)
+            if m:
+                found.add(m.group(1))
+    return frozenset(found)
+
+
+def sources(folder):
+    files = []
+    for base, dirs, names in os.walk(os.path.join(ROOT, folder)):
+        dirs[:] = [d for d in dirs if not (folder == "platform" and base.endswith("platform") and d == "host")]
+        files += [os.path.relpath(os.path.join(base, n), ROOT) for n in names if n.endswith(".cpp")]
+    return sorted(files)
+
+
+def batches(files):
+    """Greedy: each file joins the first batch with room, no shared name and
+    the same directives; batches keep the files' order."""
+    groups = []  # [local names, identifiers, directives, files]
+    for path in files:
+        if path in ALONE:
+            continue
+        full = os.path.join(ROOT, path)
+        names = local_names(full)
+        used = identifiers(full) | names
+        directives = using_directives(full)
+        for g in groups:
+            # A file-local name of one file would hide, or be mistaken for, a
+            # name that another file of the batch uses.
+            if (len(g[3]) < BATCH and g[2] == directives and not (g[0] & used)
+                    and not (names & g[1])):
+                g[0] |= names
+                g[1] |= used
+                g[3].append(path)
+                break
+        else:
+            groups.append([set(names), set(used), directives, [path]])
+    return [g[3] for g in groups if len(g[3]) > 1]
+
+
+def render():
+    lines = ["# Written by tools/unity-batches.py: the unity batches of each library, in",
+             "# which no two files define the same file-local name. A source file in no",
+             "# batch is compiled on its own. Rerun the tool after adding files.", ""]
+    for folder, lib in LIBRARIES:
+        groups = batches(sources(folder))
+        lines.append(f"set(QZ_UNITY_{lib}_BATCHES {len(groups)})")
+        for i, g in enumerate(groups, 1):
+            lines.append(f"set(QZ_UNITY_{lib}_{i}")
+            lines += [f"  ${{CMAKE_SOURCE_DIR}}/{p}" for p in g]
+            lines.append(")")
+        lines.append("")
+    return "\n".join(lines)
+
+
+def main():
+    text = render()
+    if "--check" in sys.argv:
+        with open(OUT, encoding="utf-8") as f:
+            sys.exit(0 if f.read() == text else 1)
+    with open(OUT, "w", encoding="utf-8") as f:
+        f.write(text)
+
+
+if __name__ == "__main__":
+    main()
