@@ -9,6 +9,7 @@
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "QZDM/command_run.h"
@@ -313,13 +314,7 @@ class AdditionalTextRefit : public AdditionalText {
   // `type` (5 records 3021 for every subtype); its members loaded.
   ElementPointer made(int type, int subtype, std::vector<double> def) {
     C_utdim_stdimtyp(type);
-    def.resize(11, 0.0);
-    ElementPointer set{model, 0};
-    int status = -1;
-    C_fkdm2_makdim(1, 0, subtype, def.data(), &set, &status);
-    EXPECT_EQ(status, 0) << "subtype " << subtype;
-    C_fkdm2_dmprim(&set);
-    return set;
+    return DimChange::made(subtype, std::move(def));
   }
   static ElementPointer text_of(const ElementPointer& set) {
     C_fkdm2_dmprim(&set);

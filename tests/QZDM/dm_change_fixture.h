@@ -34,6 +34,18 @@ inline std::string cells(const std::string& s) {
 
 class DimChange : public DimModel {
  protected:
+  // A dimension made by the construction engine (mode 1) in the current
+  // dimension type from its definition (padded to 11 values); its members
+  // loaded.
+  ElementPointer made(int subtype, std::vector<double> def) {
+    def.resize(11, 0.0);
+    ElementPointer set{model, 0};
+    int status = -1;
+    C_fkdm2_makdim(1, 0, subtype, def.data(), &set, &status);
+    EXPECT_EQ(status, 0) << "subtype " << subtype;
+    C_fkdm2_dmprim(&set);
+    return set;
+  }
   // A line member of `kind` with the given marks and line style.
   ElementPointer line(int kind, double x1, double y1, double x2, double y2, int mark1 = 0, int mark2 = 0,
                       int style = 1) {

@@ -51,16 +51,6 @@ class EditMenu : public DimChange {
     qz::vmi1::fail_store(0);
     DimChange::TearDown();
   }
-  // A dimension made by the construction engine, its members loaded.
-  ElementPointer made(int subtype, std::vector<double> def) {
-    def.resize(11, 0.0);
-    ElementPointer set{model, 0};
-    int status = -1;
-    C_fkdm2_makdim(1, 0, subtype, def.data(), &set, &status);
-    EXPECT_EQ(status, 0) << "subtype " << subtype;
-    C_fkdm2_dmprim(&set);
-    return set;
-  }
   // The horizontal dimension of 30 from (0, 0) to (30, 0), its line on y = 20.
   ElementPointer horizontal() { return made(1, {15, 20, 30, 0, 0, 30, 0, 0, -1}); }
   // An angle of 45 degrees about the origin at radius 10.

@@ -68,17 +68,6 @@ TEST_F(MoveEdit, PicksThatAreNoOtherDimensionWaitAgainAndConfirmEnds) {
 
 class MoveEditBuilt : public MoveEdit {
  protected:
-  // A dimension made by the construction engine (mode 1) from its
-  // definition; its members loaded.
-  ElementPointer made(int subtype, std::vector<double> def) {
-    def.resize(11, 0.0);
-    ElementPointer set{model, 0};
-    int status = -1;
-    C_fkdm2_makdim(1, 0, subtype, def.data(), &set, &status);
-    EXPECT_EQ(status, 0) << "subtype " << subtype;
-    C_fkdm2_dmprim(&set);
-    return set;
-  }
   static ElementPointer member_of(const ElementPointer& set, std::size_t k) {
     C_fkdm2_dmprim(&set);
     return qz::dm::slot(k);
