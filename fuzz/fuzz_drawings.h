@@ -1,17 +1,28 @@
 // What the fuzz targets of the drawing files share: a clean process with
 // drive F on the scratch root, native drawings (model type "30") of the
 // configured array sizes, and an empty drawing tree (QZHOME) on the drive
-// for the input's drawing.
+// for the input's drawing; and the property of every drawing the reader
+// loads: it passes the model checker of the tests (whose rules are written
+// apart from the reader's check), and filed again it loads back as a copy
+// with the same arrays, which passes the checker too.
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "fuzz_files.h"
+#include "qzdrm1.h"
 #include "qzincl.h"
+#include "qzmlt.h"
+#include "qznet.h"
 #include "support/qz_fixture.h"
+#include "support/qz_model.h"
+#include "winkrnl.h"
 
 namespace qz::fuzz {
 
@@ -33,6 +44,60 @@ inline std::string fresh_drawing_volume(std::int32_t header_words, std::int32_t 
   MIMG1.word(1006) = data_words;
   std::filesystem::remove_all(root + "/QZHOME");
   return root;
+}
+
+// The place of the drawings: the native volume of fresh_drawing_volume.
+inline constexpr const char* kHost = "QZLOCAL";
+inline constexpr const char* kPath = "F:";
+inline constexpr const char* kGroup = "MECH";
+inline constexpr const char* kUser = "ALICE";
+
+// Words 1 to end - 1 of model m's header array (which 0) or data array.
+inline std::vector<std::int32_t> array_words(int m, int which) {
+  const qz::ModelSlot& s = *MD.slot(m);
+  const qz::WordBlock<64>& w = *qz::mlt::model_words(m);
+  const std::int32_t end = which == 0 ? w.word(4) : w.word(2);
+  const std::int32_t* b = which == 0 ? s.header_block : s.data_block;
+  return std::vector<std::int32_t>(b, b + (end > 1 ? end - 1 : 0));
+}
+
+// Aborts, saying why, unless the model the reader loaded passes the
+// model checker.
+inline void expect_sound(int m, const char* what) {
+  const std::vector<std::string> problems = qz::test::check_loaded_model(m);
+  if (problems.empty()) return;
+  std::fprintf(stderr, "%s fails the model checker: %s\n%s", what, problems.front().c_str(),
+               qz::test::dump_model(m).c_str());
+  std::abort();
+}
+
+// Files model m again as drawing `name` (plain or compressed). When the
+// writer refuses (an array the pack empties is written only compressed)
+// the answer is 0; when it files, the copy must verify, load, pass the
+// model checker and hold m's arrays as filed, else the run aborts. Gives
+// the loaded copy.
+inline std::int32_t refile(int m, int compress, const char* name) {
+  if (C_dwio_misave(0, compress, m, kHost, kPath, kGroup, kUser, name) != 0) return 0;
+  if (qznet::open_handles() != 0) std::abort();
+  const std::vector<std::int32_t> header = array_words(m, 0), data = array_words(m, 1);
+  C_mltmi_micrnt(m);
+  if (C_dwio_verify(0, kHost, kPath, kGroup, kUser, name) != 0) {
+    std::fprintf(stderr, "a filed drawing does not verify\n");
+    std::abort();
+  }
+  std::int32_t copy = 0;
+  if (const int r = C_dwio_miload(0, 0, kHost, kPath, kGroup, kUser, name, &copy); r != 0) {
+    std::fprintf(stderr, "a filed drawing does not load (%d)\n", r);
+    for (const std::string& line : qzk::debug_output()) std::fprintf(stderr, "%s\n", line.c_str());
+    std::abort();
+  }
+  expect_sound(copy, "the loaded copy");
+  if (array_words(copy, 0) != header || array_words(copy, 1) != data) {
+    std::fprintf(stderr, "the loaded copy differs from the filed model\n%s%s", qz::test::dump_model(m).c_str(),
+                 qz::test::dump_model(copy).c_str());
+    std::abort();
+  }
+  return copy;
 }
 
 }  // namespace qz::fuzz

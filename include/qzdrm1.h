@@ -736,7 +736,10 @@ QZ_API int C_dwio_mistart(int kind, int large, const char* host, const char* pat
  * parameter length other than 400, an array end below 1 or above
  * QZ_DWIO_MAX_WORDS + 1, a model word that is no header index at or below
  * the header end, a record length that is no multiple of 4, a failed
- * record query, a short read); 100 the model table is full; 200 no model
+ * record query, a short read, a total length or file size that disagrees
+ * with the arrays, a compressed array's record that disagrees with its
+ * end, and arrays, of any format, that hold no sound model, the reason
+ * then going to the debug output); 100 the model table is full; 200 no model
  * could be opened or sized; 300 older-format loader result 5. On failure
  * no model is left open, *model is 0 and the current and active models are
  * as before; the drawing file is never left open. */

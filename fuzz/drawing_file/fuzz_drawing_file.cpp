@@ -2,14 +2,17 @@
 // drawing of a native volume (and, when asked, its application-data
 // records 5001 and 5002), which C_dwio_miload reads. No input may crash,
 // hang or touch memory outside a buffer; a refused file must leave no model
-// and no storage handle open, a loaded one exactly one model.
+// and no storage handle open, a loaded one exactly one model, which passes
+// the model checker and, filed again, loads back with the same arrays
+// (fuzz_drawings.h).
 //
 // Input: byte 0 flags (bit 0 the records are stored, bit 1 the configured
 // sizes are 64 header and 512 data words, else 4,800 and 20,000), bytes
 // 1-2 and 3-4 the lengths of records 5001 and 5002 (little-endian, cut to
 // what follows), then the two records' bytes, then the drawing file.
 //
-// Workload: inputs of a few kilobytes; one load per input.
+// Workload: inputs of a few kilobytes; one load per input, and a filing and
+// a load of the copy for a drawing that loads.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -44,7 +47,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (qznet::open_handles() != 0) std::abort();
   if (r == 0) {
     if (model <= 0 || MD.open_models() != 1) std::abort();
+    qz::fuzz::expect_sound(model, "the loaded drawing");
+    if (const std::int32_t copy = qz::fuzz::refile(model, 0, "COPY                ")) C_mltmi_miclos(copy);
     C_mltmi_miclos(model);
+    if (MD.open_models() != 0 || qznet::open_handles() != 0) std::abort();
   } else if (model != 0 || MD.open_models() != 0) {
     std::abort();
   }

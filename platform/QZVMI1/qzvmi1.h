@@ -37,7 +37,10 @@
 // element is threaded at the end of chain c of its holder, where c is its
 // traversal class (table below; temporary elements go to chain 8); the
 // holder is the active detail (MODEL word 6) or else the active view (MODEL
-// word 5); with neither, the element has view pointer 0 and no chain. Every
+// word 5); with neither, the element has view pointer 0 and no chain. The
+// model-wide elements whose view, up and down words the header compaction
+// keeps as they are (2004, 3001-3005, 3007, 3099, 3100, 3120, 3130, 3140,
+// 3200, 3400, 3410, 10821) go into no chain and keep view pointer 0. Every
 // store appends the element to the work list of its model. StoreStatus 100
 // (nothing written at all) when the model's configured limit (set_limits) or
 // an injected fault (fail_store) refuses it, or memory runs out.

@@ -194,6 +194,19 @@ bool is_set_type(int t) {
 bool is_holder_type(int t) { return t == 3005 || t == 3007 || t == 3099 || t == 3410; }
 bool is_composite_type(int t) { return t == 3015 || t == 3016 || (t >= 3018 && t <= 3021); }
 
+// Views, details, tables and the other model-wide elements lie in no view
+// chain: the header compaction converts no view, up or down word of these
+// types, so a chain through one of them would name old indices after it.
+bool outside_view_chains(int t) {
+  switch (t) {
+    case 2004: case 3001: case 3002: case 3003: case 3004: case 3005: case 3007: case 3099:
+    case 3100: case 3120: case 3130: case 3140: case 3200: case 3400: case 3410: case 10821:
+      return true;
+    default:
+      return false;
+  }
+}
+
 int class_of_type(int t) {
   switch (t) {
     case 1: return 1;
@@ -402,7 +415,7 @@ int store_element(Model& md, const std::int32_t* values, std::span<const std::in
     temporaries()[md.number].erase(h);
   }
   const std::int32_t holder = md.words->word(6) != 0 ? md.words->word(6) : md.words->word(5);
-  if (holder != 0 && live(md, holder) && is_holder_type(type_of(md, holder))) {
+  if (holder != 0 && !outside_view_chains(type) && live(md, holder) && is_holder_type(type_of(md, holder))) {
     md.set_header(h + 5, holder);
     link_into_chain(md, h, holder, temporary ? 8 : class_of_type(type));
   }

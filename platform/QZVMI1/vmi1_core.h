@@ -78,6 +78,9 @@ bool is_set_type(int type);
 bool is_holder_type(int type);
 bool is_composite_type(int type);
 int class_of_type(int type);
+// Types that are stored outside every view chain (their view, up and down
+// words stay 0).
+bool outside_view_chains(int type);
 
 // A valid record at data index d: length >= 2 and inside the data array.
 bool record_ok(const Model& md, std::int32_t d);

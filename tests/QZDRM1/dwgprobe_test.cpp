@@ -1,13 +1,16 @@
 // The drawing-file probe as a program: a builder file loads and is filed
 // again into OUT, which loads in its turn; a truncated copy is refused and
-// writes nothing; every run ends normally with no model left open.
+// writes nothing; every damaged drawing of the reader's table is refused
+// with its reason logged; every run ends normally with no model left open.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
+#include "QZDRM1/damaged_drawings.h"
 #include "QZDRM1/dwio_fixture.h"
 
 namespace qz::test {
@@ -18,17 +21,27 @@ struct ProbeRun {
   std::string out;
 };
 
-ProbeRun probe(const std::string& args) {
-  ProbeRun r;
-  const std::string cmd = std::string(QZ_DWGPROBE) + " " + args + " 2>&1";
-  if (std::FILE* p = ::popen(cmd.c_str(), "r")) {
-    char buf[256];
-    while (std::fgets(buf, sizeof buf, p) != nullptr) r.out += buf;
-    const int s = ::pclose(p);
-    r.status = WIFEXITED(s) ? WEXITSTATUS(s) : -1;
+// Runs the probe once per argument list, up to four runs at a time.
+std::vector<ProbeRun> probes(const std::vector<std::string>& args) {
+  std::vector<ProbeRun> runs(args.size());
+  constexpr std::size_t kAtOnce = 4;
+  for (std::size_t from = 0; from < args.size(); from += kAtOnce) {
+    std::vector<std::FILE*> pipes;
+    for (std::size_t i = from; i < args.size() && i < from + kAtOnce; ++i)
+      pipes.push_back(::popen((std::string(QZ_DWGPROBE) + " " + args[i] + " 2>&1").c_str(), "r"));
+    for (std::size_t k = 0; k < pipes.size(); ++k) {
+      if (pipes[k] == nullptr) continue;
+      ProbeRun& r = runs[from + k];
+      char buf[256];
+      while (std::fgets(buf, sizeof buf, pipes[k]) != nullptr) r.out += buf;
+      const int s = ::pclose(pipes[k]);
+      r.status = WIFEXITED(s) ? WEXITSTATUS(s) : -1;
+    }
   }
-  return r;
+  return runs;
 }
+
+ProbeRun probe(const std::string& args) { return probes({args}).front(); }
 
 using DwgProbe = DwioFixture;
 
@@ -66,6 +79,33 @@ TEST_F(DwgProbe, RecordsAndLimitsFromTheCommandLine) {
   EXPECT_EQ(probe(common + " --limits 12 1000").out, "result 10\nopen_models 0\n");
   EXPECT_EQ(probe("load").status, 2);
   EXPECT_EQ(probe("load " + (base / "missing").string() + " out").status, 2);
+}
+
+TEST_F(DwgProbe, RefusesEveryDamagedDrawingAndSaysWhy) {
+  const SoundDrawing sound = sound_drawing();
+  std::vector<std::string> args;
+  for (std::size_t i = 0; i < damages().size(); ++i) {
+    const DrawingFileImage img = damaged_image(sound, damages()[i]);
+    const std::string n = std::to_string(i);
+    write_file(base / ("in" + n), img.file);
+    std::string a = "load " + (base / ("in" + n)).string() + " " + (base / ("out" + n)).string();
+    if (!img.record5001.empty() || img.file.size() == 424) {
+      write_file(base / ("r1_" + n), img.record5001);
+      write_file(base / ("r2_" + n), img.record5002);
+      a += " --rec5001 " + (base / ("r1_" + n)).string() + " --rec5002 " + (base / ("r2_" + n)).string();
+    }
+    args.push_back(a);
+  }
+  const std::vector<ProbeRun> runs = probes(args);
+  const std::string end = "\nopen_models 0\n";
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    SCOPED_TRACE(damages()[i].what);
+    const ProbeRun& r = runs[i];
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.out.rfind("result 99\nlog drawing file refused: ", 0), 0u) << r.out;
+    EXPECT_TRUE(r.out.size() > end.size() && r.out.compare(r.out.size() - end.size(), end.size(), end) == 0) << r.out;
+    EXPECT_FALSE(fs::exists(base / ("out" + std::to_string(i))));
+  }
 }
 
 }  // namespace

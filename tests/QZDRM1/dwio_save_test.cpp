@@ -1,7 +1,8 @@
 // Drawing file writer: the layout of a new drawing, the filing stamps with
 // a fixed clock, the level halfwords, compressed stores, the round trip
 // through the reader (identical arrays and block, byte-identical rewrite,
-// little-endian files written back big-endian), failures midway that leave
+// little-endian files written back big-endian, a record of no element
+// dropped and the arrays kept over two filings), failures midway that leave
 // the stored drawing and the model as they were, dimension type codes
 // around filing, the volume kinds, the older-format writer, and the
 // verification of what was written.
@@ -16,7 +17,9 @@
 #include "qzdm.h"
 #include "qzin.h"
 #include "qzssr.h"
+#include "qzvmi1.h"
 #include "qzvmi2.h"
+#include "support/qz_model.h"
 #include "sysrt_files.h"
 
 namespace qz::test {
@@ -63,7 +66,7 @@ class DwioSave : public DwioFixture {
     const std::int32_t r = raw.h(8);
     raw.set_d(r, 100 - (r - 1));
     w.word(2) = 101;
-    w.word(3) = 1;
+    w.word(3) = w.word(4);  // no header slot is free
     if (qz::mlt::is_open(before)) C_mltmi_micrnt(before);
     if (qz::mlt::is_open(active)) C_mltmi_miactv(active);
     return m;
@@ -264,6 +267,38 @@ TEST_F(DwioSave, RoundTripThroughTheReader) {
   std::memcpy(&second[40], "PART1", 5);  // the name is set on every save
   EXPECT_TRUE(second == first);
   C_mltmi_miclos(back);
+}
+
+TEST_F(DwioSave, RecordOfNoElementIsNotFiledAndRefilingKeepsTheArrays) {
+  // A record whose owner word names no element lies before the first
+  // element's record: the filing drops it, so the file loads, and filed
+  // and loaded again the drawing comes back with the same arrays.
+  const int m = new_drawing();
+  C_mltmi_micrnt(m);
+  C_mltmi_miactv(m);
+  {
+    qz::host::ElementBuilder b(m);
+    const ElementPointer gone = b.point(9, 9);
+    b.point(1, 2);
+    b.line(0, 0, 3, 4);
+    const std::int32_t hole = b.raw().h(gone.index + 7);
+    ASSERT_TRUE(qz::vmi1::take_out(gone));
+    b.raw().set_d(hole + 1, 41);
+  }
+  ASSERT_EQ(save(m), 0);
+  int32_t first = 0;
+  ASSERT_EQ(load(&first), 0);
+  EXPECT_MODEL_SOUND(first);
+  EXPECT_EQ(header_words(first), header_words(m));
+  EXPECT_EQ(data_words(first), data_words(m));
+  ASSERT_EQ(save(first, 0, "PART2"), 0);
+  int32_t second = 0;
+  ASSERT_EQ(load(&second, 0, "PART2"), 0);
+  EXPECT_EQ(header_words(second), header_words(first));
+  EXPECT_EQ(data_words(second), data_words(first));
+  C_mltmi_miclos(second);
+  C_mltmi_miclos(first);
+  C_mltmi_miclos(m);
 }
 
 TEST_F(DwioSave, LittleEndianFileIsWrittenBackBigEndian) {

@@ -80,7 +80,9 @@ TEST_F(DetailErase, DetailWithADimensionAndALine) {
   const ElementPointer line = build->line(0, 5, 10, 5);
   deactivate();
   const ElementPointer in_view = build->point(1, 1);
-  ASSERT_EQ(chain(raw(), view.index, 6).size(), 3u);  // the table and two details
+  // Tables and details lie in no chain of the view (the header compaction
+  // keeps their view, up and down words as they are).
+  ASSERT_TRUE(chain(raw(), view.index, 6).empty());
   EXPECT_MODEL_SOUND(model);
 
   EXPECT_EQ(C_meers_erased(&d), 0);
@@ -97,10 +99,10 @@ TEST_F(DetailErase, DetailWithADimensionAndALine) {
   EXPECT_NE(C_cel_gtdtinf(1, d.index, info.data(), &slot), 0);
   EXPECT_EQ(C_cel_gtdtinf(1, keep.index, info.data(), &slot), 0);
   EXPECT_EQ(slot, 1);
-  // The view stays active, the detail left its chain, the parts-model mode
+  // The view stays active with its chains untouched, the parts-model mode
   // is back, the traversal selects every class.
   EXPECT_EQ(MODEL.word(6), 0);
-  EXPECT_EQ(chain(raw(), view.index, 6), (std::vector<std::int32_t>{table_.index, keep.index}));
+  EXPECT_EQ(chain(raw(), view.index, 1), (std::vector<std::int32_t>{in_view.index}));
   EXPECT_EQ(qz::parts::state().modelm, 0);
   const auto sel = qz::vmi1::selection();
   EXPECT_EQ(std::vector<int>(sel.classes, sel.classes + 8), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}));
@@ -154,8 +156,13 @@ TEST_F(DetailErase, ResultIsTheLastRefusedErase) {
   const ElementPointer d = add_detail();
   activate(d);
   const ElementPointer p = build->point(0, 0);
-  const ElementPointer stays = element(3004, 0, {0, 0});  // the erase refuses this type
+  // A base curve whose offset group lives on in the view: its erase is
+  // refused in both walks.
+  const ElementPointer stays = element(15, 0, std::vector<std::int32_t>(12, 0));
   deactivate();
+  std::vector<std::int32_t> words(12, 0);
+  words[10] = stays.index;
+  ASSERT_EQ(join_offset_group(element(15, 2, words)), 0);
   EXPECT_EQ(C_meers_erased(&d), 3);
   EXPECT_FALSE(live(p));
   EXPECT_TRUE(live(stays));

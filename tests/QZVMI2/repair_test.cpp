@@ -85,8 +85,14 @@ TEST_F(Repair, WidthTableChain) {
   ElementPointer p = build->text(0, 0, "P");
   ElementPointer w = build->table(3120, 27, {1, 0, 0});
   ElementPointer q = build->text(1, 1, "Q");
-  ASSERT_EQ(raw().h(w.index + 10), p.index);
-  ASSERT_EQ(raw().h(w.index + 11), q.index);
+  ASSERT_EQ(raw().h(w.index + 10), 0) << "the width table is stored outside every chain";
+  ASSERT_EQ(raw().h(p.index + 11), q.index);
+  // As an earlier release left it: threaded between the two texts.
+  raw().set_h(w.index + 5, raw().h(p.index + 5));
+  raw().set_h(w.index + 10, p.index);
+  raw().set_h(w.index + 11, q.index);
+  raw().set_h(p.index + 11, w.index);
+  raw().set_h(q.index + 10, w.index);
   // Linked between two elements of one traversal class: taken out.
   EXPECT_EQ(C_merpl_mdlrecvr(), 0);
   EXPECT_EQ(raw().h(p.index + 11), q.index);

@@ -31,6 +31,7 @@ struct DrawingFileLayout {
   std::int32_t reserved = 0;
   std::optional<std::int32_t> header_end;  // header end written instead of the real one
   std::optional<std::int32_t> data_end;    // data end written instead of the real one
+  std::optional<std::int32_t> total;       // total length written instead of the real one
   // The parameter block; the plot integers and doubles below are written
   // over offsets 224 to 319 in the file's byte order.
   std::array<unsigned char, 400> block{};
@@ -78,7 +79,7 @@ inline DrawingFileImage build_drawing_file(const DrawingFileLayout& s) {
   DrawingFileImage img;
   FileBytes& f = img.file;
   f.assign(424, 0);
-  put32(&f[0], 424 + 4 * (hend - 1) + 4 * (dend - 1), false);
+  put32(&f[0], s.total ? static_cast<std::uint32_t>(*s.total) : 424 + 4 * (hend - 1) + 4 * (dend - 1), false);
   if (le) f[0] |= 0x80;
   put32(&f[4], static_cast<std::uint32_t>(s.parameter_length), le);
   put32(&f[8], s.header_end ? static_cast<std::uint32_t>(*s.header_end) : (s.compressed ? 1 : hend), le);

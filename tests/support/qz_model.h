@@ -40,6 +40,14 @@ inline bool is_set_type(int t) {
          (t >= 3030 && t <= 3032) || (t >= 9000 && t <= 9500);
 }
 inline bool is_holder_type(int t) { return t == 3005 || t == 3007 || t == 3099 || t == 3410; }
+// The types whose view, up and down words (header words 5, 10, 11) the
+// header compaction leaves as they are: for them these words are no
+// pointers.
+inline bool keeps_own_view_words(int t) {
+  static const std::set<int> types = {2004, 3001, 3002, 3003, 3004, 3005, 3007, 3099,
+                                      3100, 3120, 3130, 3140, 3200, 3400, 3410, 10821};
+  return types.count(t) != 0;
+}
 
 // Headers and records of a model, one line each, for failure messages.
 inline std::string dump_model(int model) {
@@ -70,11 +78,15 @@ inline std::string dump_model(int model) {
 }
 
 // Verifies a model: MODEL words against the arrays, the free chain, record
-// owners and the data walk to the data end, member and set-list back links
-// (offset groups, type 3011, are one-way and need none),
-// attribute symmetry, view chains and view pointers, and the GroupBitPage
-// chain covering the header end. Returns the problems found (empty: sound).
-inline std::vector<std::string> check_model(int model) {
+// owners (one header word naming each record) and the data walk to the data
+// end, additional-data items inside their records, member and set-list back
+// links (offset groups, type 3011, are one-way and need none), attribute
+// symmetry, view chains and view pointers (check_model_arrays),
+// and the GroupBitPage chain covering the header end (check_model).
+// Return the problems found (empty: sound). The page chain is the process's
+// selection state: a model just read from a file may lie beyond it until
+// the first header write extends it, and is sound by its arrays alone.
+inline std::vector<std::string> check_model_arrays(int model) {
   std::vector<std::string> bad;
   auto fail = [&](const std::string& s) { bad.push_back(s); };
   if (qz::mlt::model_words(model) == nullptr) return {"model not open"};
@@ -96,17 +108,23 @@ inline std::vector<std::string> check_model(int model) {
     for (int w = 1; w < 12; ++w) if (m.h(f + w) != 0) { fail("free slot " + std::to_string(f) + " word not 0"); break; }
     f = m.h(f);
   }
-  // Records of live elements.
+  // Records of live elements, each named by one header word. Type 10821
+  // keeps no additional-data pointer in word 6.
+  auto record_words = [&](std::int32_t e) {
+    return m.type(e) == 10821 ? std::vector<int>{7, 8, 9} : std::vector<int>{6, 7, 8, 9};
+  };
+  std::set<std::int32_t> named;
   for (std::int32_t e = 1; e < end; e += 12) {
     if (!m.live(e)) {
       if (free_slots.count(e) == 0) fail("dead slot " + std::to_string(e) + " not on the free chain");
       continue;
     }
-    for (int w : {6, 7, 8, 9}) {
+    for (int w : record_words(e)) {
       const std::int32_t r = m.h(e + w);
       if (r == 0) continue;
       if (r < 1 || r >= dend || m.d(r) < 2 || r + m.d(r) > dend) fail("h" + std::to_string(e) + " word " + std::to_string(w) + " names no record");
       else if (m.d(r + 1) != e) fail("record " + std::to_string(r) + " not owned by h" + std::to_string(e));
+      else if (!named.insert(r).second) fail("record " + std::to_string(r) + " named twice");
     }
   }
   // Data walk.
@@ -116,13 +134,27 @@ inline std::vector<std::string> check_model(int model) {
     if (len < 2) { if (len != 0) { fail("bad record length at d" + std::to_string(i)); break; } ++i; continue; }
     const std::int32_t owner = m.d(i + 1);
     if (owner != 0) {
-      bool named = m.live(owner);
-      if (named) { named = false; for (int w : {6, 7, 8, 9}) named = named || m.h(owner + w) == i; }
-      if (!named) fail("record d" + std::to_string(i) + " owner h" + std::to_string(owner) + " does not name it");
+      bool names = m.live(owner);
+      if (names) { names = false; for (int w : record_words(owner)) names = names || m.h(owner + w) == i; }
+      if (!names) fail("record d" + std::to_string(i) + " owner h" + std::to_string(owner) + " does not name it");
     }
     i += len;
   }
   if (i != dend) fail("records do not end at the data end");
+  // Additional-data items: each of length 1 or more (the low-order
+  // halfword of its first word) and inside its record.
+  for (std::int32_t e = 1; e < end; e += 12) {
+    const std::int32_t r = m.h(e + 6);
+    if (!m.live(e) || m.type(e) == 10821 || r < 1 || r >= dend || m.d(r) < 2 || r + m.d(r) > dend) continue;
+    for (std::int32_t at = 0, p = m.d(r) - 2; at < p;) {
+      const std::int32_t length = static_cast<std::int16_t>(m.d(r + 2 + at) & 0xFFFF);
+      if (length < 1 || length > p - at) {
+        fail("h" + std::to_string(e) + " additional-data item at " + std::to_string(at) + " of length " + std::to_string(length));
+        break;
+      }
+      at += length;
+    }
+  }
   // Sets and back links; attributes.
   for (std::int32_t e = 1; e < end; e += 12) {
     if (!m.live(e)) continue;
@@ -175,14 +207,56 @@ inline std::vector<std::string> check_model(int model) {
   for (std::int32_t e = 1; e < end; e += 12) {
     if (!m.live(e)) continue;
     const std::int32_t v = m.h(e + 5);
-    if (v != 0 && m.live(v) && is_holder_type(m.type(v)) && seen[static_cast<std::size_t>(e)] != 1)
+    if (v != 0 && m.live(v) && is_holder_type(m.type(v)) && !keeps_own_view_words(m.type(e)) &&
+        seen[static_cast<std::size_t>(e)] != 1)
       fail("h" + std::to_string(e) + " is in " + std::to_string(seen[static_cast<std::size_t>(e)]) + " chains of its holder");
   }
-  // Page chain.
+  return bad;
+}
+
+inline std::vector<std::string> check_model(int model) {
+  std::vector<std::string> bad = check_model_arrays(model);
+  if (qz::mlt::model_words(model) == nullptr) return bad;
+  const std::int32_t end = RawModel{model}.header_end();
   std::int64_t pages = 1;
   for (const GroupBitPage* p = GPLIST.next; p != nullptr; p = p->next) ++pages;
-  if (pages != GPCOM2.word(0)) fail("GPCOM2 word 0 does not count the pages");
-  if (end > 1 && (std::int64_t{end} - 1) / 12 > 6400 * (pages - 1)) fail("page chain does not cover the header end");
+  if (pages != GPCOM2.word(0)) bad.push_back("GPCOM2 word 0 does not count the pages");
+  if (end > 1 && (std::int64_t{end} - 1) / 12 > 6400 * (pages - 1)) bad.push_back("page chain does not cover the header end");
+  return bad;
+}
+
+// What a header compaction of a sound model would break: an element of a
+// type whose view, up and down words it leaves as they are, lying in a
+// view chain (the chain would name old indices once a slot below moves).
+// The model stand-in links every element it stores into the active view,
+// so models built in the tests may hold such chains; a drawing the reader
+// loads may not. Returns the problems found (empty: none).
+inline std::vector<std::string> check_chains_survive_compaction(int model) {
+  std::vector<std::string> bad;
+  if (qz::mlt::model_words(model) == nullptr) return {"model not open"};
+  RawModel m{model};
+  const std::int32_t end = m.header_end();
+  for (std::int32_t v = 1; v < end; v += 12) {
+    if (!m.live(v) || !is_holder_type(m.type(v)) || m.d(m.h(v + 7)) < 26) continue;
+    const std::int32_t r = m.h(v + 7);
+    for (int c = 0; c < 8; ++c) {
+      std::int32_t e = m.d(r + 2 + 3 * c);
+      for (int steps = 0; e != v && m.live(e) && steps <= end; ++steps, e = m.h(e + 11)) {
+        if (keeps_own_view_words(m.type(e)))
+          bad.push_back("h" + std::to_string(e) + " of type " + std::to_string(m.type(e)) + " in chain " +
+                        std::to_string(c + 1) + " of h" + std::to_string(v));
+      }
+    }
+  }
+  return bad;
+}
+
+// The checker of a drawing the reader loaded: check_model_arrays and
+// check_chains_survive_compaction (which walks the chains only of arrays
+// found sound).
+inline std::vector<std::string> check_loaded_model(int model) {
+  std::vector<std::string> bad = check_model_arrays(model);
+  if (bad.empty()) bad = check_chains_survive_compaction(model);
   return bad;
 }
 

@@ -7,13 +7,14 @@
 // volume on a temporary drive (with F as its application-data record 5001
 // or 5002 when given); --limits sets the configured initial sizes (MIMG1
 // words 1005 and 1006) to H and D header and data words, the large flag
-// staying off. The program prints "result N" for the load (kind 2); when
-// the load gave 0 it files the model again under the same drawing name
-// (plain, C_dwio_misave), copies the stored file to OUT and prints
-// "saved N" (N the writer's result; OUT is written only for 0); after
-// closing the loaded model it prints "open_models N". It exits 0 when it
-// reached the end, whatever the load and the save gave; 2 for a wrong
-// command line or an unreadable input.
+// staying off. The program prints "result N" for the load (kind 2), then
+// "log TEXT" for each line the load handed to the debug output (the reason
+// of a refused drawing); when the load gave 0 it files the model again
+// under the same drawing name (plain, C_dwio_misave), copies the stored file
+// to OUT and prints "saved N" (N the writer's result; OUT is written only
+// for 0); after closing the loaded model it prints "open_models N". It exits
+// 0 when it reached the end, whatever the load and the save gave; 2 for a
+// wrong command line or an unreadable input.
 //
 // Workload: one drawing per run.
 #include <stdlib.h>
@@ -119,6 +120,7 @@ int main(int argc, char** argv) {
   std::int32_t model = 0;
   const int result = C_dwio_miload(2, 0, "QZLOCAL", "", "", "T:\\DWG", name, &model);
   std::printf("result %d\n", result);
+  for (const std::string& line : qzk::debug_output()) std::printf("log %s\n", line.c_str());
   if (result == 0 && model > 0) {
     const int saved = C_dwio_misave(2, 0, model, "QZLOCAL", "", "", "T:\\DWG", name);
     std::error_code ec;

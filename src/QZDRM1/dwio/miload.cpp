@@ -6,8 +6,11 @@
 // it sizes or indexes anything: the parameter length must be 400, the array
 // ends 1 to QZ_DWIO_MAX_WORDS + 1, the model word a header index at or
 // below the header end, record lengths multiples of 4, and every read must
-// deliver all the bytes asked for. A failed load closes the new model and
-// leaves the current and active models as they were.
+// deliver all the bytes asked for; the total length and the file's size must
+// agree with the arrays, and the arrays must hold a sound model
+// (internal/model_check.h) before the completion walks them, older formats
+// included. A failed load closes the new model and leaves the current and
+// active models as they were.
 //
 // Workload: one call per drawing call; the arrays are read with one storage
 // call each, directly into the model's storage.
@@ -17,6 +20,7 @@
 #include <limits>
 
 #include "QZDRM1/internal/drawing_store.h"
+#include "QZDRM1/internal/model_check.h"
 #include "QZDRM1/internal/new_model.h"
 #include "QZDRM1/internal/written_drawings.h"
 #include "qzcvt.h"
@@ -216,8 +220,10 @@ void with_model_active(int m, const qz::dwio::RememberedModels& remembered, Step
   remembered.restore();
 }
 
-// Completion of a load, in its fixed order.
-void complete(int m, const qz::dwio::RememberedModels& remembered) {
+// Completion of a load, in its fixed order, once the arrays have passed
+// the structure check (else 99, nothing done).
+int complete(int m, const qz::dwio::RememberedModels& remembered) {
+  if (const auto fault = qz::dwio::model_fault(m)) return qz::dwio::refuse_drawing(*fault);
   with_model_active(m, remembered, [] { C_merpl_mdlrecvr(); });
   C_mltmi_micrnt(m);
   C_cvt_vtmax(0);
@@ -230,6 +236,7 @@ void complete(int m, const qz::dwio::RememberedModels& remembered) {
     C_utdim_cvdimtyp(0);
     C_pdu_cvtpdset();
   });
+  return 0;
 }
 
 // The load once the old-or-new decision is made; the model is closed by
@@ -246,6 +253,7 @@ int load_current_format(const DrawingPlace& place, int large, int m, const qz::d
   if (head.parameters != QZ_DWIO_BLOCK_BYTES) return 99;
   if (!end_in_range(head.header_end) || !end_in_range(head.data_end)) return 99;
 
+  const std::int64_t given_header_end = head.header_end, given_data_end = head.data_end;
   bool compressed = false;
   if (head.header_end == 1) {
     head.header_end = record_end(place, 5001);
@@ -288,14 +296,19 @@ int load_current_format(const DrawingPlace& place, int large, int m, const qz::d
   if (!compressed) {
     if ((r = my_vmired(file, 0, head.header_end - 1)) != 0) return r;
     if ((r = my_vmired(file, 1, head.data_end - 1)) != 0) return r;
-  } else {
+  }
+  // The file ends here: after the arrays, or after the model word.
+  if (const auto fault = qz::dwio::framing_fault(
+          place, file, {head.total, given_header_end, given_data_end, head.header_end, head.data_end, compressed}))
+    return qz::dwio::refuse_drawing(*fault);
+  if (compressed) {
     file.close();
     if ((r = my_vmired_cmprs(place, 0, head.header_end - 1)) != 0) return r;
     if ((r = my_vmired_cmprs(place, 1, head.data_end - 1)) != 0) return r;
   }
   if (head.big_endian) C_dwgswap(1, static_cast<int>(head.header_end), static_cast<int>(head.data_end));
 
-  complete(m, remembered);
+  if ((r = complete(m, remembered)) != 0) return r;
 
   C_mltmi_micrnt(m);
   if (C_sgldbl_qrymtype() != 3) {
@@ -340,7 +353,12 @@ QZ_EXTERN_C QZ_API int C_dwio_miload(int kind, int large, const char* host, cons
       return r != 0 ? r : 200;
     }
     C_mltmi_micrnt(m);
-    complete(m, remembered);
+    if (const int refused = complete(m, remembered); refused != 0) {
+      C_mltmi_miclos(m);
+      V2V3MD.word(static_cast<std::size_t>(5006 + m)) = 0;
+      remembered.restore();
+      return refused;
+    }
     remembered.restore();
     qz::dwio::forget_written(m);
     if (model != nullptr) *model = m;

@@ -94,8 +94,9 @@ int my_erase_elements() {
   return result;
 }
 
-// The detail's records become free records, the detail leaves the chain
-// of its view, and its header slot goes onto the free chain.
+// The detail's records become free records and its header slot goes onto
+// the free chain. Details lie in no view chain; the unlink only matters for
+// a model that threads one there, and finds nothing to do otherwise.
 void my_release(const ElementPointer& detail) {
   const std::int32_t h = detail.index;
   C_mgrpl_updown(&detail);

@@ -67,6 +67,7 @@ TEST_F(CopyCalls, FailedCopyLeavesNothingBehind) {
   const ElementPointer line = build->line(0, 0, 1, 0);
   std::int32_t index = 0;
   ASSERT_EQ(C_mgcrt_expdata(1, &line, 2, 0, &index), 0);
+  build->raw().set_d(index + 2, 0x13890002);  // an item of 2 words
   const auto before = build->raw().snapshot();
   qz::vmi1::fail_store(2);  // the copy is stored, its additional data refused
   ElementPointer copy{};

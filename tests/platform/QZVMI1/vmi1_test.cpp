@@ -127,6 +127,8 @@ TEST_F(ModelInterface, ExpansionInsertsAtPositionAndAppendsPastTheEnd) {
   EXPECT_EQ(len, 3);
   EXPECT_EQ(C_mgcrt_expdata(5, &e, 1, 0, &index), 1);
   EXPECT_EQ(C_mgcrt_expdata(2, &e, 0, 0, &index), 1);
+  // The new words are zero until the caller writes its item there.
+  build->raw().set_d(r + 2, 0x13890003);  // an item of 3 words
   EXPECT_MODEL_SOUND(model);
 }
 
@@ -297,7 +299,7 @@ TEST_F(ModelInterface, TraversalResetSelectsNothingAndKeepsTheSaves) {
 
 TEST_F(ModelInterface, ViewsDetailsAndWalkStart) {
   const ElementPointer l = build->line(0, 0, 1, 0);
-  const ElementPointer det = build->detail(true);  // in the view's chain 6
+  const ElementPointer det = build->detail(true);  // in no chain: details are walked by C_meqry_nextd
   const ElementPointer inside = build->line(0, 1, 1, 1);
   int flag = 0;
   ElementPointer holder{};
@@ -309,7 +311,7 @@ TEST_F(ModelInterface, ViewsDetailsAndWalkStart) {
   EXPECT_EQ(walk_nexte(), (std::vector<int>{inside.index}));
   ASSERT_EQ(C_meqry_stnexte(&view), 0);
   EXPECT_EQ(MODEL.word(6), 0);
-  EXPECT_EQ(walk_nexte(), (std::vector<int>{l.index, det.index}));
+  EXPECT_EQ(walk_nexte(), (std::vector<int>{l.index}));
   EXPECT_EQ(C_meqry_stnexte(&l), 1) << "a line holds no chains";
   ElementPointer next{};
   C_meqry_nextd(nullptr, &next);
