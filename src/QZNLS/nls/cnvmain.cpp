@@ -171,6 +171,9 @@ void convert_element(int direction, int L, std::int64_t h, WorkBuffer& buffer) {
   // A record that claims more words than the data array holds is damaged.
   if (payload > static_cast<std::int64_t>(slot->data_capacity)) return;
   const std::int32_t data_index = header_word(*slot, h + qz::store::kHwData);
+  // The whole record (length and owner words, then the payload) must lie in
+  // the data block before its words are read in place.
+  if (data_index < 1 || std::int64_t{data_index} + 1 + payload > static_cast<std::int64_t>(slot->data_capacity)) return;
 
   int s = 0;
   int n = 0;
