@@ -6,22 +6,29 @@
 // same rounds as its operation.
 //
 // The header compaction does several passes where its floor does one, each
-// for a reason of its own: it first copies both arrays, the MODEL block and
-// the cells (so that a refused or failed compaction leaves the model as it
-// was); it clears and then numbers the work words of the headers (the new
-// index of every survivor, the forwarding word of its old slot); a check
-// pass tests every header index stored for each survivor (its header links,
-// its data record by type, its additional data, set and attribute lists,
-// marking each record word so that a word named twice fails) before
-// anything moves; the headers move down in runs; a rewrite pass converts
-// the same words through the forwarding words; the cells, MODEL words and
-// current part follow; then the selection bitmaps and the symbols are set
-// up again for the new indices. The floor stands for the move and one
-// rewritten index per element only. In a profile of the 25,000-element case
-// (perf, sanitizer build) about half of the compaction is the check and
-// rewrite passes (each pass also clears a mark byte per data word), a
-// quarter the copy of the arrays (much of it first touches of the fresh
-// block), an eighth the selection bitmaps, and the header moves under 2 %.
+// for a reason of its own:
+// - a copy of both arrays, the MODEL block and the cells, so that a refused
+//   or failed compaction leaves the model as it was;
+// - the work words of the headers cleared and then numbered (the new index
+//   of every survivor, the forwarding word of its old slot);
+// - a check pass over every survivor, before anything moves: each header
+//   index it stores (its view, up and down words, its record's owner word
+//   and the indices in its record by type, its additional data, set and
+//   attribute lists) must convert, and each record word is marked so that a
+//   word named twice fails;
+// - the headers move down in runs;
+// - a rewrite pass converts the same words through the forwarding words and
+//   writes them back through the grow step;
+// - the cells, MODEL words and current part follow, then the selection
+//   bitmaps and the symbols are set up again for the new indices.
+// The floor stands for the move and one rewritten index per element only.
+// Profile of the 25,000-element case (perf, release build): the check pass
+// about 27 % of the compaction and the rewrite pass 34 % (per element a
+// dozen calls of the storage readers and writers, the pointer conversion
+// of four words and the marks; the rewrite's header writes are the largest
+// single item), the selection bitmaps 19 % (four group bits asked of the
+// model interface per element), the copy of the arrays 9 %, clearing the
+// work words 3 %, numbering the survivors and moving the headers about 5 %.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>

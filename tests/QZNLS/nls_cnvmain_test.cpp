@@ -4,6 +4,7 @@
 // check.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 #include "QZNLS/nls_model_fixture.h"
@@ -197,6 +198,92 @@ TEST_F(NlsCnvmain, SaveThenLoadKeepsTheCharacters) {
         EXPECT_EQ(characters(in.L, s, text_of(m.h, 4)), m.chars) << "subtype " << m.s << " language " << m.g << " now " << s;
         if (m.s == NLS_code_asptxsgt(m.s) && m.s >= 10) {
           EXPECT_EQ(s, m.s) << "subtype " << m.s;
+        }
+      }
+    });
+  }
+}
+
+// The cells of `b` as the conversion's rule makes them, one cell at a time:
+// the two bytes exchanged when `before`, looked up in `t` unless it is
+// nullptr, exchanged when `after`; a lone last byte stays.
+Bytes by_cells(Bytes b, const std::uint16_t* t, bool before, bool after) {
+  for (std::size_t i = 0; i + 1 < b.size(); i += 2) {
+    unsigned char x = b[i], y = b[i + 1];
+    if (before) std::swap(x, y);
+    if (t != nullptr) {
+      const std::uint16_t e = t[x * 256 + y];
+      x = static_cast<unsigned char>(e >> 8);
+      y = static_cast<unsigned char>(e & 0xFF);
+    }
+    if (after) std::swap(x, y);
+    b[i] = x;
+    b[i + 1] = y;
+  }
+  return b;
+}
+
+// Random texts of random lengths, as text elements and as attributes (odd
+// character counts included), give the bytes of the plain cell-by-cell rule
+// over the published tables, for every kind of step the decision tables
+// make: a table step with the exchange before or after it, the exchange
+// alone, and nothing.
+TEST_F(NlsCnvmain, RandomTextsFollowTheCellRule) {
+  struct Case {
+    int direction, s, g;
+    const std::uint16_t* (*table)();  // the table step, or nullptr
+    bool before, after;               // the exchanges
+  };
+  struct Installation {
+    std::uint32_t cp;
+    std::vector<Case> cases;
+  };
+  const Installation installations[] = {
+      {kChineseCp,
+       {{1, 14, 0, NLS_code_big5ccst, false, true},
+        {1, 24, 5, NLS_code_big5ccst, false, true},
+        {1, 12, 1, nullptr, false, true},
+        {1, 3, 0, nullptr, false, false},
+        {0, 12, 2, NLS_code_ccsbig5t, true, false},
+        {0, 10, 0, NLS_code_sjisccst, false, false},
+        {0, 12, 3, nullptr, true, false}}},
+      {kJapaneseCp,
+       {{1, 12, 0, nullptr, false, true}, {0, 12, 1, NLS_code_ccssjist, true, false}, {0, 22, 2, nullptr, true, false}}},
+      {kKoreanCp, {{1, 14, 0, NLS_code_ksccst, false, true}, {0, 22, 3, NLS_code_ccskst, true, false}}},
+  };
+  for (const Installation& in : installations) {
+    in_installation(in.cp, [this, &in] {
+      std::mt19937 random(in.cp);
+      for (int direction : {1, 0}) {
+        // Each direction on a model of its own, so that no text is converted twice.
+        model = C_mltmi_miopen(kHeaderWords, kDataWords);
+        ASSERT_GT(model, 0);
+        ASSERT_EQ(C_mltmi_micrnt(model), 0);
+        ASSERT_EQ(C_mltmi_miactv(model), 0);
+        struct Made {
+          int h;
+          bool attribute;
+          Bytes expected;
+        };
+        std::vector<Made> made;
+        for (const Case& c : in.cases) {
+          if (c.direction != direction) continue;
+          const std::uint16_t* t = c.table ? c.table() : nullptr;
+          for (int k = 0; k < 6; ++k) {
+            Bytes text(4 * (1 + random() % 30));
+            for (unsigned char& b : text) b = static_cast<unsigned char>(random());
+            made.push_back({add_text(c.s, c.g, text), false, by_cells(text, t, c.before, c.after)});
+            Bytes chars(1 + random() % 200);
+            for (unsigned char& b : chars) b = static_cast<unsigned char>(random());
+            const int words = 2 + static_cast<int>(chars.size() + 3) / 4;
+            made.push_back({add_attribute(c.s, c.g, static_cast<int>(chars.size()), chars, words), true,
+                            by_cells(chars, t, c.before, c.after)});
+          }
+        }
+        ASSERT_EQ(NLS_code_cnvmain(direction, model), 0);
+        for (const Made& m : made) {
+          const Bytes got = m.attribute ? attribute_text(m.h, m.expected.size()) : text_of(m.h, m.expected.size());
+          EXPECT_EQ(got, m.expected) << "direction " << direction << (m.attribute ? " attribute " : " text ") << m.h;
         }
       }
     });

@@ -9,7 +9,12 @@
 // mark), through the grow steps of the element storage.
 //
 // Workload: every text of a drawing at each load and save; 100,000 texts are
-// a large drawing. One work buffer serves the whole walk.
+// a large drawing. One work buffer serves the whole walk. Per element the
+// walk makes one model query (the payload length, which also tells a live
+// element with a whole record) and reads the header fields from the header
+// words; a text element's words are converted from the data array into the
+// buffer in one pass (byte exchanges and table step together) and written
+// back with one data write.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -111,6 +116,13 @@ void set_payload_half(std::int32_t* words, int k, std::uint16_t v) {
   std::memcpy(reinterpret_cast<unsigned char*>(words) + 2 * k, &v, 2);
 }
 
+// Header word i of the model whose slot is given, 0 outside its header
+// array (as the storage readers give it).
+std::int32_t header_word(const qz::ModelSlot& slot, std::int64_t i) {
+  if (slot.header_block == nullptr || i < 1 || i > static_cast<std::int64_t>(slot.header_capacity)) return 0;
+  return slot.header_block[i - 1];
+}
+
 // Writes the high byte of header halfword j (j >= 1), keeping the rest of
 // its word: one grow step for the word, then the byte in place.
 void put_high_byte(std::int64_t j, int value) {
@@ -122,39 +134,63 @@ void put_high_byte(std::int64_t j, int value) {
   word = static_cast<std::int32_t>((u & ~(0xFFu << shift)) | (static_cast<std::uint32_t>(value & 0xFF) << shift));
 }
 
-// Converts one element's text of n bytes in place by the decision.
-void convert_text(int direction, const Decision& d, unsigned char* text, int n) {
-  if (direction == 0 && d.from > 0) qz::nls::swap_cells(text, n);
-  if (d.from != d.to) NLS_code_cvtall(d.from, text, d.to, text, n);
-  if (direction == 1 && d.to > 0) qz::nls::swap_cells(text, n);
+// Converts the n text bytes at `source` into `target` (the same buffer or
+// another) by the decision: in direction 0 the cells are exchanged first
+// when the text's code is above 0, then converted from code to code, and in
+// direction 1 exchanged afterwards when the new code is above 0. The usual
+// steps (none, or between a native code and its own common code) take one
+// pass over the bytes.
+void convert_text(int direction, const Decision& d, const unsigned char* source, unsigned char* target, int n) {
+  const bool swap_before = direction == 0 && d.from > 0;
+  const bool swap_after = direction == 1 && d.to > 0;
+  const std::uint16_t* one_step = d.from == -d.to ? qz::nls::step_table(d.from) : nullptr;
+  if (d.from == d.to || one_step != nullptr) {
+    qz::nls::convert_cells_ordered(one_step, swap_before, swap_after, source, target, n);
+    return;
+  }
+  if (source != target) std::memmove(target, source, static_cast<std::size_t>(n));
+  if (swap_before) qz::nls::swap_cells(target, n);
+  NLS_code_cvtall(d.from, target, d.to, target, n);
+  if (swap_after) qz::nls::swap_cells(target, n);
 }
 
 // Converts the text element or attribute element at h of the current model.
+// The header fields come straight from the header words: type and subtype
+// from word h, the conversion language from the high byte of word h + 1.
 void convert_element(int direction, int L, std::int64_t h, WorkBuffer& buffer) {
-  const ElementPointer e{MD.current(), static_cast<std::int32_t>(h)};
-  int status = 1;
-  C_mgqry_ptrchk(&e, &status);
-  if (status != 0) return;
-  const int type = C_mgqry_getgt(&e);
-  if (type != kText && type != kAttribute) return;
-
   const qz::ModelSlot* slot = qz::store::current_slot();
+  if (slot == nullptr) return;
+  const std::int32_t type_word = header_word(*slot, h);
+  const int type = qz::store::high_half(type_word);
+  if (type != kText && type != kAttribute) return;
+  // The payload length is 0 for an element that is not live (the pointer
+  // check refuses it) and for a damaged record; both forms skip such an
+  // element below, so this one query stands for the pointer check too.
+  const ElementPointer e{MD.current(), static_cast<std::int32_t>(h)};
   const int payload = C_mgqry_getdleng(&e);
   // A record that claims more words than the data array holds is damaged.
-  if (slot == nullptr || payload > static_cast<std::int64_t>(slot->data_capacity)) return;
-  const std::int32_t data_index = qz::store::header_word(h + qz::store::kHwData);
+  if (payload > static_cast<std::int64_t>(slot->data_capacity)) return;
+  const std::int32_t data_index = header_word(*slot, h + qz::store::kHwData);
+  // The whole record (length and owner words, then the payload) must lie in
+  // the data block before its words are read in place.
+  if (data_index < 1 || std::int64_t{data_index} + 1 + payload > static_cast<std::int64_t>(slot->data_capacity)) return;
 
   int s = 0;
   int n = 0;
   std::int32_t* words = nullptr;
+  const unsigned char* source = nullptr;
   unsigned char* text = nullptr;
   int text_words = 0;
   if (type == kText) {
     text_words = payload - kTextWord;
     if (text_words <= 0) return;
     words = buffer.reserve(text_words);
-    if (words == nullptr || C_mgqry_retrve_l(&e, text_words, kTextWord, words) != 0) return;
-    s = C_mgqry_getsgt(&e);
+    if (words == nullptr) return;
+    // The payload length above is that of a whole record inside the data
+    // array, so its text words are read in place; the conversion writes
+    // them into the work buffer, which is then written back.
+    source = reinterpret_cast<const unsigned char*>(slot->data_block + (std::int64_t{data_index} + 1 + kTextWord));
+    s = (type_word >> 8) & 0xFF;
     n = 4 * text_words;
     text = reinterpret_cast<unsigned char*>(words);
   } else {
@@ -169,12 +205,13 @@ void convert_element(int direction, int L, std::int64_t h, WorkBuffer& buffer) {
     // an attribute's limit holds.
     n = std::min({n, kAttributeMax, 4 * payload - kAttributeByte});
     text = reinterpret_cast<unsigned char*>(words) + kAttributeByte;
+    source = text;
   }
-  const int g = C_mgqry_gethend1(&e);
+  const int g = (static_cast<std::uint32_t>(header_word(*slot, h + 1)) >> 24) & 0xFF;
 
   const Decision d = direction == 0 ? after_load(L, s, g) : before_save(L, s, g);
   if (d.skip) return;
-  if (n > 0) convert_text(direction, d, text, n);
+  if (n > 0) convert_text(direction, d, source, text, n);
 
   if (type == kText) {
     qz::store::put_data_words(std::int64_t{data_index} + 2 + kTextWord,

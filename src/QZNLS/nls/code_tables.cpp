@@ -11,7 +11,9 @@
 // Workload: every text of every drawing at load and save; tens of millions
 // of cells per second.
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "QZNLS/nls/nls_internal.h"
 
@@ -85,6 +87,71 @@ void convert_cells(const std::uint16_t* t, const unsigned char* source, unsigned
     const std::uint16_t entry = t[source[i] * 256 + source[i + 1]];
     target[i] = static_cast<unsigned char>(entry >> 8);
     target[i + 1] = static_cast<unsigned char>(entry & 0xFF);
+  }
+  if (whole != length) target[whole] = source[whole];
+}
+
+const std::uint16_t* step_table(int c) {
+  switch (c) {
+    case -1: return kSjisCcs.data();
+    case -2: return kBig5Ccs.data();
+    case -3: return kKsCcs.data();
+    case 1: return kCcsSjis.data();
+    case 2: return kCcsBig5.data();
+    case 3: return kCcsKs.data();
+    default: return nullptr;
+  }
+}
+
+namespace {
+
+constexpr unsigned exchanged(unsigned cell) { return ((cell & 0xFFu) << 8) | (cell >> 8); }
+
+// The cell at p: its first byte x 256 + its second byte. Read and written
+// as one halfword each.
+unsigned cell_at(const unsigned char* p) {
+  std::uint16_t v;
+  std::memcpy(&v, p, 2);
+  return std::endian::native == std::endian::little ? exchanged(v) : v;
+}
+void put_cell(unsigned char* p, unsigned cell) {
+  const auto v = static_cast<std::uint16_t>(std::endian::native == std::endian::little ? exchanged(cell) : cell);
+  std::memcpy(p, &v, 2);
+}
+
+// The cell loop of convert_cells_ordered for one combination of its steps,
+// so that the loop carries no tests.
+template <bool kSwapBefore, bool kLookUp, bool kSwapAfter>
+void ordered_cells(const std::uint16_t* t, const unsigned char* source, unsigned char* target, std::int64_t whole) {
+  for (std::int64_t i = 0; i < whole; i += 2) {
+    unsigned cell = cell_at(source + i);
+    if constexpr (kSwapBefore) cell = exchanged(cell);
+    if constexpr (kLookUp) cell = t[cell];
+    if constexpr (kSwapAfter) cell = exchanged(cell);
+    put_cell(target + i, cell);
+  }
+}
+
+}  // namespace
+
+void convert_cells_ordered(const std::uint16_t* t, bool swap_before, bool swap_after, const unsigned char* source,
+                           unsigned char* target, std::int64_t length) {
+  if (length <= 0) return;
+  const std::int64_t whole = length & ~std::int64_t{1};
+  // Two exchanges without a lookup between them cancel.
+  const bool swap = t == nullptr && swap_before != swap_after;
+  if (t == nullptr && !swap) {
+    if (source != target) std::memmove(target, source, static_cast<std::size_t>(whole));
+  } else if (t == nullptr) {
+    ordered_cells<true, false, false>(t, source, target, whole);
+  } else if (swap_before && swap_after) {
+    ordered_cells<true, true, true>(t, source, target, whole);
+  } else if (swap_before) {
+    ordered_cells<true, true, false>(t, source, target, whole);
+  } else if (swap_after) {
+    ordered_cells<false, true, true>(t, source, target, whole);
+  } else {
+    ordered_cells<false, true, false>(t, source, target, whole);
   }
   if (whole != length) target[whole] = source[whole];
 }

@@ -8,19 +8,12 @@
 
 namespace {
 
-// One step with code c on length bytes.
+// One step with code c on length bytes: a table, or a plain copy.
 void step(int c, const unsigned char* source, unsigned char* target, int length) {
-  using qz::nls::Table;
-  switch (c) {
-    case -1: qz::nls::convert_cells(qz::nls::table(Table::kSjisCcs), source, target, length); return;
-    case -2: qz::nls::convert_cells(qz::nls::table(Table::kBig5Ccs), source, target, length); return;
-    case -3: qz::nls::convert_cells(qz::nls::table(Table::kKsCcs), source, target, length); return;
-    case 1: qz::nls::convert_cells(qz::nls::table(Table::kCcsSjis), source, target, length); return;
-    case 2: qz::nls::convert_cells(qz::nls::table(Table::kCcsBig5), source, target, length); return;
-    case 3: qz::nls::convert_cells(qz::nls::table(Table::kCcsKs), source, target, length); return;
-    default:
-      if (source != target) std::memmove(target, source, static_cast<std::size_t>(length));
-      return;
+  if (const std::uint16_t* t = qz::nls::step_table(c)) {
+    qz::nls::convert_cells(t, source, target, length);
+  } else if (source != target) {
+    std::memmove(target, source, static_cast<std::size_t>(length));
   }
 }
 

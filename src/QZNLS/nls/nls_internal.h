@@ -42,6 +42,18 @@ void convert_cells(const std::uint16_t* t, const unsigned char* source, unsigned
 // byte stays.
 void swap_cells(unsigned char* bytes, std::int64_t length);
 
+// The table of one conversion step with code c (-1 to -3 native to common,
+// 1 to 3 common to native), or nullptr for any other code (a plain copy).
+const std::uint16_t* step_table(int c);
+
+// One pass over `length` bytes, cell by cell: the bytes of the cell
+// exchanged when `swap_before`, then looked up in `t` unless it is nullptr,
+// then exchanged when `swap_after`; the same bytes as swap_cells,
+// convert_cells and swap_cells in turn. A lone last byte is copied
+// unchanged. Source and target may be the same buffer.
+void convert_cells_ordered(const std::uint16_t* t, bool swap_before, bool swap_after, const unsigned char* source,
+                           unsigned char* target, std::int64_t length);
+
 // Text subtypes of the dimension texts (held in whole two-byte cells).
 constexpr bool is_dimension_text(int s) { return s == 11 || s == 13 || s == 15; }
 // Common-code subtypes.

@@ -66,7 +66,15 @@ QZ_EXTERN_C QZ_API void C_chk_gvmid2(int16_t* out, int j, int n) {
 }
 
 QZ_EXTERN_C QZ_API void C_chk_gvmih4(int32_t* out, int i, int n) {
-  read_run(out, i, n, i < 1 || C_chkhptr(2 * std::int64_t{i}), store::header_word);
+  // The words as store::header_word reads them (0 outside the block), with
+  // one lookup of the current model's slot for the whole run: the
+  // compaction reads every header this way, twelve words at a time.
+  const ModelSlot* s = store::current_slot();
+  const std::int32_t* block = s ? s->header_block : nullptr;
+  const std::int64_t capacity = s ? s->header_capacity : 0;
+  read_run(out, i, n, i < 1 || C_chkhptr(2 * std::int64_t{i}), [block, capacity](std::int64_t k) {
+    return (block == nullptr || k < 1 || k > capacity) ? 0 : block[k - 1];
+  });
 }
 
 QZ_EXTERN_C QZ_API void C_chk_gvmid4(int32_t* out, int i, int n) {
