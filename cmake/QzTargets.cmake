@@ -17,7 +17,7 @@ set(QZ_DELIVERABLES "" CACHE INTERNAL "shared-library deliverables built so far"
 # file-local name together; a file in no batch is compiled on its own.
 # Configure with -DQZ_UNITY=OFF to compile file by file, to tell a clash from
 # a fault of the code.
-option(QZ_UNITY "Compile the libraries in batches (unity build)" ON)
+option(QZ_UNITY "Compile the libraries and the test programs in batches (unity build)" ON)
 include(${CMAKE_CURRENT_LIST_DIR}/QzUnityBatches.cmake)
 
 # qz_unity(target [batches]): compiles the target's sources in the batches
@@ -123,6 +123,11 @@ endfunction()
 # qz_add_test(NAME src...): one GoogleTest program, registered with CTest.
 function(qz_add_test name)
   add_executable(${name} ${ARGN})
+  # Batched with the other test sources of its folder (key: the folder's
+  # path under the root, "/" as "_").
+  file(RELATIVE_PATH folder ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  string(REPLACE "/" "_" batches "${folder}")
+  qz_unity(${name} ${batches})
   target_link_libraries(${name} PRIVATE GTest::gtest_main)
   qz_test_settings(${name})
   if(TARGET qz_test_pch)

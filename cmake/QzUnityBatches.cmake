@@ -44,7 +44,6 @@ set(QZ_UNITY_QZUT1_3
   ${CMAKE_SOURCE_DIR}/src/QZUT1/group/copies.cpp
   ${CMAKE_SOURCE_DIR}/src/QZUT1/group/display.cpp
   ${CMAKE_SOURCE_DIR}/src/QZUT1/group/lists.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZUT1/group/pages.cpp
   ${CMAKE_SOURCE_DIR}/src/QZUT1/group/second.cpp
   ${CMAKE_SOURCE_DIR}/src/QZUT1/group/viewmode.cpp
 )
@@ -93,7 +92,6 @@ set(QZ_UNITY_QZVMI2_1
   ${CMAKE_SOURCE_DIR}/src/QZVMI2/geom/telem_circle.cpp
   ${CMAKE_SOURCE_DIR}/src/QZVMI2/geom/telem_line.cpp
   ${CMAKE_SOURCE_DIR}/src/QZVMI2/geom/telem_multiline.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZVMI2/geom/telem_spline.cpp
   ${CMAKE_SOURCE_DIR}/src/QZVMI2/internal/chains.cpp
   ${CMAKE_SOURCE_DIR}/src/QZVMI2/internal/erase_walk.cpp
   ${CMAKE_SOURCE_DIR}/src/QZVMI2/internal/gate.cpp
@@ -102,36 +100,24 @@ set(QZ_UNITY_QZVMI2_1
   ${CMAKE_SOURCE_DIR}/src/QZVMI2/internal/items.cpp
   ${CMAKE_SOURCE_DIR}/src/QZVMI2/internal/lead_member.cpp
   ${CMAKE_SOURCE_DIR}/src/QZVMI2/internal/lists.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/internal/loaded.cpp
 )
 set(QZ_UNITY_QZVMI2_2
-  ${CMAKE_SOURCE_DIR}/src/QZVMI2/internal/loaded.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/geom/telem_spline.cpp
   ${CMAKE_SOURCE_DIR}/src/QZVMI2/internal/mdlh.cpp
   ${CMAKE_SOURCE_DIR}/src/QZVMI2/internal/payload_words.cpp
   ${CMAKE_SOURCE_DIR}/src/QZVMI2/internal/point_list.cpp
   ${CMAKE_SOURCE_DIR}/src/QZVMI2/internal/setwide.cpp
   ${CMAKE_SOURCE_DIR}/src/QZVMI2/internal/tables.cpp
   ${CMAKE_SOURCE_DIR}/src/QZVMI2/internal/temporaries.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZVMI2/internal/transform.cpp
   ${CMAKE_SOURCE_DIR}/src/QZVMI2/internal/unit_vector.cpp
   ${CMAKE_SOURCE_DIR}/src/QZVMI2/meers/delmrk.cpp
   ${CMAKE_SOURCE_DIR}/src/QZVMI2/meers/delsdt.cpp
   ${CMAKE_SOURCE_DIR}/src/QZVMI2/meers/delset.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/meers/delusm.cpp
 )
 set(QZ_UNITY_QZVMI2_3
-  ${CMAKE_SOURCE_DIR}/src/QZVMI2/meers/delablk.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZVMI2/meers/deladta.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZVMI2/meers/delmem.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZVMI2/meers/delmex.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZVMI2/meers/delosp.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZVMI2/meers/erased.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZVMI2/meers/setutl.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZVMI2/meers/setutl2.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZVMI2/mgers/delatt.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZVMI2/mgers/deldat.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZVMI2/mgers/erasxx.cpp
-)
-set(QZ_UNITY_QZVMI2_4
-  ${CMAKE_SOURCE_DIR}/src/QZVMI2/meers/delusm.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/internal/transform.cpp
   ${CMAKE_SOURCE_DIR}/src/QZVMI2/meers/erasectb.cpp
   ${CMAKE_SOURCE_DIR}/src/QZVMI2/meers/erases.cpp
   ${CMAKE_SOURCE_DIR}/src/QZVMI2/meers/erdlnm.cpp
@@ -143,6 +129,19 @@ set(QZ_UNITY_QZVMI2_4
   ${CMAKE_SOURCE_DIR}/src/QZVMI2/meers/rstreras.cpp
   ${CMAKE_SOURCE_DIR}/src/QZVMI2/meers/setdel.cpp
   ${CMAKE_SOURCE_DIR}/src/QZVMI2/merpl/addcnt.cpp
+)
+set(QZ_UNITY_QZVMI2_4
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/meers/delablk.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/meers/deladta.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/meers/delmem.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/meers/delmex.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/meers/delosp.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/meers/erased.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/meers/setutl.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/meers/setutl2.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/mgers/delatt.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/mgers/deldat.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/mgers/erasxx.cpp
 )
 set(QZ_UNITY_QZVMI2_5
   ${CMAKE_SOURCE_DIR}/src/QZVMI2/meers/erasep.cpp
@@ -220,11 +219,11 @@ set(QZ_UNITY_QZVMI2_11
   ${CMAKE_SOURCE_DIR}/src/QZVMI2/mgrpl/halfword_writers.cpp
   ${CMAKE_SOURCE_DIR}/src/QZVMI2/mgrpl/hdkeep.cpp
   ${CMAKE_SOURCE_DIR}/src/QZVMI2/mgrpl/hdpack.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZVMI2/mgrpl/insdat.cpp
   ${CMAKE_SOURCE_DIR}/src/QZVMI2/mgrpl/mdlrecvr.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/mgrpl/pack.cpp
 )
 set(QZ_UNITY_QZVMI2_12
-  ${CMAKE_SOURCE_DIR}/src/QZVMI2/mgrpl/pack.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/mgrpl/insdat.cpp
   ${CMAKE_SOURCE_DIR}/src/QZVMI2/mgrpl/pack_detail.cpp
   ${CMAKE_SOURCE_DIR}/src/QZVMI2/mgrpl/ptrcvt.cpp
   ${CMAKE_SOURCE_DIR}/src/QZVMI2/mgrpl/repadta.cpp
@@ -233,19 +232,18 @@ set(QZ_UNITY_QZVMI2_12
   ${CMAKE_SOURCE_DIR}/src/QZVMI2/mgrpl/replch.cpp
   ${CMAKE_SOURCE_DIR}/src/QZVMI2/mgrpl/replcp.cpp
   ${CMAKE_SOURCE_DIR}/src/QZVMI2/mgrpl/rplwrktb.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZVMI2/mgrpl/rpsbdt.cpp
   ${CMAKE_SOURCE_DIR}/src/QZVMI2/mgrpl/setview.cpp
   ${CMAKE_SOURCE_DIR}/src/QZVMI2/mgrpl/sho.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/mgrpl/swpdat.cpp
 )
 set(QZ_UNITY_QZVMI2_13
-  ${CMAKE_SOURCE_DIR}/src/QZVMI2/mgrpl/status_bits.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZVMI2/mgrpl/swpdat.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/mgrpl/rpsbdt.cpp
   ${CMAKE_SOURCE_DIR}/src/QZVMI2/mgrpl/trelem.cpp
   ${CMAKE_SOURCE_DIR}/src/QZVMI2/mgrpl/updown.cpp
   ${CMAKE_SOURCE_DIR}/src/QZVMI2/mgrpl/value_writers.cpp
 )
 
-set(QZ_UNITY_QZNLS_BATCHES 8)
+set(QZ_UNITY_QZNLS_BATCHES 7)
 set(QZ_UNITY_QZNLS_1
   ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/CheckStringDimension.cpp
   ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/GetFontPointer.cpp
@@ -264,80 +262,76 @@ set(QZ_UNITY_QZNLS_2
   ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/aspcksgt.cpp
   ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/aspckssr.cpp
   ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/aspcpsgt.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/aspmaktx.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/aspmodtx.cpp
   ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/aspstxch.cpp
   ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/aspstxdm.cpp
   ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/aspstxiu.cpp
   ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/asptxsgt.cpp
   ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/big5ccs.cpp
   ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/big5ccst.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/bkcnvflg.cpp
-)
-set(QZ_UNITY_QZNLS_3
   ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/ccsbig5.cpp
   ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/ccsbig5t.cpp
   ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/ccsks.cpp
+)
+set(QZ_UNITY_QZNLS_3
+  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/aspmaktx.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/aspmodtx.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/bkcnvflg.cpp
   ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/ccskst.cpp
   ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/ccssjis.cpp
   ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/ccssjist.cpp
   ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/chkedit.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/cnvmain.cpp
   ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/cvtall.cpp
   ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/cvtcode.cpp
   ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/font_ascii.cpp
   ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/font_files.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/font_indexed.cpp
 )
 set(QZ_UNITY_QZNLS_4
-  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/code_tables.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/font_indexed.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/cnvmain.cpp
   ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/font_offset.cpp
   ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/font_segmented.cpp
   ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/font_state.cpp
   ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/font_symbol.cpp
   ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/font_system.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/getlang.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/gtcnvflg.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/font_tables.cpp
   ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/gtoladj.cpp
   ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/gtolchk.cpp
   ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/gtolchk2.cpp
-)
-set(QZ_UNITY_QZNLS_5
-  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/font_tables.cpp
   ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/gtolknjs.cpp
   ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/gtolmods.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/gtolschk.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/gtolscl.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/gtolsmax.cpp
+)
+set(QZ_UNITY_QZNLS_5
+  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/code_tables.cpp
   ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/ix_internal.cpp
   ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/ixattach.cpp
   ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/ixcheck.cpp
   ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/ixclose.cpp
   ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/ixfree.cpp
   ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/ixheader.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/ixmake.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/mdcnvflg.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/ptcnvflg.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/sjischk2.cpp
 )
 set(QZ_UNITY_QZNLS_6
-  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/ixmake.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/getlang.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/gtcnvflg.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/gtolschk.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/gtolscl.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/gtolsmax.cpp
   ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/ksccs.cpp
   ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/ksccst.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/mdcnvflg.cpp
   ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/native.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/ptcnvflg.cpp
   ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/qrcursgt.cpp
   ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/sbcschk.cpp
   ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/setcode.cpp
   ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/setdflt.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/sjisccs.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/sjisccst.cpp
 )
 set(QZ_UNITY_QZNLS_7
-  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/ixopen.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/ixread.cpp
-)
-set(QZ_UNITY_QZNLS_8
   ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/object.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/sjisccs.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/sjisccst.cpp
   ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/sjischk.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/sjischk2.cpp
   ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/system_language.cpp
   ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/txcnvflg.cpp
   ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/txtlen.cpp
@@ -389,22 +383,21 @@ set(QZ_UNITY_QZOVL_3
 set(QZ_UNITY_QZOVL_4
   ${CMAKE_SOURCE_DIR}/src/QZOVL/fkov1/ovstatus.cpp
   ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut1/ovgetpar.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut1/ovlstdat.cpp
   ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut1/setlstmd.cpp
   ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut1/setovlst.cpp
   ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut1/setscrol.cpp
   ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut1/tempmem.cpp
   ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut1/utadd.cpp
   ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut1/utchgclr.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut1/utchoose.cpp
   ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut1/utclrmod.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut1/utflpur.cpp
   ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut1/utnsho.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut1/utplot.cpp
 )
 set(QZ_UNITY_QZOVL_5
+  ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut1/ovlstdat.cpp
   ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut1/utcallov.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut1/utdel.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut1/utflpur.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut1/utplot.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut1/utchoose.cpp
   ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut1/utprty.cpp
   ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut1/utrepl.cpp
   ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut1/utsho.cpp
@@ -413,9 +406,10 @@ set(QZ_UNITY_QZOVL_5
   ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut2/chgcolr.cpp
   ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut2/chgplot.cpp
   ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut2/chgprty.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut2/chkclno.cpp
 )
 set(QZ_UNITY_QZOVL_6
-  ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut2/chkclno.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut1/utdel.cpp
   ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut2/chkovin.cpp
   ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut2/chkovmd.cpp
   ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut2/chkprty.cpp
@@ -454,32 +448,30 @@ set(QZ_UNITY_QZOVL_8
   ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut2/setact.cpp
 )
 
-set(QZ_UNITY_QZDM_BATCHES 19)
+set(QZ_UNITY_QZDM_BATCHES 12)
 set(QZ_UNITY_QZDM_1
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/addtxt.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/addwit.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/brkdim.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/chgtxt.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmdlta.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/chgdim.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmedit.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmedit_rb.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmhzvt_datum_wit.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/sgtchk.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/dmprim.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/makdim2.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/makdim4.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/makdms.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/makldr.cpp
 )
 set(QZ_UNITY_QZDM_2
-  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/chgdim.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmjust.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/brkdim.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/chgtxt.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmdlta.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dtmfln.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/dmtext.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/stodim.cpp
 )
 set(QZ_UNITY_QZDM_3
-  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/chgldr.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/dmtext.cpp
-)
-set(QZ_UNITY_QZDM_4
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/cklocate.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/cmpsiz.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/delwit.cpp
@@ -493,7 +485,7 @@ set(QZ_UNITY_QZDM_4
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmcham.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmclsp.cpp
 )
-set(QZ_UNITY_QZDM_5
+set(QZ_UNITY_QZDM_4
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmangl.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmauto.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmbrkt.cpp
@@ -507,7 +499,7 @@ set(QZ_UNITY_QZDM_5
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dminfo.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmkey1.cpp
 )
-set(QZ_UNITY_QZDM_6
+set(QZ_UNITY_QZDM_5
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmchng.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmcurv.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmfits.cpp
@@ -516,18 +508,18 @@ set(QZ_UNITY_QZDM_6
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/read_table.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/setfits.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/settole.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/answitl.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/answitx.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/ckinsrtc.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/dmchck.cpp
-)
-set(QZ_UNITY_QZDM_7
-  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmdmln.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmfitp.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmnorm.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmtole.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/dmpara2.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/dmprix.cpp
+)
+set(QZ_UNITY_QZDM_6
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmdmln.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmfitp.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmtole.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/answitc.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/answitl.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/answitx.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/dmrtrv.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/dmscle.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/dmsho.cpp
@@ -535,100 +527,75 @@ set(QZ_UNITY_QZDM_7
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/dmssr1.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/dmtlen.cpp
 )
-set(QZ_UNITY_QZDM_8
+set(QZ_UNITY_QZDM_7
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmdmln_g.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmtole_g.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/answitc.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/maindm.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/makdim.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/txtang.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/usrtxt.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/internal/clearance.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/internal/dm_state.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/internal/group_menu.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/internal/leader_form.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/utdim/angtxt.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/utdim/ckoutscl.cpp
+)
+set(QZ_UNITY_QZDM_8
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmedit_g.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/dmtxtm.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/dt2pos.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/jstang.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/jstang2.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/maindm.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/makdim.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/makwit.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/makxtn.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/ptonln.cpp
-)
-set(QZ_UNITY_QZDM_9
-  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmedit_g.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmfitp_setpop.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/makxtc.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/rddpos.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/seldet.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/txtang.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/usrtxt.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/internal/builders.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDM/internal/clearance.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDM/internal/construct.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDM/internal/dm_state.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/internal/hzvt.cpp
 )
-set(QZ_UNITY_QZDM_10
-  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmhzvt.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDM/internal/group_menu.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDM/internal/leader_form.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDM/internal/line_marks.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDM/utdim/angtxt.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDM/utdim/ansmod.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDM/utdim/ckanswit.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDM/utdim/ckoutscl.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDM/utdim/cvdimtyp.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDM/utdim/dmi2c.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDM/utdim/dmint2.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDM/utdim/dsply0.cpp
-)
-set(QZ_UNITY_QZDM_11
+set(QZ_UNITY_QZDM_9
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmofsc.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDM/internal/menu_items.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/makxtc.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/internal/construct.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/internal/line_marks.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/internal/preview_copy.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/utdim/ansmod.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/utdim/ckrdiadt.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/utdim/cvdimtyp.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/utdim/digmod.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/utdim/dmi2c.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/utdim/dminit.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/utdim/dmint2.cpp
+)
+set(QZ_UNITY_QZDM_10
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/dmspec.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/utdim/ckanswit.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/utdim/dimtxt.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/utdim/gt5dimgt.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/utdim/gtboxtxt.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/utdim/gtdimtyp.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/utdim/gttoleht.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/utdim/lstdmc.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/utdim/st5dimgt.cpp
-)
-set(QZ_UNITY_QZDM_12
-  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/dmchge.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/utdim/stboxtxt.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/utdim/stdimtyp.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/utdim/sttoleht.cpp
+)
+set(QZ_UNITY_QZDM_11
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/dmtext_g.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/utdim/dsply0.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/utdim/witans.cpp
 )
-set(QZ_UNITY_QZDM_13
-  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/dmpara.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDM/utdim/dimtxt.cpp
-)
-set(QZ_UNITY_QZDM_14
-  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/dmrdia.cpp
+set(QZ_UNITY_QZDM_12
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/isoans.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/makdim1.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/makdim4.cpp
-)
-set(QZ_UNITY_QZDM_15
-  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/dmsym.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/makdim2.cpp
-)
-set(QZ_UNITY_QZDM_16
-  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/dmtext_g.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDM/internal/edit_menu.cpp
-)
-set(QZ_UNITY_QZDM_17
-  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/dmtilt.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/makdim_mkcham.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/mvdim2.cpp
 )
-set(QZ_UNITY_QZDM_18
-  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/dmtxht.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDM/internal/tolerance_text.cpp
-)
-set(QZ_UNITY_QZDM_19
-  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/isoans.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/makdim_mkcham.cpp
-)
 
-set(QZ_UNITY_QZFK3_BATCHES 6)
+set(QZ_UNITY_QZFK3_BATCHES 5)
 set(QZ_UNITY_QZFK3_1
   ${CMAKE_SOURCE_DIR}/src/QZFK3/fkcn1/cham_mak.cpp
   ${CMAKE_SOURCE_DIR}/src/QZFK3/fkcn1/chkcnr.cpp
@@ -660,10 +627,6 @@ set(QZ_UNITY_QZFK3_5
   ${CMAKE_SOURCE_DIR}/src/QZFK3/fkcn1/corner_data.cpp
   ${CMAKE_SOURCE_DIR}/src/QZFK3/fkcn1/cslot.cpp
 )
-set(QZ_UNITY_QZFK3_6
-  ${CMAKE_SOURCE_DIR}/src/QZFK3/fkcn1/modcnr.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZFK3/fkof1/offut2.cpp
-)
 
 set(QZ_UNITY_QZWN_BATCHES 3)
 set(QZ_UNITY_QZWN_1
@@ -687,12 +650,12 @@ set(QZ_UNITY_QZWN_2
   ${CMAKE_SOURCE_DIR}/src/QZWN/fkwn1/winrect.cpp
   ${CMAKE_SOURCE_DIR}/src/QZWN/fkwn1/winsize.cpp
   ${CMAKE_SOURCE_DIR}/src/QZWN/fkwn1/wndoff.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZWN/internal/command.cpp
   ${CMAKE_SOURCE_DIR}/src/QZWN/internal/commands.cpp
   ${CMAKE_SOURCE_DIR}/src/QZWN/internal/extent.cpp
   ${CMAKE_SOURCE_DIR}/src/QZWN/internal/layout.cpp
   ${CMAKE_SOURCE_DIR}/src/QZWN/internal/target.cpp
   ${CMAKE_SOURCE_DIR}/src/QZWN/internal/window.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZWN/internal/workstation.cpp
 )
 set(QZ_UNITY_QZWN_3
   ${CMAKE_SOURCE_DIR}/src/QZWN/fkwn1/wnbox.cpp
@@ -701,10 +664,10 @@ set(QZ_UNITY_QZWN_3
   ${CMAKE_SOURCE_DIR}/src/QZWN/fkwn1/wnturn.cpp
   ${CMAKE_SOURCE_DIR}/src/QZWN/fkwn1/wnview.cpp
   ${CMAKE_SOURCE_DIR}/src/QZWN/fkwn1/wnzoom.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZWN/internal/workstation.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZWN/internal/command.cpp
 )
 
-set(QZ_UNITY_QZDRM1_BATCHES 11)
+set(QZ_UNITY_QZDRM1_BATCHES 12)
 set(QZ_UNITY_QZDRM1_1
   ${CMAKE_SOURCE_DIR}/src/QZDRM1/cmpat/drmfck.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDRM1/cmpat/drmfldl.cpp
@@ -791,7 +754,11 @@ set(QZ_UNITY_QZDRM1_6
 )
 set(QZ_UNITY_QZDRM1_7
   ${CMAKE_SOURCE_DIR}/src/QZDRM1/dwio/misave.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDRM1/flut/dwgclose.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/internal/dialogs.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/internal/name_fields.cpp
+)
+set(QZ_UNITY_QZDRM1_8
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/dwio/pvrec.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDRM1/flut/fsraster.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDRM1/flut/get_path.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDRM1/flut/getosqz.cpp
@@ -799,52 +766,51 @@ set(QZ_UNITY_QZDRM1_7
   ${CMAKE_SOURCE_DIR}/src/QZDRM1/flut/passwd.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDRM1/flut/passwd_only_cb.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDRM1/flut/pathck.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/flut/pnfndiv.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDRM1/flut/selfile.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDRM1/flut/timestmp.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDRM1/flut/token.cpp
 )
-set(QZ_UNITY_QZDRM1_8
-  ${CMAKE_SOURCE_DIR}/src/QZDRM1/dwio/pvrec.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDRM1/flut/opt.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDRM1/flut/pathck_os.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDRM1/flut/pnfndiv.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDRM1/flut/utrenam.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDRM1/flut/wildck.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDRM1/internal/conversion.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDRM1/internal/dialogs.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDRM1/internal/life_cycle.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDRM1/internal/name_fields.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDRM1/internal/privilege_place.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDRM1/osut/addext.cpp
-)
 set(QZ_UNITY_QZDRM1_9
   ${CMAKE_SOURCE_DIR}/src/QZDRM1/dwio/verify.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDRM1/flut/optos.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDRM1/flut/pnfnlex.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDRM1/internal/drawing_windows.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/flut/opt.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/flut/pathck_os.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/flut/ptnflds.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/internal/conversion.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/internal/life_cycle.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/internal/privilege_place.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/osut/addext.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDRM1/osut/ckname.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDRM1/osut/clnhost.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDRM1/osut/cvname.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDRM1/osut/cvtdir.cpp
+)
+set(QZ_UNITY_QZDRM1_10
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/flut/dwgclose.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/flut/optos.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/flut/orcmprs.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/flut/utrenam.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/internal/model_check.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/internal/name_dialog.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDRM1/osut/cvthst.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDRM1/osut/delext.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDRM1/osut/getdrv.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDRM1/osut/make_full_path.cpp
-)
-set(QZ_UNITY_QZDRM1_10
-  ${CMAKE_SOURCE_DIR}/src/QZDRM1/flut/orcmprs.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDRM1/flut/ptnflds.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDRM1/internal/name_dialog.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDRM1/osut/mkpath.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDRM1/osut/mkpath2.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDRM1/uexit/definitions.cpp
 )
 set(QZ_UNITY_QZDRM1_11
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/flut/pnfnlex.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/flut/wildck.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/internal/drawing_windows.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/uexit/definitions.cpp
+)
+set(QZ_UNITY_QZDRM1_12
   ${CMAKE_SOURCE_DIR}/src/QZDRM1/internal/file_windows.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDRM1/uexit/execute.cpp
 )
 
-set(QZ_UNITY_qzplatform_BATCHES 15)
+set(QZ_UNITY_qzplatform_BATCHES 16)
 set(QZ_UNITY_qzplatform_1
   ${CMAKE_SOURCE_DIR}/platform/CRT/qzcrt.cpp
   ${CMAKE_SOURCE_DIR}/platform/QZ2R01/qz2r01.cpp
@@ -866,12 +832,12 @@ set(QZ_UNITY_qzplatform_2
   ${CMAKE_SOURCE_DIR}/platform/QZDFTR/qzdftr.cpp
   ${CMAKE_SOURCE_DIR}/platform/QZDWM/dwm_models.cpp
   ${CMAKE_SOURCE_DIR}/platform/QZDWM/dwm_names.cpp
-  ${CMAKE_SOURCE_DIR}/platform/QZDWM/dwm_window.cpp
   ${CMAKE_SOURCE_DIR}/platform/QZDWM/qzdwm_restore.cpp
   ${CMAKE_SOURCE_DIR}/platform/QZFK1/qzfk1.cpp
   ${CMAKE_SOURCE_DIR}/platform/QZFK2/qzfk2.cpp
   ${CMAKE_SOURCE_DIR}/platform/QZFL1/fkpl1_xmpldfc.cpp
   ${CMAKE_SOURCE_DIR}/platform/QZIN/qzin_flags.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZIN/qzin_prst.cpp
 )
 set(QZ_UNITY_qzplatform_3
   ${CMAKE_SOURCE_DIR}/platform/QZDLM/qzdlm.cpp
@@ -880,16 +846,16 @@ set(QZ_UNITY_qzplatform_3
 set(QZ_UNITY_qzplatform_4
   ${CMAKE_SOURCE_DIR}/platform/QZDWM/dwm_modelinfo.cpp
   ${CMAKE_SOURCE_DIR}/platform/QZDWM/dwm_queue.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZDWM/dwm_window.cpp
   ${CMAKE_SOURCE_DIR}/platform/QZDWM/qzdwm.cpp
   ${CMAKE_SOURCE_DIR}/platform/QZFL1/qzfl1.cpp
   ${CMAKE_SOURCE_DIR}/platform/QZIN/qzin.cpp
-  ${CMAKE_SOURCE_DIR}/platform/QZIN/qzin_prst.cpp
   ${CMAKE_SOURCE_DIR}/platform/QZIN/qzin_rstprm.cpp
-  ${CMAKE_SOURCE_DIR}/platform/QZINCL/qzincl.cpp
-  ${CMAKE_SOURCE_DIR}/platform/QZINCL/qzincl_corner.cpp
-  ${CMAKE_SOURCE_DIR}/platform/QZINCL/qzincl_dim.cpp
-  ${CMAKE_SOURCE_DIR}/platform/QZINCL/qzincl_nls.cpp
-  ${CMAKE_SOURCE_DIR}/platform/QZINCL/qzincl_text.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZMLSR/qzmlsr.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZPARTS2/parts_aplgen.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZPARTS2/parts_show.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZPARTS2/qzparts2.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZPD1/pdu_versions.cpp
 )
 set(QZ_UNITY_qzplatform_5
   ${CMAKE_SOURCE_DIR}/platform/QZIDM/qzidm.cpp
@@ -898,7 +864,7 @@ set(QZ_UNITY_qzplatform_5
 set(QZ_UNITY_qzplatform_6
   ${CMAKE_SOURCE_DIR}/platform/QZIN/qzin_grid.cpp
   ${CMAKE_SOURCE_DIR}/platform/QZINCL/qz_outside.cpp
-  ${CMAKE_SOURCE_DIR}/platform/QZMLSR/qzmlsr.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZINCL/qzincl.cpp
   ${CMAKE_SOURCE_DIR}/platform/QZMLT/mlt_plot.cpp
   ${CMAKE_SOURCE_DIR}/platform/QZMLT/qzmlt.cpp
   ${CMAKE_SOURCE_DIR}/platform/QZMLT/qzmlt_micsav.cpp
@@ -906,97 +872,366 @@ set(QZ_UNITY_qzplatform_6
   ${CMAKE_SOURCE_DIR}/platform/QZPARTS1/parts1_nesting.cpp
   ${CMAKE_SOURCE_DIR}/platform/QZPARTS1/parts1_texts.cpp
   ${CMAKE_SOURCE_DIR}/platform/QZPARTS1/qzparts1.cpp
-  ${CMAKE_SOURCE_DIR}/platform/QZPARTS2/parts_aplgen.cpp
   ${CMAKE_SOURCE_DIR}/platform/QZPARTS2/parts_rmvhdinf.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZSSR/qzssr.cpp
 )
 set(QZ_UNITY_qzplatform_7
+  ${CMAKE_SOURCE_DIR}/platform/QZINCL/qzincl_corner.cpp
   ${CMAKE_SOURCE_DIR}/platform/QZMLT/mlt_drawing.cpp
-  ${CMAKE_SOURCE_DIR}/platform/QZPARTS2/parts_show.cpp
-  ${CMAKE_SOURCE_DIR}/platform/QZPARTS2/qzparts2.cpp
-  ${CMAKE_SOURCE_DIR}/platform/QZPD1/pdu_versions.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZPD1/pdu_selection.cpp
   ${CMAKE_SOURCE_DIR}/platform/QZPD1/qzpd1.cpp
-  ${CMAKE_SOURCE_DIR}/platform/QZSSR/ssr_values.cpp
   ${CMAKE_SOURCE_DIR}/platform/QZSY/fksy1_autintsy.cpp
   ${CMAKE_SOURCE_DIR}/platform/QZSY/fksy2_ptxdlt.cpp
   ${CMAKE_SOURCE_DIR}/platform/QZTY1/qzty1.cpp
   ${CMAKE_SOURCE_DIR}/platform/QZTY2/qzty2.cpp
   ${CMAKE_SOURCE_DIR}/platform/QZUT2/curve_eval.cpp
   ${CMAKE_SOURCE_DIR}/platform/QZUT2/intsc_lnxrp.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZUT2/intsc_stsymint.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZUT2/tool1_delff.cpp
 )
 set(QZ_UNITY_qzplatform_8
+  ${CMAKE_SOURCE_DIR}/platform/QZINCL/qzincl_dim.cpp
   ${CMAKE_SOURCE_DIR}/platform/QZPD1/pdu_buffers.cpp
-  ${CMAKE_SOURCE_DIR}/platform/QZPD1/pdu_selection.cpp
-  ${CMAKE_SOURCE_DIR}/platform/QZSSR/qzssr.cpp
   ${CMAKE_SOURCE_DIR}/platform/QZSSR/ssr_lineinfo.cpp
   ${CMAKE_SOURCE_DIR}/platform/QZSSR/ssr_noteinfo.cpp
   ${CMAKE_SOURCE_DIR}/platform/QZSSR/ssr_text.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZSSR/ssr_values.cpp
   ${CMAKE_SOURCE_DIR}/platform/QZSSR/ssr_window.cpp
-  ${CMAKE_SOURCE_DIR}/platform/QZUT2/intsc_stsymint.cpp
   ${CMAKE_SOURCE_DIR}/platform/QZUT2/splin_measure.cpp
-  ${CMAKE_SOURCE_DIR}/platform/QZUT2/splin_polygon.cpp
-  ${CMAKE_SOURCE_DIR}/platform/QZUT2/tool1_delff.cpp
   ${CMAKE_SOURCE_DIR}/platform/QZUT2/tool1_moves.cpp
-)
-set(QZ_UNITY_qzplatform_9
-  ${CMAKE_SOURCE_DIR}/platform/QZPOP1/qzpop1.cpp
-  ${CMAKE_SOURCE_DIR}/platform/QZUT2/splin_info.cpp
   ${CMAKE_SOURCE_DIR}/platform/QZUT2/tool1_ptrcv2.cpp
   ${CMAKE_SOURCE_DIR}/platform/QZUT2/tool2_drmday.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZUT2/tool2_texts.cpp
+)
+set(QZ_UNITY_qzplatform_9
+  ${CMAKE_SOURCE_DIR}/platform/QZINCL/qzincl_nls.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZINCL/qzincl_text.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZPOP1/qzpop1.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZUT2/splin_info.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZUT2/splin_polygon.cpp
   ${CMAKE_SOURCE_DIR}/platform/QZUT3/qzut3_kjchng.cpp
   ${CMAKE_SOURCE_DIR}/platform/QZUT3/qzut3_math.cpp
   ${CMAKE_SOURCE_DIR}/platform/QZUT3/qzut3_numtext.cpp
-  ${CMAKE_SOURCE_DIR}/platform/QZUT4/cel_details.cpp
-  ${CMAKE_SOURCE_DIR}/platform/QZUT4/cel_erase.cpp
-  ${CMAKE_SOURCE_DIR}/platform/QZUT4/cel_model.cpp
-  ${CMAKE_SOURCE_DIR}/platform/QZUT4/func2_moves.cpp
-  ${CMAKE_SOURCE_DIR}/platform/QZUT4/func2_rvpath.cpp
-)
-set(QZ_UNITY_qzplatform_10
-  ${CMAKE_SOURCE_DIR}/platform/QZTIN/qztin.cpp
-  ${CMAKE_SOURCE_DIR}/platform/QZUT4/geom_axis.cpp
-  ${CMAKE_SOURCE_DIR}/platform/QZVMI1/qzvmi1.cpp
   ${CMAKE_SOURCE_DIR}/platform/QZVMI1/vmi1_axis.cpp
   ${CMAKE_SOURCE_DIR}/platform/QZVMI1/vmi1_parts.cpp
   ${CMAKE_SOURCE_DIR}/platform/QZVMI1/vmi1_rstrvs.cpp
   ${CMAKE_SOURCE_DIR}/platform/QZVMI1/vmi1_units.cpp
+)
+set(QZ_UNITY_qzplatform_10
+  ${CMAKE_SOURCE_DIR}/platform/QZTIN/qztin.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZVMI1/qzvmi1.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZVMI1/vmi1_geometry.cpp
   ${CMAKE_SOURCE_DIR}/platform/QZVMI1/vmi1_view_axis.cpp
   ${CMAKE_SOURCE_DIR}/platform/QZVMI1/vmi1_view_number.cpp
   ${CMAKE_SOURCE_DIR}/platform/SYSRT/sysrt.cpp
   ${CMAKE_SOURCE_DIR}/platform/SYSRT/sysrt_files.cpp
 )
 set(QZ_UNITY_qzplatform_11
-  ${CMAKE_SOURCE_DIR}/platform/QZUT2/intsc_point.cpp
   ${CMAKE_SOURCE_DIR}/platform/QZUT2/intsc_records.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZUT4/geom_reldis.cpp
 )
 set(QZ_UNITY_qzplatform_12
-  ${CMAKE_SOURCE_DIR}/platform/QZUT2/tool2_texts.cpp
   ${CMAKE_SOURCE_DIR}/platform/QZUT3/qzut3.cpp
   ${CMAKE_SOURCE_DIR}/platform/QZUT3/qzut3_errut.cpp
   ${CMAKE_SOURCE_DIR}/platform/QZUT3/qzut3_mnbar.cpp
   ${CMAKE_SOURCE_DIR}/platform/QZUT4/cel_cells.cpp
-  ${CMAKE_SOURCE_DIR}/platform/QZUT4/geom_points.cpp
-  ${CMAKE_SOURCE_DIR}/platform/QZVMI1/vmi1_attributes.cpp
-  ${CMAKE_SOURCE_DIR}/platform/QZVMI1/vmi1_dimension.cpp
-  ${CMAKE_SOURCE_DIR}/platform/QZVMI1/vmi1_grid.cpp
-  ${CMAKE_SOURCE_DIR}/platform/QZVMI1/vmi1_items.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZUT4/cel_erase.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZUT4/cel_model.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZUT4/func2_moves.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZUT4/func2_rvpath.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZUT4/geom_axis.cpp
   ${CMAKE_SOURCE_DIR}/platform/WINKRNL/winkrnl.cpp
 )
 set(QZ_UNITY_qzplatform_13
-  ${CMAKE_SOURCE_DIR}/platform/QZUT4/geom_telem.cpp
-  ${CMAKE_SOURCE_DIR}/platform/QZVMI1/vmi1_copy.cpp
-  ${CMAKE_SOURCE_DIR}/platform/QZVMI1/vmi1_filing.cpp
-)
-set(QZ_UNITY_qzplatform_14
-  ${CMAKE_SOURCE_DIR}/platform/QZUT4/geom_vector.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZUT4/cel_details.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZUT4/geom_points.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZVMI1/vmi1_attributes.cpp
   ${CMAKE_SOURCE_DIR}/platform/QZVMI1/vmi1_core.cpp
   ${CMAKE_SOURCE_DIR}/platform/QZVMI1/vmi1_details.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZVMI1/vmi1_dimension.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZVMI1/vmi1_filing.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZVMI1/vmi1_grid.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZVMI1/vmi1_items.cpp
   ${CMAKE_SOURCE_DIR}/platform/QZVMI1/vmi1_modeltext.cpp
   ${CMAKE_SOURCE_DIR}/platform/QZVMI1/vmi1_overlay.cpp
   ${CMAKE_SOURCE_DIR}/platform/QZVMI1/vmi1_sets.cpp
+)
+set(QZ_UNITY_qzplatform_14
+  ${CMAKE_SOURCE_DIR}/platform/QZUT4/geom_telem.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZVMI1/vmi1_copy.cpp
+)
+set(QZ_UNITY_qzplatform_15
+  ${CMAKE_SOURCE_DIR}/platform/QZUT4/geom_vector.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZVMI1/vmi1_create.cpp
+)
+set(QZ_UNITY_qzplatform_16
   ${CMAKE_SOURCE_DIR}/platform/QZVMI1/vmi1_tables.cpp
   ${CMAKE_SOURCE_DIR}/platform/QZVMI1/vmi1_workstation.cpp
 )
-set(QZ_UNITY_qzplatform_15
-  ${CMAKE_SOURCE_DIR}/platform/QZVMI1/vmi1_create.cpp
-  ${CMAKE_SOURCE_DIR}/platform/QZVMI1/vmi1_geometry.cpp
+
+set(QZ_UNITY_tests_QZDM_BATCHES 4)
+set(QZ_UNITY_tests_QZDM_1
+  ${CMAKE_SOURCE_DIR}/tests/QZDM/additional_text_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDM/angle_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDM/chamfer_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDM/change_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDM/composition_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDM/decimal_places_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDM/dmsho_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDM/editmenu_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDM/entry_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDM/fits_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDM/group_edit_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDM/hzvt_test.cpp
 )
+set(QZ_UNITY_tests_QZDM_2
+  ${CMAKE_SOURCE_DIR}/tests/QZDM/clearance_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDM/internal/fit_table_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDM/internal/menu_tables_test.cpp
+)
+set(QZ_UNITY_tests_QZDM_3
+  ${CMAKE_SOURCE_DIR}/tests/QZDM/curve_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDM/dimtext_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDM/internal/leader_form_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDM/normal_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDM/parallel_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDM/radius_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDM/services_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDM/settings_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDM/symmetric_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDM/waits_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDM/whole_function_test.cpp
+)
+set(QZ_UNITY_tests_QZDM_4
+  ${CMAKE_SOURCE_DIR}/tests/QZDM/line_form_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDM/memberchange_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDM/moveedit_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDM/out_of_scale_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDM/text_entry_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDM/text_turn_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDM/textchange_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDM/tolerance_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDM/valuetext_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDM/witness_change_test.cpp
+)
+
+set(QZ_UNITY_tests_QZDRM1_BATCHES 2)
+set(QZ_UNITY_tests_QZDRM1_1
+  ${CMAKE_SOURCE_DIR}/tests/QZDRM1/close_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDRM1/conversion_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDRM1/dirchk_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDRM1/display_window_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDRM1/dwgprobe_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDRM1/dwio_load_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDRM1/dwio_records_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDRM1/dwio_save_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDRM1/dwio_structure_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDRM1/exitprog/uexit_prog.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDRM1/life_file_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDRM1/life_safety_test.cpp
+)
+set(QZ_UNITY_tests_QZDRM1_2
+  ${CMAKE_SOURCE_DIR}/tests/QZDRM1/life_start_call_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDRM1/list_walks_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDRM1/paths_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDRM1/privileges_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDRM1/selection_windows_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDRM1/settings_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDRM1/store_checks_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDRM1/uexit_definitions_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDRM1/uexit_execute_test.cpp
+)
+
+set(QZ_UNITY_tests_QZDRM1_alone_BATCHES 0)
+
+set(QZ_UNITY_tests_QZDRM1_windows_BATCHES 2)
+set(QZ_UNITY_tests_QZDRM1_windows_1
+  ${CMAKE_SOURCE_DIR}/tests/QZDRM1/windows/close_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDRM1/windows/completion_doubles.cpp
+)
+set(QZ_UNITY_tests_QZDRM1_windows_2
+  ${CMAKE_SOURCE_DIR}/tests/QZDRM1/windows/popup_areas_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDRM1/windows/temporary_drawing_test.cpp
+)
+
+set(QZ_UNITY_tests_QZFK3_BATCHES 1)
+set(QZ_UNITY_tests_QZFK3_1
+  ${CMAKE_SOURCE_DIR}/tests/QZFK3/chamfer_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZFK3/corner_function_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZFK3/corner_inside_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZFK3/corner_modify_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZFK3/fillet_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZFK3/neighbour_checks_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZFK3/offset_function_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZFK3/offset_paths_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZFK3/slot_corner_test.cpp
+)
+
+set(QZ_UNITY_tests_QZNLS_BATCHES 3)
+set(QZ_UNITY_tests_QZNLS_1
+  ${CMAKE_SOURCE_DIR}/tests/QZNLS/nls_classes_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZNLS/nls_geotol_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZNLS/nls_tables_test.cpp
+)
+set(QZ_UNITY_tests_QZNLS_2
+  ${CMAKE_SOURCE_DIR}/tests/QZNLS/nls_flags_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZNLS/nls_roundtrip_test.cpp
+)
+set(QZ_UNITY_tests_QZNLS_3
+  ${CMAKE_SOURCE_DIR}/tests/QZNLS/nls_fonts_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZNLS/nls_ixfont_test.cpp
+)
+
+set(QZ_UNITY_tests_QZOVL_BATCHES 2)
+set(QZ_UNITY_tests_QZOVL_1
+  ${CMAKE_SOURCE_DIR}/tests/QZOVL/checks_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZOVL/ovut2_test.cpp
+)
+set(QZ_UNITY_tests_QZOVL_2
+  ${CMAKE_SOURCE_DIR}/tests/QZOVL/clear_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZOVL/invariants_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZOVL/status_sets_test.cpp
+)
+
+set(QZ_UNITY_tests_QZOVL_completion_BATCHES 0)
+
+set(QZ_UNITY_tests_QZUT1_BATCHES 1)
+set(QZ_UNITY_tests_QZUT1_1
+  ${CMAKE_SOURCE_DIR}/tests/QZUT1/cptxt_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZUT1/grid_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZUT1/group_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZUT1/mwhut_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZUT1/parts_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZUT1/pctut_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZUT1/styl2_test.cpp
+)
+
+set(QZ_UNITY_tests_QZVMI2_BATCHES 4)
+set(QZ_UNITY_tests_QZVMI2_1
+  ${CMAKE_SOURCE_DIR}/tests/QZVMI2/chains_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZVMI2/chk_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZVMI2/cleanup_filing_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZVMI2/cleanup_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZVMI2/hdpack_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZVMI2/header_writers_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZVMI2/mdlh_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZVMI2/normalise_test.cpp
+)
+set(QZ_UNITY_tests_QZVMI2_2
+  ${CMAKE_SOURCE_DIR}/tests/QZVMI2/detail_erase_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZVMI2/pack_cleanup_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZVMI2/pack_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZVMI2/set_copy_test.cpp
+)
+set(QZ_UNITY_tests_QZVMI2_3
+  ${CMAKE_SOURCE_DIR}/tests/QZVMI2/element_data_writers_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZVMI2/members_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZVMI2/rplmem_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZVMI2/setutl_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZVMI2/subdata_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZVMI2/text_relayout_test.cpp
+)
+set(QZ_UNITY_tests_QZVMI2_4
+  ${CMAKE_SOURCE_DIR}/tests/QZVMI2/erase_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZVMI2/transform_dimension_test.cpp
+)
+
+set(QZ_UNITY_tests_QZWN_BATCHES 1)
+set(QZ_UNITY_tests_QZWN_1
+  ${CMAKE_SOURCE_DIR}/tests/QZWN/commands_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZWN/menu_loop_test.cpp
+)
+
+set(QZ_UNITY_tests_SYS_BATCHES 1)
+set(QZ_UNITY_tests_SYS_1
+  ${CMAKE_SOURCE_DIR}/tests/SYS/sys_child.cpp
+  ${CMAKE_SOURCE_DIR}/tests/SYS/test_sys.cpp
+)
+
+set(QZ_UNITY_tests_platform_QZ2R01_BATCHES 0)
+
+set(QZ_UNITY_tests_platform_QZCFU_BATCHES 0)
+
+set(QZ_UNITY_tests_platform_QZDLM_BATCHES 1)
+set(QZ_UNITY_tests_platform_QZDLM_1
+  ${CMAKE_SOURCE_DIR}/tests/platform/QZDLM/attn_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/platform/QZDLM/popup_test.cpp
+)
+
+set(QZ_UNITY_tests_platform_QZDWM_BATCHES 0)
+
+set(QZ_UNITY_tests_platform_QZIDM_BATCHES 1)
+set(QZ_UNITY_tests_platform_QZIDM_1
+  ${CMAKE_SOURCE_DIR}/tests/platform/QZIDM/directory_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/platform/QZIDM/windows_test.cpp
+)
+
+set(QZ_UNITY_tests_platform_QZINCL_BATCHES 0)
+
+set(QZ_UNITY_tests_platform_QZMLT_BATCHES 0)
+
+set(QZ_UNITY_tests_platform_QZNET_BATCHES 1)
+set(QZ_UNITY_tests_platform_QZNET_1
+  ${CMAKE_SOURCE_DIR}/tests/platform/QZNET/counterpart_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/platform/QZNET/privileges_test.cpp
+)
+
+set(QZ_UNITY_tests_platform_QZPARTS2_BATCHES 0)
+
+set(QZ_UNITY_tests_platform_QZPD1_BATCHES 0)
+
+set(QZ_UNITY_tests_platform_QZSSR_BATCHES 1)
+set(QZ_UNITY_tests_platform_QZSSR_1
+  ${CMAKE_SOURCE_DIR}/tests/platform/QZSSR/display_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/platform/QZSSR/note_info_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/platform/QZSSR/ssr_text_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/platform/QZSSR/values_test.cpp
+)
+
+set(QZ_UNITY_tests_platform_QZSY_BATCHES 0)
+
+set(QZ_UNITY_tests_platform_QZTY1_BATCHES 0)
+
+set(QZ_UNITY_tests_platform_QZUT2_BATCHES 1)
+set(QZ_UNITY_tests_platform_QZUT2_1
+  ${CMAKE_SOURCE_DIR}/tests/platform/QZUT2/delff_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/platform/QZUT2/drmday_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/platform/QZUT2/elements_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/platform/QZUT2/lnxrp_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/platform/QZUT2/texts_test.cpp
+)
+
+set(QZ_UNITY_tests_platform_QZUT3MATH_BATCHES 0)
+
+set(QZ_UNITY_tests_platform_QZUT4_BATCHES 1)
+set(QZ_UNITY_tests_platform_QZUT4_1
+  ${CMAKE_SOURCE_DIR}/tests/platform/QZUT4/cel_erase_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/platform/QZUT4/reldis_test.cpp
+)
+
+set(QZ_UNITY_tests_platform_QZVMI1_BATCHES 2)
+set(QZ_UNITY_tests_platform_QZVMI1_1
+  ${CMAKE_SOURCE_DIR}/tests/platform/QZVMI1/vmi1_copy_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/platform/QZVMI1/vmi1_dimension_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/platform/QZVMI1/vmi1_extent_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/platform/QZVMI1/vmi1_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/platform/QZVMI1/vmi1_worklist_test.cpp
+)
+set(QZ_UNITY_tests_platform_QZVMI1_2
+  ${CMAKE_SOURCE_DIR}/tests/platform/QZVMI1/vmi1_geometry_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/platform/QZVMI1/vmi1_growth_test.cpp
+)
+
+set(QZ_UNITY_tests_platform_SYSRT_BATCHES 0)
+
+set(QZ_UNITY_tests_platform_WINKRNL_BATCHES 0)
+
+set(QZ_UNITY_tests_platform_host_BATCHES 1)
+set(QZ_UNITY_tests_platform_host_1
+  ${CMAKE_SOURCE_DIR}/tests/platform/host/model_build_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/platform/host/model_text_test.cpp
+)
+
+set(QZ_UNITY_tests_qzprvgen_BATCHES 0)
+
+set(QZ_UNITY_tests_scenarios_BATCHES 0)

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes cmake/QzUnityBatches.cmake: the unity batches of every library.
+"""Writes cmake/QzUnityBatches.cmake: the unity batches of every library and
+of the test programs of every folder of tests/.
 
 A unity build compiles several source files of a library as one translation
 unit, so the names that each file keeps to itself (in an anonymous namespace
@@ -10,7 +11,10 @@ file is defined or mentioned by another (two like names collide, and a local
 name could hide the namespace-level one that another file means), and in
 which every file sees the same `using namespace`
 directives at file scope (a directive of one file would otherwise reach the
-files after it). The names come from ctags (Universal Ctags).
+files after it). The file-local names of the project headers a file includes
+count as the file's, each with the header that defines it, so that two files
+that include one header may share a batch while a header's local name meets
+no other meaning of it. The names come from ctags (Universal Ctags).
 
 Workload: a few hundred source files per run; run it after adding a source
 file or a file-local name that may clash (a new file that is in no batch is
@@ -33,6 +37,20 @@ LIBRARIES = [
     ("src/QZFK3", "QZFK3"), ("src/QZWN", "QZWN"), ("src/QZDRM1", "QZDRM1"),
     ("platform", "qzplatform"),
 ]
+# The test programs are batched per folder of tests/ that has a
+# CMakeLists.txt (its subfolders without one belong to it); the key is the
+# folder's path with "/" as "_". A batch only gathers the files of one
+# program: in another program that compiles some of them, they form a
+# smaller batch of their own.
+TEST_ROOT = "tests"
+# Every test source sees these headers through the test programs'
+# precompiled header.
+TEST_PREFIX_HEADERS = ["tests/support/qz_model.h"]
+# Folders searched for a quoted include, after the including file's own.
+INCLUDE_DIRS = ["include", "src", "platform", "tests", ""]
+# Names that the test macros define once per use (ctags takes a TEST_F
+# block for a function of that name).
+TEST_MACROS = re.compile(r"^(TEST|TEST_F|TEST_P|TYPED_TEST\w*|INSTANTIATE_\w+|REGISTER_\w+)$")
 # Files kept out of every batch, with the reason.
 ALONE = {
 }
@@ -56,7 +74,7 @@ def local_names(path):
         if kind == "enum" and re.search(r"enum\s+(class|struct)\b", pattern):
             scoped_enums.add(fields.get("scope", "").split(":", 1)[-1] + "::" + name)
     for name, pattern, kind, fields in rows:
-        if name.startswith("__anon"):
+        if name.startswith("__anon") or TEST_MACROS.match(name):
             continue
         scope = fields.get("scope", "")
         skind, _, spath = scope.partition(":")
@@ -97,36 +115,102 @@ def using_directives(path):
     return frozenset(found)
 
 
-def sources(folder):
+def sources(folder, own_lists=False):
+    """The .cpp files below the folder; with own_lists, subfolders that have
+    a CMakeLists.txt of their own are left to their own entry."""
     files = []
     for base, dirs, names in os.walk(os.path.join(ROOT, folder)):
-        dirs[:] = [d for d in dirs if not (folder == "platform" and base.endswith("platform") and d == "host")]
+        dirs[:] = [d for d in dirs if not (folder == "platform" and base.endswith("platform") and d == "host")
+                   and not (own_lists and os.path.exists(os.path.join(base, d, "CMakeLists.txt")))]
         files += [os.path.relpath(os.path.join(base, n), ROOT) for n in names if n.endswith(".cpp")]
     return sorted(files)
 
 
-def batches(files):
-    """Greedy: each file joins the first batch with room, no shared name and
-    the same directives; batches keep the files' order."""
-    groups = []  # [local names, identifiers, directives, files]
+def test_folders():
+    """(folder, key) of every folder of tests/ with a CMakeLists.txt of its own."""
+    out = []
+    for base, dirs, names in os.walk(os.path.join(ROOT, TEST_ROOT)):
+        dirs.sort()
+        rel = os.path.relpath(base, ROOT)
+        if rel != TEST_ROOT and "CMakeLists.txt" in names and not rel.endswith("/support"):
+            out.append((rel, rel.replace("/", "_")))
+    return out
+
+
+_include_cache = {}
+
+
+def project_headers(path):
+    """The project headers a file includes (quoted includes found in the
+    file's folder or the include folders), and theirs, transitively."""
+    seen = []
+    todo = [path]
+    while todo:
+        f = todo.pop()
+        if f not in _include_cache:
+            found = []
+            with open(f, encoding="utf-8", errors="replace") as fh:
+                for m in re.finditer(r'^\s*#\s*include\s+"([^"]+)"', fh.read(), re.M):
+                    for d in [os.path.dirname(f)] + [os.path.join(ROOT, i) for i in INCLUDE_DIRS]:
+                        c = os.path.normpath(os.path.join(d, m.group(1)))
+                        if os.path.isfile(c):
+                            found.append(c)
+                            break
+            _include_cache[f] = found
+        for h in _include_cache[f]:
+            if h not in seen:
+                seen.append(h)
+                todo.append(h)
+    return seen
+
+
+_names_cache = {}
+_ids_cache = {}
+
+
+def cached(cache, fn, path):
+    if path not in cache:
+        cache[path] = fn(path)
+    return cache[path]
+
+
+def batches(files, prefix_headers=()):
+    """Greedy: each file joins the first batch with room, no clashing name
+    and the same directives; batches keep the files' order.
+
+    A file's file-local names are its own and those of the project headers
+    it includes, each with the file that defines it: two files that include
+    one header share its names, while a name that one file (or one of its
+    headers) keeps to itself and another file of the batch uses or defines
+    elsewhere would hide, or be mistaken for, what that file means."""
+    groups = []  # [defined (name, origin), identifiers, directives, files]
     for path in files:
         if path in ALONE:
             continue
         full = os.path.join(ROOT, path)
-        names = local_names(full)
-        used = identifiers(full) | names
+        headers = [os.path.join(ROOT, h) for h in prefix_headers]
+        headers += [h for h in project_headers(full) if h not in headers]
+        for h in list(headers[:len(prefix_headers)]):
+            headers += [x for x in project_headers(h) if x not in headers]
+        defined = {(n, full) for n in cached(_names_cache, local_names, full)}
+        used = set(cached(_ids_cache, identifiers, full))
+        for h in headers:
+            defined |= {(n, h) for n in cached(_names_cache, local_names, h)}
+            used |= cached(_ids_cache, identifiers, h)
+        used |= {n for n, _ in defined}
         directives = using_directives(full)
         for g in groups:
-            # A file-local name of one file would hide, or be mistaken for, a
-            # name that another file of the batch uses.
-            if (len(g[3]) < BATCH and g[2] == directives and not (g[0] & used)
-                    and not (names & g[1])):
-                g[0] |= names
+            if len(g[3]) >= BATCH or g[2] != directives:
+                continue
+            clash = any(n in g[1] and (n, o) not in g[0] for n, o in defined) or \
+                any(n in used and (n, o) not in defined for n, o in g[0])
+            if not clash:
+                g[0] |= defined
                 g[1] |= used
                 g[3].append(path)
                 break
         else:
-            groups.append([set(names), set(used), directives, [path]])
+            groups.append([set(defined), set(used), directives, [path]])
     return [g[3] for g in groups if len(g[3]) > 1]
 
 
@@ -134,8 +218,11 @@ def render():
     lines = ["# Written by tools/unity-batches.py: the unity batches of each library, in",
              "# which no two files define the same file-local name. A source file in no",
              "# batch is compiled on its own. Rerun the tool after adding files.", ""]
-    for folder, lib in LIBRARIES:
-        groups = batches(sources(folder))
+    entries = [(folder, lib, sources(folder), ()) for folder, lib in LIBRARIES]
+    entries += [(folder, key, sources(folder, own_lists=True), TEST_PREFIX_HEADERS)
+                for folder, key in test_folders()]
+    for folder, lib, files, prefix in entries:
+        groups = batches(files, prefix)
         lines.append(f"set(QZ_UNITY_{lib}_BATCHES {len(groups)})")
         for i, g in enumerate(groups, 1):
             lines.append(f"set(QZ_UNITY_{lib}_{i}")
