@@ -49,10 +49,21 @@ function(qz_warnings target)
   endif()
 endfunction()
 
+# Sanitizer builds link their programs as position-dependent executables:
+# a sanitized program's static data is full of addresses (a source location
+# for every checked operation), which a position-independent program has the
+# loader patch page by page at every start, half of the start-up cost of a
+# test process (1.45 million patches for test_QZDM). The code stays
+# position-independent; the optimised build keeps position-independent
+# programs.
 function(qz_sanitize target)
   if(QZ_SANITIZE)
     target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     target_link_options(${target} PRIVATE -fsanitize=address,undefined)
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "EXECUTABLE")
+      target_link_options(${target} PRIVATE -no-pie)
+    endif()
   endif()
 endfunction()
 
@@ -91,12 +102,27 @@ endfunction()
 # with -Og: the libraries under test keep their full optimisation, while the
 # large test bodies that GoogleTest's macros make cost two and a half times
 # as much to compile at -O3 and gain nothing from it.
+#
+# In the debug configuration the test sources carry line tables only
+# (-g1): a failure report and a sanitizer's stack trace name every frame's
+# file and line, and the full debug information of the large test bodies
+# would cost a seventh of their compile time. Under the sanitizers the test
+# sources leave out UBSan's null-pointer and alignment checks, which it
+# places at every member access of the GoogleTest macros' expansions (a
+# fifth of the compile time and most of the programs' static data): the
+# libraries and stand-ins under test keep every check, a null dereference
+# in the test code still stops with AddressSanitizer's report, and the other
+# UBSan checks stay on in the tests too.
 function(qz_test_settings target)
   target_link_libraries(${target} PRIVATE GTest::gtest)
   target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/include ${CMAKE_SOURCE_DIR}/platform ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
-  target_compile_options(${target} PRIVATE $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-Og>)
+  target_compile_options(${target} PRIVATE $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-Og> $<$<CONFIG:Debug>:-g1>)
   qz_warnings(${target})
   qz_sanitize(${target})
+  if(QZ_SANITIZE)
+    target_compile_options(${target} PRIVATE
+      $<$<NOT:$<BOOL:$<TARGET_PROPERTY:QZ_TEST_LIBRARY_SOURCES>>>:-fno-sanitize=alignment,null>)
+  endif()
 endfunction()
 
 # qz_test_pch(HEADER...): one precompiled header for every test program,
@@ -129,15 +155,47 @@ function(qz_add_test name)
   string(REPLACE "/" "_" batches "${folder}")
   qz_unity(${name} ${batches})
   target_link_libraries(${name} PRIVATE GTest::gtest_main)
+  # A program that also compiles sources of a library (hidden parts it
+  # tests directly; it names one in this call) keeps every UBSan check for
+  # them, as the library does, and so leaves out the precompiled header,
+  # which is made with the test sources' checks.
+  foreach(source IN LISTS ARGN)
+    if(source MATCHES "^${CMAKE_SOURCE_DIR}/(src|platform)/")
+      set_target_properties(${name} PROPERTIES QZ_TEST_LIBRARY_SOURCES ON)
+    endif()
+  endforeach()
   qz_test_settings(${name})
-  if(TARGET qz_test_pch)
+  get_target_property(library_sources ${name} QZ_TEST_LIBRARY_SOURCES)
+  if(TARGET qz_test_pch AND NOT library_sources)
     target_precompile_headers(${name} REUSE_FROM qz_test_pch)
   endif()
-  include(GoogleTest)
-  gtest_discover_tests(${name}
-    TEST_PREFIX "${name}."
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "ASAN_OPTIONS=allocator_may_return_null=1:detect_leaks=0;UBSAN_OPTIONS=print_stacktrace=1")
+  qz_register_suites(${name})
+endfunction()
+
+# Registers a test program with CTest, one test per suite of it
+# (<program>.<suite>, running --gtest_filter=<suite>.*), as listed by the
+# program once it is linked (cmake/QzTestSuites.cmake).
+set(QZ_TEST_SUITES_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/QzTestSuites.cmake)
+function(qz_register_suites name)
+  set(listed ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake)
+  add_custom_command(TARGET ${name} POST_BUILD
+    COMMAND ${CMAKE_COMMAND}
+      -D TEST_EXECUTABLE=$<TARGET_FILE:${name}>
+      -D TEST_TARGET=${name}
+      -D WORKING_DIRECTORY=${CMAKE_CURRENT_BINARY_DIR}
+      "-D TEST_ENVIRONMENT=ASAN_OPTIONS=allocator_may_return_null=1:detect_leaks=0|UBSAN_OPTIONS=print_stacktrace=1"
+      -D OUTPUT=${listed}
+      -P ${QZ_TEST_SUITES_SCRIPT}
+    BYPRODUCTS ${listed}
+    VERBATIM)
+  set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake)
+  file(WRITE ${include_file}
+    "if(EXISTS \"${listed}\")\n"
+    "  include(\"${listed}\")\n"
+    "else()\n"
+    "  add_test(${name}_NOT_BUILT ${name}_NOT_BUILT)\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()
 
 # A deliverable made of every .cpp below its folder (src/<NAME>/<module>/),

@@ -13,7 +13,8 @@
 # for the targets of fuzz/fuzz_*.cpp. A target without seeds fails the run.
 #
 # Workload: about thirty targets, each its few dozen seeds and then the
-# given seconds (CI gives 10: some five minutes in all).
+# given seconds (CI gives 10: some five minutes of one core in all); the
+# targets run side by side, one per core.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # The targets run in a scratch folder (a file an input names lands there,
@@ -56,57 +57,92 @@ limits=(-timeout="$timeout_s" -malloc_limit_mb="$malloc_mb" -rss_limit_mb="$rss_
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 findings="$root/build/fuzz/findings"
-status=0
+
+# One target: its seeds, then the timed run. Its report goes to $2 and, when
+# it found something, the file $2.failed is made. Each target has a scratch
+# folder of its own, so that targets run side by side.
+check_target() {
+  local target=$1 report=$2 name seeds log scratch longest max_len
+  local -a seed_files failing
+  name="$(basename "$target")"
+  seeds="$(seeds_of "$name")"
+  scratch="$work/$name"
+  mkdir -p "$scratch/run"
+  log="$scratch/log"
+  mapfile -t seed_files < <(find "$seeds" -type f 2>/dev/null | sort)
+  if [ ${#seed_files[@]} -eq 0 ]; then
+    echo "$name: FUZZ FINDING: no seeds in $seeds" >"$report"
+    : >"$report.failed"
+    return
+  fi
+
+  # Every seed once, whole (no length limit), as a regression case.
+  if ! (cd "$scratch/run" && "$target" "${limits[@]}" -artifact_prefix="$scratch/" "${seed_files[@]}") >"$log" 2>&1; then
+    # A leak is reported when the process ends, after the last seed, so the
+    # seeds are run one by one again to name each that fails.
+    failing=()
+    for seed in "${seed_files[@]}"; do
+      (cd "$scratch/run" && "$target" "${limits[@]}" -artifact_prefix="$scratch/" "$seed") >"$log.one" 2>&1 || {
+        failing+=("$seed")
+        mv "$log.one" "$log"
+      }
+    done
+    {
+      if [ ${#failing[@]} -eq 0 ]; then
+        echo "$name: FUZZ FINDING in its seeds run together (each passes alone):"
+      else
+        echo "$name: FUZZ FINDING in the seed(s) ${failing[*]}:"
+      fi
+      tail -40 "$log"
+    } >"$report"
+    : >"$report.failed"
+    return
+  fi
+
+  # The timed run: new inputs go to a scratch folder, the seeds are read only.
+  longest=$(stat -c %s "${seed_files[@]}" | sort -n | tail -1)
+  max_len=$(( longest > 4096 ? longest : 4096 ))
+  mkdir -p "$scratch/new" "$findings/$name"
+  if (cd "$scratch/run" && "$target" "${limits[@]}" -artifact_prefix="$findings/$name/" -max_total_time="$seconds" \
+        -max_len="$max_len" "$scratch/new" "$seeds") >"$log" 2>&1; then
+    echo "$name: ${#seed_files[@]} seeds pass; $(grep -E '^Done' "$log" || echo done)" >"$report"
+    rmdir "$findings/$name" 2>/dev/null || true
+  else
+    {
+      echo "$name: FUZZ FINDING (input kept in $findings/$name/):"
+      tail -40 "$log"
+    } >"$report"
+    : >"$report.failed"
+  fi
+  rm -rf "${scratch:?}"
+}
+
+# The targets run side by side, QZ_FUZZ_JOBS at a time (default: the number
+# of cores; each libFuzzer run uses one); the reports are printed in the
+# targets' name order.
+jobs_max=${QZ_FUZZ_JOBS:-$(nproc 2>/dev/null || echo 2)}
+reports="$work/reports"
+mkdir -p "$reports"
+running=0
 ran=0
 for target in "$root"/build/fuzz/bin/fuzz_*; do
   [ -x "$target" ] || continue
   name="$(basename "$target")"
   if [ ${#only[@]} -gt 0 ] && [[ ! " ${only[*]} " =~ " ${name} " ]]; then continue; fi
   ran=$((ran + 1))
-  seeds="$(seeds_of "$name")"
-  mapfile -t seed_files < <(find "$seeds" -type f 2>/dev/null | sort)
-  if [ ${#seed_files[@]} -eq 0 ]; then
-    echo "$name: FUZZ FINDING: no seeds in $seeds"
-    status=1
-    continue
+  check_target "$target" "$reports/$(printf '%04d' "$ran")" &
+  running=$((running + 1))
+  if [ "$running" -ge "$jobs_max" ]; then
+    wait -n || true
+    running=$((running - 1))
   fi
-  log="$work/$name.log"
-
-  # Every seed once, whole (no length limit), as a regression case.
-  if ! (cd "$work" && "$target" "${limits[@]}" -artifact_prefix="$work/" "${seed_files[@]}") >"$log" 2>&1; then
-    # A leak is reported when the process ends, after the last seed, so the
-    # seeds are run one by one again to name each that fails.
-    failing=()
-    for seed in "${seed_files[@]}"; do
-      (cd "$work" && "$target" "${limits[@]}" -artifact_prefix="$work/" "$seed") >"$log.one" 2>&1 || {
-        failing+=("$seed")
-        mv "$log.one" "$log"
-      }
-    done
-    if [ ${#failing[@]} -eq 0 ]; then
-      echo "$name: FUZZ FINDING in its seeds run together (each passes alone):"
-    else
-      echo "$name: FUZZ FINDING in the seed(s) ${failing[*]}:"
-    fi
-    tail -40 "$log"
-    status=1
-    continue
-  fi
-
-  # The timed run: new inputs go to a scratch folder, the seeds are read only.
-  longest=$(stat -c %s "${seed_files[@]}" | sort -n | tail -1)
-  max_len=$(( longest > 4096 ? longest : 4096 ))
-  mkdir -p "$work/$name" "$findings/$name"
-  if (cd "$work" && "$target" "${limits[@]}" -artifact_prefix="$findings/$name/" -max_total_time="$seconds" \
-        -max_len="$max_len" "$work/$name" "$seeds") >"$log" 2>&1; then
-    echo "$name: ${#seed_files[@]} seeds pass; $(grep -E '^Done' "$log" || echo done)"
-    rmdir "$findings/$name" 2>/dev/null || true
-  else
-    echo "$name: FUZZ FINDING (input kept in $findings/$name/):"
-    tail -40 "$log"
-    status=1
-  fi
-  rm -rf "${work:?}/$name"
+done
+wait
+status=0
+for report in "$reports"/[0-9][0-9][0-9][0-9]; do
+  [ -f "$report" ] || continue
+  cat "$report"
+  [ -f "$report.failed" ] && status=1
 done
 if [ "$ran" -eq 0 ]; then
   echo "no fuzz target found in build/fuzz/bin"
