@@ -969,6 +969,16 @@ set(QZ_UNITY_qzplatform_16
   ${CMAKE_SOURCE_DIR}/platform/QZVMI1/vmi1_workstation.cpp
 )
 
+set(QZ_UNITY_qzhostsupport_BATCHES 1)
+set(QZ_UNITY_qzhostsupport_1
+  ${CMAKE_SOURCE_DIR}/platform/host/host.cpp
+  ${CMAKE_SOURCE_DIR}/platform/host/model_elements.cpp
+  ${CMAKE_SOURCE_DIR}/platform/host/model_svg.cpp
+  ${CMAKE_SOURCE_DIR}/platform/host/scenario.cpp
+  ${CMAKE_SOURCE_DIR}/platform/host/script_reader.cpp
+  ${CMAKE_SOURCE_DIR}/platform/host/text_lines.cpp
+)
+
 set(QZ_UNITY_tests_QZDM_BATCHES 4)
 set(QZ_UNITY_tests_QZDM_1
   ${CMAKE_SOURCE_DIR}/tests/QZDM/additional_text_test.cpp

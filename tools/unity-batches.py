@@ -35,8 +35,10 @@ LIBRARIES = [
     ("src/SYS", "SYS"), ("src/QZUT1", "QZUT1"), ("src/QZVMI2", "QZVMI2"),
     ("src/QZNLS", "QZNLS"), ("src/QZOVL", "QZOVL"), ("src/QZDM", "QZDM"),
     ("src/QZFK3", "QZFK3"), ("src/QZWN", "QZWN"), ("src/QZDRM1", "QZDRM1"),
-    ("platform", "qzplatform"),
+    ("platform", "qzplatform"), ("platform/host", "qzhostsupport"),
 ]
+# Files of a library's folder that belong to a program, not to the library.
+PROGRAMS = {"platform/host/main.cpp"}
 # The test programs are batched per folder of tests/ that has a
 # CMakeLists.txt (its subfolders without one belong to it); the key is the
 # folder's path with "/" as "_". A batch only gathers the files of one
@@ -123,7 +125,7 @@ def sources(folder, own_lists=False):
         dirs[:] = [d for d in dirs if not (folder == "platform" and base.endswith("platform") and d == "host")
                    and not (own_lists and os.path.exists(os.path.join(base, d, "CMakeLists.txt")))]
         files += [os.path.relpath(os.path.join(base, n), ROOT) for n in names if n.endswith(".cpp")]
-    return sorted(files)
+    return sorted(f for f in files if f not in PROGRAMS)
 
 
 def test_folders():
