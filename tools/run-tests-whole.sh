@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Runs every test program of a build whole: once in its default order and
-# once shuffled with a fixed seed. CTest runs one test per process, which
-# hides a test that leaves process state behind for the next one; running
-# each program whole in two orders makes such a leak fail.
+# once shuffled with a fixed seed. CTest runs one test suite per process,
+# which hides a test that leaves process state behind for a test of another
+# suite; running each program whole in two orders makes such a leak fail.
 #
 # Usage: tools/run-tests-whole.sh [build directory]   (default build/dev)
 # The programs are the build's bin/test_* executables. Exit status 0 when
