@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <vector>
 
 #include "QZDM/creation_fixture.h"
@@ -22,7 +21,6 @@ namespace qz::test {
 namespace {
 
 namespace dlm = qz::dlm;
-constexpr double kPi = std::numbers::pi;
 
 class Angle : public DimCreate {
  protected:

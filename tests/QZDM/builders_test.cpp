@@ -9,7 +9,6 @@
 #include <array>
 #include <cmath>
 #include <cstring>
-#include <numbers>
 #include <set>
 #include <vector>
 
@@ -24,11 +23,6 @@ namespace qz::test {
 namespace {
 
 namespace dta = qz::dm::dta;
-using qz::dm::set_slot;
-using qz::dm::slot;
-using Def = std::array<double, 11>;
-
-constexpr double kPi = std::numbers::pi;
 
 class Builders : public DimModel {
  protected:
@@ -36,7 +30,7 @@ class Builders : public DimModel {
     DimModel::SetUp();
     C_utdim_stdimtyp(2);
     DMDTA.word(dta::kRubberBandWait) = 0;
-    for (std::size_t k = 0; k < qz::dm::spc::kSlots; ++k) set_slot(k, ElementPointer{model, 0});
+    for (std::size_t k = 0; k < qz::dm::spc::kSlots; ++k) qz::dm::set_slot(k, ElementPointer{model, 0});
     qz::dlm::reset();
   }
   int live_count() const {
@@ -70,7 +64,7 @@ class Builders : public DimModel {
   static std::set<std::size_t> live_slots() {
     std::set<std::size_t> s;
     for (std::size_t k = 0; k < qz::dm::spc::kSlots; ++k) {
-      if (slot(k).index != 0 && qz::dm::live(slot(k))) s.insert(k);
+      if (qz::dm::slot(k).index != 0 && qz::dm::live(qz::dm::slot(k))) s.insert(k);
     }
     return s;
   }
@@ -84,10 +78,10 @@ class Builders : public DimModel {
 // ---- definitions of one dimension per subtype ----
 
 // loc (15, 20), value 30, P1 (0, 0), P2 (30, 10), n (0, -1).
-Def horizontal() { return {15, 20, 30, 0, 0, 30, 10, 0, -1, 0, 0}; }
+Def horizontal_def() { return {15, 20, 30, 0, 0, 30, 10, 0, -1, 0, 0}; }
 // A vertical dimension line x = 40 from y 0 to 30 (reference at 9-10), the
 // location (60, 15) to its right: the additional line runs (40, 15) to it.
-Def datum() { return {60, 15, 30, 0, 0, 10, 30, -1, 0, 40, 15}; }
+Def datum_def() { return {60, 15, 30, 0, 0, 10, 30, -1, 0, 40, 15}; }
 // Circle about (0, 0) of radius 10; the location (20, 0) on the +x ray.
 Def radial(double x = 20, double y = 0) { return {x, y, 10, 0, 10, 0, 0, 10, 6, 8, 0}; }
 Def bent() { return {20, 0, 10, 5, 5, 0, 0, 10, 0, 0, 0}; }
@@ -99,7 +93,7 @@ Def point_to_point() { return {5, 5, 14.142, 0, 0, 10, 10, 0, 0, 0, 0}; }
 // Legs along +x and +y from the vertex (0, 0); the location at radius 5.
 Def angle7() { return {3, 4, 90, 10, 0, 0, 10, 0, kPi / 2, 0, 0}; }
 Def angle8() { return {8, 8, 15.708, 10, 0, 0, 10, 0, 0, 0, 0}; }
-Def chamfer() { return {10, 0, 5, 0, 0, std::sqrt(0.5), std::sqrt(0.5), 0, 0, 0, 0}; }
+Def chamfer_def() { return {10, 0, 5, 0, 0, std::sqrt(0.5), std::sqrt(0.5), 0, 0, 0, 0}; }
 Def chamfer27() { return {10, 5, 5, 0, 0, std::sqrt(0.5), std::sqrt(0.5), 0, 0, 0, 0}; }
 
 struct Routed {
@@ -110,8 +104,8 @@ struct Routed {
 };
 
 const Routed kRouted[] = {
-    {1, horizontal, {0, 2, 3, 4}, 2},    {2, horizontal, {0, 2, 3, 4}, 2},   {3, horizontal, {0, 2, 3, 4}, 2},
-    {28, datum, {0, 2, 3, 4, 7}, 2},     {29, datum, {0, 2, 3, 4, 7}, 2},    {30, datum, {0, 2, 3, 4, 7}, 2},
+    {1, horizontal_def, {0, 2, 3, 4}, 2}, {2, horizontal_def, {0, 2, 3, 4}, 2}, {3, horizontal_def, {0, 2, 3, 4}, 2},
+    {28, datum_def, {0, 2, 3, 4, 7}, 2},  {29, datum_def, {0, 2, 3, 4, 7}, 2},  {30, datum_def, {0, 2, 3, 4, 7}, 2},
     {5, [] { return radial(); }, {0, 4}, 2},
     {6, [] { return radial(); }, {0, 4}, 2},
     {13, [] { return radial(); }, {0, 2, 4}, 2},
@@ -122,7 +116,7 @@ const Routed kRouted[] = {
     {9, one_witness, {0, 2, 4}, 2},      {10, one_witness, {0, 2, 4}, 2},
     {17, one_witness, {0, 2, 4}, 2},     {18, one_witness, {0, 2, 4}, 2},
     {4, point_to_point, {0, 4}, 2},      {7, angle7, {0, 2, 3, 4}, 3},       {8, angle8, {0, 2, 3, 4}, 3},
-    {11, chamfer, {0, 4}, 2},            {27, chamfer27, {0, 4, 7}, 2},
+    {11, chamfer_def, {0, 4}, 2},        {27, chamfer27, {0, 4, 7}, 2},
 };
 
 // ---- routing and type codes ----
@@ -135,7 +129,7 @@ TEST_F(Builders, EverySubtypeReachesItsBuilder) {
     EXPECT_EQ(C_mgqry_getsgt(&set), r.subtype);
     EXPECT_EQ(C_mgqry_getgt(&set), r.subtype == 27 ? 3016 : 3015) << "subtype " << r.subtype;
     EXPECT_EQ(live_slots(), r.slots) << "subtype " << r.subtype;
-    const ElementPointer line = slot(qz::dm::kSlotLine);
+    const ElementPointer line = qz::dm::slot(qz::dm::kSlotLine);
     EXPECT_EQ(C_mgqry_getgt(&line), r.line_type) << "subtype " << r.subtype;
     EXPECT_EQ(members(set).size(), r.slots.size() + 1) << "subtype " << r.subtype << ": the members and special data";
     C_fkdm2_dmprim(&set);
@@ -151,7 +145,7 @@ TEST_F(Builders, SubtypesWithoutBuilderAreRefused) {
       DMDTA.word(dta::kRubberBandWait) = rubber;
       qz::dlm::reset();
       const int before = live_count();
-      Def def = horizontal();
+      Def def = horizontal_def();
       ElementPointer set{model, 0};
       EXPECT_EQ(make(1, subtype, def, set), 9) << "subtype " << subtype;
       EXPECT_EQ(live_count(), before);
@@ -168,7 +162,7 @@ TEST_F(Builders, CreationRecordsTheTypeCodeOfTheDimensionType) {
   for (const Case c : {Case{1, 3016, 3016}, Case{2, 3015, 3015}, Case{3, 3015, 3015}, Case{4, 3015, 3019},
                        Case{5, 3015, 3021}, Case{6, 3016, 3020}}) {
     C_utdim_stdimtyp(c.dimension_type);
-    Def def = horizontal();
+    Def def = horizontal_def();
     ElementPointer set{model, 0};
     ASSERT_EQ(make(1, 1, def, set), 0) << "dimension type " << c.dimension_type;
     EXPECT_EQ(C_mgqry_getgt(&set), c.set_type) << "dimension type " << c.dimension_type;
@@ -187,14 +181,14 @@ TEST_F(Builders, CreationRecordsTheTypeCodeOfTheDimensionType) {
 // ---- the horizontal dimension, member by member ----
 
 TEST_F(Builders, HorizontalDimensionFromItsDefinition) {
-  Def def = horizontal();
+  Def def = horizontal_def();
   ElementPointer set{model, 0};
   ASSERT_EQ(make(1, 1, def, set), 0);
   EXPECT_EQ(C_mgqry_getgt(&set), 3015);
   EXPECT_EQ(C_mgqry_getsgt(&set), 1);
   EXPECT_EQ(C_utdim_gt5dimgt(&set), 3015);
 
-  const auto line = reals5(slot(qz::dm::kSlotLine));
+  const auto line = reals5(qz::dm::slot(qz::dm::kSlotLine));
   EXPECT_NEAR(line[0], 0.0, 1e-12);
   EXPECT_NEAR(line[1], 1.0, 1e-12) << "the record negated";
   EXPECT_NEAR(line[2], 20.0, 1e-9);
@@ -202,19 +196,20 @@ TEST_F(Builders, HorizontalDimensionFromItsDefinition) {
   EXPECT_NEAR(line[4], 30.0, 1e-9);
 
   const double overshoot = DMDTA.real(dta::kOvershootByte);
-  struct Witness {
+  struct WitnessFoot {
     std::size_t k;
     double x, y;
   };
-  for (const Witness w : {Witness{qz::dm::kSlotWitness1, 0, 0}, Witness{qz::dm::kSlotWitness2, 30, 10}}) {
-    const auto p = ends(slot(w.k));
+  for (const WitnessFoot w :
+       {WitnessFoot{qz::dm::kSlotWitness1, 0, 0}, WitnessFoot{qz::dm::kSlotWitness2, 30, 10}}) {
+    const auto p = ends(qz::dm::slot(w.k));
     EXPECT_NEAR(p[0], w.x, 1e-9);
     EXPECT_NEAR(p[1], w.y, 1e-9);
     EXPECT_NEAR(p[2], w.x, 1e-9);
     EXPECT_NEAR(p[3], 20.0 + overshoot, 1e-9) << "past the dimension line by the overshoot";
   }
 
-  const auto [place, p] = text_of(slot(qz::dm::kSlotText));
+  const auto [place, p] = text_of(qz::dm::slot(qz::dm::kSlotText));
   EXPECT_NEAR(place[0], 15.0, 1e-9);
   EXPECT_NEAR(place[1], 20.0, 1e-9);
   EXPECT_EQ(p.ints[0], 0) << "horizontal text";
@@ -229,7 +224,7 @@ TEST_F(Builders, HorizontalDimensionFromItsDefinition) {
 
   // Made in dimension type 4, its code survives the save and load order.
   C_utdim_stdimtyp(4);
-  Def again = horizontal();
+  Def again = horizontal_def();
   ElementPointer fourth{model, 0};
   ASSERT_EQ(make(1, 1, again, fourth), 0);
   EXPECT_EQ(C_utdim_gt5dimgt(&fourth), 3019);
@@ -256,7 +251,7 @@ TEST_F(Builders, StraightLineRecordRunsForwardWhateverThePointOrder) {
     Def def{15, 20, 30, c.p1x, 0, c.p2x, 10, c.nx, c.ny, 0, 0};
     ElementPointer set{model, 0};
     ASSERT_EQ(make(1, 1, def, set), 0) << c.what;
-    const auto l = reals5(slot(qz::dm::kSlotLine));
+    const auto l = reals5(qz::dm::slot(qz::dm::kSlotLine));
     EXPECT_LE(l[3], l[4]) << c.what;
     const auto a = at(l, l[3]), b = at(l, l[4]);
     EXPECT_NEAR(a[0], c.p1x, 1e-9) << c.what << ": the line starts at the first foot";
@@ -276,7 +271,7 @@ TEST_F(Builders, WitnessLineOnTheDimensionLineIsRetriedShort) {
     Def def{c.x + 15, 20, 30, c.x, 20, c.x + 30, 10, 0, -1, 0, 0};
     ElementPointer set{model, 0};
     ASSERT_EQ(make(1, 1, def, set), 0) << c.what;
-    const auto p = ends(slot(qz::dm::kSlotWitness1));
+    const auto p = ends(qz::dm::slot(qz::dm::kSlotWitness1));
     EXPECT_NEAR(p[0], c.x, 1e-6) << c.what;
     EXPECT_NEAR(p[1], 20.0, 1e-6) << c.what;
     EXPECT_NEAR(std::hypot(p[2] - p[0], p[3] - p[1]), c.step + DMDTA.real(dta::kOvershootByte), 1e-6) << c.what;
@@ -285,15 +280,15 @@ TEST_F(Builders, WitnessLineOnTheDimensionLineIsRetriedShort) {
 }
 
 TEST_F(Builders, DatumVariantRebuiltFromAPlainDimensionGainsItsAdditionalLine) {
-  Def def = datum();
+  Def def = datum_def();
   ElementPointer set{model, 0};
   ASSERT_EQ(make(1, 2, def, set), 0);
   C_mgrpl_setbrtb(1, &set);
   C_fkdm2_dmprim(&set);
-  ASSERT_EQ(slot(qz::dm::kSlotAdditional).index, 0);
+  ASSERT_EQ(qz::dm::slot(qz::dm::kSlotAdditional).index, 0);
   const auto before = members(set).size();
   ASSERT_EQ(make(2, 28, def, set), 0);
-  const ElementPointer extra = slot(qz::dm::kSlotAdditional);
+  const ElementPointer extra = qz::dm::slot(qz::dm::kSlotAdditional);
   ASSERT_TRUE(qz::dm::live(extra));
   const auto list = members(set);
   ASSERT_EQ(list.size(), before + 1);
@@ -310,27 +305,27 @@ TEST_F(Builders, DatumVariantRebuiltFromAPlainDimensionGainsItsAdditionalLine) {
   def[1] = 10;
   ASSERT_EQ(make(2, 28, def, set), 0);
   EXPECT_EQ(members(set).size(), before + 1);
-  EXPECT_EQ(slot(qz::dm::kSlotAdditional).index, extra.index);
+  EXPECT_EQ(qz::dm::slot(qz::dm::kSlotAdditional).index, extra.index);
   EXPECT_NEAR(ends(extra)[2], 70.0, 1e-9);
   EXPECT_MODEL_SOUND(model);
 }
 
 TEST_F(Builders, RebuildsRewriteInPlace) {
   for (int mode : {2, 9}) {
-    Def def = horizontal();
+    Def def = horizontal_def();
     ElementPointer set{model, 0};
     ASSERT_EQ(make(1, 1, def, set), 0);
-    const auto line_before = slot(qz::dm::kSlotLine);
+    const auto line_before = qz::dm::slot(qz::dm::kSlotLine);
     C_fkdm2_dmprim(&set);
     const int before = live_count();
     def[0] = 10;
     def[1] = 40;
     ASSERT_EQ(make(mode, 1, def, set), 0) << "mode " << mode;
     EXPECT_EQ(live_count(), before) << "mode " << mode << ": nothing new";
-    EXPECT_EQ(slot(qz::dm::kSlotLine).index, line_before.index);
-    EXPECT_NEAR(reals5(slot(qz::dm::kSlotLine))[2], 40.0, 1e-9) << "mode " << mode;
-    EXPECT_NEAR(ends(slot(qz::dm::kSlotWitness2))[3], 41.0, 1e-9) << "mode " << mode;
-    const auto [place, p] = text_of(slot(qz::dm::kSlotText));
+    EXPECT_EQ(qz::dm::slot(qz::dm::kSlotLine).index, line_before.index);
+    EXPECT_NEAR(reals5(qz::dm::slot(qz::dm::kSlotLine))[2], 40.0, 1e-9) << "mode " << mode;
+    EXPECT_NEAR(ends(qz::dm::slot(qz::dm::kSlotWitness2))[3], 41.0, 1e-9) << "mode " << mode;
+    const auto [place, p] = text_of(qz::dm::slot(qz::dm::kSlotText));
     EXPECT_NEAR(place[1], mode == 9 ? 40.0 : 20.0, 1e-9) << "only mode 9 moves the text";
     EXPECT_EQ(C_utdim_gt5dimgt(&set), 3015);
   }
@@ -348,7 +343,7 @@ TEST_F(Builders, RadiusAndDiameterLines) {
     Def def = radial();
     ElementPointer set{model, 0};
     ASSERT_EQ(make(1, c.subtype, def, set), 0) << "subtype " << c.subtype;
-    const auto p = ends(slot(qz::dm::kSlotLine));
+    const auto p = ends(qz::dm::slot(qz::dm::kSlotLine));
     EXPECT_NEAR(p[0], c.start, 1e-9) << "subtype " << c.subtype;
     EXPECT_NEAR(p[2], c.end, 1e-9) << "subtype " << c.subtype;
     EXPECT_NEAR(p[1], 0.0, 1e-9);
@@ -401,14 +396,14 @@ TEST_F(Builders, ShoulderedRadiusAlongXKeepsClearOfItsStart) {
     ASSERT_EQ(make(1, 25, def, set), 0) << c.what;
     EXPECT_NEAR(def[0], c.want_x, 1e-12) << c.what;
     EXPECT_EQ(def[1], 0.0) << c.what << ": on the line";
-    const auto p = ends(slot(qz::dm::kSlotLine));
+    const auto p = ends(qz::dm::slot(qz::dm::kSlotLine));
     EXPECT_NEAR(p[2], c.want_x, 1e-12) << c.what;
-    const ElementPointer shoulder = slot(qz::dm::kSlotWitness1);
+    const ElementPointer shoulder = qz::dm::slot(qz::dm::kSlotWitness1);
     EXPECT_EQ(C_mgqry_getsgt(&shoulder), 12) << c.what;
     const auto s = ends(shoulder);
     EXPECT_NEAR(s[0], c.want_x, 1e-9) << c.what << ": the shoulder starts at the location";
     double half = 0.0;
-    const ElementPointer text = slot(qz::dm::kSlotText);
+    const ElementPointer text = qz::dm::slot(qz::dm::kSlotText);
     C_fkdm2_dmtlen(&text, &half);
     EXPECT_NEAR(std::fabs(s[2] - s[0]), half, 1e-9) << c.what << ": on by half the text width";
     EXPECT_GT((s[2] - s[0]) * c.dx, 0.0) << c.what << ": on along the dimension line's way";
@@ -420,11 +415,11 @@ TEST_F(Builders, ShoulderedRadiusOffXMeetsTheLocationsHeight) {
   Def def = shouldered();
   ElementPointer set{model, 0};
   ASSERT_EQ(make(1, 25, def, set), 0);
-  const auto p = ends(slot(qz::dm::kSlotLine));
+  const auto p = ends(qz::dm::slot(qz::dm::kSlotLine));
   EXPECT_NEAR(p[0], 10.0, 1e-9);
   EXPECT_NEAR(p[2], 25.0, 1e-9);
   EXPECT_NEAR(p[3], 15.0, 1e-9);
-  const auto s = ends(slot(qz::dm::kSlotWitness1));
+  const auto s = ends(qz::dm::slot(qz::dm::kSlotWitness1));
   EXPECT_NEAR(s[0], 25.0, 1e-9);
   EXPECT_NEAR(s[1], 15.0, 1e-9);
   EXPECT_GT(s[2], 30.0) << "past the location";
@@ -440,7 +435,7 @@ TEST_F(Builders, BentRadiusRefusedLeavesNothing) {
     ElementPointer set{model, 0};
     EXPECT_EQ(make(1, 14, def, set), 1);
     EXPECT_EQ(live_count(), before) << "the dimension line went too";
-    EXPECT_EQ(slot(qz::dm::kSlotLine).index, 0);
+    EXPECT_EQ(qz::dm::slot(qz::dm::kSlotLine).index, 0);
     EXPECT_EQ(qz::dlm::shown_messages(), rubber == 0 ? std::vector<int>{99} : std::vector<int>{});
   }
   // A rebuild that cannot bend gets its old dimension line back.
@@ -449,10 +444,10 @@ TEST_F(Builders, BentRadiusRefusedLeavesNothing) {
   ElementPointer set{model, 0};
   ASSERT_EQ(make(1, 14, def, set), 0);
   C_fkdm2_dmprim(&set);
-  const auto old = reals5(slot(qz::dm::kSlotLine));
+  const auto old = reals5(qz::dm::slot(qz::dm::kSlotLine));
   Def refused{20, 0, 10, -10, 5, 0, 0, 10, 0, 0, 0};
   EXPECT_EQ(make(2, 14, refused, set), 1);
-  EXPECT_EQ(reals5(slot(qz::dm::kSlotLine)), old);
+  EXPECT_EQ(reals5(qz::dm::slot(qz::dm::kSlotLine)), old);
   EXPECT_MODEL_SOUND(model);
 }
 
@@ -475,16 +470,16 @@ TEST_F(Builders, AngleArcsAndTheirWitnessLines) {
   Def def = angle7();
   ElementPointer set{model, 0};
   ASSERT_EQ(make(1, 7, def, set), 0);
-  const auto arc = reals5(slot(qz::dm::kSlotLine));
+  const auto arc = reals5(qz::dm::slot(qz::dm::kSlotLine));
   EXPECT_NEAR(arc[2], 5.0, 1e-12) << "the location's distance from the vertex";
   EXPECT_EQ(arc[3], 0.0) << "the angles of doubles 7-8 unchanged";
   EXPECT_EQ(arc[4], kPi / 2);
-  const auto w1 = ends(slot(qz::dm::kSlotWitness1)), w2 = ends(slot(qz::dm::kSlotWitness2));
+  const auto w1 = ends(qz::dm::slot(qz::dm::kSlotWitness1)), w2 = ends(qz::dm::slot(qz::dm::kSlotWitness2));
   EXPECT_NEAR(w1[0], 10.0, 1e-9) << "from the first point";
   EXPECT_NEAR(w1[2], 5.0 - DMDTA.real(dta::kOvershootByte), 1e-9) << "past the arc's start";
   EXPECT_NEAR(w2[1], 10.0, 1e-9) << "from the second point";
   EXPECT_NEAR(w2[3], 5.0 - DMDTA.real(dta::kOvershootByte), 1e-9) << "past the arc's end";
-  const auto [place, p] = text_of(slot(qz::dm::kSlotText));
+  const auto [place, p] = text_of(qz::dm::slot(qz::dm::kSlotText));
   EXPECT_NEAR(place[0], 5.0 * std::cos(kPi / 4), 1e-9) << "at the middle angle";
   EXPECT_NEAR(place[1], 5.0 * std::sin(kPi / 4), 1e-9);
 
@@ -493,7 +488,7 @@ TEST_F(Builders, AngleArcsAndTheirWitnessLines) {
   def[0] = 0.0;
   def[1] = 8.0;
   ASSERT_EQ(make(2, 7, def, set), 0);
-  const auto again = reals5(slot(qz::dm::kSlotLine));
+  const auto again = reals5(qz::dm::slot(qz::dm::kSlotLine));
   EXPECT_NEAR(again[2], 8.0, 1e-12);
   EXPECT_NEAR(again[3], 0.0, 1e-9);
   EXPECT_NEAR(again[4], kPi / 2, 1e-9) << "the value in degrees";
@@ -507,7 +502,7 @@ TEST_F(Builders, AngleOfDimensionTypeFiveKeepsItsSecondLineThroughModeNine) {
   ASSERT_EQ(make(1, 7, def, set), 0);
   EXPECT_EQ(C_mgqry_getgt(&set), 3015);
   EXPECT_EQ(C_utdim_gt5dimgt(&set), 3021);
-  const ElementPointer second = slot(qz::dm::kSlotExtension);
+  const ElementPointer second = qz::dm::slot(qz::dm::kSlotExtension);
   ASSERT_TRUE(qz::dm::live(second)) << "an angle of dimension type 5 has its second line element";
   EXPECT_EQ(C_mgqry_getsgt(&second), 6);
   EXPECT_EQ(C_mgqry_getdleng(&members(set)[0]), 8) << "four special doubles";
@@ -516,12 +511,12 @@ TEST_F(Builders, AngleOfDimensionTypeFiveKeepsItsSecondLineThroughModeNine) {
   def[1] = 7;
   ASSERT_EQ(make(9, 7, def, set), 0);
   EXPECT_TRUE(qz::dm::live(second)) << "kept: recorded as 3021";
-  EXPECT_EQ(slot(qz::dm::kSlotExtension).index, second.index);
+  EXPECT_EQ(qz::dm::slot(qz::dm::kSlotExtension).index, second.index);
   EXPECT_NEAR(reals5(second)[2], 7.0, 1e-12);
 
   // A straight dimension of type 3015 loses the element in mode 9.
   C_utdim_stdimtyp(2);
-  Def straight = horizontal();
+  Def straight = horizontal_def();
   ElementPointer plain{model, 0};
   ASSERT_EQ(make(1, 1, straight, plain), 0);
   const ElementPointer extra = member(2, 6, {0.0, 1.0, 20.0, 0.0, 30.0});
@@ -530,7 +525,7 @@ TEST_F(Builders, AngleOfDimensionTypeFiveKeepsItsSecondLineThroughModeNine) {
   C_merpl_addmem(&plain, 1, 100, add, &status);
   ASSERT_EQ(status, 0);
   C_fkdm2_dmprim(&plain);
-  ASSERT_EQ(slot(qz::dm::kSlotExtension).index, extra.index);
+  ASSERT_EQ(qz::dm::slot(qz::dm::kSlotExtension).index, extra.index);
   ASSERT_EQ(make(9, 1, straight, plain), 0);
   EXPECT_FALSE(qz::dm::live(extra));
   EXPECT_MODEL_SOUND(model);
@@ -551,7 +546,7 @@ TEST_F(Builders, ShortArcsBecomeAFullTurnMore) {
     Def def{10, 0, 1, 10, 0, 10 * std::cos(c.a2), 10 * std::sin(c.a2), 0, 0, 0, 0};
     ElementPointer set{model, 0};
     ASSERT_EQ(make(1, 8, def, set), 0) << c.what;
-    const auto arc = reals5(slot(qz::dm::kSlotLine));
+    const auto arc = reals5(qz::dm::slot(qz::dm::kSlotLine));
     EXPECT_NEAR(arc[4] - arc[3], c.span, 1e-9) << c.what;
   }
   DMDTA.word(dta::kAngleCurveSwitch) = 0;
@@ -560,7 +555,7 @@ TEST_F(Builders, ShortArcsBecomeAFullTurnMore) {
   Def def = angle8();
   ElementPointer set{model, 0};
   ASSERT_EQ(make(1, 8, def, set), 0);
-  const auto arc = reals5(slot(qz::dm::kSlotLine));
+  const auto arc = reals5(qz::dm::slot(qz::dm::kSlotLine));
   const double r = std::hypot(8.0, 8.0);
   EXPECT_NEAR(arc[2], r, 1e-12);
   // Through (10, 0) along (1, 1): x - y = 10 meets x^2 + y^2 = r^2.
@@ -578,26 +573,26 @@ TEST_F(Builders, ChamferLinesByFormAndDimensionType) {
                         {"27 in type 2", 2, 27, 3016}, {"27 in type 6", 6, 27, 3016}};
   for (const Case& c : cases) {
     C_utdim_stdimtyp(c.dimension_type);
-    Def def = c.subtype == 11 ? chamfer() : chamfer27();
+    Def def = c.subtype == 11 ? chamfer_def() : chamfer27();
     ElementPointer set{model, 0};
     ASSERT_EQ(make(1, c.subtype, def, set), 0) << c.what;
     EXPECT_EQ(C_mgqry_getgt(&set), c.set_type) << c.what;
-    auto p = ends(slot(qz::dm::kSlotLine));
+    auto p = ends(qz::dm::slot(qz::dm::kSlotLine));
     if (c.subtype == 27) {
       // Square to the chamfer line (direction u) through D, left of the
       // location by five character gaps and half the text width (the
       // clearance trims the members afterwards, not their lines).
-      const ElementPointer text = slot(qz::dm::kSlotText);
+      const ElementPointer text = qz::dm::slot(qz::dm::kSlotText);
       std::int32_t words[2] = {};
       ASSERT_EQ(C_mgqry_retrve_l(&text, 2, 7, words), 0);
       double spacing = 0.0, half = 0.0;
       std::memcpy(&spacing, words, sizeof spacing);
       C_fkdm2_dmtlen(&text, &half);
       const double d[2] = {10.0 - 5.0 * spacing - half, 5.0};
-      const auto l = reals5(slot(qz::dm::kSlotLine));
+      const auto l = reals5(qz::dm::slot(qz::dm::kSlotLine));
       EXPECT_NEAR(l[0] * def[6] - l[1] * def[5], 0.0, 1e-12) << c.what << ": the normal along u";
       EXPECT_NEAR(l[0] * d[0] + l[1] * d[1], l[2], 1e-9) << c.what << ": through D";
-      const auto u = reals5(slot(qz::dm::kSlotAdditional));
+      const auto u = reals5(qz::dm::slot(qz::dm::kSlotAdditional));
       EXPECT_NEAR(u[0], 0.0, 1e-12) << c.what << ": the line under the text along x";
       EXPECT_NEAR(std::fabs(u[2]), 5.0, 1e-9) << c.what;
       // The dimension line as made: the foot of D to D.
@@ -608,7 +603,7 @@ TEST_F(Builders, ChamferLinesByFormAndDimensionType) {
     } else if (c.dimension_type == 1) {
       // From the start point's foot on the line through the location (the
       // range as made: the clearance of the 3016 set trims the line).
-      const auto l = reals5(slot(qz::dm::kSlotLine));
+      const auto l = reals5(qz::dm::slot(qz::dm::kSlotLine));
       const auto a = at(l, special(set, 2)), b = at(l, special(set, 3));
       p = {a[0], a[1], b[0], b[1]};
       EXPECT_NEAR(p[0], 5.0, 1e-9) << c.what;
@@ -620,7 +615,7 @@ TEST_F(Builders, ChamferLinesByFormAndDimensionType) {
       EXPECT_NEAR(p[0], 0.0, 1e-9) << c.what;
       const double height = 3.5, half = [] {
         double h = 0.0;
-        const ElementPointer text = slot(qz::dm::kSlotText);
+        const ElementPointer text = qz::dm::slot(qz::dm::kSlotText);
         C_fkdm2_dmtlen(&text, &h);
         return h;
       }();
@@ -644,7 +639,7 @@ TEST_F(Builders, OneWitnessLineDimensionStartsByType) {
     ElementPointer set{model, 0};
     ASSERT_EQ(make(1, 9, def, set), 0) << "dimension type " << c.dimension_type;
     // The range as made (the clearance of a 3016 set trims the line).
-    const auto l = reals5(slot(qz::dm::kSlotLine));
+    const auto l = reals5(qz::dm::slot(qz::dm::kSlotLine));
     const double t1 = c.dimension_type == 1 ? special(set, 2) : l[3];
     const double t2 = c.dimension_type == 1 ? special(set, 3) : l[4];
     EXPECT_LE(t1, t2);
@@ -652,12 +647,12 @@ TEST_F(Builders, OneWitnessLineDimensionStartsByType) {
     EXPECT_NEAR(std::min(a[0], b[0]), std::min(c.start_x, 10.0), 1e-9) << "dimension type " << c.dimension_type;
     EXPECT_NEAR(std::max(a[0], b[0]), std::max(c.start_x, 10.0), 1e-9) << "dimension type " << c.dimension_type;
     EXPECT_NEAR(a[1], 15.0, 1e-9);
-    const auto w = ends(slot(qz::dm::kSlotWitness1));
+    const auto w = ends(qz::dm::slot(qz::dm::kSlotWitness1));
     EXPECT_NEAR(w[0], 10.0, 1e-9);
     EXPECT_NEAR(w[1], 0.0, 1e-9);
     EXPECT_NEAR(w[3], 15.0 + DMDTA.real(dta::kOvershootByte), 1e-9);
     if (c.dimension_type == 2) {
-      const auto [place, p] = text_of(slot(qz::dm::kSlotText));
+      const auto [place, p] = text_of(qz::dm::slot(qz::dm::kSlotText));
       EXPECT_NEAR(place[0], c.text_x, 1e-9) << "at the witness line's end";
       EXPECT_NEAR(place[1], 15.0 + DMDTA.real(dta::kOvershootByte), 1e-9);
     }
@@ -674,9 +669,9 @@ TEST_F(Builders, ModeElevenMakesCompleteSetsWithAHiddenLine) {
     const auto list = members(set);
     ASSERT_FALSE(list.empty());
     EXPECT_EQ(C_mgqry_getgt(&list[0]), 3009) << "subtype " << subtype;
-    const ElementPointer line = slot(qz::dm::kSlotLine);
+    const ElementPointer line = qz::dm::slot(qz::dm::kSlotLine);
     EXPECT_EQ(C_mgqry_gethidb(&line), 1) << "subtype " << subtype;
-    EXPECT_TRUE(qz::dm::live(slot(qz::dm::kSlotText))) << "subtype " << subtype;
+    EXPECT_TRUE(qz::dm::live(qz::dm::slot(qz::dm::kSlotText))) << "subtype " << subtype;
     C_fkdm2_dmprim(&set);
     EXPECT_EQ(C_fkdm2_dmchck(&set), 0) << "subtype " << subtype;
     EXPECT_EQ(C_utdim_gt5dimgt(&set), 0);
@@ -738,10 +733,10 @@ TEST_F(Builders, HostileDefinitionsAndDamagedDimensionsAreSurvived) {
     ElementPointer set{model, 0};
     ASSERT_EQ(make(1, r.subtype, def, set), 0) << "subtype " << r.subtype;
     C_fkdm2_dmprim(&set);
-    ElementPointer w = slot(qz::dm::kSlotWitness1);
+    ElementPointer w = qz::dm::slot(qz::dm::kSlotWitness1);
     C_fkdm1_dmdelm(&set, &w);
     const double broken[5] = {nan, inf, nan, -inf, inf};
-    const ElementPointer line = slot(qz::dm::kSlotLine);
+    const ElementPointer line = qz::dm::slot(qz::dm::kSlotLine);
     C_mgrpl_replce(&line, 5, 0, broken);
     for (int mode : {2, 3, 9, 11}) {
       C_fkdm2_dmprim(&set);
@@ -867,12 +862,12 @@ class Extension : public Builders {
   }
   static double half_width() {
     double h = 0.0;
-    const ElementPointer text = slot(qz::dm::kSlotText);
+    const ElementPointer text = qz::dm::slot(qz::dm::kSlotText);
     C_fkdm2_dmtlen(&text, &h);
     return h;
   }
   ElementPointer straight_dimension() {
-    Def def = horizontal();
+    Def def = horizontal_def();
     ElementPointer set{model, 0};
     EXPECT_EQ(make(1, 1, def, set), 0);
     C_fkdm2_dmprim(&set);
@@ -891,7 +886,7 @@ TEST_F(Extension, LineRunsPastTheTextAndIsRewrittenOnTheSecondCall) {
   int status = -1;
   C_fkdm1_addwit(&set, points, &status);
   ASSERT_EQ(status, 0);
-  const ElementPointer member = slot(qz::dm::kSlotExtension);
+  const ElementPointer member = qz::dm::slot(qz::dm::kSlotExtension);
   ASSERT_TRUE(qz::dm::live(member));
   EXPECT_EQ(members(set).size(), before + 1);
   EXPECT_EQ(C_mgqry_getsgt(&member), 6);
@@ -906,14 +901,14 @@ TEST_F(Extension, LineRunsPastTheTextAndIsRewrittenOnTheSecondCall) {
   const double further[4] = {0, 0, 20, 0};
   C_fkdm1_addwit(&set, further, &status);
   ASSERT_EQ(status, 0);
-  EXPECT_EQ(slot(qz::dm::kSlotExtension).index, member.index) << "the same member";
+  EXPECT_EQ(qz::dm::slot(qz::dm::kSlotExtension).index, member.index) << "the same member";
   EXPECT_EQ(members(set).size(), before + 1);
   p = ends(member);
   EXPECT_NEAR(p[2], 20.0 + 1.75 + half_width(), 1e-6);
 
   C_fkdm1_delwit(&set);
   EXPECT_FALSE(qz::dm::live(member));
-  EXPECT_EQ(slot(qz::dm::kSlotExtension).index, 0);
+  EXPECT_EQ(qz::dm::slot(qz::dm::kSlotExtension).index, 0);
   EXPECT_EQ(members(set).size(), before);
   EXPECT_MODEL_SOUND(model);
 }
@@ -940,7 +935,7 @@ TEST_F(Extension, ArcGrowsAtTheEndThatLeavesTheDimensionArc) {
     int status = -1;
     C_fkdm1_addwit(&set, arc, &status);
     ASSERT_EQ(status, 0) << c.what;
-    const ElementPointer member = slot(qz::dm::kSlotExtension);
+    const ElementPointer member = qz::dm::slot(qz::dm::kSlotExtension);
     EXPECT_EQ(C_mgqry_getgt(&member), 3) << c.what;
     const auto r = reals5(member);
     EXPECT_NEAR(r[3], c.want_start, 1e-9) << c.what;
@@ -961,7 +956,7 @@ TEST_F(Extension, FailedMemberAddLeavesNoStrayLine) {
     qz::vmi1::fail_store(0);
     EXPECT_EQ(status, 100) << "refusal " << n;
     EXPECT_EQ(live_count(), count) << "refusal " << n;
-    EXPECT_EQ(slot(qz::dm::kSlotExtension).index, 0) << "refusal " << n;
+    EXPECT_EQ(qz::dm::slot(qz::dm::kSlotExtension).index, 0) << "refusal " << n;
     EXPECT_EQ(members(set).size(), before);
   }
   // Coincident points build no line.

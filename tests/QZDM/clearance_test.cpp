@@ -23,8 +23,6 @@
 
 namespace {
 
-using qz::test::DimModel;
-
 constexpr double kTwoPi = 6.283185307179586;
 
 // ---- the interval sorter ----
@@ -36,7 +34,7 @@ struct SortCase {
   std::array<double, 4> pieces;  // first start, first end, second start, second end
 };
 
-class Sorter : public DimModel, public ::testing::WithParamInterface<SortCase> {};
+class Sorter : public qz::test::DimModel, public ::testing::WithParamInterface<SortCase> {};
 
 TEST_P(Sorter, ClassifiesAndCutsThePieces) {
   const SortCase c = GetParam();
@@ -94,7 +92,7 @@ TEST(SorterForms, LineAndArcPointsBecomeParameters) {
 // so that the parameter is x. The text "12" of height 2, character width
 // 1.5 and spacing 0.5 is 4 wide: its box reaches 4 to either side and 3
 // up and down (JVSSR word 4 = 0). The clearance unit is 2, three units 6.
-class Clearance : public DimModel {
+class Clearance : public qz::test::DimModel {
  protected:
   static constexpr double kHalfX = 4.0;
 

@@ -23,8 +23,6 @@ namespace qz::test {
 namespace {
 
 namespace dta = qz::dm::dta;
-using qz::dm::set_slot;
-using qz::dm::slot;
 
 class Construct : public DimModel {
  protected:
@@ -33,7 +31,7 @@ class Construct : public DimModel {
     DMDTA.word(dta::kDimLineEndMark) = 1;
     DMDTA.word(dta::kDimensionType) = 2;
     DMDTA.word(dta::kTypeStyle) = 0;
-    for (std::size_t k = 0; k < qz::dm::spc::kSlots; ++k) set_slot(k, ElementPointer{model, 0});
+    for (std::size_t k = 0; k < qz::dm::spc::kSlots; ++k) qz::dm::set_slot(k, ElementPointer{model, 0});
   }
   // Number of live elements of the model.
   int live_count() const {
@@ -64,7 +62,7 @@ class Construct : public DimModel {
     int just = 0;
     C_fkdm2_makldr(&scratch, leader, &just, &st);
     ASSERT_EQ(st, 0);
-    const ElementPointer leg1 = slot(qz::dm::kSlotLeader1);
+    const ElementPointer leg1 = qz::dm::slot(qz::dm::kSlotLeader1);
     std::int32_t v[QZ_HEADER_VALUES] = {};
     int length = 0;
     C_mgqry_retrvh(&leg1, v, &length);
@@ -272,7 +270,7 @@ TEST_F(Construct, LeaderWithTheTextSidePointOnTheBend) {
   const auto count = members(set).size();
   C_fkdm2_makldr(&set, leader, &just, &status);
   ASSERT_EQ(status, 0);
-  const ElementPointer s1 = slot(qz::dm::kSlotLeader1), s2 = slot(qz::dm::kSlotLeader2);
+  const ElementPointer s1 = qz::dm::slot(qz::dm::kSlotLeader1), s2 = qz::dm::slot(qz::dm::kSlotLeader2);
   ASSERT_NE(s1.index, 0);
   ASSERT_NE(s2.index, 0);
   EXPECT_EQ(members(set).size(), count + 2);
@@ -311,11 +309,11 @@ TEST_F(Construct, LeaderRewrittenInPlaceAndRefusedWithoutLeftovers) {
   EXPECT_EQ(status, 100);
   EXPECT_EQ(live_count(), before);
   EXPECT_EQ(members(set).size(), count);
-  EXPECT_EQ(slot(qz::dm::kSlotLeader1).index, 0);
+  EXPECT_EQ(qz::dm::slot(qz::dm::kSlotLeader1).index, 0);
 
   C_fkdm2_makldr(&set, leader, &just, &status);
   ASSERT_EQ(status, 0);
-  const ElementPointer s1 = slot(qz::dm::kSlotLeader1), s2 = slot(qz::dm::kSlotLeader2);
+  const ElementPointer s1 = qz::dm::slot(qz::dm::kSlotLeader1), s2 = qz::dm::slot(qz::dm::kSlotLeader2);
   const int stored = live_count();
   // Rewritten in place; the leader form of subtype 5 puts mark 4 on it.
   DMCM2.word(qz::dm::cm2::kLeaderForm56) = 1;
@@ -323,7 +321,7 @@ TEST_F(Construct, LeaderRewrittenInPlaceAndRefusedWithoutLeftovers) {
   C_fkdm2_makldr(&set, moved, &just, &status);
   ASSERT_EQ(status, 0);
   EXPECT_EQ(live_count(), stored);
-  EXPECT_EQ(slot(qz::dm::kSlotLeader1).index, s1.index);
+  EXPECT_EQ(qz::dm::slot(qz::dm::kSlotLeader1).index, s1.index);
   EXPECT_EQ(C_mgqry_gethend1(&s1), 4);
   const auto l2 = reals5(s2);
   EXPECT_NEAR(at(l2, l2[4])[0], 30.0, 1e-9) << "to the text-side point";
@@ -354,8 +352,8 @@ TEST_F(Construct, StoreStepSpecialDoublesByTypeAndSign) {
     DMDTA.word(dta::kPrimaryForm) = c.form;
     const ElementPointer line = c.subtype == 7 ? member(3, 1, {0.0, 0.0, 10.0, 0.25, 0.75})
                                                : line_member(1, 0.0, 0.0, 10.0, 0.0);
-    set_slot(0, line);
-    set_slot(2, line_member(2, 0.0, -5.0, 0.0, 1.0));
+    qz::dm::set_slot(0, line);
+    qz::dm::set_slot(2, line_member(2, 0.0, -5.0, 0.0, 1.0));
     ElementPointer set{model, 0};
     double value = c.value;
     int status = -1;
@@ -377,15 +375,15 @@ TEST_F(Construct, StoreStepSpecialDoublesByTypeAndSign) {
       EXPECT_EQ(special(set, 2), range[0]);
       EXPECT_EQ(special(set, 3), range[1]);
     }
-    set_slot(0, ElementPointer{model, 0});
-    set_slot(2, ElementPointer{model, 0});
+    qz::dm::set_slot(0, ElementPointer{model, 0});
+    qz::dm::set_slot(2, ElementPointer{model, 0});
   }
   EXPECT_MODEL_SOUND(model);
 }
 
 TEST_F(Construct, FailedMemberAddEmptiesTheNewSet) {
   const ElementPointer line = line_member(1, 0.0, 0.0, 10.0, 0.0);
-  set_slot(0, line);
+  qz::dm::set_slot(0, line);
   const int before = live_count();
   qz::vmi1::fail_store(2);  // the set is made, adding its members fails
   ElementPointer set{model, 0};
@@ -404,7 +402,7 @@ TEST_F(Construct, RebuildRewritesTheRangeAndKeepsOldDoublesOnRefusal) {
   // place, even while every store would be refused.
   const ElementPointer line = line_member(1, 0.0, 0.0, 10.0, 0.0);
   ElementPointer set = dim_set(3016, 3, {-7.0, 0.0, 1.0, 2.0}, {line});
-  set_slot(0, line);
+  qz::dm::set_slot(0, line);
   const double range[2] = {3.0, 9.0};
   C_mgrpl_replce(&line, 2, 3, range);
   qz::vmi1::fail_store(1);
@@ -420,7 +418,7 @@ TEST_F(Construct, RebuildRewritesTheRangeAndKeepsOldDoublesOnRefusal) {
   // A set with two doubles only: the two new ones must be added; without
   // room the old doubles stay as they were.
   ElementPointer old = dim_set(3016, 3, {5.0, 0.0}, {line_member(1, 0.0, 0.0, 1.0, 0.0)});
-  set_slot(0, line);
+  qz::dm::set_slot(0, line);
   qz::vmi1::fail_store(1);
   C_fkdm2_stodim(2, 3016, 3, &value, &old, &status);
   qz::vmi1::fail_store(0);
@@ -471,7 +469,7 @@ TEST_F(CurveDimension, MadeOnASplineAndRebuiltFromAMovedLocation) {
   EXPECT_EQ(C_mgqry_getgt(&set), 3015);
   EXPECT_EQ(C_mgqry_getsgt(&set), 12);
   EXPECT_EQ(C_utdim_gt5dimgt(&set), 3015);
-  const ElementPointer offset = slot(qz::dm::kSlotLine);
+  const ElementPointer offset = qz::dm::slot(qz::dm::kSlotLine);
   EXPECT_EQ(C_mgqry_getgt(&offset), 15);
   EXPECT_EQ(C_mgqry_getsgt(&offset), 2);
   EXPECT_EQ(C_mgqry_getdleng(&offset), 11);
@@ -491,7 +489,7 @@ TEST_F(CurveDimension, MadeOnASplineAndRebuiltFromAMovedLocation) {
   // pieces round the text.
   double p1[2], p2[2], q1[2], q2[2];
   C_fkdm1_dmendp(&offset, p1, p2);
-  const ElementPointer piece2 = slot(qz::dm::kSlotExtension);
+  const ElementPointer piece2 = qz::dm::slot(qz::dm::kSlotExtension);
   C_fkdm1_dmendp(&piece2, q1, q2);
   EXPECT_NEAR(p1[0], 0.0, 1e-9);
   EXPECT_NEAR(p1[1], 5.0, 1e-9);
@@ -500,11 +498,11 @@ TEST_F(CurveDimension, MadeOnASplineAndRebuiltFromAMovedLocation) {
   EXPECT_NEAR(q2[0], 20.0, 1e-9);
   EXPECT_NEAR(q2[1], 5.0, 1e-9);
   // Witness line 1 from the curve's start up past the offset curve.
-  const auto w1 = reals5(slot(qz::dm::kSlotWitness1));
+  const auto w1 = reals5(qz::dm::slot(qz::dm::kSlotWitness1));
   EXPECT_NEAR(at(w1, w1[3])[1], 0.0, 1e-9);
   EXPECT_NEAR(w1[4] - w1[3], 6.0, 1e-9);
   // Arrow segments, one millimetre long, the arrow at the offset curve's ends.
-  const ElementPointer a1 = slot(qz::dm::kSlotLeader1), a2 = slot(qz::dm::kSlotLeader2);
+  const ElementPointer a1 = qz::dm::slot(qz::dm::kSlotLeader1), a2 = qz::dm::slot(qz::dm::kSlotLeader2);
   EXPECT_EQ(C_mgqry_getsgt(&a1), 4);
   EXPECT_EQ(C_mgqry_getsgt(&a2), 5);
   EXPECT_EQ(marks(a1), std::make_pair(0, 1));
@@ -517,7 +515,7 @@ TEST_F(CurveDimension, MadeOnASplineAndRebuiltFromAMovedLocation) {
   EXPECT_EQ(special(set, 2), 1.0);
   EXPECT_EQ(special(set, 4), 2.0);
   EXPECT_NEAR(special(set, 6), 5.0, 1e-9);
-  const ElementPointer text = slot(qz::dm::kSlotText);
+  const ElementPointer text = qz::dm::slot(qz::dm::kSlotText);
   EXPECT_EQ(C_mgqry_getgt(&text), 1000);
   EXPECT_EQ(members(set).size(), 8u);
 
@@ -530,7 +528,7 @@ TEST_F(CurveDimension, MadeOnASplineAndRebuiltFromAMovedLocation) {
   double distance = 0.0;
   C_mgqry_retrve(&offset, 1, 4, &distance);
   EXPECT_NEAR(distance, 8.0, 1e-9);
-  const auto w2 = reals5(slot(qz::dm::kSlotWitness2));
+  const auto w2 = reals5(qz::dm::slot(qz::dm::kSlotWitness2));
   EXPECT_NEAR(w2[4] - w2[3], 9.0, 1e-9);
   double pos[2] = {};
   C_mgqry_retrve_l(&text, 4, 3, reinterpret_cast<std::int32_t*>(pos));
@@ -545,17 +543,17 @@ TEST_F(CurveDimension, OnAnOffsetCurveMeasuresItsBase) {
   int status = -1;
   C_fkdm2_makdms(1, def.data(), &first, &status);
   ASSERT_EQ(status, 0);
-  const ElementPointer offset = slot(qz::dm::kSlotLine);
+  const ElementPointer offset = qz::dm::slot(qz::dm::kSlotLine);
   def = definition(10.0, 9.0, offset);
   ElementPointer second{model, 0};
   C_fkdm2_makdms(1, def.data(), &second, &status);
   ASSERT_EQ(status, 0);
   std::int32_t base = 0;
-  const ElementPointer line0 = slot(qz::dm::kSlotLine);
+  const ElementPointer line0 = qz::dm::slot(qz::dm::kSlotLine);
   C_mgqry_retrve_l(&line0, 1, 10, &base);
   EXPECT_EQ(base, curve.index);
   EXPECT_NEAR(special(second, 6), 4.0, 1e-9) << "beyond the picked offset curve";
-  const auto w1 = reals5(slot(qz::dm::kSlotWitness1));
+  const auto w1 = reals5(qz::dm::slot(qz::dm::kSlotWitness1));
   EXPECT_NEAR(at(w1, w1[3])[1], 5.0, 1e-9) << "from the picked offset curve";
 }
 
@@ -633,7 +631,7 @@ TEST_F(CurveDimension, CurveOfAnotherModelIsMeasuredOnAHiddenCopy) {
   C_fkdm2_makdms(1, def.data(), &set, &status);
   ASSERT_EQ(status, 0);
   std::int32_t base = 0;
-  const ElementPointer line0 = slot(qz::dm::kSlotLine);
+  const ElementPointer line0 = qz::dm::slot(qz::dm::kSlotLine);
   C_mgqry_retrve_l(&line0, 1, 10, &base);
   const ElementPointer copy{model, base};
   EXPECT_EQ(C_mgqry_getgt(&copy), 15);

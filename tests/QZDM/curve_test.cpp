@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <numbers>
 #include <vector>
 
 #include "QZDM/creation_fixture.h"
@@ -21,7 +20,6 @@ namespace qz::test {
 namespace {
 
 namespace dlm = qz::dlm;
-constexpr double kPi = std::numbers::pi;
 
 class CurveCommand : public DimCreate {
  protected:

@@ -15,7 +15,6 @@
 namespace qz::test {
 namespace {
 
-using qz::dm::slot;
 namespace spc = qz::dm::spc;
 
 using DefiningData = MadeDims;
@@ -42,7 +41,7 @@ TEST_F(DefiningData, StraightDimensionGivesWitnessPointsAndNormal) {
   C_fkdm1_brkdim(&set, &type, &subtype, r.data());
   EXPECT_EQ(type, 3015);
   EXPECT_EQ(subtype, 1);
-  const Rec5 line = reals(slot(0));
+  const Rec5 line = reals(qz::dm::slot(0));
   expect_record(r, {15.0, 20.0, 30.0, 0.0, 0.0, 30.0, 10.0, line[0], line[1], kUntouched, kUntouched}, "subtype 1");
 }
 
@@ -216,7 +215,7 @@ TEST_F(DefiningData, AngleWitnessPointsFollowTheArc) {
     C_mgrpl_chgsgt(&w1, 2);
     C_mgrpl_chgsgt(&w2, 3);
     const ElementPointer set = made(3015, c.subtype, {60.0, 0.0}, {arc, w1, w2, dim_text({7.0, 4.0})});
-    ASSERT_EQ(slot(2).index, w1.index);
+    ASSERT_EQ(qz::dm::slot(2).index, w1.index);
     Record r = untouched();
     int type = 0, subtype = 0;
     C_fkdm1_brkdim(&set, &type, &subtype, r.data());
@@ -268,7 +267,7 @@ struct Snapshot {
   std::vector<double> special;
 };
 
-Snapshot snapshot(const ElementPointer& set) {
+Snapshot snapshot_of(const ElementPointer& set) {
   Snapshot s;
   int type = 0, count = 0, parents = 0, attributes = 0;
   C_meqry_qryset(&set, &type, &count, &parents, &attributes);
@@ -358,7 +357,7 @@ TEST_F(Rebuild, DefiningDataRebuildsTheSameDimension) {
       C_fkdm2_makdim(1, 0, c.subtype, def.data(), &set, &st);
       ASSERT_EQ(st, 0) << what;
       C_fkdm2_dmprim(&set);
-      const Snapshot before = snapshot(set);
+      const Snapshot before = snapshot_of(set);
 
       Record back{};
       int type = 0, subtype = 0;
@@ -366,7 +365,7 @@ TEST_F(Rebuild, DefiningDataRebuildsTheSameDimension) {
       ASSERT_EQ(subtype, c.subtype);
       C_fkdm2_makdim(9, 0, c.subtype, back.data(), &set, &st);
       ASSERT_EQ(st, 0) << what;
-      const Snapshot after = snapshot(set);
+      const Snapshot after = snapshot_of(set);
 
       ASSERT_EQ(after.members.size(), before.members.size()) << what;
       for (std::size_t i = 0; i < before.members.size(); ++i) {

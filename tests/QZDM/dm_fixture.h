@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <numbers>
 #include <span>
 #include <string>
 #include <vector>
@@ -19,6 +20,12 @@
 #include "support/qz_model.h"
 
 namespace qz::test {
+
+inline constexpr double kPi = std::numbers::pi;
+// The eleven doubles that define one dimension for the builders
+// (C_fkdm2_makdim): 0-1 the text location, 2 the value, 3-10 the points and
+// pairs the subtype reads.
+using Def = std::array<double, 11>;
 
 class DimModel : public BuiltModel {
  protected:

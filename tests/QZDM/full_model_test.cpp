@@ -23,8 +23,6 @@ namespace {
 
 namespace dlm = qz::dlm;
 
-bool is_dimension_type(int t) { return t == 3015 || t == 3016 || (t >= 3019 && t <= 3021); }
-
 class FullModel : public DimChange {
  protected:
   void SetUp() override {
@@ -64,7 +62,7 @@ class FullModel : public DimChange {
       if ((t == 2 || t == 3 || t == 1000 || t == 3009) && m.list(m.h(e + 8)).empty()) {
         out.push_back("h" + std::to_string(e) + " (type " + std::to_string(t) + ") is in no set");
       }
-      if (is_dimension_type(t)) {
+      if (qz::dm::is_dimension_type(t)) {
         const ElementPointer set{model, e};
         if (specials(set).size() < 2) out.push_back("dimension h" + std::to_string(e) + " lost special doubles");
       }
@@ -131,7 +129,7 @@ TEST_F(FullModel, NothingCommittedIsLostAtAnyRoom) {
          ElementPointer earlier{model, 0};
          const RawModel m{model};
          for (std::int32_t e = 1; e < m.header_end(); e += 12) {
-           if (m.live(e) && is_dimension_type(m.type(e))) earlier = {model, e};
+           if (m.live(e) && qz::dm::is_dimension_type(m.type(e))) earlier = {model, e};
          }
          EXPECT_NE(earlier.index, 0);
          return earlier;

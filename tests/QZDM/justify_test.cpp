@@ -26,7 +26,6 @@ namespace {
 
 namespace dlm = qz::dlm;
 namespace dta = qz::dm::dta;
-using qz::dm::slot;
 
 // A dimension text of some 300 bytes.
 constexpr const char* kLongText =
@@ -66,7 +65,7 @@ class Justify : public MadeDims {
   }
   static ElementPointer text_of(const ElementPointer& set) {
     C_fkdm2_dmprim(&set);
-    return slot(qz::dm::kSlotText);
+    return qz::dm::slot(qz::dm::kSlotText);
   }
   static int count_of(const ElementPointer& set) { return static_cast<int>(special(set, 1)); }
 };
@@ -243,7 +242,7 @@ TEST_F(Justify, ATextOnALeaderRidesOnItsShoulder) {
   C_fkdm1_chgldr(1, &set, record, &st);
   ASSERT_EQ(st, 0);
   C_fkdm2_dmprim(&set);
-  const ElementPointer shoulder = slot(qz::dm::kSlotLeader2), text = slot(qz::dm::kSlotText);
+  const ElementPointer shoulder = qz::dm::slot(qz::dm::kSlotLeader2), text = qz::dm::slot(qz::dm::kSlotText);
   const Rec5 before = reals(shoulder);
   const Pt start = ends(shoulder).first;
   const Pt to{47.0, 50.0};
@@ -259,7 +258,7 @@ TEST_F(Justify, ATextOnALeaderRidesOnItsShoulder) {
   EXPECT_NEAR(after[4] - after[3], std::hypot(foot[0] - start[0], foot[1] - start[1]) + half, 1e-9)
       << "and runs on past the text by half its length";
   C_fkdm2_dmprim(&set);
-  EXPECT_NE(slot(qz::dm::kSlotLeader1).index, 0) << "the leader stays";
+  EXPECT_NE(qz::dm::slot(qz::dm::kSlotLeader1).index, 0) << "the leader stays";
 }
 
 TEST_F(Justify, APickThatGivesNoPositionEnds) {

@@ -14,17 +14,16 @@
 namespace qz::test {
 namespace {
 
-using qz::dm::slot;
 namespace cm2 = qz::dm::cm2;
 
-constexpr double kDeg = std::numbers::pi / 180.0;
+constexpr double kRadPerDeg = std::numbers::pi / 180.0;
 
 class LeaderChange : public MadeDims {
  protected:
   // A leader from the middle of the horizontal dimension's line to the
   // text point, made with mode 3.
   int lead(const ElementPointer& set, Pt to, double text_angle_deg = 0.0) {
-    double record[6] = {to[0], to[1], 15.0, 20.0, 45.0 * kDeg, text_angle_deg * kDeg};
+    double record[6] = {to[0], to[1], 15.0, 20.0, 45.0 * kRadPerDeg, text_angle_deg * kRadPerDeg};
     int st = -1;
     C_fkdm1_chgldr(3, &set, record, &st);
     return st;
@@ -40,11 +39,11 @@ TEST_F(LeaderChange, TextAngleIsStoredReadable) {
   for (const Case& c : {Case{95.0, 2750}, Case{200.0, 200}, Case{-30.0, 3300}, Case{0.0, 0}, Case{90.0, 900}}) {
     const ElementPointer set = horizontal();
     ASSERT_EQ(lead(set, {40.0, 35.0}, c.degrees), 0) << c.degrees;
-    const TextParameters p = params(slot(4));
+    const TextParameters p = params(qz::dm::slot(4));
     EXPECT_EQ(p.ints[0], c.tenths) << c.degrees << " degrees";
     EXPECT_EQ(p.ints[5], 2) << "justification";
     EXPECT_EQ(p.ints[6], 0) << "no leader style without a recorded 3019 or 3021";
-    EXPECT_TRUE(near(text_at(slot(4)), {40.0, 35.0}));
+    EXPECT_TRUE(near(text_at(qz::dm::slot(4)), {40.0, 35.0}));
   }
 }
 
@@ -57,18 +56,18 @@ TEST_F(LeaderChange, ALeaderTakesTheTextAndRemovesTheExtension) {
   ASSERT_EQ(st, 0);
   C_utdim_st5dimgt(&set, 3019);
   C_fkdm2_dmprim(&set);
-  ASSERT_EQ(slot(1).index, ext.index);
+  ASSERT_EQ(qz::dm::slot(1).index, ext.index);
   const int before = member_count(set);
 
   ASSERT_EQ(lead(set, {40.0, 35.0}), 0);
-  EXPECT_EQ(slot(1).index, 0);
+  EXPECT_EQ(qz::dm::slot(1).index, 0);
   EXPECT_NE(C_mgqry_getgt(&ext), 2) << "the extension is erased";
   EXPECT_EQ(member_count(set), before - 1 + 2) << "two legs instead of the extension";
-  EXPECT_TRUE(qz::dm::live(slot(5)));
-  EXPECT_TRUE(qz::dm::live(slot(6)));
-  const auto [q, bend] = ends(slot(5));
+  EXPECT_TRUE(qz::dm::live(qz::dm::slot(5)));
+  EXPECT_TRUE(qz::dm::live(qz::dm::slot(6)));
+  const auto [q, bend] = ends(qz::dm::slot(5));
   EXPECT_TRUE(near(q, {15.0, 20.0})) << "leg 1 starts at the dimension's point";
-  EXPECT_EQ(params(slot(4)).ints[6], 5) << "leader style of a dimension recorded 3019";
+  EXPECT_EQ(params(qz::dm::slot(4)).ints[6], 5) << "leader style of a dimension recorded 3019";
 }
 
 TEST_F(LeaderChange, ModeOneFindsTheReferenceAndTheLeaderAngle) {
@@ -82,7 +81,7 @@ TEST_F(LeaderChange, ModeOneFindsTheReferenceAndTheLeaderAngle) {
   EXPECT_NEAR(record[3], 20.0, 1e-12);
   EXPECT_NEAR(record[4], 0.5, 1e-12) << "a + D in the first quarter";
   EXPECT_NEAR(record[5], 0.25, 1e-12) << "b + D";
-  EXPECT_EQ(params(slot(4)).ints[0], 143) << "0.25 rad readable";
+  EXPECT_EQ(params(qz::dm::slot(4)).ints[0], 143) << "0.25 rad readable";
 
   // Up and left of the point: D + 2 pi - a.
   const ElementPointer other = horizontal();
@@ -123,35 +122,35 @@ TEST_F(LeaderChange, LineFormLeavesOtherSubtypesOnTheDimensionLineRule) {
   EXPECT_TRUE(near({record[2], record[3]}, {15.0, 20.0})) << "the middle of the dimension line";
   EXPECT_NEAR(record[4], 0.5, 1e-12);
   EXPECT_EQ(record[5], 0.0) << "the text stands level in the line form";
-  EXPECT_EQ(params(slot(4)).ints[0], 0);
+  EXPECT_EQ(params(qz::dm::slot(4)).ints[0], 0);
 }
 
 TEST_F(LeaderChange, ModeThreeOnALeaderAnswersNineAndChangesNothing) {
   const ElementPointer set = horizontal();
   ASSERT_EQ(lead(set, {40.0, 35.0}), 0);
   const int count = member_count(set);
-  const Rec5 leg2 = reals(slot(6));
+  const Rec5 leg2 = reals(qz::dm::slot(6));
   EXPECT_EQ(lead(set, {60.0, 50.0}), 9);
   EXPECT_EQ(member_count(set), count);
-  EXPECT_EQ(reals(slot(6)), leg2);
-  EXPECT_TRUE(near(text_at(slot(4)), {40.0, 35.0}));
+  EXPECT_EQ(reals(qz::dm::slot(6)), leg2);
+  EXPECT_TRUE(near(text_at(qz::dm::slot(4)), {40.0, 35.0}));
 }
 
 TEST_F(LeaderChange, MirrorTwiceGivesTheLeaderBack) {
   const ElementPointer set = horizontal();
   ASSERT_EQ(lead(set, {40.0, 35.0}), 0);
-  const Rec5 leg2 = reals(slot(6));
-  const Pt bend = ends(slot(6)).first;
+  const Rec5 leg2 = reals(qz::dm::slot(6));
+  const Pt bend = ends(qz::dm::slot(6)).first;
   double record[6] = {};
   int st = -1;
   C_fkdm1_chgldr(5, &set, record, &st);
   ASSERT_EQ(st, 0);
-  EXPECT_TRUE(near(text_at(slot(4)), {2.0 * bend[0] - 40.0, 2.0 * bend[1] - 35.0}, 1e-9));
-  EXPECT_TRUE(near(ends(slot(6)).first, bend, 1e-9)) << "leg 2 still starts at the bend";
+  EXPECT_TRUE(near(text_at(qz::dm::slot(4)), {2.0 * bend[0] - 40.0, 2.0 * bend[1] - 35.0}, 1e-9));
+  EXPECT_TRUE(near(ends(qz::dm::slot(6)).first, bend, 1e-9)) << "leg 2 still starts at the bend";
   C_fkdm1_chgldr(5, &set, record, &st);
   ASSERT_EQ(st, 0);
-  EXPECT_TRUE(near(text_at(slot(4)), {40.0, 35.0}, 1e-9));
-  const Rec5 back = reals(slot(6));
+  EXPECT_TRUE(near(text_at(qz::dm::slot(4)), {40.0, 35.0}, 1e-9));
+  const Rec5 back = reals(qz::dm::slot(6));
   for (std::size_t i = 0; i < back.size(); ++i) EXPECT_NEAR(back[i], leg2[i], 1e-9) << "leg 2 real " << i;
 }
 
@@ -168,7 +167,7 @@ TEST_F(LeaderChange, RefusalsLeaveTheDimension) {
       EXPECT_EQ(st, 9) << "subtype " << subtype << " mode " << mode;
     }
     EXPECT_EQ(member_count(set), count);
-    EXPECT_TRUE(near(text_at(slot(4)), {12.0, 10.0}));
+    EXPECT_TRUE(near(text_at(qz::dm::slot(4)), {12.0, 10.0}));
   }
   // Without a leader: modes 2 and 5 refuse, modes 0 and 6 are no modes.
   const ElementPointer set = horizontal();
@@ -178,26 +177,26 @@ TEST_F(LeaderChange, RefusalsLeaveTheDimension) {
     C_fkdm1_chgldr(mode, &set, record, &st);
     EXPECT_EQ(st, 9) << "mode " << mode;
   }
-  EXPECT_TRUE(near(text_at(slot(4)), {15.0, 20.0}));
+  EXPECT_TRUE(near(text_at(qz::dm::slot(4)), {15.0, 20.0}));
 }
 
 TEST_F(LeaderChange, RemovalKeepsTheFirstLegsMarkForTheNextLeader) {
   const ElementPointer set = horizontal();
   ASSERT_EQ(lead(set, {40.0, 35.0}), 0);
-  const ElementPointer leg1 = slot(5), leg2 = slot(6);
+  const ElementPointer leg1 = qz::dm::slot(5), leg2 = qz::dm::slot(6);
   C_mgrpl_chghend1(&leg1, 9);
   const int count = member_count(set);
   double record[6] = {};
   int st = -1;
   C_fkdm1_chgldr(4, &set, record, &st);
   ASSERT_EQ(st, 0);
-  EXPECT_EQ(slot(5).index, 0);
-  EXPECT_EQ(slot(6).index, 0);
+  EXPECT_EQ(qz::dm::slot(5).index, 0);
+  EXPECT_EQ(qz::dm::slot(6).index, 0);
   EXPECT_EQ(member_count(set), count - 2);
   EXPECT_FALSE(qz::dm::live(leg1));
   EXPECT_FALSE(qz::dm::live(leg2));
   ASSERT_EQ(lead(set, {50.0, 40.0}), 0);
-  const ElementPointer again = slot(5);
+  const ElementPointer again = qz::dm::slot(5);
   EXPECT_EQ(C_mgqry_gethend1(&again), 9) << "the new first leg takes the kept mark";
 }
 
@@ -229,24 +228,24 @@ TEST_F(LeaderChange, TextGoesBackBySubtype) {
         break;
     }
     const int count = member_count(set);
-    double record[6] = {40.0, 35.0, 5.0, 0.0, 45.0 * kDeg, 0.0};
+    double record[6] = {40.0, 35.0, 5.0, 0.0, 45.0 * kRadPerDeg, 0.0};
     int st = -1;
     C_fkdm1_chgldr(3, &set, record, &st);
     ASSERT_EQ(st, 0) << "subtype " << subtype;
-    const Pt leg1_start = ends(slot(5)).first;
-    const Pt bend = ends(slot(6)).first;
+    const Pt leg1_start = ends(qz::dm::slot(5)).first;
+    const Pt bend = ends(qz::dm::slot(6)).first;
 
     double back[6] = {};
     C_fkdm1_chgldr(2, &set, back, &st);
     ASSERT_EQ(st, 0) << "subtype " << subtype;
     EXPECT_EQ(member_count(set), count) << "subtype " << subtype << ": the legs are gone";
-    EXPECT_EQ(slot(5).index, 0);
+    EXPECT_EQ(qz::dm::slot(5).index, 0);
     EXPECT_TRUE(near({back[0], back[1]}, {40.0, 35.0})) << "the old text position comes out";
     EXPECT_TRUE(near({back[2], back[3]}, leg1_start));
     EXPECT_NEAR(back[4], std::atan2(leg1_start[1] - bend[1], leg1_start[0] - bend[0]), 1e-12);
     EXPECT_NEAR(back[5], std::atan2(35.0 - bend[1], 40.0 - bend[0]), 1e-12);
 
-    const ElementPointer text = slot(4);
+    const ElementPointer text = qz::dm::slot(4);
     const TextParameters p = params(text);
     switch (subtype) {
       case 9: {

@@ -25,9 +25,8 @@ namespace {
 namespace dlm = qz::dlm;
 namespace dta = qz::dm::dta;
 namespace cm2 = qz::dm::cm2;
-using qz::dm::slot;
 
-constexpr double kDeg = 180.0 / std::numbers::pi;
+constexpr double kDegPerRad = 180.0 / std::numbers::pi;
 
 class LeaderEdit : public MadeDims {
  protected:
@@ -49,12 +48,12 @@ class LeaderEdit : public MadeDims {
   }
   static ElementPointer leg1(const ElementPointer& set) {
     C_fkdm2_dmprim(&set);
-    return slot(qz::dm::kSlotLeader1);
+    return qz::dm::slot(qz::dm::kSlotLeader1);
   }
   // The direction of leg 1 from the dimension to the bend, in degrees.
   static double leg_angle(const ElementPointer& set) {
     const auto [a, b] = ends(leg1(set));
-    return std::atan2(b[1] - a[1], b[0] - a[0]) * kDeg;
+    return std::atan2(b[1] - a[1], b[0] - a[0]) * kDegPerRad;
   }
   static std::vector<double> shown_values(const DialogueRun& run, int message) {
     std::vector<double> v;
@@ -78,7 +77,7 @@ TEST_F(LeaderEdit, AKeyedAngleIsAProposalWithoutALeaderAndMovesOne) {
   EXPECT_NEAR(leg_angle(set), 60.0, 1e-6) << "the default angle";
   EXPECT_EQ(run_lead(set, {dlm::key_real(45.0), dlm::end()}, &run), 6);
   EXPECT_NEAR(leg_angle(set), 45.0, 1e-6) << "moved at once";
-  EXPECT_TRUE(near(text_at(slot(4)), {40.0, 35.0}, 1e-6)) << "at the text's place";
+  EXPECT_TRUE(near(text_at(qz::dm::slot(4)), {40.0, 35.0}, 1e-6)) << "at the text's place";
   EXPECT_EQ(DMDTA.real(dta::kLeaderAngleByte), 45.0) << "the new default";
   EXPECT_EQ(run.shown(), (std::vector<int>{75, 83, 75, 83}));
 }
@@ -143,12 +142,12 @@ TEST_F(LeaderEdit, ConfirmRemovesTheLeaderAndConfirmAgainRestoresIt) {
   DialogueRun run;
   EXPECT_EQ(run_lead(set, {dlm::indicate(40.0, 35.0), dlm::confirm(), dlm::end()}, &run), 6);
   EXPECT_EQ(leg1(set).index, 0);
-  EXPECT_TRUE(near(text_at(slot(4)), {15.0, 20.0}, 1e-6)) << "the text is back on the line";
+  EXPECT_TRUE(near(text_at(qz::dm::slot(4)), {15.0, 20.0}, 1e-6)) << "the text is back on the line";
   EXPECT_EQ(run.shown(), (std::vector<int>{74, 82, 75, 83, 76, 82}));
 
   EXPECT_EQ(run_lead(set, {dlm::indicate(40.0, 35.0), dlm::confirm(), dlm::confirm(), dlm::end()}, &run), 6);
   EXPECT_NE(leg1(set).index, 0);
-  EXPECT_TRUE(near(text_at(slot(4)), {40.0, 35.0}, 1e-6)) << "restored where it was";
+  EXPECT_TRUE(near(text_at(qz::dm::slot(4)), {40.0, 35.0}, 1e-6)) << "restored where it was";
   EXPECT_EQ(run.shown(), (std::vector<int>{74, 82, 75, 83, 76, 82, 75, 83}));
 }
 
@@ -159,11 +158,11 @@ TEST_F(LeaderEdit, PickingTheDimensionFlipsItsLeader) {
 
   EXPECT_EQ(run_lead(set, {dlm::indicate(40.0, 35.0), dlm::end()}), 6);
   C_fkdm2_dmprim(&set);
-  const Pt bend = ends(slot(qz::dm::kSlotLeader2)).first;
-  const Pt before = text_at(slot(4));
+  const Pt bend = ends(qz::dm::slot(qz::dm::kSlotLeader2)).first;
+  const Pt before = text_at(qz::dm::slot(4));
   EXPECT_EQ(run_lead(set, {dlm::pick(set, 15.0, 20.0), dlm::end()}), 6);
   C_fkdm2_dmprim(&set);
-  EXPECT_TRUE(near(text_at(slot(4)), {2.0 * bend[0] - before[0], 2.0 * bend[1] - before[1]}, 1e-6));
+  EXPECT_TRUE(near(text_at(qz::dm::slot(4)), {2.0 * bend[0] - before[0], 2.0 * bend[1] - before[1]}, 1e-6));
 }
 
 TEST_F(LeaderEdit, APickedPictureGivesTheLeaderItsMark) {

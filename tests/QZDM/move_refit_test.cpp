@@ -17,9 +17,7 @@
 namespace qz::test {
 namespace {
 
-using qz::dm::slot;
 namespace dta = qz::dm::dta;
-using Def = std::array<double, 11>;
 
 class MoveRefit : public MadeDims {
  protected:
@@ -76,11 +74,11 @@ TEST_F(MoveRefit, TextBeyondAnEndGetsAnExtensionThatGoesWhenMovedBack) {
   Pt previous{};
   ASSERT_EQ(move(set, {45.0, 25.0}, &previous), 0);
   EXPECT_TRUE(near(previous, {15.0, 20.0})) << "the old text position";
-  EXPECT_TRUE(near(text_at(slot(4)), {45.0, 25.0}));
-  const auto [a, b] = ends(slot(0));
+  EXPECT_TRUE(near(text_at(qz::dm::slot(4)), {45.0, 25.0}));
+  const auto [a, b] = ends(qz::dm::slot(0));
   EXPECT_NEAR(a[1], 25.0, 1e-9) << "the dimension line passes through the new point";
   EXPECT_NEAR(std::fabs(b[0] - a[0]), 30.0, 1e-9) << "between the witness lines";
-  const ElementPointer ext = slot(1);
+  const ElementPointer ext = qz::dm::slot(1);
   ASSERT_TRUE(qz::dm::live(ext));
   EXPECT_EQ(C_mgqry_getsgt(&ext), 6);
   EXPECT_EQ(member_count(set), count + 1);
@@ -91,11 +89,11 @@ TEST_F(MoveRefit, TextBeyondAnEndGetsAnExtensionThatGoesWhenMovedBack) {
 
   // Beyond the other end: the extension starts there.
   ASSERT_EQ(move(set, {-12.0, 25.0}), 0);
-  EXPECT_TRUE(near(ends(slot(1)).first, {0.0, 25.0}));
-  EXPECT_EQ(slot(1).index, ext.index) << "the same member rewritten";
+  EXPECT_TRUE(near(ends(qz::dm::slot(1)).first, {0.0, 25.0}));
+  EXPECT_EQ(qz::dm::slot(1).index, ext.index) << "the same member rewritten";
 
   ASSERT_EQ(move(set, {20.0, 30.0}), 0);
-  EXPECT_EQ(slot(1).index, 0) << "moved back between the ends";
+  EXPECT_EQ(qz::dm::slot(1).index, 0) << "moved back between the ends";
   EXPECT_FALSE(qz::dm::live(ext));
   EXPECT_EQ(member_count(set), count);
   EXPECT_MODEL_SOUND(model);
@@ -117,21 +115,22 @@ TEST_F(MoveRefit, Type3020DraggedBeyondAWitnessLineTakesItsAdditionalLineForm) {
     ASSERT_EQ(move(set, {25.0, -20.0}, &previous), 0) << c.plain;
     EXPECT_EQ(C_mgqry_getsgt(&set), c.additional);
     EXPECT_TRUE(near(previous, {-999.0, -999.0})) << "no previous position in this case";
-    EXPECT_NEAR(reals(slot(0))[0] * 20.0, reals(slot(0))[2], 1e-9) << "the line stays on x = 20 through the old text";
-    const ElementPointer extra = slot(7);
+    EXPECT_NEAR(reals(qz::dm::slot(0))[0] * 20.0, reals(qz::dm::slot(0))[2], 1e-9)
+        << "the line stays on x = 20 through the old text";
+    const ElementPointer extra = qz::dm::slot(7);
     ASSERT_TRUE(qz::dm::live(extra)) << c.plain;
     EXPECT_EQ(member_count(set), count + 1);
     const auto [x, loc] = ends(extra);
     EXPECT_TRUE(near(x, {20.0, -20.0}));
     EXPECT_NEAR(loc[1], -20.0, 1e-9) << "toward the location (the text clearance trims it)";
-    EXPECT_TRUE(near(text_at(slot(4)), {25.0, -20.0}));
+    EXPECT_TRUE(near(text_at(qz::dm::slot(4)), {25.0, -20.0}));
 
     ASSERT_EQ(move(set, {25.0, 15.0}), 0);
     EXPECT_EQ(C_mgqry_getsgt(&set), c.plain) << "back between the witness lines";
-    EXPECT_EQ(slot(7).index, 0);
+    EXPECT_EQ(qz::dm::slot(7).index, 0);
     EXPECT_FALSE(qz::dm::live(extra));
     EXPECT_EQ(member_count(set), count);
-    EXPECT_NEAR(reals(slot(0))[0] * 25.0, reals(slot(0))[2], 1e-9) << "the line follows the point";
+    EXPECT_NEAR(reals(qz::dm::slot(0))[0] * 25.0, reals(qz::dm::slot(0))[2], 1e-9) << "the line follows the point";
     EXPECT_MODEL_SOUND(model);
   }
 }
@@ -148,13 +147,13 @@ TEST_F(MoveRefit, AngleExtensionArcLiesOnTheSideOfTheSmallerOvershoot) {
     const double radius = std::hypot(6.0, 6.0);
     const Pt p{radius * std::cos(c.at), radius * std::sin(c.at)};
     ASSERT_EQ(move(set, p), 0);
-    const Rec5 line = reals(slot(0));
-    const ElementPointer ext = slot(1);
+    const Rec5 line = reals(qz::dm::slot(0));
+    const ElementPointer ext = qz::dm::slot(1);
     ASSERT_TRUE(qz::dm::live(ext)) << c.at;
     EXPECT_EQ(C_mgqry_getgt(&ext), 3);
     const Rec5 arc = reals(ext);
     double half = 0.0;
-    const ElementPointer text = slot(4);
+    const ElementPointer text = qz::dm::slot(4);
     C_fkdm2_dmtlen(&text, &half);
     const double e = std::atan(half / radius);
     EXPECT_NEAR(arc[2], line[2], 1e-9) << "on the dimension line's circle";
@@ -170,13 +169,13 @@ TEST_F(MoveRefit, AngleExtensionArcLiesOnTheSideOfTheSmallerOvershoot) {
 
 TEST_F(MoveRefit, DiameterOnItsCentreIsNotRebuilt) {
   const ElementPointer set = make(6, {25, 5, 20, 12, 0, 2, 0, 10, 0, 0, 0});
-  const Rec5 before = reals(slot(0));
+  const Rec5 before = reals(qz::dm::slot(0));
   ASSERT_EQ(move(set, {2.0, 0.0}), 0);
-  EXPECT_EQ(reals(slot(0)), before) << "the line keeps its direction";
-  EXPECT_TRUE(near(text_at(slot(4)), {2.0, 0.0}));
+  EXPECT_EQ(reals(qz::dm::slot(0)), before) << "the line keeps its direction";
+  EXPECT_TRUE(near(text_at(qz::dm::slot(4)), {2.0, 0.0}));
 
   ASSERT_EQ(move(set, {2.0, 14.0}), 0);
-  EXPECT_NEAR(std::fabs(reals(slot(0))[0]), 1.0, 1e-9) << "elsewhere it is rebuilt: now vertical";
+  EXPECT_NEAR(std::fabs(reals(qz::dm::slot(0))[0]), 1.0, 1e-9) << "elsewhere it is rebuilt: now vertical";
 }
 
 TEST_F(MoveRefit, RefusedMovesAnswerOne) {
@@ -186,15 +185,15 @@ TEST_F(MoveRefit, RefusedMovesAnswerOne) {
       const ElementPointer set = make(subtype == 23 ? 5 : 6, {25, 5, 20, 12, 0, 2, 0, 10, 0, 0, 0});
       C_mgrpl_chgsgt(&set, subtype);
       C_fkdm2_dmprim(&set);
-      const Rec5 line = reals(slot(0));
-      const Pt text = text_at(slot(4));
+      const Rec5 line = reals(qz::dm::slot(0));
+      const Pt text = text_at(qz::dm::slot(4));
       qz::dlm::reset();
       DMDTA.word(dta::kRubberBandWait) = rubber;
       EXPECT_EQ(move(set, {40.0, 40.0}), 1) << subtype;
       DMDTA.word(dta::kRubberBandWait) = 0;
       EXPECT_EQ(qz::dlm::shown_messages(), rubber == 0 ? std::vector<int>{99} : std::vector<int>{});
-      EXPECT_EQ(reals(slot(0)), line);
-      EXPECT_TRUE(near(text_at(slot(4)), text));
+      EXPECT_EQ(reals(qz::dm::slot(0)), line);
+      EXPECT_TRUE(near(text_at(qz::dm::slot(4)), text));
     }
   }
   // An inclined dimension whose witness feet no longer run along its line.
@@ -203,11 +202,11 @@ TEST_F(MoveRefit, RefusedMovesAnswerOne) {
   int st = -1;
   C_merpl_putsdt(&set, 1, 1, inclined, &st);
   ASSERT_EQ(st, 0);
-  const Rec5 line = reals(slot(0));
+  const Rec5 line = reals(qz::dm::slot(0));
   qz::dlm::reset();
   EXPECT_EQ(move(set, {15.0, 30.0}), 1);
   EXPECT_EQ(qz::dlm::shown_messages(), std::vector<int>{99});
-  EXPECT_EQ(reals(slot(0)), line);
+  EXPECT_EQ(reals(qz::dm::slot(0)), line);
 }
 
 TEST_F(MoveRefit, AClearedDimensionWhoseTextIsGoneFailsTheMove) {
@@ -219,7 +218,7 @@ TEST_F(MoveRefit, AClearedDimensionWhoseTextIsGoneFailsTheMove) {
     SCOPED_TRACE(rubber);
     const ElementPointer set = straight();
     ASSERT_EQ(C_mgqry_getgt(&set), 3016);
-    const ElementPointer text = slot(4);
+    const ElementPointer text = qz::dm::slot(4);
     int st = 1;
     C_mgers_erasee(&text, &st);
     ASSERT_EQ(st, 0);
@@ -262,18 +261,18 @@ TEST_F(MoveRefit, OneWitnessDimensionMovesAlongItsWitnessLine) {
   // P1 (0, 0), P2 (15, 0), witness line up x = 15; the text at its end.
   const ElementPointer set = make(9, {30, 20, 15, 0, 0, 15, 0, 0, 1, 0, 0});
   ASSERT_EQ(move(set, {40.0, 27.0}), 0);
-  const auto [a, b] = ends(slot(0));
+  const auto [a, b] = ends(qz::dm::slot(0));
   EXPECT_NEAR(a[1], 27.0, 1e-9) << "the point went to its foot on the witness line";
   EXPECT_NEAR(b[1], 27.0, 1e-9);
-  const auto [ws, we] = ends(slot(2));
+  const auto [ws, we] = ends(qz::dm::slot(2));
   EXPECT_TRUE(near(ws, {15.0, 0.0}));
-  EXPECT_TRUE(near(text_at(slot(4)), we)) << "the text stands at the witness line's end";
+  EXPECT_TRUE(near(text_at(qz::dm::slot(4)), we)) << "the text stands at the witness line's end";
   EXPECT_NEAR(we[0], 15.0, 1e-9);
-  const Rec5 w = reals(slot(2));
+  const Rec5 w = reals(qz::dm::slot(2));
   int angle = 0, just = 0;
   C_fkdm2_txtang(w[0], w[1], &angle, &just);
-  EXPECT_EQ(params(slot(4)).ints[5], just);
-  EXPECT_EQ(params(slot(4)).ints[6], 2);
+  EXPECT_EQ(params(qz::dm::slot(4)).ints[5], just);
+  EXPECT_EQ(params(qz::dm::slot(4)).ints[6], 2);
 }
 
 TEST_F(MoveRefit, AMoveDropsTheLeader) {
@@ -282,15 +281,15 @@ TEST_F(MoveRefit, AMoveDropsTheLeader) {
   int st = -1;
   C_fkdm1_chgldr(3, &set, record, &st);
   ASSERT_EQ(st, 0);
-  const ElementPointer leg1 = slot(5), leg2 = slot(6);
+  const ElementPointer leg1 = qz::dm::slot(5), leg2 = qz::dm::slot(6);
   const int count = member_count(set);
   ASSERT_EQ(move(set, {20.0, 30.0}), 0);
-  EXPECT_EQ(slot(5).index, 0);
-  EXPECT_EQ(slot(6).index, 0);
+  EXPECT_EQ(qz::dm::slot(5).index, 0);
+  EXPECT_EQ(qz::dm::slot(6).index, 0);
   EXPECT_FALSE(qz::dm::live(leg1));
   EXPECT_FALSE(qz::dm::live(leg2));
   EXPECT_EQ(member_count(set), count - 2);
-  EXPECT_TRUE(near(text_at(slot(4)), {20.0, 30.0}));
+  EXPECT_TRUE(near(text_at(qz::dm::slot(4)), {20.0, 30.0}));
   EXPECT_MODEL_SOUND(model);
 }
 
@@ -303,7 +302,7 @@ TEST_F(MoveRefit, InclinationLimitsAreEightyNineDegrees) {
   };
   for (const Case& c : {Case{89.0, 0}, Case{-89.0, 0}, Case{89.0001, 9}, Case{-89.0001, 9}}) {
     const ElementPointer set = straight(1, 0.0);
-    const Rec5 w1 = reals(slot(2));
+    const Rec5 w1 = reals(qz::dm::slot(2));
     qz::dlm::reset();
     EXPECT_EQ(tilt(set, c.wanted), c.status) << c.wanted;
     if (c.status == 0) {
@@ -312,29 +311,29 @@ TEST_F(MoveRefit, InclinationLimitsAreEightyNineDegrees) {
     } else {
       EXPECT_EQ(qz::dlm::shown_messages(), std::vector<int>{99});
       EXPECT_EQ(special(set, 1), 0.0);
-      EXPECT_EQ(reals(slot(2)), w1);
+      EXPECT_EQ(reals(qz::dm::slot(2)), w1);
     }
   }
 }
 
 TEST_F(MoveRefit, WitnessLinesTurnAboutTheirStarts) {
   const ElementPointer set = straight(1, 0.0);
-  const Rec5 line = reals(slot(0));
+  const Rec5 line = reals(qz::dm::slot(0));
   double previous = -1.0;
   ASSERT_EQ(tilt(set, 30.0, &previous), 0);
   EXPECT_NEAR(previous, 0.0, 1e-9) << "upright before";
   EXPECT_NEAR(special(set, 1), 30.0, 1e-12);
-  const auto [s1, e1] = ends(slot(2));
-  const auto [s2, e2] = ends(slot(3));
+  const auto [s1, e1] = ends(qz::dm::slot(2));
+  const auto [s2, e2] = ends(qz::dm::slot(3));
   EXPECT_TRUE(near(s1, {0.0, 0.0}));
   EXPECT_TRUE(near(s2, {30.0, 0.0}));
   const double pi = std::numbers::pi;
   EXPECT_NEAR(std::fabs(angle_of(s1, e1) - pi / 2.0), pi / 6.0, 1e-9) << "turned by 30 degrees";
   EXPECT_NEAR(angle_of(s1, e1), angle_of(s2, e2), 1e-9) << "both the same way";
   // The dimension line stays on its line, between the new crossings.
-  const Rec5 now = reals(slot(0));
+  const Rec5 now = reals(qz::dm::slot(0));
   EXPECT_NEAR(std::fabs(now[2]), std::fabs(line[2]), 1e-9);
-  const auto [a, b] = ends(slot(0));
+  const auto [a, b] = ends(qz::dm::slot(0));
   EXPECT_NEAR(a[1], 20.0, 1e-9);
   EXPECT_NEAR(std::fabs(b[0] - a[0]), 30.0, 1e-9);
   EXPECT_NEAR(std::fabs(a[0]), 20.0 * std::tan(pi / 6.0), 1e-9) << "the crossing of the turned witness line 1";
@@ -350,16 +349,16 @@ TEST_F(MoveRefit, ALeaderIsRebuiltOnTheNewLine) {
   int st = -1;
   C_fkdm1_chgldr(3, &set, record, &st);
   ASSERT_EQ(st, 0);
-  const Rec5 leg2 = reals(slot(6));
+  const Rec5 leg2 = reals(qz::dm::slot(6));
   ASSERT_EQ(tilt(set, 25.0), 0);
-  ASSERT_TRUE(qz::dm::live(slot(5)));
-  const auto [a, b] = ends(slot(0));
-  EXPECT_TRUE(near(ends(slot(5)).first, {(a[0] + b[0]) / 2.0, (a[1] + b[1]) / 2.0}, 1e-9))
+  ASSERT_TRUE(qz::dm::live(qz::dm::slot(5)));
+  const auto [a, b] = ends(qz::dm::slot(0));
+  EXPECT_TRUE(near(ends(qz::dm::slot(5)).first, {(a[0] + b[0]) / 2.0, (a[1] + b[1]) / 2.0}, 1e-9))
       << "leg 1 from the middle of the new dimension line";
-  const Rec5 again = reals(slot(6));
+  const Rec5 again = reals(qz::dm::slot(6));
   EXPECT_NEAR(again[0], leg2[0], 1e-9) << "leg 2 keeps its direction";
   EXPECT_NEAR(again[1], leg2[1], 1e-9);
-  EXPECT_TRUE(near(text_at(slot(4)), {40.0, 35.0}, 1e-9));
+  EXPECT_TRUE(near(text_at(qz::dm::slot(4)), {40.0, 35.0}, 1e-9));
 }
 
 TEST_F(MoveRefit, ReFitRefusesOtherSubtypes) {
@@ -383,7 +382,7 @@ TEST_F(MoveRefit, AFailedTurnLeavesEveryMemberAndSpecialDouble) {
   const Rec5 r = reals(line);
   const ElementPointer set =
       made(3015, 1, {30.0, 5.0, r[3], r[4]}, {line, ext, w1, w2, dim_text({42.0, 20.0})});
-  ASSERT_EQ(slot(1).index, ext.index);
+  ASSERT_EQ(qz::dm::slot(1).index, ext.index);
   std::vector<Rec5> before;
   for (const ElementPointer& e : {line, ext, w1, w2}) before.push_back(reals(e));
   const int count = member_count(set);
@@ -394,7 +393,7 @@ TEST_F(MoveRefit, AFailedTurnLeavesEveryMemberAndSpecialDouble) {
   EXPECT_NE(st, 9) << "a construction failure, not a refusal";
   EXPECT_EQ(member_count(set), count);
   EXPECT_TRUE(qz::dm::live(ext));
-  EXPECT_EQ(slot(1).index, ext.index);
+  EXPECT_EQ(qz::dm::slot(1).index, ext.index);
   std::size_t i = 0;
   for (const ElementPointer& e : {line, ext, w1, w2}) EXPECT_EQ(reals(e), before[i++]) << "member " << i;
   EXPECT_EQ(special(set, 1), 5.0);

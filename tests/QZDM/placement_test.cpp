@@ -17,9 +17,6 @@
 namespace qz::test {
 namespace {
 
-using qz::dm::slot;
-constexpr double kPi = 3.141592653589793;
-
 class DimPlace : public DimModel {
  protected:
   // A text at (x, y) with the given real parameter 3 (the offset of a datum
@@ -73,7 +70,7 @@ TEST_F(DimPlace, CentreOfLineArcAndCurveDimensionLines) {
   for (const Case& c : cases) {
     const ElementPointer set = dim_set(3015, 1, c.special, {c.line, build->text(0, 0, "1")});
     C_fkdm2_dmprim(&set);
-    ASSERT_EQ(slot(0).index, c.line.index) << c.what;
+    ASSERT_EQ(qz::dm::slot(0).index, c.line.index) << c.what;
     double p[2] = {-99, -99};
     C_fkdm1_dmactr(&set, p);
     EXPECT_NEAR(p[0], c.x, 1e-7) << c.what;
@@ -228,13 +225,13 @@ TEST_F(DimPlace, RadiusTextsSitAtTheFreeEndOfTheExtensionArc) {
 
 // A straight dimension of `subtype` between the witness lines from (0, 0)
 // to (0, 6) and from (10, 0) to (10, 6), its dimension line at y = 5.
-struct Straight {
+struct StraightSet {
   ElementPointer set, w1, w2;
 };
 
 TEST_F(DimPlace, JustificationEndOfAStraightDimension) {
   auto make = [&](int type, int subtype, bool second_witness = true) {
-    Straight s;
+    StraightSet s;
     s.w1 = line_member(2, 0, 0, 0, 6);
     s.w2 = line_member(3, 10, 0, 10, 6);
     std::vector<ElementPointer> list{line_member(1, 0, 5, 10, 5), s.w1, text_at(5, 6)};
@@ -245,7 +242,7 @@ TEST_F(DimPlace, JustificationEndOfAStraightDimension) {
   const double A[2] = {0, 0}, B[2] = {10, 0}, off[2] = {3, 3}, up[2] = {0, 1}, side[2] = {1, 0};
   struct Case {
     const char* what;
-    Straight s;
+    StraightSet s;
     const double *a, *b, *va, *vb;
     bool hide_w1;
     int want;
@@ -285,7 +282,7 @@ TEST_F(DimPlace, JustificationEndOfAnAngleDimension) {
   const ElementPointer above = build->line(-5, 0, 5, 0);  // normal (0, 1)
   const double A[2] = {0, 0}, B[2] = {10, 0};
   auto make = [&](int type, int subtype) {
-    Straight s;
+    StraightSet s;
     s.w1 = line_member(2, 0, 0, 0, 6);
     s.w2 = line_member(3, 10, 0, 10, 6);
     s.set = dim_set(type, subtype, {10.0}, {line_member(1, 0, 5, 10, 5), s.w1, s.w2, text_at(5, 6)});
@@ -293,7 +290,7 @@ TEST_F(DimPlace, JustificationEndOfAnAngleDimension) {
   };
   struct Case {
     const char* what;
-    Straight s;
+    StraightSet s;
     ElementPointer l1, l2;
     bool hide_w1;
     int want;

@@ -28,12 +28,12 @@ dlm::Step press(int window, int object) { return dlm::popup(window, object, 4); 
 dlm::Step type_into(int window, int object, const std::string& text) {
   return dlm::popup_detail(window, object, 10, 6, text);
 }
-dlm::Step picture(int area, int entry) { return dlm::popup(51, area, 11, entry); }
+dlm::Step pick_picture(int area, int entry) { return dlm::popup(51, area, 11, entry); }
 const dlm::Step kOk49 = press(49, 30);
 const dlm::Step kCancel49 = press(49, 31);
 
 std::string padded(const std::string& s) { return s + std::string(16 - s.size(), ' '); }
-std::string text_at(std::size_t byte, std::size_t len) {
+std::string dmdta_text(std::size_t byte, std::size_t len) {
   const auto b = DMDTA.bytes(byte, len);
   return std::string(reinterpret_cast<const char*>(b.data()), b.size());
 }
@@ -41,8 +41,8 @@ void store_text(std::size_t byte, const std::string& s) {
   const std::string p = padded(s);
   std::memcpy(DMDTA.bytes(byte, 16).data(), p.data(), 16);
 }
-std::string prefix(int k) {
-  const std::string raw = text_at(dta::kPrefixTextsByte + 11 * static_cast<std::size_t>(k - 1), 11);
+std::string prefix_text(int k) {
+  const std::string raw = dmdta_text(dta::kPrefixTextsByte + 11 * static_cast<std::size_t>(k - 1), 11);
   return raw.substr(0, raw.find('\0'));
 }
 void set_prefix(int k, const std::string& s) {
@@ -150,8 +150,8 @@ TEST_F(SettingsDialog, ToleranceTextsGiveTheirDeviationsForFormsOneAndTwo) {
     EXPECT_DOUBLE_EQ(DMDTA.real(dta::kPrimaryUpperDevByte), c.upper_dev);
     EXPECT_DOUBLE_EQ(DMDTA.real(dta::kPrimaryLowerDevByte), c.lower_dev);
     const std::string upper = c.stored ? c.upper.substr(0, 16) : "old";
-    EXPECT_EQ(text_at(dta::kPrimaryUpperTolByte, 16), padded(upper));
-    EXPECT_EQ(text_at(dta::kPrimaryLowerTolByte, 16), padded(c.stored ? c.lower : "old"));
+    EXPECT_EQ(dmdta_text(dta::kPrimaryUpperTolByte, 16), padded(upper));
+    EXPECT_EQ(dmdta_text(dta::kPrimaryLowerTolByte, 16), padded(c.stored ? c.lower : "old"));
     EXPECT_EQ(DMDTA.word(dta::kPrimaryForm), c.form_button == 64 ? 3 : c.form_button - 40);
     EXPECT_EQ(C_utdim_gtboxtxt(), c.form_button == 64 ? 1 : 0);
   }
@@ -174,7 +174,7 @@ TEST_F(SettingsDialog, FillShowsTheSettingsAndOkWritesTheButtonsBack) {
   EXPECT_EQ(DMDTA.word(dta::kFitTolHeight), 2);
   EXPECT_EQ(DMDTA.word(dta::kDevTolHeight), 2);
   EXPECT_EQ(DMDTA.word(dta::kWitnessEndMark), 4);
-  EXPECT_EQ(text_at(dta::kPrimaryUserTextByte, 16), padded("UT"));
+  EXPECT_EQ(dmdta_text(dta::kPrimaryUserTextByte, 16), padded("UT"));
   EXPECT_FALSE(pop1::is_open(49));
 }
 
@@ -255,7 +255,7 @@ TEST_F(SettingsDialog, Window50WritesTheSecondarySettingsOnItsOk) {
   EXPECT_EQ(DMDTA.word(dta::kSecondaryForm), 1);
   EXPECT_DOUBLE_EQ(DMDTA.real(dta::kSecondaryUpperDevByte), 0.2);
   EXPECT_DOUBLE_EQ(DMDTA.real(dta::kSecondaryLowerDevByte), 0.0);
-  EXPECT_EQ(text_at(dta::kSecondaryUserTextByte, 16), padded("SEC"));
+  EXPECT_EQ(dmdta_text(dta::kSecondaryUserTextByte, 16), padded("SEC"));
   EXPECT_EQ(DMDTA.word(dta::kSecondaryDecimals), 5550);
   EXPECT_EQ(DMDTA.word(dta::kSecondaryLayout), 0);
   EXPECT_TRUE(pop1::enabled(49, 66));
@@ -285,7 +285,7 @@ TEST_F(SettingsDialog, PicturePickIsTakenOnlyByOk) {
     DMDTA.word(dta::kDimLineEndMark) = 1;
     DMCM2.word(cm2::kLeaderEndMark) = 9;
     C_mgoper_sttrvs(1, 2, 3, 0, 0, 0, 0, 0, 0);
-    dlm::Script script{press(49, 27), picture(2, 3), picture(4, 9), c.ending};
+    dlm::Script script{press(49, 27), pick_picture(2, 3), pick_picture(4, 9), c.ending};
     if (c.event == 10) script.push_back(kOk49);
     EXPECT_EQ(run(script), c.event);
     EXPECT_EQ(DMDTA.word(dta::kDimLineEndMark), c.line_mark);
@@ -304,12 +304,12 @@ TEST_F(SettingsDialog, PrefixTextsOfWindow52) {
   set_prefix(15, "old15");
   run({press(49, 28), type_into(52, 20, "R-longer-than-10"), type_into(52, 15, "A"), press(52, 31), kOk49});
   EXPECT_EQ(pop1::keyin_text(52, 20), "R-longer-than-10");
-  for (const int k : {14, 15, 16}) EXPECT_EQ(prefix(k), "R-longer-t") << "prefix text " << k;
-  EXPECT_EQ(prefix(1), "A");
+  for (const int k : {14, 15, 16}) EXPECT_EQ(prefix_text(k), "R-longer-t") << "prefix text " << k;
+  EXPECT_EQ(prefix_text(1), "A");
 
   // Fill all: key-in 29 cut to 10 into every field 15 to 28, 29 emptied.
   run({press(49, 28), type_into(52, 29, "0123456789ABC"), press(52, 30), press(52, 31), kOk49});
-  for (int k = 1; k <= 16; ++k) EXPECT_EQ(prefix(k), "0123456789") << "prefix text " << k;
+  for (int k = 1; k <= 16; ++k) EXPECT_EQ(prefix_text(k), "0123456789") << "prefix text " << k;
   EXPECT_EQ(pop1::keyin_text(52, 29), "");
 
   // Defaults: QZPF3 texts 1 to 14 by the same table; 29 emptied.
@@ -320,13 +320,13 @@ TEST_F(SettingsDialog, PrefixTextsOfWindow52) {
     std::memcpy(b.data(), s.data(), s.size());
   }
   run({press(49, 28), type_into(52, 29, "zz"), press(52, 33), press(52, 31), kOk49});
-  for (int k = 1; k <= 13; ++k) EXPECT_EQ(prefix(k), "D" + std::to_string(k)) << "prefix text " << k;
-  for (const int k : {14, 15, 16}) EXPECT_EQ(prefix(k), "D14") << "prefix text " << k;
+  for (int k = 1; k <= 13; ++k) EXPECT_EQ(prefix_text(k), "D" + std::to_string(k)) << "prefix text " << k;
+  for (const int k : {14, 15, 16}) EXPECT_EQ(prefix_text(k), "D14") << "prefix text " << k;
   EXPECT_EQ(pop1::keyin_text(52, 29), "");
 
   // Cancel writes nothing.
   run({press(49, 28), type_into(52, 15, "gone"), press(52, 32), kOk49});
-  EXPECT_EQ(prefix(1), "D1");
+  EXPECT_EQ(prefix_text(1), "D1");
 }
 
 TEST_F(SettingsDialog, MenuPickInASubWindowClosesEveryWindow) {

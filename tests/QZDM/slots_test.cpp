@@ -16,7 +16,6 @@ namespace qz::test {
 namespace {
 
 namespace dlm = qz::dlm;
-using qz::dm::slot;
 
 using DimSlots = DimModel;
 
@@ -44,13 +43,13 @@ TEST_F(DimSlots, MembersGoToTheirSlotsByKindAndSetSubtype) {
     C_fkdm2_dmprim(&set);
     for (std::size_t i = 0; i < c.kinds.size(); ++i) {
       if (static_cast<int>(i) == c.additional && c.slots[i] == 7) continue;
-      EXPECT_EQ(slot(c.slots[i]).index, list[i].index) << "subtype " << c.subtype << " kind " << c.kinds[i];
+      EXPECT_EQ(qz::dm::slot(c.slots[i]).index, list[i].index) << "subtype " << c.subtype << " kind " << c.kinds[i];
     }
     if (c.additional >= 0) {
-      EXPECT_EQ(slot(7).index, list[static_cast<std::size_t>(c.additional)].index);
+      EXPECT_EQ(qz::dm::slot(7).index, list[static_cast<std::size_t>(c.additional)].index);
     }
-    EXPECT_EQ(slot(4).index, text.index);
-    for (std::size_t k = 0; k < 8; ++k) EXPECT_EQ(slot(k).model, model);
+    EXPECT_EQ(qz::dm::slot(4).index, text.index);
+    for (std::size_t k = 0; k < 8; ++k) EXPECT_EQ(qz::dm::slot(k).model, model);
     EXPECT_EQ(DMTXT.word(0), 4) << "the text was split";
   }
 }
@@ -60,9 +59,9 @@ TEST_F(DimSlots, AnOffsetCurveIsTheDimensionLineAndThenTheSecondPart) {
   const ElementPointer c2 = member(15, 2, std::vector<double>(6, 0.0));
   const ElementPointer set = dim_set(3015, 1, {1.0}, {c1, c2, build->text(0, 0, "x")});
   C_fkdm2_dmprim(&set);
-  EXPECT_EQ(slot(0).index, c1.index);
-  EXPECT_EQ(slot(1).index, c2.index);
-  EXPECT_EQ(slot(2).index, 0);
+  EXPECT_EQ(qz::dm::slot(0).index, c1.index);
+  EXPECT_EQ(qz::dm::slot(1).index, c2.index);
+  EXPECT_EQ(qz::dm::slot(2).index, 0);
 }
 
 TEST_F(DimSlots, ASetWithoutTextGetsABlankTextAtItsCentreAndCountsAsOutOfScale) {
@@ -73,7 +72,7 @@ TEST_F(DimSlots, ASetWithoutTextGetsABlankTextAtItsCentreAndCountsAsOutOfScale) 
     const ElementPointer set = dim_set(3015, subtype, {12.0, 0.5, 0.0, 10.0}, {line});
     DMSPC.word(qz::dm::spc::kTextAngleWord) = 77;
     C_fkdm2_dmprim(&set);
-    const ElementPointer text = slot(4);
+    const ElementPointer text = qz::dm::slot(4);
     ASSERT_NE(text.index, 0);
     EXPECT_EQ(C_mgqry_getgt(&text), 1000);
     EXPECT_EQ(C_mgqry_getsgt(&text), 3);
@@ -96,7 +95,7 @@ TEST_F(DimSlots, ASetWithoutTextGetsABlankTextAtItsCentreAndCountsAsOutOfScale) 
     const auto before = build->raw().snapshot();
     C_fkdm2_dmprim(&set);
     EXPECT_EQ(build->raw().snapshot(), before) << "a second load changes nothing";
-    EXPECT_EQ(slot(4).index, text.index);
+    EXPECT_EQ(qz::dm::slot(4).index, text.index);
     EXPECT_MODEL_SOUND(model);
   }
   // A value already negative stays.

@@ -58,12 +58,12 @@ class TextEntry : public DimChange {
   // A datum dimension: dimension line from (0, start_y) to (end, end_y);
   // its witness line upright at x = `end`;
   // its text at (end, text_y); a leader when asked.
-  struct Datum {
+  struct DatumDim {
     ElementPointer set, line, wit, text, leg1, leg2;
   };
-  Datum datum(int subtype, double end, double text_y, bool leader = false, double start_y = 20.0,
+  DatumDim datum(int subtype, double end, double text_y, bool leader = false, double start_y = 20.0,
               double end_y = 20.0) {
-    Datum d;
+    DatumDim d;
     d.line = line(1, 0.0, start_y, end, end_y);
     d.wit = line(2, end, 0.0, end, 40.0);
     d.text = text(kFrame + "30" + kFrame, end, text_y);
@@ -239,8 +239,8 @@ TEST_F(TextEntry, TheTextEntryIsClosedOnEveryWayOut) {
 
 TEST_F(TextEntry, ADatumTextPlacedAtAnAlignedDimensionLosesItsLeader) {
   DMDTA.word(dta::kMenuItem) = 11;
-  const Datum a = datum(21, 30.0, 22.0, true);
-  const Datum b = datum(9, 50.0, 25.0);
+  const DatumDim a = datum(21, 30.0, 22.0, true);
+  const DatumDim b = datum(9, 50.0, 25.0);
   turn_to(a.text, 900, 4);
   DialogueRun run;
   EXPECT_EQ(run_text(a.set, {dlm::confirm(), dlm::pick(b.set, 50.0, 25.0), dlm::end()}, &run), 6);
@@ -269,8 +269,8 @@ TEST_F(TextEntry, APlacementThatIsNotAlignedKeepsLeaderAndSubtype) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const Datum a = datum(21, 30.0, 22.0, true);
-    const Datum b = datum(9, 50.0, c.b_text_y, false, c.b_start_y, c.b_end_y);
+    const DatumDim a = datum(21, 30.0, 22.0, true);
+    const DatumDim b = datum(9, 50.0, c.b_text_y, false, c.b_start_y, c.b_end_y);
     turn_to(a.text, 900, 4);
     EXPECT_EQ(run_text(a.set, {dlm::confirm(), dlm::pick(b.set, 50.0, c.b_text_y), dlm::end()}), 6);
     EXPECT_EQ(position(a.text), (std::array<double, 2>{30.0, c.b_text_y})) << "the text moves";
@@ -283,7 +283,7 @@ TEST_F(TextEntry, APlacementThatIsNotAlignedKeepsLeaderAndSubtype) {
 
 TEST_F(TextEntry, AnIndicatedPointPlacesTheTextAlongItsWitnessLine) {
   DMDTA.word(dta::kMenuItem) = 11;
-  const Datum a = datum(9, 30.0, 22.0, true);
+  const DatumDim a = datum(9, 30.0, 22.0, true);
   EXPECT_EQ(run_text(a.set, {dlm::confirm(), dlm::indicate(33.0, 28.0), dlm::indicate(33.0, 5.0), dlm::end()}), 6);
   EXPECT_EQ(position(a.text), (std::array<double, 2>{30.0, 28.0})) << "a point below the line is refused";
   EXPECT_EQ(C_mgqry_getsgt(&a.set), 21);
@@ -292,7 +292,7 @@ TEST_F(TextEntry, AnIndicatedPointPlacesTheTextAlongItsWitnessLine) {
 
 TEST_F(TextEntry, ThePlacementPreviewMovesACopy) {
   DMDTA.word(dta::kMenuItem) = 11;
-  const Datum a = datum(9, 30.0, 22.0);
+  const DatumDim a = datum(9, 30.0, 22.0);
   const int elements = count_elements(model);
   DialogueRun run;
   EXPECT_EQ(run_text(a.set, {dlm::confirm(), dlm::move(31.0, 35.0), dlm::end()}, &run), 6);
@@ -335,7 +335,7 @@ TEST_F(TextEntry, ThePlacementPreviewMovesACopy) {
 }
 
 TEST_F(TextEntry, TheDatumAngleFollowsTheLineOrTheViewAxis) {
-  const Datum a = datum(9, 30.0, 22.0);
+  const DatumDim a = datum(9, 30.0, 22.0);
   turn_to(a.text, 900, 4);
   C_fkdm2_dmtext_datum_angle(&a.set);
   EXPECT_EQ(angle_and_just(a.text), (std::array<int, 2>{0, 2}));

@@ -20,11 +20,9 @@
 
 namespace {
 
-using qz::test::DimModel;
-
 constexpr int kMemoryFullAsk = 5;  // C_subcore_msgflg: is the memory-full flag raised?
 
-class TypeCodes : public DimModel {
+class TypeCodes : public qz::test::DimModel {
  protected:
   // The halfword 2h + 2 as stored, whatever it holds.
   std::int16_t side_entry(const ElementPointer& e) {

@@ -27,7 +27,6 @@ namespace {
 
 namespace dlm = qz::dlm;
 namespace dta = qz::dm::dta;
-using qz::dm::slot;
 
 TEST(EditMenuOf, CreationItems) {
   const int menus[] = {50, 3, 8, 13, 17, 22, 27, 31, 36, 41, 46, 50, 50};
@@ -111,7 +110,7 @@ TEST_F(EditParts, WitnessLineSubtypesInOrder) {
     C_sgtchk(&set);
     EXPECT_EQ(C_mgqry_getsgt(&w1), c.exchanged ? 3 : 2);
     EXPECT_EQ(C_mgqry_getsgt(&w2), c.exchanged ? 2 : 3);
-    EXPECT_EQ(slot(qz::dm::kSlotWitness1).index, c.exchanged ? w2.index : w1.index) << "slots loaded again";
+    EXPECT_EQ(qz::dm::slot(qz::dm::kSlotWitness1).index, c.exchanged ? w2.index : w1.index) << "slots loaded again";
   }
   // Without a second witness line nothing changes.
   const ElementPointer l = line(1, 0, 20, 30, 20);
@@ -154,14 +153,14 @@ class Datum : public EditParts {
   }
   static ElementPointer line_of(const ElementPointer& set) {
     C_fkdm2_dmprim(&set);
-    return slot(qz::dm::kSlotLine);
+    return qz::dm::slot(qz::dm::kSlotLine);
   }
   static int mark(const ElementPointer& line) { return C_mgqry_gethend1(&line); }
   // Starts a sequence with its first dimension (to x = 30), the datum mark
   // on its line.
   ElementPointer first() {
     const ElementPointer d = datum_dim(30);
-    const ElementPointer l = slot(qz::dm::kSlotLine);
+    const ElementPointer l = qz::dm::slot(qz::dm::kSlotLine);
     C_mgrpl_chghend1(&l, 3);
     EXPECT_EQ(C_fkdm1_dmhzvt_datum_wit(1, const_cast<ElementPointer*>(&d)), 0);
     return d;
@@ -245,18 +244,18 @@ TEST_F(Datum, DatumWitnessLine) {
   const ElementPointer d = datum_dim(30);
   const std::array<ElementPointer, 8> before = [] {
     std::array<ElementPointer, 8> s{};
-    for (std::size_t k = 0; k < 8; ++k) s[k] = slot(k);
+    for (std::size_t k = 0; k < 8; ++k) s[k] = qz::dm::slot(k);
     return s;
   }();
   EXPECT_EQ(C_fkdm1_dtmfln(), 0);
-  for (std::size_t k : {0u, 2u, 3u, 4u}) EXPECT_EQ(slot(k).index, before[k].index) << "slot " << k;
-  EXPECT_EQ(mark(slot(qz::dm::kSlotLine)), 3) << "the datum end is marked";
+  for (std::size_t k : {0u, 2u, 3u, 4u}) EXPECT_EQ(qz::dm::slot(k).index, before[k].index) << "slot " << k;
+  EXPECT_EQ(mark(qz::dm::slot(qz::dm::kSlotLine)), 3) << "the datum end is marked";
   const ElementPointer w = qz::dm::DM_prptr;
   ASSERT_TRUE(qz::dm::live(w));
   EXPECT_EQ(C_mgqry_getsgt(&w), 11);
   EXPECT_EQ(special(w, 0), -1e-10);
   C_fkdm2_dmprim(&w);
-  const ElementPointer line = slot(qz::dm::kSlotLine), text = slot(qz::dm::kSlotText);
+  const ElementPointer line = qz::dm::slot(qz::dm::kSlotLine), text = qz::dm::slot(qz::dm::kSlotText);
   EXPECT_EQ(qz::dm::DM_witptr.index, line.index);
   double a[2], b[2];
   C_fkdm1_dmendp(&line, a, b);
@@ -278,7 +277,7 @@ TEST_F(Datum, DatumWitnessLineRefused) {
   datum_dim(30);
   C_mgqry_update(1);
   const std::string before = dump_model(model);
-  const ElementPointer saved = slot(qz::dm::kSlotText);
+  const ElementPointer saved = qz::dm::slot(qz::dm::kSlotText);
   for (long n : {1L, 3L}) {
     SCOPED_TRACE(n);
     dlm::reset();
@@ -286,7 +285,7 @@ TEST_F(Datum, DatumWitnessLineRefused) {
     EXPECT_EQ(C_fkdm1_dtmfln(), 100);
     qz::vmi1::fail_store(0);
     EXPECT_TRUE(dlm::shown_messages().empty()) << "no message for a full model";
-    EXPECT_EQ(slot(qz::dm::kSlotText).index, saved.index);
+    EXPECT_EQ(qz::dm::slot(qz::dm::kSlotText).index, saved.index);
   }
   EXPECT_MODEL_SOUND(model);
 }

@@ -81,8 +81,6 @@ TEST_F(Alignment, WitnessLineTakesTheReferenceLineExactly) {
 // ---- the builder frame ----
 
 namespace dta = qz::dm::dta;
-using qz::dm::set_slot;
-using qz::dm::slot;
 
 class Frame : public DimModel {
  protected:
@@ -104,16 +102,16 @@ class Frame : public DimModel {
       // The makers store new elements in mode 1 only.
       const int mode = f.creation ? 1 : f.mode;
       const double line[5] = {0.0, 1.0, 5.0, 0.0, 10.0};
-      ElementPointer e = slot(0);
+      ElementPointer e = qz::dm::slot(0);
       C_fkdm2_makwit(mode, 1, 1, line, &e, f.status);
       if (*f.status != 0) return;
-      set_slot(0, e);
+      qz::dm::set_slot(0, e);
       const double w1[4] = {0.0, 0.0, 0.0, 5.0}, w2[4] = {10.0, 0.0, 10.0, 5.0};
       for (auto [k, pts] : {std::pair{std::size_t{2}, w1}, std::pair{std::size_t{3}, w2}}) {
-        ElementPointer w = slot(k);
+        ElementPointer w = qz::dm::slot(k);
         C_fkdm2_makxtn(mode, static_cast<int>(k), pts, &w, f.status);
         if (*f.status != 0) return;
-        set_slot(k, w);
+        qz::dm::set_slot(k, w);
       }
       if (fail != 0) *f.status = fail;
     };
@@ -153,7 +151,7 @@ TEST_F(Frame, FailedCreationLeavesNothingAndSpeaksOnlyOutsideARubberBand) {
     EXPECT_EQ(qz::dm::run_builder(1, 1, &value, &set, &status, rules, body(c.fail)), c.fail);
     EXPECT_EQ(live_count(), before);
     EXPECT_EQ(qz::dlm::shown_messages(), c.messages) << "rubber " << c.rubber << " fail " << c.fail;
-    for (std::size_t k = 0; k < qz::dm::spc::kSlots; ++k) EXPECT_EQ(slot(k).index, 0);
+    for (std::size_t k = 0; k < qz::dm::spc::kSlots; ++k) EXPECT_EQ(qz::dm::slot(k).index, 0);
   }
   EXPECT_MODEL_SOUND(model);
 }
@@ -225,7 +223,7 @@ TEST_F(Frame, ModeElevenCreatesForTheOneWitnessLineBuildersAndModeNineDropsTheLe
   C_merpl_addmem(&set, 1, 100, add, &status);
   ASSERT_EQ(status, 0);
   C_fkdm2_dmprim(&set);
-  ASSERT_EQ(slot(5).index, l1.index);
+  ASSERT_EQ(qz::dm::slot(5).index, l1.index);
   const auto before = members(set).size();
   ASSERT_EQ(qz::dm::run_builder(9, 1, &value, &set, &status, rules, body(0)), 0);
   EXPECT_FALSE(qz::dm::live(l1));

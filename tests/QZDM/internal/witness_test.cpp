@@ -17,14 +17,11 @@
 namespace qz::test {
 namespace {
 
-using qz::dm::set_slot;
-using qz::dm::slot;
-
 class Witness : public DimModel {
  protected:
   void SetUp() override {
     DimModel::SetUp();
-    for (std::size_t k = 0; k < qz::dm::spc::kSlots; ++k) set_slot(k, ElementPointer{model, 0});
+    for (std::size_t k = 0; k < qz::dm::spc::kSlots; ++k) qz::dm::set_slot(k, ElementPointer{model, 0});
   }
   void TearDown() override {
     qz::dm::ext_line_data_exist = 0;
@@ -57,7 +54,7 @@ TEST_F(Witness, EachLineTakesOnlyItsOwnReference) {
       ASSERT_EQ(qz::dm::witness(1, 2, p1, f1, away, qz::dm::kSlotWitness1, &alignment, 1), 0);
       ASSERT_EQ(qz::dm::witness(1, 3, p2, f2, away, qz::dm::kSlotWitness2, &alignment, 2), 0);
     }
-    const auto w1 = reals5(slot(qz::dm::kSlotWitness1)), w2 = reals5(slot(qz::dm::kSlotWitness2));
+    const auto w1 = reals5(qz::dm::slot(qz::dm::kSlotWitness1)), w2 = reals5(qz::dm::slot(qz::dm::kSlotWitness2));
     EXPECT_EQ(w1[0] == 0.0 && w1[2] == 5.0, c.aligned1) << "switch " << c.sw;
     EXPECT_EQ(w2[0] == 0.0 && w2[2] == 7.0, c.aligned2) << "switch " << c.sw;
     EXPECT_EQ(qz::dm::ext_line_data_exist, c.sw) << "the switch is put back";
@@ -69,15 +66,15 @@ TEST_F(Witness, EachLineTakesOnlyItsOwnReference) {
 TEST_F(Witness, RetriedShortOnlyWhenTheLineCannotBeBuilt) {
   const double p[2] = {3.0, 4.0}, away[2] = {0.0, -1.0};
   ASSERT_EQ(qz::dm::witness(1, 2, p, p, away, qz::dm::kSlotWitness1, nullptr, 1), 0);
-  const auto w = reals5(slot(qz::dm::kSlotWitness1));
+  const auto w = reals5(qz::dm::slot(qz::dm::kSlotWitness1));
   EXPECT_NEAR(w[4] - w[3], qz::dm::millimetre() + DMDTA.real(qz::dm::dta::kOvershootByte), 1e-9);
 
-  set_slot(qz::dm::kSlotWitness2, ElementPointer{model, 0});
+  qz::dm::set_slot(qz::dm::kSlotWitness2, ElementPointer{model, 0});
   const double foot[2] = {3.0, 10.0};
   qz::vmi1::fail_store(1);
   EXPECT_EQ(qz::dm::witness(1, 3, p, foot, away, qz::dm::kSlotWitness2, nullptr, 2), 100);
   qz::vmi1::fail_store(0);
-  EXPECT_EQ(slot(qz::dm::kSlotWitness2).index, 0) << "no line elsewhere";
+  EXPECT_EQ(qz::dm::slot(qz::dm::kSlotWitness2).index, 0) << "no line elsewhere";
   EXPECT_MODEL_SOUND(model);
 }
 
