@@ -9,23 +9,18 @@
 #include <string>
 
 #include "QZDRM1/drm_fixture.h"
+#include "QZDRM1/service_dialogue.h"
 #include "qzpop1.h"
 #include "support/dialogue_harness.h"
 
 namespace qz::test {
 namespace {
 
-using namespace qz::dlm;
-
-DialogueOptions service() {
-  DialogueOptions o;
-  o.service = true;
-  return o;
-}
+namespace dlm = qz::dlm;
 
 // The previews the callback was asked for ("" to clear).
 std::vector<std::string> g_previews;
-int preview(int window, int object, const char* path) {
+int record_preview(int window, int object, const char* path) {
   EXPECT_EQ(window, 15);
   EXPECT_EQ(object, 8);
   g_previews.push_back(path == nullptr ? "" : path);
@@ -33,7 +28,7 @@ int preview(int window, int object, const char* path) {
 }
 
 // The rows a window's list got at its last filling, from the call log.
-std::vector<std::string> rows(const DialogueRun& run, int window, int list) {
+std::vector<std::string> listed_rows(const DialogueRun& run, int window, int list) {
   std::vector<std::string> out;
   for (const auto& c : run.calls) {
     if (c.name == "DLM_pop_DelListItem" && c.ints[0] == window && c.ints[1] == list && c.ints[2] == 0) out.clear();
@@ -72,7 +67,7 @@ class FileWindows : public DrmFixture {
     set_preview(false);
     DrmFixture::TearDown();
   }
-  int raster(const char* dir, const char* pattern, QzPreviewCallback cb = preview) {
+  int raster(const char* dir, const char* pattern, QzPreviewCallback cb = record_preview) {
     pattern_out.fill('?');
     path_out.fill('?');
     return C_flut_fsraster(dir, pattern, pattern_out.data(), path_out.data(), cb);
@@ -81,14 +76,14 @@ class FileWindows : public DrmFixture {
   bool preview_on() {
     qz::dlm::reset();
     qz::pop1::set_check_button(15, 12);
-    set_script({popup(15, 10, 4)});
+    dlm::set_script({dlm::popup(15, 10, 4)});
     raster("C:\\A", "*.tif", nullptr);
-    const auto set = calls_named("DLM_pop_SetButtonFlag");
+    const auto set = dlm::calls_named("DLM_pop_SetButtonFlag");
     return !set.empty() && set[0].ints[2] != 0;
   }
   void set_preview(bool on) {
     if (preview_on() == on) return;
-    set_script({popup(15, 12, 4), popup(15, 10, 4)});
+    dlm::set_script({dlm::popup(15, 12, 4), dlm::popup(15, 10, 4)});
     raster("C:\\A", "*.tif", nullptr);
     qz::dlm::reset();
     qz::pop1::set_check_button(15, 12);
@@ -98,7 +93,7 @@ class FileWindows : public DrmFixture {
 };
 
 TEST_F(FileWindows, OneMatchIsSelectedAtOnce) {
-  DialogueRun run = run_dialogue([&] { return raster("C:\\A", "one*"); }, {popup(15, 9, 4)}, service());
+  DialogueRun run = run_dialogue([&] { return raster("C:\\A", "one*"); }, {dlm::popup(15, 9, 4)}, service());
   EXPECT_EQ(run.returned, 0);
   EXPECT_STREQ(path_out.data(), "C:\\A\\one.tif");
   EXPECT_STREQ(pattern_out.data(), "one*");
@@ -108,10 +103,10 @@ TEST_F(FileWindows, OneMatchIsSelectedAtOnce) {
 }
 
 TEST_F(FileWindows, SeveralMatchesWaitForAPick) {
-  DialogueRun run = run_dialogue([&] { return raster("c:\\A", "*.tif"); }, {popup(15, 2, 1, 2), popup(15, 9, 4)},
-                                 service());
+  DialogueRun run = run_dialogue([&] { return raster("c:\\A", "*.tif"); },
+                                 {dlm::popup(15, 2, 1, 2), dlm::popup(15, 9, 4)}, service());
   EXPECT_EQ(run.returned, 0);
-  const auto files = rows(run, 15, 2);
+  const auto files = listed_rows(run, 15, 2);
   ASSERT_EQ(files.size(), 2u);  // the hidden one left out
   EXPECT_EQ(std::string(path_out.data()), "c:\\A\\" + files[1]);
   // confirm stayed disabled until the pick
@@ -119,34 +114,35 @@ TEST_F(FileWindows, SeveralMatchesWaitForAPick) {
   EXPECT_EQ(enabled.front().ints, (std::vector<int>{15, 9, 0}));
   EXPECT_EQ(enabled.back().ints, (std::vector<int>{15, 9, 1}));
   // the drive list has C highlighted
-  const auto drives = rows(run, 15, 7);
+  const auto drives = listed_rows(run, 15, 7);
   EXPECT_NE(std::find(drives.begin(), drives.end(), "C"), drives.end());
   EXPECT_NE(std::find(drives.begin(), drives.end(), "D"), drives.end());
 }
 
 TEST_F(FileWindows, HiddenEntriesAreNeverListed) {
-  DialogueRun run = run_dialogue([&] { return raster("C:\\A", "*"); }, {popup(15, 10, 4)}, service());
+  DialogueRun run = run_dialogue([&] { return raster("C:\\A", "*"); }, {dlm::popup(15, 10, 4)}, service());
   EXPECT_EQ(run.returned, -1);
-  for (const auto& r : rows(run, 15, 2)) EXPECT_NE(r.front(), '.') << r;
-  const auto dirs = rows(run, 15, 5);
+  for (const auto& r : listed_rows(run, 15, 2)) EXPECT_NE(r.front(), '.') << r;
+  const auto dirs = listed_rows(run, 15, 5);
   EXPECT_EQ(dirs, (std::vector<std::string>{".", "..", "B"}));
-  EXPECT_EQ(rows(run, 15, 2).size(), 3u);
+  EXPECT_EQ(listed_rows(run, 15, 2).size(), 3u);
 }
 
 TEST_F(FileWindows, DotDotGoesUpToTheDriveRootAndNoFurther) {
   // C:\A\B -> C:\A -> C:\ (where no ".." is listed), then the drive list
   DialogueRun run = run_dialogue([&] { return C_flut_fsaccess("C:\\A\\B", path_out.data()); },
-                                 {popup(16, 3, 1, 2), popup(16, 3, 1, 2), popup(16, 6, 4)}, service());
+                                 {dlm::popup(16, 3, 1, 2), dlm::popup(16, 3, 1, 2), dlm::popup(16, 6, 4)}, service());
   EXPECT_EQ(run.returned, 0);
   EXPECT_STREQ(path_out.data(), "C:\\");
   EXPECT_EQ(labels(run, 16, 2), (std::vector<std::string>{"C:\\A\\B", "C:\\A", "C:\\"}));
-  const auto root = rows(run, 16, 3);
+  const auto root = listed_rows(run, 16, 3);
   EXPECT_EQ(std::find(root.begin(), root.end(), ".."), root.end());
   // the file window goes down into B and back, and a drive change lands on its root
-  Step drive = popup(15, 7, 1);
+  dlm::Step drive = dlm::popup(15, 7, 1);
   drive.text = "C";
   DialogueRun down = run_dialogue([&] { return raster("C:\\A", "*.tif"); },
-                                  {popup(15, 5, 1, 3), popup(15, 5, 1, 2), drive, popup(15, 9, 4)}, service());
+                                  {dlm::popup(15, 5, 1, 3), dlm::popup(15, 5, 1, 2), drive, dlm::popup(15, 9, 4)},
+                                  service());
   EXPECT_EQ(down.returned, -2);
   EXPECT_EQ(labels(down, 15, 4), (std::vector<std::string>{"C:\\A", "C:\\A\\B", "C:\\A", "C:\\"}));
   EXPECT_STREQ(path_out.data(), "C:\\");
@@ -158,14 +154,14 @@ TEST_F(FileWindows, ThePreviewButtonIsKeptForTheNextUse) {
   EXPECT_FALSE(preview_on());
   qz::dlm::reset();
   qz::pop1::set_check_button(15, 12);
-  DialogueRun first = run_dialogue([&] { return raster("C:\\A", "one*"); }, {popup(15, 12, 4), popup(15, 10, 4)},
-                                   service());
+  DialogueRun first = run_dialogue([&] { return raster("C:\\A", "one*"); },
+                                   {dlm::popup(15, 12, 4), dlm::popup(15, 10, 4)}, service());
   EXPECT_EQ(first.returned, -1);
   EXPECT_EQ(g_previews, (std::vector<std::string>{"C:\\A\\one.tif"}));
   g_previews.clear();
   qz::pop1::set_check_button(15, 12);
-  DialogueRun second = run_dialogue([&] { return raster("C:\\A", "one*"); }, {popup(15, 8, 14), popup(15, 9, 4)},
-                                    service());
+  DialogueRun second = run_dialogue([&] { return raster("C:\\A", "one*"); },
+                                    {dlm::popup(15, 8, 14), dlm::popup(15, 9, 4)}, service());
   EXPECT_EQ(second.returned, 0);
   EXPECT_EQ(second.named("DLM_pop_SetButtonFlag").at(0).ints, (std::vector<int>{15, 12, 1}));
   // previewed at once, and again for the preview area's event
@@ -179,11 +175,11 @@ TEST_F(FileWindows, EveryWayOut) {
     int result;
     bool written;
   } cases[] = {
-      {"confirmed without a file", {popup(15, 9, 4)}, -2, true},
-      {"cancelled", {popup(15, 10, 4)}, -1, false},
-      {"menu selection", {menu(1, 2)}, 5, false},
-      {"end", {end()}, 6, false},
-      {"other windows ignored", {popup(16, 9, 4), popup(15, 10, 4)}, -1, false},
+      {"confirmed without a file", {dlm::popup(15, 9, 4)}, -2, true},
+      {"cancelled", {dlm::popup(15, 10, 4)}, -1, false},
+      {"menu selection", {dlm::menu(1, 2)}, 5, false},
+      {"end", {dlm::end()}, 6, false},
+      {"other windows ignored", {dlm::popup(16, 9, 4), dlm::popup(15, 10, 4)}, -1, false},
   };
   for (auto& c : cases) {
     DLM_pop_MakeWindow(16);
@@ -198,17 +194,18 @@ TEST_F(FileWindows, EveryWayOut) {
     }
   }
   // a pattern keyed anew lists again
-  Step pattern = popup(15, 1, 3);
+  dlm::Step pattern = dlm::popup(15, 1, 3);
   pattern.text = "two*";
-  DialogueRun run = run_dialogue([&] { return raster("C:\\A", "*.tif"); }, {pattern, popup(15, 9, 4)}, service());
+  DialogueRun run = run_dialogue([&] { return raster("C:\\A", "*.tif"); }, {pattern, dlm::popup(15, 9, 4)}, service());
   EXPECT_EQ(run.returned, 0);
   EXPECT_STREQ(path_out.data(), "C:\\A\\two.tif");
   EXPECT_STREQ(pattern_out.data(), "two*");
   // the directory window's ways out
-  EXPECT_EQ(run_dialogue([&] { return C_flut_fsaccess("C:\\A", path_out.data()); }, {popup(16, 7, 4)}, service())
+  EXPECT_EQ(run_dialogue([&] { return C_flut_fsaccess("C:\\A", path_out.data()); }, {dlm::popup(16, 7, 4)}, service())
                 .returned,
             -1);
-  EXPECT_EQ(run_dialogue([&] { return C_flut_fsaccess("C:\\A", path_out.data()); }, {end()}, service()).returned, 6);
+  EXPECT_EQ(run_dialogue([&] { return C_flut_fsaccess("C:\\A", path_out.data()); }, {dlm::end()}, service()).returned,
+            6);
 }
 
 }  // namespace

@@ -83,7 +83,7 @@ class LifeExits : public LifeFixture {
 
 // A started drawing "X" of ALICE's place (no exits), 0 when it cannot
 // start.
-int started() {
+int started_drawing() {
   int32_t m = 0;
   return C_drm_flstart(kWin, "MECH", "ALICE", "X", 0x800, &m) == 0 ? m : 0;
 }
@@ -107,14 +107,14 @@ TEST_F(LifeExits, CheckExitVetoIs81AndNoModel) {
 // One life-cycle step with its exits (option 0x80000): the start of
 // "NEWONE", the call of the stored "PART1", or the filing of a started
 // drawing as "NEWONE". Its result; every model it opened is closed.
-struct Step {
+struct ExitStep {
   const char* what;
   const char* check_key;  // definition of its check exit
   const char* after_key;  // definition of its after exit
   std::function<int()> run;
 };
 
-std::vector<Step> steps() {
+std::vector<ExitStep> exit_steps() {
   return {
       {"start", "START_CHECK_SHELL", "START_AFTER_SHELL",
        [] {
@@ -132,7 +132,7 @@ std::vector<Step> steps() {
        }},
       {"filing", "FILE_CHECK_SHELL", "FILE_AFTER_SHELL",
        [] {
-         const int m = started();
+         const int m = started_drawing();
          if (m == 0) return -1;
          char name[21] = "NEWONE";
          const int r = C_drm_flfile(m, kWin, "MECH", "ALICE", name, 0x80000, file_callback);
@@ -146,7 +146,7 @@ std::vector<Step> steps() {
 // would: 81, nothing reported, no model left and nothing stored.
 TEST_F(LifeExits, CheckExitThatCannotStartVetoes) {
   store("PART1", drawing_layout());
-  for (const Step& s : steps()) {
+  for (const ExitStep& s : exit_steps()) {
     SCOPED_TRACE(s.what);
     reset_user_exits();
     callback_log() = {};
@@ -163,7 +163,7 @@ TEST_F(LifeExits, CheckExitThatCannotStartVetoes) {
 // is queued as warning 82.
 TEST_F(LifeExits, AfterExitThatCannotStartKeepsTheResult) {
   store("PART1", drawing_layout());
-  for (const Step& s : steps()) {
+  for (const ExitStep& s : exit_steps()) {
     SCOPED_TRACE(s.what);
     reset_user_exits();
     qz::outside::reset();
@@ -234,7 +234,7 @@ TEST_F(LifeExits, OutputModeFindsAMemberFiledUnderAShortName) {
   fs::create_directories(user_dir());
   // The overlay drawing holds the member list.
   C_ovut2_ovinitia();
-  const int overlay = started();
+  const int overlay = started_drawing();
   ASSERT_NE(overlay, 0);
   FKOVY2.word(qz::ovy2::kOverlayModel) = overlay;
   std::vector<OvMemberEntry> list(4);
@@ -253,7 +253,7 @@ TEST_F(LifeExits, OutputModeFindsAMemberFiledUnderAShortName) {
   for (int n = 1; n <= 4; ++n) FKOVY2.word(qz::ovy2::load_state(n)) = states[n - 1];
   ASSERT_EQ(C_uexit_memoutmd(1), 0);
 
-  const int m = started();
+  const int m = started_drawing();
   ASSERT_NE(m, 0);
   char name[21] = "M3";
   ASSERT_EQ(C_drm_flfile(m, kWin, "MECH", "ALICE", name, 0x80000, file_callback), 0);

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "QZDRM1/drm_fixture.h"
+#include "QZDRM1/service_dialogue.h"
 #include "qzincl_ovly.h"
 #include "qzpop1.h"
 #include "support/dialogue_harness.h"
@@ -18,13 +19,7 @@
 namespace qz::test {
 namespace {
 
-using namespace qz::dlm;
-
-DialogueOptions service() {
-  DialogueOptions o;
-  o.service = true;
-  return o;
-}
+namespace dlm = qz::dlm;
 
 std::string drawing_name_of(int model) {
   std::array<char, 40> name{};
@@ -76,7 +71,7 @@ class NameDialogs : public DrmFixture {
     C_mltmi_miattr(model, 8, 0);
   }
   void TearDown() override {
-    EXPECT_TRUE(blocks_balanced());
+    EXPECT_TRUE(dlm::blocks_balanced());
     EXPECT_FALSE(qz::pop1::is_open(22));
     EXPECT_FALSE(qz::pop1::is_open(14));
     DrmFixture::TearDown();
@@ -104,7 +99,7 @@ class NameDialogs : public DrmFixture {
 };
 
 TEST_F(NameDialogs, TheShownNameConfirmedRenamesNothing) {
-  DialogueRun run = dupsave({popup(22, 7, 4)});
+  DialogueRun run = dupsave({dlm::popup(22, 7, 4)});
   EXPECT_EQ(run.returned, 0);
   EXPECT_EQ(std::string(name.data()), "PLATE");  // left as it was
   EXPECT_EQ(drawing_name_of(model), blank_padded("PLATE"));
@@ -120,7 +115,8 @@ TEST_F(NameDialogs, TheShownNameConfirmedRenamesNothing) {
 
 TEST_F(NameDialogs, ABlankNameIsRefusedAndTheWindowPreparedAgain) {
   const std::string blanks(20, ' ');
-  DialogueRun run = dupsave({popup_detail(22, 6, 10, 6, blanks), popup_detail(22, 6, 10, 6, "a/b"), popup(22, 8, 4)});
+  DialogueRun run = dupsave(
+      {dlm::popup_detail(22, 6, 10, 6, blanks), dlm::popup_detail(22, 6, 10, 6, "a/b"), dlm::popup(22, 8, 4)});
   EXPECT_EQ(run.returned, 80);
   EXPECT_EQ(boxes(run), (std::vector<int>{45, 45}));
   EXPECT_EQ(presets(run, 22, 6), 3);  // first pass and after each refusal
@@ -129,7 +125,7 @@ TEST_F(NameDialogs, ABlankNameIsRefusedAndTheWindowPreparedAgain) {
 }
 
 TEST_F(NameDialogs, AValidNameRenamesTheDrawingAtOnce) {
-  DialogueRun run = dupsave({popup_detail(22, 6, 10, 6, "bracket")});
+  DialogueRun run = dupsave({dlm::popup_detail(22, 6, 10, 6, "bracket")});
   EXPECT_EQ(run.returned, 0);
   EXPECT_EQ(std::string(name.data()), blank_padded("BRACKET"));
   EXPECT_EQ(drawing_name_of(model), blank_padded("BRACKET"));
@@ -147,7 +143,7 @@ TEST_F(NameDialogs, AValidNameRenamesTheDrawingAtOnce) {
 TEST_F(NameDialogs, ANameAnotherWindowShowsIsRefusedWithMessageEight) {
   const int other = C_mltmi_miopen(12, 16);
   qz::dwm::set_draw_name(other, kWinDir, "", "D:\\OSDIR", "TAKEN");
-  DialogueRun run = dupsave({popup_detail(22, 6, 10, 6, "taken"), popup(22, 7, 4)});
+  DialogueRun run = dupsave({dlm::popup_detail(22, 6, 10, 6, "taken"), dlm::popup(22, 7, 4)});
   EXPECT_EQ(run.returned, 0);
   EXPECT_EQ(boxes(run), (std::vector<int>{8}));
   // prepared again with the current name, which the button then keeps
@@ -159,17 +155,17 @@ TEST_F(NameDialogs, ANameAnotherWindowShowsIsRefusedWithMessageEight) {
 
 TEST_F(NameDialogs, TheTimeStampWindowResetsTheFieldAfterOtherEvents) {
   // the user types a name without entering it, then something else happens
-  Step typed = popup(14, 7, 3);
+  dlm::Step typed = dlm::popup(14, 7, 3);
   typed.text = "other";
-  DialogueRun run = timestmp({typed, menu(1, 1), popup(14, 1, 4)});
+  DialogueRun run = timestmp({typed, dlm::menu(1, 1), dlm::popup(14, 1, 4)});
   EXPECT_EQ(run.returned, 0);
   EXPECT_EQ(std::string(name.data()), "PLATE");  // the shown name confirmed
   EXPECT_EQ(drawing_name_of(model), blank_padded("PLATE"));
   EXPECT_EQ(run.named("DLM_pop_SetLabel").at(0).ints, (std::vector<int>{14, 6}));
   // the duplicate-save window keeps the typed text
-  Step typed22 = popup(22, 6, 3);
+  dlm::Step typed22 = dlm::popup(22, 6, 3);
   typed22.text = "other";
-  DialogueRun kept = dupsave({typed22, menu(1, 1), popup(22, 7, 4)});
+  DialogueRun kept = dupsave({typed22, dlm::menu(1, 1), dlm::popup(22, 7, 4)});
   EXPECT_EQ(kept.returned, 0);
   EXPECT_EQ(std::string(name.data()), blank_padded("OTHER"));
 }

@@ -9,28 +9,23 @@
 #include <string>
 
 #include "QZDRM1/drm_fixture.h"
+#include "QZDRM1/service_dialogue.h"
 #include "qzpop1.h"
 #include "support/dialogue_harness.h"
 
 namespace qz::test {
 namespace {
 
-using namespace qz::dlm;
+namespace dlm = qz::dlm;
 
 constexpr char kStored[9] = "ABC     ";
 
-Step keyed(const std::string& text) { return popup_detail(26, 6, 10, 6, text); }
-Step ok_button() { return popup(26, 7, 4); }
-Step cancel_button() { return popup(26, 8, 4); }
-
-DialogueOptions service() {
-  DialogueOptions o;
-  o.service = true;
-  return o;
-}
+dlm::Step keyed(const std::string& text) { return dlm::popup_detail(26, 6, 10, 6, text); }
+dlm::Step ok_button() { return dlm::popup(26, 7, 4); }
+dlm::Step cancel_button() { return dlm::popup(26, 8, 4); }
 
 // The reports the error reporter got: (kind, volume, code).
-std::vector<std::array<long long, 3>> reports() {
+std::vector<std::array<long long, 3>> error_reports() {
   std::vector<std::array<long long, 3>> out;
   for (const auto& c : qz::display::calls()) {
     if (c.name == "C_errut_dwgio_errut") out.push_back({c.args[0], c.args[4], c.args[5]});
@@ -38,7 +33,7 @@ std::vector<std::array<long long, 3>> reports() {
   return out;
 }
 
-std::vector<int> boxes(const DialogueRun& run) {
+std::vector<int> message_boxes(const DialogueRun& run) {
   std::vector<int> out;
   for (const auto& m : run.messages) {
     if (m.kind == "msgbox") {
@@ -52,7 +47,7 @@ std::vector<int> boxes(const DialogueRun& run) {
 class Passwords : public DrmFixture {
  protected:
   void TearDown() override {
-    EXPECT_TRUE(blocks_balanced());
+    EXPECT_TRUE(dlm::blocks_balanced());
     EXPECT_FALSE(qz::pop1::is_open(26));
     DrmFixture::TearDown();
   }
@@ -71,48 +66,49 @@ TEST_F(Passwords, AKeyedPasswordMatchesInAnyCase) {
       {{keyed("abd"), keyed("abc")}, 0, {14}},
       {{keyed(""), keyed("abcdefghi"), cancel_button()}, 1, {14, 14}},
       {{ok_button(), cancel_button()}, 1, {14}},  // the button on an empty field
-      {{popup(26, 6, 3, 0), cancel_button()}, 1, {}},  // no entry yet: ignored
+      {{dlm::popup(26, 6, 3, 0), cancel_button()}, 1, {}},  // no entry yet: ignored
   };
   for (auto& c : cases) {
     DialogueRun run = run_dialogue([&] { return password_service(); }, c.script, service());
     EXPECT_EQ(run.returned, c.answer);
-    EXPECT_EQ(boxes(run), c.boxes);
+    EXPECT_EQ(message_boxes(run), c.boxes);
   }
 }
 
 TEST_F(Passwords, AWrongEntryEmptiesTheFieldAndTheDialogWaitsModally) {
-  set_script({keyed("abcdefghi"), menu(1, 1), end(), keyed("abc")});
+  dlm::set_script({keyed("abcdefghi"), dlm::menu(1, 1), dlm::end(), keyed("abc")});
   EXPECT_EQ(password_service(), 0);
-  EXPECT_TRUE(faults().empty());
+  EXPECT_TRUE(dlm::faults().empty());
   // the field was emptied after the wrong entry
   int emptied = 0;
-  for (const auto& c : calls_named("DLM_pop_SetKeyinText")) emptied += c.ints == std::vector<int>{26, 6} && c.text.empty();
+  for (const auto& c : dlm::calls_named("DLM_pop_SetKeyinText"))
+    emptied += c.ints == std::vector<int>{26, 6} && c.text.empty();
   EXPECT_EQ(emptied, 2);  // at the start and after the wrong entry
-  for (const auto& w : waits()) EXPECT_EQ(w.mask, 0x2c0000);
-  EXPECT_EQ(waits().size(), 4u);
+  for (const auto& w : dlm::waits()) EXPECT_EQ(w.mask, 0x2c0000);
+  EXPECT_EQ(dlm::waits().size(), 4u);
   EXPECT_EQ(qz::pop1::focus(26), 0);  // window closed: focus forgotten
-  EXPECT_EQ(calls_named("DLM_pop_SetFocus").at(0).ints, (std::vector<int>{26, 6}));
-  EXPECT_EQ(calls_named("DLM_pop_SetLabel").at(0).text, "D:MECH,ALICE");
-  EXPECT_EQ(calls_named("DLM_pop_SetLabel").at(1).text, "PLATE");
+  EXPECT_EQ(dlm::calls_named("DLM_pop_SetFocus").at(0).ints, (std::vector<int>{26, 6}));
+  EXPECT_EQ(dlm::calls_named("DLM_pop_SetLabel").at(0).text, "D:MECH,ALICE");
+  EXPECT_EQ(dlm::calls_named("DLM_pop_SetLabel").at(1).text, "PLATE");
 }
 
 TEST_F(Passwords, NeitherPasswordReachesAnyRecord) {
   const char stored[9] = "TOPSECRE";
-  set_script({keyed("wrongone"), cancel_button()});
+  dlm::set_script({keyed("wrongone"), cancel_button()});
   EXPECT_EQ(C_flut_call_cb(2, kWin, "MECH", "ALICE", "PLATE", 0, const_cast<char*>(stored)), 1);
-  for (const auto& c : calls()) {
+  for (const auto& c : dlm::calls()) {
     EXPECT_EQ(c.text.find("TOPSECRE"), std::string::npos) << c.name;
     EXPECT_EQ(c.text.find("wrongone"), std::string::npos) << c.name;
   }
-  for (const auto& m : messages()) EXPECT_EQ(m.text.find("TOPSECRE"), std::string::npos);
+  for (const auto& m : dlm::messages()) EXPECT_EQ(m.text.find("TOPSECRE"), std::string::npos);
   for (const auto& line : qz::display::log()) EXPECT_EQ(line.find("TOPSECRE"), std::string::npos);
 }
 
 TEST_F(Passwords, AWindowThatCannotBeMade) {
   qz::pop1::fail_make(26);
-  DialogueRun run = run_dialogue([&] { return password_service(); }, {end()}, service());
+  DialogueRun run = run_dialogue([&] { return password_service(); }, {dlm::end()}, service());
   EXPECT_EQ(run.returned, 1);
-  EXPECT_EQ(boxes(run), (std::vector<int>{32}));
+  EXPECT_EQ(message_boxes(run), (std::vector<int>{32}));
   ASSERT_EQ(run.waits.size(), 1u);
   EXPECT_EQ(run.waits[0].mask, 0x200000);
   // the callbacks give up silently, without a wait or a report
@@ -124,7 +120,7 @@ TEST_F(Passwords, AWindowThatCannotBeMade) {
     EXPECT_EQ(r.returned, 1);
     EXPECT_TRUE(r.messages.empty());
     EXPECT_TRUE(r.waits.empty());
-    EXPECT_TRUE(reports().empty());
+    EXPECT_TRUE(error_reports().empty());
   }
   // a window that cannot be shown: the callbacks give up, the window closed
   qz::pop1::fail_display(26);
@@ -146,7 +142,7 @@ TEST_F(Passwords, TheCallCallbackReportsItsCodeAlsoOnCancel) {
         [&] { return C_flut_call_cb(2, kWin, "MECH", "ALICE", "PLATE", 0, const_cast<char*>(kStored)); }, c.script,
         service());
     EXPECT_EQ(run.returned, c.answer);
-    EXPECT_EQ(reports(), (std::vector<std::array<long long, 3>>{{0, kWin, 0}}));
+    EXPECT_EQ(error_reports(), (std::vector<std::array<long long, 3>>{{0, kWin, 0}}));
   }
   // the password-only callback never reports
   qz::display::reset();
@@ -154,7 +150,7 @@ TEST_F(Passwords, TheCallCallbackReportsItsCodeAlsoOnCancel) {
       [&] { return C_flut_passwd_only_cb(2, kWin, "MECH", "ALICE", "PLATE", 0, const_cast<char*>(kStored)); },
       {cancel_button()}, service());
   EXPECT_EQ(run.returned, 1);
-  EXPECT_TRUE(reports().empty());
+  EXPECT_TRUE(error_reports().empty());
 }
 
 TEST_F(Passwords, ModesWithoutADialog) {
@@ -171,8 +167,8 @@ TEST_F(Passwords, ModesWithoutADialog) {
   // a question without a name buffer stops the filing instead of asking again
   EXPECT_EQ(C_flut_file_cb(0, 1, kWin, "MECH", "ALICE", nullptr, 0, pw), 1);
   EXPECT_EQ(C_flut_file_cb2(0, 1, kWin, "MECH", "ALICE", nullptr, 0x1, pw), 1);
-  EXPECT_EQ(reports(), (std::vector<std::array<long long, 3>>{{0, kWin, 65}, {3, kWin, 120}, {3, kWin, 130}}));
-  EXPECT_TRUE(calls().empty());  // nothing shown
+  EXPECT_EQ(error_reports(), (std::vector<std::array<long long, 3>>{{0, kWin, 65}, {3, kWin, 120}, {3, kWin, 130}}));
+  EXPECT_TRUE(dlm::calls().empty());  // nothing shown
 }
 
 TEST_F(Passwords, TheCounterpartQuestionReadsBitFourOfTheButton) {
@@ -181,14 +177,14 @@ TEST_F(Passwords, TheCounterpartQuestionReadsBitFourOfTheButton) {
   } cases[] = {{4, 0}, {5, 0}, {0xC, 0}, {0, 80}, {1, 80}, {8, 80}};
   for (const auto& c : cases) {
     qz::dlm::reset();
-    script_msgbox({c.button});
+    dlm::script_msgbox({c.button});
     char pw[9] = {};
     EXPECT_EQ(C_flut_call_cb(3, kJv, "DSGN", "KATO", "PLATE", 0, pw), c.answer) << c.button;
-    ASSERT_EQ(messages().size(), 1u);
-    EXPECT_EQ(messages()[0].number, 46);
-    EXPECT_EQ(messages()[0].block, 25);
-    EXPECT_EQ(messages()[0].ints, (std::vector<int>{20, 4}));
-    EXPECT_TRUE(blocks_balanced());
+    ASSERT_EQ(dlm::messages().size(), 1u);
+    EXPECT_EQ(dlm::messages()[0].number, 46);
+    EXPECT_EQ(dlm::messages()[0].block, 25);
+    EXPECT_EQ(dlm::messages()[0].ints, (std::vector<int>{20, 4}));
+    EXPECT_TRUE(dlm::blocks_balanced());
   }
 }
 
@@ -218,14 +214,14 @@ TEST_F(FilingQuestions, TheFileCallbackAsksItsQuestionsInTurn) {
     int answer;
     const char* name;
   } cases[] = {
-      {"name kept", 0, {popup(22, 7, 4)}, 2, "PLATE"},
-      {"name changed", 0x3, {popup_detail(22, 6, 10, 6, "other")}, 0, "OTHER               "},
-      {"cancelled", 0, {popup(22, 8, 4)}, 1, "PLATE"},
-      {"stamp kept", 0x1, {popup(22, 7, 4), popup(14, 1, 4)}, 2, "PLATE"},
-      {"stamp renamed", 0x3, {popup(22, 7, 4), popup_detail(14, 7, 10, 6, "new")}, 0, "NEW                 "},
-      {"stamp cancelled", 0x1, {popup(22, 7, 4), popup(14, 2, 4)}, 1, "PLATE"},
-      {"password wrong, cancelled", 0x2, {popup(22, 7, 4), keyed("wrong"), cancel_button()}, 1, "PLATE"},
-      {"password given", 0x2, {popup(22, 7, 4), keyed("abc")}, 2, "PLATE"},
+      {"name kept", 0, {dlm::popup(22, 7, 4)}, 2, "PLATE"},
+      {"name changed", 0x3, {dlm::popup_detail(22, 6, 10, 6, "other")}, 0, "OTHER               "},
+      {"cancelled", 0, {dlm::popup(22, 8, 4)}, 1, "PLATE"},
+      {"stamp kept", 0x1, {dlm::popup(22, 7, 4), dlm::popup(14, 1, 4)}, 2, "PLATE"},
+      {"stamp renamed", 0x3, {dlm::popup(22, 7, 4), dlm::popup_detail(14, 7, 10, 6, "new")}, 0, "NEW                 "},
+      {"stamp cancelled", 0x1, {dlm::popup(22, 7, 4), dlm::popup(14, 2, 4)}, 1, "PLATE"},
+      {"password wrong, cancelled", 0x2, {dlm::popup(22, 7, 4), keyed("wrong"), cancel_button()}, 1, "PLATE"},
+      {"password given", 0x2, {dlm::popup(22, 7, 4), keyed("abc")}, 2, "PLATE"},
   };
   for (auto& c : cases) {
     name = {'P', 'L', 'A', 'T', 'E'};
@@ -233,14 +229,14 @@ TEST_F(FilingQuestions, TheFileCallbackAsksItsQuestionsInTurn) {
     DialogueRun run = run_dialogue([&] { return file(C_flut_file_cb, c.flags); }, c.script, service());
     EXPECT_EQ(run.returned, c.answer) << c.what;
     EXPECT_EQ(name_now(), c.name) << c.what;
-    EXPECT_TRUE(blocks_balanced()) << c.what;
+    EXPECT_TRUE(dlm::blocks_balanced()) << c.what;
   }
 }
 
 TEST_F(FilingQuestions, MemberFilingAsksForAPasswordTheModelLacks) {
   // flags 0: nothing is shown
   EXPECT_EQ(file(C_flut_file_cb2, 0), 2);
-  EXPECT_TRUE(calls().empty());
+  EXPECT_TRUE(dlm::calls().empty());
   struct {
     const char* what;
     int flags;
@@ -249,9 +245,9 @@ TEST_F(FilingQuestions, MemberFilingAsksForAPasswordTheModelLacks) {
   } cases[] = {
       {"password given", 0x2, {keyed("abc")}, 2},
       {"password refused", 0x2, {keyed("abd"), cancel_button()}, 1},
-      {"stamp kept, password given", 0x3, {popup(14, 1, 4), keyed("ABC")}, 2},
-      {"stamp renamed: checked again first", 0x3, {popup_detail(14, 7, 10, 6, "new")}, 0},
-      {"stamp cancelled", 0x1, {popup(14, 2, 4)}, 1},
+      {"stamp kept, password given", 0x3, {dlm::popup(14, 1, 4), keyed("ABC")}, 2},
+      {"stamp renamed: checked again first", 0x3, {dlm::popup_detail(14, 7, 10, 6, "new")}, 0},
+      {"stamp cancelled", 0x1, {dlm::popup(14, 2, 4)}, 1},
   };
   for (auto& c : cases) {
     name = {'P', 'L', 'A', 'T', 'E'};

@@ -16,7 +16,7 @@ namespace {
 
 // The sample installation with a group PART of fields 10, 6 and 4 and
 // `extra` groups G001, G002, ... of one field of 20.
-std::string definition(int extra = 0) {
+std::string path_definition(int extra = 0) {
   std::string d = sample_privilege_definition();
   std::string groups = "GROUPDEF PART,(10,PN,6,SH,4,RV),ALICE,BOB\n";
   for (int i = 1; i <= extra; ++i) {
@@ -36,7 +36,7 @@ class PathNames : public DrmFixture {
     login("ADMIN", "TOPSECRT");
   }
   void install(int extra = 0) {
-    const std::string def = definition(extra);
+    const std::string def = path_definition(extra);
     ASSERT_TRUE(generate_privileges(base / "d", def));
     ASSERT_TRUE(generate_privileges(base / "u", def));
     ASSERT_TRUE(generate_privileges(base / "q", def));

@@ -15,12 +15,12 @@ namespace {
 
 using Descriptor = std::array<unsigned char, QZ_WILD_SETTINGS_BYTES>;
 
-int32_t word(const Descriptor& d, std::size_t byte) {
+int32_t descriptor_word(const Descriptor& d, std::size_t byte) {
   int32_t v;
   std::memcpy(&v, d.data() + byte, 4);
   return v;
 }
-void set_word(Descriptor& d, std::size_t byte, int32_t v) { std::memcpy(d.data() + byte, &v, 4); }
+void set_descriptor_word(Descriptor& d, std::size_t byte, int32_t v) { std::memcpy(d.data() + byte, &v, 4); }
 std::string name_of(const Descriptor& d) { return reinterpret_cast<const char*>(d.data() + 32); }
 void set_name(Descriptor& d, const std::string& n) {
   std::memset(d.data() + 32, 0, 152);
@@ -53,29 +53,29 @@ TEST_F(Retained, NewDescriptorCarriesTheRunWideSettingsAndToday) {
   C_flut_wilddate(2);
   const Descriptor d = get(12);
   EXPECT_EQ(name_of(d), "*");
-  EXPECT_EQ(word(d, 0), 0);
-  EXPECT_EQ(word(d, 4), 11);
-  EXPECT_EQ(word(d, 8), 1);
-  EXPECT_EQ(word(d, 12), 20);
-  EXPECT_EQ(word(d, 24), 1);
-  EXPECT_EQ(word(d, 28), 2);
-  EXPECT_EQ(word(d, 184), 2024075);
-  EXPECT_EQ(word(d, 192), 2024075);
-  for (std::size_t b : {16u, 20u, 188u, 196u}) EXPECT_EQ(word(d, b), 0) << b;
+  EXPECT_EQ(descriptor_word(d, 0), 0);
+  EXPECT_EQ(descriptor_word(d, 4), 11);
+  EXPECT_EQ(descriptor_word(d, 8), 1);
+  EXPECT_EQ(descriptor_word(d, 12), 20);
+  EXPECT_EQ(descriptor_word(d, 24), 1);
+  EXPECT_EQ(descriptor_word(d, 28), 2);
+  EXPECT_EQ(descriptor_word(d, 184), 2024075);
+  EXPECT_EQ(descriptor_word(d, 192), 2024075);
+  for (std::size_t b : {16u, 20u, 188u, 196u}) EXPECT_EQ(descriptor_word(d, b), 0) << b;
 }
 
 TEST_F(Retained, SortModeIsKeptEvenWhenTheFieldsAreRefused) {
   get(2);
   ASSERT_EQ(C_flut_wildsort(2, 2, 9), 0);
-  EXPECT_EQ(word(get(2), 4), 12) << "every record is recomputed";
-  EXPECT_EQ(word(get(2), 8), 2);
-  EXPECT_EQ(word(get(2), 12), 9);
+  EXPECT_EQ(descriptor_word(get(2), 4), 12) << "every record is recomputed";
+  EXPECT_EQ(descriptor_word(get(2), 8), 2);
+  EXPECT_EQ(descriptor_word(get(2), 12), 9);
   EXPECT_EQ(C_flut_wildsort(3, 5, 4), 1);
-  EXPECT_EQ(word(get(2), 4), 12) << "a refused call recomputes nothing";
+  EXPECT_EQ(descriptor_word(get(2), 4), 12) << "a refused call recomputes nothing";
   const Descriptor fresh = get(7);
-  EXPECT_EQ(word(fresh, 4), 21) << "the mode was kept";
-  EXPECT_EQ(word(fresh, 8), 2);
-  EXPECT_EQ(word(fresh, 12), 9);
+  EXPECT_EQ(descriptor_word(fresh, 4), 21) << "the mode was kept";
+  EXPECT_EQ(descriptor_word(fresh, 8), 2);
+  EXPECT_EQ(descriptor_word(fresh, 12), 9);
   struct Case {
     int mode, start, end, result, key;
   };
@@ -83,7 +83,7 @@ TEST_F(Retained, SortModeIsKeptEvenWhenTheFieldsAreRefused) {
                         Case{4, 0, 5, 1, 22}, Case{5, 3, 21, 1, 31}}) {
     SCOPED_TRACE(c.mode);
     EXPECT_EQ(C_flut_wildsort(c.mode, c.start, c.end), c.result);
-    EXPECT_EQ(word(get(40 + c.mode), 4), c.key);
+    EXPECT_EQ(descriptor_word(get(40 + c.mode), 4), c.key);
   }
 }
 
@@ -91,24 +91,24 @@ TEST_F(Retained, DateModeIsWrittenIntoEveryRecord) {
   get(2);
   get(3, true);
   EXPECT_EQ(C_flut_wilddate(2), 0);
-  EXPECT_EQ(word(get(2), 28), 2);
-  EXPECT_EQ(word(get(3, true), 28), 2);
+  EXPECT_EQ(descriptor_word(get(2), 28), 2);
+  EXPECT_EQ(descriptor_word(get(3, true), 28), 2);
   EXPECT_EQ(C_flut_wilddate(3), 1);
-  EXPECT_EQ(word(get(2), 28), 2);
+  EXPECT_EQ(descriptor_word(get(2), 28), 2);
   EXPECT_EQ(C_flut_wilddate(1), 0);
-  EXPECT_EQ(word(get(4), 28), 1);
+  EXPECT_EQ(descriptor_word(get(4), 28), 1);
 }
 
 TEST_F(Retained, StoredFlagBitAndNameComeBackPerView) {
   Descriptor d = get(2);
-  set_word(d, 0, 0x5);
+  set_descriptor_word(d, 0, 0x5);
   set_name(d, "GEAR*");
   ASSERT_EQ(C_flut_wildrplc(2, d.data()), 0);
   const Descriptor back = get(2);
-  EXPECT_EQ(word(back, 0), 0x5) << "bit 0 comes back set";
+  EXPECT_EQ(descriptor_word(back, 0), 0x5) << "bit 0 comes back set";
   EXPECT_EQ(name_of(back), "GEAR*");
   const Descriptor other = get(2, true);
-  EXPECT_EQ(word(other, 0), 0x4) << "the stored copy holds bit 0 cleared";
+  EXPECT_EQ(descriptor_word(other, 0), 0x4) << "the stored copy holds bit 0 cleared";
   EXPECT_EQ(name_of(other), "*") << "the directory view keeps its own name";
   EXPECT_EQ(C_flut_wildrplc(99, d.data()), 1) << "no record for the kind";
   EXPECT_EQ(C_flut_wildrplc_os(99, d.data()), 1);
@@ -131,7 +131,7 @@ TEST_F(Retained, SavedNamesAreBoundedByTheirSlots) {
 TEST_F(Retained, ProgramStoredNamesSetTheFlagBit) {
   EXPECT_EQ(C_flut_drwwld(3, "SHAFT*"), 0);
   Descriptor d = get(3);
-  EXPECT_EQ(word(d, 0) & 1, 1);
+  EXPECT_EQ(descriptor_word(d, 0) & 1, 1);
   EXPECT_EQ(name_of(d), "SHAFT*");
   EXPECT_EQ(C_flut_drwwld_os(3, "P?.DRW"), 0);
   EXPECT_EQ(name_of(get(3, true)), "P?.DRW");

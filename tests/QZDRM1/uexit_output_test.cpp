@@ -249,7 +249,8 @@ TEST_F(UexitOutput, OverlongPathLeavesItsLineOut) {
 
 // A part element of `part_subtype` lying in `where` and an instance of it;
 // the instance is stored in no chain (as the part library leaves it).
-ElementPointer part_instance(int model, int part_subtype, const ElementPointer& where, ElementPointer* part_out) {
+ElementPointer linked_part_instance(int model, int part_subtype, const ElementPointer& where,
+                                    ElementPointer* part_out) {
   if (C_mgqry_getgt(&where) == 3005) {
     EXPECT_EQ(C_mgoper_activv(&where), 0);
   } else {
@@ -290,10 +291,10 @@ TEST_F(UexitOutput, PartsSection) {
   b.model_header();
   const ElementPointer view = b.view();
   ElementPointer pa{}, pb{}, pc{}, pd{};
-  const ElementPointer a = part_instance(m, 10, view, &pa);
-  part_instance(m, 20, a, &pb);
-  part_instance(m, 30, view, &pc);
-  part_instance(m, 11, view, &pd);
+  const ElementPointer a = linked_part_instance(m, 10, view, &pa);
+  linked_part_instance(m, 20, a, &pb);
+  linked_part_instance(m, 30, view, &pc);
+  linked_part_instance(m, 11, view, &pd);
   qz::parts1::set_part_facts(pa, {"PA01", "S1", "", "", "", "LOCAL PART", ""});
   qz::parts1::set_part_facts(pb, {"PB02", "", "", "", "", "NESTED, WITH = SIGNS", ""});
   qz::parts1::set_part_facts(pc, {"", "", "RG", "RUSER", "REF1", "", ""});

@@ -3,6 +3,7 @@
 // overlay member.
 #include <gtest/gtest.h>
 
+#include "QZOVL/open_overlay.h"
 #include "qzdwm.h"
 #include "qzincl_ovly.h"
 #include "qzovl.h"
@@ -12,7 +13,6 @@
 namespace {
 
 namespace ovy2 = qz::ovy2;
-using qz::test::OpenOverlay;
 using NoWindow = qz::test::CleanState;
 
 TEST(RangeChecks, ColoursPrioritiesAndSetNumbers) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "QZOVL/open_overlay.h"
 #include "qzincl_ovly.h"
 #include "qzmlt.h"
 #include "qzovl.h"

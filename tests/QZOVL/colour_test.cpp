@@ -3,6 +3,7 @@
 // and priority.
 #include <gtest/gtest.h>
 
+#include "QZOVL/open_overlay.h"
 #include "qzincl_ovly.h"
 #include "qzmlt.h"
 #include "qzovl.h"
@@ -11,7 +12,6 @@
 namespace {
 
 namespace ovy2 = qz::ovy2;
-using qz::test::OpenOverlay;
 
 class StartColourMode : public qz::test::CleanOverlayState {
  protected:

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "QZOVL/open_overlay.h"
 #include "qzincl_ovly.h"
 #include "qzmlt.h"
 #include "support/qz_overlay.h"

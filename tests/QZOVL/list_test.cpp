@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "QZOVL/open_overlay.h"
 #include "qzincl_ovly.h"
 #include "qzmlt.h"
 #include "qzovl.h"
@@ -17,10 +18,9 @@
 namespace {
 
 namespace ovy2 = qz::ovy2;
-using qz::test::OpenOverlay;
 using PlainDrawing = qz::test::BuiltModel;
 
-OvMemberEntry entry(int status, const char* name, int show = 1) {
+OvMemberEntry stored_entry(int status, const char* name, int show = 1) {
   OvMemberEntry e{};
   e.status = static_cast<std::int16_t>(status);
   e.priority = 4;
@@ -109,7 +109,7 @@ TEST_F(OpenOverlay, StoringIntoAFullModelPassesTheStatusOn) {
 TEST_F(StoredList, NormalisingFreesNamelessInactiveEntriesAndCutsTheList) {
   // [0 "A", 3 "B", 0 blank, 9]: 3 becomes 0, the blank inactive entry free,
   // the list ends after entry 2.
-  ASSERT_EQ(store_raw({entry(0, "A"), entry(3, "B"), entry(0, ""), entry(9, "C")}), 0);
+  ASSERT_EQ(store_raw({stored_entry(0, "A"), stored_entry(3, "B"), stored_entry(0, ""), stored_entry(9, "C")}), 0);
   int status = -1;
   C_ovut2_ovchng(&status);
   ASSERT_EQ(status, 0);
@@ -122,7 +122,9 @@ TEST_F(StoredList, NormalisingFreesNamelessInactiveEntriesAndCutsTheList) {
 }
 
 TEST_F(StoredList, NormalisingKeepsActiveAndNamedEntriesAndFreesInTheMiddle) {
-  ASSERT_EQ(store_raw({entry(0, ""), entry(1, ""), entry(9, "X"), entry(0, "D"), entry(3, "")}), 0);
+  ASSERT_EQ(store_raw({stored_entry(0, ""), stored_entry(1, ""), stored_entry(9, "X"), stored_entry(0, "D"),
+                       stored_entry(3, "")}),
+            0);
   int status = -1;
   C_ovut2_ovchng(&status);
   ASSERT_EQ(status, 0);
@@ -131,7 +133,7 @@ TEST_F(StoredList, NormalisingKeepsActiveAndNamedEntriesAndFreesInTheMiddle) {
   const int expected[] = {9, 1, 9, 0, 0};  // a purge mark without a name stays a member
   for (int k = 0; k < 5; ++k) EXPECT_EQ(list[static_cast<std::size_t>(k)].status, expected[k]) << k;
 
-  ASSERT_EQ(store_raw({entry(0, ""), entry(9, "")}), 0);
+  ASSERT_EQ(store_raw({stored_entry(0, ""), stored_entry(9, "")}), 0);
   C_ovut2_ovchng(&status);
   EXPECT_EQ(status, 0);
   EXPECT_TRUE(qz::test::stored_member_list(overlay).empty());
@@ -147,7 +149,7 @@ TEST_F(PlainDrawing, NormalisingWithoutAStoredListReportsTheRead) {
 }
 
 TEST_F(StoredList, ShowFlagOfTheStoredList) {
-  ASSERT_EQ(store_raw({entry(0, "A", 1), entry(0, "B", 0), entry(0, "C", 7)}), 0);
+  ASSERT_EQ(store_raw({stored_entry(0, "A", 1), stored_entry(0, "B", 0), stored_entry(0, "C", 7)}), 0);
   struct Case {
     int member;
     int shown;

@@ -3,14 +3,13 @@
 // list stored in the overlay drawing.
 #include <gtest/gtest.h>
 
+#include "QZOVL/open_overlay.h"
 #include "qzincl_ovly.h"
 #include "qzmlt.h"
 #include "qzovl.h"
 #include "support/qz_overlay.h"
 
 namespace {
-
-using qz::test::OpenOverlay;
 
 class MemberChanges : public OpenOverlay {
  protected:

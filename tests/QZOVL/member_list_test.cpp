@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "QZOVL/open_overlay.h"
 #include "qzbar.h"
 #include "qzcrt.h"
 #include "qzdlm.h"
@@ -35,7 +36,7 @@ constexpr int kWindow = 85;
 constexpr int kList = 1;
 using Cells = std::vector<std::string>;
 
-OvMemberEntry& member(int n) { return OVLY.member(static_cast<std::size_t>(n)); }
+OvMemberEntry& member_entry(int n) { return OVLY.member(static_cast<std::size_t>(n)); }
 int table_row(int r) { return FKOVY3.word(ovy3::list_row(r - 1)); }
 
 // The members of the row table, up to its first empty row.
@@ -58,7 +59,7 @@ int row_colour(int row) { return qz::pop1::list_colours().at(static_cast<std::si
 // The colour a member's row must show, from the member's entry as the
 // window's legend tells it.
 int expected_colour(int n) {
-  const OvMemberEntry& e = member(n);
+  const OvMemberEntry& e = member_entry(n);
   if (e.status == ovl::kFree) return 0;
   const int mode = FKOVY2.word(ovy2::kColourMode);
   if (mode == 0) return e.colour >= 0 ? std::min<int>(e.colour, 120) : 0;
@@ -109,11 +110,11 @@ class MemberList : public qz::test::OpenOverlay {
     ASSERT_GE(colours.size(), table.size());
     for (std::size_t r = 0; r < table.size(); ++r) {
       const int n = table[r];
-      EXPECT_EQ(rows[r][1], member(n).status == ovl::kFree ? "UNDEFINED" : ovl_name(n)) << "row " << r + 1;
+      EXPECT_EQ(rows[r][1], member_entry(n).status == ovl::kFree ? "UNDEFINED" : ovl_name(n)) << "row " << r + 1;
       EXPECT_EQ(colours[r], expected_colour(n)) << "row " << r + 1 << " of member " << n;
     }
   }
-  static std::string ovl_name(int n) { return std::string(member(n).name, 20); }
+  static std::string ovl_name(int n) { return std::string(member_entry(n).name, 20); }
 };
 
 // The cells of one member's row by its state, with content mode 0 showing
@@ -128,18 +129,18 @@ TEST_F(MemberList, RowTextsByMemberState) {
   const std::string m2 = "M2" + std::string(18, ' ');
   const Case cases[] = {
       {"a free slot", 10, [](int) {}, {"10", "UNDEFINED", "", "", "", "", "", "", ""}},
-      {"the active member", 1, [](int n) { member(n).priority = 7; },
+      {"the active member", 1, [](int n) { member_entry(n).priority = 7; },
        {"1", "M1" + std::string(18, ' '), "A", "SHO", "PLOT", "0", "1", "ON", ""}},
       {"a loaded inactive member", 2, [](int) {}, {"2", m2, "K", "SHO", "PLOT", "2", "2", "ON", ""}},
-      {"colour 0 switched off", 2, [](int n) { member(n).colour = -1000; },
+      {"colour 0 switched off", 2, [](int n) { member_entry(n).colour = -1000; },
        {"2", m2, "K", "SHO", "PLOT", "2", "0", "OFF", ""}},
-      {"colour 7 switched off", 2, [](int n) { member(n).colour = -7; },
+      {"colour 7 switched off", 2, [](int n) { member_entry(n).colour = -7; },
        {"2", m2, "K", "SHO", "PLOT", "2", "7", "OFF", ""}},
       {"not loaded, hidden, not plotted", 2,
        [](int n) {
          FKOVY2.word(ovy2::load_state(n)) = ovl::kExists;
-         member(n).show = 0;
-         member(n).plot = 0;
+         member_entry(n).show = 0;
+         member_entry(n).plot = 0;
        },
        {"2", m2, "", "NO-SHO", "NO-PLOT", "2", "2", "ON", ""}},
       {"not allocated", 2, [](int n) { FKOVY2.word(ovy2::not_allocated(n)) = 1; },
@@ -147,12 +148,12 @@ TEST_F(MemberList, RowTextsByMemberState) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const OvMemberEntry saved = member(c.n);
+    const OvMemberEntry saved = member_entry(c.n);
     c.set(c.n);
     open(0);
     EXPECT_EQ(row_cells(c.n), c.cells);
     C_fkov1_ovlstoff(0);
-    member(c.n) = saved;
+    member_entry(c.n) = saved;
     FKOVY2.word(ovy2::load_state(c.n)) = c.n <= 8 ? ovl::kLoaded : 0;
     FKOVY2.word(ovy2::not_allocated(c.n)) = 0;
   }
@@ -172,12 +173,12 @@ TEST_F(MemberList, RowColoursByColourMode) {
     int damaged;    // member 5, colour 5000
     int damaged_off;  // member 6, colour -3000
   };
-  member(1).colour = 5;
-  member(2).colour = 6;
-  member(3).colour = -9;
-  member(4).colour = -1000;
-  member(5).colour = 5000;
-  member(6).colour = -3000;
+  member_entry(1).colour = 5;
+  member_entry(2).colour = 6;
+  member_entry(3).colour = -9;
+  member_entry(4).colour = -1000;
+  member_entry(5).colour = 5000;
+  member_entry(6).colour = -3000;
   for (const Case& c : {Case{0, 5, 6, 0, 0, 0, 120, 0}, Case{1, 0, 6, 9, 0, 0, 120, 120},
                         Case{2, 1, 6, 9, 0, 0, 120, 120}}) {
     SCOPED_TRACE(c.mode);
@@ -198,7 +199,7 @@ TEST_F(MemberList, RowColoursByColourMode) {
 // they were, still agreeing, and the memory-full flag is raised.
 TEST_F(MemberList, FillingWithoutMemoryLeavesTheList) {
   open(1);
-  member(3).show = 0;
+  member_entry(3).show = 0;
   qz::crt::fail_nth(1);
   C_ovut1_ovlstdat(1);
   EXPECT_EQ(C_subcore_msgflg(5), 1);
@@ -225,19 +226,19 @@ class ShownMembers : public MemberList {
  protected:
   void SetUp() override {
     MemberList::SetUp();
-    for (int n = 1; n <= 8; ++n) member(n).show = n == 2 || n == 7 ? 1 : 0;
-    member(2).status = ovl::kActive;
-    member(1).status = ovl::kInactive;
-    member(2).colour = 12;
-    member(4).colour = 44;
-    member(7).colour = 77;
+    for (int n = 1; n <= 8; ++n) member_entry(n).show = n == 2 || n == 7 ? 1 : 0;
+    member_entry(2).status = ovl::kActive;
+    member_entry(1).status = ovl::kInactive;
+    member_entry(2).colour = 12;
+    member_entry(4).colour = 44;
+    member_entry(7).colour = 77;
     open(1);
   }
 };
 
 TEST_F(ShownMembers, AnAddedMemberTakesItsPlaceInMemberOrder) {
   ASSERT_EQ(window_members(), (std::vector<int>{2, 7}));
-  member(4).show = 1;
+  member_entry(4).show = 1;
   C_ovut1_addovlst(4);
   EXPECT_EQ(window_members(), (std::vector<int>{2, 4, 7}));
   EXPECT_EQ(row_table(), (std::vector<int>{2, 4, 7}));
@@ -249,7 +250,7 @@ TEST_F(ShownMembers, AnAddedMemberTakesItsPlaceInMemberOrder) {
 // A member the row table lists already keeps its one row: adding it again
 // only rewrites its cells, so the rows below still name their members.
 TEST_F(ShownMembers, AddingAListedMemberRefreshesItsOneRow) {
-  member(7).colour = 70;
+  member_entry(7).colour = 70;
   C_ovut1_addovlst(7);
   EXPECT_EQ(window_members(), (std::vector<int>{2, 7}));
   EXPECT_EQ(row_table(), (std::vector<int>{2, 7}));
@@ -263,7 +264,7 @@ TEST_F(ShownMembers, RemovingLeavesAMemberThatStillBelongsAndDropsAHiddenOne) {
   EXPECT_EQ(cell_writes(before), std::vector<std::string>{});
   EXPECT_EQ(window_members(), (std::vector<int>{2, 7}));
 
-  member(2).show = 0;
+  member_entry(2).show = 0;
   C_ovut1_delovlst(2);
   EXPECT_EQ(window_members(), (std::vector<int>{7}));
   EXPECT_EQ(row_table(), (std::vector<int>{7}));
@@ -301,7 +302,7 @@ TEST_F(MemberList, RefreshBitsWriteTheirColumnsInOrder) {
       {0x7f, {"colour", "2", "colour", "3", "4", "5", "6", "colour", "7", "colour", "8"}},
       {0, {}},
   };
-  member(3).colour = -4;
+  member_entry(3).colour = -4;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.bits);
     const std::size_t before = qz::dlm::calls().size();
@@ -312,7 +313,7 @@ TEST_F(MemberList, RefreshBitsWriteTheirColumnsInOrder) {
   EXPECT_EQ(row_cells(3), (Cells{"3", "M3" + std::string(18, ' '), "K", "SHO", "PLOT", "3", "4", "OFF", ""}));
   // a member without a row is left alone
   FKOVY3.word(ovy3::kListContent) = 1;
-  member(5).show = 0;
+  member_entry(5).show = 0;
   C_ovut1_ovlstmem(1, nullptr);
   const std::size_t before = qz::dlm::calls().size();
   C_ovut1_rplovlst(5, 0xff);
@@ -427,7 +428,7 @@ TEST_F(MemberList, PickingModeEnablesTheButtonsOfSeveralPicks) {
 
 // Highlighted rows, set by the user, give their members in row order.
 TEST_F(ShownMembers, SeveralHighlightedRowsGiveTheirMembersInOrder) {
-  member(4).show = 1;
+  member_entry(4).show = 1;
   C_ovut1_addovlst(4);
   C_ovut1_setovlst(1);
   qz::pop1::set_list_highlights(kWindow, kList, {3, 1});
@@ -497,7 +498,7 @@ TEST_F(ShownMembers, TheMemberCommandsKeepOneRowPerMember) {
   int act = 0;
   C_ovut2_getact(&act);
   EXPECT_EQ(act, 5);
-  EXPECT_EQ(member(7).status, ovl::kFree);
+  EXPECT_EQ(member_entry(7).status, ovl::kFree);
 }
 
 TEST_F(ShownMembers, ScrollingPositionsAndHighlightsTheMembersRow) {
@@ -536,7 +537,7 @@ TEST_F(MemberList, RowTableAndWindowAgreeAfterRandomChanges) {
       const std::array<int, 6> colours{0, 5, -5, -1000, 120, 37};
       for (int step = 0; step < 120; ++step) {
         const int n = pick(2, 24);  // member 1 stays the active one
-        OvMemberEntry& e = member(n);
+        OvMemberEntry& e = member_entry(n);
         std::string what;
         switch (pick(0, 5)) {
           case 0:  // no-show

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "QZOVL/open_overlay.h"
 #include "qzincl_ovly.h"
 #include "qzmlt.h"
 #include "qzovl.h"
@@ -17,7 +18,7 @@
 namespace {
 
 namespace ovy2 = qz::ovy2;
-using Words = std::vector<std::int32_t>;
+using SetWords = std::vector<std::int32_t>;
 
 constexpr int kItem = 5003;
 
@@ -52,7 +53,7 @@ class StatusSets : public qz::test::OpenOverlay {
   }
   // Item 5003 read from the model's arrays: the additional-data record of
   // the member-list element, walked item by item. found: the item exists.
-  Words stored_item(bool* found = nullptr) {
+  SetWords stored_item(bool* found = nullptr) {
     if (found != nullptr) *found = false;
     const ElementPointer e = list_element();
     qz::test::RawModel m{overlay};
@@ -65,7 +66,7 @@ class StatusSets : public qz::test::OpenOverlay {
       if (len < 1) break;
       if ((head >> 16) == kItem) {
         if (found != nullptr) *found = true;
-        Words w;
+        SetWords w;
         for (std::int32_t k = 1; k < len; ++k) w.push_back(m.d(r + 2 + p + k));
         return w;
       }
@@ -74,7 +75,7 @@ class StatusSets : public qz::test::OpenOverlay {
     return {};
   }
   // Puts `words` as item 5003 (hostile or sound) through the model interface.
-  void put_item(const Words& words) {
+  void put_item(const SetWords& words) {
     const ElementPointer e = list_element();
     ASSERT_EQ(C_mgrpl_repadta(&e, 1, kItem, static_cast<int>(words.size()), words.data()), 0);
   }
@@ -82,7 +83,7 @@ class StatusSets : public qz::test::OpenOverlay {
 
 TEST_F(StatusSets, FirstStoreOfSetThreeAddsTwoEmptySlots) {
   ASSERT_EQ(write(3, record_of(2)), 0);
-  EXPECT_EQ(stored_item(), (Words{3, 0, 0, 2, row_word(1, 10, 7), row_word(2, 11, 7)}));
+  EXPECT_EQ(stored_item(), (SetWords{3, 0, 0, 2, row_word(1, 10, 7), row_word(2, 11, 7)}));
   // 1 + 2 + (count + 1) words.
 }
 
@@ -91,11 +92,11 @@ TEST_F(StatusSets, ReplacingASetByAnotherRowCountKeepsTheOthers) {
   ASSERT_EQ(C_ovut2_rplsbov(1, &one), 0);
   ASSERT_EQ(C_ovut2_rplsbov(2, &two), 0);
   ASSERT_EQ(C_ovut2_rplsbov(3, &three), 0);
-  const Words set1 = {5 << 16 | 1, row_word(1, 10, 7)};
-  const Words set3 = {2, row_word(4, 10, 7), row_word(5, 11, 7)};
+  const SetWords set1 = {5 << 16 | 1, row_word(1, 10, 7)};
+  const SetWords set3 = {2, row_word(4, 10, 7), row_word(5, 11, 7)};
   for (int rows : {1, 5, 3}) {
     ASSERT_EQ(write(2, record_of(rows, 1)), 0) << rows;
-    Words want{3};
+    SetWords want{3};
     want.insert(want.end(), set1.begin(), set1.end());
     want.push_back(rows);
     for (int k = 0; k < rows; ++k) want.push_back(row_word(1 + k, 10 + k, 7));
@@ -142,21 +143,21 @@ TEST_F(StatusSets, AMissingItemCountsAsEmpty) {
   OvStatusSet read{};
   EXPECT_EQ(C_ovut2_retsbov(1, &read), 1);
   ASSERT_EQ(write(2, record_of(1)), 0);
-  EXPECT_EQ(stored_item(), (Words{2, 0, 1, row_word(1, 10, 7)}));
+  EXPECT_EQ(stored_item(), (SetWords{2, 0, 1, row_word(1, 10, 7)}));
   EXPECT_EQ(C_ovut2_retsbov(2, &read), 0);
 }
 
 TEST_F(StatusSets, DamagedItemsAreRefused) {
   struct Case {
     const char* what;
-    Words item;
+    SetWords item;
     int set;
     int read;   // result of reading `set`
     int write;  // result of writing `set`
   };
   const std::int32_t r = row_word(1, 1, 7);
   const Case cases[] = {
-      {"slot of 201 rows", [] { Words w{1, 201}; w.resize(203, row_word(1, 1, 7)); return w; }(), 1, 2, 1},
+      {"slot of 201 rows", [] { SetWords w{1, 201}; w.resize(203, row_word(1, 1, 7)); return w; }(), 1, 2, 1},
       {"rows past the item", {1, 5, r, r}, 1, 2, 1},
       {"a slot before runs past", {2, 60000, r}, 2, 2, 1},
       {"head word past the item", {3, 1, r}, 2, 2, 1},
@@ -174,7 +175,7 @@ TEST_F(StatusSets, DamagedItemsAreRefused) {
   // to no set and are dropped.
   put_item({1, 1, r, 77, 78});
   ASSERT_EQ(write(2, record_of(1, 3)), 0);
-  EXPECT_EQ(stored_item(), (Words{2, 1, r, 1, row_word(3, 10, 7)}));
+  EXPECT_EQ(stored_item(), (SetWords{2, 1, r, 1, row_word(3, 10, 7)}));
 }
 
 TEST_F(StatusSets, PackRecordsMembersInOrderWithTheirFlags) {

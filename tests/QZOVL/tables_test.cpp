@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "QZOVL/open_overlay.h"
 #include "qzclm.h"
 #include "qzincl_ovly.h"
 #include "qzovl.h"
@@ -16,7 +17,6 @@ namespace {
 
 namespace ovy2 = qz::ovy2;
 namespace ovy3 = qz::ovy3;
-using qz::test::OpenOverlay;
 
 using Tables = qz::test::CleanOverlayState;
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "QZOVL/open_overlay.h"
 #include "qzincl_ovly.h"
 #include "qzmlt.h"
 #include "qzovl.h"
@@ -15,7 +16,6 @@
 namespace {
 
 namespace ovy3 = qz::ovy3;
-using qz::test::OpenOverlay;
 
 class ViewSwitch : public OpenOverlay {
  protected:

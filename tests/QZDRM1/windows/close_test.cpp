@@ -164,15 +164,15 @@ std::vector<Offered>& offered() {
   static std::vector<Offered> o;
   return o;
 }
-std::vector<int>& answers() {
+std::vector<int>& queued_answers() {
   static std::vector<int> a;
   return a;
 }
 int close_callback(int model, int volume, const char* group, const char* directory, const char* name) {
   offered().push_back({model, volume, group, directory, name});
-  if (answers().empty()) return 0;
-  const int a = answers().front();
-  answers().erase(answers().begin());
+  if (queued_answers().empty()) return 0;
+  const int a = queued_answers().front();
+  queued_answers().erase(queued_answers().begin());
   return a;
 }
 
@@ -181,7 +181,7 @@ class ChangedClose : public WindowClose {
   void SetUp() override {
     WindowClose::SetUp();
     offered().clear();
-    answers().clear();
+    queued_answers().clear();
   }
   std::string blanks(const std::string& s) const { return s + std::string(20 - s.size(), ' '); }
 };
@@ -240,7 +240,7 @@ TEST_F(ChangedClose, AStoppingAnswerClosesNothing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "first answer " << c.answers[0] << " result " << c.result);
     offered().clear();
-    answers() = c.answers;
+    queued_answers() = c.answers;
     C_mltmi_miattr(overlay, 8, 1);
     C_mltmi_miattr(member_model(2), 8, 1);
     EXPECT_EQ(C_flut_dwgclose(overlay, close_callback), c.result);
@@ -264,7 +264,7 @@ TEST_F(ChangedClose, TheCloseThatAlsoRemovesTheModel) {
   };
   for (const Case& c : std::vector<Case>{{2, 11}, {1, 11}, {7, 4}}) {
     SCOPED_TRACE(c.answer);
-    answers() = {c.answer};
+    queued_answers() = {c.answer};
     EXPECT_EQ(C_dwgut_dwgclose_fl(1, overlay, close_callback), c.result);
     EXPECT_TRUE(qz::mlt::is_open(overlay));
     EXPECT_TRUE(members_open());
@@ -272,7 +272,7 @@ TEST_F(ChangedClose, TheCloseThatAlsoRemovesTheModel) {
   }
   // Closed and removed; mode 1 brackets the removal with FK flags 2 and 1.
   qz::display::reset();
-  answers() = {0};
+  queued_answers() = {0};
   EXPECT_EQ(C_dwgut_dwgclose_fl(1, overlay, close_callback), 0);
   EXPECT_FALSE(qz::mlt::is_open(overlay));
   EXPECT_FALSE(qz::dwm::holds(overlay));

@@ -13,9 +13,6 @@ namespace {
 
 class OverlayCall : public WindowsFixture {};
 
-// A callback of the member calls (never called by the scripted completion).
-int member_callback(int, int, const char*, const char*, const char*, int, char*) { return 0; }
-
 TEST_F(OverlayCall, APlainDrawingIsTheLifeCycleCallAlone) {
   int32_t m = 0, status = -1;
   ASSERT_EQ(C_dwgut_dwgcal(kWin, "MECH", "ALICE", "PART1", 0, call_callback, &m, &status), 0);

@@ -30,8 +30,6 @@ const std::vector<FormInfo> kForms = {
     {F::staw, "dwgstaw", true, false, true},
 };
 
-int member_callback(int, int, const char*, const char*, const char*, int, char*) { return 0; }
-
 class WindowForms : public WindowsFixture {
  protected:
   // Runs a form on the native place: call forms call `name` ("PART1" by

@@ -61,4 +61,8 @@ class WindowsFixture : public LifeFixture {
   int window_model = 0;
 };
 
+// A callback of the member calls (never called by the scripted completion);
+// the tests find its address in the completion's records.
+inline int member_callback(int, int, const char*, const char*, const char*, int, char*) { return 0; }
+
 }  // namespace qz::test

@@ -23,10 +23,6 @@ namespace {
 
 namespace ovy2 = qz::ovy2;
 namespace ovl = qz::ovl;
-using qz::test::call_callback;
-using qz::test::ovl_entry;
-using qz::test::Member;
-using qz::test::OverlayCompletion;
 
 TEST_F(OverlayCompletion, StoredActiveMemberStaysActive) {
   file_overlay({{"M1", 0, 1}, {"M2", 1, 1}, {"M3", 0, 1}}, {"M1", "M2", "M3"});

@@ -132,3 +132,15 @@ class OverlayCompletion : public LifeFixture {
 };
 
 }  // namespace qz::test
+
+// The short names the tests of this folder write the fixture, its helpers
+// and the volume ids with, declared once here for all of them.
+using qz::test::build_drawing_file;
+using qz::test::call_callback;
+using qz::test::kJv;
+using qz::test::kWin;
+using qz::test::kWinDir;
+using qz::test::Member;
+using qz::test::OverlayCompletion;
+using qz::test::ovl_entry;
+using qz::test::write_file;

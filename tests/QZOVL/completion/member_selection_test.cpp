@@ -10,17 +10,12 @@
 #include <string>
 
 #include "QZDRM1/life_fixture.h"
+#include "QZOVL/completion/filed_overlay.h"
 #include "qzdrm1.h"
 #include "qzidm.h"
 #include "qzovl.h"
 
 namespace {
-
-using qz::test::kJv;
-using qz::test::kWin;
-using qz::test::kWinDir;
-using qz::test::build_drawing_file;
-using qz::test::write_file;
 
 constexpr std::size_t kWildFlags = 0;  // word 0 of a retained descriptor
 constexpr std::size_t kWildWord5 = 5;

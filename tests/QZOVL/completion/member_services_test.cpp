@@ -35,10 +35,6 @@ namespace {
 namespace ovy2 = qz::ovy2;
 namespace ovl = qz::ovl;
 namespace fs = std::filesystem;
-using qz::test::call_callback;
-using qz::test::kWin;
-using qz::test::Member;
-using qz::test::ovl_entry;
 
 class MemberServices : public qz::test::OverlayCompletion {
  protected:

@@ -36,10 +36,6 @@ namespace ovy2 = qz::ovy2;
 namespace ovy3 = qz::ovy3;
 namespace ovl = qz::ovl;
 namespace fs = std::filesystem;
-using qz::test::call_callback;
-using qz::test::kWin;
-using qz::test::Member;
-using qz::test::ovl_entry;
 
 class OverlayFunction : public qz::test::OverlayCompletion {
  protected:

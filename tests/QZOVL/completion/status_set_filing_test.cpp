@@ -23,7 +23,6 @@
 namespace {
 
 namespace ovy2 = qz::ovy2;
-using qz::test::ovl_entry;
 
 class StatusSetFiling : public qz::test::OverlayCompletion {
  protected:
