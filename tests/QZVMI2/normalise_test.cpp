@@ -4,8 +4,8 @@
 #include <cmath>
 #include <vector>
 
-#include "qzvmi2.h"
 #include "plane_transforms.h"
+#include "qzvmi2.h"
 #include "support/xform_fixture.h"
 
 namespace qz::test {

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "plane_transforms.h"
 #include "qzincl.h"
 #include "qzincl_text.h"
 #include "qzparts2.h"
@@ -19,7 +20,6 @@
 #include "qzut1.h"
 #include "qzut4.h"
 #include "qzvmi2.h"
-#include "plane_transforms.h"
 #include "support/qz_text.h"
 #include "support/xform_fixture.h"
 

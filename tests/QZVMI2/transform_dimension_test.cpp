@@ -6,9 +6,9 @@
 
 #include <vector>
 
+#include "plane_transforms.h"
 #include "qzdm.h"
 #include "qzvmi2.h"
-#include "plane_transforms.h"
 #include "support/xform_fixture.h"
 
 namespace qz::test {
