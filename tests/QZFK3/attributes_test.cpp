@@ -9,10 +9,8 @@
 #include "offset_fixture.h"
 #include "qzut1.h"
 
+namespace qz::test {
 namespace {
-
-using qz::test::Offset;
-using qz::test::OffsetModel;
 
 // MODAL word of inheritance switch n.
 constexpr int kSwitchWord = 3;
@@ -223,3 +221,4 @@ TEST_F(Inherit, AFailureErasesTheCopy) {
 }
 
 }  // namespace
+}  // namespace qz::test

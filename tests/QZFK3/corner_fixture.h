@@ -21,8 +21,6 @@ namespace qz::test {
 namespace cn = qz::corner::cn;
 namespace ut = qz::corner::ut;
 
-inline constexpr double kPi = 3.141592653589793;
-
 class CornerModel : public OffsetModel {
  protected:
   void SetUp() override {

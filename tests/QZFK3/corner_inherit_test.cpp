@@ -13,12 +13,11 @@
 #include "qzut1.h"
 #include "qzvmi2.h"
 
+namespace qz::test {
 namespace {
 
-using qz::test::CornerModel;
-
 // Style, width and colour of an element as the corner code sees them.
-struct Look {
+struct CornerLook {
   int style = 1;
   std::int32_t data[2] = {0, 0};  // user-style data (styles of 200 and up)
   int width = 2;                  // width code; 100 a table width
@@ -38,7 +37,7 @@ class CornerInherit : public CornerModel {
     for (int k = 0; k < 5; ++k) ASSERT_EQ(C_styl2_stinhert(k, 0), 0);
     for (int k : on) ASSERT_EQ(C_styl2_stinhert(k, 1), 0);
   }
-  static void give(const ElementPointer& e, const Look& l) {
+  static void give(const ElementPointer& e, const CornerLook& l) {
     ASSERT_EQ(C_styl2_chgstyl(&e, l.style, l.data[0], l.data[1]), 0);
     if (l.width == 100)
       ASSERT_EQ(C_styl2_chgwdth(&e, 100, l.table, l.attribute), 0);
@@ -46,8 +45,8 @@ class CornerInherit : public CornerModel {
       C_mgrpl_chghlw(&e, l.width);
     C_mgrpl_chghcolr(&e, l.colour);
   }
-  static Look look_of(const ElementPointer& e) {
-    Look l;
+  static CornerLook look_of(const ElementPointer& e) {
+    CornerLook l;
     C_styl2_getstyl(&e, &l.style, l.data);
     l.width = C_mgqry_gethlw(&e);
     int code = 0, entry = 0;
@@ -69,48 +68,51 @@ class CornerInherit : public CornerModel {
 
 TEST_F(CornerInherit, EachKindByItsSwitchWhenBothShareIt) {
   auto with = [](auto change) {
-    Look l;
+    CornerLook l;
     change(l);
     return l;
   };
-  const Look plain3 = with([](Look& l) { l.style = 3; });
+  const CornerLook plain3 = with([](CornerLook& l) { l.style = 3; });
   const struct {
     std::string what;
     std::initializer_list<int> switches;
-    Look a, b, x;  // the two elements and what the new one then has
+    CornerLook a, b, x;  // the two elements and what the new one then has
   } cases[] = {
       {"switches off change nothing", {},
-       with([](Look& l) { l.style = 3; l.width = 5; l.colour = 4; }),
-       with([](Look& l) { l.style = 3; l.width = 5; l.colour = 4; }), Look{}},
+       with([](CornerLook& l) { l.style = 3; l.width = 5; l.colour = 4; }),
+       with([](CornerLook& l) { l.style = 3; l.width = 5; l.colour = 4; }), CornerLook{}},
       {"styles 3 and 3", {0}, plain3, plain3, plain3},
       {"user styles take the first one's data", {0},
-       with([](Look& l) { l.style = 250; l.data[0] = 11; l.data[1] = 22; }),
-       with([](Look& l) { l.style = 250; l.data[0] = 33; l.data[1] = 44; }),
-       with([](Look& l) { l.style = 250; l.data[0] = 11; l.data[1] = 22; })},
-      {"style 8 is never inherited", {0}, with([](Look& l) { l.style = 8; }), with([](Look& l) { l.style = 8; }),
-       Look{}},
-      {"styles 3 and 4", {0}, plain3, with([](Look& l) { l.style = 4; }), Look{}},
-      {"widths 5 and 5", {1}, with([](Look& l) { l.width = 5; }), with([](Look& l) { l.width = 5; }),
-       with([](Look& l) { l.width = 5; })},
-      {"widths 5 and 6", {1}, with([](Look& l) { l.width = 5; }), with([](Look& l) { l.width = 6; }), Look{}},
-      {"width 13 is no code", {1}, with([](Look& l) { l.width = 13; }), with([](Look& l) { l.width = 13; }),
-       Look{}},
+       with([](CornerLook& l) { l.style = 250; l.data[0] = 11; l.data[1] = 22; }),
+       with([](CornerLook& l) { l.style = 250; l.data[0] = 33; l.data[1] = 44; }),
+       with([](CornerLook& l) { l.style = 250; l.data[0] = 11; l.data[1] = 22; })},
+      {"style 8 is never inherited", {0}, with([](CornerLook& l) { l.style = 8; }),
+       with([](CornerLook& l) { l.style = 8; }),
+       CornerLook{}},
+      {"styles 3 and 4", {0}, plain3, with([](CornerLook& l) { l.style = 4; }), CornerLook{}},
+      {"widths 5 and 5", {1}, with([](CornerLook& l) { l.width = 5; }), with([](CornerLook& l) { l.width = 5; }),
+       with([](CornerLook& l) { l.width = 5; })},
+      {"widths 5 and 6", {1}, with([](CornerLook& l) { l.width = 5; }), with([](CornerLook& l) { l.width = 6; }),
+       CornerLook{}},
+      {"width 13 is no code", {1}, with([](CornerLook& l) { l.width = 13; }), with([](CornerLook& l) { l.width = 13; }),
+       CornerLook{}},
       {"table widths alike", {2},
-       with([](Look& l) { l.width = 100; l.table = 0.5; l.attribute = 3; }),
-       with([](Look& l) { l.width = 100; l.table = 0.5; l.attribute = 3; }),
-       with([](Look& l) { l.width = 100; l.table = 0.5; l.attribute = 3; })},
+       with([](CornerLook& l) { l.width = 100; l.table = 0.5; l.attribute = 3; }),
+       with([](CornerLook& l) { l.width = 100; l.table = 0.5; l.attribute = 3; }),
+       with([](CornerLook& l) { l.width = 100; l.table = 0.5; l.attribute = 3; })},
       {"table widths of other widths", {1, 2},
-       with([](Look& l) { l.width = 100; l.table = 0.5; l.attribute = 3; }),
-       with([](Look& l) { l.width = 100; l.table = 0.7; l.attribute = 3; }), Look{}},
+       with([](CornerLook& l) { l.width = 100; l.table = 0.5; l.attribute = 3; }),
+       with([](CornerLook& l) { l.width = 100; l.table = 0.7; l.attribute = 3; }), CornerLook{}},
       {"table widths of other attributes", {2},
-       with([](Look& l) { l.width = 100; l.table = 0.5; l.attribute = 3; }),
-       with([](Look& l) { l.width = 100; l.table = 0.5; l.attribute = 4; }), Look{}},
+       with([](CornerLook& l) { l.width = 100; l.table = 0.5; l.attribute = 3; }),
+       with([](CornerLook& l) { l.width = 100; l.table = 0.5; l.attribute = 4; }), CornerLook{}},
       {"table widths without their switch", {1},
-       with([](Look& l) { l.width = 100; l.table = 0.5; l.attribute = 3; }),
-       with([](Look& l) { l.width = 100; l.table = 0.5; l.attribute = 3; }), Look{}},
-      {"colours alike", {3}, with([](Look& l) { l.colour = 4; }), with([](Look& l) { l.colour = 4; }),
-       with([](Look& l) { l.colour = 4; })},
-      {"colours apart", {3}, with([](Look& l) { l.colour = 4; }), with([](Look& l) { l.colour = 5; }), Look{}},
+       with([](CornerLook& l) { l.width = 100; l.table = 0.5; l.attribute = 3; }),
+       with([](CornerLook& l) { l.width = 100; l.table = 0.5; l.attribute = 3; }), CornerLook{}},
+      {"colours alike", {3}, with([](CornerLook& l) { l.colour = 4; }), with([](CornerLook& l) { l.colour = 4; }),
+       with([](CornerLook& l) { l.colour = 4; })},
+      {"colours apart", {3}, with([](CornerLook& l) { l.colour = 4; }), with([](CornerLook& l) { l.colour = 5; }),
+       CornerLook{}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -118,9 +120,9 @@ TEST_F(CornerInherit, EachKindByItsSwitchWhenBothShareIt) {
     const ElementPointer a = line(0, 0, 10, 0), b = line(0, 0, 0, 10), x = arc(2, 2, 2, 3.14, 4.71);
     give(a, c.a);
     give(b, c.b);
-    give(x, Look{});
+    give(x, CornerLook{});
     EXPECT_EQ(C_fkcn1_mkinhelm(&a, &b, &x), 0);
-    const Look got = look_of(x);
+    const CornerLook got = look_of(x);
     EXPECT_EQ(got.style, c.x.style);
     EXPECT_EQ(got.data[0], c.x.data[0]);
     EXPECT_EQ(got.data[1], c.x.data[1]);
@@ -240,3 +242,4 @@ TEST_F(CornerInherit, AttributeQueriesEndTheirLists) {
 }
 
 }  // namespace
+}  // namespace qz::test

@@ -15,15 +15,12 @@
 #include "qzparts2.h"
 #include "qzvmi2.h"
 
+namespace qz::test {
 namespace {
 
-using qz::test::CornerModel;
-using qz::test::kPi;
 using P2 = std::array<double, 2>;
 
-constexpr double kNear = 1e-9;
-
-struct Fillet {
+struct FilletSolution {
   int status = -1;
   int no_meet = -1;
   double arc[5] = {};
@@ -41,13 +38,13 @@ class CornerSolver : public CornerModel {
     live_before_ = live_count();
   }
   // Solves with UTLTY A = ref1 and B = ref2 unless picks are given.
-  Fillet solve(const ElementPointer& a, const ElementPointer& b, double r, P2 ref1, P2 ref2, int choice1 = 0,
+  FilletSolution solve(const ElementPointer& a, const ElementPointer& b, double r, P2 ref1, P2 ref2, int choice1 = 0,
                int choice2 = 0, const P2* pick_a = nullptr, const P2* pick_b = nullptr) {
     const P2 pa = pick_a != nullptr ? *pick_a : ref1, pb = pick_b != nullptr ? *pick_b : ref2;
     references(pa[0], pa[1], pb[0], pb[1]);
     ElementPointer first = a, second = b;
     const double refs[4] = {ref1[0], ref1[1], ref2[0], ref2[1]};
-    Fillet f;
+    FilletSolution f;
     C_fkcn1_cornr2(&first, &second, choice1, choice2, &f.no_meet, r, refs, f.arc, f.corner, f.t1, f.t2,
                    &f.status);
     EXPECT_EQ(first.model, a.model);
@@ -76,7 +73,7 @@ class CornerSolver : public CornerModel {
     EXPECT_NEAR(p[1], y, tolerance);
   }
   // The arc touches an element at t: t lies on the arc's circle.
-  static void expect_on_arc(const Fillet& f, const double* t, double tolerance = 1e-6) {
+  static void expect_on_arc(const FilletSolution& f, const double* t, double tolerance = 1e-6) {
     EXPECT_NEAR(std::hypot(t[0] - f.arc[0], t[1] - f.arc[1]), f.arc[2], tolerance);
   }
 
@@ -101,7 +98,7 @@ TEST_F(CornerSolver, CrossingLinesInEachQuadrant) {
   built();
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "ref2 (" << c.ref2[0] << ", " << c.ref2[1] << ") choice " << c.choice1);
-    const Fillet f = solve(x_axis, y_axis, 5.0, c.ref2, c.ref2, c.choice1);
+    const FilletSolution f = solve(x_axis, y_axis, 5.0, c.ref2, c.ref2, c.choice1);
     ASSERT_EQ(f.status, 0);
     EXPECT_EQ(f.no_meet, 0);
     expect_point(f.arc, c.centre[0], c.centre[1]);
@@ -118,7 +115,7 @@ TEST_F(CornerSolver, CrossingLinesInEachQuadrant) {
 TEST_F(CornerSolver, ANegativeRadiusCountsAsItsSize) {
   const ElementPointer x_axis = line(-10, 0, 10, 0), y_axis = line(0, -10, 0, 10);
   built();
-  const Fillet f = solve(x_axis, y_axis, -5.0, {3, 3}, {3, 3});
+  const FilletSolution f = solve(x_axis, y_axis, -5.0, {3, 3}, {3, 3});
   ASSERT_EQ(f.status, 0);
   expect_point(f.arc, 5, 5);
   EXPECT_NEAR(f.arc[2], 5.0, kNear);
@@ -135,7 +132,7 @@ TEST_F(CornerSolver, OffsetsAwayFromTheSidePointAndRefusesElementsThatDoNotMeet)
   } cases[] = {{0, 0, kPi / 2}, {1, kPi / 2, 2 * kPi}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "choice1 " << c.choice1);
-    const Fillet f = solve(x_axis, y_axis, 5.0, {3, 3}, {3, 3}, c.choice1, 1);
+    const FilletSolution f = solve(x_axis, y_axis, 5.0, {3, 3}, {3, 3}, c.choice1, 1);
     ASSERT_EQ(f.status, 0);
     expect_point(f.arc, -5, -5);
     expect_point(f.t1, -5, 0);
@@ -143,7 +140,7 @@ TEST_F(CornerSolver, OffsetsAwayFromTheSidePointAndRefusesElementsThatDoNotMeet)
     EXPECT_NEAR(f.arc[3], c.start, kNear);
     EXPECT_NEAR(f.arc[4], c.end, kNear);
   }
-  const Fillet refused = solve(x_axis, parallel, 5.0, {3, 5}, {3, 5}, 1, 1);
+  const FilletSolution refused = solve(x_axis, parallel, 5.0, {3, 5}, {3, 5}, 1, 1);
   EXPECT_EQ(refused.status, 1);
   EXPECT_EQ(refused.no_meet, 1);
   taken_back();
@@ -170,7 +167,7 @@ TEST_F(CornerSolver, ArcsThatDoNotMeet) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     const P2 a{2, 0}, b{8, 0};
-    const Fillet f = solve(left, right, c.r, {5, 5}, {5, 5}, c.choice1, 0, &a, &b);
+    const FilletSolution f = solve(left, right, c.r, {5, 5}, {5, 5}, c.choice1, 0, &a, &b);
     ASSERT_EQ(f.status, 0);
     EXPECT_EQ(f.no_meet, 1);
     expect_point(f.arc, c.centre[0], c.centre[1], 1e-9);
@@ -201,7 +198,7 @@ TEST_F(CornerSolver, AHalfCircleIsOrderedByTheSideOfRef1) {
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "ref1 x " << c.ref1[0]);
     const P2 a{1, 0}, b{1, 6};
-    const Fillet f = solve(ground, ball, 2.5, c.ref1, {0.5, 2}, 0, 0, &a, &b);
+    const FilletSolution f = solve(ground, ball, 2.5, c.ref1, {0.5, 2}, 0, 0, &a, &b);
     ASSERT_EQ(f.status, 0);
     expect_point(f.arc, 0, 2.5);
     expect_point(f.t1, 0, 0);
@@ -227,8 +224,8 @@ TEST_F(CornerSolver, ASmallRadiusAtANearlyStraightOrNearlyClosedCorner) {
     for (double side : {1.0, -1.0}) {
       SCOPED_TRACE(testing::Message() << degrees << " degrees, side " << side);
       const P2 pa{-5, 0}, pb{5 * std::cos(kPi - a), 5 * std::sin(kPi - a)};
-      const Fillet large = solve(l1, l2, 5.0, {-5, 0.01 * side}, {3, 0.05 * side}, 0, 0, &pa, &pb);
-      const Fillet small = solve(l1, l2, 0.1, {-5, 0.01 * side}, {3, 0.05 * side}, 0, 0, &pa, &pb);
+      const FilletSolution large = solve(l1, l2, 5.0, {-5, 0.01 * side}, {3, 0.05 * side}, 0, 0, &pa, &pb);
+      const FilletSolution small = solve(l1, l2, 0.1, {-5, 0.01 * side}, {3, 0.05 * side}, 0, 0, &pa, &pb);
       ASSERT_EQ(large.status, 0);
       ASSERT_EQ(small.status, 0);
       EXPECT_NEAR(small.arc[3], large.arc[3], 1e-9);
@@ -252,7 +249,7 @@ TEST_F(CornerSolver, AnEllipseTypeCurvePassesTheTangencyCheck) {
   const ElementPointer rim = circle_curve(0, 0, 10), chord = line(-20, 5, 20, 5);
   built();
   const P2 a{8.66, 5}, b{8.66, 5};
-  const Fillet f = solve(rim, chord, 2.0, {6, 3}, {6, 3}, 0, 0, &a, &b);
+  const FilletSolution f = solve(rim, chord, 2.0, {6, 3}, {6, 3}, 0, 0, &a, &b);
   ASSERT_EQ(f.status, 0);
   const double x = std::sqrt(64.0 - 9.0);
   expect_point(f.arc, x, 3, 1e-6);
@@ -285,7 +282,7 @@ TEST_F(CornerSolver, ACurveThatDoesNotMeetItsPartnerHasItsCornerBetweenThem) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const Fillet f = solve(rim, c.partner, c.r, c.ref, c.ref, 0, 0, &c.pick, &c.pick);
+    const FilletSolution f = solve(rim, c.partner, c.r, c.ref, c.ref, 0, 0, &c.pick, &c.pick);
     ASSERT_EQ(f.status, 0);
     EXPECT_EQ(f.no_meet, 1);
     expect_point(f.arc, c.centre[0], c.centre[1], 1e-6);
@@ -306,7 +303,7 @@ TEST_F(CornerSolver, TheSearchAlongAnEllipseIsBounded) {
   built();
   const double x = 10 * std::sqrt(0.75);
   const P2 a{-x, 2}, b{-x, 2};
-  const Fillet f = solve(rim, chord, 2.0, {-9, 1.5}, {-9, 1.5}, 0, 0, &a, &b);
+  const FilletSolution f = solve(rim, chord, 2.0, {-9, 1.5}, {-9, 1.5}, 0, 0, &a, &b);
   ASSERT_EQ(f.status, 0);
   bool searched = false;
   for (int h : qz::vmi1::work_list(model)) {
@@ -333,14 +330,14 @@ TEST_F(CornerSolver, AMultiLineSegmentIsSolvedOnAWorkingLine) {
   const ElementPointer y_axis = line(0, -10, 0, 10);
   built();
   segment_picks(5, 0, 0, 0);
-  const Fillet first = solve(path, y_axis, 5.0, {3, 3}, {3, 3});
+  const FilletSolution first = solve(path, y_axis, 5.0, {3, 3}, {3, 3});
   ASSERT_EQ(first.status, 0);
   expect_point(first.arc, 5, 5);
   expect_point(first.t1, 5, 0);
   expect_point(first.corner, 0, 0);
   // And as the second element, at its own segment pick.
   segment_picks(0, 0, 5, 0);
-  const Fillet second = solve(y_axis, path, 5.0, {3, 3}, {3, 3});
+  const FilletSolution second = solve(y_axis, path, 5.0, {3, 3}, {3, 3});
   ASSERT_EQ(second.status, 0);
   expect_point(second.arc, 5, 5);
   expect_point(second.t2, 5, 0);
@@ -364,7 +361,7 @@ TEST_F(CornerSolver, AFailedStoreGivesEverythingBack) {
     SCOPED_TRACE(testing::Message() << "store " << n << " fails");
     segment_picks(8.66, 5, 0, 0);
     qz::vmi1::fail_store(n);
-    const Fillet f = solve(path, rim, 2.0, {6, 3}, {6, 3}, 0, 0, &a, &b);
+    const FilletSolution f = solve(path, rim, 2.0, {6, 3}, {6, 3}, 0, 0, &a, &b);
     qz::vmi1::fail_store(0);
     status = f.status;
     EXPECT_TRUE(status == 2 || status == 0) << "status " << status;
@@ -494,7 +491,7 @@ TEST_F(CornerSolverOtherPart, ACurveOfAnotherPartIsSolvedOnACopy) {
   built();
   const auto payload = reals(rim, 47);
   const P2 a{8.66, 5}, b{8.66, 5};
-  const Fillet f = solve(rim, chord, 2.0, {6, 3}, {6, 3}, 0, 0, &a, &b);
+  const FilletSolution f = solve(rim, chord, 2.0, {6, 3}, {6, 3}, 0, 0, &a, &b);
   ASSERT_EQ(f.status, 0);
   const double x = std::sqrt(55.0);
   expect_point(f.arc, x, 3, 1e-6);
@@ -528,7 +525,7 @@ TEST_F(CornerSolverOtherPart, AnOffsetCurveOfAnotherPartKeepsItsBasesGroup) {
   // The offset curve runs on the circle of radius 10: the same fillet as
   // on a circle of 10.
   const P2 a{8.66, 5}, b{8.66, 5};
-  const Fillet f = solve(inner, chord, 2.0, {6, 3}, {6, 3}, 0, 0, &a, &b);
+  const FilletSolution f = solve(inner, chord, 2.0, {6, 3}, {6, 3}, 0, 0, &a, &b);
   ASSERT_EQ(f.status, 0);
   EXPECT_EQ(live_curves(), 2) << "the base copy and the offset curves on it are erased by the solver itself";
   const double x = std::sqrt(55.0);
@@ -549,3 +546,4 @@ TEST_F(CornerSolverOtherPart, AnOffsetCurveOfAnotherPartKeepsItsBasesGroup) {
 }
 
 }  // namespace
+}  // namespace qz::test

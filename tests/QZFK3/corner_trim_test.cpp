@@ -10,13 +10,8 @@
 
 #include "corner_fixture.h"
 
+namespace qz::test {
 namespace {
-
-using qz::test::CornerModel;
-using qz::test::kPi;
-namespace ut = qz::corner::ut;
-
-constexpr double kNear = 1e-9;
 
 class CornerPick : public CornerModel {
  protected:
@@ -240,3 +235,4 @@ TEST_F(CornerTrim, RefusesWhatCannotBeTrimmed) {
 }
 
 }  // namespace
+}  // namespace qz::test

@@ -8,9 +8,8 @@
 
 #include "offset_fixture.h"
 
+namespace qz::test {
 namespace {
-
-using qz::test::OffsetModel;
 
 struct Through {
   int status = -1;
@@ -162,3 +161,4 @@ TEST_F(ThroughPoint, MultiLineFirstKeepsItsFirstSegment) {
 }
 
 }  // namespace
+}  // namespace qz::test

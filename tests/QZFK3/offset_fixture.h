@@ -28,6 +28,10 @@ namespace qz::test {
 
 namespace of1 = qz::corner::of1;
 
+inline constexpr double kPi = 3.141592653589793;
+// Tolerance of the checks on values that are exact up to rounding.
+inline constexpr double kNear = 1e-9;
+
 // The result of one offset: status, the copy and the distance returned.
 struct Offset {
   int status = -1;

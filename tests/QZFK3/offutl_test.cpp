@@ -9,12 +9,8 @@
 
 #include "offset_fixture.h"
 
+namespace qz::test {
 namespace {
-
-using qz::test::Offset;
-using qz::test::OffsetModel;
-
-constexpr double kNear = 1e-9;
 
 class OffsetService : public OffsetModel {};
 
@@ -378,3 +374,4 @@ TEST_F(OffsetService, MultiLines) {
 }
 
 }  // namespace
+}  // namespace qz::test

@@ -11,11 +11,8 @@
 
 #include "offset_fixture.h"
 
+namespace qz::test {
 namespace {
-
-using qz::test::OffsetModel;
-
-constexpr double kPi = 3.141592653589793;
 
 struct Ends {
   double sx, sy, ex, ey;
@@ -240,3 +237,4 @@ TEST(SequenceTolerance, StepsAtThousandsOfTheResolution) {
 }
 
 }  // namespace
+}  // namespace qz::test

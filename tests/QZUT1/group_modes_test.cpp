@@ -9,12 +9,10 @@
 
 namespace {
 
-using qz::test::BuiltModel;
-
-class GroupModes : public BuiltModel {
+class GroupModes : public qz::test::BuiltModel {
  protected:
   void SetUp() override {
-    BuiltModel::SetUp();
+    qz::test::BuiltModel::SetUp();
     C_group_chggpmdl();
     C_group_intcurgp();
     for (int g = 1; g <= 4; ++g) C_group_setgrpmd(1, g);

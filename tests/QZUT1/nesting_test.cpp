@@ -12,8 +12,6 @@
 
 namespace {
 
-using qz::test::RawModel;
-
 class Nesting : public qz::test::BuiltModel {
  protected:
   // A part instance of `subtype` whose owning part element (type 2003) lies
@@ -67,7 +65,7 @@ class Nesting : public qz::test::BuiltModel {
     activate(view);
     return e;
   }
-  RawModel& raw() { return build->raw(); }
+  qz::test::RawModel& raw() { return build->raw(); }
   std::vector<std::int32_t> triple(const ElementPointer& h, int chain) {
     const std::int32_t d = raw().h(h.index + 7);
     const int k = 3 * (chain - 1);

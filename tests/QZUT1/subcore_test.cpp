@@ -5,9 +5,9 @@
 
 #include "support/qz_fixture.h"
 
+// In qz::test, so that the shared clean-process fixture names the suite.
+namespace qz::test {
 namespace {
-
-using qz::test::CleanState;
 
 struct FlagCase {
   const char* name;
@@ -157,3 +157,4 @@ TEST_F(CleanState, EnabledShowsTheMenuForTheChangeAndRestoresTheShownOne) {
 }
 
 }  // namespace
+}  // namespace qz::test

@@ -7,10 +7,8 @@
 #include "support/qz_chains.h"
 #include "support/qz_model.h"
 
+namespace qz::test {
 namespace {
-
-using qz::test::chain;
-using qz::test::triple;
 
 constexpr int kLines = 2;  // traversal class, and so chain, of lines
 
@@ -140,3 +138,4 @@ TEST_F(Chains, CommitOfALoneElementSetsTheMark) {
 }
 
 }  // namespace
+}  // namespace qz::test

@@ -13,9 +13,8 @@
 #include "qz2r01.h"
 #include "qzpd1.h"
 
+namespace qz::test {
 namespace {
-
-using qz::test::FilingModel;
 
 class Symbols : public FilingModel {};
 
@@ -436,3 +435,4 @@ TEST_F(Rasters, ARasterThatIsNotTheOnlyOneChangesNothing) {
 }
 
 }  // namespace
+}  // namespace qz::test

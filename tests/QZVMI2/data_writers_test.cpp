@@ -9,9 +9,8 @@
 #include "qzvmi2.h"
 #include "support/qz_model.h"
 
+namespace qz::test {
 namespace {
-
-using qz::test::BuiltModel;
 
 class DataWriters : public BuiltModel {
  protected:
@@ -54,7 +53,7 @@ class DataWriters : public BuiltModel {
   }
 };
 
-constexpr std::int32_t item(std::int32_t length, std::int32_t code) {
+constexpr std::int32_t item_word(std::int32_t length, std::int32_t code) {
   return static_cast<std::int32_t>((static_cast<std::uint32_t>(code) << 16) | static_cast<std::uint32_t>(length));
 }
 
@@ -215,9 +214,9 @@ TEST_F(DataWritersTwoModels, EachWriterChangesTheElementsOwnModel) {
     SCOPED_TRACE("repadta and rpsbdt_l");
     const ElementPointer e = element({0});
     with_other_current(false, [&] { EXPECT_EQ(C_mgrpl_repadta(&e, 0, 5001, 2, w), 0); });
-    EXPECT_EQ(add_payload(e), (std::vector<std::int32_t>{item(3, 5001), 7, 8}));
+    EXPECT_EQ(add_payload(e), (std::vector<std::int32_t>{item_word(3, 5001), 7, 8}));
     with_other_current(false, [&] { EXPECT_EQ(C_mgrpl_rpsbdt_l(&e, 1, 5001, 1, 1, w + 2), 0); });
-    EXPECT_EQ(add_payload(e), (std::vector<std::int32_t>{item(3, 5001), 7, 9}));
+    EXPECT_EQ(add_payload(e), (std::vector<std::int32_t>{item_word(3, 5001), 7, 9}));
   }
   {
     SCOPED_TRACE("ptbelm");
@@ -367,7 +366,7 @@ TEST_F(DataWriters, SwpdatSwapsDataAndOwners) {
   EXPECT_EQ(status, 0);
   EXPECT_EQ(payload(a), (std::vector<std::int32_t>{2, 2, 2}));
   EXPECT_EQ(payload(b), (std::vector<std::int32_t>{1, 1}));
-  EXPECT_EQ(add_payload(a), (std::vector<std::int32_t>{item(2, 5001), 5}));
+  EXPECT_EQ(add_payload(a), (std::vector<std::int32_t>{item_word(2, 5001), 5}));
   EXPECT_EQ(add_record(b), 0);
   EXPECT_MODEL_SOUND(model);
 
@@ -390,15 +389,15 @@ TEST_F(DataWriters, RepadtaOccurrences) {
   const std::int32_t w[4] = {21, 22, 23, 24};
   EXPECT_EQ(C_mgrpl_repadta(&e, 1, 5001, 2, w), 0);
   EXPECT_EQ(raw().d(add_record(e)), 5);
-  EXPECT_EQ(add_payload(e), (std::vector<std::int32_t>{item(3, 5001), 21, 22}));
+  EXPECT_EQ(add_payload(e), (std::vector<std::int32_t>{item_word(3, 5001), 21, 22}));
   EXPECT_EQ(C_mgrpl_repadta(&e, 1, 5002, 1, w), 0) << "no such item: appended";
   EXPECT_EQ(C_mgrpl_repadta(&e, 2, 5002, 1, w + 1), 0) << "second occurrence missing: appended";
   EXPECT_EQ(C_mgrpl_repadta(&e, 0, 5007, 0, w), 0) << "occurrence 0 inserts at the start";
-  EXPECT_EQ(add_payload(e), (std::vector<std::int32_t>{item(1, 5007), item(3, 5001), 21, 22, item(2, 5002), 21,
-                                                       item(2, 5002), 22}));
+  EXPECT_EQ(add_payload(e), (std::vector<std::int32_t>{item_word(1, 5007), item_word(3, 5001), 21, 22, item_word(2, 5002), 21,
+                                                       item_word(2, 5002), 22}));
   EXPECT_EQ(C_mgrpl_repadta(&e, 2, 5002, 3, w), 0) << "replacing the second 5002 by a longer item";
-  EXPECT_EQ(add_payload(e), (std::vector<std::int32_t>{item(1, 5007), item(3, 5001), 21, 22, item(2, 5002), 21,
-                                                       item(4, 5002), 21, 22, 23}));
+  EXPECT_EQ(add_payload(e), (std::vector<std::int32_t>{item_word(1, 5007), item_word(3, 5001), 21, 22, item_word(2, 5002), 21,
+                                                       item_word(4, 5002), 21, 22, 23}));
   const auto before = add_payload(e);
   EXPECT_EQ(C_mgrpl_repadta(&e, -2, 5001, 2, w), 1);
   EXPECT_EQ(C_mgrpl_repadta(&e, 1, 5001, 32767, w), 1) << "an item length must fit its halfword";
@@ -418,7 +417,7 @@ TEST_F(DataWriters, RepadtaShrinkMovesOrLeavesAFreeTail) {
   const std::int32_t end = MODEL.word(2);
   EXPECT_EQ(C_mgrpl_repadta(&a, 1, 5001, 2, w), 0);
   EXPECT_EQ(add_record(a), end);
-  EXPECT_EQ(add_payload(a), (std::vector<std::int32_t>{item(3, 5001), 31, 32, item(2, 5002), 31}));
+  EXPECT_EQ(add_payload(a), (std::vector<std::int32_t>{item_word(3, 5001), 31, 32, item_word(2, 5002), 31}));
   EXPECT_EQ(raw().d(old), old_length);
   EXPECT_EQ(raw().d(old + 1), 0);
   EXPECT_MODEL_SOUND(model);
@@ -451,7 +450,7 @@ TEST_F(DataWriters, ItemWalkSurvivesADamagedLength) {
   ASSERT_EQ(C_mgrpl_repadta(&e, 0, 5001, 1, w), 0);
   ASSERT_EQ(C_mgrpl_repadta(&e, -1, 5002, 1, w), 0);
   // Damage: the first item claims length 0.
-  raw().set_d(add_record(e) + 2, item(0, 5001));
+  raw().set_d(add_record(e) + 2, item_word(0, 5001));
   EXPECT_EQ(C_mgrpl_rpsbdt_l(&e, 1, 5002, 1, 0, w), 1) << "the walk stops at the damage";
   EXPECT_EQ(C_mgrpl_repadta(&e, 1, 5002, 1, w), 0) << "not found: appended, no loop";
 }
@@ -520,3 +519,4 @@ TEST_F(DataWriters, WorkBitGoesBackToTheTable) {
 }
 
 }  // namespace
+}  // namespace qz::test

@@ -11,9 +11,8 @@
 #include "qzut4.h"
 #include "support/qz_chains.h"
 
+namespace qz::test {
 namespace {
-
-using qz::test::chain;
 
 class DetailErase : public qz::test::EraseModel {
  protected:
@@ -347,3 +346,4 @@ INSTANTIATE_TEST_SUITE_P(Walks, TemporaryErase, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "Forward" : "Backward"; });
 
 }  // namespace
+}  // namespace qz::test

@@ -14,6 +14,10 @@
 
 namespace qz::test {
 
+// Status bits of an element's display state: shown, and drawn in display 1.
+inline constexpr std::int32_t kShown = 0x1;
+inline constexpr std::int32_t kDisplay1 = 0x8;
+
 class EraseModel : public BuiltModel {
  protected:
   RawModel& raw() { return build->raw(); }

@@ -10,9 +10,8 @@
 #include "qzparts1.h"
 #include "qzparts2.h"
 
+namespace qz::test {
 namespace {
-
-using qz::test::chain;
 
 class Erase : public qz::test::EraseModel {
  public:
@@ -366,3 +365,4 @@ TEST_F(Erase, NoListKeepsNamingAFreedSlot) {
 }
 
 }  // namespace
+}  // namespace qz::test

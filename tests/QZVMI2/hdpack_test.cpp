@@ -14,9 +14,8 @@
 #include "qzut1.h"
 #include "qzut2.h"
 
+namespace qz::test {
 namespace {
-
-using qz::test::PackModel;
 
 class HeaderPack : public PackModel {
  protected:
@@ -462,8 +461,6 @@ TEST_F(HeaderPack, PointerConversionKinds) {
   EXPECT_EQ(C_mgrpl_ptrcvt(1, b.index + 5, 1), 1) << "the view word names the view, not numbered here";
 }
 
-}  // namespace
-namespace {
 TEST_F(HeaderPack, HeaderCompactionWithoutDataCompactionFirst) {
   build_mixed(200);
   EXPECT_MODEL_SOUND(model);
@@ -472,4 +469,5 @@ TEST_F(HeaderPack, HeaderCompactionWithoutDataCompactionFirst) {
   EXPECT_MODEL_SOUND(model);
   expect_same(survivors(), before);
 }
-}
+}  // namespace
+}  // namespace qz::test

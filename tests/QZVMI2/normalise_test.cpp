@@ -4,15 +4,12 @@
 #include <cmath>
 #include <vector>
 
+#include "plane_transforms.h"
 #include "qzvmi2.h"
 #include "support/xform_fixture.h"
 
+namespace qz::test {
 namespace {
-
-using qz::test::XformModel;
-
-constexpr double kTwoPi = 6.283185307179586;
-constexpr double kPi = 3.141592653589793;
 
 struct AnglePair {
   double s, e;      // input
@@ -291,3 +288,4 @@ TEST_F(PointListTest, MoveupDropsTheLastPoint) {
 }
 
 }  // namespace
+}  // namespace qz::test

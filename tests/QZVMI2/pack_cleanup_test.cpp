@@ -10,9 +10,8 @@
 #include "QZVMI2/filing_fixture.h"
 #include "qzut4.h"
 
+namespace qz::test {
 namespace {
-
-using qz::test::FilingModel;
 
 class PackCleanup : public FilingModel {
  protected:
@@ -117,3 +116,4 @@ TEST_F(PackCleanup, TheSymbolSwitchKeepsEverySymbol) {
 }
 
 }  // namespace
+}  // namespace qz::test

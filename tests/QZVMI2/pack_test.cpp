@@ -12,9 +12,8 @@
 #include "qzdlm.h"
 #include "qzssr.h"
 
+namespace qz::test {
 namespace {
-
-using qz::test::PackModel;
 
 class DataPack : public PackModel {
  protected:
@@ -260,3 +259,4 @@ TEST_F(DataPack, OlderModelTypeIsCheckedAfterTheCompaction) {
 }
 
 }  // namespace
+}  // namespace qz::test

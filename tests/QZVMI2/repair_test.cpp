@@ -11,10 +11,8 @@
 #include "qzvmi2.h"
 #include "support/qz_model.h"
 
+namespace qz::test {
 namespace {
-
-using qz::test::BuiltModel;
-using qz::test::RawModel;
 
 class Repair : public BuiltModel {
  protected:
@@ -231,3 +229,4 @@ TEST_F(SubData, DamagedNeighboursKeepTheElement) {
 }
 
 }  // namespace
+}  // namespace qz::test

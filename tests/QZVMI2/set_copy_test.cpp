@@ -17,14 +17,12 @@
 #include "qzut1.h"
 #include "qzvmi2.h"
 #include "QZVMI2/mirrored_set.h"
+#include "plane_transforms.h"
 #include "support/xform_fixture.h"
 
+namespace qz::test {
 namespace {
 
-constexpr double kPi = 3.141592653589793;
-
-const double kIdentity[5] = {0, 0, 1, 0, 1};
-const double kShift[5] = {10, 5, 1, 0, 1};          // translation by (10, 5)
 const double kMirrorDouble[5] = {0, 0, -1, 0, -2};  // x -> -2x, y -> 2y
 
 class SetCopyTest : public qz::test::MirroredSetModel {
@@ -405,3 +403,4 @@ TEST_F(SetCopyFailure, SizeCheckStopsBeforeAnythingIsMade) {
 }
 
 }  // namespace
+}  // namespace qz::test

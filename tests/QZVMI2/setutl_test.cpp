@@ -9,17 +9,16 @@
 #include "erase_fixture.h"
 #include "qzssr.h"
 
+namespace qz::test {
 namespace {
 
-constexpr std::int32_t kShown = 0x1;
-constexpr std::int32_t kDisplay1 = 0x8;
 constexpr std::int32_t kBright = 0x800;
-constexpr std::int32_t kFlags = kShown | kDisplay1 | kBright;
+constexpr std::int32_t kDisplayFlags = kShown | kDisplay1 | kBright;
 
 class SetWide : public qz::test::EraseModel {
  protected:
-  std::int32_t flags(const ElementPointer& e) { return status_bits(e, kFlags); }
-  void set_flags(const ElementPointer& e, std::int32_t f) { set_status_bits(e, kFlags, f); }
+  std::int32_t flags(const ElementPointer& e) { return status_bits(e, kDisplayFlags); }
+  void set_flags(const ElementPointer& e, std::int32_t f) { set_status_bits(e, kDisplayFlags, f); }
   // A derived offset curve whose base curve has no offset group yet.
   ElementPointer offset_curve() { return offset_curves().second; }
 };
@@ -278,3 +277,4 @@ TEST_F(SetWide, NamedSetOfAnotherSubtypeIsLeftAlone) {
 }
 
 }  // namespace
+}  // namespace qz::test

@@ -12,16 +12,15 @@
 #include "qzcvt.h"
 #include "qzssr.h"
 
+namespace qz::test {
 namespace {
 
-constexpr std::int32_t kShown = 0x1;
-constexpr std::int32_t kDisplay1 = 0x8;
-constexpr std::int32_t kFlags = kShown | kDisplay1;
+constexpr std::int32_t kShowFlags = kShown | kDisplay1;
 
 class ListShow : public qz::test::EraseModel {
  protected:
-  std::int32_t flags(const ElementPointer& e) { return status_bits(e, kFlags); }
-  void set_flags(const ElementPointer& e, std::int32_t f) { set_status_bits(e, kFlags, f); }
+  std::int32_t flags(const ElementPointer& e) { return status_bits(e, kShowFlags); }
+  void set_flags(const ElementPointer& e, std::int32_t f) { set_status_bits(e, kShowFlags, f); }
   // Starts a new work list: what is stored from now on is on it.
   void new_list() { C_mgqry_update(1); }
   // The list show from the start of the model's work list.
@@ -417,3 +416,4 @@ TEST_F(SetRepair, NoRoomForThePartSetItem) {
 }
 
 }  // namespace
+}  // namespace qz::test

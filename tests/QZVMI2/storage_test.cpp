@@ -6,10 +6,9 @@
 #include "common/storage.h"
 #include "support/qz_fixture.h"
 
+namespace qz::test {
 namespace {
 
-using qz::GroupBitPage;
-using qz::test::OneModel;
 namespace store = qz::store;
 
 int chain_length() {
@@ -199,3 +198,4 @@ TEST_F(OneModel, WritesGoToTheCurrentModelOnly) {
 }
 
 }  // namespace
+}  // namespace qz::test

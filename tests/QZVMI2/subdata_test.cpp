@@ -9,9 +9,8 @@
 
 #include "QZVMI2/filing_fixture.h"
 
+namespace qz::test {
 namespace {
-
-using qz::test::FilingModel;
 
 class SetSubData : public FilingModel {
  protected:
@@ -159,3 +158,4 @@ TEST_F(SetSubData, ANewElementThatCannotJoinItsSetStaysAndTheStatusSaysSo) {
 }
 
 }  // namespace
+}  // namespace qz::test

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "plane_transforms.h"
 #include "qzincl.h"
 #include "qzincl_text.h"
 #include "qzparts2.h"
@@ -22,15 +23,10 @@
 #include "support/qz_text.h"
 #include "support/xform_fixture.h"
 
+namespace qz::test {
 namespace {
 
-using qz::test::XformModel;
-
-const double kIdentity[5] = {0, 0, 1, 0, 1};
-const double kShift[5] = {10, 5, 1, 0, 1};     // translation by (10, 5)
-const double kQuarter[5] = {0, 0, 0, 1, 1};    // quarter turn about the origin
 const double kQuarter2[5] = {0, 0, 0, 1, 2};   // quarter turn and scale 2
-const double kMirrorY[5] = {0, 0, -1, 0, -1};  // x -> -x
 
 class TextRelayout : public XformModel {
  protected:
@@ -345,3 +341,4 @@ TEST_F(TextRelayout, CopiedPartElementDrawnByThePartsLibrary) {
 }
 
 }  // namespace
+}  // namespace qz::test

@@ -6,16 +6,13 @@
 
 #include <vector>
 
+#include "plane_transforms.h"
 #include "qzdm.h"
 #include "qzvmi2.h"
 #include "support/xform_fixture.h"
 
+namespace qz::test {
 namespace {
-
-using qz::test::XformModel;
-
-const double kIdentity[5] = {0, 0, 1, 0, 1};
-const double kShift[5] = {10, 5, 1, 0, 1};  // translation by (10, 5)
 
 class DimensionTransform : public XformModel {
  protected:
@@ -94,3 +91,4 @@ TEST_F(DimensionTransform, OtherKindsKeepTheirRange) {
 }
 
 }  // namespace
+}  // namespace qz::test

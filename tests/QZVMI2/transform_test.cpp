@@ -13,21 +13,16 @@
 #include "qzssr.h"
 #include "qzvmi2.h"
 #include "QZVMI2/mirrored_set.h"
+#include "plane_transforms.h"
 #include "support/xform_fixture.h"
 
+namespace qz::test {
 namespace {
 
-constexpr double kPi = 3.141592653589793;
-constexpr double kTwoPi = 6.283185307179586;
-
-const double kIdentity[5] = {0, 0, 1, 0, 1};
-const double kShift[5] = {10, 5, 1, 0, 1};                 // translation by (10, 5)
-const double kQuarter[5] = {0, 0, 0, 1, 1};                // quarter turn about the origin
-const double kDouble[5] = {0, 0, 1, 0, 2};                 // scale 2 about the origin
-const double kMirrorY[5] = {0, 0, -1, 0, -1};              // x -> -x
+const double kDouble[5] = {0, 0, 1, 0, 2};  // scale 2 about the origin
 
 // The model point of the line record at parameter t.
-qz::geom::Vec2 at(const std::vector<double>& r, double t) { return qz::geom::load_line(r.data()).at(t); }
+qz::geom::Vec2 line_at(const std::vector<double>& r, double t) { return qz::geom::load_line(r.data()).at(t); }
 
 void expect_point(qz::geom::Vec2 p, double x, double y, const char* why) {
   EXPECT_NEAR(p.x, x, 1e-9) << why;
@@ -52,8 +47,8 @@ TEST(TelemRecords, LineUnderEachKindOfMap) {
   for (const auto& c : cases) {
     std::vector<double> r = line;
     C_geom_telem_line(kIdentity, c.to, r.data());
-    expect_point(at(r, r[3]), c.sx, c.sy, c.why);
-    expect_point(at(r, r[4]), c.ex, c.ey, c.why);
+    expect_point(line_at(r, r[3]), c.sx, c.sy, c.why);
+    expect_point(line_at(r, r[4]), c.ex, c.ey, c.why);
     EXPECT_LT(r[3], r[4]) << c.why;
     EXPECT_NEAR(std::hypot(r[0], r[1]), 1.0, 1e-12) << c.why;
   }
@@ -281,11 +276,11 @@ TEST_F(TransformTest, ModeTableOfPlainElements) {
     EXPECT_EQ(result.index != line.index, c.copy) << "mode " << c.mode;
     const ElementPointer& moved = c.source_moves ? line : result;
     const auto r = reals(moved, 5);
-    expect_point(at(r, r[3]), 11, 7, "moved start");
+    expect_point(line_at(r, r[3]), 11, 7, "moved start");
     if (c.copy) {
       const ElementPointer& kept = c.source_moves ? result : line;
       const auto k = reals(kept, 5);
-      expect_point(at(k, k[3]), 1, 2, "kept start");
+      expect_point(line_at(k, k[3]), 1, 2, "kept start");
     }
     std::vector<std::string> want;
     for (std::string s : c.display) {
@@ -414,3 +409,4 @@ TEST_F(TransformTest, SetMovesMemberByMemberWithTextRule) {
 }
 
 }  // namespace
+}  // namespace qz::test

@@ -12,12 +12,6 @@
 
 namespace {
 
-using qz::geom::kPi;
-
-using qz::test::EllipseAxes;
-using qz::test::ellipse_reals;
-using qz::test::hump_reals;
-
 class Curve : public qz::test::GeomModel {
  protected:
   void SetUp() override {
@@ -36,10 +30,10 @@ class Curve : public qz::test::GeomModel {
   }
 };
 
-const EllipseAxes kTilted{3, -2, 5, 2, 0.3};
+const qz::test::EllipseAxes kTilted{3, -2, 5, 2, 0.3};
 
 TEST_F(Curve, EllipseQuartersLieOnTheEllipse) {
-  const ElementPointer e = store_reals(15, 1, ellipse_reals(kTilted));
+  const ElementPointer e = store_reals(15, 1, qz::test::ellipse_reals(kTilted));
   ASSERT_EQ(payload(e).size(), 94u);
   for (int k = 1; k <= 4; ++k) {
     for (int i = 0; i <= 20; ++i) {
@@ -73,10 +67,10 @@ TEST_F(Curve, EllipseQuartersLieOnTheEllipse) {
 }
 
 TEST_F(Curve, EllipseDataRefusedForOtherCurves) {
-  auto skew = ellipse_reals(kTilted);
+  auto skew = qz::test::ellipse_reals(kTilted);
   skew[4 + 20] += 0.01;  // third quarter's start point off the symmetry
   const ElementPointer bad = store_reals(15, 1, skew);
-  const ElementPointer hump = store_reals(15, 0, hump_reals());
+  const ElementPointer hump = store_reals(15, 0, qz::test::hump_reals());
   const ElementPointer line = store_reals(2, 0, {0, 1, 0, 0, 1});
   for (const ElementPointer& c : {bad, hump, line}) {
     double data[6] = {9, 9, 9, 9, 9, 9};
@@ -92,7 +86,7 @@ TEST_F(Curve, EllipseDataRefusedForOtherCurves) {
 TEST_F(Curve, OffsetCurvePointsLieAtTheOffset) {
   // A counter-clockwise ellipse: the left normal points inward. The inward
   // offset stays below the least radius of curvature (b^2 / a = 0.8).
-  const ElementPointer e = store_reals(15, 1, ellipse_reals(kTilted));
+  const ElementPointer e = store_reals(15, 1, qz::test::ellipse_reals(kTilted));
   for (double d : {0.5, -0.75}) {
     const ElementPointer off = offset_of(e, d);
     for (int k = 1; k <= 4; ++k) {
@@ -119,8 +113,8 @@ TEST_F(Curve, OffsetCurvePointsLieAtTheOffset) {
 }
 
 TEST_F(Curve, FeetSegmentsAndParametersRoundTrip) {
-  const ElementPointer ellipse = store_reals(15, 1, ellipse_reals(kTilted));
-  const ElementPointer hump = store_reals(15, 0, hump_reals());
+  const ElementPointer ellipse = store_reals(15, 1, qz::test::ellipse_reals(kTilted));
+  const ElementPointer hump = store_reals(15, 0, qz::test::hump_reals());
   const ElementPointer frame = store_reals(15, 3, {1, 0, 4, 1, 0, 0, 4, 0, 4, 3, 0, 3, 0, 0});
   const ElementPointer off = offset_of(ellipse, 0.5);
   const struct {
@@ -180,7 +174,7 @@ TEST_F(Curve, PointCurveSegmentsRunStraightAndTheFrameCountsFour) {
 
 TEST_F(Curve, SegmentNumbersOutsideTheCurveAreRefused) {
   const ElementPointer frame = store_reals(15, 3, {1, 0, 4, 1, 0, 0, 4, 0, 4, 3, 0, 3, 0, 0});
-  const ElementPointer ellipse = store_reals(15, 1, ellipse_reals(kTilted));
+  const ElementPointer ellipse = store_reals(15, 1, qz::test::ellipse_reals(kTilted));
   const ElementPointer off = offset_of(ellipse, 0.5);
   const ElementPointer orphan = offset_of(ElementPointer{model, 0}, 0.5);
   const struct {
@@ -217,7 +211,7 @@ TEST_F(Curve, SegmentNumbersOutsideTheCurveAreRefused) {
 }
 
 TEST_F(Curve, LineCrossesOneSegment) {
-  const ElementPointer hump = store_reals(15, 0, hump_reals());
+  const ElementPointer hump = store_reals(15, 0, qz::test::hump_reals());
   double bay[16];
   ASSERT_EQ(C_splin_getbay(&hump, 1, bay), 0);
   ASSERT_EQ(C_splin_blnbay(bay, bay), 0);
@@ -266,8 +260,8 @@ TEST_F(Curve, LineCrossesOneSegment) {
 }
 
 TEST_F(Curve, TangentParallelToALine) {
-  const ElementPointer hump = store_reals(15, 0, hump_reals());
-  const ElementPointer ellipse = store_reals(15, 1, ellipse_reals({0, 0, 5, 2, 0}));
+  const ElementPointer hump = store_reals(15, 0, qz::test::hump_reals());
+  const ElementPointer ellipse = store_reals(15, 1, qz::test::ellipse_reals({0, 0, 5, 2, 0}));
   const struct {
     const char* name;
     const ElementPointer* curve;
@@ -297,10 +291,10 @@ TEST_F(Curve, TangentParallelToALine) {
 
 TEST_F(Curve, DamagedCurvesAreRefused) {
   const double nan = std::nan("");
-  auto with_nan = hump_reals();
+  auto with_nan = qz::test::hump_reals();
   with_nan[6] = nan;  // the start tangent
   const ElementPointer line = store_reals(2, 0, {0, 1, 0, 0, 1});
-  const ElementPointer hump = store_reals(15, 0, hump_reals());
+  const ElementPointer hump = store_reals(15, 0, qz::test::hump_reals());
   const ElementPointer self_offset = offset_curve(hump, 1, {1, 0, 1, 1});
   const ElementPointer on_offset = offset_curve(self_offset, 1, {1, 0, 1, 1});
   const struct {
@@ -308,7 +302,7 @@ TEST_F(Curve, DamagedCurvesAreRefused) {
     ElementPointer e;
   } cases[] = {
       {"a point that is no number", store_reals(15, 0, with_nan)},
-      {"an unknown subtype", store_reals(15, 5, hump_reals())},
+      {"an unknown subtype", store_reals(15, 5, qz::test::hump_reals())},
       {"shorter than one segment", store(15, 0, std::vector<std::int32_t>(33, 0))},
       {"shorter than its range", store_reals(15, 3, {1, 0, 1})},
       {"a point curve of one point", store_reals(15, 3, {1, 0, 1, 1, 2, 2})},

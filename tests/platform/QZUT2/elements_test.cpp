@@ -9,8 +9,6 @@
 
 namespace {
 
-using qz::geom::kPi;
-
 class Elements : public qz::test::GeomModel {
  protected:
   void SetUp() override {
@@ -32,8 +30,8 @@ TEST_F(Elements, CrossingNearestTheReferences) {
   const ElementPointer xaxis = store_reals(2, 0, {0, 1, 0, 0, 1});
   const ElementPointer x2 = store_reals(2, 0, {1, 0, 2, 0, 1});
   const ElementPointer y1back = store_reals(2, 0, {0, -1, -1, 0, 1});
-  const ElementPointer circle = store_reals(3, 0, {0, 0, 5, 0, kPi / 2});  // arc taken as full circle
-  const ElementPointer circle2 = store_reals(3, 0, {8, 0, 5, 0, 2 * kPi});
+  const ElementPointer circle = store_reals(3, 0, {0, 0, 5, 0, qz::geom::kPi / 2});  // arc taken as full circle
+  const ElementPointer circle2 = store_reals(3, 0, {8, 0, 5, 0, 2 * qz::geom::kPi});
   const ElementPointer pt = store_reals(1, 0, {3, 7});
   const ElementPointer pt_in = store_reals(1, 0, {0, 2});
   const ElementPointer multi = store_reals(21, 0, {3, 0, 10, 10, 10, 10, 20});  // (0,10) (10,10) (10,20)

@@ -12,8 +12,6 @@
 
 namespace {
 
-using qz::geom::kPi;
-
 class Intsc : public qz::test::CleanState {
  protected:
   void SetUp() override {
@@ -25,7 +23,7 @@ class Intsc : public qz::test::CleanState {
 // y = k (running in +x) and x = k (running in -y).
 constexpr double kXAxis[5] = {0, 1, 0, -10, 10};
 constexpr double kVertical2[5] = {1, 0, 2, -10, 10};
-constexpr double kCircle5[5] = {0, 0, 5, 0, 2 * kPi};
+constexpr double kCircle5[5] = {0, 0, 5, 0, 2 * qz::geom::kPi};
 
 // One row of a crossing table: `cross(p, &status)` runs with p at (9, 9)
 // (what stays where there is no crossing) and the status at -1; both must
@@ -166,10 +164,10 @@ TEST_F(Intsc, ZeroAndNegativeRadii) {
     int status;
     double point[2];
   } cases[] = {
-      {"negative radius: the circle of its magnitude", {0, 1, 3, 0, 1}, {0, 0, -5, 0, 2 * kPi}, 0, {4, 3}},
-      {"radius 0, line through the centre", {0, 1, 2, 0, 1}, {1, 2, 0, 0, 2 * kPi}, 0, {1, 2}},
-      {"radius 0, line within the resolution", {0, 1, 2.0005, 0, 1}, {1, 2, 0, 0, 2 * kPi}, 0, {1, 2.0005}},
-      {"radius 0, line just off", {0, 1, 2.002, 0, 1}, {1, 2, 0, 0, 2 * kPi}, 1, {9, 9}},
+      {"negative radius: the circle of its magnitude", {0, 1, 3, 0, 1}, {0, 0, -5, 0, 2 * qz::geom::kPi}, 0, {4, 3}},
+      {"radius 0, line through the centre", {0, 1, 2, 0, 1}, {1, 2, 0, 0, 2 * qz::geom::kPi}, 0, {1, 2}},
+      {"radius 0, line within the resolution", {0, 1, 2.0005, 0, 1}, {1, 2, 0, 0, 2 * qz::geom::kPi}, 0, {1, 2.0005}},
+      {"radius 0, line just off", {0, 1, 2.002, 0, 1}, {1, 2, 0, 0, 2 * qz::geom::kPi}, 1, {9, 9}},
   };
   const double ref[2] = {4, 4};
   for (const auto& c : cases)
@@ -197,7 +195,7 @@ TEST_F(Intsc, ZeroAndNegativeRadii) {
     double foot[2];
   } feet[] = {{-5, 0, {5, 0}}, {0.0005, 1, {9, 9}}, {0.002, 0, {0.002, 0}}};
   for (const auto& c : feet) {
-    const double circle[5] = {0, 0, c.r, 0, 2 * kPi}, point[2] = {10, 0};
+    const double circle[5] = {0, 0, c.r, 0, 2 * qz::geom::kPi}, point[2] = {10, 0};
     double foot[2] = {9, 9};
     int st = -1;
     C_intsc_ptxcr(point, circle, point, foot, &st);
@@ -228,14 +226,14 @@ TEST_F(Intsc, BothCrossingsInLineOrder) {
 }
 
 TEST_F(Intsc, CrossingsInsideTheRanges) {
-  const double quarter[5] = {0, 0, 5, 0, kPi / 2};  // upper right quarter
+  const double quarter[5] = {0, 0, 5, 0, qz::geom::kPi / 2};  // upper right quarter
   const double across0[5] = {0, 0, 5, -1.0, 1.0};
   const double above_turn[5] = {0, 0, 5, 5.0, 7.0};  // -1.28 .. 0.72 shifted by a turn
   const double narrow0[5] = {0, 0, 5, -0.5, 0.5};
-  const double upper_left[5] = {0, 0, 5, kPi / 2, kPi};
-  const double lower_left[5] = {0, 0, 5, -kPi, -kPi / 2};
-  const double upper_half[5] = {0, 0, 5, 0, kPi};
-  const double lower_half[5] = {0, 0, 5, -kPi, 0};
+  const double upper_left[5] = {0, 0, 5, qz::geom::kPi / 2, qz::geom::kPi};
+  const double lower_left[5] = {0, 0, 5, -qz::geom::kPi, -qz::geom::kPi / 2};
+  const double upper_half[5] = {0, 0, 5, 0, qz::geom::kPi};
+  const double lower_half[5] = {0, 0, 5, -qz::geom::kPi, 0};
   const struct {
     const char* name;
     double line[5];
@@ -270,9 +268,9 @@ TEST_F(Intsc, CrossingsInsideTheRanges) {
   }
   // A crossing computed with y = -0.0 has the angle -pi, which is the end of
   // an arc ending at pi.
-  EXPECT_EQ(std::atan2(-0.0, -5.0), -kPi);
-  EXPECT_TRUE(qz::geom::on_arc(std::atan2(-0.0, -5.0), kPi / 2, kPi));
-  EXPECT_TRUE(qz::geom::on_arc(std::atan2(0.0, -5.0), -kPi, -kPi / 2));
+  EXPECT_EQ(std::atan2(-0.0, -5.0), -qz::geom::kPi);
+  EXPECT_TRUE(qz::geom::on_arc(std::atan2(-0.0, -5.0), qz::geom::kPi / 2, qz::geom::kPi));
+  EXPECT_TRUE(qz::geom::on_arc(std::atan2(0.0, -5.0), -qz::geom::kPi, -qz::geom::kPi / 2));
   double p1[2], p2[2];
   int st;
   const double y3[5] = {0, 1, 3, -10, 10};
@@ -312,11 +310,11 @@ TEST_F(Intsc, AngleBetweenLines) {
     double l2[5];
     double angle;
   } cases[] = {
-      {{-r, r, 0, 0, 1}, kPi / 4},   // y = x, running up-right
-      {{r, -r, 0, 0, 1}, kPi / 4},   // the same line running back
-      {{-r, -r, 0, 0, 1}, -kPi / 4}, // y = -x
+      {{-r, r, 0, 0, 1}, qz::geom::kPi / 4},   // y = x, running up-right
+      {{r, -r, 0, 0, 1}, qz::geom::kPi / 4},   // the same line running back
+      {{-r, -r, 0, 0, 1}, -qz::geom::kPi / 4}, // y = -x
       {{0, -1, 3, 0, 1}, 0},         // anti-parallel
-      {{1, 0, 0, 0, 1}, kPi / 2},    // perpendicular
+      {{1, 0, 0, 0, 1}, qz::geom::kPi / 2},    // perpendicular
   };
   for (const auto& c : cases) {
     double a = 99;
@@ -366,7 +364,7 @@ TEST_F(IntscElements, CurvesAndOffsetCurves) {
   const ElementPointer x3 = store_reals(2, 0, {1, 0, 3, 0, 1});
   const ElementPointer touch = store_reals(2, 0, {0, 1, 2.0005, 0, 1});
   const ElementPointer miss = store_reals(2, 0, {0, 1, 2.002, 0, 1});
-  const ElementPointer circle = store_reals(3, 0, {10, 10, 2, 0, 2 * kPi});
+  const ElementPointer circle = store_reals(3, 0, {10, 10, 2, 0, 2 * qz::geom::kPi});
   const ElementPointer point = store_reals(1, 0, {6, 0});
   const ElementPointer hump = store_reals(15, 0, qz::test::hump_reals());
   const struct {

@@ -19,7 +19,7 @@ struct Crossing {
   double fraction = -1;
 };
 
-Crossing cross(int mode, const double* line, const ElementPointer& curve, const double* range) {
+Crossing cross_line(int mode, const double* line, const ElementPointer& curve, const double* range) {
   Crossing c;
   C_intsc_lnxrp(mode, line, &curve, range, c.point, &c.x, &c.segment, &c.fraction, &c.status);
   return c;
@@ -35,7 +35,7 @@ TEST_F(LineCurve, FirstCrossingAlongTheCurve) {
   const ElementPointer c = corner();
   // x = 5 (normal (1, 0), c = 5; the parameter runs along -y).
   const double vertical[5] = {1.0, 0.0, 5.0, -5.0, 5.0};
-  Crossing r = cross(1, vertical, c, nullptr);
+  Crossing r = cross_line(1, vertical, c, nullptr);
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.segment, 1);
   EXPECT_NEAR(r.fraction, 0.5, 1e-9);
@@ -44,7 +44,7 @@ TEST_F(LineCurve, FirstCrossingAlongTheCurve) {
   EXPECT_NEAR(r.x, 0.0, 1e-9);
   // y = 4 (normal (0, 1), c = 4, parameter x) meets the second segment.
   const double level[5] = {0.0, 1.0, 4.0, 0.0, 20.0};
-  r = cross(1, level, c, nullptr);
+  r = cross_line(1, level, c, nullptr);
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.segment, 2);
   EXPECT_NEAR(r.fraction, 0.4, 1e-9);
@@ -54,21 +54,21 @@ TEST_F(LineCurve, FirstCrossingAlongTheCurve) {
 TEST_F(LineCurve, BoundsOfTheLineAndOfTheRange) {
   const ElementPointer c = corner();
   const double short_level[5] = {0.0, 1.0, 4.0, 0.0, 5.0};  // ends at x = 5
-  EXPECT_EQ(cross(1, short_level, c, nullptr).status, 1) << "bounded: the crossing at x = 10 lies beyond";
-  EXPECT_EQ(cross(0, short_level, c, nullptr).status, 0) << "unbounded";
+  EXPECT_EQ(cross_line(1, short_level, c, nullptr).status, 1) << "bounded: the crossing at x = 10 lies beyond";
+  EXPECT_EQ(cross_line(0, short_level, c, nullptr).status, 0) << "unbounded";
   const double level[5] = {0.0, 1.0, 4.0, 0.0, 20.0};
   const double first_only[4] = {1.0, 0.0, 1.0, 1.0};
-  EXPECT_EQ(cross(1, level, c, first_only).status, 1);
+  EXPECT_EQ(cross_line(1, level, c, first_only).status, 1);
   const double second_part[4] = {2.0, 0.5, 2.0, 1.0};  // y from 5 to 10
-  EXPECT_EQ(cross(1, level, c, second_part).status, 1);
+  EXPECT_EQ(cross_line(1, level, c, second_part).status, 1);
   const double reversed[4] = {2.0, 0.5, 1.0, 0.5};  // taken in increasing order
-  EXPECT_EQ(cross(1, level, c, reversed).status, 0);
+  EXPECT_EQ(cross_line(1, level, c, reversed).status, 0);
 }
 
 TEST_F(LineCurve, CircleCurve) {
   const ElementPointer c = store_reals(15, 1, circle_curve_reals(0, 0, 10));
   const double diagonal[5] = {-0.7071067811865476, 0.7071067811865476, 0.0, -20.0, 20.0};  // y = x
-  const Crossing r = cross(1, diagonal, c, nullptr);
+  const Crossing r = cross_line(1, diagonal, c, nullptr);
   ASSERT_EQ(r.status, 0);
   EXPECT_EQ(r.segment, 1) << "the first quarter comes first";
   EXPECT_NEAR(r.point[0], 7.0710678118654755, 1e-6);
@@ -78,12 +78,12 @@ TEST_F(LineCurve, CircleCurve) {
 TEST_F(LineCurve, Refusals) {
   const ElementPointer c = corner();
   const double level[5] = {0.0, 1.0, 4.0, 0.0, 20.0};
-  EXPECT_EQ(cross(2, level, c, nullptr).status, 2) << "mode";
+  EXPECT_EQ(cross_line(2, level, c, nullptr).status, 2) << "mode";
   const ElementPointer line = store_reals(2, 0, {0.0, 1.0, 0.0, 0.0, 1.0});
-  EXPECT_EQ(cross(1, level, line, nullptr).status, 2) << "no curve";
+  EXPECT_EQ(cross_line(1, level, line, nullptr).status, 2) << "no curve";
   const double bad[4] = {1.0, 0.0, 1.0 / 0.0, 1.0};
-  EXPECT_EQ(cross(1, level, c, bad).status, 2) << "range not finite";
-  EXPECT_EQ(cross(1, nullptr, c, nullptr).status, 2);
+  EXPECT_EQ(cross_line(1, level, c, bad).status, 2) << "range not finite";
+  EXPECT_EQ(cross_line(1, nullptr, c, nullptr).status, 2);
 }
 
 }  // namespace

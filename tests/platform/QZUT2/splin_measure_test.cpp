@@ -9,12 +9,11 @@
 
 #include "support/curve_fixture.h"
 #include "support/geom_fixture.h"
+#include "qz_tolerance.h"
 #include "qzut2.h"
 
 namespace qz::test {
 namespace {
-
-constexpr double kPi = 3.141592653589793;
 
 class CurveMeasure : public GeomModel {
  protected:
@@ -36,27 +35,27 @@ TEST_F(CurveMeasure, EllipseQuartersLieOnTheCircleAndMeasureAQuarterTurn) {
       ASSERT_TRUE(point_at(c, seg, t, p)) << seg << " " << t;
       EXPECT_NEAR(std::hypot(p[0] - 1.0, p[1] - 2.0), 10.0, 1e-11) << seg << " " << t;
     }
-    EXPECT_NEAR(C_splin_sparcl(&c, seg, 0.0, seg, 1.0), 5.0 * kPi, 1e-9) << seg;
+    EXPECT_NEAR(C_splin_sparcl(&c, seg, 0.0, seg, 1.0), 5.0 * qz::geom::kPi, 1e-9) << seg;
   }
   double mid[2];
   ASSERT_TRUE(point_at(c, 1, 0.5, mid));
   EXPECT_NEAR(mid[0], 1.0 + 10.0 / std::sqrt(2.0), 1e-11);
   EXPECT_NEAR(mid[1], 2.0 + 10.0 / std::sqrt(2.0), 1e-11);
   // Round the closing point: from the middle of quarter 4 to the middle of quarter 1.
-  EXPECT_NEAR(C_splin_sparcl(&c, 4, 0.5, 1, 0.5), 5.0 * kPi, 1e-9);
+  EXPECT_NEAR(C_splin_sparcl(&c, 4, 0.5, 1, 0.5), 5.0 * qz::geom::kPi, 1e-9);
 }
 
 TEST_F(CurveMeasure, PlacesByLengthRoundTripAndWrapOnlyOnClosedCurves) {
   const ElementPointer c = store_reals(15, 1, circle_curve_reals(0.0, 0.0, 10.0));
   int seg = 0, st = 1;
   double t = 0.0;
-  C_splin_spalng(1, &c, 1, 0.0, 10.0 * kPi, &seg, &t, &st);  // half a turn on
+  C_splin_spalng(1, &c, 1, 0.0, 10.0 * qz::geom::kPi, &seg, &t, &st);  // half a turn on
   ASSERT_EQ(st, 0);
   double p[2];
   ASSERT_TRUE(point_at(c, seg, t, p));
   EXPECT_NEAR(p[0], -10.0, 1e-8);
   EXPECT_NEAR(p[1], 0.0, 1e-8);
-  C_splin_spalng(1, &c, 4, 0.5, 5.0 * kPi, &seg, &t, &st);
+  C_splin_spalng(1, &c, 4, 0.5, 5.0 * qz::geom::kPi, &seg, &t, &st);
   ASSERT_EQ(st, 0);
   EXPECT_EQ(seg, 1);
   EXPECT_NEAR(t, 0.5, 1e-9);
@@ -87,7 +86,7 @@ TEST_F(CurveMeasure, PointCurvesAndOffsetCurves) {
   const ElementPointer off = store(15, 2, offset_curve_words(1.0, 0.0, 4.0, 1.0, 2.0, base.index));
   ASSERT_TRUE(point_at(off, 2, 0.3, p));
   EXPECT_NEAR(std::hypot(p[0], p[1]), 8.0, 1e-9);
-  EXPECT_NEAR(C_splin_sparcl(&off, 1, 0.0, 2, 1.0), 8.0 * kPi, 1e-6);
+  EXPECT_NEAR(C_splin_sparcl(&off, 1, 0.0, 2, 1.0), 8.0 * qz::geom::kPi, 1e-6);
 }
 
 TEST_F(CurveMeasure, PlacesOutsideTheCurveAndDamagedDataAreRefused) {

@@ -10,12 +10,10 @@
 
 namespace {
 
-using qz::test::CleanState;
-
-class Geom : public CleanState {
+class Geom : public qz::test::CleanState {
  protected:
   void SetUp() override {
-    CleanState::SetUp();
+    qz::test::CleanState::SetUp();
     UNITS.set_real(8, 0.001);
   }
 };

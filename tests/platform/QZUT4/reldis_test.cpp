@@ -7,8 +7,6 @@
 
 namespace {
 
-using qz::geom::kPi;
-
 class Reldis : public qz::test::GeomModel {
  protected:
   void SetUp() override {
@@ -21,12 +19,12 @@ TEST_F(Reldis, PairsOfElements) {
   const ElementPointer y0 = store_reals(2, 0, {0, 1, 0, 0, 10});
   const ElementPointer y4 = store_reals(2, 0, {0, -1, -4, -10, 0});  // runs back
   const ElementPointer x0 = store_reals(2, 0, {1, 0, 0, -10, 10});
-  const ElementPointer arc = store_reals(3, 0, {0, 10, 3, 0, kPi});
-  const ElementPointer ring = store_reals(3, 0, {0, 10, 5, 0, 2 * kPi});
-  const ElementPointer far_arc = store_reals(3, 0, {20, 10, 2, 0, kPi});
-  const ElementPointer on_axis = store_reals(3, 0, {5, 0, 2, 0, 2 * kPi});  // y = 0 runs through it
+  const ElementPointer arc = store_reals(3, 0, {0, 10, 3, 0, qz::geom::kPi});
+  const ElementPointer ring = store_reals(3, 0, {0, 10, 5, 0, 2 * qz::geom::kPi});
+  const ElementPointer far_arc = store_reals(3, 0, {20, 10, 2, 0, qz::geom::kPi});
+  const ElementPointer on_axis = store_reals(3, 0, {5, 0, 2, 0, 2 * qz::geom::kPi});  // y = 0 runs through it
   const ElementPointer pt = store_reals(1, 0, {6, 9});
-  const ElementPointer ring_hair = store_reals(3, 0, {1e-12, 10, 5, 0, 2 * kPi});  // a hair off arc's centre
+  const ElementPointer ring_hair = store_reals(3, 0, {1e-12, 10, 5, 0, 2 * qz::geom::kPi});  // a hair off arc's centre
   const struct {
     const char* name;
     ElementPointer a, b;
@@ -86,7 +84,7 @@ TEST_F(Reldis, CurvesMeetTheOtherElementAtTheirMutualFeet) {
   const ElementPointer hump = store_reals(15, 0, qz::test::hump_reals());
   const ElementPointer y5 = store_reals(2, 0, {0, 1, 5, -10, 20});
   const ElementPointer pt = store_reals(1, 0, {5, 10});
-  const ElementPointer ring = store_reals(3, 0, {5, 10, 2, 0, 2 * kPi});
+  const ElementPointer ring = store_reals(3, 0, {5, 10, 2, 0, 2 * qz::geom::kPi});
   // The search stops once a round moves less than a thousandth of the
   // resolution; its ends lie within a few such steps of the exact ones.
   const double tol = 20 * 1e-3 * qz::geom::resolution();

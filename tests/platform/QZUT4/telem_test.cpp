@@ -11,7 +11,6 @@
 
 namespace {
 
-using qz::geom::kPi;
 using qz::geom::kTwoPi;
 
 constexpr double kId[5] = {0, 0, 1, 0, 1};
@@ -109,8 +108,8 @@ TEST_F(Telem, FullCircleStaysFull) {
     const ElementPointer e = store_reals(3, 1, {0, 0, 1, 0, kTwoPi});
     ASSERT_EQ(C_geom_telem(m.from, m.to, &e), 0);
     EXPECT_NEAR(real(e, 4) - real(e, 3), kTwoPi, 1e-12) << m.name;
-    EXPECT_GE(real(e, 3), -kPi);
-    EXPECT_LT(real(e, 3), kPi);
+    EXPECT_GE(real(e, 3), -qz::geom::kPi);
+    EXPECT_LT(real(e, 3), qz::geom::kPi);
   }
 }
 
@@ -130,7 +129,7 @@ TEST_F(Telem, PointsMultiLinesAndDirectedElements) {
   EXPECT_POINT((qz::geom::Vec2{real(dir, 0), real(dir, 1)}), map_point(m, {4, 4}));
   // The direction turns (from axis angle atan2(0.8, 0.6) to -pi/2) but keeps
   // its length; real 4 is kept.
-  const double turn = -kPi / 2 - std::atan2(0.8, 0.6);
+  const double turn = -qz::geom::kPi / 2 - std::atan2(0.8, 0.6);
   EXPECT_NEAR(real(dir, 2), std::cos(turn), 1e-12);
   EXPECT_NEAR(real(dir, 3), std::sin(turn), 1e-12);
   EXPECT_EQ(real(dir, 4), 7.5);
@@ -199,7 +198,7 @@ class TelemText : public Telem {
 };
 
 TEST_F(TelemText, AngleJustificationAndPosition) {
-  const double turn30[5] = {0, 0, std::cos(kPi / 6), std::sin(kPi / 6), 1};
+  const double turn30[5] = {0, 0, std::cos(qz::geom::kPi / 6), std::sin(qz::geom::kPi / 6), 1};
   const double turn180[5] = {0, 0, -1, 0, 1};
   const double mirror_y[5] = {0, 0, -1, 0, -1};  // x -> -x
   const double mirror_x[5] = {0, 0, 1, 0, -1};   // y -> -y
@@ -210,8 +209,8 @@ TEST_F(TelemText, AngleJustificationAndPosition) {
     int angle2, just2;
     double x2, y2;
   } cases[] = {
-      {"turn 30", turn30, 0, 0, 300, 0, std::cos(kPi / 6) * 3 - std::sin(kPi / 6) * 1,
-       std::sin(kPi / 6) * 3 + std::cos(kPi / 6) * 1},
+      {"turn 30", turn30, 0, 0, 300, 0, std::cos(qz::geom::kPi / 6) * 3 - std::sin(qz::geom::kPi / 6) * 1,
+       std::sin(qz::geom::kPi / 6) * 3 + std::cos(qz::geom::kPi / 6) * 1},
       {"turn 30 of a text at 80 degrees: readable", turn30, 800, 0, 1100 + 1800, 4, 0, 0},
       {"half turn: readable, justification swapped", turn180, 0, 0, 0, 4, -3, -1},
       {"half turn of an end-justified text", turn180, 450, 4, 450, 0, -3, -1},

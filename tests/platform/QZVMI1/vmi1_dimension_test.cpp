@@ -13,13 +13,13 @@ namespace {
 
 using DimensionReads = BuiltModel;
 
-struct Step {
+struct WalkStep {
   std::int32_t index;
   ElementPointer owner;
 };
 
-std::vector<Step> walk_nextall(int cls) {
-  std::vector<Step> out;
+std::vector<WalkStep> walk_nextall(int cls) {
+  std::vector<WalkStep> out;
   ElementPointer cur{0, 0}, next{}, owner{};
   for (int guard = 0; guard < 1000; ++guard) {
     int status = -1;
@@ -71,15 +71,15 @@ TEST_F(DimensionReads, ActiveViewWalkGivesTheViewsElementsOfOneClassAndTheirEncl
 
   const auto steps = walk_nextall(7);
   std::vector<std::int32_t> order;
-  for (const Step& s : steps) order.push_back(s.index);
+  for (const WalkStep& s : steps) order.push_back(s.index);
   EXPECT_EQ(order, (std::vector<std::int32_t>{sub1, d1.index, sub2, d2.index})) << "header order, this view only";
-  for (const Step& s : steps) {
+  for (const WalkStep& s : steps) {
     const bool enclosed = s.index == d2.index;
     EXPECT_EQ(s.owner.model, enclosed ? model : 0) << "h" << s.index;
     EXPECT_EQ(s.owner.index, enclosed ? part.index : 0) << "h" << s.index;
   }
   std::vector<std::int32_t> lines;
-  for (const Step& s : walk_nextall(2)) lines.push_back(s.index);
+  for (const WalkStep& s : walk_nextall(2)) lines.push_back(s.index);
   EXPECT_EQ(lines.size(), 2u) << "class 2: the two lines of this view";
   EXPECT_TRUE(walk_nextall(5).empty());
 

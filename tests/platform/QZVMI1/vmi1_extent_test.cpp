@@ -4,8 +4,7 @@
 // application-list check and the memory-full pass-through.
 #include <gtest/gtest.h>
 
-#include <numbers>
-
+#include "qz_tolerance.h"
 #include "qzincl_wn.h"
 #include "qzssr.h"
 #include "qzut1.h"
@@ -15,7 +14,6 @@ namespace qz::test {
 namespace {
 
 using Extent = BuiltModel;
-constexpr double kPi = std::numbers::pi;
 
 struct Box {
   double xmin = 0, xmax = 0, ymin = 0, ymax = 0;
@@ -52,10 +50,10 @@ TEST_F(Extent, ArcsCountTheQuadrantPointsTheyPass) {
   const struct {
     double a0, a1, xmin, xmax, ymin, ymax;
   } cases[] = {
-      {0.0, kPi / 2.0, 0.0, 1.0, 0.0, 1.0},
-      {kPi / 4.0, 3.0 * kPi / 4.0, -std::sqrt(0.5), std::sqrt(0.5), std::sqrt(0.5), 1.0},
-      {3.0 * kPi / 2.0, kPi / 2.0, 0.0, 1.0, -1.0, 1.0},  // through angle 0
-      {0.0, 2.0 * kPi, -1.0, 1.0, -1.0, 1.0},
+      {0.0, qz::geom::kPi / 2.0, 0.0, 1.0, 0.0, 1.0},
+      {qz::geom::kPi / 4.0, 3.0 * qz::geom::kPi / 4.0, -std::sqrt(0.5), std::sqrt(0.5), std::sqrt(0.5), 1.0},
+      {3.0 * qz::geom::kPi / 2.0, qz::geom::kPi / 2.0, 0.0, 1.0, -1.0, 1.0},  // through angle 0
+      {0.0, 2.0 * qz::geom::kPi, -1.0, 1.0, -1.0, 1.0},
   };
   C_mgoper_sttrvs(3, 0, 0, 0, 0, 0, 0, 0, 0);
   for (const auto& c : cases) {

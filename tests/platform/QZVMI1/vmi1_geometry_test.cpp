@@ -14,8 +14,6 @@
 
 namespace {
 
-using qz::geom::kPi;
-
 class Vmi1Geometry : public qz::test::GeomModel {
  protected:
   void SetUp() override {
@@ -156,8 +154,8 @@ TEST_F(Vmi1Geometry, DamagedMultiLinesAreRefused) {
 
 TEST_F(Vmi1Geometry, EndPointsAndDirections) {
   const ElementPointer line = store_reals(2, 0, {0, 1, 3, -2, 5});  // y = 3, x from -2 to 5
-  const ElementPointer arc = store_reals(3, 0, {1, 1, 2, 0, kPi / 2});
-  const ElementPointer circle = store_reals(3, 0, {1, 1, 2, 0, 2 * kPi});
+  const ElementPointer arc = store_reals(3, 0, {1, 1, 2, 0, qz::geom::kPi / 2});
+  const ElementPointer circle = store_reals(3, 0, {1, 1, 2, 0, 2 * qz::geom::kPi});
   std::vector<double> hr = qz::test::hump_reals();
   hr[1] = 0.25;
   hr[3] = 0.75;
@@ -249,7 +247,7 @@ TEST_F(Vmi1Geometry, EllipseRecordOfAnEllipseCurve) {
   const struct {
     const ElementPointer* e;
     double s, f;
-  } cases[] = {{&full, 0, 2 * kPi}, {&part, kPi / 2, 3 * kPi / 2}};
+  } cases[] = {{&full, 0, 2 * qz::geom::kPi}, {&part, qz::geom::kPi / 2, 3 * qz::geom::kPi / 2}};
   for (const auto& c : cases) {
     double r[7];
     int st = -1;

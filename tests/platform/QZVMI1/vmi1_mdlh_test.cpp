@@ -9,9 +9,7 @@
 
 namespace {
 
-using qz::test::BuiltModel;
-
-class ModelHeaderLookup : public BuiltModel {};
+class ModelHeaderLookup : public qz::test::BuiltModel {};
 
 TEST_F(ModelHeaderLookup, EachTypeLivesInItsOwnWord) {
   struct Case {

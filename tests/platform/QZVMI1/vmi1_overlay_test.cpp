@@ -11,9 +11,7 @@
 
 namespace {
 
-using qz::test::BuiltModel;
-
-class StoredMemberList : public BuiltModel {};
+class StoredMemberList : public qz::test::BuiltModel {};
 
 TEST_F(StoredMemberList, EntriesAreTheWordsOfTheType3200Element) {
   std::vector<std::int32_t> words(13 * 3 + 5);  // three entries and a rest
@@ -48,7 +46,7 @@ TEST_F(StoredMemberList, MissingListsAndBadArgumentsAreRefused) {
   EXPECT_EQ(C_meqry_getovly(4, &count, entries.data()), 1);
 }
 
-class ViewIdentifiers : public BuiltModel {};
+class ViewIdentifiers : public qz::test::BuiltModel {};
 
 TEST_F(ViewIdentifiers, LookUpByIdentifierAndIdentifierOfAView) {
   ASSERT_EQ(qz::vmi1::set_view_id(view, "PV"), 0);

@@ -8,9 +8,7 @@
 
 namespace {
 
-using qz::test::BuiltModel;
-
-class NamedSets : public BuiltModel {
+class NamedSets : public qz::test::BuiltModel {
  protected:
   ElementPointer named(int number) {
     const ElementPointer s = build->set(3012, 0, {build->point(number, 0)});
