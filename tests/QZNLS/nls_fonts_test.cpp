@@ -14,12 +14,10 @@
 #include "qznls.h"
 #include "support/nls_installation.h"
 
+namespace qz::test {
 namespace {
 
 using namespace qz::test::nlsfiles;
-using qz::test::in_installation;
-using qz::test::kJapaneseCp;
-using qz::test::kWesternCp;
 
 TEST(NlsInit, SystemFontStrokesOnAWesternInstallation) {
   in_installation(kWesternCp, [] {
@@ -251,3 +249,4 @@ TEST(NlsInit, SwitchedStrokeParameters) {
 }
 
 }  // namespace
+}  // namespace qz::test

@@ -12,7 +12,7 @@ namespace {
 
 using namespace qz::dlm;
 
-int wait(int mask) {
+int attn_event(int mask) {
   int event = -1;
   DLM_attn_attn(mask, &event);
   return event;
@@ -65,7 +65,7 @@ TEST_F(Attn, SelectAnswersThePickWithTypesFromTheModel) {
     int fourth;
   } expected[] = {{2, 0, point, 1}, {1, 0, {}, 0}, {2, 0, point, 7}, {3015, 7, {}, 0}};
   for (const auto& e : expected) {
-    ASSERT_EQ(wait(1), 1);
+    ASSERT_EQ(attn_event(1), 1);
     ElementPointer picked{}, second{};
     std::int32_t type[2] = {-1, -1}, fourth = -1;
     double at[2] = {9, 9};
@@ -77,7 +77,7 @@ TEST_F(Attn, SelectAnswersThePickWithTypesFromTheModel) {
   }
   // The first pick's position is what DLM_attn_ind answers after it.
   set_script({pick(line, 1.5, -2)});
-  wait(1);
+  attn_event(1);
   double at[2];
   DLM_attn_ind(at);
   EXPECT_EQ(at[0], 1.5);
@@ -91,7 +91,7 @@ TEST_F(Attn, SelectedPartDefaultsToThePickedElement) {
   in_part.part = part;
   set_script({pick(line), in_part});
   for (const ElementPointer& want : {line, part}) {
-    wait(1);
+    attn_event(1);
     ElementPointer e{};
     std::int32_t kind = 0;
     DLM_attn_selpart(&e, &kind);
@@ -102,7 +102,7 @@ TEST_F(Attn, SelectedPartDefaultsToThePickedElement) {
 
 TEST_F(Attn, KeyInsAreReadAsIntegersRealsAnglesAndText) {
   set_script({key("12, -3,x,4"), key(",5"), key_angle(30.5), key("ABCDEFGH"), key_cancel(), key_ints({1, 2, 3})});
-  ASSERT_EQ(wait(4), 3);
+  ASSERT_EQ(attn_event(4), 3);
   std::int32_t ints[5] = {};
   int count = -1;
   DLM_attn_keyint(5, &count, ints);
@@ -112,7 +112,7 @@ TEST_F(Attn, KeyInsAreReadAsIntegersRealsAnglesAndText) {
   DLM_attn_keyint(1, &count, ints);
   EXPECT_EQ(count, 1) << "at most max values";
 
-  wait(4);
+  attn_event(4);
   double reals[2] = {9, 9};
   DLM_attn_keydbl(2, &count, reals);
   EXPECT_EQ(count, 2);
@@ -124,7 +124,7 @@ TEST_F(Attn, KeyInsAreReadAsIntegersRealsAnglesAndText) {
   EXPECT_EQ(length, 2);
   EXPECT_STREQ(text, ",5") << "the same key-in read as text";
 
-  wait(4);
+  attn_event(4);
   double radians = 0, degrees = 0;
   std::int32_t dms[3] = {};
   ASSERT_EQ(DLM_attn_keyang(&radians, &degrees, dms), 0);
@@ -134,19 +134,19 @@ TEST_F(Attn, KeyInsAreReadAsIntegersRealsAnglesAndText) {
   EXPECT_EQ(dms[1], 30);
   EXPECT_EQ(dms[2], 0);
 
-  wait(4);
+  attn_event(4);
   char small[4] = {'?', '?', '?', '?'};
   DLM_attn_keytext(4, &length, small);
   EXPECT_EQ(length, 4) << "a text is cut to the caller's size";
   EXPECT_EQ(std::string(small, 4), "ABCD");
 
-  wait(4);
+  attn_event(4);
   DLM_attn_keytext(78, &length, text);
   EXPECT_EQ(length, -1) << "a cancelled key-in";
   DLM_attn_keyint(2, &count, ints);
   EXPECT_EQ(count, 0);
 
-  wait(4);
+  attn_event(4);
   DLM_attn_keyint(3, &count, ints);
   EXPECT_EQ(count, 3);
   EXPECT_EQ(ints[2], 3);
@@ -155,7 +155,7 @@ TEST_F(Attn, KeyInsAreReadAsIntegersRealsAnglesAndText) {
 
 TEST_F(Attn, ReadingAValueTheUserDidNotGiveIsAFault) {
   set_script({indicate(1, 2)});
-  wait(2);
+  attn_event(2);
   int count = -1;
   std::int32_t v[1];
   EXPECT_EQ(DLM_attn_keyint(1, &count, v), 1);
@@ -174,14 +174,14 @@ TEST_F(Attn, MenuSelectionStaysPendingUntilTheNextWait) {
   EXPECT_EQ(column, 0);
   EXPECT_EQ(item, 0) << "nothing pending";
   set_script({qz::dlm::menu(1, 3), confirm()});
-  EXPECT_EQ(wait(8), 5);
+  EXPECT_EQ(attn_event(8), 5);
   for (int read = 0; read < 2; ++read) {
     DLM_attn_mnuslt(&column, &item);
     EXPECT_EQ(column, 1);
     EXPECT_EQ(item, 3) << "a read does not clear the selection";
   }
   EXPECT_EQ(DLM_menu_query(1), 3) << "the selection marks the item in its column";
-  EXPECT_EQ(wait(8), 4);
+  EXPECT_EQ(attn_event(8), 4);
   DLM_attn_mnuslt(&column, &item);
   EXPECT_EQ(item, 0) << "the next wait ended the selection";
   DLM_menu_change(1, 1, 0);
@@ -197,10 +197,10 @@ TEST_F(Attn, AMenuStepThatNamesItsMenuClicksOnlyInTheMenuShown) {
   Step elsewhere = qz::dlm::menu(1, 1);
   elsewhere.menu = 4;
   set_script({in_shown, elsewhere, confirm()});
-  EXPECT_EQ(wait(0), 5);
+  EXPECT_EQ(attn_event(0), 5);
   EXPECT_EQ(qz::dlm::selected_item(3, 2), 5);
   EXPECT_TRUE(faults().empty());
-  EXPECT_EQ(wait(8), 6) << "the fault stops the script";
+  EXPECT_EQ(attn_event(8), 6) << "the fault stops the script";
   ASSERT_EQ(faults().size(), 1u);
   EXPECT_NE(faults()[0].find("clicks in menu 4, but menu 3 is shown"), std::string::npos) << faults()[0];
   EXPECT_EQ(qz::dlm::selected_item(4, 1), 0) << "nothing selected in a menu not shown";
@@ -241,7 +241,7 @@ TEST_F(Attn, SelectingAGreyedItemIsAFault) {
   DLM_menu_setid(1);
   DLM_menu_enabled(0, 1, 1, 10);
   set_script({qz::dlm::menu(1, 10)});
-  EXPECT_EQ(wait(0), 5);
+  EXPECT_EQ(attn_event(0), 5);
   ASSERT_EQ(faults().size(), 1u);
   EXPECT_NE(faults()[0].find("greyed"), std::string::npos);
 }
@@ -250,7 +250,7 @@ TEST_F(Attn, AGreyedItemSelectedOnPurposeIsPlayedWithoutFault) {
   DLM_menu_setid(35);
   DLM_menu_enabled(0, 35, 1, 1);
   set_script({qz::dlm::menu_greyed(1, 1)});
-  EXPECT_EQ(wait(0), 5);
+  EXPECT_EQ(attn_event(0), 5);
   EXPECT_TRUE(faults().empty());
   int menu = 0, item = 0;
   DLM_attn_mnuslt(&menu, &item);
@@ -311,7 +311,7 @@ TEST_F(Attn, AWaitInsideAPreviewCallbackIsAFault) {
         return 0;
       },
       nullptr);
-  EXPECT_EQ(wait(8), 4);
+  EXPECT_EQ(attn_event(8), 4);
   ASSERT_EQ(faults().size(), 1u);
   EXPECT_NE(faults()[0].find("inside a preview callback"), std::string::npos);
 }
@@ -335,7 +335,7 @@ TEST_F(Attn, PreviewElementsAreRemovedBeforeTheNextCallAndAtTheEnd) {
       },
       nullptr);
   set_script({move(0, 0), move(1, 1), indicate(2, 2)});
-  EXPECT_EQ(wait(2), 2);
+  EXPECT_EQ(attn_event(2), 2);
   EXPECT_EQ(order, (std::vector<std::string>{"call 2", "remove 100", "remove 200", "call 2", "remove 101",
                                              "remove 201"}));
   ASSERT_EQ(previews().size(), 2u);

@@ -14,7 +14,6 @@
 namespace {
 
 using namespace qz::dlm;
-using qz::test::run_dialogue;
 
 // A small dialog in window 15: a pattern field (object 1), a confirming
 // button (object 9) and a picture menu in area 2; it waits for pop-up events
@@ -79,7 +78,7 @@ TEST_F(Popup, ScriptedEventsDriveTheDialog) {
   Step keyed = popup(15, 1, 1);
   keyed.text = "*.DWG";
   const auto run =
-      run_dialogue(&dialog_entry, {keyed, popup(7, 1, 4), popup(15, 2, 11, 2), popup(15, 9, 4)});
+      qz::test::run_dialogue(&dialog_entry, {keyed, popup(7, 1, 4), popup(15, 2, 11, 2), popup(15, 9, 4)});
   EXPECT_EQ(g_dialog.pattern, "*.DWG") << "the text the user keyed into the field";
   EXPECT_EQ(g_dialog.picture.index, b.index);
   EXPECT_EQ(g_dialog.picture_entry, 2);
@@ -102,14 +101,14 @@ TEST_F(Popup, FailuresOfTheWindowLibraryReachTheCaller) {
   qz::pop1::fail_display(15);
   qz::test::DialogueOptions failing;
   failing.expect_return = 0;
-  run_dialogue(&dialog_entry, {}, failing);
+  qz::test::run_dialogue(&dialog_entry, {}, failing);
   EXPECT_FALSE(qz::pop1::is_open(15)) << "the dialog closed the window it could not show";
   EXPECT_EQ(DLM_pop_DisplayWindow(15), 1) << "a window that is not open is not shown";
 }
 
 TEST_F(Popup, AnEventOfAWindowThatIsNotOpenFails) {
   DLM_pop_MakeWindow(3);
-  EXPECT_NONFATAL_FAILURE(run_dialogue(
+  EXPECT_NONFATAL_FAILURE(qz::test::run_dialogue(
                               [] {
                                 int event = 0;
                                 DLM_attn_attn(0x40, &event);
@@ -145,7 +144,7 @@ TEST_F(Popup, TextEntryTakesTheKeyedTextBackIntoTheElement) {
   static std::vector<std::pair<int, std::string>> written;
   written.clear();
   qz::tin::set_text_writer([](const ElementPointer& e, std::string_view t) { written.emplace_back(e.index, t); });
-  run_dialogue(
+  qz::test::run_dialogue(
       [] {
         ElementPointer e{1, 1};
         DLM_tin_start();
