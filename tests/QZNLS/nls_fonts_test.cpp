@@ -14,10 +14,8 @@
 #include "qznls.h"
 #include "support/nls_installation.h"
 
-namespace qz::test {
+namespace qz::test::nlsfiles {
 namespace {
-
-using namespace qz::test::nlsfiles;
 
 TEST(NlsInit, SystemFontStrokesOnAWesternInstallation) {
   in_installation(kWesternCp, [] {
@@ -184,8 +182,6 @@ TEST(NlsInit, SymbolFont) {
 
 namespace {
 
-using namespace qz::test::nlsfiles;
-
 TEST(NlsInit, UserCodeFilesOnAChineseInstallation) {
   in_installation(qz::test::kChineseCp, [] {
     Installation inst;
@@ -249,4 +245,4 @@ TEST(NlsInit, SwitchedStrokeParameters) {
 }
 
 }  // namespace
-}  // namespace qz::test
+}  // namespace qz::test::nlsfiles

@@ -12,10 +12,8 @@
 #include "qznls.h"
 #include "support/nls_installation.h"
 
-namespace qz::test {
+namespace qz::test::nlsfiles {
 namespace {
-
-using namespace qz::test::nlsfiles;
 
 // Shift-JIS 0x889F is JIS 0x3021, VKX 0xB0A1, offset-font index 7 x 188 +
 // 94, segmented index 15 x 94.
@@ -318,4 +316,4 @@ TEST(NlsSystemFontCache, DamagedRecords) {
 }
 
 }  // namespace
-}  // namespace qz::test
+}  // namespace qz::test::nlsfiles
