@@ -9,13 +9,8 @@
 #include "qznls.h"
 #include "support/nls_installation.h"
 
+namespace qz::test {
 namespace {
-
-using qz::test::in_installation;
-using qz::test::kChineseCp;
-using qz::test::kJapaneseCp;
-using qz::test::kKoreanCp;
-using qz::test::kWesternCp;
 
 struct LanguageCase {
   std::uint32_t code_page;
@@ -231,3 +226,4 @@ TEST(NlsFontLetter, PerLanguageAndLength) {
 }
 
 }  // namespace
+}  // namespace qz::test

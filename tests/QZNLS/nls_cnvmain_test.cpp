@@ -13,17 +13,12 @@
 #include "qzvmi1.h"
 #include "support/nls_installation.h"
 
+namespace qz::test {
 namespace {
-
-using qz::test::Bytes;
-using qz::test::in_installation;
-using qz::test::kChineseCp;
-using qz::test::kJapaneseCp;
-using qz::test::kKoreanCp;
 
 // The same characters "Ａ一" in every form a text takes.
 enum Form { kAscii, kSjis, kBig5, kKs, kCommon, kStored };
-Bytes bytes(Form f) {
+Bytes form_bytes(Form f) {
   switch (f) {
     case kAscii: return {'A', 'B', 'C', 'D'};
     case kSjis: return {0x82, 0x60, 0x88, 0xEA};
@@ -117,8 +112,8 @@ class NlsCnvmain : public qz::test::NlsModel {
     for (const Row& r : kRows) {
       if (r.cp != cp || r.direction != direction) continue;
       const bool dim = r.s == 11 || r.s == 13 || r.s == 15;
-      const int t = add_text(r.s, r.g, bytes(r.in));
-      const int a = add_attribute(r.s, r.g, dim ? 2 : 4, bytes(r.in), 8);
+      const int t = add_text(r.s, r.g, form_bytes(r.in));
+      const int a = add_attribute(r.s, r.g, dim ? 2 : 4, form_bytes(r.in), 8);
       made.push_back({&r, {t, a}});
     }
     ASSERT_FALSE(made.empty());
@@ -128,7 +123,7 @@ class NlsCnvmain : public qz::test::NlsModel {
       const std::string row = "row s " + std::to_string(r->s) + " g " + std::to_string(r->g);
       EXPECT_EQ(subtype(t), r->new_s) << row;
       EXPECT_EQ(language(t), r->new_g) << row;
-      EXPECT_EQ(text_of(t, 4), bytes(r->out)) << row;
+      EXPECT_EQ(text_of(t, 4), form_bytes(r->out)) << row;
       EXPECT_EQ(width(t), 0x07) << row;
       EXPECT_EQ(line_end2(t), 0x05) << row;
       const bool dim = r->new_s == 11 || r->new_s == 13 || r->new_s == 15;
@@ -138,7 +133,7 @@ class NlsCnvmain : public qz::test::NlsModel {
       EXPECT_EQ(attribute_half(a, 2), dim ? 2 : 4) << row << " (attribute)";
       EXPECT_EQ(attribute_half(a, 0), 0x1111);
       EXPECT_EQ(attribute_half(a, 3), 0x3333);
-      EXPECT_EQ(attribute_text(a, 4), bytes(r->out)) << row << " (attribute)";
+      EXPECT_EQ(attribute_text(a, 4), form_bytes(r->out)) << row << " (attribute)";
     }
     EXPECT_EQ(MD.current(), model);
     EXPECT_EQ(MD.active(), model);
@@ -187,8 +182,8 @@ TEST_F(NlsCnvmain, SaveThenLoadKeepsTheCharacters) {
           // A common-code text bound to another language needs its table.
           if ((s == 12 || s == 13 || s == 22) && g != 0 && g != in.L) continue;
           const Form f = s < 10 ? kAscii : (s == 10 || s == 11 || s == 20) ? kSjis : (s == 14 || s == 15 || s == 24) ? in.native : kCommon;
-          const int h = add_text(s, g, bytes(f));
-          made.push_back({h, s, g, characters(in.L, s, bytes(f))});
+          const int h = add_text(s, g, form_bytes(f));
+          made.push_back({h, s, g, characters(in.L, s, form_bytes(f))});
         }
       }
       ASSERT_EQ(NLS_code_cnvmain(1, model), 0);
@@ -307,19 +302,19 @@ TEST_F(NlsCnvmain, ShortTextElementIsSkipped) {
 // reaches past the record, and the count written back is what was there.
 TEST_F(NlsCnvmain, AttributeCountIsClampedToThePayload) {
   in_installation(kChineseCp, [this] {
-    const int a = add_attribute(14, 0, 0, bytes(kBig5), 3);     // count 0 = 256 bytes, 4 present
+    const int a = add_attribute(14, 0, 0, form_bytes(kBig5), 3);     // count 0 = 256 bytes, 4 present
     const int b = add_attribute(15, 0, 300, Bytes(8, 0xA4), 4);  // 300 characters, 8 bytes present
     const int c = add_attribute(12, 2, 300, Bytes(600, 0x42), 160);  // 600 bytes claimed, 632 present
-    const int after = add_text(3, 0, bytes(kAscii));
+    const int after = add_text(3, 0, form_bytes(kAscii));
     ASSERT_EQ(NLS_code_cnvmain(1, model), 0);
-    EXPECT_EQ(attribute_text(a, 4), bytes(kStored));
+    EXPECT_EQ(attribute_text(a, 4), form_bytes(kStored));
     EXPECT_EQ(attribute_half(a, 1), 12);
     EXPECT_EQ(attribute_half(a, 2), 4);
     EXPECT_EQ(attribute_half(b, 1), 13);
     EXPECT_EQ(attribute_half(b, 2), 4);  // 8 bytes, 4 characters
     EXPECT_EQ(attribute_half(c, 2), 0);  // 512 bytes: 256 and more is written 0
     EXPECT_EQ(attribute_text(c, 512), Bytes(512, 0x42));
-    EXPECT_EQ(text_of(after, 4), bytes(kAscii));
+    EXPECT_EQ(text_of(after, 4), form_bytes(kAscii));
   });
 }
 
@@ -344,7 +339,7 @@ TEST_F(NlsCnvmain, AttributeTrimmedToNothingAtLoad) {
 // are put back; a model that is not open is refused before anything changes.
 TEST_F(NlsCnvmain, ModelSwitching) {
   in_installation(kChineseCp, [this] {
-    const int h = add_text(14, 0, bytes(kBig5));
+    const int h = add_text(14, 0, form_bytes(kBig5));
     const int other = C_mltmi_miopen(12, 16);
     ASSERT_GT(other, 0);
     ASSERT_EQ(C_mltmi_micrnt(other), 0);
@@ -357,7 +352,7 @@ TEST_F(NlsCnvmain, ModelSwitching) {
     EXPECT_EQ(MD.active(), other);
     ASSERT_EQ(C_mltmi_micrnt(model), 0);
     EXPECT_EQ(subtype(h), 12);
-    EXPECT_EQ(text_of(h, 4), bytes(kStored));
+    EXPECT_EQ(text_of(h, 4), form_bytes(kStored));
   });
 }
 
@@ -365,12 +360,12 @@ TEST_F(NlsCnvmain, ModelSwitching) {
 // skips that element; the walk goes on and the models are put back.
 TEST_F(NlsCnvmain, FailedAllocationSkipsTheElement) {
   in_installation(kChineseCp, [this] {
-    const int h = add_text(14, 0, bytes(kBig5));
+    const int h = add_text(14, 0, form_bytes(kBig5));
     qz::crt::fail_nth(1);
     ASSERT_EQ(NLS_code_cnvmain(1, model), 0);
     EXPECT_NE(C_subcore_msgflg(5), 0);
     EXPECT_EQ(subtype(h), 14);
-    EXPECT_EQ(text_of(h, 4), bytes(kBig5));
+    EXPECT_EQ(text_of(h, 4), form_bytes(kBig5));
   });
 }
 
@@ -381,7 +376,7 @@ TEST_F(NlsCnvmain, ConversionFlag) {
     };
     for (const Case c : {Case{0, 2, 3}, {3, 0, 3 * 256 + 3}, {5, 1, 5 * 256 + 3}, {12, 2, 12 * 256 + 2}, {22, 0, 22 * 256},
                          {14, 2, 14 * 256}, {10, 1, 10 * 256}, {9, 1, 9 * 256}}) {
-      const ElementPointer e{model, add_text(c.s, c.g, bytes(kAscii))};
+      const ElementPointer e{model, add_text(c.s, c.g, form_bytes(kAscii))};
       int flag = -5;
       EXPECT_EQ(NLS_code_gtcnvflg(&e, &flag), 0);
       EXPECT_EQ(flag, c.flag) << c.s;
@@ -427,3 +422,4 @@ TEST_F(NlsCnvmain, EditCheck) {
 }
 
 }  // namespace
+}  // namespace qz::test

@@ -6,21 +6,20 @@
 #include <memory>
 #include <vector>
 
+#include "QZNLS/nls_model_fixture.h"
 #include "qznls.h"
 #include "support/nls_installation.h"
 
+namespace qz::test {
 namespace {
 
-using qz::test::in_installation;
-using Bytes = std::vector<unsigned char>;
-
 // "Ａ一" in each code.
-const Bytes kSjis = {0x82, 0x60, 0x88, 0xEA};
-const Bytes kBig5 = {0xA2, 0xCF, 0xA4, 0x40};
-const Bytes kKs = {0xA3, 0xC1, 0xEC, 0xE9};
-const Bytes kCommon = {0x42, 0xC1, 0x45, 0x41};
+const Bytes kSjisBytes = {0x82, 0x60, 0x88, 0xEA};
+const Bytes kBig5Bytes = {0xA2, 0xCF, 0xA4, 0x40};
+const Bytes kKsBytes = {0xA3, 0xC1, 0xEC, 0xE9};
+const Bytes kCommonBytes = {0x42, 0xC1, 0x45, 0x41};
 
-Bytes cvt(int from, const Bytes& in, int to, int* result = nullptr) {
+Bytes convert_code(int from, const Bytes& in, int to, int* result = nullptr) {
   Bytes out(in.size(), 0xEE);
   const int r = NLS_code_cvtall(from, in.data(), to, out.data(), static_cast<int>(in.size()));
   if (result) *result = r;
@@ -35,20 +34,21 @@ TEST(NlsCvtall, OneAndTwoStepConversions) {
     const Bytes* out;
   };
   const Case cases[] = {
-      {-1, &kSjis, 1, &kCommon}, {1, &kCommon, -1, &kSjis},  {-2, &kBig5, 2, &kCommon}, {2, &kCommon, -2, &kBig5},
-      {-3, &kKs, 3, &kCommon},   {3, &kCommon, -3, &kKs},    {-1, &kSjis, -2, &kBig5},  {-2, &kBig5, -3, &kKs},
-      {-3, &kKs, -1, &kSjis},    {-1, &kSjis, -1, &kSjis},   {2, &kCommon, 2, &kCommon}, {4, &kSjis, -4, &kSjis},
-      {-7, &kSjis, 7, &kSjis},   {-4, &kCommon, -1, &kSjis}, {-1, &kSjis, -5, &kCommon},
+      {-1, &kSjisBytes, 1, &kCommonBytes}, {1, &kCommonBytes, -1, &kSjisBytes},  {-2, &kBig5Bytes, 2, &kCommonBytes},
+      {2, &kCommonBytes, -2, &kBig5Bytes}, {-3, &kKsBytes, 3, &kCommonBytes},    {3, &kCommonBytes, -3, &kKsBytes},
+      {-1, &kSjisBytes, -2, &kBig5Bytes},  {-2, &kBig5Bytes, -3, &kKsBytes},     {-3, &kKsBytes, -1, &kSjisBytes},
+      {-1, &kSjisBytes, -1, &kSjisBytes},  {2, &kCommonBytes, 2, &kCommonBytes}, {4, &kSjisBytes, -4, &kSjisBytes},
+      {-7, &kSjisBytes, 7, &kSjisBytes},   {-4, &kCommonBytes, -1, &kSjisBytes}, {-1, &kSjisBytes, -5, &kCommonBytes},
   };
   for (const Case& c : cases) {
     int r = 1;
-    EXPECT_EQ(cvt(c.from, *c.in, c.to, &r), *c.out) << c.from << " to " << c.to;
+    EXPECT_EQ(convert_code(c.from, *c.in, c.to, &r), *c.out) << c.from << " to " << c.to;
     EXPECT_EQ(r, 0);
   }
   // The Shift-JIS blank becomes the Big5 blank through 0x4140.
-  EXPECT_EQ(cvt(-1, {0x81, 0x40}, -2), (Bytes{0xA1, 0x40}));
+  EXPECT_EQ(convert_code(-1, {0x81, 0x40}, -2), (Bytes{0xA1, 0x40}));
   // Single-byte pairs pass unchanged.
-  EXPECT_EQ(cvt(-1, {0x41, 0x42}, -3), (Bytes{0x41, 0x42}));
+  EXPECT_EQ(convert_code(-1, {0x41, 0x42}, -3), (Bytes{0x41, 0x42}));
 }
 
 TEST(NlsCvtall, RefusedConversionsWriteNothing) {
@@ -57,35 +57,35 @@ TEST(NlsCvtall, RefusedConversionsWriteNothing) {
   };
   for (const Case c : {Case{1, 2}, {2, -1}, {1, -3}, {3, 1}, {8, -1}, {-1, -8}, {-8, 1}, {5, 6}, {4, -5}}) {
     int r = 0;
-    EXPECT_EQ(cvt(c.from, kSjis, c.to, &r), Bytes(4, 0xEE)) << c.from << " to " << c.to;
+    EXPECT_EQ(convert_code(c.from, kSjisBytes, c.to, &r), Bytes(4, 0xEE)) << c.from << " to " << c.to;
     EXPECT_EQ(r, -1) << c.from << " to " << c.to;
   }
 }
 
 TEST(NlsCvtall, SameBufferInPlace) {
-  Bytes b = kSjis;
+  Bytes b = kSjisBytes;
   ASSERT_EQ(NLS_code_cvtall(-1, b.data(), -3, b.data(), 4), 0);
-  EXPECT_EQ(b, kKs);
+  EXPECT_EQ(b, kKsBytes);
   ASSERT_EQ(NLS_code_cvtall(-3, b.data(), 3, b.data(), 4), 0);
-  EXPECT_EQ(b, kCommon);
+  EXPECT_EQ(b, kCommonBytes);
 }
 
 TEST(NlsCvtall, CurrentLanguageAsZero) {
   in_installation(qz::test::kJapaneseCp, [] {
-    EXPECT_EQ(cvt(0, kCommon, -1), kSjis);
-    EXPECT_EQ(cvt(-1, kSjis, 0), kCommon);
+    EXPECT_EQ(convert_code(0, kCommonBytes, -1), kSjisBytes);
+    EXPECT_EQ(convert_code(-1, kSjisBytes, 0), kCommonBytes);
   });
   in_installation(qz::test::kKoreanCp, [] {
-    EXPECT_EQ(cvt(0, kCommon, -3), kKs);
+    EXPECT_EQ(convert_code(0, kCommonBytes, -3), kKsBytes);
     int r = 0;
-    cvt(0, kCommon, -1, &r);
+    convert_code(0, kCommonBytes, -1, &r);
     EXPECT_EQ(r, -1);  // the common code of Korean to Shift-JIS
   });
   in_installation(qz::test::kWesternCp, [] {
     int r = 0;
-    EXPECT_EQ(cvt(0, kSjis, 0, &r), kSjis);
+    EXPECT_EQ(convert_code(0, kSjisBytes, 0, &r), kSjisBytes);
     EXPECT_EQ(r, 0);
-    EXPECT_EQ(cvt(-1, kSjis, 0, &r), Bytes(4, 0xEE));
+    EXPECT_EQ(convert_code(-1, kSjisBytes, 0, &r), Bytes(4, 0xEE));
     EXPECT_EQ(r, -1);
   });
 }
@@ -117,7 +117,7 @@ TEST(NlsCvtall, OddLengthNeverTouchesBeyondTheLength) {
     EXPECT_EQ(Bytes(dst.get(), dst.get() + c.in.size()), c.out);
   }
   auto b = std::make_unique<unsigned char[]>(3);
-  std::memcpy(b.get(), kSjis.data(), 3);
+  std::memcpy(b.get(), kSjisBytes.data(), 3);
   EXPECT_EQ(NLS_code_cvtall(-1, b.get(), -2, b.get(), 3), 0);
   EXPECT_EQ(Bytes(b.get(), b.get() + 3), (Bytes{0xA2, 0xCF, 0x88}));
   // Lengths below 1 touch nothing.
@@ -130,24 +130,24 @@ TEST(NlsCvtall, OddLengthNeverTouchesBeyondTheLength) {
 
 const unsigned char kSjisBlank[2] = {0x81, 0x40};
 
-Bytes two(const unsigned char* p) { return {p[0], p[1]}; }
+Bytes first_two(const unsigned char* p) { return {p[0], p[1]}; }
 
 TEST(NlsCharacter, InTheCodeOfTheSubtype) {
   in_installation(qz::test::kJapaneseCp, [] {
-    EXPECT_EQ(two(NLS_code_object(10, kSjisBlank)), (Bytes{0x81, 0x40}));
-    EXPECT_EQ(two(NLS_code_object(11, kSjisBlank)), (Bytes{0x81, 0x40}));
-    EXPECT_EQ(two(NLS_code_object(12, kSjisBlank)), (Bytes{0x41, 0x40}));
-    EXPECT_EQ(two(NLS_code_object(22, kSjis.data())), (Bytes{0x42, 0xC1}));
-    EXPECT_EQ(two(NLS_code_native(kSjis.data())), (Bytes{0x82, 0x60}));
+    EXPECT_EQ(first_two(NLS_code_object(10, kSjisBlank)), (Bytes{0x81, 0x40}));
+    EXPECT_EQ(first_two(NLS_code_object(11, kSjisBlank)), (Bytes{0x81, 0x40}));
+    EXPECT_EQ(first_two(NLS_code_object(12, kSjisBlank)), (Bytes{0x41, 0x40}));
+    EXPECT_EQ(first_two(NLS_code_object(22, kSjisBytes.data())), (Bytes{0x42, 0xC1}));
+    EXPECT_EQ(first_two(NLS_code_native(kSjisBytes.data())), (Bytes{0x82, 0x60}));
   });
   in_installation(qz::test::kChineseCp, [] {
-    EXPECT_EQ(two(NLS_code_object(14, kSjisBlank)), (Bytes{0xA1, 0x40}));
-    EXPECT_EQ(two(NLS_code_object(13, kSjisBlank)), (Bytes{0x41, 0x40}));
-    EXPECT_EQ(two(NLS_code_native(kSjis.data() + 2)), (Bytes{0xA4, 0x40}));
+    EXPECT_EQ(first_two(NLS_code_object(14, kSjisBlank)), (Bytes{0xA1, 0x40}));
+    EXPECT_EQ(first_two(NLS_code_object(13, kSjisBlank)), (Bytes{0x41, 0x40}));
+    EXPECT_EQ(first_two(NLS_code_native(kSjisBytes.data() + 2)), (Bytes{0xA4, 0x40}));
   });
   in_installation(qz::test::kKoreanCp, [] {
-    EXPECT_EQ(two(NLS_code_object(15, kSjis.data())), (Bytes{0xA3, 0xC1}));
-    EXPECT_EQ(two(NLS_code_native(kSjis.data() + 2)), (Bytes{0xEC, 0xE9}));
+    EXPECT_EQ(first_two(NLS_code_object(15, kSjisBytes.data())), (Bytes{0xA3, 0xC1}));
+    EXPECT_EQ(first_two(NLS_code_native(kSjisBytes.data() + 2)), (Bytes{0xEC, 0xE9}));
   });
 }
 
@@ -155,12 +155,12 @@ TEST(NlsCharacter, InTheCodeOfTheSubtype) {
 // offered; the result is the character as given, not an unwritten buffer.
 TEST(NlsCharacter, LanguageZeroGivesADefinedResult) {
   in_installation(qz::test::kWesternCp, [] {
-    NLS_code_object(12, kSjis.data());  // leaves the common form in the buffer
-    EXPECT_EQ(two(NLS_code_object(10, kSjis.data())), (Bytes{0x82, 0x60}));
-    EXPECT_EQ(two(NLS_code_object(12, kSjisBlank)), (Bytes{0x41, 0x40}));
-    EXPECT_EQ(two(NLS_code_native(kSjis.data() + 2)), (Bytes{0x88, 0xEA}));
-    EXPECT_EQ(two(NLS_code_native(kSjisBlank)), (Bytes{0x81, 0x40}));
-    EXPECT_EQ(two(NLS_code_object(10, nullptr)), (Bytes{0, 0}));
+    NLS_code_object(12, kSjisBytes.data());  // leaves the common form in the buffer
+    EXPECT_EQ(first_two(NLS_code_object(10, kSjisBytes.data())), (Bytes{0x82, 0x60}));
+    EXPECT_EQ(first_two(NLS_code_object(12, kSjisBlank)), (Bytes{0x41, 0x40}));
+    EXPECT_EQ(first_two(NLS_code_native(kSjisBytes.data() + 2)), (Bytes{0x88, 0xEA}));
+    EXPECT_EQ(first_two(NLS_code_native(kSjisBlank)), (Bytes{0x81, 0x40}));
+    EXPECT_EQ(first_two(NLS_code_object(10, nullptr)), (Bytes{0, 0}));
   });
 }
 
@@ -199,3 +199,4 @@ TEST(NlsTrimmedLength, SingleByteAndDimensionTexts) {
 }
 
 }  // namespace
+}  // namespace qz::test

@@ -14,12 +14,8 @@
 #include "qznls.h"
 #include "support/nls_installation.h"
 
+namespace qz::test::nlsfiles {
 namespace {
-
-using namespace qz::test::nlsfiles;
-using qz::test::in_installation;
-using qz::test::kJapaneseCp;
-using qz::test::kWesternCp;
 
 TEST(NlsInit, SystemFontStrokesOnAWesternInstallation) {
   in_installation(kWesternCp, [] {
@@ -186,8 +182,6 @@ TEST(NlsInit, SymbolFont) {
 
 namespace {
 
-using namespace qz::test::nlsfiles;
-
 TEST(NlsInit, UserCodeFilesOnAChineseInstallation) {
   in_installation(qz::test::kChineseCp, [] {
     Installation inst;
@@ -251,3 +245,4 @@ TEST(NlsInit, SwitchedStrokeParameters) {
 }
 
 }  // namespace
+}  // namespace qz::test::nlsfiles

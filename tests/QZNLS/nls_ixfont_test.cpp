@@ -10,9 +10,8 @@
 #include "qzcrt.h"
 #include "qznls.h"
 
+namespace qz::test::nlsfiles {
 namespace {
-
-using namespace qz::test::nlsfiles;
 
 // A file set of number 0, kind 1, all three file sets, style 3.
 struct IxSet {
@@ -243,3 +242,4 @@ TEST(NlsIxFont, DamagedFilesGiveErrors) {
 }
 
 }  // namespace
+}  // namespace qz::test::nlsfiles

@@ -27,7 +27,7 @@ namespace {
 
 // One installation: its code page, the code sets of its plain and dimension
 // texts, and a few double-byte characters of its native code.
-struct Installation {
+struct InstallationChars {
   const char* name;
   std::uint32_t code_page;
   int plain, dimension;
@@ -38,8 +38,8 @@ struct Installation {
   std::string pair;   // two single-byte characters that name a character of the common code here
 };
 
-const std::vector<Installation>& installations() {
-  static const std::vector<Installation> all = {
+const std::vector<InstallationChars>& installation_chars() {
+  static const std::vector<InstallationChars> all = {
       {"Japanese", kJapaneseCp, 10, 11, "\x88\xEA", "\x81\x40", "\x82\x60", "\x82\x4F", "ab"},
       {"Chinese", kChineseCp, 14, 15, "\xA4\x40", "\xA1\x40", "\xA2\xCF", "\xA2\xAF", "ab"},
       {"Korean", kKoreanCp, 14, 15, "\xEC\xE9", "\xA1\xA1", "\xA3\xC1", "\xA3\xB0", "@@"},
@@ -79,7 +79,7 @@ class NlsRoundTrip : public NlsTextModel {
 };
 
 TEST_F(NlsRoundTrip, SaveAndLoadGiveEveryTextBackByteForByte) {
-  for (const Installation& in : installations()) {
+  for (const InstallationChars& in : installation_chars()) {
     in_installation(in.code_page, [this, &in] {
       const std::string cell0("\x00", 1);
       struct Text {
@@ -114,7 +114,7 @@ TEST_F(NlsRoundTrip, SaveAndLoadGiveEveryTextBackByteForByte) {
 }
 
 TEST_F(NlsRoundTrip, TextsASaveAndLoadWouldChangeAreRefused) {
-  for (const Installation& in : installations()) {
+  for (const InstallationChars& in : installation_chars()) {
     in_installation(in.code_page, [this, &in] {
       // Each cell of single-byte characters here names a common-code
       // character ("EA" is the ideograph for one; "@@" is the Korean blank).

@@ -20,7 +20,7 @@ struct TablePair {
   int unchanged;                     // identity entries of the common-to-native table
 };
 
-std::vector<TablePair> pairs() {
+std::vector<TablePair> table_pairs() {
   return {{"Shift-JIS", NLS_code_ccssjist(), NLS_code_sjisccst(), "CP932", 56330},
           {"Big5", NLS_code_ccsbig5t(), NLS_code_big5ccst(), "CP950", 51635},
           {"KS", NLS_code_ccskst(), NLS_code_ksccst(), "CP949", 48488}};
@@ -64,7 +64,7 @@ TEST(NlsTables, TellingEntries) {
 }
 
 TEST(NlsTables, IdentityWhereNothingIsMapped) {
-  for (const TablePair& p : pairs()) {
+  for (const TablePair& p : table_pairs()) {
     int unchanged = 0;
     for (unsigned c = 0; c < 65536; ++c) unchanged += p.from_common[c] == c;
     EXPECT_EQ(unchanged, p.unchanged) << p.name;
@@ -84,7 +84,7 @@ TEST(NlsTables, IdentityWhereNothingIsMapped) {
 }
 
 TEST(NlsTables, NativeToCommonIsTheExactInverse) {
-  for (const TablePair& p : pairs()) {
+  for (const TablePair& p : table_pairs()) {
     int mapped = 0;
     for (unsigned c = 0; c < 65536; ++c) {
       const unsigned n = p.from_common[c];
@@ -107,7 +107,7 @@ TEST(NlsTables, NativeToCommonIsTheExactInverse) {
 
 // Every mapped native code is a double-byte character of its set.
 TEST(NlsTables, MappedCodesAreDoubleByteCharacters) {
-  for (const TablePair& p : pairs()) {
+  for (const TablePair& p : table_pairs()) {
     Decoder native(p.charset);
     ASSERT_TRUE(native.ok()) << p.charset;
     for (unsigned c = 0; c < 65536; ++c) {
@@ -122,7 +122,7 @@ TEST(NlsTables, MappedCodesAreDoubleByteCharacters) {
 // One character per common code point: where two tables map a code point,
 // the C library reads the same character from both native codes.
 TEST(NlsTables, OneCharacterPerCommonCodeAcrossLanguages) {
-  auto all = pairs();
+  auto all = table_pairs();
   Decoder sjis("CP932"), big5("CP950"), ks("CP949");
   Decoder* decoders[] = {&sjis, &big5, &ks};
   int shared = 0;

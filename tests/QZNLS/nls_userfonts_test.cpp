@@ -12,12 +12,8 @@
 #include "qznls.h"
 #include "support/nls_installation.h"
 
+namespace qz::test::nlsfiles {
 namespace {
-
-using namespace qz::test::nlsfiles;
-using qz::test::in_installation;
-using qz::test::kJapaneseCp;
-using qz::test::kWesternCp;
 
 // Shift-JIS 0x889F is JIS 0x3021, VKX 0xB0A1, offset-font index 7 x 188 +
 // 94, segmented index 15 x 94.
@@ -320,3 +316,4 @@ TEST(NlsSystemFontCache, DamagedRecords) {
 }
 
 }  // namespace
+}  // namespace qz::test::nlsfiles

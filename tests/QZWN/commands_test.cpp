@@ -17,7 +17,6 @@ namespace qz::test {
 namespace {
 
 namespace dlm = qz::dlm;
-constexpr double kPi = std::numbers::pi;
 
 class WindowCommand : public WindowModel {
  protected:

@@ -19,7 +19,6 @@ namespace qz::test {
 namespace {
 
 namespace dlm = qz::dlm;
-constexpr double kPi = std::numbers::pi;
 
 class WindowEntry : public WindowModel {
  protected:

@@ -15,7 +15,6 @@ namespace {
 
 namespace dlm = qz::dlm;
 using Points = std::vector<std::array<double, 2>>;
-constexpr double kPi = std::numbers::pi;
 
 class RubberBand : public WindowModel {
  protected:

@@ -29,7 +29,7 @@ namespace dlm = qz::dlm;
 using Rect = std::array<double, 4>;  // x0, x1, y0, y1
 
 // The rectangles of positions 0 to count - 1 of a layout code.
-std::vector<Rect> layout(int code, double a, double b) {
+std::vector<Rect> layout_rects(int code, double a, double b) {
   switch (code) {
     case 1: return {{0, 1, 0, 1}};
     case 2: return {{0, a, 0, 1}, {a, 1, 0, 1}};
@@ -92,7 +92,7 @@ TEST(ViewportLayout, OneAndTwoWindowsAndTheFractionLimits) {
 // Every order of the windows of a layout gives the code, the fractions and,
 // for each window, the position it was laid out at.
 void expect_layout_in_every_order(int code, double a, double b) {
-  const std::vector<Rect> rects = layout(code, a, b);
+  const std::vector<Rect> rects = layout_rects(code, a, b);
   std::vector<int> order(rects.size());
   std::iota(order.begin(), order.end(), 0);
   do {
@@ -408,7 +408,7 @@ TEST_F(Screens, TheLayoutOfARestoredScreenIsComputedAgainAsSaved) {
   expand();
   for (int code = 1; code <= 8; ++code) {
     for (const auto& [a, b] : std::vector<std::pair<double, double>>{{0.5, 0.5}, {0.3, 0.3}, {0.4, 0.4}}) {
-      const std::vector<Rect> rects = layout(code, a, b);
+      const std::vector<Rect> rects = layout_rects(code, a, b);
       std::vector<std::array<double, 5>> viewports;
       for (std::size_t i = 0; i < rects.size(); ++i) viewports.push_back({0, double(i), 0, 0, 1});
       write_screen(4, code, a * 100, b * 100, viewports);
@@ -445,7 +445,7 @@ class SavedFromTheMenu : public Screens {
 };
 
 TEST_F(SavedFromTheMenu, SavingScreenTwoGrowsTheElementAndWritesItsReals) {
-  const std::vector<Rect> rects = layout(6, 0.5, 0.5);
+  const std::vector<Rect> rects = layout_rects(6, 0.5, 0.5);
   qz::dwm::set_queue(model, {entry(0, rects[2], 1, 2, 0.5, 2), entry(0, {0, 0, 0, 0}, 9, 9),
                              entry(1, rects[0], 3, 4, 0, 3), entry(2, rects[1], 5, 6, 0, 4)});
   const DialogueRun r = run({dlm::menu(1, 7), dlm::menu(3, 2)});
@@ -467,7 +467,7 @@ TEST_F(SavedFromTheMenu, SavingScreenTwoGrowsTheElementAndWritesItsReals) {
 TEST_F(SavedFromTheMenu, ThreeWindowsGiveAThreeWindowCodeAndOneDefaultViewport) {
   for (int code = 4; code <= 7; ++code) {
     for (double f : {0.3, 0.4, 0.5}) {
-      const std::vector<Rect> rects = layout(code, f, f);
+      const std::vector<Rect> rects = layout_rects(code, f, f);
       qz::dwm::set_queue(model, {entry(0, rects[1]), entry(1, rects[2]), entry(2, rects[0])});
       run({dlm::menu(1, 7), dlm::menu(3, 1)});
       const std::array<double, 23> s = screen_reals(1);
@@ -509,7 +509,7 @@ TEST_F(SavedFromTheMenu, WindowsAndScreensAreAppliedAgain) {
   const WindowState w = window();
   EXPECT_EQ((std::array<double, 4>{w.x, w.y, w.rotation, w.scale}), (std::array<double, 4>{3.0, 4.0, 0.5, 6.0}));
 
-  const std::vector<Rect> rects = layout(2, 0.4, 0.5);
+  const std::vector<Rect> rects = layout_rects(2, 0.4, 0.5);
   qz::dwm::set_queue(model, {entry(0, rects[0], 1, 1), entry(0, rects[1], 2, 2)});
   run({dlm::menu(1, 7), dlm::menu(3, 3)});
   qz::dwm::set_queue(model, {entry(0, {0, 1, 0, 1})});

@@ -13,7 +13,6 @@ namespace qz::test {
 namespace {
 
 using WindowUtilities = WindowModel;
-constexpr double kPi = std::numbers::pi;
 
 TEST_F(WindowUtilities, FittingToARectangleKeepsTheScaleWithinItsLimits) {
   const struct {

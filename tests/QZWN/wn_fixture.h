@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <functional>
+#include <numbers>
 #include <vector>
 
 #include "dwm_record.h"
@@ -18,6 +19,9 @@
 #include "support/qz_model.h"
 
 namespace qz::test {
+
+// Half a turn in radians, for the angles the tests give.
+inline constexpr double kPi = std::numbers::pi;
 
 struct WindowState {
   double x = 0.0, y = 0.0, rotation = 0.0, scale = 0.0;

@@ -216,6 +216,9 @@ inline std::vector<std::string> leftovers(const std::filesystem::path& dir)
     return out;
 }
 
+// A definition of mode one: groups and the master user-ID only.
+inline constexpr const char* kModeOne = "GROUPDEF G1,(10,AA,10,BB),U1,U2\nMASTERID ADMIN,SECRET\nPRIVUSE NO\n";
+
 // A realistic definition: every block, both IDENTRY forms, continuation lines.
 inline const char* kSample =
     "* Privilege definition of the design office\r\n"
@@ -239,3 +242,9 @@ inline const char* kSample =
     "IDENTRY GUEST,GUESTPW,(MECH,NONE),(ELEC,NONE)\n";
 
 }  // namespace prvtest
+
+// The fixture and the helpers under the names the tests use.
+using prvtest::add_group;
+using prvtest::Drive;
+using prvtest::run_main;
+using prvtest::run_tool;

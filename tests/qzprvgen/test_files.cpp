@@ -16,11 +16,6 @@
 
 namespace {
 
-using prvtest::Drive;
-using prvtest::run_main;
-using prvtest::run_tool;
-
-constexpr const char* kModeOne = "GROUPDEF G1,(10,AA,10,BB),U1,U2\nMASTERID ADMIN,SECRET\nPRIVUSE NO\n";
 // Master user-ID and password of the sample, needed once its file exists.
 const std::vector<std::string> kSampleArgs = {"ADMIN", "TOPSECRT", "-LANG_E"};
 
@@ -40,7 +35,7 @@ mode_t host_mode(const std::filesystem::path& p)
 }
 
 // The message text of a code as the console shows it (71 characters).
-std::string message(int code)
+std::string console_message(int code)
 {
     for (const auto& m : C_prv_msgtable())
         if (m.code == code) {
@@ -100,7 +95,7 @@ TEST_F(Drive, ReplacedFileKeepsItsGroup)
 {
     const auto gid = other_group();
     if (!gid) GTEST_SKIP() << "the test user belongs to one group only";
-    ASSERT_EQ(run_tool(home, kModeOne, {"-LANG_E"}), 0);
+    ASSERT_EQ(run_tool(home, prvtest::kModeOne, {"-LANG_E"}), 0);
     const auto file = home / "PRPRPRPR.PR4";
     ASSERT_EQ(::chown(file.c_str(), static_cast<uid_t>(-1), *gid), 0);
     ASSERT_EQ(run_tool(home, prvtest::kSample, {"-LANG_E"}), 0);
@@ -201,23 +196,23 @@ TEST_F(Drive, IgnoredHangupStaysIgnored)
 // holds.
 TEST_F(Drive, RunBrokenOffByAnExceptionCleansUp)
 {
-    ASSERT_EQ(run_tool(home, kModeOne, {"-LANG_E"}), 0);
+    ASSERT_EQ(run_tool(home, prvtest::kModeOne, {"-LANG_E"}), 0);
     const auto old_file = prvtest::read_bytes(home / "PRPRPRPR.PR4");
     const Hook hook([] { throw std::bad_alloc(); });
     std::string out;
     EXPECT_EQ(run_main(home, prvtest::kSample, {"-LANG_E"}, &out), 1);
-    EXPECT_NE(out.find(message(210)), std::string::npos) << out;
+    EXPECT_NE(out.find(console_message(210)), std::string::npos) << out;
     EXPECT_NE(out.find("ERROR DETECTED  ABNORMALLY ENDED !"), std::string::npos);
     EXPECT_EQ(prvtest::leftovers(home), std::vector<std::string>{});
     EXPECT_EQ(prvtest::read_bytes(home / "PRPRPRPR.PR4"), old_file);
-    EXPECT_EQ(prvtest::lines(prvtest::read_text(home / "PRVDEF.LOG")).back(), message(210));
+    EXPECT_EQ(prvtest::lines(prvtest::read_text(home / "PRVDEF.LOG")).back(), console_message(210));
 }
 
 // A run that put the new privilege file in place and then could not delete
 // a work file has failed: its end line says so and it exits 1.
 TEST_F(Drive, FailureAfterTheReplaceExitsOne)
 {
-    ASSERT_EQ(run_tool(home, kModeOne, {"-LANG_E"}), 0);
+    ASSERT_EQ(run_tool(home, prvtest::kModeOne, {"-LANG_E"}), 0);
     const auto old_file = prvtest::read_bytes(home / "PRPRPRPR.PR4");
     // A directory in the place of the group work file cannot be deleted.
     static bool done;
@@ -231,7 +226,7 @@ TEST_F(Drive, FailureAfterTheReplaceExitsOne)
     });
     std::string out;
     EXPECT_EQ(run_main(home, prvtest::kSample, kSampleArgs, &out), 1);
-    EXPECT_NE(out.find(message(117)), std::string::npos) << out;
+    EXPECT_NE(out.find(console_message(117)), std::string::npos) << out;
     EXPECT_NE(out.find("ERROR DETECTED  ABNORMALLY ENDED !"), std::string::npos);
     EXPECT_NE(prvtest::read_bytes(home / "PRPRPRPR.PR4"), old_file) << "the new file is in place";
     EXPECT_TRUE(C_prv_written());
@@ -245,7 +240,7 @@ TEST_F(Drive, FailureAfterTheReplaceExitsOne)
 // then leaves its own whole log, error text included.
 TEST_F(Drive, LogHoldsOneWholeRun)
 {
-    ASSERT_EQ(run_tool(home, kModeOne, {"-LANG_E"}), 0);
+    ASSERT_EQ(run_tool(home, prvtest::kModeOne, {"-LANG_E"}), 0);
     const std::string first = prvtest::read_text(home / "PRVDEF.LOG");
     ASSERT_FALSE(first.empty());
     static std::string seen;
@@ -261,7 +256,7 @@ TEST_F(Drive, LogHoldsOneWholeRun)
     std::filesystem::remove(home / "PRVDEF.SYS");
     std::filesystem::create_directory(home / "PRVDEF.SYS");
     EXPECT_EQ(run_tool(home, nullptr, {"ADMIN", "TOPSECRT", "-LANG_E"}), 104);
-    EXPECT_EQ(prvtest::lines(prvtest::read_text(home / "PRVDEF.LOG")), std::vector<std::string>{message(104)});
+    EXPECT_EQ(prvtest::lines(prvtest::read_text(home / "PRVDEF.LOG")), std::vector<std::string>{console_message(104)});
     EXPECT_EQ(prvtest::leftovers(home), std::vector<std::string>{});
 }
 
@@ -269,7 +264,7 @@ TEST_F(Drive, LogHoldsOneWholeRun)
 // the log's open-failure message; nothing is written through it.
 TEST_F(Drive, LogThatIsALinkIsRefused)
 {
-    ASSERT_EQ(run_tool(home, kModeOne, {"-LANG_E"}), 0);
+    ASSERT_EQ(run_tool(home, prvtest::kModeOne, {"-LANG_E"}), 0);
     const auto old_file = prvtest::read_bytes(home / "PRPRPRPR.PR4");
     const auto victim = root / "victim.txt";
     prvtest::write_text(victim, "keep me\n");
@@ -277,7 +272,7 @@ TEST_F(Drive, LogThatIsALinkIsRefused)
     std::filesystem::create_symlink(victim, home / "PRVDEF.LOG");
     std::string out;
     EXPECT_EQ(run_tool(home, prvtest::kSample, {"-LANG_E"}, &out), 102);
-    EXPECT_NE(out.find(message(102)), std::string::npos);
+    EXPECT_NE(out.find(console_message(102)), std::string::npos);
     EXPECT_EQ(prvtest::read_text(victim), "keep me\n");
     EXPECT_TRUE(std::filesystem::is_symlink(home / "PRVDEF.LOG"));
     EXPECT_EQ(prvtest::read_bytes(home / "PRPRPRPR.PR4"), old_file);
@@ -296,7 +291,7 @@ TEST_F(Drive, LogThatIsALinkIsRefused)
 // with the read-failure message, the old privilege file stays.
 TEST_F(Drive, DefinitionThatIsNoRegularFileIsRefused)
 {
-    ASSERT_EQ(run_tool(home, kModeOne, {"-LANG_E"}), 0);
+    ASSERT_EQ(run_tool(home, prvtest::kModeOne, {"-LANG_E"}), 0);
     const auto old_file = prvtest::read_bytes(home / "PRPRPRPR.PR4");
     const auto def = home / "PRVDEF.SYS";
     for (const char* kind : {"fifo", "/dev/zero", "/dev/urandom", "directory"}) {
@@ -311,7 +306,7 @@ TEST_F(Drive, DefinitionThatIsNoRegularFileIsRefused)
         }
         std::string out;
         EXPECT_EQ(run_tool(home, nullptr, {"-LANG_E"}, &out), 104);
-        EXPECT_NE(out.find(message(104)), std::string::npos) << out;
+        EXPECT_NE(out.find(console_message(104)), std::string::npos) << out;
         EXPECT_EQ(prvtest::read_bytes(home / "PRPRPRPR.PR4"), old_file);
         EXPECT_EQ(prvtest::leftovers(home), std::vector<std::string>{});
         EXPECT_LT(std::filesystem::file_size(home / "PRVDEF.LOG"), 200u);
@@ -322,6 +317,8 @@ TEST_F(Drive, DefinitionThatIsNoRegularFileIsRefused)
 // Definition lines longer than the line length
 // ---------------------------------------------------------------------------
 
+namespace files_cases {
+
 struct LongLine {
     const char* what;
     std::string line;               // the GROUPDEF line of the definition
@@ -331,6 +328,9 @@ struct LongLine {
 };
 
 void PrintTo(const LongLine& c, std::ostream* os) { *os << c.what; }
+
+}  // namespace files_cases
+using files_cases::LongLine;
 
 class LongLines : public Drive, public ::testing::WithParamInterface<LongLine> {};
 
@@ -345,7 +345,7 @@ TEST_P(LongLines, CutOffTextFailsTheRun)
     const LongLine& c = GetParam();
     ASSERT_EQ(k88.size(), 88u);
     ASSERT_EQ(k88.substr(76, 5), "U7,U8");
-    ASSERT_EQ(run_tool(home, kModeOne, {"-LANG_E"}), 0);
+    ASSERT_EQ(run_tool(home, prvtest::kModeOne, {"-LANG_E"}), 0);
     const auto old_file = prvtest::read_bytes(home / "PRPRPRPR.PR4");
     const std::string def = "* office\n" + c.line + "\nMASTERID ADMIN,SECRET\nPRIVUSE NO\n";
     std::string out;
@@ -385,11 +385,11 @@ TEST_F(Drive, QzvolOfAnUnmappedDriveGivesSevenHundredOne)
 {
     setenv("QZVOL", "Z", 1);
     prvsys::map_drive('Z', "");
-    prvtest::write_text(home / "PRVDEF.SYS", kModeOne);
+    prvtest::write_text(home / "PRVDEF.SYS", prvtest::kModeOne);
     std::string out;
     EXPECT_EQ(run_tool(home, nullptr, {"-LANG_E"}, &out), 701);
-    EXPECT_NE(out.find(message(701)), std::string::npos);
-    EXPECT_EQ(out.find(message(703)), std::string::npos);
+    EXPECT_NE(out.find(console_message(701)), std::string::npos);
+    EXPECT_EQ(out.find(console_message(703)), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(home / "PRVDEF.LOG"));
     EXPECT_FALSE(std::filesystem::exists(home / "PRPRPRPR.PR4"));
 }

@@ -4,8 +4,6 @@
 
 namespace {
 
-using prvtest::Drive;
-
 // Feeds statement lines as the first pass does: kind 1 PRIVDFL, 2 PRIVDEF
 // (the PRIVDEF counter raised first), 3 continuation; then the UA check.
 int feed(const std::vector<std::pair<int, std::string>>& stmts)
@@ -20,6 +18,8 @@ int feed(const std::vector<std::pair<int, std::string>>& stmts)
     return 0;
 }
 
+namespace masks_cases {
+
 struct MaskCase {
     const char* what;
     std::vector<std::pair<int, std::string>> stmts;
@@ -29,6 +29,9 @@ struct MaskCase {
 };
 
 void PrintTo(const MaskCase& c, std::ostream* os) { *os << c.what; }
+
+}  // namespace masks_cases
+using masks_cases::MaskCase;
 
 class Masks : public Drive, public ::testing::WithParamInterface<MaskCase> {};
 
@@ -105,12 +108,17 @@ TEST_F(Drive, LabelMaskLookup)
     EXPECT_FALSE(C_prv_lblmask(prvtext::field<8>("NONE"), &m));
 }
 
+namespace masks_cases {
+
 struct ExpandCase {
     uint32_t mask;
     std::array<int, 14> values;
 };
 
 void PrintTo(const ExpandCase& c, std::ostream* os) { *os << prvtext::fmt("mask %08X", c.mask); }
+
+}  // namespace masks_cases
+using masks_cases::ExpandCase;
 
 class Expand : public ::testing::TestWithParam<ExpandCase> {};
 
@@ -132,12 +140,17 @@ INSTANTIATE_TEST_SUITE_P(
                       ExpandCase{0x55555550u, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}},
                       ExpandCase{0x00000060u, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2}}));
 
+namespace masks_cases {
+
 struct WarnCase {
     const char* line;
     bool warned;
 };
 
 void PrintTo(const WarnCase& c, std::ostream* os) { *os << c.line << (c.warned ? " warned" : " not warned"); }
+
+}  // namespace masks_cases
+using masks_cases::WarnCase;
 
 class UaWarning : public Drive, public ::testing::WithParamInterface<WarnCase> {};
 

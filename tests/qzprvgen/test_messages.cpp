@@ -10,8 +10,6 @@
 
 namespace {
 
-using prvtest::Drive;
-
 // True when the bytes are valid Shift-JIS (single bytes 0x00-0x7F and
 // 0xA1-0xDF; lead bytes 0x81-0x9F, 0xE0-0xFC with trail bytes 0x40-0x7E,
 // 0x80-0xFC). Counts the double-byte characters.
@@ -211,6 +209,8 @@ TEST_F(Drive, MessageSlotsArePaddedToSeventyOne)
 
 // A message of class 1 is listed when it arises while the log is open (as
 // here); classes 6 and 7 never are.
+namespace messages_cases {
+
 struct ShowCase {
     int code;
     bool console;   // printed on the console
@@ -222,6 +222,9 @@ void PrintTo(const ShowCase& c, std::ostream* os)
 {
     *os << c.code << (c.console ? " console" : "") << (c.logged ? " log" : "") << (c.help ? " help" : "");
 }
+
+}  // namespace messages_cases
+using messages_cases::ShowCase;
 
 class ShowMessage : public Drive, public ::testing::WithParamInterface<ShowCase> {};
 

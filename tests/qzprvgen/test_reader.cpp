@@ -10,9 +10,6 @@
 
 namespace {
 
-using prvtest::Drive;
-using prvtest::run_tool;
-
 // ---------------------------------------------------------------------------
 // Line reading
 // ---------------------------------------------------------------------------
@@ -321,6 +318,8 @@ const std::vector<std::string> kBase = {
     "PRIVDFL UA=A",                    "PRIVDEF L1,UA=A,ADD=A",  "COMGROUP C1,G1,L1",     "IDENTRY JOE,PW,(G1,L1)",
 };
 
+namespace reader_cases {
+
 struct Mistake {
     char edit;        // 'P' prepend, 'A' append, 'R' replace the first line with key, 'D' delete lines with key
     const char* key;  // keyword of the line to replace or delete
@@ -334,6 +333,9 @@ void PrintTo(const Mistake& m, std::ostream* os)
     *os << how.at(m.edit) << ' ' << (m.key ? m.key : "the base") << (m.line.empty() ? "" : ": ") << m.line << " gives "
         << m.code;
 }
+
+}  // namespace reader_cases
+using reader_cases::Mistake;
 
 std::string edited(const Mistake& m)
 {

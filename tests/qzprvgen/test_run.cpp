@@ -9,17 +9,10 @@
 
 namespace {
 
-using prvtest::Drive;
-using prvtest::run_tool;
-
 std::string dump_of(const std::filesystem::path& p, bool* ok = nullptr)
 {
     return prvdump::privilege_file(prvtest::read_bytes(p), true, ok);
 }
-
-using prvtest::run_main;
-
-constexpr const char* kModeOne = "GROUPDEF G1,(10,AA,10,BB),U1,U2\nMASTERID ADMIN,SECRET\nPRIVUSE NO\n";
 
 TEST_F(Drive, SampleEndToEnd)
 {
@@ -113,7 +106,7 @@ TEST_F(Drive, ExistingFileOfModeTwoNeedsTheMasterIdAndPassword)
 
 TEST_F(Drive, ExistingFileOfModeOneNeedsNothing)
 {
-    ASSERT_EQ(run_main(home, kModeOne, {"-LANG_E"}), 0);
+    ASSERT_EQ(run_main(home, prvtest::kModeOne, {"-LANG_E"}), 0);
     EXPECT_EQ(run_main(home, prvtest::kSample, {"-LANG_E"}), 0);
     bool ok = false;
     EXPECT_NE(dump_of(home / "PRPRPRPR.PR4", &ok).find("mode=\"2\""), std::string::npos);
@@ -129,21 +122,21 @@ TEST_F(Drive, ShortStoredPasswordAndOldStyleZeros)
     auto stored = f;
     qzprv_scramble(stored.data(), stored.size());
     std::ofstream(home / "PRPRPRPR.PR4", std::ios::binary).write(reinterpret_cast<char*>(stored.data()), static_cast<std::streamsize>(stored.size()));
-    EXPECT_EQ(run_main(home, kModeOne, {"BOSS", "PW", "-LANG_E"}), 0) << "old style: zeros are blanks";
+    EXPECT_EQ(run_main(home, prvtest::kModeOne, {"BOSS", "PW", "-LANG_E"}), 0) << "old style: zeros are blanks";
 
     std::memcpy(&f[64], "V4.00   ", 8);
     stored = f;
     qzprv_scramble(stored.data(), stored.size());
     std::ofstream(home / "PRPRPRPR.PR4", std::ios::binary).write(reinterpret_cast<char*>(stored.data()), static_cast<std::streamsize>(stored.size()));
     std::string out;
-    EXPECT_EQ(run_main(home, kModeOne, {"BOSS", "PW", "-LANG_E"}, &out), 1) << "current style: zeros are zeros";
+    EXPECT_EQ(run_main(home, prvtest::kModeOne, {"BOSS", "PW", "-LANG_E"}, &out), 1) << "current style: zeros are zeros";
     EXPECT_NE(out.find("ILLEGAL MASTER USER-ID"), std::string::npos);
 
     std::memcpy(&f[132], "BOSS    PW      A", 17);
     stored = f;
     qzprv_scramble(stored.data(), stored.size());
     std::ofstream(home / "PRPRPRPR.PR4", std::ios::binary).write(reinterpret_cast<char*>(stored.data()), static_cast<std::streamsize>(stored.size()));
-    EXPECT_EQ(run_main(home, kModeOne, {"BOSS", "PW", "-LANG_E"}), 0);
+    EXPECT_EQ(run_main(home, prvtest::kModeOne, {"BOSS", "PW", "-LANG_E"}), 0);
 }
 
 TEST_F(Drive, DamagedExistingFile)
@@ -159,7 +152,7 @@ TEST_F(Drive, DamagedExistingFile)
         qzprv_scramble(reinterpret_cast<unsigned char*>(s.data()), s.size());
         prvtest::write_text(home / "PRPRPRPR.PR4", s);
         std::string out;
-        EXPECT_EQ(run_main(home, kModeOne, {"A", "B", "-LANG_E"}, &out), 1);
+        EXPECT_EQ(run_main(home, prvtest::kModeOne, {"A", "B", "-LANG_E"}, &out), 1);
         EXPECT_NE(out.find(c.message), std::string::npos) << out;
         EXPECT_EQ(prvtest::read_text(home / "PRPRPRPR.PR4"), s);
     }
@@ -167,7 +160,7 @@ TEST_F(Drive, DamagedExistingFile)
 
 TEST_F(Drive, FailuresLeaveTheOldFileAndExitNonZero)
 {
-    ASSERT_EQ(run_main(home, kModeOne, {"-LANG_E"}), 0);
+    ASSERT_EQ(run_main(home, prvtest::kModeOne, {"-LANG_E"}), 0);
     const auto old = prvtest::read_bytes(home / "PRPRPRPR.PR4");
     // A definition error, then an error of the second pass.
     std::string out;
@@ -186,7 +179,7 @@ TEST_F(Drive, FailedRenameLosesNothing)
     // A directory in the place of the privilege file cannot be replaced.
     std::filesystem::create_directory(home / "PRPRPRPR.PR4");
     std::string out;
-    EXPECT_EQ(run_main(home, kModeOne, {"-LANG_E"}, &out), 1);
+    EXPECT_EQ(run_main(home, prvtest::kModeOne, {"-LANG_E"}, &out), 1);
     EXPECT_NE(out.find("ERROR   UNABLE TO RENAME TO PRPRPRPR.PR4"), std::string::npos) << out;
     EXPECT_TRUE(std::filesystem::is_directory(home / "PRPRPRPR.PR4"));
     EXPECT_EQ(prvtest::work_files(home), std::vector<std::string>{});
@@ -194,8 +187,8 @@ TEST_F(Drive, FailedRenameLosesNothing)
 
 TEST_F(Drive, ReplacedFileKeepsItsPermissions)
 {
-    ASSERT_EQ(run_main(home, kModeOne, {"-LANG_E"}), 0);
-    ASSERT_EQ(run_main(home, kModeOne, {"-LANG_E"}), 0);
+    ASSERT_EQ(run_main(home, prvtest::kModeOne, {"-LANG_E"}), 0);
+    ASSERT_EQ(run_main(home, prvtest::kModeOne, {"-LANG_E"}), 0);
     struct stat st {};
     ASSERT_EQ(stat((home / "PRPRPRPR.PR4").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
@@ -209,18 +202,18 @@ TEST_F(Drive, DriveChoice)
     prvsys::map_drive('D', other.string());
     setenv("QZVOL", "d:", 1);
     std::string out;
-    EXPECT_EQ(run_main(home, kModeOne, {"-LANG_E"}, &out), 1);
+    EXPECT_EQ(run_main(home, prvtest::kModeOne, {"-LANG_E"}, &out), 1);
     EXPECT_NE(out.find("ERROR   DIRECTORY QZHOME NOT EXIST OR FILE I/O ERROR."), std::string::npos);
     EXPECT_TRUE(std::filesystem::is_empty(other));
     // QZVOL D with a home there selects D.
     std::filesystem::create_directory(other / "QZHOME");
-    prvtest::write_text(other / "QZHOME" / "PRVDEF.SYS", kModeOne);
+    prvtest::write_text(other / "QZHOME" / "PRVDEF.SYS", prvtest::kModeOne);
     EXPECT_EQ(run_main(home, nullptr, {"-LANG_E"}), 0);
     EXPECT_TRUE(std::filesystem::exists(other / "QZHOME" / "PRPRPRPR.PR4"));
     // QZVOL empty: the drive of the current directory.
     setenv("QZVOL", "", 1);
     ASSERT_EQ(prvsys::chdir("Q:\\"), 0);
-    EXPECT_EQ(run_main(home, kModeOne, {"-LANG_E"}), 0);
+    EXPECT_EQ(run_main(home, prvtest::kModeOne, {"-LANG_E"}), 0);
     EXPECT_TRUE(std::filesystem::exists(home / "PRPRPRPR.PR4"));
     qzk::reset();
     prvsys::map_drive('Q', root.string());
@@ -344,15 +337,20 @@ TEST_F(Drive, CommandLinePasswordIsBlankedInArgv)
 // Resolves one IDENTRY privilege text over G1 (U1, U2, U3) and G2 (U4), with
 // labels L1 (UA=A, ADD=A), L2 (UA=A, UP=A) and the default UA=A; the masks
 // of the four users afterwards, or the code.
+namespace run_cases {
+
 struct Resolve {
     const char* text;
     int code;
     std::array<uint32_t, 4> masks;
 };
 
-constexpr uint32_t D = 0x80000000u, L1 = 0xA0000000u, L2 = 0x88000000u;
-
 void PrintTo(const Resolve& r, std::ostream* os) { *os << (*r.text ? r.text : "no text") << " gives " << r.code; }
+
+}  // namespace run_cases
+using run_cases::Resolve;
+
+constexpr uint32_t DFL = 0x80000000u, L1 = 0xA0000000u, L2 = 0x88000000u;
 
 class Resolution : public Drive, public ::testing::WithParamInterface<Resolve> {};
 
@@ -379,9 +377,9 @@ TEST_P(Resolution, ItemsInOrder)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Resolution,
-    ::testing::Values(Resolve{"(G1,L1),(G1,U1,L2)", 0, {L1, L1, L1, D}}, Resolve{"(G1,U1,L2),(G1,L1)", 0, {L2, L1, L1, D}},
-                      Resolve{"C1", 0, {D, D, D, L1}}, Resolve{"C2,(G1,U2,L1)", 0, {L2, L2, L2, D}},
-                      Resolve{"(G1,U1,L1,U3,L2)", 0, {L1, D, L2, D}}, Resolve{"(G1,U1,L1,U2)", 406, {}},
+    ::testing::Values(Resolve{"(G1,L1),(G1,U1,L2)", 0, {L1, L1, L1, DFL}}, Resolve{"(G1,U1,L2),(G1,L1)", 0, {L2, L1, L1, DFL}},
+                      Resolve{"C1", 0, {DFL, DFL, DFL, L1}}, Resolve{"C2,(G1,U2,L1)", 0, {L2, L2, L2, DFL}},
+                      Resolve{"(G1,U1,L1,U3,L2)", 0, {L1, DFL, L2, DFL}}, Resolve{"(G1,U1,L1,U2)", 406, {}},
                       Resolve{"(G9,L1)", 416, {}}, Resolve{"(G1,NOBODY,L1)", 417, {}}, Resolve{"(G1,U1)", 414, {}},
                       Resolve{"(G1)", 406, {}}, Resolve{"((G1,L1))", 406, {}}, Resolve{"(G1,L1,L2)", 417, {}},
                       Resolve{"NOSUCH", 415, {}}, Resolve{"(G12345,L1)", 411, {}}, Resolve{"(G1,USER007,L1)", 412, {}},

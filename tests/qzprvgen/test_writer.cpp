@@ -8,9 +8,6 @@
 
 namespace {
 
-using prvtest::add_group;
-using prvtest::Drive;
-
 // The scramble routines of the generator are the shared scramble of every
 // reader of the file, and undo each other.
 TEST(PrvScramble, EncodeAndDecode)

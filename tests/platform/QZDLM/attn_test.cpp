@@ -10,9 +10,9 @@
 
 namespace {
 
-using namespace qz::dlm;
+namespace dlm = qz::dlm;
 
-int wait(int mask) {
+int attn_event(int mask) {
   int event = -1;
   DLM_attn_attn(mask, &event);
   return event;
@@ -42,7 +42,7 @@ TEST(DialogueMask, AdmitsEventsByBitAndIgnoresUnknownBits) {
   for (const auto& c : cases) {
     std::vector<int> got;
     for (int e : {1, 2, 3, 4, 5, 6, 10}) {
-      if (mask_admits(c.mask, e)) got.push_back(e);
+      if (dlm::mask_admits(c.mask, e)) got.push_back(e);
     }
     EXPECT_EQ(got, c.admitted) << "mask 0x" << std::hex << c.mask;
   }
@@ -53,19 +53,19 @@ class Attn : public qz::test::OneModel {};
 TEST_F(Attn, SelectAnswersThePickWithTypesFromTheModel) {
   const ElementPointer line{model, add_element(2)};
   const ElementPointer point{model, add_element(1)};
-  Step explicit_fourth = pick(line, 0, 0, point);
+  dlm::Step explicit_fourth = dlm::pick(line, 0, 0, point);
   explicit_fourth.fourth = 7;
-  Step given_types = pick({model, 999}, 0, 0);
+  dlm::Step given_types = dlm::pick({model, 999}, 0, 0);
   given_types.type = 3015;
   given_types.subtype = 7;
-  set_script({pick(line, 1.5, -2, point), pick(point, 0, 0), explicit_fourth, given_types});
+  dlm::set_script({dlm::pick(line, 1.5, -2, point), dlm::pick(point, 0, 0), explicit_fourth, given_types});
   struct {
     int type, subtype;
     ElementPointer second;
     int fourth;
   } expected[] = {{2, 0, point, 1}, {1, 0, {}, 0}, {2, 0, point, 7}, {3015, 7, {}, 0}};
   for (const auto& e : expected) {
-    ASSERT_EQ(wait(1), 1);
+    ASSERT_EQ(attn_event(1), 1);
     ElementPointer picked{}, second{};
     std::int32_t type[2] = {-1, -1}, fourth = -1;
     double at[2] = {9, 9};
@@ -76,8 +76,8 @@ TEST_F(Attn, SelectAnswersThePickWithTypesFromTheModel) {
     EXPECT_EQ(fourth, e.fourth);
   }
   // The first pick's position is what DLM_attn_ind answers after it.
-  set_script({pick(line, 1.5, -2)});
-  wait(1);
+  dlm::set_script({dlm::pick(line, 1.5, -2)});
+  attn_event(1);
   double at[2];
   DLM_attn_ind(at);
   EXPECT_EQ(at[0], 1.5);
@@ -87,11 +87,11 @@ TEST_F(Attn, SelectAnswersThePickWithTypesFromTheModel) {
 TEST_F(Attn, SelectedPartDefaultsToThePickedElement) {
   const ElementPointer line{model, add_element(2)};
   const ElementPointer part{model, add_element(3410)};
-  Step in_part = pick(line);
+  dlm::Step in_part = dlm::pick(line);
   in_part.part = part;
-  set_script({pick(line), in_part});
+  dlm::set_script({dlm::pick(line), in_part});
   for (const ElementPointer& want : {line, part}) {
-    wait(1);
+    attn_event(1);
     ElementPointer e{};
     std::int32_t kind = 0;
     DLM_attn_selpart(&e, &kind);
@@ -101,8 +101,8 @@ TEST_F(Attn, SelectedPartDefaultsToThePickedElement) {
 }
 
 TEST_F(Attn, KeyInsAreReadAsIntegersRealsAnglesAndText) {
-  set_script({key("12, -3,x,4"), key(",5"), key_angle(30.5), key("ABCDEFGH"), key_cancel(), key_ints({1, 2, 3})});
-  ASSERT_EQ(wait(4), 3);
+  dlm::set_script({dlm::key("12, -3,x,4"), dlm::key(",5"), dlm::key_angle(30.5), dlm::key("ABCDEFGH"), dlm::key_cancel(), dlm::key_ints({1, 2, 3})});
+  ASSERT_EQ(attn_event(4), 3);
   std::int32_t ints[5] = {};
   int count = -1;
   DLM_attn_keyint(5, &count, ints);
@@ -112,7 +112,7 @@ TEST_F(Attn, KeyInsAreReadAsIntegersRealsAnglesAndText) {
   DLM_attn_keyint(1, &count, ints);
   EXPECT_EQ(count, 1) << "at most max values";
 
-  wait(4);
+  attn_event(4);
   double reals[2] = {9, 9};
   DLM_attn_keydbl(2, &count, reals);
   EXPECT_EQ(count, 2);
@@ -124,7 +124,7 @@ TEST_F(Attn, KeyInsAreReadAsIntegersRealsAnglesAndText) {
   EXPECT_EQ(length, 2);
   EXPECT_STREQ(text, ",5") << "the same key-in read as text";
 
-  wait(4);
+  attn_event(4);
   double radians = 0, degrees = 0;
   std::int32_t dms[3] = {};
   ASSERT_EQ(DLM_attn_keyang(&radians, &degrees, dms), 0);
@@ -134,37 +134,37 @@ TEST_F(Attn, KeyInsAreReadAsIntegersRealsAnglesAndText) {
   EXPECT_EQ(dms[1], 30);
   EXPECT_EQ(dms[2], 0);
 
-  wait(4);
+  attn_event(4);
   char small[4] = {'?', '?', '?', '?'};
   DLM_attn_keytext(4, &length, small);
   EXPECT_EQ(length, 4) << "a text is cut to the caller's size";
   EXPECT_EQ(std::string(small, 4), "ABCD");
 
-  wait(4);
+  attn_event(4);
   DLM_attn_keytext(78, &length, text);
   EXPECT_EQ(length, -1) << "a cancelled key-in";
   DLM_attn_keyint(2, &count, ints);
   EXPECT_EQ(count, 0);
 
-  wait(4);
+  attn_event(4);
   DLM_attn_keyint(3, &count, ints);
   EXPECT_EQ(count, 3);
   EXPECT_EQ(ints[2], 3);
-  EXPECT_TRUE(faults().empty());
+  EXPECT_TRUE(dlm::faults().empty());
 }
 
 TEST_F(Attn, ReadingAValueTheUserDidNotGiveIsAFault) {
-  set_script({indicate(1, 2)});
-  wait(2);
+  dlm::set_script({dlm::indicate(1, 2)});
+  attn_event(2);
   int count = -1;
   std::int32_t v[1];
   EXPECT_EQ(DLM_attn_keyint(1, &count, v), 1);
   EXPECT_EQ(count, 0);
   ElementPointer e{};
   EXPECT_EQ(DLM_attn_select(&e, nullptr, nullptr, nullptr, nullptr), 1);
-  ASSERT_EQ(faults().size(), 2u);
-  EXPECT_NE(faults()[0].find("no key-in"), std::string::npos);
-  EXPECT_NE(faults()[1].find("no pick"), std::string::npos);
+  ASSERT_EQ(dlm::faults().size(), 2u);
+  EXPECT_NE(dlm::faults()[0].find("no key-in"), std::string::npos);
+  EXPECT_NE(dlm::faults()[1].find("no pick"), std::string::npos);
 }
 
 TEST_F(Attn, MenuSelectionStaysPendingUntilTheNextWait) {
@@ -173,15 +173,15 @@ TEST_F(Attn, MenuSelectionStaysPendingUntilTheNextWait) {
   DLM_attn_mnuslt(&column, &item);
   EXPECT_EQ(column, 0);
   EXPECT_EQ(item, 0) << "nothing pending";
-  set_script({qz::dlm::menu(1, 3), confirm()});
-  EXPECT_EQ(wait(8), 5);
+  dlm::set_script({qz::dlm::menu(1, 3), dlm::confirm()});
+  EXPECT_EQ(attn_event(8), 5);
   for (int read = 0; read < 2; ++read) {
     DLM_attn_mnuslt(&column, &item);
     EXPECT_EQ(column, 1);
     EXPECT_EQ(item, 3) << "a read does not clear the selection";
   }
   EXPECT_EQ(DLM_menu_query(1), 3) << "the selection marks the item in its column";
-  EXPECT_EQ(wait(8), 4);
+  EXPECT_EQ(attn_event(8), 4);
   DLM_attn_mnuslt(&column, &item);
   EXPECT_EQ(item, 0) << "the next wait ended the selection";
   DLM_menu_change(1, 1, 0);
@@ -192,19 +192,19 @@ TEST_F(Attn, MenuSelectionStaysPendingUntilTheNextWait) {
 // selects as any menu step, in another it is a fault that stops the script.
 TEST_F(Attn, AMenuStepThatNamesItsMenuClicksOnlyInTheMenuShown) {
   DLM_menu_setid(3);
-  Step in_shown = qz::dlm::menu(2, 5);
+  dlm::Step in_shown = qz::dlm::menu(2, 5);
   in_shown.menu = 3;
-  Step elsewhere = qz::dlm::menu(1, 1);
+  dlm::Step elsewhere = qz::dlm::menu(1, 1);
   elsewhere.menu = 4;
-  set_script({in_shown, elsewhere, confirm()});
-  EXPECT_EQ(wait(0), 5);
+  dlm::set_script({in_shown, elsewhere, dlm::confirm()});
+  EXPECT_EQ(attn_event(0), 5);
   EXPECT_EQ(qz::dlm::selected_item(3, 2), 5);
-  EXPECT_TRUE(faults().empty());
-  EXPECT_EQ(wait(8), 6) << "the fault stops the script";
-  ASSERT_EQ(faults().size(), 1u);
-  EXPECT_NE(faults()[0].find("clicks in menu 4, but menu 3 is shown"), std::string::npos) << faults()[0];
+  EXPECT_TRUE(dlm::faults().empty());
+  EXPECT_EQ(attn_event(8), 6) << "the fault stops the script";
+  ASSERT_EQ(dlm::faults().size(), 1u);
+  EXPECT_NE(dlm::faults()[0].find("clicks in menu 4, but menu 3 is shown"), std::string::npos) << dlm::faults()[0];
   EXPECT_EQ(qz::dlm::selected_item(4, 1), 0) << "nothing selected in a menu not shown";
-  EXPECT_TRUE(stopped());
+  EXPECT_TRUE(dlm::stopped());
 }
 
 // The host's hooks: the menus at its start (no menu shown, nothing
@@ -214,7 +214,7 @@ TEST_F(Attn, TheHostClearsAndPresetsMenuSelections) {
   DLM_menu_change(1, 1, 3);
   DLM_menu_change(2, 4, 1);
   DLM_menu_enabled(0, 1, 2, 2);
-  const std::size_t calls_before = calls().size();
+  const std::size_t calls_before = dlm::calls().size();
   qz::dlm::clear_menu_selections();
   EXPECT_EQ(DLM_menu_getid(), 0);
   EXPECT_EQ(qz::dlm::selected_item(1, 1), 0);
@@ -224,7 +224,7 @@ TEST_F(Attn, TheHostClearsAndPresetsMenuSelections) {
   EXPECT_EQ(qz::dlm::selected_item(1, 1), 2);
   qz::dlm::select_item(1, 1, 0);
   EXPECT_EQ(qz::dlm::selected_item(1, 1), 0);
-  EXPECT_EQ(calls().size(), calls_before + 1) << "only the getid call above is recorded";
+  EXPECT_EQ(dlm::calls().size(), calls_before + 1) << "only the getid call above is recorded";
 }
 
 TEST_F(Attn, MenuMinusOneIsTheMenuShown) {
@@ -240,18 +240,18 @@ TEST_F(Attn, MenuMinusOneIsTheMenuShown) {
 TEST_F(Attn, SelectingAGreyedItemIsAFault) {
   DLM_menu_setid(1);
   DLM_menu_enabled(0, 1, 1, 10);
-  set_script({qz::dlm::menu(1, 10)});
-  EXPECT_EQ(wait(0), 5);
-  ASSERT_EQ(faults().size(), 1u);
-  EXPECT_NE(faults()[0].find("greyed"), std::string::npos);
+  dlm::set_script({qz::dlm::menu(1, 10)});
+  EXPECT_EQ(attn_event(0), 5);
+  ASSERT_EQ(dlm::faults().size(), 1u);
+  EXPECT_NE(dlm::faults()[0].find("greyed"), std::string::npos);
 }
 
 TEST_F(Attn, AGreyedItemSelectedOnPurposeIsPlayedWithoutFault) {
   DLM_menu_setid(35);
   DLM_menu_enabled(0, 35, 1, 1);
-  set_script({qz::dlm::menu_greyed(1, 1)});
-  EXPECT_EQ(wait(0), 5);
-  EXPECT_TRUE(faults().empty());
+  dlm::set_script({qz::dlm::menu_greyed(1, 1)});
+  EXPECT_EQ(attn_event(0), 5);
+  EXPECT_TRUE(dlm::faults().empty());
   int menu = 0, item = 0;
   DLM_attn_mnuslt(&menu, &item);
   EXPECT_EQ(menu, 1);
@@ -260,7 +260,7 @@ TEST_F(Attn, AGreyedItemSelectedOnPurposeIsPlayedWithoutFault) {
 }
 
 TEST_F(Attn, MessagesGoToTheTranscriptWithTheirBlockAndValues) {
-  script_msgbox({2});
+  dlm::script_msgbox({2});
   DLM_msg_setblock(15);
   const std::int32_t ints[2] = {7, 8};
   const double reals[1] = {2.5};
@@ -274,7 +274,7 @@ TEST_F(Attn, MessagesGoToTheTranscriptWithTheirBlockAndValues) {
   EXPECT_EQ(DLM_msg_msgbox(29, 3, 1), 0) << "answers run out to 0";
   DLM_msg_endblock(15);
   DLM_msg_pcmsg(1);
-  const auto& m = messages();
+  const auto& m = dlm::messages();
   ASSERT_EQ(m.size(), 9u);
   EXPECT_EQ(m[0].block, 15);
   EXPECT_EQ(m[1].ints, (std::vector<int>{7, 8}));
@@ -285,12 +285,12 @@ TEST_F(Attn, MessagesGoToTheTranscriptWithTheirBlockAndValues) {
   EXPECT_EQ(m[5].kind, "clrfld");
   EXPECT_EQ(m[6].answer, 2);
   EXPECT_EQ(m[8].block, 0) << "shown outside any block";
-  EXPECT_EQ(shown_messages(), (std::vector<int>{12, 80, 86, 85, 1}));
-  EXPECT_TRUE(blocks_balanced());
+  EXPECT_EQ(dlm::shown_messages(), (std::vector<int>{12, 80, 86, 85, 1}));
+  EXPECT_TRUE(dlm::blocks_balanced());
 }
 
 TEST_F(Attn, LabelTextsComeFromTheOpenTextBlock) {
-  set_label_text(16, 1, "Overview window");
+  dlm::set_label_text(16, 1, "Overview window");
   char text[48];
   EXPECT_EQ(DLM_text_gettext(1, 48, text), 1) << "no block open";
   DLM_text_setblock(16);
@@ -299,11 +299,11 @@ TEST_F(Attn, LabelTextsComeFromTheOpenTextBlock) {
   DLM_text_gettext(2, 4, text);
   EXPECT_STREQ(text, "T16") << "the default label, cut to the size";
   DLM_text_endblock(16);
-  EXPECT_TRUE(blocks_balanced());
+  EXPECT_TRUE(dlm::blocks_balanced());
 }
 
 TEST_F(Attn, AWaitInsideAPreviewCallbackIsAFault) {
-  set_script({move(1, 1), confirm()});
+  dlm::set_script({dlm::move(1, 1), dlm::confirm()});
   DLM_smart_rubber(
       3, [](int, void*, ElementPointer*) {
         int e = 0;
@@ -311,9 +311,9 @@ TEST_F(Attn, AWaitInsideAPreviewCallbackIsAFault) {
         return 0;
       },
       nullptr);
-  EXPECT_EQ(wait(8), 4);
-  ASSERT_EQ(faults().size(), 1u);
-  EXPECT_NE(faults()[0].find("inside a preview callback"), std::string::npos);
+  EXPECT_EQ(attn_event(8), 4);
+  ASSERT_EQ(dlm::faults().size(), 1u);
+  EXPECT_NE(dlm::faults()[0].find("inside a preview callback"), std::string::npos);
 }
 
 TEST_F(Attn, PreviewElementsAreRemovedBeforeTheNextCallAndAtTheEnd) {
@@ -321,7 +321,7 @@ TEST_F(Attn, PreviewElementsAreRemovedBeforeTheNextCallAndAtTheEnd) {
   // full after the second); the remover sees each pair before the next call.
   static std::vector<std::string> order;
   order.clear();
-  set_preview_remover([](const ElementPointer& e) { order.push_back("remove " + std::to_string(e.index)); });
+  dlm::set_preview_remover([](const ElementPointer& e) { order.push_back("remove " + std::to_string(e.index)); });
   static int n = 0;
   n = 0;
   DLM_smart_rubber(
@@ -334,14 +334,14 @@ TEST_F(Attn, PreviewElementsAreRemovedBeforeTheNextCallAndAtTheEnd) {
         return 10002;
       },
       nullptr);
-  set_script({move(0, 0), move(1, 1), indicate(2, 2)});
-  EXPECT_EQ(wait(2), 2);
+  dlm::set_script({dlm::move(0, 0), dlm::move(1, 1), dlm::indicate(2, 2)});
+  EXPECT_EQ(attn_event(2), 2);
   EXPECT_EQ(order, (std::vector<std::string>{"call 2", "remove 100", "remove 200", "call 2", "remove 101",
                                              "remove 201"}));
-  ASSERT_EQ(previews().size(), 2u);
-  EXPECT_EQ(previews()[1].result, 10002);
-  EXPECT_EQ(previews()[1].elements.size(), 2u);
-  EXPECT_TRUE(preview_left().empty());
+  ASSERT_EQ(dlm::previews().size(), 2u);
+  EXPECT_EQ(dlm::previews()[1].result, 10002);
+  EXPECT_EQ(dlm::previews()[1].elements.size(), 2u);
+  EXPECT_TRUE(dlm::preview_left().empty());
 }
 
 }  // namespace

@@ -11,10 +11,7 @@
 
 namespace {
 
-using namespace qz::dlm;
-using qz::test::DialogueOptions;
-using qz::test::DialogueRun;
-using qz::test::run_dialogue;
+namespace dlm = qz::dlm;
 
 constexpr int kLine = 2, kPoint = 1, kDimension = 3015;
 
@@ -118,12 +115,12 @@ class Loop : public qz::test::OneModel {
   std::vector<ElementPointer> removed;
   double last[2] = {0.0, 0.0};
   bool model_full = false;
-  DialogueOptions options;
+  qz::test::DialogueOptions options;
 };
 
 // What every run of the full scenario shows, whether it came from code or
 // from the script file.
-void expect_full_scenario(Loop& t, const DialogueRun& run) {
+void expect_full_scenario(Loop& t, const qz::test::DialogueRun& run) {
   EXPECT_EQ(run.shown(), (std::vector<int>{12, 20, 21, 22, 12}));
   ASSERT_EQ(run.named("DLM_msg_pcmsgi").size(), 1u);
   EXPECT_EQ(run.named("DLM_msg_pcmsgi")[0].ints, (std::vector<int>{20, 2, kLine, 0})) << "type and subtype of the pick";
@@ -162,39 +159,39 @@ void expect_full_scenario(Loop& t, const DialogueRun& run) {
 }
 
 TEST_F(Loop, PickPreviewConfirmEnd) {
-  const DialogueRun run = run_dialogue(&Loop::entry,
-                                       {pick(line, 1.5, 2.5), move(10, 20), move(11, 21.5), hover(point, 3, 4),
-                                        confirm(), end()},
+  const qz::test::DialogueRun run = qz::test::run_dialogue(&Loop::entry,
+                                       {dlm::pick(line, 1.5, 2.5), dlm::move(10, 20), dlm::move(11, 21.5), dlm::hover(point, 3, 4),
+                                        dlm::confirm(), dlm::end()},
                                        options);
   EXPECT_TRUE(run.faults.empty());
   expect_full_scenario(*this, run);
 }
 
 TEST_F(Loop, TheSameScenarioFromAScriptFile) {
-  const DialogueRun run = qz::test::run_dialogue_file(&Loop::entry, QZ_DLM_SCRIPTS "/toy_loop.txt", options);
+  const qz::test::DialogueRun run = qz::test::run_dialogue_file(&Loop::entry, QZ_DLM_SCRIPTS "/toy_loop.txt", options);
   expect_full_scenario(*this, run);
 }
 
 TEST_F(Loop, WiredToTheModelInterfaceTakeOut) {
   // The remover the harness is meant to use: the model interface's take-out,
   // with its liveness check as the probe.
-  DialogueOptions wired;
+  qz::test::DialogueOptions wired;
   wired.remover = [](const ElementPointer& e) { qz::vmi1::take_out(e); };
   wired.alive = [](const ElementPointer& e) {
     int status = 1;
     C_mgqry_ptrchk(&e, &status);
     return status == 0;
   };
-  const DialogueRun run =
-      run_dialogue(&Loop::entry, {pick(line), move(1, 1), move(2, 2), confirm(), end()}, wired);
+  const qz::test::DialogueRun run =
+      qz::test::run_dialogue(&Loop::entry, {dlm::pick(line), dlm::move(1, 1), dlm::move(2, 2), dlm::confirm(), dlm::end()}, wired);
   ASSERT_EQ(run.previews.size(), 2u);
   EXPECT_TRUE(run.preview_left.empty());
   EXPECT_TRUE(wired.alive(placed)) << "the placed dimension stays";
 }
 
 TEST_F(Loop, HoverOverAnElementThatIsNoPointShowsNothing) {
-  const DialogueRun run =
-      run_dialogue(&Loop::entry, {pick(line), hover(line, 5, 5), indicate(7, 8), end()}, options);
+  const qz::test::DialogueRun run =
+      qz::test::run_dialogue(&Loop::entry, {dlm::pick(line), dlm::hover(line, 5, 5), dlm::indicate(7, 8), dlm::end()}, options);
   ASSERT_EQ(run.previews.size(), 1u);
   EXPECT_EQ(run.previews[0].result, 0);
   EXPECT_TRUE(run.previews[0].elements.empty());
@@ -207,16 +204,16 @@ TEST_F(Loop, HoverOverAnElementThatIsNoPointShowsNothing) {
 
 TEST_F(Loop, AFullModelIsRecordedAndNothingIsRemoved) {
   model_full = true;
-  const DialogueRun run = run_dialogue(&Loop::entry, {pick(line), move(1, 1), end()}, options);
+  const qz::test::DialogueRun run = qz::test::run_dialogue(&Loop::entry, {dlm::pick(line), dlm::move(1, 1), dlm::end()}, options);
   ASSERT_EQ(run.previews.size(), 1u);
   EXPECT_EQ(run.previews[0].result, 10000);
   EXPECT_TRUE(removed.empty());
 }
 
 TEST_F(Loop, AStepOutsideTheMaskFailsTheTestAndEndsTheLoop) {
-  DialogueRun run;
+  qz::test::DialogueRun run;
   // The first wait admits picks only: a key-in there is refused.
-  EXPECT_NONFATAL_FAILURE(run = run_dialogue(&Loop::entry, {key("5"), pick(line), end()}, options),
+  EXPECT_NONFATAL_FAILURE(run = qz::test::run_dialogue(&Loop::entry, {dlm::key("5"), dlm::pick(line), dlm::end()}, options),
                           "is not admitted by mask 0x1");
   EXPECT_EQ(run.events(), (std::vector<int>{6})) << "the refused step ends the run";
   EXPECT_EQ(run.returned, 1);
@@ -225,40 +222,40 @@ TEST_F(Loop, AStepOutsideTheMaskFailsTheTestAndEndsTheLoop) {
 }
 
 TEST_F(Loop, AnExhaustedScriptEndsTheLoop) {
-  DialogueOptions lenient = options;
+  qz::test::DialogueOptions lenient = options;
   lenient.allow_exhausted = true;
-  const DialogueRun run = run_dialogue(&Loop::entry, {pick(line), move(2, 2)}, lenient);
+  const qz::test::DialogueRun run = qz::test::run_dialogue(&Loop::entry, {dlm::pick(line), dlm::move(2, 2)}, lenient);
   EXPECT_TRUE(run.exhausted);
   EXPECT_EQ(run.events(), (std::vector<int>{1, 6}));
   EXPECT_EQ(removed.size(), 1u) << "the preview element goes when the wait ends";
   EXPECT_EQ(placed.index, 0);
   // Without the leniency the harness reports the exhaustion.
-  EXPECT_NONFATAL_FAILURE(run_dialogue(&Loop::entry, {pick(line)}, options), "waited after the last step");
+  EXPECT_NONFATAL_FAILURE(qz::test::run_dialogue(&Loop::entry, {dlm::pick(line)}, options), "waited after the last step");
 }
 
 TEST_F(Loop, MovesAtAWaitWithoutPreviewFail) {
-  EXPECT_NONFATAL_FAILURE(run_dialogue(&Loop::entry, {move(1, 1), end()}, options),
+  EXPECT_NONFATAL_FAILURE(qz::test::run_dialogue(&Loop::entry, {dlm::move(1, 1), dlm::end()}, options),
                           "reached a wait without a preview");
 }
 
 TEST_F(Loop, PreviewElementsWithoutARemoverFailTheRun) {
-  DialogueOptions no_remover;
-  EXPECT_NONFATAL_FAILURE(run_dialogue(&Loop::entry, {pick(line), move(1, 1), confirm(), end()}, no_remover),
+  qz::test::DialogueOptions no_remover;
+  EXPECT_NONFATAL_FAILURE(qz::test::run_dialogue(&Loop::entry, {dlm::pick(line), dlm::move(1, 1), dlm::confirm(), dlm::end()}, no_remover),
                           "was never removed");
 }
 
 TEST_F(Loop, ARemoverThatLeavesTheElementIsCaught) {
-  DialogueOptions leaky = options;
+  qz::test::DialogueOptions leaky = options;
   leaky.remover = [](const ElementPointer&) {};
-  EXPECT_NONFATAL_FAILURE(run_dialogue(&Loop::entry, {pick(line), move(1, 1), confirm(), end()}, leaky),
+  EXPECT_NONFATAL_FAILURE(qz::test::run_dialogue(&Loop::entry, {dlm::pick(line), dlm::move(1, 1), dlm::confirm(), dlm::end()}, leaky),
                           "is still in the model");
 }
 
 TEST_F(Loop, LeftOverStepsAndAWrongResultAreReported) {
-  EXPECT_NONFATAL_FAILURE(run_dialogue(&Loop::entry, {end(), pick(line)}, options), "before the script was used up");
-  DialogueOptions two = options;
+  EXPECT_NONFATAL_FAILURE(qz::test::run_dialogue(&Loop::entry, {dlm::end(), dlm::pick(line)}, options), "before the script was used up");
+  qz::test::DialogueOptions two = options;
   two.expect_return = 2;
-  EXPECT_NONFATAL_FAILURE(run_dialogue(&Loop::entry, {end()}, two), "the module entry's result");
+  EXPECT_NONFATAL_FAILURE(qz::test::run_dialogue(&Loop::entry, {dlm::end()}, two), "the module entry's result");
 }
 
 int unbalanced_entry() {
@@ -280,9 +277,9 @@ int crossed_entry() {
 }
 
 TEST_F(Loop, UnbalancedBlocksFailTheRun) {
-  EXPECT_NONFATAL_FAILURE(run_dialogue(&unbalanced_entry, {end()}, options), "message blocks left open");
+  EXPECT_NONFATAL_FAILURE(qz::test::run_dialogue(&unbalanced_entry, {dlm::end()}, options), "message blocks left open");
   // Blocks are closed innermost first: one closed out of turn is a fault.
-  EXPECT_NONFATAL_FAILURE(run_dialogue(&crossed_entry, {}, options), "message block 15 closed, but block 25 is the innermost");
+  EXPECT_NONFATAL_FAILURE(qz::test::run_dialogue(&crossed_entry, {}, options), "message block 15 closed, but block 25 is the innermost");
 }
 
 }  // namespace

@@ -13,8 +13,7 @@
 
 namespace {
 
-using namespace qz::dlm;
-using qz::test::run_dialogue;
+namespace dlm = qz::dlm;
 
 // A small dialog in window 15: a pattern field (object 1), a confirming
 // button (object 9) and a picture menu in area 2; it waits for pop-up events
@@ -76,10 +75,10 @@ TEST_F(Popup, ScriptedEventsDriveTheDialog) {
   const ElementPointer a{model, add_element(2005)}, b{model, add_element(2005)};
   qz::pop1::set_visual_entries(15, 2, {a, b});
   DLM_pop_MakeWindow(7);  // another window, whose events the dialog ignores
-  Step keyed = popup(15, 1, 1);
+  dlm::Step keyed = dlm::popup(15, 1, 1);
   keyed.text = "*.DWG";
   const auto run =
-      run_dialogue(&dialog_entry, {keyed, popup(7, 1, 4), popup(15, 2, 11, 2), popup(15, 9, 4)});
+      qz::test::run_dialogue(&dialog_entry, {keyed, dlm::popup(7, 1, 4), dlm::popup(15, 2, 11, 2), dlm::popup(15, 9, 4)});
   EXPECT_EQ(g_dialog.pattern, "*.DWG") << "the text the user keyed into the field";
   EXPECT_EQ(g_dialog.picture.index, b.index);
   EXPECT_EQ(g_dialog.picture_entry, 2);
@@ -102,21 +101,21 @@ TEST_F(Popup, FailuresOfTheWindowLibraryReachTheCaller) {
   qz::pop1::fail_display(15);
   qz::test::DialogueOptions failing;
   failing.expect_return = 0;
-  run_dialogue(&dialog_entry, {}, failing);
+  qz::test::run_dialogue(&dialog_entry, {}, failing);
   EXPECT_FALSE(qz::pop1::is_open(15)) << "the dialog closed the window it could not show";
   EXPECT_EQ(DLM_pop_DisplayWindow(15), 1) << "a window that is not open is not shown";
 }
 
 TEST_F(Popup, AnEventOfAWindowThatIsNotOpenFails) {
   DLM_pop_MakeWindow(3);
-  EXPECT_NONFATAL_FAILURE(run_dialogue(
+  EXPECT_NONFATAL_FAILURE(qz::test::run_dialogue(
                               [] {
                                 int event = 0;
                                 DLM_attn_attn(0x40, &event);
                                 DLM_pop_CloseWindow(3);
                                 return 1;
                               },
-                              {popup(4, 1, 4)}),
+                              {dlm::popup(4, 1, 4)}),
                           "which is not open");
 }
 
@@ -145,7 +144,7 @@ TEST_F(Popup, TextEntryTakesTheKeyedTextBackIntoTheElement) {
   static std::vector<std::pair<int, std::string>> written;
   written.clear();
   qz::tin::set_text_writer([](const ElementPointer& e, std::string_view t) { written.emplace_back(e.index, t); });
-  run_dialogue(
+  qz::test::run_dialogue(
       [] {
         ElementPointer e{1, 1};
         DLM_tin_start();
@@ -156,14 +155,14 @@ TEST_F(Popup, TextEntryTakesTheKeyedTextBackIntoTheElement) {
         DLM_tin_end();
         return 1;
       },
-      {key("R10"), key("R12.5"), end()});
+      {dlm::key("R10"), dlm::key("R12.5"), dlm::end()});
   ASSERT_EQ(text.index, 1);
   EXPECT_EQ(qz::tin::taken(), (std::vector<std::string>{"R10", "R12.5"}));
   ASSERT_EQ(written.size(), 2u);
   EXPECT_EQ(written[1], (std::pair<int, std::string>{1, "R12.5"}));
   EXPECT_FALSE(qz::tin::is_open());
   EXPECT_EQ(DLM_tin_getelm(), 1) << "no entry open";
-  EXPECT_EQ(faults().size(), 1u);
+  EXPECT_EQ(dlm::faults().size(), 1u);
 }
 
 TEST_F(Popup, MenuBarItemsKeepTheirState) {
@@ -173,7 +172,7 @@ TEST_F(Popup, MenuBarItemsKeepTheirState) {
   EXPECT_EQ(qz::bar::state(41), 0);
   EXPECT_EQ(qz::bar::kind(41), 1);
   EXPECT_EQ(qz::bar::state(94), 1);
-  reset();
+  dlm::reset();
   EXPECT_EQ(qz::bar::state(94), -1) << "the dialogue reset clears the menu bar too";
 }
 
@@ -212,7 +211,7 @@ TEST_F(Popup, ListsRowsHighlightsAndPickedRows) {
   // the user picks a row: the wait highlights it
   DLM_pop_AddListItem(15, 2, 1, "one", 2, &st);
   DLM_pop_AddListItem(15, 2, 1, "two", 2, &st);
-  set_script({popup(15, 2, 1, 2)});
+  dlm::set_script({dlm::popup(15, 2, 1, 2)});
   int event = 0;
   DLM_attn_attn(0x40, &event);
   EXPECT_EQ(DLM_pop_GetListHighlightPos(15, 2, &row), 0);
@@ -223,7 +222,7 @@ TEST_F(Popup, ListsRowsHighlightsAndPickedRows) {
   DLM_pop_AddListItem(15, 2, 1, "one", 2, &st);
   std::vector<std::string> seen;
   qz::dlm::set_fault_handler([&](const std::string& f) { seen.push_back(f); });
-  set_script({popup(15, 2, 1, 5)});
+  dlm::set_script({dlm::popup(15, 2, 1, 5)});
   DLM_attn_attn(0x40, &event);
   EXPECT_EQ(seen.size(), 1u) << "row 5 of a one-row list";
   qz::dlm::set_fault_handler({});
@@ -232,7 +231,7 @@ TEST_F(Popup, ListsRowsHighlightsAndPickedRows) {
 TEST_F(Popup, EventTypeAndDetailComeApart) {
   DLM_pop_MakeWindow(26);
   qz::pop1::set_check_button(26, 12);
-  set_script({popup_detail(26, 6, 10, 6, "abc"), popup(26, 7, 4), popup(26, 12, 4), popup(26, 12, 4)});
+  dlm::set_script({dlm::popup_detail(26, 6, 10, 6, "abc"), dlm::popup(26, 7, 4), dlm::popup(26, 12, 4), dlm::popup(26, 12, 4)});
   int event = 0, window = 0, object = 0, detail = 0;
   DLM_attn_attn(0x2c0000, &event);
   EXPECT_EQ(event, 10);
@@ -253,7 +252,7 @@ TEST_F(Popup, EventTypeAndDetailComeApart) {
   DLM_pop_SetKeyinEditFlag(26, 6, 3);
   EXPECT_EQ(qz::pop1::keyin_edit_flag(26, 6), 3);
   DLM_pop_CloseWindow(26);
-  EXPECT_TRUE(faults().empty());
+  EXPECT_TRUE(dlm::faults().empty());
 }
 
 // Each step of a picture menu fails once when asked to, and only for the
@@ -299,7 +298,7 @@ TEST_F(Popup, RadioGroupsFollowTheButtonsSetAndPressed) {
   DLM_pop_SetButtonFlag(116, 11, 1);
   EXPECT_EQ(DLM_pop_QryRadioButton(116, 10), 11);
   EXPECT_EQ(DLM_pop_GetButtonFlag(116, 12), 0) << "the other member goes off";
-  set_script({popup(116, 12, 4), popup(116, 11, 10), popup(116, 13, 4)});
+  dlm::set_script({dlm::popup(116, 12, 4), dlm::popup(116, 11, 10), dlm::popup(116, 13, 4)});
   int event = 0;
   DLM_attn_attn(0x40, &event);
   EXPECT_EQ(DLM_pop_QryRadioButton(116, 10), 12) << "the user's press";
@@ -314,7 +313,7 @@ TEST_F(Popup, RadioGroupsFollowTheButtonsSetAndPressed) {
   EXPECT_EQ(DLM_pop_GetButtonFlag(116, 11), 1) << "the test's setting turns the member on";
   EXPECT_EQ(DLM_pop_QryRadioButton(116, 20), 0) << "another group";
   DLM_pop_CloseWindow(116);
-  EXPECT_TRUE(faults().empty());
+  EXPECT_TRUE(dlm::faults().empty());
 }
 
 // Each list call fails once when asked to, only for the window named.

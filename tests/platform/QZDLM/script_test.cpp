@@ -11,10 +11,9 @@
 namespace {
 
 using qz::dlm::StepKind;
-using qz::test::read_script;
 
 TEST(ScriptReader, ReadsEveryAction) {
-  const auto r = read_script(
+  const auto r = qz::test::read_script(
       "# comment\n"
       "\n"
       "pick 1:13 at 1.5 -2 type 3015 subtype 7 second 1:25 secondtype 1 fourth 0 part 1:37\n"
@@ -100,7 +99,7 @@ TEST(ScriptReader, DamagedLinesAreReportedWithTheirNumber) {
       {"end\n" + std::string(qz::test::kMaxScriptLine + 1, 'x'), 2, "longer than"},
   };
   for (const auto& c : cases) {
-    const auto r = read_script(c.text);
+    const auto r = qz::test::read_script(c.text);
     EXPECT_FALSE(r.ok()) << c.text;
     EXPECT_EQ(r.error_line, c.line) << c.text;
     EXPECT_NE(r.error.find(c.says), std::string::npos) << c.text << " -> " << r.error;
@@ -110,7 +109,7 @@ TEST(ScriptReader, DamagedLinesAreReportedWithTheirNumber) {
 }
 
 TEST(ScriptReader, AMenuStepMayBeMarkedGreyed) {
-  const auto r = read_script("menu 1 2\nmenu 35 1 greyed\n");
+  const auto r = qz::test::read_script("menu 1 2\nmenu 35 1 greyed\n");
   ASSERT_TRUE(r.ok()) << r.error;
   ASSERT_EQ(r.script.size(), 2u);
   EXPECT_FALSE(r.script[0].greyed);
@@ -122,7 +121,7 @@ TEST(ScriptReader, AMenuStepMayBeMarkedGreyed) {
 // Three numbers name the menu clicked in first; two are a click in the
 // menu shown.
 TEST(ScriptReader, AMenuStepMayNameItsMenu) {
-  const auto r = read_script("menu 1 2\nmenu 4 1 3\nmenu 4 2 1 greyed\n");
+  const auto r = qz::test::read_script("menu 1 2\nmenu 4 1 3\nmenu 4 2 1 greyed\n");
   ASSERT_TRUE(r.ok()) << r.error;
   ASSERT_EQ(r.script.size(), 3u);
   const struct {
@@ -140,7 +139,7 @@ TEST(ScriptReader, AMenuStepMayNameItsMenu) {
 // Selection answers are kept apart from the dialogue steps, in their own
 // order, and leave the line numbers of the steps as they are.
 TEST(ScriptReader, SelectionAnswersAreKeptApartInOrder) {
-  const auto r = read_script(
+  const auto r = qz::test::read_script(
       "selection 1 entry PART1 entry PART3\n"
       "popup 22 7 4\n"
       "selection 5\n"
@@ -172,7 +171,7 @@ TEST(ScriptReader, SurvivesArbitraryBytesAndTruncations) {
   const std::string sound =
       "pick 1:13 at 1.5 -2 second 1:25\nmove 1 2\nkey 12,3\nmenu 1 3\npopup 5 1 4 text x\nselection 1 entry A\nend\n";
   for (std::size_t n = 0; n <= sound.size(); ++n) {
-    const auto r = read_script(sound.substr(0, n));  // every truncation
+    const auto r = qz::test::read_script(sound.substr(0, n));  // every truncation
     if (!r.ok()) {
       EXPECT_GT(r.error_line, 0);
     }
@@ -186,7 +185,7 @@ TEST(ScriptReader, SurvivesArbitraryBytesAndTruncations) {
     std::string text = sound;
     const int edits = 1 + static_cast<int>(next() % 8);
     for (int e = 0; e < edits; ++e) text[next() % text.size()] = static_cast<char>(next());
-    const auto r = read_script(text);
+    const auto r = qz::test::read_script(text);
     if (!r.ok()) {
       EXPECT_GT(r.error_line, 0);
     }

@@ -10,19 +10,19 @@
 namespace qz::test {
 namespace {
 
-struct Style {
+struct StoreStyle {
   const char* label;
   const char* host;
   const char* path;    // volume path part
   const char* store;   // folder below the temporary folder holding the path part's root
 };
 
-const Style kStyles[] = {
+const StoreStyle kStyles[] = {
     {"drive", "WSRV", "D:", "d"},
     {"slash", "USRV", "vol1", "u/vol1"},
 };
 
-class Store : public StoreFixture, public ::testing::WithParamInterface<Style> {
+class Store : public StoreFixture, public ::testing::WithParamInterface<StoreStyle> {
  protected:
   void SetUp() override {
     StoreFixture::SetUp();

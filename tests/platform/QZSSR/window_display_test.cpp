@@ -16,7 +16,7 @@ namespace {
 
 using WindowDisplay = CleanState;
 
-DwmModelInfo record(double x, double y, double rotation, double scale) {
+DwmModelInfo window_record(double x, double y, double rotation, double scale) {
   DwmModelInfo r = qz::dwm::model_info();
   qz::dwm::set_real(r, qz::dwm::kCentreXWord, x);
   qz::dwm::set_real(r, qz::dwm::kCentreYWord, y);
@@ -30,7 +30,7 @@ TEST_F(WindowDisplay, EachWindowKeepsItsRecord) {
   ASSERT_EQ(DWM_mwh_QueryModelInfo(&r), 0);
   EXPECT_EQ(r.w[qz::dwm::kExposeWord], 1);
   EXPECT_EQ(qz::dwm::real(r, qz::dwm::kScaleWord), 1.0);
-  EXPECT_EQ(DWM_mwh_SetModelInfo(record(5.0, 6.0, 0.5, 2.0)), 0);
+  EXPECT_EQ(DWM_mwh_SetModelInfo(window_record(5.0, 6.0, 0.5, 2.0)), 0);
   qz::dwm::select_window(2);
   DWM_mwh_QueryModelInfo(&r);
   EXPECT_EQ(r.w[qz::dwm::kExposeWord], 2) << "a new window starts with its own record";
@@ -51,7 +51,7 @@ TEST_F(WindowDisplay, EachWindowKeepsItsRecord) {
 
 TEST_F(WindowDisplay, WindowSizeFollowsTheScale) {
   double size[2] = {};
-  qz::dwm::set_model_info(record(0.0, 0.0, 0.0, 0.5));
+  qz::dwm::set_model_info(window_record(0.0, 0.0, 0.0, 0.5));
   ASSERT_EQ(DWM_mwh_QueryWindowSize(size), 0);
   EXPECT_EQ(size[0], 100.0);
   EXPECT_EQ(size[1], 50.0);
@@ -62,7 +62,7 @@ TEST_F(WindowDisplay, WindowSizeFollowsTheScale) {
 }
 
 TEST_F(WindowDisplay, ConversionIsLinearAndRoundTrips) {
-  qz::dwm::set_model_info(record(10.0, 20.0, 0.0, 1.0));  // 200 by 100 on 1000 by 500 pixels
+  qz::dwm::set_model_info(window_record(10.0, 20.0, 0.0, 1.0));  // 200 by 100 on 1000 by 500 pixels
   double p[2] = {10.0, 20.0};
   ASSERT_EQ(SSR_misc_ConvertPapDev(p), 0);
   EXPECT_EQ(p[0], 500.0);
@@ -71,7 +71,7 @@ TEST_F(WindowDisplay, ConversionIsLinearAndRoundTrips) {
   SSR_misc_ConvertPapDev(q);
   EXPECT_DOUBLE_EQ(q[0], 550.0);
   EXPECT_DOUBLE_EQ(q[1], 200.0) << "device y grows downwards";
-  qz::dwm::set_model_info(record(-3.0, 4.0, 0.7, 2.5));
+  qz::dwm::set_model_info(window_record(-3.0, 4.0, 0.7, 2.5));
   for (double x : {-50.0, 0.0, 33.0}) {
     double r[2] = {x, 2.0 * x + 1.0};
     SSR_misc_ConvertPapDev(r);
@@ -79,7 +79,7 @@ TEST_F(WindowDisplay, ConversionIsLinearAndRoundTrips) {
     EXPECT_NEAR(r[0], x, 1e-9);
     EXPECT_NEAR(r[1], 2.0 * x + 1.0, 1e-9);
   }
-  qz::dwm::set_model_info(record(0.0, 0.0, 0.0, 0.0));
+  qz::dwm::set_model_info(window_record(0.0, 0.0, 0.0, 0.0));
   double z[2] = {1.0, 1.0};
   EXPECT_EQ(SSR_misc_ConvertDevPap(z), 1) << "a window of no size";
 }

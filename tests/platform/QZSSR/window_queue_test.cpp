@@ -22,7 +22,7 @@ WindowQueueEntry entry(int page, double width) {
   return e;
 }
 
-DwmModelInfo record(int model, int page) {
+DwmModelInfo page_record(int model, int page) {
   DwmModelInfo r{};
   r.w[qz::dwm::kModelWord] = model;
   r.w[qz::dwm::kPageWord] = page;
@@ -43,7 +43,7 @@ TEST_F(WindowQueue, TheQueueIsReadAndItsInactiveWindowsClosed) {
   EXPECT_EQ(DWM_mwh_GetQueueData(4, &count, nullptr), 1);
   EXPECT_EQ(count, 0);
 
-  DWM_mwh_DeleteInactive(record(4, 2));
+  DWM_mwh_DeleteInactive(page_record(4, 2));
   const std::vector<WindowQueueEntry> kept = qz::dwm::queue(4);
   ASSERT_EQ(kept.size(), 1u);
   EXPECT_EQ(kept[0].width, 0.5) << "the first window of the page stays";
@@ -68,8 +68,8 @@ TEST_F(WindowQueue, OpeningWindowsMakesTheQueueAndThePagesOrIsRefused) {
   const WindowQueueEntry listed[2] = {entry(0, 0.5), entry(3, 0.5)};
   ASSERT_EQ(C_queue_openwdw(7, 2, listed), 0);
   EXPECT_EQ(qz::dwm::queue(7).size(), 2u);
-  EXPECT_EQ(DWM_mwh_CheckVudetNo(1, record(7, 3)), 1) << "the detail page listed can be made active";
-  EXPECT_EQ(DWM_mwh_ActivePage(record(7, 3)), 0);
+  EXPECT_EQ(DWM_mwh_CheckVudetNo(1, page_record(7, 3)), 1) << "the detail page listed can be made active";
+  EXPECT_EQ(DWM_mwh_ActivePage(page_record(7, 3)), 0);
 
   qz::fl1::refuse_next(9);
   const WindowQueueEntry one[1] = {entry(0, 1.0)};

@@ -22,7 +22,6 @@
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-using qz::test::Svg;
 
 std::vector<double> numbers(const std::string& s) {
   std::vector<double> v;
@@ -45,7 +44,7 @@ struct Mapping {
   double mx(double px) const { return (px - x0) / k; }
   double my(double py) const { return (y0 - py) / k; }
 };
-Mapping mapping(const Svg& s, const std::string& p, double xp, double yp, const std::string& q, double xq, double yq) {
+Mapping mapping(const qz::test::Svg& s, const std::string& p, double xp, double yp, const std::string& q, double xq, double yq) {
   const auto a = numbers(s.attrs_of.at(p).at("d")), b = numbers(s.attrs_of.at(q).at("d"));
   const double pax = a[0] + 3, pay = a[1], pbx = b[0] + 3, pby = b[1];
   Mapping m;
@@ -101,9 +100,9 @@ class Picture : public qz::test::BuiltModel {
     qz::host::write_svg(model, o);
     return o.str();
   }
-  Svg svg() {
+  qz::test::Svg svg() {
     const std::string doc = svg_text();
-    Svg s = qz::test::parse_svg(doc);
+    qz::test::Svg s = qz::test::parse_svg(doc);
     EXPECT_TRUE(s.ok) << s.error << "\n" << doc;
     EXPECT_EQ(doc.find("\\x"), std::string::npos) << doc;
     return s;
@@ -166,7 +165,7 @@ TEST_F(Picture, ArcsAreToldFromCirclesBySweepAloneAndDrawnTheRightWayRound) {
     arcs.push_back(store(3, c.subtype, 0, 0, 0, {20.0 * i, 0, 5, c.a0 * kPi / 180, c.a1 * kPi / 180}));
   }
   const std::string d = dump();
-  const Svg s = svg();
+  const qz::test::Svg s = svg();
   const Mapping m = mapping(s, id(p), 0, -20, id(q), 120, 20);
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     const auto& c = cases[i];
@@ -195,7 +194,7 @@ TEST_F(Picture, ArcsAreToldFromCirclesBySweepAloneAndDrawnTheRightWayRound) {
 struct Arrow {
   double tx, ty, bx, by;  // the tip and the middle of the head's base
 };
-Arrow arrow(const Svg& s, const std::string& mark) {
+Arrow arrow(const qz::test::Svg& s, const std::string& mark) {
   const auto v = numbers(s.attrs_of.at(mark).at("d"));
   return {v[0], v[1], (v[2] + v[4]) / 2, (v[3] + v[5]) / 2};
 }
@@ -213,7 +212,7 @@ TEST_F(Picture, EndMarksStandAtTheEndsTheyBelongTo) {
   const ElementPointer p = build->point(0, -10), q = build->point(40, 10);
   std::vector<ElementPointer> lines;
   for (const auto& c : cases) lines.push_back(line(0, 0, 40, 0, 0, c.mark, c.mark));
-  const Svg s = svg();
+  const qz::test::Svg s = svg();
   const Mapping m = mapping(s, id(p), 0, -10, id(q), 40, 10);
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     const auto& c = cases[i];
@@ -251,7 +250,7 @@ TEST_F(Picture, ArcEndMarksFollowTheArcAndTextsHaveNone) {
   // A common-code text keeps its conversion language where lines keep
   // their start mark: it is no end mark.
   const ElementPointer t = text(0, 0, {13, 1, std::string("\0" "7", 2)});
-  const Svg s = svg();
+  const qz::test::Svg s = svg();
   const Mapping m = mapping(s, id(p), -10, -10, id(q), 10, 10);
   const Arrow start = arrow(s, id(a) + "_m1"), end = arrow(s, id(a) + "_m2");
   EXPECT_NEAR(m.mx(start.tx), 10, 1e-6);
@@ -270,7 +269,7 @@ TEST_F(Picture, LineStylesAreDashPatterns) {
   for (int style = 0; style <= 7; ++style) lines.push_back(line(0, style, 10, style, style));
   const ElementPointer ring = store(3, 0, 2, 0, 0, {5, 20, 3, 0, 2 * kPi});
   const ElementPointer bend = store(3, 0, 3, 0, 0, {5, 30, 3, 0, kPi});
-  const Svg s = svg();
+  const qz::test::Svg s = svg();
   const auto dashes = [&](const ElementPointer& e) {
     const auto& a = s.attrs_of.at(id(e));
     const auto it = a.find("stroke-dasharray");
@@ -319,7 +318,7 @@ TEST_F(Picture, TextsReadAsAReaderSeesThem) {
     texts.push_back(text(0, 0, c.text));
     if (c.in_dimension) build->dimension({7}, {texts.back()});
   }
-  const Svg s = svg();
+  const qz::test::Svg s = svg();
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     const auto& c = cases[i];
     SCOPED_TRACE(c.what);
@@ -351,7 +350,7 @@ TEST_F(Picture, TheViewBoxHoldsEveryText) {
     const ElementPointer p = build->point(0, 0), q = build->point(10, 1);
     build->line(0, 0, 10, 0);
     text(10, 0, {0, 0, std::string(20, 'W'), 2.0, 1.5, 0.5, c.angle_tenths, c.justification});
-    const Svg s = svg();
+    const qz::test::Svg s = svg();
     const Mapping m = mapping(s, id(p), 0, 0, id(q), 10, 1);
     const double w = std::stod(s.root_attrs.at("width")), h = std::stod(s.root_attrs.at("height"));
     EXPECT_EQ(s.root_attrs.at("viewBox"), "0 0 " + s.root_attrs.at("width") + " " + s.root_attrs.at("height"));

@@ -28,7 +28,7 @@ std::string slurp(const fs::path& p) {
   return s.str();
 }
 
-void put(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
+void write_file(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
 
 struct HostRun {
   int status = -1;  // exit status of qzhost
@@ -49,7 +49,7 @@ class Qzhost : public ::testing::Test {
 
   void put_file(const std::string& name, std::string text) {
     for (std::size_t at; (at = text.find("@TOY@")) != std::string::npos;) text.replace(at, 5, QZHOST_TOY);
-    put(dir / name, text);
+    write_file(dir / name, text);
   }
 
   HostRun run(const std::string& scenario) {
