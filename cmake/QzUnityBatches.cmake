@@ -979,53 +979,71 @@ set(QZ_UNITY_qzhostsupport_1
   ${CMAKE_SOURCE_DIR}/platform/host/text_lines.cpp
 )
 
-set(QZ_UNITY_tests_QZDM_BATCHES 4)
+set(QZ_UNITY_tests_QZDM_BATCHES 5)
 set(QZ_UNITY_tests_QZDM_1
   ${CMAKE_SOURCE_DIR}/tests/QZDM/additional_text_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/angle_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDM/builders_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/chamfer_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/change_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDM/clearance_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/composition_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDM/construct_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDM/curve_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/decimal_places_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDM/defining_data_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/dmsho_test.cpp
-  ${CMAKE_SOURCE_DIR}/tests/QZDM/editmenu_test.cpp
-  ${CMAKE_SOURCE_DIR}/tests/QZDM/entry_test.cpp
-  ${CMAKE_SOURCE_DIR}/tests/QZDM/fits_test.cpp
-  ${CMAKE_SOURCE_DIR}/tests/QZDM/group_edit_test.cpp
-  ${CMAKE_SOURCE_DIR}/tests/QZDM/hzvt_test.cpp
 )
 set(QZ_UNITY_tests_QZDM_2
-  ${CMAKE_SOURCE_DIR}/tests/QZDM/clearance_test.cpp
-  ${CMAKE_SOURCE_DIR}/tests/QZDM/internal/fit_table_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDM/dimtext_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDM/entry_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDM/hzvt_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDM/internal/internal_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDM/internal/leader_form_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/internal/menu_tables_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDM/internal/witness_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDM/justify_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDM/leader_change_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDM/leader_edit_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDM/move_refit_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDM/normal_test.cpp
 )
 set(QZ_UNITY_tests_QZDM_3
-  ${CMAKE_SOURCE_DIR}/tests/QZDM/curve_test.cpp
-  ${CMAKE_SOURCE_DIR}/tests/QZDM/dimtext_test.cpp
-  ${CMAKE_SOURCE_DIR}/tests/QZDM/internal/leader_form_test.cpp
-  ${CMAKE_SOURCE_DIR}/tests/QZDM/normal_test.cpp
-  ${CMAKE_SOURCE_DIR}/tests/QZDM/parallel_test.cpp
-  ${CMAKE_SOURCE_DIR}/tests/QZDM/radius_test.cpp
-  ${CMAKE_SOURCE_DIR}/tests/QZDM/services_test.cpp
-  ${CMAKE_SOURCE_DIR}/tests/QZDM/settings_test.cpp
-  ${CMAKE_SOURCE_DIR}/tests/QZDM/symmetric_test.cpp
-  ${CMAKE_SOURCE_DIR}/tests/QZDM/waits_test.cpp
-  ${CMAKE_SOURCE_DIR}/tests/QZDM/whole_function_test.cpp
-)
-set(QZ_UNITY_tests_QZDM_4
+  ${CMAKE_SOURCE_DIR}/tests/QZDM/editmenu_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDM/fits_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDM/full_model_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDM/group_edit_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDM/internal/edit_internal_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDM/internal/fit_table_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/line_form_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/memberchange_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/moveedit_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/out_of_scale_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDM/parallel_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDM/placement_test.cpp
+)
+set(QZ_UNITY_tests_QZDM_4
+  ${CMAKE_SOURCE_DIR}/tests/QZDM/radius_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDM/services_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDM/settings_dialog_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDM/settings_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDM/slots_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDM/symmetric_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/text_entry_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDM/text_height_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/text_turn_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/textchange_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/tolerance_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDM/typecodes_test.cpp
+)
+set(QZ_UNITY_tests_QZDM_5
   ${CMAKE_SOURCE_DIR}/tests/QZDM/valuetext_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDM/waits_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDM/whole_function_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/witness_change_test.cpp
 )
 
-set(QZ_UNITY_tests_QZDRM1_BATCHES 2)
+set(QZ_UNITY_tests_QZDRM1_BATCHES 3)
 set(QZ_UNITY_tests_QZDRM1_1
   ${CMAKE_SOURCE_DIR}/tests/QZDRM1/close_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDRM1/conversion_test.cpp
@@ -1037,119 +1055,155 @@ set(QZ_UNITY_tests_QZDRM1_1
   ${CMAKE_SOURCE_DIR}/tests/QZDRM1/dwio_save_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDRM1/dwio_structure_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDRM1/exitprog/uexit_prog.cpp
-  ${CMAKE_SOURCE_DIR}/tests/QZDRM1/life_file_test.cpp
-  ${CMAKE_SOURCE_DIR}/tests/QZDRM1/life_safety_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDRM1/file_windows_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDRM1/life_exits_test.cpp
 )
 set(QZ_UNITY_tests_QZDRM1_2
+  ${CMAKE_SOURCE_DIR}/tests/QZDRM1/life_file_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDRM1/life_safety_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDRM1/life_start_call_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDRM1/list_walks_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDRM1/name_dialogs_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDRM1/password_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDRM1/path_names_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDRM1/paths_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDRM1/privileges_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDRM1/retained_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDRM1/selection_windows_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDRM1/settings_test.cpp
+)
+set(QZ_UNITY_tests_QZDRM1_3
   ${CMAKE_SOURCE_DIR}/tests/QZDRM1/store_checks_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDRM1/uexit_definitions_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDRM1/uexit_execute_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDRM1/uexit_output_test.cpp
 )
 
 set(QZ_UNITY_tests_QZDRM1_alone_BATCHES 0)
 
-set(QZ_UNITY_tests_QZDRM1_windows_BATCHES 2)
+set(QZ_UNITY_tests_QZDRM1_windows_BATCHES 1)
 set(QZ_UNITY_tests_QZDRM1_windows_1
   ${CMAKE_SOURCE_DIR}/tests/QZDRM1/windows/close_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDRM1/windows/completion_doubles.cpp
-)
-set(QZ_UNITY_tests_QZDRM1_windows_2
+  ${CMAKE_SOURCE_DIR}/tests/QZDRM1/windows/overlay_call_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDRM1/windows/popup_areas_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDRM1/windows/temporary_drawing_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDRM1/windows/window_forms_test.cpp
 )
 
-set(QZ_UNITY_tests_QZFK3_BATCHES 1)
+set(QZ_UNITY_tests_QZFK3_BATCHES 2)
 set(QZ_UNITY_tests_QZFK3_1
+  ${CMAKE_SOURCE_DIR}/tests/QZFK3/attributes_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZFK3/chamfer_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZFK3/corner_function_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZFK3/corner_inherit_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZFK3/corner_inside_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZFK3/corner_modify_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZFK3/corner_solver_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZFK3/corner_trim_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZFK3/fillet_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZFK3/neighbour_checks_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZFK3/newoff_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZFK3/offset_function_test.cpp
+)
+set(QZ_UNITY_tests_QZFK3_2
   ${CMAKE_SOURCE_DIR}/tests/QZFK3/offset_paths_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZFK3/offutl_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZFK3/sequence_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZFK3/slot_corner_test.cpp
 )
 
-set(QZ_UNITY_tests_QZNLS_BATCHES 3)
+set(QZ_UNITY_tests_QZNLS_BATCHES 1)
 set(QZ_UNITY_tests_QZNLS_1
   ${CMAKE_SOURCE_DIR}/tests/QZNLS/nls_classes_test.cpp
-  ${CMAKE_SOURCE_DIR}/tests/QZNLS/nls_geotol_test.cpp
-  ${CMAKE_SOURCE_DIR}/tests/QZNLS/nls_tables_test.cpp
-)
-set(QZ_UNITY_tests_QZNLS_2
+  ${CMAKE_SOURCE_DIR}/tests/QZNLS/nls_cnvmain_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZNLS/nls_convert_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZNLS/nls_flags_test.cpp
-  ${CMAKE_SOURCE_DIR}/tests/QZNLS/nls_roundtrip_test.cpp
-)
-set(QZ_UNITY_tests_QZNLS_3
   ${CMAKE_SOURCE_DIR}/tests/QZNLS/nls_fonts_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZNLS/nls_geotol_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZNLS/nls_ixfont_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZNLS/nls_roundtrip_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZNLS/nls_tables_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZNLS/nls_userfonts_test.cpp
 )
 
-set(QZ_UNITY_tests_QZOVL_BATCHES 2)
+set(QZ_UNITY_tests_QZOVL_BATCHES 1)
 set(QZ_UNITY_tests_QZOVL_1
   ${CMAKE_SOURCE_DIR}/tests/QZOVL/checks_test.cpp
-  ${CMAKE_SOURCE_DIR}/tests/QZOVL/ovut2_test.cpp
-)
-set(QZ_UNITY_tests_QZOVL_2
   ${CMAKE_SOURCE_DIR}/tests/QZOVL/clear_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZOVL/colour_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZOVL/invariants_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZOVL/list_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZOVL/member_changes_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZOVL/member_list_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZOVL/ovut2_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZOVL/status_sets_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZOVL/tables_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZOVL/view_test.cpp
 )
 
-set(QZ_UNITY_tests_QZOVL_completion_BATCHES 0)
+set(QZ_UNITY_tests_QZOVL_completion_BATCHES 1)
+set(QZ_UNITY_tests_QZOVL_completion_1
+  ${CMAKE_SOURCE_DIR}/tests/QZOVL/completion/completion_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZOVL/completion/member_filing_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZOVL/completion/member_selection_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZOVL/completion/member_services_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZOVL/completion/overlay_function_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZOVL/completion/status_set_filing_test.cpp
+)
 
 set(QZ_UNITY_tests_QZUT1_BATCHES 1)
 set(QZ_UNITY_tests_QZUT1_1
   ${CMAKE_SOURCE_DIR}/tests/QZUT1/cptxt_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZUT1/grid_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZUT1/group_modes_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZUT1/group_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZUT1/mwhut_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZUT1/nesting_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZUT1/parts_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZUT1/pctut_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZUT1/styl2_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZUT1/subcore_test.cpp
 )
 
-set(QZ_UNITY_tests_QZVMI2_BATCHES 4)
+set(QZ_UNITY_tests_QZVMI2_BATCHES 2)
 set(QZ_UNITY_tests_QZVMI2_1
   ${CMAKE_SOURCE_DIR}/tests/QZVMI2/chains_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZVMI2/chk_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZVMI2/cleanup_filing_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZVMI2/cleanup_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZVMI2/data_writers_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZVMI2/detail_erase_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZVMI2/element_data_writers_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZVMI2/erase_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZVMI2/hdpack_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZVMI2/header_writers_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZVMI2/mdlh_test.cpp
-  ${CMAKE_SOURCE_DIR}/tests/QZVMI2/normalise_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZVMI2/members_test.cpp
 )
 set(QZ_UNITY_tests_QZVMI2_2
-  ${CMAKE_SOURCE_DIR}/tests/QZVMI2/detail_erase_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZVMI2/normalise_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZVMI2/pack_cleanup_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZVMI2/pack_test.cpp
-  ${CMAKE_SOURCE_DIR}/tests/QZVMI2/set_copy_test.cpp
-)
-set(QZ_UNITY_tests_QZVMI2_3
-  ${CMAKE_SOURCE_DIR}/tests/QZVMI2/element_data_writers_test.cpp
-  ${CMAKE_SOURCE_DIR}/tests/QZVMI2/members_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZVMI2/repair_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZVMI2/rplmem_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZVMI2/set_copy_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZVMI2/setutl_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZVMI2/sho_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZVMI2/storage_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZVMI2/subdata_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZVMI2/text_relayout_test.cpp
-)
-set(QZ_UNITY_tests_QZVMI2_4
-  ${CMAKE_SOURCE_DIR}/tests/QZVMI2/erase_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZVMI2/transform_dimension_test.cpp
 )
 
 set(QZ_UNITY_tests_QZWN_BATCHES 1)
 set(QZ_UNITY_tests_QZWN_1
   ${CMAKE_SOURCE_DIR}/tests/QZWN/commands_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZWN/entry_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZWN/menu_loop_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZWN/rubber_radar_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZWN/screens_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZWN/utilities_test.cpp
 )
 
 set(QZ_UNITY_tests_SYS_BATCHES 1)
@@ -1165,7 +1219,10 @@ set(QZ_UNITY_tests_platform_QZCFU_BATCHES 0)
 set(QZ_UNITY_tests_platform_QZDLM_BATCHES 1)
 set(QZ_UNITY_tests_platform_QZDLM_1
   ${CMAKE_SOURCE_DIR}/tests/platform/QZDLM/attn_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/platform/QZDLM/loop_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/platform/QZDLM/popup_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/platform/QZDLM/script_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/platform/QZDLM/selection_script_test.cpp
 )
 
 set(QZ_UNITY_tests_platform_QZDWM_BATCHES 0)
@@ -1184,6 +1241,7 @@ set(QZ_UNITY_tests_platform_QZNET_BATCHES 1)
 set(QZ_UNITY_tests_platform_QZNET_1
   ${CMAKE_SOURCE_DIR}/tests/platform/QZNET/counterpart_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/platform/QZNET/privileges_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/platform/QZNET/store_test.cpp
 )
 
 set(QZ_UNITY_tests_platform_QZPARTS2_BATCHES 0)
@@ -1196,6 +1254,8 @@ set(QZ_UNITY_tests_platform_QZSSR_1
   ${CMAKE_SOURCE_DIR}/tests/platform/QZSSR/note_info_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/platform/QZSSR/ssr_text_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/platform/QZSSR/values_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/platform/QZSSR/window_display_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/platform/QZSSR/window_queue_test.cpp
 )
 
 set(QZ_UNITY_tests_platform_QZSY_BATCHES 0)
@@ -1204,10 +1264,13 @@ set(QZ_UNITY_tests_platform_QZTY1_BATCHES 0)
 
 set(QZ_UNITY_tests_platform_QZUT2_BATCHES 1)
 set(QZ_UNITY_tests_platform_QZUT2_1
+  ${CMAKE_SOURCE_DIR}/tests/platform/QZUT2/curve_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/platform/QZUT2/delff_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/platform/QZUT2/drmday_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/platform/QZUT2/elements_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/platform/QZUT2/intsc_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/platform/QZUT2/lnxrp_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/platform/QZUT2/splin_measure_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/platform/QZUT2/texts_test.cpp
 )
 
@@ -1216,20 +1279,23 @@ set(QZ_UNITY_tests_platform_QZUT3MATH_BATCHES 0)
 set(QZ_UNITY_tests_platform_QZUT4_BATCHES 1)
 set(QZ_UNITY_tests_platform_QZUT4_1
   ${CMAKE_SOURCE_DIR}/tests/platform/QZUT4/cel_erase_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/platform/QZUT4/geom_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/platform/QZUT4/reldis_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/platform/QZUT4/telem_test.cpp
 )
 
-set(QZ_UNITY_tests_platform_QZVMI1_BATCHES 2)
+set(QZ_UNITY_tests_platform_QZVMI1_BATCHES 1)
 set(QZ_UNITY_tests_platform_QZVMI1_1
   ${CMAKE_SOURCE_DIR}/tests/platform/QZVMI1/vmi1_copy_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/platform/QZVMI1/vmi1_dimension_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/platform/QZVMI1/vmi1_extent_test.cpp
-  ${CMAKE_SOURCE_DIR}/tests/platform/QZVMI1/vmi1_test.cpp
-  ${CMAKE_SOURCE_DIR}/tests/platform/QZVMI1/vmi1_worklist_test.cpp
-)
-set(QZ_UNITY_tests_platform_QZVMI1_2
   ${CMAKE_SOURCE_DIR}/tests/platform/QZVMI1/vmi1_geometry_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/platform/QZVMI1/vmi1_growth_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/platform/QZVMI1/vmi1_mdlh_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/platform/QZVMI1/vmi1_overlay_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/platform/QZVMI1/vmi1_sets_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/platform/QZVMI1/vmi1_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/platform/QZVMI1/vmi1_worklist_test.cpp
 )
 
 set(QZ_UNITY_tests_platform_SYSRT_BATCHES 0)
@@ -1240,8 +1306,18 @@ set(QZ_UNITY_tests_platform_host_BATCHES 1)
 set(QZ_UNITY_tests_platform_host_1
   ${CMAKE_SOURCE_DIR}/tests/platform/host/model_build_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/platform/host/model_text_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/platform/host/picture_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/platform/host/qzhost_test.cpp
 )
 
-set(QZ_UNITY_tests_qzprvgen_BATCHES 0)
+set(QZ_UNITY_tests_qzprvgen_BATCHES 1)
+set(QZ_UNITY_tests_qzprvgen_1
+  ${CMAKE_SOURCE_DIR}/tests/qzprvgen/test_files.cpp
+  ${CMAKE_SOURCE_DIR}/tests/qzprvgen/test_masks.cpp
+  ${CMAKE_SOURCE_DIR}/tests/qzprvgen/test_messages.cpp
+  ${CMAKE_SOURCE_DIR}/tests/qzprvgen/test_reader.cpp
+  ${CMAKE_SOURCE_DIR}/tests/qzprvgen/test_run.cpp
+  ${CMAKE_SOURCE_DIR}/tests/qzprvgen/test_writer.cpp
+)
 
 set(QZ_UNITY_tests_scenarios_BATCHES 0)
