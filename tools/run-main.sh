@@ -31,8 +31,10 @@ out=$(realpath "$out")
 stage() { echo "== [$(date +%T)] $*"; }
 # Builds the given targets; the build's output goes to FOLDER/build.log and
 # only its last lines are shown when it fails.
+# One compile per core: on two cores, ninja's default of four at a time
+# takes a fifth longer.
 build() {
-  if ! cmake --build --preset release --target "$@" >>"$out/build.log" 2>&1; then
+  if ! cmake --build --preset release --parallel "$(nproc 2>/dev/null || echo 2)" --target "$@" >>"$out/build.log" 2>&1; then
     tail -30 "$out/build.log"
     echo "run-main: the build failed (whole output in $out/build.log)" >&2
     exit 1
