@@ -40,6 +40,62 @@ function(qz_unity target)
   endforeach()
 endfunction()
 
+# Precompiled standard headers for the libraries: a translation unit spends
+# about 0.8 s of its compile (at -O3, a third of a unity batch) parsing the
+# standard headers that nearly every source includes; loading them
+# precompiled takes a quarter of a second. One header is built per set of
+# flags that a compiler demands match (GCC the code model, clang also the
+# visibility and the sanitizers) and reused by every library of that set:
+# `hidden` for the deliverables, `default` for the stand-ins and the static
+# libraries of the tools and the host. CMake compiles with -Winvalid-pch,
+# which -Werror turns into a build failure where GCC would refuse the header
+# and silently parse the headers instead (clang refuses with an error). The headers are the standard ones only, so a source
+# sees nothing that its own includes would not give it. Behind ccache it is
+# off unless asked for, as the test programs' header is.
+if(CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache")
+  option(QZ_LIBRARY_PCH "Compile the libraries with precompiled standard headers" OFF)
+else()
+  option(QZ_LIBRARY_PCH "Compile the libraries with precompiled standard headers" ON)
+endif()
+set(QZ_LIBRARY_PCH_HEADERS
+  <algorithm> <array> <cmath> <cstddef> <cstdint> <cstdio> <cstdlib> <cstring>
+  <functional> <map> <memory> <optional> <span> <string> <string_view>
+  <utility> <vector>)
+
+# qz_library_pch(target hidden|default): compiles the target with the
+# precompiled standard headers of its visibility.
+function(qz_library_pch target visibility)
+  if(NOT QZ_LIBRARY_PCH)
+    return()
+  endif()
+  set(anchor qz_library_pch_${visibility})
+  if(NOT TARGET ${anchor})
+    set(source ${CMAKE_BINARY_DIR}/${anchor}.cpp)
+    file(CONFIGURE OUTPUT ${source} CONTENT "// Compiled only to build the libraries' precompiled standard headers.\n")
+    add_library(${anchor} OBJECT ${source})
+    if(visibility STREQUAL "hidden")
+      set_target_properties(${anchor} PROPERTIES
+        CXX_VISIBILITY_PRESET hidden
+        VISIBILITY_INLINES_HIDDEN ON)
+    endif()
+    qz_warnings(${anchor})
+    qz_sanitize(${anchor})
+    target_precompile_headers(${anchor} PRIVATE ${QZ_LIBRARY_PCH_HEADERS})
+  endif()
+  target_precompile_headers(${target} REUSE_FROM ${anchor})
+endfunction()
+
+# qz_library_own_pch(target): the target's flags no longer match its set's
+# (a build adds an instrumentation flag to it alone), so it gets precompiled
+# standard headers of its own.
+function(qz_library_own_pch target)
+  get_target_property(reused ${target} PRECOMPILE_HEADERS_REUSE_FROM)
+  if(reused)
+    set_property(TARGET ${target} PROPERTY PRECOMPILE_HEADERS_REUSE_FROM "")
+    target_precompile_headers(${target} PRIVATE ${QZ_LIBRARY_PCH_HEADERS})
+  endif()
+endfunction()
+
 function(qz_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
   # GCC 12 reports -Wrestrict, -Wstringop-overflow/overread and -Warray-bounds at -O3 where no
@@ -82,6 +138,7 @@ function(qz_add_deliverable name)
   qz_warnings(${name})
   qz_sanitize(${name})
   qz_unity(${name})
+  qz_library_pch(${name} hidden)
   set(list ${QZ_DELIVERABLES})
   list(APPEND list ${name})
   set(QZ_DELIVERABLES "${list}" CACHE INTERNAL "shared-library deliverables built so far")

@@ -979,6 +979,24 @@ set(QZ_UNITY_qzhostsupport_1
   ${CMAKE_SOURCE_DIR}/platform/host/text_lines.cpp
 )
 
+set(QZ_UNITY_qzprv_BATCHES 2)
+set(QZ_UNITY_qzprv_1
+  ${CMAKE_SOURCE_DIR}/src/qzprvgen/init4/nls.cpp
+  ${CMAKE_SOURCE_DIR}/src/qzprvgen/prv01/fileio.cpp
+  ${CMAKE_SOURCE_DIR}/src/qzprvgen/prv01/msg.cpp
+  ${CMAKE_SOURCE_DIR}/src/qzprvgen/prv01/msgtext.cpp
+  ${CMAKE_SOURCE_DIR}/src/qzprvgen/prv02/mask.cpp
+  ${CMAKE_SOURCE_DIR}/src/qzprvgen/prv02/reader.cpp
+  ${CMAKE_SOURCE_DIR}/src/qzprvgen/prv02/resolve.cpp
+  ${CMAKE_SOURCE_DIR}/src/qzprvgen/prv02/text.cpp
+  ${CMAKE_SOURCE_DIR}/src/qzprvgen/prv02/writer.cpp
+  ${CMAKE_SOURCE_DIR}/src/qzprvgen/prvsys.cpp
+)
+set(QZ_UNITY_qzprv_2
+  ${CMAKE_SOURCE_DIR}/src/qzprvgen/prv01/cvmain.cpp
+  ${CMAKE_SOURCE_DIR}/src/qzprvgen/qzidxutl/sort.cpp
+)
+
 set(QZ_UNITY_tests_QZDM_BATCHES 5)
 set(QZ_UNITY_tests_QZDM_1
   ${CMAKE_SOURCE_DIR}/tests/QZDM/additional_text_test.cpp

@@ -21,6 +21,8 @@ file or a file-local name that may clash (a new file that is in no batch is
 compiled on its own, which is always safe):
     tools/unity-batches.py            # rewrite cmake/QzUnityBatches.cmake
     tools/unity-batches.py --check    # exit 1 when the file is out of date
+    tools/unity-batches.py --alone    # print each library file in no batch,
+                                      # with the names that keep it out
 """
 import os
 import re
@@ -36,9 +38,10 @@ LIBRARIES = [
     ("src/QZNLS", "QZNLS"), ("src/QZOVL", "QZOVL"), ("src/QZDM", "QZDM"),
     ("src/QZFK3", "QZFK3"), ("src/QZWN", "QZWN"), ("src/QZDRM1", "QZDRM1"),
     ("platform", "qzplatform"), ("platform/host", "qzhostsupport"),
+    ("src/qzprvgen", "qzprv"),
 ]
 # Files of a library's folder that belong to a program, not to the library.
-PROGRAMS = {"platform/host/main.cpp"}
+PROGRAMS = {"platform/host/main.cpp", "src/qzprvgen/main.cpp"}
 # The test programs are batched per folder of tests/ that has a
 # CMakeLists.txt (its subfolders without one belong to it); the key is the
 # folder's path with "/" as "_". A batch only gathers the files of one
@@ -234,7 +237,42 @@ def render():
     return "\n".join(lines)
 
 
+def alone_report():
+    """Each library file in no batch, with the file-local names it defines
+    (itself or through its project headers) that another file of its
+    library mentions or defines with another origin, and how many files do:
+    the names to share or rename for it to join a batch."""
+    def defined_by(full):
+        found = {(n, full) for n in cached(_names_cache, local_names, full)}
+        for h in project_headers(full):
+            found |= {(n, h) for n in cached(_names_cache, local_names, h)}
+        return found
+    for folder, lib in LIBRARIES:
+        files = sources(folder)
+        grouped = {f for g in batches(files) for f in g}
+        alone = [f for f in files if f not in grouped]
+        print(f"{lib}: {len(files)} files, {len(alone)} in no batch")
+        for path in alone:
+            own = defined_by(os.path.join(ROOT, path))
+            counts = {}
+            for other in files:
+                if other == path:
+                    continue
+                o = os.path.join(ROOT, other)
+                theirs = defined_by(o)
+                seen = set(cached(_ids_cache, identifiers, o)) | {n for n, _ in theirs}
+                for h in project_headers(o):
+                    seen |= cached(_ids_cache, identifiers, h)
+                for n in {n for n, origin in own if n in seen and (n, origin) not in theirs}:
+                    counts[n] = counts.get(n, 0) + 1
+            top = sorted(counts.items(), key=lambda kv: (-kv[1], kv[0]))[:10]
+            print(f"  {path}: " + (", ".join(f"{n} ({c})" for n, c in top) or "(only its directives differ)"))
+
+
 def main():
+    if "--alone" in sys.argv:
+        alone_report()
+        return
     text = render()
     if "--check" in sys.argv:
         with open(OUT, encoding="utf-8") as f:
