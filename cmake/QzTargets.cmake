@@ -85,17 +85,6 @@ function(qz_library_pch target visibility)
   target_precompile_headers(${target} REUSE_FROM ${anchor})
 endfunction()
 
-# qz_library_own_pch(target): the target's flags no longer match its set's
-# (a build adds an instrumentation flag to it alone), so it gets precompiled
-# standard headers of its own.
-function(qz_library_own_pch target)
-  get_target_property(reused ${target} PRECOMPILE_HEADERS_REUSE_FROM)
-  if(reused)
-    set_property(TARGET ${target} PROPERTY PRECOMPILE_HEADERS_REUSE_FROM "")
-    target_precompile_headers(${target} PRIVATE ${QZ_LIBRARY_PCH_HEADERS})
-  endif()
-endfunction()
-
 function(qz_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
   # GCC 12 reports -Wrestrict, -Wstringop-overflow/overread and -Warray-bounds at -O3 where no
@@ -112,6 +101,11 @@ endfunction()
 # test process (1.45 million patches for test_QZDM). The code stays
 # position-independent; the optimised build keeps position-independent
 # programs.
+#
+# The fuzz build instruments every library for the fuzzer's coverage, so
+# that the library code a fuzz target drives guides the fuzzer; one flag for
+# all of them also keeps one precompiled header per visibility valid (clang
+# refuses a header made without the instrumentation).
 function(qz_sanitize target)
   if(QZ_SANITIZE)
     target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
@@ -119,6 +113,8 @@ function(qz_sanitize target)
     get_target_property(type ${target} TYPE)
     if(type STREQUAL "EXECUTABLE")
       target_link_options(${target} PRIVATE -no-pie)
+    elseif(QZ_BUILD_FUZZ)
+      target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link)
     endif()
   endif()
 endfunction()
