@@ -810,7 +810,7 @@ set(QZ_UNITY_QZDRM1_12
   ${CMAKE_SOURCE_DIR}/src/QZDRM1/uexit/execute.cpp
 )
 
-set(QZ_UNITY_qzplatform_BATCHES 16)
+set(QZ_UNITY_qzplatform_BATCHES 18)
 set(QZ_UNITY_qzplatform_1
   ${CMAKE_SOURCE_DIR}/platform/CRT/qzcrt.cpp
   ${CMAKE_SOURCE_DIR}/platform/QZ2R01/qz2r01.cpp
@@ -868,12 +868,12 @@ set(QZ_UNITY_qzplatform_6
   ${CMAKE_SOURCE_DIR}/platform/QZMLT/mlt_plot.cpp
   ${CMAKE_SOURCE_DIR}/platform/QZMLT/qzmlt.cpp
   ${CMAKE_SOURCE_DIR}/platform/QZMLT/qzmlt_micsav.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZNET/qznet_store.cpp
   ${CMAKE_SOURCE_DIR}/platform/QZPARTS1/parts1_filing.cpp
   ${CMAKE_SOURCE_DIR}/platform/QZPARTS1/parts1_nesting.cpp
   ${CMAKE_SOURCE_DIR}/platform/QZPARTS1/parts1_texts.cpp
   ${CMAKE_SOURCE_DIR}/platform/QZPARTS1/qzparts1.cpp
   ${CMAKE_SOURCE_DIR}/platform/QZPARTS2/parts_rmvhdinf.cpp
-  ${CMAKE_SOURCE_DIR}/platform/QZSSR/qzssr.cpp
 )
 set(QZ_UNITY_qzplatform_7
   ${CMAKE_SOURCE_DIR}/platform/QZINCL/qzincl_corner.cpp
@@ -892,6 +892,7 @@ set(QZ_UNITY_qzplatform_7
 set(QZ_UNITY_qzplatform_8
   ${CMAKE_SOURCE_DIR}/platform/QZINCL/qzincl_dim.cpp
   ${CMAKE_SOURCE_DIR}/platform/QZPD1/pdu_buffers.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZSSR/qzssr.cpp
   ${CMAKE_SOURCE_DIR}/platform/QZSSR/ssr_lineinfo.cpp
   ${CMAKE_SOURCE_DIR}/platform/QZSSR/ssr_noteinfo.cpp
   ${CMAKE_SOURCE_DIR}/platform/QZSSR/ssr_text.cpp
@@ -901,7 +902,6 @@ set(QZ_UNITY_qzplatform_8
   ${CMAKE_SOURCE_DIR}/platform/QZUT2/tool1_moves.cpp
   ${CMAKE_SOURCE_DIR}/platform/QZUT2/tool1_ptrcv2.cpp
   ${CMAKE_SOURCE_DIR}/platform/QZUT2/tool2_drmday.cpp
-  ${CMAKE_SOURCE_DIR}/platform/QZUT2/tool2_texts.cpp
 )
 set(QZ_UNITY_qzplatform_9
   ${CMAKE_SOURCE_DIR}/platform/QZINCL/qzincl_nls.cpp
@@ -918,6 +918,12 @@ set(QZ_UNITY_qzplatform_9
   ${CMAKE_SOURCE_DIR}/platform/QZVMI1/vmi1_units.cpp
 )
 set(QZ_UNITY_qzplatform_10
+  ${CMAKE_SOURCE_DIR}/platform/QZNET/qznet_counterpart.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZNET/qznet_files.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZNET/qznet_privileges.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZNET/qznet_queries.cpp
+)
+set(QZ_UNITY_qzplatform_11
   ${CMAKE_SOURCE_DIR}/platform/QZTIN/qztin.cpp
   ${CMAKE_SOURCE_DIR}/platform/QZVMI1/qzvmi1.cpp
   ${CMAKE_SOURCE_DIR}/platform/QZVMI1/vmi1_geometry.cpp
@@ -926,11 +932,17 @@ set(QZ_UNITY_qzplatform_10
   ${CMAKE_SOURCE_DIR}/platform/SYSRT/sysrt.cpp
   ${CMAKE_SOURCE_DIR}/platform/SYSRT/sysrt_files.cpp
 )
-set(QZ_UNITY_qzplatform_11
+set(QZ_UNITY_qzplatform_12
   ${CMAKE_SOURCE_DIR}/platform/QZUT2/intsc_records.cpp
   ${CMAKE_SOURCE_DIR}/platform/QZUT4/geom_reldis.cpp
 )
-set(QZ_UNITY_qzplatform_12
+set(QZ_UNITY_qzplatform_13
+  ${CMAKE_SOURCE_DIR}/platform/QZUT2/splin_ellipse.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZUT2/splin_feet.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZUT2/splin_segments.cpp
+)
+set(QZ_UNITY_qzplatform_14
+  ${CMAKE_SOURCE_DIR}/platform/QZUT2/tool2_texts.cpp
   ${CMAKE_SOURCE_DIR}/platform/QZUT3/qzut3.cpp
   ${CMAKE_SOURCE_DIR}/platform/QZUT3/qzut3_errut.cpp
   ${CMAKE_SOURCE_DIR}/platform/QZUT3/qzut3_mnbar.cpp
@@ -942,30 +954,33 @@ set(QZ_UNITY_qzplatform_12
   ${CMAKE_SOURCE_DIR}/platform/QZUT4/geom_axis.cpp
   ${CMAKE_SOURCE_DIR}/platform/WINKRNL/winkrnl.cpp
 )
-set(QZ_UNITY_qzplatform_13
+set(QZ_UNITY_qzplatform_15
   ${CMAKE_SOURCE_DIR}/platform/QZUT4/cel_details.cpp
   ${CMAKE_SOURCE_DIR}/platform/QZUT4/geom_points.cpp
   ${CMAKE_SOURCE_DIR}/platform/QZVMI1/vmi1_attributes.cpp
   ${CMAKE_SOURCE_DIR}/platform/QZVMI1/vmi1_core.cpp
   ${CMAKE_SOURCE_DIR}/platform/QZVMI1/vmi1_details.cpp
   ${CMAKE_SOURCE_DIR}/platform/QZVMI1/vmi1_dimension.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZVMI1/vmi1_erase.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZVMI1/vmi1_extent.cpp
   ${CMAKE_SOURCE_DIR}/platform/QZVMI1/vmi1_filing.cpp
   ${CMAKE_SOURCE_DIR}/platform/QZVMI1/vmi1_grid.cpp
   ${CMAKE_SOURCE_DIR}/platform/QZVMI1/vmi1_items.cpp
   ${CMAKE_SOURCE_DIR}/platform/QZVMI1/vmi1_modeltext.cpp
-  ${CMAKE_SOURCE_DIR}/platform/QZVMI1/vmi1_overlay.cpp
-  ${CMAKE_SOURCE_DIR}/platform/QZVMI1/vmi1_sets.cpp
 )
-set(QZ_UNITY_qzplatform_14
+set(QZ_UNITY_qzplatform_16
   ${CMAKE_SOURCE_DIR}/platform/QZUT4/geom_telem.cpp
   ${CMAKE_SOURCE_DIR}/platform/QZVMI1/vmi1_copy.cpp
 )
-set(QZ_UNITY_qzplatform_15
+set(QZ_UNITY_qzplatform_17
   ${CMAKE_SOURCE_DIR}/platform/QZUT4/geom_vector.cpp
   ${CMAKE_SOURCE_DIR}/platform/QZVMI1/vmi1_create.cpp
 )
-set(QZ_UNITY_qzplatform_16
+set(QZ_UNITY_qzplatform_18
+  ${CMAKE_SOURCE_DIR}/platform/QZVMI1/vmi1_overlay.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZVMI1/vmi1_sets.cpp
   ${CMAKE_SOURCE_DIR}/platform/QZVMI1/vmi1_tables.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZVMI1/vmi1_walk.cpp
   ${CMAKE_SOURCE_DIR}/platform/QZVMI1/vmi1_workstation.cpp
 )
 
@@ -974,6 +989,9 @@ set(QZ_UNITY_qzhostsupport_1
   ${CMAKE_SOURCE_DIR}/platform/host/host.cpp
   ${CMAKE_SOURCE_DIR}/platform/host/model_elements.cpp
   ${CMAKE_SOURCE_DIR}/platform/host/model_svg.cpp
+  ${CMAKE_SOURCE_DIR}/platform/host/model_text.cpp
+  ${CMAKE_SOURCE_DIR}/platform/host/model_view.cpp
+  ${CMAKE_SOURCE_DIR}/platform/host/run_checks.cpp
   ${CMAKE_SOURCE_DIR}/platform/host/scenario.cpp
   ${CMAKE_SOURCE_DIR}/platform/host/script_reader.cpp
   ${CMAKE_SOURCE_DIR}/platform/host/text_lines.cpp

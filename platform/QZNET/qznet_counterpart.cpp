@@ -19,8 +19,6 @@ using namespace qznet::detail;
 
 namespace {
 
-const char* z(const char* s) { return s == nullptr ? "" : s; }
-
 constexpr std::size_t kMaxDrawing = 256u << 20;
 
 std::string padded8(std::string s) {
@@ -28,7 +26,7 @@ std::string padded8(std::string s) {
   return s;
 }
 
-Host* counterpart(const char* host, int& code) {
+Host* counterpart_host(const char* host, int& code) {
   Host* h = reachable(host);
   code = h == nullptr ? 60 : (h->cfg.style != qznet::Style::counterpart ? 1 : 0);
   return code == 0 ? h : nullptr;
@@ -94,7 +92,7 @@ bool local_file(const char* drive_path, std::string& host) {
   return true;
 }
 
-void result_list(const char* list, const std::string& line) {
+void write_result_list(const char* list, const std::string& line) {
   std::string host;
   if (!local_file(list, host)) return;
   const std::string text = line + "\n";
@@ -143,7 +141,7 @@ extern "C" {
 int C_rpr_pnew(const char* host, const char* path) {
   return call(qznet::Family::privileges, "C_rpr_pnew", {z(host), z(path)}, [&]() -> int {
     int code = 0;
-    Host* h = counterpart(host, code);
+    Host* h = counterpart_host(host, code);
     if (h == nullptr) return code;
     read_logins(*h);
     return 0;
@@ -153,7 +151,7 @@ int C_rpr_pnew(const char* host, const char* path) {
 int C_dwg_lnew(const char* host, const char* path, const char* group, const char* user) {
   return call(qznet::Family::transfer, "C_dwg_lnew", {z(host), z(path), field(group, 4), field(user, 6)}, [&]() -> int {
     int code = 0;
-    Host* h = counterpart(host, code);
+    Host* h = counterpart_host(host, code);
     if (h == nullptr) return code;
     const Dir d = counterpart_dir(*h, group, user);
     if (d.code != 0) return d.code == 3 ? 1 : 3;
@@ -171,7 +169,7 @@ int C_dwg_irqz(const char* host, QznetFetchRequest request, const char* exchange
                      field(request.login, 8), masked(request.password), field(request.name, 20),
                      z(exchange), z(result), num(mode)}, [&]() -> int {
     int code = 0;
-    Host* h = counterpart(host, code);
+    Host* h = counterpart_host(host, code);
     if (h == nullptr) return code;
     if (!login_known(*h, request.login, request.password)) return 4;
     const std::string name = field(request.name, 20);
@@ -183,7 +181,7 @@ int C_dwg_irqz(const char* host, QznetFetchRequest request, const char* exchange
     if (!read_all(join(d.path, name), bytes)) return 2;
     std::string out;
     if (!local_file(exchange, out) || !write_whole(out, bytes.data(), bytes.size(), 0600)) return 65;
-    result_list(result, "OK " + std::to_string(bytes.size()));
+    write_result_list(result, "OK " + std::to_string(bytes.size()));
     return 0;
   });
 }
@@ -191,7 +189,7 @@ int C_dwg_irqz(const char* host, QznetFetchRequest request, const char* exchange
 int C_dwg_qzjv(const char* host, const char* exchange, const char* result, int mode) {
   return call(qznet::Family::transfer, "C_dwg_qzjv", {z(host), z(exchange), z(result), num(mode)}, [&]() -> int {
     int code = 0;
-    Host* h = counterpart(host, code);
+    Host* h = counterpart_host(host, code);
     if (h == nullptr) return code;
     std::string in;
     std::vector<unsigned char> bytes;
@@ -206,7 +204,7 @@ int C_dwg_qzjv(const char* host, const char* exchange, const char* result, int m
     if (d.code != 0) return 3;
     const std::size_t size = bytes.size() - sizeof request;
     if (!write_whole(join(d.path, name), bytes.data() + sizeof request, size, 0644)) return 65;
-    result_list(result, "OK " + std::to_string(size));
+    write_result_list(result, "OK " + std::to_string(size));
     return 0;
   });
 }

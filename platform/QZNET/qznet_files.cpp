@@ -295,8 +295,6 @@ int record_info(const Target& t, int record, int32_t information[2]) {
   return 0;
 }
 
-const char* z(const char* s) { return s == nullptr ? "" : s; }
-
 }  // namespace
 
 extern "C" {

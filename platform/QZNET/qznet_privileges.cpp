@@ -136,18 +136,11 @@ void expand_mask(uint32_t mask, int32_t values[12]) {
 
 namespace {
 
-using qznet::PrivilegeGroup;
-using qznet::PrivilegeRecord;
-using qznet::PrivilegeTable;
-using qznet::PrivilegeUser;
-
-const char* z(const char* s) { return s == nullptr ? "" : s; }
-
 constexpr std::size_t kMaxFile = 16u << 20;
 
 // The privilege file of a host and path part, read and checked; the code
 // 60 (unreachable) or 9 (missing or damaged) when there is none.
-int load_table(const char* host, const char* path, PrivilegeTable& table) {
+int load_table(const char* host, const char* path, qznet::PrivilegeTable& table) {
   Host* h = reachable(host);
   if (h == nullptr) return 60;
   std::string p = field(path, 512);
@@ -176,33 +169,33 @@ std::string padded(const char* text, std::size_t width) {
 }
 
 // The record that answers for a login, or null when it is refused.
-const PrivilegeRecord* login(const PrivilegeTable& t, const char* uid, const char* password) {
+const qznet::PrivilegeRecord* login_record(const qznet::PrivilegeTable& t, const char* uid, const char* password) {
   if (t.mode == '1') return &t.master;
   const std::string id = padded(uid, 8), pw = padded(password, 8);
   if (t.master.uid == id && t.master.password == pw) return &t.master;
-  for (const PrivilegeRecord& r : t.users)
+  for (const qznet::PrivilegeRecord& r : t.users)
     if (r.uid == id && r.password == pw) return &r;
   return nullptr;
 }
 
-const PrivilegeGroup* group_of(const PrivilegeRecord& r, const char* group) {
+const qznet::PrivilegeGroup* group_of(const qznet::PrivilegeRecord& r, const char* group) {
   const std::string g = field(group, 4);
-  for (const PrivilegeGroup& x : r.groups)
+  for (const qznet::PrivilegeGroup& x : r.groups)
     if (x.name == g) return &x;
   return nullptr;
 }
 
-const PrivilegeUser* user_of(const PrivilegeGroup& g, const char* user) {
+const qznet::PrivilegeUser* user_of(const qznet::PrivilegeGroup& g, const char* user) {
   const std::string u = field(user, 6);
-  for (const PrivilegeUser& x : g.users)
+  for (const qznet::PrivilegeUser& x : g.users)
     if (x.name == u) return &x;
   return nullptr;
 }
 
 // Finds the user of a place: 0 and the mask, or the lookup's code. level 0
 // stops after the login, 1 after the group.
-int find(const char* host, const char* path, const char* uid, const char* password,
-         const char* group, const char* user, int level, uint32_t* mask) {
+int find_place(const char* host, const char* path, const char* uid, const char* password,
+               const char* group, const char* user, int level, uint32_t* mask) {
   Host* h = reachable(host);
   if (h == nullptr) return 60;
   if (h->cfg.style == qznet::Style::counterpart) {
@@ -220,16 +213,16 @@ int find(const char* host, const char* path, const char* uid, const char* passwo
     if (mask != nullptr) *mask = 0xFFFFFF00u;
     return 0;
   }
-  PrivilegeTable t;
+  qznet::PrivilegeTable t;
   const int r = load_table(host, path, t);
   if (r != 0) return r;
-  const PrivilegeRecord* rec = login(t, uid, password);
+  const qznet::PrivilegeRecord* rec = login_record(t, uid, password);
   if (rec == nullptr) return 4;
   if (level == 0) return 0;
-  const PrivilegeGroup* g = group_of(*rec, group);
+  const qznet::PrivilegeGroup* g = group_of(*rec, group);
   if (g == nullptr) return 6;
   if (level == 1) return 0;
-  const PrivilegeUser* u = user_of(*g, user);
+  const qznet::PrivilegeUser* u = user_of(*g, user);
   if (u == nullptr) return 7;
   if (mask != nullptr) *mask = u->mask;
   return 0;
@@ -242,7 +235,7 @@ int check(const char* host, const char* path, const char* uid, const char* passw
           const char* group, const char* user) {
   if (kind < 1 || kind > 4) return 1;
   uint32_t mask = 0;
-  const int r = find(host, path, uid, password, group, user, 2, &mask);
+  const int r = find_place(host, path, uid, password, group, user, 2, &mask);
   if (r != 0) return r;
   return granted(mask, kind) ? 0 : 8;
 }
@@ -255,20 +248,20 @@ int C_rpr_fnuid(const char* host, const char* path, const char* uid, const char*
                 const char* unused) {
   (void)unused;
   return call(qznet::Family::privileges, "C_rpr_fnuid", {z(host), z(path), field(uid, 8), masked(password)},
-              [&] { return find(host, path, uid, password, nullptr, nullptr, 0, nullptr); });
+              [&] { return find_place(host, path, uid, password, nullptr, nullptr, 0, nullptr); });
 }
 
 int C_rpr_fngrp(const char* host, const char* path, const char* uid, const char* password,
                 const char* group) {
   return call(qznet::Family::privileges, "C_rpr_fngrp", {z(host), z(path), field(uid, 8), masked(password), field(group, 4)},
-              [&] { return find(host, path, uid, password, group, nullptr, 1, nullptr); });
+              [&] { return find_place(host, path, uid, password, group, nullptr, 1, nullptr); });
 }
 
 int C_rpr_fnusr(const char* host, const char* path, const char* uid, const char* password,
                 const char* group, const char* user) {
   return call(qznet::Family::privileges, "C_rpr_fnusr", {z(host), z(path), field(uid, 8), masked(password), field(group, 4),
                       field(user, 6)},
-              [&] { return find(host, path, uid, password, group, user, 2, nullptr); });
+              [&] { return find_place(host, path, uid, password, group, user, 2, nullptr); });
 }
 
 int C_rpr_fnprv(const char* host, const char* path, const char* uid, const char* password,
@@ -277,7 +270,7 @@ int C_rpr_fnprv(const char* host, const char* path, const char* uid, const char*
                       field(user, 6)}, [&]() -> int {
     if (values == nullptr) return 1;
     uint32_t mask = 0;
-    const int r = find(host, path, uid, password, group, user, 2, &mask);
+    const int r = find_place(host, path, uid, password, group, user, 2, &mask);
     if (r != 0) return r;
     qznet::expand_mask(mask, values);
     return 0;
@@ -315,18 +308,18 @@ int C_rpr_ckgrp(const char* host, const char* path, const char* uid, const char*
   if (h == nullptr) return -7;
   if (h->cfg.style == qznet::Style::counterpart) {
     // counterpart groups name drawings by one field
-    const int r = find(host, path, uid, password, group, nullptr, 1, nullptr);
+    const int r = find_place(host, path, uid, password, group, nullptr, 1, nullptr);
     if (r != 0) return r == 60 ? -7 : r == 4 ? -1 : -6;
     for (int i = 0; i < 8; ++i) lengths[i] = i == 0 ? 20 : 0;
     std::memcpy(codes, "PN              ", 16);
     return 0;
   }
-  PrivilegeTable t;
+  qznet::PrivilegeTable t;
   const int r = load_table(host, path, t);
   if (r != 0) return r == 60 ? -7 : -2;
-  const PrivilegeRecord* rec = login(t, uid, password);
+  const qznet::PrivilegeRecord* rec = login_record(t, uid, password);
   if (rec == nullptr) return -1;
-  const PrivilegeGroup* g = group_of(*rec, group);
+  const qznet::PrivilegeGroup* g = group_of(*rec, group);
   if (g == nullptr) return -6;
   std::memcpy(lengths, g->lengths, sizeof g->lengths);
   std::memcpy(codes, g->codes, sizeof g->codes);

@@ -17,8 +17,6 @@ using namespace qznet::detail;
 
 namespace {
 
-const char* z(const char* s) { return s == nullptr ? "" : s; }
-
 bool has_wildcard(std::string_view s) { return s.find_first_of("*?") != std::string_view::npos; }
 
 // Gives the range [*first, *first + *number) of the matches.

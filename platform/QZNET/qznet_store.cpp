@@ -74,7 +74,7 @@ bool real_dir(const std::string& path) {
 namespace {
 
 // Splits a text at any of the separators, dropping empty pieces.
-std::vector<std::string> split(std::string_view text, std::string_view separators) {
+std::vector<std::string> split_path(std::string_view text, std::string_view separators) {
   std::vector<std::string> out;
   std::string piece;
   for (char c : text) {
@@ -124,12 +124,12 @@ bool path_part(const Host& host, const char* path, std::string& base,
     if (p.size() < 2 || p[1] != ':' || !std::isalpha(static_cast<unsigned char>(p[0]))) return false;
     base = drive_root(p[0]);
     if (base.empty()) return false;
-    for (auto& piece : split(p.substr(2), "\\")) levels.emplace_back(piece, 41);
+    for (auto& piece : split_path(p.substr(2), "\\")) levels.emplace_back(piece, 41);
     return true;
   }
   base = host.cfg.root;
   if (!real_dir(base)) return false;
-  for (auto& piece : split(p, "/")) levels.emplace_back(piece, 41);
+  for (auto& piece : split_path(p, "/")) levels.emplace_back(piece, 41);
   return true;
 }
 
@@ -170,12 +170,12 @@ Dir os_dir(Host& host, const char* directory) {
     if (d.size() < 2 || d[1] != ':') return {3, {}};
     base = drive_root(d[0]);
     if (base.empty()) return {41, {}};
-    for (auto& piece : split(d.substr(2), "\\/")) levels.emplace_back(piece, 44);
+    for (auto& piece : split_path(d.substr(2), "\\/")) levels.emplace_back(piece, 44);
   } else {
     if (d.empty() || d[0] != '/') return {3, {}};
     base = host.cfg.root;
     if (!real_dir(base)) return {41, {}};
-    for (auto& piece : split(d, "/")) levels.emplace_back(piece, 44);
+    for (auto& piece : split_path(d, "/")) levels.emplace_back(piece, 44);
   }
   return walk(base, levels);
 }
@@ -379,12 +379,10 @@ std::vector<Stored> files_in(const std::string& dir, std::string_view pattern) {
 
 namespace qznet {
 
-using namespace detail;
-
 void set_host(const HostConfig& host) {
-  Host h;
+  detail::Host h;
   h.cfg = host;
-  st().hosts[host.name] = std::move(h);
+  detail::st().hosts[host.name] = std::move(h);
 }
 
 int load_hosts(std::string_view text) {
@@ -455,43 +453,43 @@ int load_hosts(std::string_view text) {
 }
 
 void set_limit(std::string_view host, std::string_view directory, int limit) {
-  st().limits[std::string(host) + "|" + std::string(directory)] = limit;
+  detail::st().limits[std::string(host) + "|" + std::string(directory)] = limit;
 }
 
 void set_api_version(int major, int minor) {
-  st().api_major = major;
-  st().api_minor = minor;
+  detail::st().api_major = major;
+  detail::st().api_minor = minor;
 }
 
 void answer_nth_after_work(Family family, int n, int code) {
   if (n < 1) return;
-  st().after[family][st().counts[family] + n] = code;
+  detail::st().after[family][detail::st().counts[family] + n] = code;
 }
 
 void fail_nth(Family family, int n, int code) {
   if (n < 1) return;
-  st().faults[family][st().counts[family] + n] = code;
+  detail::st().faults[family][detail::st().counts[family] + n] = code;
 }
 
 void short_write_nth(int n, int bytes) {
   if (n < 1) return;
-  st().short_writes[st().counts[Family::files] + n] = bytes;
+  detail::st().short_writes[detail::st().counts[Family::files] + n] = bytes;
 }
 
-void set_disk_full(bool full) { st().disk_full = full; }
+void set_disk_full(bool full) { detail::st().disk_full = full; }
 
-const std::vector<Call>& calls() { return st().log; }
-void clear_calls() { st().log.clear(); }
-int open_handles() { return static_cast<int>(st().handles.size()); }
+const std::vector<Call>& calls() { return detail::st().log; }
+void clear_calls() { detail::st().log.clear(); }
+int open_handles() { return static_cast<int>(detail::st().handles.size()); }
 
 void reset() {
-  State& s = st();
+  detail::State& s = detail::st();
   for (auto& [id, h] : s.handles) {
     if (h.fd >= 0) ::close(h.fd);
     if (h.write) ::unlink(h.work.c_str());
   }
-  for (const Pending& p : s.pending) ::unlink(p.work.c_str());
-  s = State{};
+  for (const detail::Pending& p : s.pending) ::unlink(p.work.c_str());
+  s = detail::State{};
   if (const char* env = std::getenv("QZ_HOSTS")) load_hosts(env);
 }
 

@@ -110,6 +110,8 @@ std::string join(const std::string& dir, std::string_view file);
 // True when the host path exists and is a directory that is no link.
 bool real_dir(const std::string& path);
 
+// A text argument as the call log shows it: a null text is empty.
+inline const char* z(const char* s) { return s == nullptr ? "" : s; }
 // Logs a call.
 void log(const char* name, std::initializer_list<std::string> args);
 std::string masked(const char* password);

@@ -20,7 +20,7 @@ using namespace qz::geom;
 
 namespace {
 
-using Kind = Shape::Kind;
+using ShapeKind = Shape::Kind;
 
 // The element as a point, unbounded line or full circle; a multi-line gives
 // the segment nearest to ref (its first segment without a reference).
@@ -55,7 +55,7 @@ std::optional<Shape> my_shape(const ElementPointer* e, const double* ref) {
     if (ref == nullptr) break;
   }
   if (!found) return std::nullopt;
-  s.kind = Kind::kLine;
+  s.kind = ShapeKind::kLine;
   return s;
 }
 
@@ -69,11 +69,11 @@ double my_score(Vec2 p, const double* ra, const double* rb) {
 // The point of `other` that belongs to point p.
 std::optional<Vec2> my_point_on(const Shape& other, Vec2 p) {
   switch (other.kind) {
-    case Kind::kPoint:
+    case ShapeKind::kPoint:
       return other.point;
-    case Kind::kLine:
+    case ShapeKind::kLine:
       return other.line.foot(p);
-    case Kind::kCircle:
+    case ShapeKind::kCircle:
       return circle_point_for(other.circle, p, p);
   }
   return std::nullopt;
@@ -85,16 +85,16 @@ std::vector<Vec2> my_curve_crossings(const qz::curve::Curve& c, const Shape& oth
   std::vector<Vec2> out;
   std::vector<qz::curve::Place> found;
   switch (other.kind) {
-    case Kind::kPoint: {
+    case ShapeKind::kPoint: {
       const auto f = qz::curve::nearest(c, other.point, other.point);
       if (f) out.push_back(f->p);
       return out;
     }
-    case Kind::kLine:
+    case ShapeKind::kLine:
       found = qz::curve::places_where(
           c, [&](const Eval& e) { return other.line.signed_distance(e.p); }, resolution());
       break;
-    case Kind::kCircle:
+    case ShapeKind::kCircle:
       found = qz::curve::places_where(
           c, [&](const Eval& e) { return distance(e.p, other.circle.centre) - std::fabs(other.circle.r); },
           resolution());
@@ -137,17 +137,17 @@ extern "C" void C_intsc_point(const ElementPointer* a, const ElementPointer* b, 
   const auto sb = my_shape(b, refB);
   if (!sa || !sb) return done(2);
   std::optional<Vec2> found;
-  if (sa->kind == Kind::kPoint) {
+  if (sa->kind == ShapeKind::kPoint) {
     found = my_point_on(*sb, sa->point);
-  } else if (sb->kind == Kind::kPoint) {
+  } else if (sb->kind == ShapeKind::kPoint) {
     found = my_point_on(*sa, sb->point);
-  } else if (sa->kind == Kind::kLine && sb->kind == Kind::kLine) {
+  } else if (sa->kind == ShapeKind::kLine && sb->kind == ShapeKind::kLine) {
     found = cross_lines(sa->line, sb->line);
   } else {
     Crossings x;
-    if (sa->kind == Kind::kLine)
+    if (sa->kind == ShapeKind::kLine)
       x = cross_line_circle(sa->line, sb->circle);
-    else if (sb->kind == Kind::kLine)
+    else if (sb->kind == ShapeKind::kLine)
       x = cross_line_circle(sb->line, sa->circle);
     else
       x = cross_circles(sa->circle, sb->circle);

@@ -4,14 +4,9 @@
 
 #include "qz_intsc.h"
 #include "qzut2.h"
+#include "qzut2_status.h"
 
 using namespace qz::geom;
-
-namespace {
-void my_status(int* status, int v) {
-  if (status != nullptr) *status = v;
-}
-}  // namespace
 
 extern "C" void C_intsc_ptxln(const double* point, const double* line, double* foot) {
   if (point == nullptr || line == nullptr || foot == nullptr) return;

@@ -7,13 +7,11 @@
 
 #include "qz_curve.h"
 #include "qzut2.h"
+#include "qzut2_status.h"
 
 using namespace qz::curve;
 
 namespace {
-void my_status(int* status, int v) {
-  if (status != nullptr) *status = v;
-}
 std::optional<Ellipse> my_ellipse(const ElementPointer* curve) {
   const auto c = read_curve(curve);
   if (!c) return std::nullopt;

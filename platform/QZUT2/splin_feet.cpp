@@ -8,14 +8,9 @@
 
 #include "qz_curve.h"
 #include "qzut2.h"
+#include "qzut2_status.h"
 
 using namespace qz::curve;
-
-namespace {
-void my_status(int* status, int v) {
-  if (status != nullptr) *status = v;
-}
-}  // namespace
 
 extern "C" void C_splin_ptxrp(const double* point, const ElementPointer* curve, const double* reference,
                               double* foot, double* tangent, int* segment, double* parameter, int* status) {

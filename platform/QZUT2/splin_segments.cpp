@@ -11,14 +11,9 @@
 
 #include "qz_curve.h"
 #include "qzut2.h"
+#include "qzut2_status.h"
 
 using namespace qz::curve;
-
-namespace {
-void my_status(int* status, int v) {
-  if (status != nullptr) *status = v;
-}
-}  // namespace
 
 extern "C" int C_splin_getbay(const ElementPointer* curve, int segment, double* bay) {
   if (bay == nullptr) return 1;

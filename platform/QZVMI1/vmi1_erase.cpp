@@ -8,7 +8,6 @@
 #include "vmi1_core.h"
 
 namespace core = qz::vmi1::core;
-using core::Model;
 
 namespace {
 
@@ -19,12 +18,12 @@ constexpr int kUserWidth = 100;
 constexpr int kWidthItem = 5002;
 
 template <typename T>
-void put(T* out, T v) {
+void put_result(T* out, T v) {
   if (out != nullptr) *out = v;
 }
 
 // Payload length of the live element's data record, or -1.
-std::int64_t payload_of(const Model& md, std::int32_t h, std::int32_t& d) {
+std::int64_t data_payload_length(const core::Model& md, std::int32_t h, std::int32_t& d) {
   d = md.header(std::int64_t{h} + 7);
   return core::record_ok(md, d) ? md.data(d) - 2 : -1;
 }
@@ -32,12 +31,12 @@ std::int64_t payload_of(const Model& md, std::int32_t h, std::int32_t& d) {
 // The last two payload words of a base curve.
 bool offset_group(const ElementPointer* e, int& count, int& set) {
   count = set = 0;
-  Model md;
+  core::Model md;
   if (!core::live_element(e, md) || core::type_of(md, e->index) != kCurve) return false;
   const int sub = core::subtype_of(md, e->index);
   if (sub == 2 || sub == 3) return false;
   std::int32_t d = 0;
-  const std::int64_t n = payload_of(md, e->index, d);
+  const std::int64_t n = data_payload_length(md, e->index, d);
   if (n < 2) return false;
   count = md.data(d + 2 + n - 2);
   set = md.data(d + 2 + n - 1);
@@ -49,37 +48,37 @@ bool offset_group(const ElementPointer* e, int& count, int& set) {
 extern "C" {
 
 void C_meoper_dcptbl(const ElementPointer* e, int* status) {
-  Model md;
-  if (!core::live_element(e, md)) return put(status, 2);
+  core::Model md;
+  if (!core::live_element(e, md)) return put_result(status, 2);
   const bool derived = core::type_of(md, e->index) == kCurve && core::subtype_of(md, e->index) == kDerivedOffset;
-  put(status, derived ? 1 : 0);
+  put_result(status, derived ? 1 : 0);
 }
 
 int C_meqry_ospnum(const ElementPointer* e, int* count) {
   int n = 0, g = 0;
   const bool ok = offset_group(e, n, g);
-  put(count, n);
+  put_result(count, n);
   return ok ? 0 : 1;
 }
 
 int C_meqry_getoffsp(const ElementPointer* e, int* count, int* set) {
   int n = 0, g = 0;
   const bool ok = offset_group(e, n, g);
-  put(count, n);
-  put(set, g);
+  put_result(count, n);
+  put_result(set, g);
   return ok ? 0 : 1;
 }
 
 int C_mgqry_getwdth(const ElementPointer* e, int* code, int* entry, int* attribute, double* width) {
-  put(code, 0);
-  put(entry, 0);
-  put(attribute, 0);
-  put(width, 0.0);
-  Model md;
+  put_result(code, 0);
+  put_result(entry, 0);
+  put_result(attribute, 0);
+  put_result(width, 0.0);
+  core::Model md;
   if (!core::live_element(e, md)) return 1;
   const int c = md.header(e->index) & 0xFF;
   if (c != kUserWidth) {
-    put(code, c);
+    put_result(code, c);
     return 0;
   }
   // Find item 5002 in the additional-data record.
@@ -97,41 +96,41 @@ int C_mgqry_getwdth(const ElementPointer* e, int* code, int* entry, int* attribu
   if (p >= payload) return 1;
   const std::int32_t data = md.data(r + 3 + p);
   const int k = static_cast<std::int16_t>(data & 0xFFFF);
-  put(code, c);
-  put(entry, k);
-  put(attribute, static_cast<int>(static_cast<std::int16_t>((static_cast<std::uint32_t>(data) >> 16) & 0xFFFF)));
+  put_result(code, c);
+  put_result(entry, k);
+  put_result(attribute, static_cast<int>(static_cast<std::int16_t>((static_cast<std::uint32_t>(data) >> 16) & 0xFFFF)));
   // The width from the table of the element's model.
   const std::int32_t t = md.data(md.header(8) + 2 + 27);  // model-header record word 27
   std::int32_t td = 0;
-  const std::int64_t tn = core::live(md, t) && core::type_of(md, t) == kWidthTable ? payload_of(md, t, td) : -1;
+  const std::int64_t tn = core::live(md, t) && core::type_of(md, t) == kWidthTable ? data_payload_length(md, t, td) : -1;
   if (k >= 1 && 3 * std::int64_t{k} <= tn) {
     const std::int32_t lo = md.data(td + 2 + 3 * (k - 1) + 1), hi = md.data(td + 2 + 3 * (k - 1) + 2);
     std::int32_t both[2] = {lo, hi};
     double v = 0.0;
     std::memcpy(&v, both, sizeof v);
-    put(width, v);
+    put_result(width, v);
   }
   return 0;
 }
 
 void C_meqry_setchk(int /*mode*/, const ElementPointer* set, int* x, int* status) {
-  Model md;
+  core::Model md;
   if (!core::live_element(set, md) || !core::is_set_type(core::type_of(md, set->index))) {
-    put(x, 0);
-    return put(status, 1);
+    put_result(x, 0);
+    return put_result(status, 1);
   }
-  put(x, static_cast<int>(core::list_entries(md, md.header(std::int64_t{set->index} + 7)).size()));
-  put(status, 0);
+  put_result(x, static_cast<int>(core::list_entries(md, md.header(std::int64_t{set->index} + 7)).size()));
+  put_result(status, 0);
 }
 
 void C_meqry_seters(const ElementPointer* member, const ElementPointer* set, int* x) {
-  Model md, ms;
-  if (!core::live_element(member, md) || !core::live_element(set, ms)) return put(x, -1);
+  core::Model md, ms;
+  if (!core::live_element(member, md) || !core::live_element(set, ms)) return put_result(x, -1);
   int others = 0;
   for (std::int32_t s : core::list_entries(md, md.header(std::int64_t{member->index} + 8))) {
     if (s != set->index) ++others;
   }
-  put(x, others > 0 ? 1 : 0);
+  put_result(x, others > 0 ? 1 : 0);
 }
 
 }  // extern "C"

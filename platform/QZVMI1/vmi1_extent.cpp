@@ -20,7 +20,6 @@
 namespace {
 
 namespace core = qz::vmi1::core;
-using core::Model;
 
 constexpr int kApplicationListDefault = 10000;
 int g_application_list = kApplicationListDefault;
@@ -29,7 +28,7 @@ int g_application_list = kApplicationListDefault;
 constexpr std::size_t kCurrentGroupWord = 9, kListModeWord = 17, kTempModelWord = 27;
 constexpr int kTempMap = 4, kWordsPerMap = 200;
 
-struct Box {
+struct ExtentBox {
   double xmin = 0.0, xmax = 0.0, ymin = 0.0, ymax = 0.0;
   bool any = false;
   void add(double x, double y) {
@@ -48,7 +47,7 @@ struct Box {
 };
 
 // The double at payload words 2i and 2i + 1 of record d (false outside it).
-bool payload_real(const Model& md, std::int32_t d, std::int64_t word, double& v) {
+bool payload_real(const core::Model& md, std::int32_t d, std::int64_t word, double& v) {
   if (word < 0 || word + 2 > md.data(d) - 2) return false;
   const std::int32_t w[2] = {md.data(d + 2 + word), md.data(d + 3 + word)};
   std::memcpy(&v, w, sizeof v);
@@ -57,7 +56,7 @@ bool payload_real(const Model& md, std::int32_t d, std::int64_t word, double& v)
 
 // The arc from a0 counter-clockwise to a1: its end points and the quadrant
 // points it passes.
-void add_arc(Box& box, double cx, double cy, double r, double a0, double a1) {
+void add_arc(ExtentBox& box, double cx, double cy, double r, double a0, double a1) {
   constexpr double kTurn = 2.0 * std::numbers::pi;
   double sweep = a1 - a0;
   if (!(std::isfinite(sweep) && std::isfinite(r))) return;
@@ -75,7 +74,7 @@ void add_arc(Box& box, double cx, double cy, double r, double a0, double a1) {
 // Adds the geometry of live element h: points (1), lines (2), circles and
 // arcs (3), outlines and multi-lines (21: point count, then the points) and
 // text positions (1000). Other types have no extent of their own.
-void add_element(Box& box, const Model& md, std::int32_t h) {
+void add_element(ExtentBox& box, const core::Model& md, std::int32_t h) {
   const std::int32_t d = md.header(std::int64_t{h} + 7);
   if (!core::record_ok(md, d)) return;
   double v[5] = {};
@@ -122,7 +121,7 @@ void add_element(Box& box, const Model& md, std::int32_t h) {
 }
 
 // The elements of the active holder's chains that the selection admits.
-void view_extent(Box& box, const Model& md) {
+void view_extent(ExtentBox& box, const core::Model& md) {
   const std::int32_t holder = md.words->word(6) != 0 ? md.words->word(6) : md.words->word(5);
   if (!core::live(md, holder) || !core::is_holder_type(core::type_of(md, holder))) return;
   const std::int32_t hd = md.header(std::int64_t{holder} + 7);
@@ -140,7 +139,7 @@ void view_extent(Box& box, const Model& md) {
 }
 
 // The live elements whose bit is set in bitmap `map` of the selection pages.
-void group_extent(Box& box, const Model& md, int map) {
+void group_extent(ExtentBox& box, const core::Model& md, int map) {
   std::int64_t base = 0;  // slots before the page
   for (const qz::GroupBitPage* p = &GPLIST; p != nullptr; p = p->next, base += qz::GroupBitPage::kSlotsPerPage) {
     for (int i = 0; i < kWordsPerMap; ++i) {
@@ -158,7 +157,7 @@ void group_extent(Box& box, const Model& md, int map) {
 
 // Element h and, for a set, its live members (nested sets `depth` levels
 // deep at most, so that a damaged set list cannot loop).
-void add_with_members(Box& box, const Model& md, std::int32_t h, int depth) {
+void add_with_members(ExtentBox& box, const core::Model& md, std::int32_t h, int depth) {
   add_element(box, md, h);
   if (depth <= 0 || !core::is_set_type(core::type_of(md, h))) return;
   const std::int32_t d = md.header(std::int64_t{h} + 7);
@@ -175,8 +174,8 @@ int g_overlay_view_check = 0;
 
 void one_extent(const ElementPointer* element, double* xmin, double* xmax, double* ymin, double* ymax, int* status) {
   constexpr int kSetDepth = 8;
-  Box box;
-  Model md;
+  ExtentBox box;
+  core::Model md;
   if (core::live_element(element, md)) add_with_members(box, md, element->index, kSetDepth);
   if (status != nullptr) *status = box.any ? 0 : 1;
   if (!box.any) return;
@@ -207,8 +206,8 @@ void C_meqry_chkvu_mlt(const ElementPointer* /*view*/, int* status) {
 }
 
 void C_mgqry_alelmnmx(double* xmin, double* xmax, double* ymin, double* ymax, int* status) {
-  Box box;
-  Model md;
+  ExtentBox box;
+  core::Model md;
   if (WNCOM.word(qz::wn::kGroupExtent) == 1) {
     const int list_model = GPCOM2.word(kTempModelWord);
     const bool found = core::open_model(list_model, md) || core::current_model(md);

@@ -14,7 +14,6 @@
 namespace {
 
 namespace core = qz::vmi1::core;
-using core::Model;
 
 std::vector<core::Selection>& selection_saves() {
   static std::vector<core::Selection> s;
@@ -31,7 +30,7 @@ std::vector<Position>& position_saves() {
 
 // Elements of the holder's chains in walk order: for each selected class,
 // chains 1 to 8, each element whose effective class is that class.
-std::vector<std::int32_t> chain_sequence(const Model& md, std::int32_t holder) {
+std::vector<std::int32_t> chain_sequence(const core::Model& md, std::int32_t holder) {
   std::vector<std::int32_t> out;
   if (!core::live(md, holder) || !core::is_holder_type(core::type_of(md, holder))) return out;
   const std::int32_t hd = md.header(holder + 7);
@@ -55,7 +54,7 @@ std::vector<std::int32_t> chain_sequence(const Model& md, std::int32_t holder) {
 // The first header index from `from` on (stepping by `step`, +12 or -12)
 // that is live and passes `keep`; 0 when the scan leaves the header array.
 template <typename Keep>
-std::int32_t scan(const Model& md, std::int64_t from, int step, Keep keep) {
+std::int32_t scan(const core::Model& md, std::int64_t from, int step, Keep keep) {
   const std::int64_t end = md.header_end();
   for (std::int64_t h = from; h >= 1 && h < end; h += step) {
     if (keep(static_cast<std::int32_t>(h))) return static_cast<std::int32_t>(h);
@@ -66,7 +65,7 @@ std::int32_t scan(const Model& md, std::int64_t from, int step, Keep keep) {
 // The first header index of a forward or backward header-order walk after
 // `at` (0: from the start or the end). A walk position between two slots
 // or past the end is allowed: the scan starts at the next slot.
-std::int64_t first_after(const Model& md, std::int32_t at, bool forward) {
+std::int64_t first_after(const core::Model& md, std::int32_t at, bool forward) {
   constexpr int k = core::kHeaderWords;
   if (at <= 0) return forward ? 1 : (std::int64_t{md.header_end()} - 1 - k) / k * k + 1;
   const std::int64_t slot = (std::int64_t{at} - 1) / k * k + 1;  // the slot holding `at`
@@ -75,7 +74,7 @@ std::int64_t first_after(const Model& md, std::int32_t at, bool forward) {
 
 // The element after `current` in seq ({0, 0} gives the first); 0 at the end
 // or when current is not in the sequence.
-std::int32_t after(const std::vector<std::int32_t>& seq, const ElementPointer* current) {
+std::int32_t next_in_sequence(const std::vector<std::int32_t>& seq, const ElementPointer* current) {
   if (current == nullptr || current->index == 0) return seq.empty() ? 0 : seq.front();
   auto it = std::find(seq.begin(), seq.end(), current->index);
   if (it == seq.end() || it + 1 == seq.end()) return 0;
@@ -87,7 +86,7 @@ void next_of_type(int type, const ElementPointer* current_in, ElementPointer* ne
   const ElementPointer current_copy = current_in != nullptr ? *current_in : ElementPointer{0, 0};
   const ElementPointer* current = &current_copy;
   if (next == nullptr) return;
-  Model md;
+  core::Model md;
   *next = {MD.current(), 0};
   if (!core::current_model(md)) return;
   std::vector<std::int32_t> seq;
@@ -103,8 +102,8 @@ void next_of_type(int type, const ElementPointer* current_in, ElementPointer* ne
   next->index = (it == seq.end()) ? seq.front() : *it;
 }
 
-int activate(const ElementPointer* e, bool view) {
-  Model md;
+int make_active(const ElementPointer* e, bool view) {
+  core::Model md;
   if (e == nullptr || !core::current_model(md) || e->model != md.number || !core::live(md, e->index)) return 1;
   const int t = core::type_of(md, e->index);
   if (view) {
@@ -127,7 +126,7 @@ int activate(const ElementPointer* e, bool view) {
 void my_selected_step(const ElementPointer* current_in, ElementPointer* next, bool forward) {
   if (next == nullptr) return;
   const std::int32_t at = current_in != nullptr ? current_in->index : 0;
-  Model md;
+  core::Model md;
   *next = {MD.current(), 0};
   if (!core::current_model(md)) return;
   const bool erase_counts = core::selection().flag != 0;
@@ -137,7 +136,7 @@ void my_selected_step(const ElementPointer* current_in, ElementPointer* next, bo
 
 // The element that encloses live element h (see C_mgqry_nextall): the live
 // element named by h's item kEnclosedItem, else 0.
-std::int32_t enclosing(const Model& md, std::int32_t h) {
+std::int32_t enclosing(const core::Model& md, std::int32_t h) {
   const ElementPointer e{md.number, h};
   std::int32_t outer = 0;
   if (C_mgqry_retadta(&e, 1, 1, qz::vmi1::kEnclosedItem, -1, &outer) != 0) return 0;
@@ -178,7 +177,7 @@ int C_mgoper_rsttrv(int op) {
 }
 
 int C_mgoper_rstnexte(int op) {
-  Model md;
+  core::Model md;
   if (!core::current_model(md)) return 1;
   if (op == 1) {
     position_saves().push_back({md.words->word(5), md.words->word(6)});
@@ -194,23 +193,23 @@ int C_mgoper_rstnexte(int op) {
 }
 
 int C_meqry_stnexte(const ElementPointer* holder) {
-  Model md;
+  core::Model md;
   if (holder == nullptr || !core::current_model(md) || holder->model != md.number ||
       !core::live(md, holder->index)) {
     return 1;
   }
-  return activate(holder, core::type_of(md, holder->index) == 3005);
+  return make_active(holder, core::type_of(md, holder->index) == 3005);
 }
 
 void C_mgqry_nexte(const ElementPointer* current_in, ElementPointer* next) {
   const ElementPointer current_copy = current_in != nullptr ? *current_in : ElementPointer{0, 0};
   const ElementPointer* current = &current_copy;
   if (next == nullptr) return;
-  Model md;
+  core::Model md;
   *next = {MD.current(), 0};
   if (!core::current_model(md)) return;
   const std::int32_t holder = md.words->word(6) != 0 ? md.words->word(6) : md.words->word(5);
-  next->index = after(chain_sequence(md, holder), current);
+  next->index = next_in_sequence(chain_sequence(md, holder), current);
 }
 
 void C_mgqry_nexte3(const ElementPointer* current_in, ElementPointer* next) {
@@ -227,7 +226,7 @@ void C_mgqry_nextall(int traversal_class, const ElementPointer* current_in, Elem
   if (status != nullptr) *status = 0;
   if (owner != nullptr) *owner = {0, 0};
   if (next == nullptr) return;
-  Model md;
+  core::Model md;
   *next = {MD.current(), 0};
   if (!core::current_model(md)) return;
   const std::int32_t view = md.words->word(5);
@@ -252,7 +251,7 @@ void C_mgqry_nextall(int traversal_class, const ElementPointer* current_in, Elem
 }
 
 void C_meqry_getvdt(int* flag, ElementPointer* holder) {
-  Model md;
+  core::Model md;
   int f = 0;
   ElementPointer h{MD.current(), 0};
   if (core::current_model(md)) {
@@ -268,7 +267,7 @@ void C_meqry_getvdt(int* flag, ElementPointer* holder) {
 }
 
 void C_meqry_getvdp(int* model, ElementPointer* view, int* flag, ElementPointer* detail) {
-  Model md;
+  core::Model md;
   const int m = MD.current();
   const bool ok = core::current_model(md);
   if (model != nullptr) *model = m;
@@ -278,23 +277,23 @@ void C_meqry_getvdp(int* model, ElementPointer* view, int* flag, ElementPointer*
 }
 
 void C_meoper_setvdp(const ElementPointer* view, int flag, const ElementPointer* detail) {
-  Model md;
+  core::Model md;
   if (!core::current_model(md)) return;
   if (view != nullptr) md.words->word(5) = view->index;
   md.words->word(6) = (flag != 0 && detail != nullptr) ? detail->index : 0;
 }
 
-int C_mgoper_activv(const ElementPointer* view) { return activate(view, true); }
-int C_mgoper_activvp(const ElementPointer* view) { return activate(view, true); }
+int C_mgoper_activv(const ElementPointer* view) { return make_active(view, true); }
+int C_mgoper_activvp(const ElementPointer* view) { return make_active(view, true); }
 
 int C_mgoper_activd(int flag, const ElementPointer* detail) {
   if (flag == 0) {
-    Model md;
+    core::Model md;
     if (!core::current_model(md)) return 1;
     md.words->word(6) = 0;
     return 0;
   }
-  return activate(detail, false);
+  return make_active(detail, false);
 }
 int C_mgoper_activdp(int flag, const ElementPointer* detail) { return C_mgoper_activd(flag, detail); }
 

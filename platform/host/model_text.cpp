@@ -9,15 +9,14 @@
 
 #include <cmath>
 
+#include "model_elements.h"
 #include "qzvmi1.h"
 #include "text_lines.h"
 
 namespace qz::host {
 namespace {
 
-using Kind = ModelStep::Kind;
-
-constexpr double kPi = 3.14159265358979323846;
+using ModelStepKind = ModelStep::Kind;
 
 bool is_name(std::string_view s) {
   if (s.empty() || s.size() > 64) return false;
@@ -31,12 +30,15 @@ bool is_name(std::string_view s) {
 
 const struct {
   const char* verb;
-  Kind kind;
-} kVerbs[] = {{"header", Kind::header},   {"view", Kind::view},         {"detail", Kind::detail},
-              {"point", Kind::point},     {"line", Kind::line},         {"circle", Kind::circle},
-              {"arc", Kind::arc},         {"text", Kind::text},         {"set", Kind::set},
-              {"dimension", Kind::dimension}, {"attribute", Kind::attribute}, {"values", Kind::values},
-              {"workstation", Kind::workstation}, {"window", Kind::window}, {"screen", Kind::screen}};
+  ModelStepKind kind;
+} kVerbs[] = {{"header", ModelStepKind::header},           {"view", ModelStepKind::view},
+              {"detail", ModelStepKind::detail},           {"point", ModelStepKind::point},
+              {"line", ModelStepKind::line},               {"circle", ModelStepKind::circle},
+              {"arc", ModelStepKind::arc},                 {"text", ModelStepKind::text},
+              {"set", ModelStepKind::set},                 {"dimension", ModelStepKind::dimension},
+              {"attribute", ModelStepKind::attribute},     {"values", ModelStepKind::values},
+              {"workstation", ModelStepKind::workstation}, {"window", ModelStepKind::window},
+              {"screen", ModelStepKind::screen}};
 
 // The words of a values line and the header value each sets.
 const struct {
@@ -45,11 +47,13 @@ const struct {
 } kHeaderWords[] = {{"style", HeaderField::style}, {"width", HeaderField::width}, {"colour", HeaderField::colour}};
 
 // Kinds that name no element of their own (they change one made before).
-bool names_nothing(Kind k) { return k == Kind::values || k == Kind::window || k == Kind::screen; }
+bool names_nothing(ModelStepKind k) {
+  return k == ModelStepKind::values || k == ModelStepKind::window || k == ModelStepKind::screen;
+}
 
-class Reader {
+class ModelTextReader {
  public:
-  Reader(ModelRead& out, Quoting quoting) : out_(out), q_{quoting} {}
+  ModelTextReader(ModelRead& out, Quoting quoting) : out_(out), q_{quoting} {}
 
   std::string line(int number, std::string_view text) {
     Words words = split(text);
@@ -114,36 +118,36 @@ class Reader {
 
   std::string body(ModelStep& step, std::string_view line, const Words& w, std::size_t k) {
     switch (step.kind) {
-      case Kind::header:
-      case Kind::view:
-      case Kind::workstation:
+      case ModelStepKind::header:
+      case ModelStepKind::view:
+      case ModelStepKind::workstation:
         return w.size() == k ? std::string() : std::string(w.w[k - 1]) + " takes no values";
-      case Kind::detail:
+      case ModelStepKind::detail:
         if (w.size() == k) return {};
         if (w.size() == k + 1 && w.w[k] == "active") {
           step.active = true;
           return {};
         }
         return "detail takes only the word active";
-      case Kind::point:
+      case ModelStepKind::point:
         return reals(step, w, k, 2, "point needs X Y");
-      case Kind::line: {
+      case ModelStepKind::line: {
         std::string why = reals(step, w, k, 4, "line needs X1 Y1 X2 Y2");
         if (why.empty() && step.reals[0] == step.reals[2] && step.reals[1] == step.reals[3]) {
           why = "a line needs two distinct points";
         }
         return why;
       }
-      case Kind::circle:
-      case Kind::arc: {
-        const bool arc = step.kind == Kind::arc;
+      case ModelStepKind::circle:
+      case ModelStepKind::arc: {
+        const bool arc = step.kind == ModelStepKind::arc;
         std::string why = reals(step, w, k, arc ? 5 : 3, arc ? "arc needs CX CY R A0 A1" : "circle needs CX CY R");
         if (why.empty() && !(step.reals[2] > 0.0)) why = "the radius must be above 0";
         return why;
       }
-      case Kind::text:
+      case ModelStepKind::text:
         return text(step, line, w, k);
-      case Kind::set: {
+      case ModelStepKind::set: {
         int type = 0, subtype = 0;
         if (w.size() < k + 2 || !to_int(w.w[k], type) || !to_int(w.w[k + 1], subtype)) {
           return "set needs TYPE SUBTYPE MEMBER...";
@@ -152,7 +156,7 @@ class Reader {
         step.ints = {type, subtype};
         return members(step, w, k + 2);
       }
-      case Kind::dimension: {
+      case ModelStepKind::dimension: {
         std::size_t i = k;
         for (; i < w.size() && w.w[i] != "members"; ++i) {
           double v = 0.0;
@@ -164,12 +168,12 @@ class Reader {
         if (i >= w.size()) return "dimension needs the word members before its members";
         return members(step, w, i + 1);
       }
-      case Kind::attribute: {
+      case ModelStepKind::attribute: {
         if (w.size() < k + 1) return "attribute needs OWNER [WORD...]";
         step.refs.resize(1);
         std::string why = ref(w.w[k], step.refs[0]);
         if (!why.empty()) return why;
-        if (out_.steps[step.refs[0]].kind == Kind::attribute) return "an attribute cannot own an attribute";
+        if (out_.steps[step.refs[0]].kind == ModelStepKind::attribute) return "an attribute cannot own an attribute";
         if (w.size() - k - 1 > kMaxValues) return "more than " + std::to_string(kMaxValues) + " words";
         for (std::size_t i = k + 1; i < w.size(); ++i) {
           int v = 0;
@@ -179,9 +183,9 @@ class Reader {
         if (step.ints.empty()) step.ints.push_back(0);
         return {};
       }
-      case Kind::values:
+      case ModelStepKind::values:
         return values(step, w, k);
-      case Kind::window: {
+      case ModelStepKind::window: {
         static const char* form = "window needs N CX CY ROTATION SCALE";
         int n = 0;
         if (w.size() != k + 5 || !to_int(w.w[k], n)) return form;
@@ -189,7 +193,7 @@ class Reader {
         step.ints = {n};
         return reals(step, w, k + 1, 4, form);
       }
-      case Kind::screen:
+      case ModelStepKind::screen:
         return screen(step, w, k);
     }
     return "unknown element kind";
@@ -289,7 +293,7 @@ class Reader {
 
 ModelRead read_model_text(std::string_view text, int first_line, Quoting quoting) {
   ModelRead out;
-  Reader reader(out, quoting);
+  ModelTextReader reader(out, quoting);
   std::string why;
   const int bad = walk_lines(
       text, [&](int number, std::string_view line) { return reader.line(number + first_line - 1, line); }, why);
@@ -314,30 +318,30 @@ ModelBuilt build_model(const ModelRead& read, int model) {
     const auto& v = s.reals;
     ElementPointer e{};
     switch (s.kind) {
-      case Kind::header: e = b.model_header(); break;
-      case Kind::view: e = b.view(); break;
-      case Kind::detail: e = b.detail(s.active); break;
-      case Kind::point: e = b.point(v[0], v[1]); break;
-      case Kind::line: e = b.line(v[0], v[1], v[2], v[3]); break;
-      case Kind::circle: e = b.circle(v[0], v[1], v[2]); break;
-      case Kind::arc: e = b.arc(v[0], v[1], v[2], v[3] * kRadians, v[4] * kRadians); break;
-      case Kind::text:
+      case ModelStepKind::header: e = b.model_header(); break;
+      case ModelStepKind::view: e = b.view(); break;
+      case ModelStepKind::detail: e = b.detail(s.active); break;
+      case ModelStepKind::point: e = b.point(v[0], v[1]); break;
+      case ModelStepKind::line: e = b.line(v[0], v[1], v[2], v[3]); break;
+      case ModelStepKind::circle: e = b.circle(v[0], v[1], v[2]); break;
+      case ModelStepKind::arc: e = b.arc(v[0], v[1], v[2], v[3] * kRadians, v[4] * kRadians); break;
+      case ModelStepKind::text:
         e = b.text(v[0], v[1], s.text, v[2], static_cast<int>(std::lround(v[3] * 10.0)));
         break;
-      case Kind::set: e = b.set(s.ints[0], s.ints[1], refs); break;
-      case Kind::dimension: e = b.dimension(v, refs); break;
-      case Kind::attribute: e = b.attribute(refs[0], s.ints); break;
-      case Kind::values:
+      case ModelStepKind::set: e = b.set(s.ints[0], s.ints[1], refs); break;
+      case ModelStepKind::dimension: e = b.dimension(v, refs); break;
+      case ModelStepKind::attribute: e = b.attribute(refs[0], s.ints); break;
+      case ModelStepKind::values:
         e = refs[0];
         for (std::size_t i = 0; i + 1 < s.ints.size(); i += 2) {
           b.set_header_value(e, static_cast<HeaderField>(s.ints[i]), s.ints[i + 1]);
         }
         break;
-      case Kind::workstation: e = b.workstation(); break;
-      case Kind::window:
+      case ModelStepKind::workstation: e = b.workstation(); break;
+      case ModelStepKind::window:
         if (b.saved_window(s.ints[0], v[0], v[1], v[2] * kRadians, v[3])) e = b.workstation();
         break;
-      case Kind::screen: {
+      case ModelStepKind::screen: {
         std::vector<Viewport> ports;
         for (std::size_t i = 2; i + 4 < v.size(); i += 5) {
           ports.push_back({v[i], v[i + 1], v[i + 2], v[i + 3] * kRadians, v[i + 4]});

@@ -23,11 +23,11 @@ namespace {
 
 constexpr std::size_t kMaxShownWords = 32;  // raw words shown of an unknown record
 
-std::string name(int model, std::int32_t h) { return element_name({model, h}); }
+std::string index_name(int model, std::int32_t h) { return element_name({model, h}); }
 
-std::string names(int model, const std::vector<std::int32_t>& hs) {
+std::string index_names(int model, const std::vector<std::int32_t>& hs) {
   std::string s;
-  for (std::int32_t h : hs) s += " " + name(model, h);
+  for (std::int32_t h : hs) s += " " + index_name(model, h);
   return s;
 }
 
@@ -99,8 +99,8 @@ void write_slots(const ModelElement& el, std::ostream& o) {
 
 void dump_element(int model, const ModelElement& el, const std::map<std::int32_t, const ModelElement*>& by_index,
                   const DumpOptions& options, std::ostream& o) {
-  o << name(model, el.e.index) << " type " << el.type << " subtype " << el.subtype << " view "
-    << (el.view ? name(model, el.view) : std::string("0")) << " status";
+  o << index_name(model, el.e.index) << " type " << el.type << " subtype " << el.subtype << " view "
+    << (el.view ? index_name(model, el.view) : std::string("0")) << " status";
   const struct {
     std::uint32_t bit;
     const char* name;
@@ -114,9 +114,9 @@ void dump_element(int model, const ModelElement& el, const std::map<std::int32_t
     }
   }
   if (!any) o << " none";
-  char hex[16];
-  std::snprintf(hex, sizeof hex, "%08X", static_cast<std::uint32_t>(el.status));
-  o << " (word " << hex << ")\n";
+  char status_hex[16];
+  std::snprintf(status_hex, sizeof status_hex, "%08X", static_cast<std::uint32_t>(el.status));
+  o << " (word " << status_hex << ")\n";
   o << "  header style " << el.style << " width " << el.width << " colour " << el.colour << " ends " << el.mark1
     << " " << el.mark2 << "\n";
 
@@ -205,9 +205,9 @@ void dump_element(int model, const ModelElement& el, const std::map<std::int32_t
     for (std::size_t i = 0; sub != nullptr && i < sub->reals(); ++i) o << " " << plain(sub->real(i));
     o << "\n";
   }
-  if (el.set) o << "  members" << (el.members.empty() ? std::string(" none") : names(model, el.members)) << "\n";
-  if (!el.sets.empty()) o << "  in sets" << names(model, el.sets) << "\n";
-  if (!el.attributes.empty()) o << "  attributes" << names(model, el.attributes) << "\n";
+  if (el.set) o << "  members" << (el.members.empty() ? std::string(" none") : index_names(model, el.members)) << "\n";
+  if (!el.sets.empty()) o << "  in sets" << index_names(model, el.sets) << "\n";
+  if (!el.attributes.empty()) o << "  attributes" << index_names(model, el.attributes) << "\n";
   if (options.records) {
     raw_record("data record", el.words, o);
     if (!el.additional.empty()) raw_record("additional data", el.additional, o);
@@ -248,7 +248,7 @@ void write_windows(int model, std::ostream& o) {
   const std::int32_t ws = qz::mlt::model_words(model) != nullptr && raw.live(1) ? raw.d(raw.h(1 + 7) + 2 + 30) : 0;
   for (const ModelElement& el : all) {
     if (el.e.index == ws && el.type == kWorkStationType && el.words.size() >= static_cast<std::size_t>(kWindowsOnlyWords)) {
-      o << "  work-station element " << name(model, ws) << "\n";
+      o << "  work-station element " << index_name(model, ws) << "\n";
       write_slots(el, o);
       return;
     }

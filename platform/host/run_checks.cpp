@@ -18,7 +18,7 @@ std::vector<T> since(const std::vector<T>& all, std::size_t from) {
   return {all.begin() + static_cast<std::ptrdiff_t>(std::min(from, all.size())), all.end()};
 }
 
-std::string list(const std::vector<int>& v) {
+std::string bracketed_list(const std::vector<int>& v) {
   std::string s = "[";
   for (std::size_t i = 0; i < v.size(); ++i) s += (i ? " " : "") + std::to_string(v[i]);
   return s + "]";
@@ -115,8 +115,8 @@ RunRecord run_checked(const std::function<int()>& entry, qz::dlm::Script script,
                 {"text", text0, dlm::text_blocks()}};
   for (const auto& b : blocks) {
     if (b.before != b.after) {
-      problem(std::string(b.kind) + " blocks left open or closed too often: " + list(b.before) + " before the run, " +
-              list(b.after) + " after it");
+      problem(std::string(b.kind) + " blocks left open or closed too often: " + bracketed_list(b.before) +
+              " before the run, " + bracketed_list(b.after) + " after it");
     }
   }
   if (qz::tin::is_open() != entry0) {
