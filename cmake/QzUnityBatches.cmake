@@ -595,37 +595,49 @@ set(QZ_UNITY_QZDM_12
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/mvdim2.cpp
 )
 
-set(QZ_UNITY_QZFK3_BATCHES 5)
+set(QZ_UNITY_QZFK3_BATCHES 4)
 set(QZ_UNITY_QZFK3_1
-  ${CMAKE_SOURCE_DIR}/src/QZFK3/fkcn1/cham_mak.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZFK3/fkcn1/chkcnr.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZFK3/fkcn1/cnchk.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZFK3/fkcn1/cnrdst.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZFK3/fkcn1/cnrsrch.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZFK3/fkcn1/cpsameat.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZFK3/fkcn1/crnrof.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZFK3/fkcn1/maincn.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZFK3/fkcn1/mkinhelm.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZFK3/fkcn1/multi_sel2.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZFK3/fkof1/brt.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZFK3/fkof1/stoptr.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZFK3/fkcn1/cham.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZFK3/fkcn1/cnrmod.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZFK3/fkcn1/corner.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZFK3/fkof1/chanof.cpp
 )
 set(QZ_UNITY_QZFK3_2
+  ${CMAKE_SOURCE_DIR}/src/QZFK3/fkcn1/cham_mak.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZFK3/fkcn1/chkcnr.cpp
   ${CMAKE_SOURCE_DIR}/src/QZFK3/fkcn1/cnchan.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZFK3/fkof1/attributes.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZFK3/fkof1/mainof.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZFK3/fkcn1/cnchk.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZFK3/fkcn1/cnends.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZFK3/fkcn1/cnrdst.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZFK3/fkcn1/cnrsrch.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZFK3/fkcn1/corner_data.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZFK3/fkcn1/cornr2.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZFK3/fkcn1/cpsameat.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZFK3/fkcn1/crnrof.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZFK3/fkcn1/crnsel.cpp
 )
 set(QZ_UNITY_QZFK3_3
-  ${CMAKE_SOURCE_DIR}/src/QZFK3/fkcn1/cnends.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZFK3/fkcn1/cnrint.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZFK3/fkcn1/cslot.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZFK3/fkcn1/maincn.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZFK3/fkcn1/modchm.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZFK3/fkcn1/modcnr.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZFK3/fkcn1/multi_sel2.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZFK3/fkcn1/qudrnt.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZFK3/fkcn1/segment_line.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZFK3/fkcn1/sltcrn.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZFK3/fkof1/attributes.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZFK3/fkof1/brt.cpp
   ${CMAKE_SOURCE_DIR}/src/QZFK3/fkof1/cpinhert.cpp
 )
 set(QZ_UNITY_QZFK3_4
-  ${CMAKE_SOURCE_DIR}/src/QZFK3/fkcn1/cnrint.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZFK3/fkcn1/modchm.cpp
-)
-set(QZ_UNITY_QZFK3_5
-  ${CMAKE_SOURCE_DIR}/src/QZFK3/fkcn1/corner_data.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZFK3/fkcn1/cslot.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZFK3/fkcn1/mkinhelm.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZFK3/fkof1/mainof.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZFK3/fkof1/newoff.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZFK3/fkof1/nrmoff.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZFK3/fkof1/offut2.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZFK3/fkof1/offutl.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZFK3/fkof1/stoptr.cpp
 )
 
 set(QZ_UNITY_QZWN_BATCHES 3)

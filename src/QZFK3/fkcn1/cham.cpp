@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "QZFK3/internal/fk3_commands.h"
+#include "QZFK3/internal/fk3_shared.h"
 #include "QZFK3/internal/fkcn1_modify.h"
 #include "QZFK3/internal/fkcn1_steps.h"
 #include "qz_tolerance.h"
@@ -27,22 +28,20 @@ namespace {
 
 namespace cn = qz::corner::cn;
 namespace ut = qz::corner::ut;
-using qz::geom::kPi;
-using qz::geom::kTwoPi;
 using namespace qz::fk3::event;  // the events of a wait and the wait bit
 
 // Messages of block 9.
 constexpr int kParallel = 7;
 constexpr int kContinuousFirst = 14;
 constexpr int kSecondLine = 15;
-constexpr int kNoChamfer = 19;
+constexpr int kNoChamferMessage = 19;
 constexpr int kDistanceNow = 32;
 constexpr int kAngleNow = 33;
 constexpr int kDistancePrompt = 34;
 constexpr int kAnglePrompt = 35;
-constexpr int kPositionPrompt = 41;
-constexpr int kUndoPrompt = 42;
-constexpr int kAgainPrompt = 43;
+constexpr int kChamferPositionPrompt = 41;
+constexpr int kChamferUndoPrompt = 42;
+constexpr int kChamferAgainPrompt = 43;
 constexpr int kFirstLine = 48;
 constexpr int kContinuousValues = 49;
 constexpr int kContinuousMode = 50;
@@ -52,13 +51,9 @@ constexpr int kChamferMenu = 3;
 constexpr int kLineType = 2;
 // Limits of the keyed values.
 constexpr double kMaxDistance = 1000000.0;
-constexpr double kSmallest = 1e-6;
-constexpr double kRadiansPerDegree = 0.0174532925199433;
 // Parallel lines: |n1 . n2| strictly between these.
 constexpr double kParallelLow = 0.9999;
 constexpr double kParallelHigh = 1.0001;
-constexpr int kNotStored = 100;
-constexpr int kInsideNotStored = 3;
 
 struct Line {
   ElementPointer e{};
@@ -68,13 +63,13 @@ struct Line {
 };
 
 // The normalised chamfer angle, or false when the angle is refused.
-bool normalise(double a, double& out) {
+bool normalise_angle(double a, double& out) {
   for (;;) {
-    if (std::fabs(a) <= kSmallest || std::fabs(a) == kPi) return false;
+    if (std::fabs(a) <= kSmallest || std::fabs(a) == qz::geom::kPi) return false;
     if (a < kSmallest) {
-      a += kTwoPi;
-    } else if (a >= kTwoPi) {
-      a -= kTwoPi;
+      a += qz::geom::kTwoPi;
+    } else if (a >= qz::geom::kTwoPi) {
+      a -= qz::geom::kTwoPi;
     } else {
       out = a;
       return true;
@@ -82,9 +77,7 @@ bool normalise(double a, double& out) {
   }
 }
 
-bool same(const ElementPointer& a, const ElementPointer& b) { return a.model == b.model && a.index == b.index; }
-
-bool parallel(const double a[5], const double b[5]) {
+bool parallel_lines(const double a[5], const double b[5]) {
   const double dot = std::fabs(a[0] * b[0] + a[1] * b[1]);
   return dot > kParallelLow && dot < kParallelHigh;
 }
@@ -167,11 +160,11 @@ void Chamfer::prompt(int& mask) {
   const double dist = distance(), deg = degrees();
   if (!continuous_) {
     if (state_ == 1) {
-      DLM_msg_pcmsg(kUndoPrompt);
+      DLM_msg_pcmsg(kChamferUndoPrompt);
       fetch_after();
       mask = 0x9;
     } else if (state_ == 2) {
-      DLM_msg_pcmsg(kAgainPrompt);
+      DLM_msg_pcmsg(kChamferAgainPrompt);
       mask = 0x3;
     } else if (pick_stage_ == 0) {
       DLM_msg_pcmsg(kFirstLine);
@@ -185,7 +178,7 @@ void Chamfer::prompt(int& mask) {
     } else if (value_stage_ == 1) {
       angle_prompt(dist, deg, mask);
     } else {
-      DLM_msg_pcmsg(kPositionPrompt);
+      DLM_msg_pcmsg(kChamferPositionPrompt);
       DLM_msg_pcmsgd(kAngleNow, 1, &deg);
       read_trimming();
       mask = 0x2;
@@ -233,7 +226,7 @@ void Chamfer::pick() {
     return;
   }
   C_mgqry_retrve(&picked.e, 5, 0, picked.picked);
-  if (same(picked.e, first_.e) || parallel(first_.picked, picked.picked)) {
+  if (same(picked.e, first_.e) || parallel_lines(first_.picked, picked.picked)) {
     DLM_msg_pcmsg(kParallel);
     return;
   }
@@ -247,7 +240,7 @@ void Chamfer::continuous_pick(Line& picked) {
   double now_previous[5] = {}, now_picked[5] = {};
   C_mgqry_retrve(&previous.e, 5, 0, now_previous);
   C_mgqry_retrve(&picked.e, 5, 0, now_picked);
-  if (same(picked.e, previous.e) || parallel(now_previous, now_picked)) {
+  if (same(picked.e, previous.e) || parallel_lines(now_previous, now_picked)) {
     if (state_ == 1) {
       second_becomes_first();
       C_mgrpl_replce(&first_.e, 5, 0, first_.after);
@@ -282,7 +275,7 @@ void Chamfer::continuous_pick(Line& picked) {
     normal(second_);
     first_ = kept_first;
     bright(first_);
-    DLM_msg_pcmsg(kNoChamfer);
+    DLM_msg_pcmsg(kNoChamferMessage);
     wait_for_next_line(0);
     return;
   }
@@ -293,7 +286,7 @@ void Chamfer::continuous_pick(Line& picked) {
   }
   if (result != 0) {
     first_ = kept_first;
-    DLM_msg_pcmsg(kNoChamfer);
+    DLM_msg_pcmsg(kNoChamferMessage);
     bright(first_);
     wait_for_next_line(0);
     return;
@@ -312,7 +305,7 @@ void Chamfer::position() {
     fetch_after();
     state_ = 1;
   } else {
-    if (result != kNotStored) DLM_msg_pcmsg(kNoChamfer);
+    if (result != kNotStored) DLM_msg_pcmsg(kNoChamferMessage);
     state_ = 0;
   }
   pick_stage_ = 0;
@@ -335,7 +328,7 @@ void Chamfer::key_in() {
     std::int32_t dms[3] = {};
     if (DLM_attn_keyang(&radians, &deg, dms) != 0) return;
     double a = 0.0;
-    if (!normalise(radians, a)) return;
+    if (!normalise_angle(radians, a)) return;
     CNCOM.set_real(cn::kChamferAngleByte, a);
     value_stage_ = 2;
   } else {
@@ -346,7 +339,7 @@ void Chamfer::key_in() {
     if (d > kSmallest) CNCOM.set_real(cn::kChamferDistanceByte, d);
     const double r = std::fabs(two[1]) * kRadiansPerDegree;
     double a = 0.0;
-    if (r > kSmallest && r != kPi && normalise(r, a)) CNCOM.set_real(cn::kChamferAngleByte, a);
+    if (r > kSmallest && r != qz::geom::kPi && normalise_angle(r, a)) CNCOM.set_real(cn::kChamferAngleByte, a);
     pick_stage_ = 1;
   }
 }
@@ -399,7 +392,7 @@ void Chamfer::confirm() {
   }
   if (value_stage_ == 1) {
     double a = 0.0;
-    if (normalise(angle(), a)) {
+    if (normalise_angle(angle(), a)) {
       CNCOM.set_real(cn::kChamferAngleByte, a);
       value_stage_ = 2;
     }

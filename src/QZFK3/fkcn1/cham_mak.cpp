@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "QZFK3/internal/fk3_shared.h"
 #include "QZFK3/internal/fkcn1_corner.h"
 #include "QZFK3/internal/fkcn1_modify.h"
 #include "QZFK3/internal/fkcn1_steps.h"
@@ -31,30 +32,19 @@ namespace {
 
 namespace cn = qz::corner::cn;
 namespace ut = qz::corner::ut;
-using qz::corner::header_values;
-using qz::geom::kTwoPi;
-using P2 = std::array<double, 2>;
 
-constexpr int kDone = 0;
-constexpr int kNoChamfer = 1;
-constexpr int kNotStored = 100;
 // Offset of the first line that finds the inside of the corner on the
 // second (model units).
 constexpr double kInsideOffset = 0.1;
 // Two directions from the corner within this (radians) point the same way.
 constexpr double kSameSide = 0.01;
 constexpr int kTries = 3;
-constexpr int kTrimFirstOnly = 2;
-constexpr int kTrimSecondOnly = 3;
-constexpr int kTrimNeither = 4;
 constexpr int kOffsetNotStored = 3;
-constexpr int kQuadrantNotStored = 2;
 
 void set_point(std::size_t byte, const double p[2]) {
   UTLTY.set_real(byte, p[0]);
   UTLTY.set_real(byte + 8, p[1]);
 }
-P2 utlty(std::size_t byte) { return {UTLTY.real(byte), UTLTY.real(byte + 8)}; }
 
 // The hidden construction elements of one build: each is erased as soon as
 // its intersection has been taken, and whatever is left on the way out.
@@ -77,7 +67,7 @@ class Construction {
 };
 
 // The crossing of a and b nearest the UTLTY references.
-bool crossing(const ElementPointer& a, const ElementPointer& b, double out[2]) {
+bool utlty_crossing(const ElementPointer& a, const ElementPointer& b, double out[2]) {
   const P2 ra = utlty(ut::kReferenceAByte), rb = utlty(ut::kReferenceBByte);
   int st = 0;
   C_intsc_point(&a, &b, ra.data(), rb.data(), out, &st);
@@ -86,7 +76,7 @@ bool crossing(const ElementPointer& a, const ElementPointer& b, double out[2]) {
 
 // Stores a hidden construction element; false when not stored.
 bool store_hidden(int type, const double* values, int n, Construction& c) {
-  const auto header = header_values(type, 0, 0);
+  const auto header = qz::corner::header_values(type, 0, 0);
   int st = 0;
   C_mgcrt_stoelm(header.data(), n, values, nullptr, c.slot(), &st);
   if (st != 0) *c.slot() = {};
@@ -99,12 +89,12 @@ bool same_side(const P2& P, const P2& Q, const P2& R) {
   const double a = C_func1_atanx(P[1] - Q[1], P[0] - Q[0]);
   const double b = C_func1_atanx(P[1] - R[1], P[0] - R[0]);
   const double d = std::fabs(a - b);
-  return d <= kSameSide || std::fabs(kTwoPi - d) <= kSameSide;
+  return d <= kSameSide || std::fabs(qz::geom::kTwoPi - d) <= kSameSide;
 }
 
 double into_turn(double a) {
-  if (a < 0.0) return a + kTwoPi;
-  if (a >= kTwoPi) return a - kTwoPi;
+  if (a < 0.0) return a + qz::geom::kTwoPi;
+  if (a >= qz::geom::kTwoPi) return a - qz::geom::kTwoPi;
   return a;
 }
 
@@ -115,7 +105,7 @@ struct Lines {
 
 // Trims one line to its new end unless it is protected; the show flag is
 // cleared first in every case (the builder shows both lines at the end).
-bool trim(ElementPointer* line, const P2& end, int side, std::size_t segment_word, std::size_t pick_byte) {
+bool trim_line(ElementPointer* line, const P2& end, int side, std::size_t segment_word, std::size_t pick_byte) {
   C_mgrpl_sho(2, line);
   if (C_pdu_pdelm(line, 1, 1, 1) != 0) return true;
   const P2 ra = utlty(ut::kReferenceAByte), rb = utlty(ut::kReferenceBByte);
@@ -138,13 +128,13 @@ int build(const double ref[2], const Lines& lines, double d, double alpha, doubl
     return st == kOffsetNotStored ? kNotStored : kNoChamfer;
   }
   P2 Q{};
-  if (!crossing(L1, L2, P.data()) || !crossing(L2, *offset.slot(), Q.data())) return kNoChamfer;
+  if (!utlty_crossing(L1, L2, P.data()) || !utlty_crossing(L2, *offset.slot(), Q.data())) return kNoChamfer;
   offset.erase();
 
-  const double round[5] = {P[0], P[1], d, 0.0, kTwoPi};
+  const double round[5] = {P[0], P[1], d, 0.0, qz::geom::kTwoPi};
   if (!store_hidden(3, round, 5, circle)) return kNotStored;
   P2 R1{};
-  if (!crossing(*circle.slot(), L1, R1.data())) return kNoChamfer;
+  if (!utlty_crossing(*circle.slot(), L1, R1.data())) return kNoChamfer;
   circle.erase();
 
   const double theta1 = C_func1_atanx(-lines.saved[0][0], lines.saved[0][1]);
@@ -154,9 +144,9 @@ int build(const double ref[2], const Lines& lines, double d, double alpha, doubl
   for (int k = 0; k < kTries && !found; ++k, s = -s) {
     const double phi = into_turn(theta1 + s);
     const double nx = -std::sin(phi), ny = std::cos(phi);
-    const double record[5] = {nx, ny, nx * R1[0] + ny * R1[1], 0.0, kTwoPi};
+    const double record[5] = {nx, ny, nx * R1[0] + ny * R1[1], 0.0, qz::geom::kTwoPi};
     if (!store_hidden(2, record, 5, trial)) return kNotStored;
-    found = crossing(*trial.slot(), L2, R2.data()) && same_side(P, Q, R2);
+    found = utlty_crossing(*trial.slot(), L2, R2.data()) && same_side(P, Q, R2);
     trial.erase();
   }
   if (!found) return kNoChamfer;
@@ -173,9 +163,9 @@ int build(const double ref[2], const Lines& lines, double d, double alpha, doubl
     if (st != 0) return kNoChamfer;
     side1 = side1 == 0 ? 1 : 0;
     side2 = side2 == 0 ? 1 : 0;
-    if (trimming != kTrimSecondOnly && !trim(lines.l[0], R1, side1, cn::kFirstSegment, cn::kFirstSegmentPickByte))
+    if (trimming != kTrimSecond && !trim_line(lines.l[0], R1, side1, cn::kFirstSegment, cn::kFirstSegmentPickByte))
       return kNoChamfer;
-    if (trimming != kTrimFirstOnly && !trim(lines.l[1], R2, side2, cn::kSecondSegment, cn::kSecondSegmentPickByte))
+    if (trimming != kTrimFirst && !trim_line(lines.l[1], R2, side2, cn::kSecondSegment, cn::kSecondSegmentPickByte))
       return kNoChamfer;
   }
   return kDone;
@@ -206,12 +196,12 @@ extern "C" int C_fkcn1_cham_mak(const double ref[2], ElementPointer* first, Elem
     C_disp_bright(1, first);
     C_disp_bright(1, second);
     int st = 0;
-    const auto line_header = header_values(2, 0, 1);
+    const auto line_header = qz::corner::header_values(2, 0, 1);
     C_mgcrt_stoelm(line_header.data(), 5, chamfer, nullptr, chamferLine, &st);
     if (st != 0 || C_fkcn1_mkinhelm(first, second, chamferLine) != 0) {
       result = kNotStored;
     } else {
-      const auto point_header = header_values(1, 0, 1);
+      const auto point_header = qz::corner::header_values(1, 0, 1);
       C_mgcrt_stoelm(point_header.data(), 2, P.data(), nullptr, cornerPoint, &st);
       if (st != 0) result = kNotStored;
     }

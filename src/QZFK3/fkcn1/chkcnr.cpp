@@ -6,6 +6,7 @@
 // Workload: one call per corner that corner modify examines.
 #include <cmath>
 
+#include "QZFK3/internal/fk3_shared.h"
 #include "QZFK3/internal/fkcn1_steps.h"
 #include "qz_tolerance.h"
 #include "qzut2.h"
@@ -14,8 +15,6 @@
 
 namespace {
 
-constexpr int kArc = 3;
-constexpr int kCurve = 15;
 // lnxcr3: the construction line crosses the circle, but no crossing lies
 // both on the segment from the centre to the corner and on the arc.
 constexpr int kCrossedOutside = 2;

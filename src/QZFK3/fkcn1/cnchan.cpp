@@ -7,6 +7,7 @@
 // candidate costs one end-point query.
 #include <cmath>
 
+#include "QZFK3/internal/fk3_shared.h"
 #include "QZFK3/internal/fkcn1_modify.h"
 #include "QZFK3/internal/fkcn1_steps.h"
 #include "qz_tolerance.h"
@@ -15,10 +16,6 @@
 #include "qzvmi1.h"
 
 namespace {
-
-constexpr int kFillet = 1;
-constexpr int kLine = 2;
-constexpr int kCurve = 15;
 
 enum Result {
   kFound = 0,
@@ -49,8 +46,6 @@ bool meets(bool fillet, const double at[2], const double dir[2], const double c[
   }
   return false;
 }
-
-bool same(const ElementPointer& a, const ElementPointer& b) { return a.model == b.model && a.index == b.index; }
 
 int search(int kind, const ElementPointer* corner, ElementPointer* first, ElementPointer* second) {
   double S[2], T[2], dS[2], dT[2];

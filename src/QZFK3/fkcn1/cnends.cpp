@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "QZFK3/internal/fk3_shared.h"
 #include "QZFK3/internal/fkcn1_corner.h"
 #include "qz_tolerance.h"
 #include "qzincl_corner.h"
@@ -17,20 +18,11 @@
 
 namespace {
 namespace ut = qz::corner::ut;
-using qz::geom::kPi;
-using qz::geom::kTwoPi;
 
-constexpr int kDone = 0;
 constexpr int kNotOnElement = 1;
 constexpr int kCannotTrim = 2;
 
 constexpr int kTrimMode = 4;
-constexpr int kLine = 2;
-constexpr int kArc = 3;
-constexpr int kCurve = 15;
-constexpr int kMultiLine = 21;
-constexpr int kEllipse = 1;
-constexpr int kSegmentFound = 1;
 // Values copied into UTLTY at most, and those of a multi-line segment.
 constexpr int kMaxValues = 10;
 constexpr int kSegmentValues = 2;
@@ -53,20 +45,20 @@ bool trim_arc(double* v, double a, int side, double resolution) {
     // The new end at the arc's own start keeps the whole circle; the two
     // angles are compared modulo a turn, so that a start of pi trimmed at
     // an angle that comes back as -pi is still its own start.
-    if (std::fabs(std::remainder(start - a, kTwoPi)) * radius <= resolution) {
+    if (std::fabs(std::remainder(start - a, qz::geom::kTwoPi)) * radius <= resolution) {
       start = 0.0;
-      end = kTwoPi;
+      end = qz::geom::kTwoPi;
       return true;
     }
     end = a;
   }
-  if (start > kPi) start -= kTwoPi;
-  if (start >= kPi) {
-    start -= kTwoPi;
-    end -= kTwoPi;
+  if (start > qz::geom::kPi) start -= qz::geom::kTwoPi;
+  if (start >= qz::geom::kPi) {
+    start -= qz::geom::kTwoPi;
+    end -= qz::geom::kTwoPi;
   }
-  if (end > start + kTwoPi + kTurnSlack) end -= kTwoPi;
-  if (end < start) end += kTwoPi;
+  if (end > start + qz::geom::kTwoPi + kTurnSlack) end -= qz::geom::kTwoPi;
+  if (end < start) end += qz::geom::kTwoPi;
   return !(std::fabs(end - start) * radius < resolution);
 }
 

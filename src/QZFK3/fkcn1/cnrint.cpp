@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "QZFK3/internal/fk3_shared.h"
 #include "QZFK3/internal/fkcn1_steps.h"
 #include "qz_tolerance.h"
 #include "qzfk3.h"
@@ -30,19 +31,8 @@ namespace fk3 = qz::fk3;
 namespace cn = qz::corner::cn;
 namespace of1 = qz::corner::of1;
 
-constexpr int kLine = 2;
-constexpr int kArc = 3;
-constexpr int kCurve = 15;
-constexpr int kOffsetCurve = 2;
-constexpr int kPointCurve = 3;
-constexpr int kOffsetReal = 4;
-constexpr int kBaseWord = 10;
-constexpr int kNoAnswer = 1;
-constexpr int kStoreFailed = 100;
 // Line styles above this are user styles with their own item.
 constexpr int kUserStyles = 200;
-// Width code of a width-table width.
-constexpr int kTableWidth = 100;
 
 // The place (segment and parameter) of a point on a curve; the point is
 // moved onto the curve when `move` is set. False when there is none.
@@ -141,7 +131,7 @@ int working_copy(const ElementPointer* curve, const double side[2], ElementPoint
   const int subtype = C_mgqry_getsgt(curve);
   if (subtype != kOffsetCurve) {
     C_mgcrt_cpyelt(curve, values, copy, &st);
-    if (st != 0) return st == kStoreFailed ? kStoreFailed : kNoAnswer;
+    if (st != 0) return st == kNotStored ? kNotStored : kNoAnswer;
     if (subtype != kPointCurve) clear_group(copy);
     C_mgrpl_sho(12, copy);
     return 0;
@@ -153,7 +143,7 @@ int working_copy(const ElementPointer* curve, const double side[2], ElementPoint
   const ElementPointer base{curve->model, base_index};
   ElementPointer base_copy{};
   C_mgcrt_cpyelt(&base, values, &base_copy, &st);
-  if (st != 0) return st == kStoreFailed ? kStoreFailed : kNoAnswer;
+  if (st != 0) return st == kNotStored ? kNotStored : kNoAnswer;
   clear_group(&base_copy);
   take_looks(curve, &base_copy);
   C_mgrpl_sho(12, &base_copy);
@@ -164,7 +154,7 @@ int working_copy(const ElementPointer* curve, const double side[2], ElementPoint
   C_fkof1_offutl(0, &base_copy, points, &zero, copy, &st);
   OFCM1.word(of1::kCopyAttributes) = 0;
   OFCM1.word(of1::kOffsetFunction) = 0;
-  if (st != 0) return st == 3 ? kStoreFailed : kNoAnswer;
+  if (st != 0) return st == 3 ? kNotStored : kNoAnswer;
   C_mgrpl_replce(copy, 1, kOffsetReal, &total);
   C_mgrpl_sho(12, copy);
   return 0;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "QZFK3/internal/fk3_commands.h"
+#include "QZFK3/internal/fk3_shared.h"
 #include "QZFK3/internal/fkcn1_modify.h"
 #include "QZFK3/internal/fkcn1_steps.h"
 #include "qz_tolerance.h"
@@ -34,17 +35,14 @@
 namespace {
 
 namespace cn = qz::corner::cn;
-using qz::corner::set_pointer_at;
-using qz::geom::kTwoPi;
 using namespace qz::fk3::event;  // the events of a wait and the wait bit
 
 // Messages of block 9.
-constexpr int kNoCorner = 18;
-constexpr int kMayNotErase = 25;
+constexpr int kMayNotEraseMessage = 25;
 constexpr int kPickPrompt = 54;
-constexpr int kRadiusPrompt = 55;
+constexpr int kModifyRadiusPrompt = 55;
 constexpr int kChamferPrompt = 56;
-constexpr int kUndoPrompt = 57;
+constexpr int kModifyUndoPrompt = 57;
 constexpr int kNoFilletNeighbour = 58;
 constexpr int kNoChamferNeighbour = 59;
 constexpr int kParallelNeighbours = 60;
@@ -56,17 +54,10 @@ constexpr int kTypeNotFound = 66;
 constexpr int kCornerMenu = 1;
 constexpr int kFilletMenu = 4;
 constexpr int kModifyItem = 3;
-// Kinds of corner.
-constexpr int kFillet = 1;
-constexpr int kChamfer = 2;
-constexpr int kCurve = 15;
-constexpr int kCurveWords = 8;
+// Keyed values: the angle unit and the largest value taken.
 constexpr double kDegreesPerRadian = 57.29577951308232;
-constexpr double kRadiansPerDegree = 0.0174532925199433;
 constexpr double kMaxValue = 1000000.0;
-constexpr double kSmallest = 1e-6;
 
-bool same(const ElementPointer& a, const ElementPointer& b) { return a.model == b.model && a.index == b.index; }
 bool live(const ElementPointer& e) {
   if (e.index == 0) return false;
   int st = 1;
@@ -118,7 +109,7 @@ int C_chgend(const ElementPointer* chamfer, const double indicated[2], double po
 int C_makedot(int mode, const double point[2], ElementPointer* marker) {
   if (mode == 1) {
     const std::int32_t header[QZ_HEADER_VALUES] = {2002, 5, 1, 0, 0, 0, 0, 0, 0};
-    const double data[5] = {point[0], point[1], 0.0, 0.0, kTwoPi};
+    const double data[5] = {point[0], point[1], 0.0, 0.0, qz::geom::kTwoPi};
     int st = 0;
     C_mgcrt_stoelt(header, 5, data, nullptr, marker, &st);
     if (st != 0) {
@@ -218,7 +209,7 @@ void CornerModify::prompt() {
       DLM_menu_setid(kFilletMenu);
       menu_ = kFilletMenu;
       if (type_ >= 1 && type_ <= 3) DLM_menu_change(kFilletMenu, 1, type_);
-      DLM_msg_pcmsgd(kRadiusPrompt, 1, &radius_);
+      DLM_msg_pcmsgd(kModifyRadiusPrompt, 1, &radius_);
     } else {
       const double two[2] = {distance_, degrees_};
       DLM_msg_pcmsgd(kChamferPrompt, 2, two);
@@ -413,7 +404,7 @@ bool CornerModify::rebuild(double first_value, double angle) {
   marker_ = {};
   if (result != 0) {
     if (result == 1) DLM_msg_pcmsg(kNoCorner);
-    if (result == 3) DLM_msg_pcmsg(kMayNotErase);
+    if (result == 3) DLM_msg_pcmsg(kMayNotEraseMessage);
     images(0);
     each(2);
     if (kind_ == kChamfer) {
@@ -449,7 +440,7 @@ bool CornerModify::rebuild(double first_value, double angle) {
     if (erase_) erase_corner();
     return false;
   }
-  DLM_msg_pcmsg(kUndoPrompt);
+  DLM_msg_pcmsg(kModifyUndoPrompt);
   DLM_msg_clrlin(3);
   state_ = 2;
   mask_ = 0x9;
@@ -458,7 +449,7 @@ bool CornerModify::rebuild(double first_value, double angle) {
 
 void CornerModify::run() {
   C_mgqry_update(1);
-  set_pointer_at(CNCOM, cn::kFirstElementByte, ElementPointer{});
+  qz::corner::set_pointer_at(CNCOM, cn::kFirstElementByte, ElementPointer{});
   radius_ = CNCOM.real(cn::kFilletRadiusByte);
   distance_ = CNCOM.real(cn::kChamferDistanceByte);
   radians_ = CNCOM.real(cn::kChamferAngleByte);

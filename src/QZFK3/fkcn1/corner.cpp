@@ -21,6 +21,7 @@
 #include <optional>
 
 #include "QZFK3/internal/fk3_commands.h"
+#include "QZFK3/internal/fk3_shared.h"
 #include "QZFK3/internal/fkcn1_corner.h"
 #include "QZFK3/internal/fkcn1_fillet.h"
 #include "QZFK3/internal/fkcn1_steps.h"
@@ -39,10 +40,6 @@ namespace {
 
 namespace cn = qz::corner::cn;
 namespace ut = qz::corner::ut;
-using qz::corner::header_values;
-using qz::corner::pointer_at;
-using qz::corner::set_pointer_at;
-using qz::fk3::kSavedReals;
 using namespace qz::fk3::event;  // the events of a wait
 
 // Waits.
@@ -52,17 +49,14 @@ constexpr int kSecondWait = 0x1000003;       // pick, position
 constexpr int kSecondWaitChain = 0x1000007;  // pick, position, key-in
 constexpr int kPickOnly = 0x1000001;
 constexpr int kNoPosition = 13;  // pick, key-in, confirm
-constexpr int kAnyInput = 15;    // pick, position, key-in, confirm
 constexpr int kNoPick = 14;      // position, key-in, confirm
 constexpr int kAfterWait = 0x1000009;
 constexpr int kAfterWaitChain = 0x100000F;
-constexpr int kModelFull = 0x200000;
 // Messages of block 9.
 constexpr int kFirstPrompt = 1;
 constexpr int kRadiusNow = 5;
 constexpr int kWithdrawPrompt = 6;
 constexpr int kConcentric = 16;
-constexpr int kNoCorner = 18;
 constexpr int kWithdrawn = 20;
 constexpr int kRadiusPrompt = 27;
 constexpr int kRadiusKeyed = 29;
@@ -76,53 +70,35 @@ constexpr int kNoMeetPrompt = 53;
 // Menus.
 constexpr int kOptionsMenu = 2;
 constexpr int kTrimColumn = 1;
-constexpr int kArcColumn = 2;
-constexpr int kOutside = -1;
-// Trimming choices (CNCOM word 22).
-constexpr int kTrimBoth = 1;
-constexpr int kTrimFirst = 2;
-constexpr int kTrimSecond = 3;
-constexpr int kTrimNeither = 4;
+constexpr int kOutsideColumn = -1;
 // Element types.
 constexpr int kPointType = 1;
-constexpr int kLine = 2;
-constexpr int kArc = 3;
-constexpr int kCurve = 15;
-constexpr int kMultiLine = 21;
 // Step statuses.
-constexpr int kInsideNotStored = 3;
-constexpr int kSolverNoFillet = 1;
-constexpr int kSolverNotStored = 2;
 constexpr int kQuadrantFailed = 1;
-constexpr int kQuadrantNotStored = 2;
-constexpr int kSegmentFound = 1;
 // Slot-corner results.
 constexpr int kSlotAgain = 1;
 constexpr int kSlotOver = 3;
 constexpr int kSlotEnd = 6;
 constexpr int kSlotNotBuilt = 7;
 
-// The traversal list given back on leaving: a single 0.
-const std::int32_t trv[1] = {0};
 // Names the whole work list for C_mgrpl_sho.
-const ElementPointer zero{0, 0};
+const ElementPointer whole_work_list{0, 0};
 
-struct P2 {
+struct XY {
   double x = 0.0, y = 0.0;
   double* data() { return &x; }
 };
-static_assert(sizeof(P2) == 2 * sizeof(double));
+static_assert(sizeof(XY) == 2 * sizeof(double));
 
-bool same(const ElementPointer& a, const ElementPointer& b) { return a.model == b.model && a.index == b.index; }
 bool named(const ElementPointer& e) { return e.model != 0 || e.index != 0; }
 
-P2 utlty(std::size_t byte) { return {UTLTY.real(byte), UTLTY.real(byte + 8)}; }
-void set_utlty(std::size_t byte, const P2& p) {
+XY utlty_xy(std::size_t byte) { return {UTLTY.real(byte), UTLTY.real(byte + 8)}; }
+void set_utlty_xy(std::size_t byte, const XY& p) {
   UTLTY.set_real(byte, p.x);
   UTLTY.set_real(byte + 8, p.y);
 }
-P2 cncom(std::size_t byte) { return {CNCOM.real(byte), CNCOM.real(byte + 8)}; }
-void set_cncom(std::size_t byte, const P2& p) {
+XY cncom(std::size_t byte) { return {CNCOM.real(byte), CNCOM.real(byte + 8)}; }
+void set_cncom(std::size_t byte, const XY& p) {
   CNCOM.set_real(byte, p.x);
   CNCOM.set_real(byte + 8, p.y);
 }
@@ -164,8 +140,10 @@ class Fillet {
 
  private:
   // ---- fields and helpers ----
-  static ElementPointer element(const Slot& s) { return pointer_at(CNCOM, s.element_byte); }
-  static void set_element(const Slot& s, const ElementPointer& e) { set_pointer_at(CNCOM, s.element_byte, e); }
+  static ElementPointer element(const Slot& s) { return qz::corner::pointer_at(CNCOM, s.element_byte); }
+  static void set_element(const Slot& s, const ElementPointer& e) {
+    qz::corner::set_pointer_at(CNCOM, s.element_byte, e);
+  }
   static int type(const Slot& s) { return CNCOM.word(s.type_word); }
   static double radius() { return CNCOM.real(cn::kFilletRadiusByte); }
   static int& change(const Slot& s) {
@@ -219,7 +197,7 @@ class Fillet {
   static bool menu_rule() {
     int column = 0, item = 0;
     DLM_attn_mnuslt(&column, &item);
-    if (column == kOutside) return true;
+    if (column == kOutsideColumn) return true;
     apply_menu(column, item);
     return false;
   }
@@ -251,13 +229,13 @@ class Fillet {
     return st;
   }
   void save_data(const Slot& s);
-  void read_data(const Slot& s, double out[kSavedReals]);
+  void read_data(const Slot& s, double out[qz::fk3::kSavedReals]);
   bool pick_into(const Slot& s);
   State pick_first();
   State pick_second();
   bool concentric() const;
   int sides();
-  int side_of(const Slot& s, const P2& reference, int& side);
+  int side_of(const Slot& s, const XY& reference, int& side);
   int trim(const Slot& s, const double end[2], int flag, int& side);
   void compress_multi_lines();
   void chain_on();
@@ -292,38 +270,39 @@ class Fillet {
   double r_ = 0.0;                        // model radius, 0 a sharp corner
   double ref_[4] = {};                    // ref1, ref2
   double pick1_[2] = {}, pick2_[2] = {};  // continuous: pick-derived points
-  P2 second_picked_;                      // where the second element was picked
-  P2 d1_;
+  XY second_picked_;                      // where the second element was picked
+  XY d1_;
   int count1_ = 0, count2_ = 0;
   int flag1_ = 0, flag2_ = 0;
-  P2 corner_;
+  XY corner_;
   double arc_[5] = {};
-  P2 t1_, t2_;
+  XY t1_, t2_;
   int side1_ = 0, side2_ = 0;
   ElementPointer trimmed1_{}, trimmed2_{};
   ElementPointer original1_{}, original2_{};
   ElementPointer point_{}, arc_element_{};
-  double new1_[kSavedReals] = {}, new2_[kSavedReals] = {};
+  double new1_[qz::fk3::kSavedReals] = {}, new2_[qz::fk3::kSavedReals] = {};
   int preview_ = 0;  // 0 the corner shown, 1 withdrawn
 };
 
 // ---------------------------------------------------------------- data --
 
 void Fillet::save_data(const Slot& s) {
-  double values[kSavedReals] = {};
+  double values[qz::fk3::kSavedReals] = {};
   read_data(s, values);
-  for (int k = 0; k < kSavedReals; ++k) CNCOM.set_real(s.saved_byte + 8 * static_cast<std::size_t>(k), values[k]);
+  for (int k = 0; k < qz::fk3::kSavedReals; ++k)
+    CNCOM.set_real(s.saved_byte + 8 * static_cast<std::size_t>(k), values[k]);
 }
 
 // The data of a slot's element laid out as its saved data (bounded by the
 // area, whatever payload length the element claims).
-void Fillet::read_data(const Slot& s, double out[kSavedReals]) {
+void Fillet::read_data(const Slot& s, double out[qz::fk3::kSavedReals]) {
   const ElementPointer e = element(s);
   const auto place = qz::fk3::saved_place(e, type(s), count(s), CNCOM.word(s.segment_word), false);
   if (type(s) == kCurve) count(s) = place.count;
-  for (int k = 0; k < kSavedReals; ++k) out[k] = 0.0;
+  for (int k = 0; k < qz::fk3::kSavedReals; ++k) out[k] = 0.0;
   if (C_mgqry_retrve(&e, place.count, place.first, out) != 0) {
-    for (int k = 0; k < kSavedReals; ++k) out[k] = 0.0;
+    for (int k = 0; k < qz::fk3::kSavedReals; ++k) out[k] = 0.0;
   }
 }
 
@@ -336,7 +315,7 @@ bool Fillet::pick_into(const Slot& s) {
   double at[2] = {0.0, 0.0};
   C_fkcn1_crnsel(&e, picked, &count(s), at);
   set_element(s, e);
-  set_utlty(s.reference_byte, {at[0], at[1]});
+  set_utlty_xy(s.reference_byte, {at[0], at[1]});
   change(s) = 0;
   original(s) = {};
   if (&s == &kSecond) second_picked_ = {at[0], at[1]};
@@ -348,7 +327,7 @@ bool Fillet::pick_into(const Slot& s) {
     int segment = 0, st = 0;
     C_meqry_mlmkln(1, &e, at, &segment, line, &st);
     if (st == kSegmentFound) CNCOM.word(s.segment_word) = segment;
-    set_utlty(s.reference_byte, {at[0], at[1]});
+    set_utlty_xy(s.reference_byte, {at[0], at[1]});
   }
   set_cncom(s.segment_pick_byte, {at[0], at[1]});
   if (continuous_) {
@@ -363,7 +342,7 @@ bool Fillet::pick_into(const Slot& s) {
 bool Fillet::concentric() const {
   if (!arcs()) return false;
   const double tolerance = qz::geom::resolution();
-  const P2 c1 = cncom(cn::kFirstSavedByte), c2 = cncom(cn::kSecondSavedByte);
+  const XY c1 = cncom(cn::kFirstSavedByte), c2 = cncom(cn::kSecondSavedByte);
   return std::fabs(c1.x - c2.x) < tolerance && std::fabs(c1.y - c2.y) < tolerance;
 }
 
@@ -487,7 +466,8 @@ State Fillet::second_event() {
   if (event_code_ != kPick) {
     int column = 0, item = 0;
     DLM_attn_mnuslt(&column, &item);
-    if (event_code_ == kEnd || (event_code_ == kMenu && column == kOutside && !continuous_)) bright_slot(1, kFirst);
+    if (event_code_ == kEnd || (event_code_ == kMenu && column == kOutsideColumn && !continuous_))
+      bright_slot(1, kFirst);
     if (!continuous_) {
       C_mgoper_settrv(trv, 0, 0);
       if (event_code_ == kMenu) return menu_rule() ? State::done : State::second_wait;
@@ -533,8 +513,8 @@ State Fillet::prompt() {
   bool apart = false;
   if (lines()) {
     const ElementPointer first = element(kFirst), second = element(kSecond);
-    const P2 a = utlty(ut::kReferenceAByte), b = utlty(ut::kReferenceBByte);
-    P2 p;
+    const XY a = utlty_xy(ut::kReferenceAByte), b = utlty_xy(ut::kReferenceBByte);
+    XY p;
     int st = 0;
     C_intsc_point(&first, &second, &a.x, &b.x, p.data(), &st);
     apart = st != 0;
@@ -572,7 +552,7 @@ State Fillet::dispatch() {
       std::int32_t kind[2] = {0, 0}, fourth = 0;
       double at[2] = {0.0, 0.0};
       DLM_attn_select(&picked, kind, &under, &fourth, at);
-      set_pointer_at(CNCOM, cn::kThirdElementByte, under);
+      qz::corner::set_pointer_at(CNCOM, cn::kThirdElementByte, under);
       CNCOM.word(cn::kThirdType) = fourth;
       if (fourth != kPointType && fourth != kLine) return State::prompt;
       int result = 0;
@@ -612,7 +592,7 @@ State Fillet::dispatch() {
     case kMenu: {
       int column = 0, item = 0;
       DLM_attn_mnuslt(&column, &item);
-      if (column == kOutside) {
+      if (column == kOutsideColumn) {
         bright_slot(1, kFirst);
         if (!continuous_) bright_slot(1, kSecond);
         return State::done;
@@ -639,23 +619,23 @@ State Fillet::dispatch() {
 
 // The side flag of one element around the corner point, against its
 // reference (the pick-derived position that lies on the part to keep).
-int Fillet::side_of(const Slot& s, const P2& reference, int& side) {
+int Fillet::side_of(const Slot& s, const XY& reference, int& side) {
   ElementPointer e = element(s);
-  P2 q = corner_;
+  XY q = corner_;
   if (no_meet_ != 0) {
-    set_utlty(ut::kReferenceAByte, corner_);
-    set_utlty(ut::kReferenceBByte, corner_);
-    const auto header = header_values(kPointType, 0, 0);
+    set_utlty_xy(ut::kReferenceAByte, corner_);
+    set_utlty_xy(ut::kReferenceBByte, corner_);
+    const auto header = qz::corner::header_values(kPointType, 0, 0);
     ElementPointer mark{};
     int st = 0;
     C_mgcrt_stoelm(header.data(), 2, &corner_.x, nullptr, &mark, &st);
     if (st != 0) return kQuadrantNotStored;
-    const P2 ref = type(s) == kMultiLine ? cncom(s.segment_pick_byte) : utlty(s.reference_byte);
+    const XY ref = type(s) == kMultiLine ? cncom(s.segment_pick_byte) : utlty_xy(s.reference_byte);
     C_intsc_point(&mark, &e, &ref.x, &ref.x, q.data(), &st);
     if (st != 0) return kQuadrantFailed;
   }
-  set_utlty(ut::kReferenceAByte, reference);
-  set_utlty(ut::kReferenceBByte, reference);
+  set_utlty_xy(ut::kReferenceAByte, reference);
+  set_utlty_xy(ut::kReferenceBByte, reference);
   int other = 0, st = 0;
   C_fkcn1_qudrnt(1, &e, &e, q.data(), &side, &other, &st);
   return st;
@@ -665,20 +645,20 @@ int Fillet::side_of(const Slot& s, const P2& reference, int& side) {
 // 1 no answer, 2 a working point was not stored.
 int Fillet::sides() {
   const bool second_choice = CNCOM.word(cn::kArcChoice1) == 1;
-  const P2 ref1{ref_[0], ref_[1]}, ref2{ref_[2], ref_[3]};
+  const XY ref1{ref_[0], ref_[1]}, ref2{ref_[2], ref_[3]};
   int st = 0;
   if (no_meet_ == 0 && !early_) {
-    set_utlty(ut::kReferenceAByte, ref1);
-    set_utlty(ut::kReferenceBByte, ref1);
+    set_utlty_xy(ut::kReferenceAByte, ref1);
+    set_utlty_xy(ut::kReferenceBByte, ref1);
     ElementPointer first = element(kFirst), second = element(kSecond);
     C_fkcn1_qudrnt(0, &first, &second, corner_.data(), &side1_, &side2_, &st);
   } else {
-    const P2 centre{arc_[0], arc_[1]};
-    const P2 mirrored{2 * corner_.x - centre.x, 2 * corner_.y - centre.y};
-    P2 reference1 = ref1;
+    const XY centre{arc_[0], arc_[1]};
+    const XY mirrored{2 * corner_.x - centre.x, 2 * corner_.y - centre.y};
+    XY reference1 = ref1;
     if (no_meet_ == 1 && !early_) reference1 = second_choice ? mirrored : centre;
-    const P2 chain{pick2_[0], pick2_[1]};
-    P2 reference2 = continuous_ ? chain : ref2;
+    const XY chain{pick2_[0], pick2_[1]};
+    XY reference2 = continuous_ ? chain : ref2;
     if (second_choice && !continuous_ && !early_) reference2 = mirrored;
     st = side_of(kFirst, reference1, side1_);
     if (st == 0) st = side_of(kSecond, reference2, side2_);
@@ -699,8 +679,8 @@ int Fillet::trim(const Slot& s, const double end[2], int flag, int& side) {
   if ((choice == kTrimBoth || choice == own) && C_pdu_pdelm(&e, 1, 1, 1) == 0) {
     C_mgrpl_sho(2, &e);
     if (continuous_ && type(s) == kCurve) side = flag;
-    const P2 a = utlty(ut::kReferenceAByte), b = utlty(ut::kReferenceBByte);
-    const P2 segment_pick = cncom(s.segment_pick_byte);
+    const XY a = utlty_xy(ut::kReferenceAByte), b = utlty_xy(ut::kReferenceBByte);
+    const XY segment_pick = cncom(s.segment_pick_byte);
     int st = 0;
     C_fkcn1_cnends(4, &e, 1, end, &a.x, &b.x, CNCOM.word(s.segment_word), &side, &segment_pick.x, &st);
     if (st != 0) return st;
@@ -748,13 +728,13 @@ std::optional<State> Fillet::corner_geometry() {
     if (st == kInsideNotStored) return State::store_failure;
     if (st != 0) return State::corner_failure;
   }
-  const auto reference = [&](const Slot& s, const P2& otherwise) {
+  const auto reference = [&](const Slot& s, const XY& otherwise) {
     return type(s) == kMultiLine ? cncom(s.segment_pick_byte) : otherwise;
   };
   ElementPointer first = element(kFirst), second = element(kSecond);
   if (continuous_) {
-    const P2 ref2{ref_[2], ref_[3]};
-    const P2 a = reference(kFirst, ref2), b = reference(kSecond, ref2);
+    const XY ref2{ref_[2], ref_[3]};
+    const XY a = reference(kFirst, ref2), b = reference(kSecond, ref2);
     C_intsc_point(&first, &second, &a.x, &b.x, corner_.data(), &st);
     if (st != 0) return State::corner_failure;
   }
@@ -790,10 +770,10 @@ std::optional<State> Fillet::corner_geometry() {
     if (st == kSolverNotStored) return State::store_failure;
     if (st != 0) return State::corner_failure;
   } else {
-    const P2 ref2{ref_[2], ref_[3]};
-    set_utlty(ut::kReferenceAByte, ref2);
-    set_utlty(ut::kReferenceBByte, ref2);
-    const P2 a = reference(kFirst, ref2), b = reference(kSecond, ref2);
+    const XY ref2{ref_[2], ref_[3]};
+    set_utlty_xy(ut::kReferenceAByte, ref2);
+    set_utlty_xy(ut::kReferenceBByte, ref2);
+    const XY a = reference(kFirst, ref2), b = reference(kSecond, ref2);
     C_intsc_point(&first, &second, &a.x, &b.x, corner_.data(), &st);
     if (st != 0) return State::corner_failure;
     t1_ = t2_ = corner_;
@@ -848,13 +828,13 @@ State Fillet::trim_and_store() {
   } else if (!continuous_) {
     C_cnbright(3, &second, 12, &change(kSecond));
   }
-  const auto point_header = header_values(kPointType, 0, 1);
+  const auto point_header = qz::corner::header_values(kPointType, 0, 1);
   C_mgcrt_stoelm(point_header.data(), 2, corner_.data(), nullptr, &point_, &st);
   if (st != 0) return State::store_failure;
   C_mgrpl_sho(1, &point_);
   arc_element_ = {};
   if (r_ != 0.0) {
-    const auto arc_header = header_values(kArc, 0, 1);
+    const auto arc_header = qz::corner::header_values(kArc, 0, 1);
     C_mgcrt_stoelm(arc_header.data(), 5, arc_, nullptr, &arc_element_, &st);
     if (st != 0 || C_fkcn1_mkinhelm(&first, &second, &arc_element_) != 0) return State::store_failure;
     C_mgrpl_sho(1, &arc_element_);
@@ -877,14 +857,14 @@ void Fillet::chain_on() {
   compress_multi_lines();
   CNCOM.word(cn::kFirstSegment) = 0;
   const ElementPointer second = element(kSecond);
-  P2 carried = second_picked_;
+  XY carried = second_picked_;
   if (type(kSecond) == kMultiLine) {
     ElementPointer e = second;
     int segment = CNCOM.word(cn::kSecondSegment);
     carried = cncom(cn::kSecondSegmentPickByte);
     C_multi_sel2(&e, carried.data(), &segment);
     CNCOM.word(cn::kSecondSegment) = segment;
-    set_utlty(ut::kReferenceAByte, carried);
+    set_utlty_xy(ut::kReferenceAByte, carried);
     set_cncom(cn::kFirstSegmentPickByte, carried);
     CNCOM.word(cn::kFirstSegment) = segment;
   }
@@ -907,7 +887,7 @@ State Fillet::after() {
     wait(continuous_ ? kAfterWaitChain : kAfterWait);
     if (!continuous_) {
       if (event_code_ == kConfirm) {
-        C_mgrpl_sho(2, &zero);
+        C_mgrpl_sho(2, &whole_work_list);
         C_mgqry_update(0);
         C_fkcn1_corner_restor_elm(&trimmed1_, count1_, &trimmed2_, count2_);
         trimmed1_ = trimmed2_ = {};
@@ -925,15 +905,15 @@ State Fillet::after() {
     if (event_code_ == kConfirm) {
       const double* old1 = nullptr;
       const double* old2 = nullptr;
-      double saved1[kSavedReals], saved2[kSavedReals];
-      for (int k = 0; k < kSavedReals; ++k) {
+      double saved1[qz::fk3::kSavedReals], saved2[qz::fk3::kSavedReals];
+      for (int k = 0; k < qz::fk3::kSavedReals; ++k) {
         saved1[k] = CNCOM.real(cn::kFirstSavedByte + 8 * static_cast<std::size_t>(k));
         saved2[k] = CNCOM.real(cn::kSecondSavedByte + 8 * static_cast<std::size_t>(k));
       }
       old1 = saved1;
       old2 = saved2;
       if (preview_ == 0) {
-        C_mgrpl_sho(2, &zero);
+        C_mgrpl_sho(2, &whole_work_list);
         if (named(trimmed1_)) C_fkcn1_corner_replce(0, &trimmed1_, count1_, new1_, old1, segment1);
         if (named(trimmed2_)) C_fkcn1_corner_replce(0, &trimmed2_, count2_, new2_, old2, segment2);
         C_disp_bright(2, &first);
@@ -1006,7 +986,7 @@ State Fillet::store_failure() {
       C_cnbright(1, &e, 2, &change(*s));
     }
   }
-  wait(kModelFull);
+  wait(kMaskModelFull);
   return State::done;
 }
 

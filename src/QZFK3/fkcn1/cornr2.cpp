@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "QZFK3/internal/fk3_shared.h"
 #include "QZFK3/internal/fkcn1_corner.h"
 #include "qz_tolerance.h"
 #include "qzfk3.h"
@@ -34,31 +35,8 @@ namespace {
 namespace cn = qz::corner::cn;
 namespace ut = qz::corner::ut;
 namespace of1 = qz::corner::of1;
-using qz::corner::header_values;
-using qz::corner::HeaderValues;
-using qz::geom::kPi;
-using qz::geom::kTwoPi;
-using P2 = std::array<double, 2>;
 
-constexpr int kDone = 0;
-constexpr int kNoFillet = 1;
-constexpr int kNotStored = 2;
-
-constexpr int kPoint = 1;
-constexpr int kLine = 2;
-constexpr int kArc = 3;
-constexpr int kCurve = 15;
-constexpr int kMultiLine = 21;
-constexpr int kEllipse = 1;
-constexpr int kOffsetCurve = 2;
-constexpr int kPointCurve = 3;
-constexpr int kUserStyle = 200;
-constexpr int kTableWidth = 100;
-
-constexpr int kSegmentFound = 1;
 constexpr int kOffsetStoreFailed = 3;
-constexpr int kBaseWord = 10;
-constexpr int kOffsetReal = 4;
 // Words at the end of a base curve's payload: the number of its offset
 // curves and its offset group.
 constexpr int kGroupWords = 2;
@@ -74,7 +52,6 @@ constexpr double kTangency = 0.01;
 constexpr double kSearchStep = 0.25;
 constexpr int kStepsPerSegment = 8;
 
-P2 utlty(std::size_t byte) { return {UTLTY.real(byte), UTLTY.real(byte + 8)}; }
 void set_utlty(std::size_t byte, const P2& p) {
   UTLTY.set_real(byte, p[0]);
   UTLTY.set_real(byte + 8, p[1]);
@@ -86,7 +63,7 @@ void set_references(const P2& a, const P2& b) {
 }
 P2 reflect(const P2& p, const P2& through) { return {2.0 * through[0] - p[0], 2.0 * through[1] - p[1]}; }
 P2 midpoint(const P2& p, const P2& q) { return {(p[0] + q[0]) / 2.0, (p[1] + q[1]) / 2.0}; }
-double distance(const P2& p, const P2& q) { return std::hypot(p[0] - q[0], p[1] - q[1]); }
+double distance_of(const P2& p, const P2& q) { return std::hypot(p[0] - q[0], p[1] - q[1]); }
 
 // The crossing of two elements nearest UTLTY A and B (with a point or
 // circle element as `a`, the point of `b` that belongs to it).
@@ -97,8 +74,8 @@ bool point_of(const ElementPointer& a, const ElementPointer& b, P2& out) {
   return st == 0;
 }
 
-bool store(int type, int shown, const double* reals, int n, ElementPointer& out) {
-  const HeaderValues v = header_values(type, 0, shown);
+bool store_element(int type, int shown, const double* reals, int n, ElementPointer& out) {
+  const qz::corner::HeaderValues v = qz::corner::header_values(type, 0, shown);
   int st = 0;
   out.model = 0;
   C_mgcrt_stoelm(v.data(), n, reals, nullptr, &out, &st);
@@ -125,8 +102,8 @@ int C_get_next_inter(const ElementPointer* offsetCurve, const ElementPointer* of
 int C_next_inter(const ElementPointer* offsetCurve, const ElementPointer* offsetLine, double r,
                  const double from[2], double next[2], ElementPointer* circle) {
   if (C_get_next_inter(offsetCurve, offsetLine, from, next) != 0) return 1;
-  const double data[5] = {next[0], next[1], r, 0.0, kTwoPi};
-  return store(kArc, 1, data, 5, *circle) ? 0 : 1;
+  const double data[5] = {next[0], next[1], r, 0.0, qz::geom::kTwoPi};
+  return store_element(kArc, 1, data, 5, *circle) ? 0 : 1;
 }
 
 // 0 when t lies at the radius from the centre and the curve runs across
@@ -177,7 +154,7 @@ bool is_offset_curve(const ElementPointer& e) {
 // The copy's line style, width, colour and line-end marks become those of
 // `from` (user styles and table widths with their data).
 void give_attributes(const ElementPointer& from, const ElementPointer& copy) {
-  HeaderValues source{}, made{};
+  qz::corner::HeaderValues source{}, made{};
   int length = 0;
   C_mgqry_retrvh(&from, source.data(), &length);
   if (source[qz::corner::kLineStyle] >= kUserStyle) {
@@ -228,11 +205,11 @@ class Solver {
   int tangent_points(double r, P2& t1, P2& t2);
   int corner_point(bool meet, P2& corner);
   bool circle_centre(const Element& e, P2& out, bool& known);
-  bool new_mark(const P2& at) { return store(kPoint, 1, at.data(), 2, mark_); }
+  bool new_mark(const P2& at) { return store_element(kPoint, 1, at.data(), 2, mark_); }
   // A candidate that the search has seen already (the first one included).
   bool seen(const P2& p) const {
     for (const P2& q : candidates_)
-      if (distance(p, q) <= qz::geom::resolution()) return true;
+      if (distance_of(p, q) <= qz::geom::resolution()) return true;
     return candidates_.size() >= kMaxCandidates;
   }
 
@@ -251,8 +228,8 @@ int Solver::replace_multi_line(Element& e) {
   double line[5];
   int segment = 0, st = 0;
   C_meqry_mlmkln(1, e.argument, at.data(), &segment, line, &st);
-  if (st != kSegmentFound) return kNoFillet;
-  if (!store(kLine, 0, line, 5, e.segment_line)) return kNotStored;
+  if (st != kSegmentFound) return kSolverNoFillet;
+  if (!store_element(kLine, 0, line, 5, e.segment_line)) return kSolverNotStored;
   *e.argument = e.segment_line;
   e.read_kind();
   return kDone;
@@ -267,15 +244,15 @@ int Solver::replace_curve(Element& e, const P2& side) {
   ElementPointer source = *e.argument;
   if (e.subtype == kOffsetCurve) {
     std::int32_t base = 0;
-    if (C_mgqry_retrve_l(e.argument, 1, kBaseWord, &base) != 0 || base == 0) return kNoFillet;
+    if (C_mgqry_retrve_l(e.argument, 1, kBaseWord, &base) != 0 || base == 0) return kSolverNoFillet;
     source = {e.argument->model, base};
   }
   int st = 0;
   C_mgcrt_cpyelt(&source, nullptr, &e.copy, &st);
-  if (st == QZ_STORE_FULL) return kNotStored;
+  if (st == QZ_STORE_FULL) return kSolverNotStored;
   if (st != 0) {
     e.copy = {};
-    return kNoFillet;
+    return kSolverNoFillet;
   }
   const int source_subtype = C_mgqry_getsgt(&source);
   const int length = C_mgqry_getdleng(&e.copy);
@@ -297,7 +274,7 @@ int Solver::replace_curve(Element& e, const P2& side) {
     OFCM1.word(of1::kOffsetFunction) = running;
     if (st != 0) {
       e.copy_offset = {};
-      return st == kOffsetStoreFailed ? kNotStored : kNoFillet;
+      return st == kOffsetStoreFailed ? kSolverNotStored : kSolverNoFillet;
     }
     double total = 0.0;
     C_mgqry_retrve(e.argument, 1, kOffsetReal, &total);
@@ -340,15 +317,15 @@ int Solver::tangent_points(double r, P2& t1, P2& t2) {
         const P2& ref = count_ == 0 ? ref1_ : ref2_;
         set_references(ref, ref);
       } else if (!restart(count_ + 1)) {
-        return kNotStored;
+        return kSolverNotStored;
       }
       found = point_of(mark_, *first.argument, t1);
     }
-    if (!found) return kNoFillet;
+    if (!found) return kSolverNoFillet;
     // On another curve the point must lie at the radius, or a probe find one.
     if (first.other_curve() && r != 0.0 && C_fkcn1_cnrdst(centre_.data(), t1.data(), r) != 0 &&
         C_fkcn1_cnrsrch(&mark_, first.argument, r, t1.data()) != 0)
-      return kNoFillet;
+      return kSolverNoFillet;
     // The second element's; a failed tangency on an ellipse-type curve
     // moves the centre and starts again with the first element.
     found = point_of(mark_, *second.argument, t2);
@@ -360,14 +337,14 @@ int Solver::tangent_points(double r, P2& t1, P2& t2) {
         centre_ = next;
         set_references(ref2_, ref2_);
       } else if (!restart(kRestarts)) {
-        return kNotStored;
+        return kSolverNotStored;
       }
       continue;
     }
-    if (!found) return kNoFillet;
+    if (!found) return kSolverNoFillet;
     if (second.other_curve() && r != 0.0 && C_fkcn1_cnrdst(centre_.data(), t2.data(), r) != 0 &&
         C_fkcn1_cnrsrch(&mark_, second.argument, r, t2.data()) != 0)
-      return kNoFillet;
+      return kSolverNoFillet;
     return kDone;
   }
 }
@@ -396,7 +373,7 @@ bool Solver::circle_centre(const Element& e, P2& out, bool& known) {
 int Solver::corner_point(bool meet, P2& corner) {
   if (meet) {
     set_references(ref2_, ref2_);
-    return point_of(*e_[0].argument, *e_[1].argument, corner) ? kDone : kNoFillet;
+    return point_of(*e_[0].argument, *e_[1].argument, corner) ? kDone : kSolverNoFillet;
   }
   // The crossing of the offsets nearest UTLTY A and B reflected through p.
   auto reflected_crossing = [&](const P2& p, P2& m) {
@@ -407,15 +384,15 @@ int Solver::corner_point(bool meet, P2& corner) {
     const Element& line = e_[0].line() ? e_[0] : e_[1];
     const Element& other = e_[0].line() ? e_[1] : e_[0];
     double record[5];
-    if (C_mgqry_retrve(line.argument, 5, 0, record) != 0) return kNoFillet;
+    if (C_mgqry_retrve(line.argument, 5, 0, record) != 0) return kSolverNoFillet;
     if (other.arc()) {
       C_intsc_ptxln(other.centre.data(), record, corner.data());
     } else if (other.ellipse()) {
       P2 c{}, f{}, m{};
       bool known = false;
-      if (!circle_centre(other, c, known)) return kNoFillet;
+      if (!circle_centre(other, c, known)) return kSolverNoFillet;
       C_intsc_ptxln(c.data(), record, f.data());
-      if (!reflected_crossing(f, m)) return kNoFillet;
+      if (!reflected_crossing(f, m)) return kSolverNoFillet;
       const P2 mid = midpoint(centre_, m);
       C_intsc_ptxln(mid.data(), record, corner.data());
     }
@@ -423,7 +400,7 @@ int Solver::corner_point(bool meet, P2& corner) {
   }
   P2 c1{}, c2{};
   bool known1 = false, known2 = false;
-  if (!circle_centre(e_[0], c1, known1) || !circle_centre(e_[1], c2, known2)) return kNoFillet;
+  if (!circle_centre(e_[0], c1, known1) || !circle_centre(e_[1], c2, known2)) return kSolverNoFillet;
   if (!known1 || !known2) return kDone;
   const P2 mid = midpoint(c1, c2);
   if (e_[0].arc() && e_[1].arc()) {
@@ -431,7 +408,7 @@ int Solver::corner_point(bool meet, P2& corner) {
     return kDone;
   }
   P2 m{};
-  if (!reflected_crossing(mid, m)) return kNoFillet;
+  if (!reflected_crossing(mid, m)) return kSolverNoFillet;
   corner = midpoint(centre_, m);
   return kDone;
 }
@@ -449,7 +426,7 @@ int Solver::solve(int arcChoice1, int arcChoice2, int* noMeet, double r, const d
   for (Element& e : e_) {
     if (!e.arc()) continue;
     double data[3];
-    if (C_mgqry_retrve(e.argument, 3, 0, data) != 0) return kNoFillet;
+    if (C_mgqry_retrve(e.argument, 3, 0, data) != 0) return kSolverNoFillet;
     e.centre = {data[0], data[1]};
     e.radius = data[2];
   }
@@ -463,10 +440,10 @@ int Solver::solve(int arcChoice1, int arcChoice2, int* noMeet, double r, const d
     C_intsc_point(e_[0].argument, e_[1].argument, a.data(), b.data(), crossing.data(), &st);
     if (st == 1) {
       *noMeet = 1;
-      if (arcChoice2 == 1) return kNoFillet;
+      if (arcChoice2 == 1) return kSolverNoFillet;
       reverse = arcChoice1 == 1;
     } else if (st != 0) {
-      return kNoFillet;
+      return kSolverNoFillet;
     }
   }
   // Both offsets, towards ref2 (away from it with arcChoice2).
@@ -483,10 +460,10 @@ int Solver::solve(int arcChoice1, int arcChoice2, int* noMeet, double r, const d
     const P2 pick = e_[k].pick();
     int st = 0;
     C_fkcn1_crnrof(&work1, &work2, 0, e_[k].argument, &d[k], &e_[k].offset, pick.data(), &st);
-    if (st == kOffsetStoreFailed) return kNotStored;
+    if (st == kOffsetStoreFailed) return kSolverNotStored;
     if (st != 0) {
       e_[k].offset = {};
-      return kNoFillet;
+      return kSolverNoFillet;
     }
   }
   // The centre: the crossing of the offsets.
@@ -494,11 +471,11 @@ int Solver::solve(int arcChoice1, int arcChoice2, int* noMeet, double r, const d
   if (reverse && e_[0].arc()) a = reflect(a, e_[0].centre);
   if (reverse && e_[1].arc()) b = reflect(b, e_[1].centre);
   set_references(a, b);
-  if (!point_of(e_[0].offset, e_[1].offset, centre_)) return kNoFillet;
+  if (!point_of(e_[0].offset, e_[1].offset, centre_)) return kSolverNoFillet;
   corner[0] = centre_[0];
   corner[1] = centre_[1];
   // Its mark, the first candidate.
-  if (!new_mark(centre_)) return kNotStored;
+  if (!new_mark(centre_)) return kSolverNotStored;
   set_references(centre_, centre_);
   candidates_.push_back(centre_);
   count_ = 0;
@@ -517,7 +494,7 @@ int Solver::solve(int arcChoice1, int arcChoice2, int* noMeet, double r, const d
   // counter-clockwise, else from the second to the first: at most a half
   // turn.
   double start = c > 0.0 ? a1 : a2, end = c > 0.0 ? a2 : a1;
-  while (end <= start) end += kTwoPi;
+  while (end <= start) end += qz::geom::kTwoPi;
   if (std::fabs(c) < resolution) {
     // Opposite tangent points (a half circle): the side of ref1 against
     // the line through them orders the arc. Coinciding tangent points
@@ -528,26 +505,26 @@ int Solver::solve(int arcChoice1, int arcChoice2, int* noMeet, double r, const d
     double line[5], foot[2];
     int st = 0;
     C_geom_ptlpt(t1.data(), t2.data(), line, &st);
-    if (st != 0) return kNoFillet;
+    if (st != 0) return kSolverNoFillet;
     C_intsc_ptxln(ref1_.data(), line, foot);
     const double towards[2] = {foot[0] - ref1_[0], foot[1] - ref1_[1]};
     const bool forward = C_geom_v2dot(line, towards) < 0.0;
     double side_start = forward ? a1 : a2, side_end = forward ? a2 : a1;
-    while (side_end <= side_start) side_end += kTwoPi;
-    if (!(side_end - (side_start + kPi) > resolution)) {
+    while (side_end <= side_start) side_end += qz::geom::kTwoPi;
+    if (!(side_end - (side_start + qz::geom::kPi) > resolution)) {
       start = side_start;
       end = side_end;
     }
   }
   // No more than a half turn; the large arc when asked for.
-  if (end - (start + kPi) > resolution) return kNoFillet;
+  if (end - (start + qz::geom::kPi) > resolution) return kSolverNoFillet;
   if (arcChoice1 == 1 && !reverse) {
     const double old_start = start;
     start = end;
     end = old_start;
-    if (start > kPi) start -= kTwoPi;
-    while (end <= start) end += kTwoPi;
-    if (end > start + kTwoPi) end -= kTwoPi;
+    if (start > qz::geom::kPi) start -= qz::geom::kTwoPi;
+    while (end <= start) end += qz::geom::kTwoPi;
+    if (end > start + qz::geom::kTwoPi) end -= qz::geom::kTwoPi;
   }
   P2 point = centre_;
   if (const int st = corner_point(*noMeet == 0, point); st != kDone) return st;
@@ -626,7 +603,7 @@ extern "C" void C_fkcn1_cornr2(ElementPointer* first, ElementPointer* second, in
   int* meet = noMeet != nullptr ? noMeet : &local_meet;
   if (first == nullptr || second == nullptr || refs == nullptr || arc == nullptr || corner == nullptr ||
       T1 == nullptr || T2 == nullptr) {
-    st = kNoFillet;
+    st = kSolverNoFillet;
     return;
   }
   Solver solver(first, second);

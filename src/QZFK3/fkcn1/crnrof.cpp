@@ -5,14 +5,11 @@
 // Workload: two calls per fillet.
 #include <cstddef>
 
+#include "QZFK3/internal/fk3_shared.h"
 #include "QZFK3/internal/fkcn1_corner.h"
 #include "qzfk3.h"
 #include "qzincl_corner.h"
 #include "qzvmi1.h"
-
-namespace {
-constexpr int kMultiLine = 21;
-}
 
 extern "C" void C_fkcn1_crnrof(ElementPointer* work1, ElementPointer* work2, int mode, ElementPointer* element,
                                double* distance, ElementPointer* offset, const double segmentPick[2],

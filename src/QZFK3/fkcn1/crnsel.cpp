@@ -5,19 +5,13 @@
 // Workload: one call per pick of the fillet command.
 #include <cstdint>
 
+#include "QZFK3/internal/fk3_shared.h"
 #include "QZFK3/internal/fkcn1_corner.h"
 #include "qzdlm.h"
 #include "qzincl_corner.h"
 #include "qzvmi1.h"
 
 namespace {
-constexpr int kLine = 2;
-constexpr int kArc = 3;
-constexpr int kCurve = 15;
-constexpr int kMultiLine = 21;
-constexpr int kPointCurve = 3;
-// Found status of the multi-line segment search.
-constexpr int kSegmentFound = 1;
 // "The element cannot be used for a corner."
 constexpr int kRefusedMessage = 2;
 

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "QZFK3/internal/fk3_shared.h"
 #include "QZFK3/internal/fkcn1_steps.h"
 #include "qz_tolerance.h"
 #include "qzdlm.h"
@@ -29,19 +30,13 @@ namespace {
 namespace fk3 = qz::fk3;
 namespace cn = qz::corner::cn;
 namespace ut = qz::corner::ut;
-using qz::corner::pointer_at;
-using qz::geom::kPi;
-using qz::geom::kTwoPi;
 using Values = std::array<double, 5>;
 
-constexpr int kPoint = 1;
-constexpr int kLine = 2;
-constexpr int kArc = 3;
 constexpr int kNoArc = 2;
 // Failures of the construction: no arc for the geometry, the arc not
 // stored, arcs that are not concentric.
 constexpr int kGeometry = 1;
-constexpr int kNotStored = 2;
+constexpr int kArcNotStored = 2;
 constexpr int kNotConcentric = 4;
 constexpr int kNoArcMessage = 19;
 constexpr int kNotConcentricMessage = 22;
@@ -50,12 +45,12 @@ constexpr int kRadiusMessage = 5;
 void swapxy(double& a, double& b) { std::swap(a, b); }
 
 // 1 when (x, y) lies on the side the normal points to, or on the line.
-int dist(double nx, double ny, double c, double x, double y) { return nx * x + ny * y >= c ? 1 : 0; }
-int dist(const Values& l, const double p[2]) { return dist(l[0], l[1], l[2], p[0], p[1]); }
+int side_of_line(double nx, double ny, double c, double x, double y) { return nx * x + ny * y >= c ? 1 : 0; }
+int side_of_line(const Values& l, const double p[2]) { return side_of_line(l[0], l[1], l[2], p[0], p[1]); }
 
 // The line the other way round: the normal and constant negated, the end
 // values negated and swapped, so that they stay in ascending order.
-void reverse(Values& l) {
+void reverse_line(Values& l) {
   for (double& v : l) v = -v;
   swapxy(l[3], l[4]);
 }
@@ -65,7 +60,7 @@ double value_of(const Values& l, const double p[2]) { return l[1] * p[0] - l[0] 
 
 double point_distance(const double a[2], const double b[2]) { return std::hypot(a[0] - b[0], a[1] - b[1]); }
 
-struct Slot {
+struct SlotGeometry {
   ElementPointer element[3];
   int type[3] = {};
   Values data[3] = {};
@@ -76,7 +71,7 @@ struct Slot {
 };
 
 // The circle through P tangent to both (oriented) lines, nearest R.
-int circle_through_point(Slot& s) {
+int circle_through_point(SlotGeometry& s) {
   const Values& l1 = s.data[0];
   const Values& l2 = s.data[1];
   const double P[2] = {s.data[2][0], s.data[2][1]};
@@ -119,7 +114,7 @@ int circle_through_point(Slot& s) {
 }
 
 // The circle at equal distance from the three (oriented) lines.
-int circle_of_three_lines(Slot& s) {
+int circle_of_three_lines(SlotGeometry& s) {
   const Values& a = s.data[0];
   const Values& b = s.data[1];
   const Values& c = s.data[2];
@@ -133,7 +128,7 @@ int circle_of_three_lines(Slot& s) {
 
 // Orients the line sides: every line whose normal does not point towards
 // its reference is reversed (the sides' reversal remembered).
-void orient(Slot& s) {
+void orient(SlotGeometry& s) {
   const bool point = s.type[2] == kPoint;
   const double* P = s.data[2].data();
   bool on[2] = {false, false};
@@ -146,28 +141,28 @@ void orient(Slot& s) {
     // A point on a side tells nothing about that side: it is oriented by
     // the indicated position, as a line across is.
     const double* ref = !point || on[i] ? s.R : P;
-    if (dist(s.data[static_cast<std::size_t>(i)], ref) == 0) {
-      reverse(s.data[static_cast<std::size_t>(i)]);
+    if (side_of_line(s.data[static_cast<std::size_t>(i)], ref) == 0) {
+      reverse_line(s.data[static_cast<std::size_t>(i)]);
       if (i < 2) s.reversed[i] = true;
     }
   }
 }
 
-int arc_centre(Slot& s) {
+int arc_centre(SlotGeometry& s) {
   const double tol = fk3::kSlotTolerance * qz::geom::resolution();
   const Values& a1 = s.data[0];
   const Values& a2 = s.data[1];
   if (std::fabs(a1[0] - a2[0]) > tol || std::fabs(a1[1] - a2[1]) > tol) return kNotConcentric;
-  const double middle[5] = {a1[0], a1[1], (a1[2] + a2[2]) / 2.0, 0.0, kTwoPi};
+  const double middle[5] = {a1[0], a1[1], (a1[2] + a2[2]) / 2.0, 0.0, qz::geom::kTwoPi};
   const double w = std::fabs(a1[2] - a2[2]) / 2.0;
   int st = 0;
   if (s.type[2] == kPoint) {
-    const double around[5] = {s.data[2][0], s.data[2][1], w, 0.0, kTwoPi};
+    const double around[5] = {s.data[2][0], s.data[2][1], w, 0.0, qz::geom::kTwoPi};
     C_intsc_crxcr(around, middle, s.R, s.centre, &st);
   } else {
     double moved[5];
     std::copy(s.data[2].begin(), s.data[2].end(), moved);
-    moved[2] += dist(s.data[2], s.R) == 1 ? w : -w;
+    moved[2] += side_of_line(s.data[2], s.R) == 1 ? w : -w;
     C_intsc_lnxcr(moved, middle, s.R, s.centre, &st);
   }
   if (st != 0) return kGeometry;
@@ -183,7 +178,7 @@ struct Arc {
   int F = 0;
 };
 
-Arc line_sides_arc(Slot& s) {
+Arc line_sides_arc(SlotGeometry& s) {
   double T[3][2];
   const double* P = s.data[2].data();
   C_intsc_ptxln(s.centre, s.data[0].data(), T[0]);
@@ -201,11 +196,14 @@ Arc line_sides_arc(Slot& s) {
   }
   double u[2];
   for (int i = 0; i < 2; ++i) {
-    u[i] = std::fmod(b[i] + kPi - b[2], kTwoPi);
-    if (u[i] < 0.0) u[i] += kTwoPi;
+    u[i] = std::fmod(b[i] + qz::geom::kPi - b[2], qz::geom::kTwoPi);
+    if (u[i] < 0.0) u[i] += qz::geom::kTwoPi;
   }
   Arc arc;
-  arc.F = ((u[1] > kPi && u[0] < kPi) || (u[1] < u[0] && u[1] > kPi) || (u[0] < kPi && u[1] < u[0])) ? 1 : 0;
+  arc.F = ((u[1] > qz::geom::kPi && u[0] < qz::geom::kPi) || (u[1] < u[0] && u[1] > qz::geom::kPi) ||
+           (u[0] < qz::geom::kPi && u[1] < u[0]))
+              ? 1
+              : 0;
   arc.start = a[0];
   arc.end = a[1];
   const int trim = CNCOM.word(cn::kTrimming);
@@ -222,11 +220,11 @@ Arc line_sides_arc(Slot& s) {
   return arc;
 }
 
-int arc_sides_arc(Slot& s, Arc& arc) {
+int arc_sides_arc(SlotGeometry& s, Arc& arc) {
   const double c[2] = {s.data[0][0], s.data[0][1]};
   const double beta = C_func1_atanx(s.centre[1] - c[1], s.centre[0] - c[0]);
   arc.start = beta;
-  arc.end = beta > 0.0 ? beta - kPi : beta + kPi;
+  arc.end = beta > 0.0 ? beta - qz::geom::kPi : beta + qz::geom::kPi;
   double T3[2];
   if (s.type[2] == kPoint) {
     T3[0] = s.data[2][0];
@@ -238,19 +236,19 @@ int arc_sides_arc(Slot& s, Arc& arc) {
   int st = 0;
   C_geom_ptlpt(c, T3, line, &st);
   if (st != 0) return kGeometry;
-  arc.F = dist(line[0], line[1], line[2], s.centre[0], s.centre[1]) == 1 ? 0 : 1;
+  arc.F = side_of_line(line[0], line[1], line[2], s.centre[0], s.centre[1]) == 1 ? 0 : 1;
   const int trim = CNCOM.word(cn::kTrimming);
   for (int i = 0; i < 2; ++i) {
     if (!(trim == 1 || trim == 2 + i)) continue;
     Values& side = s.data[static_cast<std::size_t>(i)];
     side[static_cast<std::size_t>(3 + arc.F)] = beta;
-    if (arc.F == 1 && side[3] > side[4]) side[4] += kTwoPi;
-    if (arc.F == 0 && side[3] + kTwoPi < side[4]) side[4] -= kTwoPi;
+    if (arc.F == 1 && side[3] > side[4]) side[4] += qz::geom::kTwoPi;
+    if (arc.F == 0 && side[3] + qz::geom::kTwoPi < side[4]) side[4] -= qz::geom::kTwoPi;
   }
   return 0;
 }
 
-bool read(Slot& s) {
+bool read_slot(SlotGeometry& s) {
   for (int i = 0; i < 3; ++i) {
     const int n = s.type[i] == kPoint ? 2 : 5;
     if (C_mgqry_retrve(&s.element[i], n, 0, s.data[static_cast<std::size_t>(i)].data()) != 0) return false;
@@ -259,12 +257,12 @@ bool read(Slot& s) {
 }
 
 // Builds the arc; 0 stored, else the failure.
-int build(Slot& s, double side1[5], double side2[5]) {
+int build_arc(SlotGeometry& s, double side1[5], double side2[5]) {
   const bool lines = s.type[0] == kLine && s.type[1] == kLine;
   const bool arcs = s.type[0] == kArc && s.type[1] == kArc;
   // Only two lines or two arcs make a slot; the third element is a line
   // across or a point.
-  if ((!lines && !arcs) || (s.type[2] != kLine && s.type[2] != kPoint) || !read(s)) return kGeometry;
+  if ((!lines && !arcs) || (s.type[2] != kLine && s.type[2] != kPoint) || !read_slot(s)) return kGeometry;
   int st = 0;
   if (lines) {
     orient(s);
@@ -287,16 +285,16 @@ int build(Slot& s, double side1[5], double side2[5]) {
     return kGeometry;
   }
   if (CNCOM.word(cn::kArcChoice1) == arc.F) std::swap(arc.start, arc.end);
-  if (arc.end <= arc.start) arc.end += kTwoPi;
+  if (arc.end <= arc.start) arc.end += qz::geom::kTwoPi;
 
   const auto header = qz::corner::header_values(kArc, 0, 1);
   const double values[5] = {s.centre[0], s.centre[1], s.r, arc.start, arc.end};
   ElementPointer made{};
   C_mgcrt_stoelm(header.data(), 5, values, nullptr, &made, &st);
-  if (st != 0) return kNotStored;
+  if (st != 0) return kArcNotStored;
   qz::corner::set_pointer_at(CNCOM, cn::kSlotElementByte, made);
   for (int i = 0; i < 2; ++i)
-    if (s.reversed[i]) reverse(s.data[static_cast<std::size_t>(i)]);
+    if (s.reversed[i]) reverse_line(s.data[static_cast<std::size_t>(i)]);
   std::copy(s.data[0].begin(), s.data[0].end(), side1);
   std::copy(s.data[1].begin(), s.data[1].end(), side2);
   return 0;
@@ -305,16 +303,16 @@ int build(Slot& s, double side1[5], double side2[5]) {
 }  // namespace
 
 extern "C" void C_fkcn1_cslot(double side1[5], double side2[5], int* status) {
-  Slot s;
-  s.element[0] = pointer_at(CNCOM, cn::kFirstElementByte);
-  s.element[1] = pointer_at(CNCOM, cn::kSecondElementByte);
-  s.element[2] = pointer_at(CNCOM, cn::kThirdElementByte);
+  SlotGeometry s;
+  s.element[0] = qz::corner::pointer_at(CNCOM, cn::kFirstElementByte);
+  s.element[1] = qz::corner::pointer_at(CNCOM, cn::kSecondElementByte);
+  s.element[2] = qz::corner::pointer_at(CNCOM, cn::kThirdElementByte);
   s.type[0] = CNCOM.word(cn::kFirstType);
   s.type[1] = CNCOM.word(cn::kSecondType);
   s.type[2] = CNCOM.word(cn::kThirdType);
   s.R[0] = UTLTY.real(ut::kReferenceAByte);
   s.R[1] = UTLTY.real(ut::kReferenceAByte + 8);
-  const int failure = build(s, side1, side2);
+  const int failure = build_arc(s, side1, side2);
   if (failure == 0) {
     *status = 0;
     return;

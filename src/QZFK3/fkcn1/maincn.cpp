@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "QZFK3/internal/fk3_commands.h"
 #include "QZFK3/internal/fkcn1_entry.h"
 #include "QZFK3/internal/fkcn1_fillet.h"
 #include "QZFK3/internal/fkcn1_modify.h"
@@ -27,10 +28,9 @@ constexpr int kBlock = 9;
 constexpr int kCommandMenu = 1;
 constexpr int kNoItemMessage = 9;
 constexpr int kMenuOrEndOnly = 0;
-constexpr int kEnd = 6;
-constexpr int kFillet = 1;
-constexpr int kChamfer = 2;
-constexpr int kCornerModify = 3;
+constexpr int kFilletItem = 1;
+constexpr int kChamferItem = 2;
+constexpr int kCornerModifyItem = 3;
 
 // The settings save area: CNCOM bytes 0-39 between two uses of the function.
 // Until the first exit it holds the chamfer angle of 45 degrees as the
@@ -53,7 +53,7 @@ int wait_for_a_choice() {
   DLM_msg_pcmsg(kNoItemMessage);
   int event = 0;
   DLM_attn_attn(kMenuOrEndOnly, &event);
-  if (event != kEnd) DLM_msg_clrfld(kNoItemMessage);
+  if (event != qz::fk3::event::kEnd) DLM_msg_clrfld(kNoItemMessage);
   return event;
 }
 
@@ -74,18 +74,18 @@ QZ_EXTERN_C QZ_API int C_fkcn1_maincn(void) {
     int event = 0;
     if (item == 0) {
       event = wait_for_a_choice();
-    } else if (item == kFillet) {
+    } else if (item == kFilletItem) {
       C_fkcn1_corner(&event);
-    } else if (item == kChamfer) {
+    } else if (item == kChamferItem) {
       C_fkcn1_cham(&event);
-    } else if (item == kCornerModify) {
+    } else if (item == kCornerModifyItem) {
       C_fkcn1_cnrmod(&event);
     } else {
       // An item without a command admits only another menu choice or the
       // end, so that the loop never spins on it.
       event = wait_for_a_choice();
     }
-    if (event == kEnd) break;
+    if (event == qz::fk3::event::kEnd) break;
   }
   std::memcpy(cnsave.data(), CNCOM.bytes(0, cn::kSettingsBytes).data(), cn::kSettingsBytes);
   C_mgoper_rsttrv(2);

@@ -6,6 +6,7 @@
 // Workload: one call per corner element stored.
 #include <cstdint>
 
+#include "QZFK3/internal/fk3_shared.h"
 #include "QZFK3/internal/fkcn1_corner.h"
 #include "qzut1.h"
 #include "qzvmi1.h"
@@ -21,9 +22,8 @@ constexpr int kInheritAttributes = 4;
 
 // A style that is never inherited.
 constexpr int kNeverInheritedStyle = 8;
-// Width codes inherited as codes, and the code of a width-table width.
+// Width codes inherited as codes.
 constexpr int kLastWidthCode = 12;
-constexpr int kTableWidth = 100;
 
 constexpr int kNotWritten = 100;
 

@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 
+#include "QZFK3/internal/fk3_shared.h"
 #include "QZFK3/internal/fkcn1_modify.h"
 #include "QZFK3/internal/fkcn1_steps.h"
 #include "qz_tolerance.h"
@@ -21,26 +22,19 @@
 
 namespace {
 
-using qz::corner::header_values;
-using qz::geom::kTwoPi;
-using P2 = std::array<double, 2>;
-
-constexpr int kRebuilt = 0;
-constexpr int kNoChamfer = 1;
-constexpr int kNotStored = 100;
 constexpr int kTries = 2;
 // Two directions from the corner within this (radians) point the same way.
 constexpr double kSameSide = 0.01;
 
-bool crossing(const ElementPointer* a, const ElementPointer* b, const P2& r1, const P2& r2, P2& out) {
+bool crossing_near(const ElementPointer* a, const ElementPointer* b, const P2& r1, const P2& r2, P2& out) {
   int st = 0;
   C_intsc_point(a, b, r1.data(), r2.data(), out.data(), &st);
   return st == 0;
 }
 
 double into_turn(double a) {
-  if (a < 0.0) return a + kTwoPi;
-  if (a >= kTwoPi) return a - kTwoPi;
+  if (a < 0.0) return a + qz::geom::kTwoPi;
+  if (a >= qz::geom::kTwoPi) return a - qz::geom::kTwoPi;
   return a;
 }
 
@@ -84,7 +78,7 @@ extern "C" int C_fkcn1_modchm(const ElementPointer* chamfer, const ElementPointe
   C_mgqry_ends(chamfer, c1.data(), c2.data(), &st);
   if (st != 0) return kNoChamfer;
   P2 P{}, Q{};
-  if (!crossing(first, second, c1, c2, P) || !crossing(chamfer, first, c1, c2, Q)) return kNoChamfer;
+  if (!crossing_near(first, second, c1, c2, P) || !crossing_near(chamfer, first, c1, c2, Q)) return kNoChamfer;
   // A chamfer whose end on the first neighbour is the corner itself gives
   // no direction along that neighbour.
   const double len = C_geom_v2dist(Q.data(), P.data());
@@ -101,18 +95,18 @@ extern "C" int C_fkcn1_modchm(const ElementPointer* chamfer, const ElementPointe
     const double theta = into_turn(theta1 + a);
     const double nx = -std::sin(theta), ny = std::cos(theta);
     const double record[5] = {nx, ny, nx * R1[0] + ny * R1[1], n1[3], n1[4]};
-    const auto header = header_values(2, 0, 0);
+    const auto header = qz::corner::header_values(2, 0, 0);
     C_mgcrt_stoelm(header.data(), 5, record, nullptr, trial.get(), &st);
     if (st != 0) {
       *trial.get() = {};
       return kNotStored;
     }
     P2 R2{};
-    if (crossing(trial.get(), second, c1, c2, R2)) {
+    if (crossing_near(trial.get(), second, c1, c2, R2)) {
       const double alpha = C_func1_atanx(P[1] - R2[1], P[0] - R2[0]);
       const double beta = C_func1_atanx(P[1] - c2[1], P[0] - c2[0]);
       const double d = std::fabs(alpha - beta);
-      found = d <= kSameSide || std::fabs(kTwoPi - d) <= kSameSide;
+      found = d <= kSameSide || std::fabs(qz::geom::kTwoPi - d) <= kSameSide;
     }
     if (!found) {
       trial.erase();
@@ -121,7 +115,7 @@ extern "C" int C_fkcn1_modchm(const ElementPointer* chamfer, const ElementPointe
   }
   if (!found) return kNoChamfer;
   P2 X1{}, X2{};
-  const bool meets = crossing(first, trial.get(), R1, P, X1) && crossing(second, trial.get(), R1, P, X2);
+  const bool meets = crossing_near(first, trial.get(), R1, P, X1) && crossing_near(second, trial.get(), R1, P, X2);
   trial.erase();
   if (!meets) return kNoChamfer;
   C_geom_ptlpt(X1.data(), X2.data(), newChamfer, &st);

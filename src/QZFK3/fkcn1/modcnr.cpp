@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "QZFK3/internal/fk3_shared.h"
 #include "QZFK3/internal/fkcn1_corner.h"
 #include "QZFK3/internal/fkcn1_modify.h"
 #include "QZFK3/internal/fkcn1_steps.h"
@@ -21,18 +22,11 @@ namespace {
 
 namespace cn = qz::corner::cn;
 namespace ut = qz::corner::ut;
-using qz::corner::pointer_at;
-using qz::corner::set_pointer_at;
 
-constexpr int kRebuilt = 0;
 constexpr int kSharp = -1;
 constexpr int kNoFillet = 1;
 constexpr int kGaveUp = 2;
 constexpr int kMayNotErase = 3;
-constexpr int kCurve = 15;
-constexpr int kCurveWords = 8;
-constexpr int kMultiLine = 21;
-constexpr int kSegmentFound = 1;  // of the multi-line segment query
 
 // The two working copies, erased on every way out.
 class Copies {
@@ -47,8 +41,8 @@ class Copies {
       if (st == 0) C_mgers_erasee(&c, &st);
       c = {};
     }
-    set_pointer_at(CNCOM, cn::kFirstElementByte, ElementPointer{});
-    set_pointer_at(CNCOM, cn::kSecondElementByte, ElementPointer{});
+    qz::corner::set_pointer_at(CNCOM, cn::kFirstElementByte, ElementPointer{});
+    qz::corner::set_pointer_at(CNCOM, cn::kSecondElementByte, ElementPointer{});
   }
   // Copies the neighbour into slot k (0 or 1) and CNCOM; false when not stored.
   bool make(int k, const ElementPointer* source) {
@@ -59,7 +53,7 @@ class Copies {
       return false;
     }
     C_mgrpl_sho(12, &copy_[k]);
-    set_pointer_at(CNCOM, k == 0 ? cn::kFirstElementByte : cn::kSecondElementByte, copy_[k]);
+    qz::corner::set_pointer_at(CNCOM, k == 0 ? cn::kFirstElementByte : cn::kSecondElementByte, copy_[k]);
     CNCOM.word(k == 0 ? cn::kFirstType : cn::kSecondType) = C_mgqry_getgt(&copy_[k]);
     return true;
   }

@@ -3,6 +3,7 @@
 // so the pick position moves one fifth of that segment's length inside it.
 //
 // Workload: one call per multi-line carried forward.
+#include "QZFK3/internal/fk3_shared.h"
 #include "QZFK3/internal/fkcn1_fillet.h"
 #include "qzut4.h"
 #include "qzvmi1.h"
@@ -10,7 +11,6 @@
 namespace {
 constexpr int kSegmentCountMode = 2;
 constexpr int kSegmentRecordMode = 3;
-constexpr int kFound = 1;
 // The new position lies this share of the segment's length from its end.
 constexpr double kInside = 0.2;
 }  // namespace
@@ -19,11 +19,11 @@ extern "C" void C_multi_sel2(ElementPointer* element, double point[2], int* segm
   double work[2] = {point[0], point[1]}, line[5] = {};
   int c = 0, st = 0;
   C_meqry_mlmkln(kSegmentCountMode, element, work, &c, line, &st);
-  if (st != kFound || c < 1) return;
+  if (st != kSegmentFound || c < 1) return;
   const int next = c == 1 ? 1 : (*segment == 1 ? c : 1);
   int number = next;
   C_meqry_mlmkln(kSegmentRecordMode, element, work, &number, line, &st);
-  if (st != kFound) return;
+  if (st != kSegmentFound) return;
   double e1[2] = {0.0, 0.0}, e2[2] = {0.0, 0.0};
   C_meqry_mlsend(element, next, e1, e2, nullptr, &st);
   if (st != 0) return;

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "QZFK3/internal/fk3_shared.h"
 #include "QZFK3/internal/fkcn1_corner.h"
 #include "QZFK3/internal/fkcn1_steps.h"
 #include "qz_tolerance.h"
@@ -26,25 +27,13 @@ namespace {
 namespace fk3 = qz::fk3;
 namespace cn = qz::corner::cn;
 namespace ut = qz::corner::ut;
-using qz::geom::kPi;
-using qz::geom::kTwoPi;
-
-constexpr int kPoint = 1;
-constexpr int kLine = 2;
-constexpr int kArc = 3;
-constexpr int kCurve = 15;
-constexpr int kEllipse = 1;
-constexpr int kDone = 0;
-constexpr int kNoAnswer = 1;
-constexpr int kNotStored = 2;
-constexpr int kStoreFull = 100;
 
 struct Point {
   double x = 0.0, y = 0.0;
 };
 
-Point utility(std::size_t byte) { return {UTLTY.real(byte), UTLTY.real(byte + 8)}; }
-void set_utility(std::size_t byte, const Point& p) {
+Point utility_point(std::size_t byte) { return {UTLTY.real(byte), UTLTY.real(byte + 8)}; }
+void set_utility_point(std::size_t byte, const Point& p) {
   UTLTY.set_real(byte, p.x);
   UTLTY.set_real(byte + 8, p.y);
 }
@@ -76,7 +65,7 @@ int line_side(const double E1[2], const double E2[2], const double P[2], const d
   const double b1 = C_func1_atanx(P[1] - E1[1], P[0] - E1[0]);
   const double b2 = C_func1_atanx(P[1] - F[1], P[0] - F[0]);
   const double diff = std::fabs(b1 - b2);
-  return diff < fk3::kQuadrantAngle || std::fabs(kTwoPi - diff) < fk3::kQuadrantAngle ? 1 : 0;
+  return diff < fk3::kQuadrantAngle || std::fabs(qz::geom::kTwoPi - diff) < fk3::kQuadrantAngle ? 1 : 0;
 }
 
 // Side flag of an arc with the point F of the reference on it.
@@ -86,22 +75,22 @@ int arc_side(const ElementPointer* arc, const double P[2], const double F[2], in
   double s = A[3], e = A[4];
   double a = fk3::angle_0_2pi(P[1] - A[1], P[0] - A[0]);
   if (s < 0.0) {
-    s += kTwoPi;
-    e += kTwoPi;
+    s += qz::geom::kTwoPi;
+    e += qz::geom::kTwoPi;
   } else if (e <= 0.0) {
-    e += kTwoPi;
+    e += qz::geom::kTwoPi;
   }
-  if (a < s) a += kTwoPi;
+  if (a < s) a += qz::geom::kTwoPi;
   if (e <= a) {
     double f = fk3::angle_0_2pi(F[1] - A[1], F[0] - A[0]);
-    if (f < s) f += kTwoPi;
+    if (f < s) f += qz::geom::kTwoPi;
     *side = f <= a ? 1 : 0;
-    if (std::fabs(a - f) > kPi) *side = 1 - *side;
+    if (std::fabs(a - f) > qz::geom::kPi) *side = 1 - *side;
   } else {
     const double ap = fk3::angle_0_2pi(P[1] - A[1], P[0] - A[0]);
     double f = fk3::angle_0_2pi(F[1] - A[1], F[0] - A[0]);
-    if (f < ap) f += kTwoPi;
-    *side = (f < ap || f > ap + kPi) ? 1 : 0;
+    if (f < ap) f += qz::geom::kTwoPi;
+    *side = (f < ap || f > ap + qz::geom::kPi) ? 1 : 0;
   }
   return kDone;
 }
@@ -117,8 +106,8 @@ int examine(const ElementPointer* element, const double P[2], const Point& U, do
   ElementPointer mark{};
   int st = 0;
   C_mgcrt_stoelm(header.data(), 2, u, nullptr, &mark, &st);
-  if (st != 0) return kNotStored;
-  const Point A = utility(ut::kReferenceAByte), B = utility(ut::kReferenceBByte);
+  if (st != 0) return kQuadrantNotStored;
+  const Point A = utility_point(ut::kReferenceAByte), B = utility_point(ut::kReferenceBByte);
   const double a[2] = {A.x, A.y}, b[2] = {B.x, B.y};
   double F[2];
   C_intsc_point(element, &mark, a, b, F, &st);
@@ -147,33 +136,33 @@ int examine(const ElementPointer* element, const double P[2], const Point& U, do
   return kNoAnswer;
 }
 
-int resolve(int mode, ElementPointer* first, ElementPointer* second, const double P[2], int* side1, int* side2,
-            double tol) {
-  if (mode == 1) return examine(first, P, utility(ut::kReferenceAByte), tol, side1);
+int resolve_sides(int mode, ElementPointer* first, ElementPointer* second, const double P[2], int* side1,
+                  int* side2, double tol) {
+  if (mode == 1) return examine(first, P, utility_point(ut::kReferenceAByte), tol, side1);
 
-  const Point A = utility(ut::kReferenceAByte), B = utility(ut::kReferenceBByte);
+  const Point A = utility_point(ut::kReferenceAByte), B = utility_point(ut::kReferenceBByte);
   const double refs[4] = {A.x, A.y, B.x, B.y};
   double arc[5], corner[2], T1[2], T2[2];
   int no_meet = 0, st = 0;
   C_fkcn1_cornr2(first, second, 0, 0, &no_meet, tol, refs, arc, corner, T1, T2, &st);
-  if (st != 0) return st == kNotStored ? kNotStored : kNoAnswer;
+  if (st != 0) return st == kSolverNotStored ? kQuadrantNotStored : kNoAnswer;
   const Point t1{T1[0], T1[1]}, t2{T2[0], T2[1]};
-  set_utility(ut::kReferenceAByte, t1);
-  set_utility(ut::kReferenceBByte, t1);
+  set_utility_point(ut::kReferenceAByte, t1);
+  set_utility_point(ut::kReferenceBByte, t1);
   st = examine(first, P, t1, tol, side1);
   if (st != kDone) return st;
-  set_utility(ut::kReferenceAByte, t2);
-  set_utility(ut::kReferenceBByte, t2);
+  set_utility_point(ut::kReferenceAByte, t2);
+  set_utility_point(ut::kReferenceBByte, t2);
   st = examine(second, P, t2, tol, side2);
   if (st != kDone) return st;
-  set_utility(ut::kReferenceAByte, A);
-  set_utility(ut::kReferenceBByte, A);
+  set_utility_point(ut::kReferenceAByte, A);
+  set_utility_point(ut::kReferenceBByte, A);
   return kDone;
 }
 
 // The segment pick of a multi-line: the fillet's first element's, else the
 // second's.
-void segment_pick(const ElementPointer* element, double pick[2]) {
+void segment_pick_of(const ElementPointer* element, double pick[2]) {
   const ElementPointer first = qz::corner::pointer_at(CNCOM, cn::kFirstElementByte);
   const std::size_t byte = first.model == element->model && first.index == element->index
                                ? cn::kFirstSegmentPickByte
@@ -189,15 +178,15 @@ extern "C" void C_fkcn1_qudrnt(int mode, ElementPointer* first, ElementPointer* 
   const double tol = std::max(fk3::kQuadrantTolerance * SSR_qval_MMUnits(), qz::geom::resolution());
   fk3::SegmentLine line1, line2;
   double pick[2];
-  segment_pick(first, pick);
+  segment_pick_of(first, pick);
   int st = line1.replace(first, pick, fk3::SegmentLine::Store::hidden);
   if (st == 0 && mode == 0) {
-    segment_pick(second, pick);
+    segment_pick_of(second, pick);
     st = line2.replace(second, pick, fk3::SegmentLine::Store::hidden);
   }
   if (st != 0) {
-    *status = st == kStoreFull ? kNotStored : kNoAnswer;
+    *status = st == kNotStored ? kQuadrantNotStored : kNoAnswer;
     return;
   }
-  *status = resolve(mode, first, second, P, side1, side2, tol);
+  *status = resolve_sides(mode, first, second, P, side1, side2, tol);
 }

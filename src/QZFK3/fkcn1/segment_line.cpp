@@ -4,6 +4,7 @@
 // Workload: at most two working lines per corner step.
 #include <cmath>
 
+#include "QZFK3/internal/fk3_shared.h"
 #include "QZFK3/internal/fkcn1_steps.h"
 #include "qz_tolerance.h"
 #include "qzincl_corner.h"
@@ -14,11 +15,7 @@
 namespace qz::fk3 {
 
 namespace {
-constexpr int kLine = 2;
-constexpr int kMultiLine = 21;
 constexpr int kLineReals = 5;
-constexpr int kSegmentFound = 1;
-constexpr int kStoreFailed = 100;
 }  // namespace
 
 SegmentLine::~SegmentLine() {
@@ -43,7 +40,7 @@ int SegmentLine::replace(ElementPointer* element, const double pick[2], Store ki
   } else {
     C_mgcrt_stoelm(values.data(), kLineReals, line, nullptr, &made, &st);
   }
-  if (st != 0) return kStoreFailed;
+  if (st != 0) return kNotStored;
   caller_ = element;
   original_ = *element;
   line_ = made;

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "QZFK3/internal/fk3_commands.h"
+#include "QZFK3/internal/fk3_shared.h"
 #include "QZFK3/internal/fkcn1_steps.h"
 #include "qzdlm.h"
 #include "qzincl.h"
@@ -26,42 +27,32 @@ namespace {
 
 namespace cn = qz::corner::cn;
 namespace ut = qz::corner::ut;
-using qz::corner::pointer_at;
 
-constexpr int kPoint = 1;
-constexpr int kLine = 2;
-constexpr int kArc = 3;
 // Results.
 constexpr int kSizeRefused = 1;
 constexpr int kOver = 3;
 constexpr int kNotBuilt = 7;
 // Messages of block 9.
 constexpr int kOutsideRing = 8;
-constexpr int kPositionPrompt = 10;
+constexpr int kSlotPositionPrompt = 10;
 constexpr int kLineKept = 11;
-constexpr int kUndoPrompt = 13;
-constexpr int kAgainPrompt = 29;
+constexpr int kSlotUndoPrompt = 13;
+constexpr int kSlotAgainPrompt = 29;
 // Waits.
 constexpr int kPickOrPosition = 0x3;
-constexpr int kAnyInput = 0xF;
 using qz::fk3::event::kConfirm, qz::fk3::event::kEnd, qz::fk3::event::kMenu, qz::fk3::event::kPick,
     qz::fk3::event::kPosition;
-// Column 2 of menu 2: the arc choice; item 3 does not apply to a slot.
-constexpr int kArcColumn = 2;
+// Item 3 of the arc choice (column 2 of menu 2) does not apply to a slot.
 constexpr int kNotForSlots = 3;
-constexpr int kTrimNeither = 4;
 constexpr int kPointWords = 4;
 constexpr int kLineWords = 10;
 constexpr int kSavedWords = 10;
-
-// The traversal list given back at every exit: a single 0.
-const std::int32_t trv[1] = {0};
 
 struct Elements {
   ElementPointer side1, side2, third;
 };
 
-void each(const Elements& e, int mode) {
+void bright_each(const Elements& e, int mode) {
   C_disp_bright(mode, &e.side1);
   C_disp_bright(mode, &e.side2);
   C_disp_bright(mode, &e.third);
@@ -104,7 +95,7 @@ bool wait_for_position(const Elements& e, int* eventCode, int& remembered) {
     DLM_msg_clrlin(3);
     switch (*eventCode) {
       case kEnd:
-        each(e, 1);
+        bright_each(e, 1);
         return false;
       case kPick:
         if (CNCOM.word(cn::kSlotCorner) == 0) continue;
@@ -114,7 +105,7 @@ bool wait_for_position(const Elements& e, int* eventCode, int& remembered) {
         int column = 0, item = 0;
         DLM_attn_mnuslt(&column, &item);
         if (column == -1) {
-          each(e, 1);
+          bright_each(e, 1);
           return false;
         }
         if (column == 1) {
@@ -134,8 +125,9 @@ bool wait_for_position(const Elements& e, int* eventCode, int& remembered) {
 
 // Runs the step; returns the result.
 int slot_corner(int* eventCode) {
-  const Elements e{pointer_at(CNCOM, cn::kFirstElementByte), pointer_at(CNCOM, cn::kSecondElementByte),
-                   pointer_at(CNCOM, cn::kThirdElementByte)};
+  const Elements e{qz::corner::pointer_at(CNCOM, cn::kFirstElementByte),
+                   qz::corner::pointer_at(CNCOM, cn::kSecondElementByte),
+                   qz::corner::pointer_at(CNCOM, cn::kThirdElementByte)};
   const int third_type = CNCOM.word(cn::kThirdType);
   if (CNCOM.word(cn::kFirstType) == kArc && CNCOM.word(cn::kSecondType) == kArc && third_type == kPoint &&
       !inside_ring(e)) {
@@ -149,11 +141,11 @@ int slot_corner(int* eventCode) {
   if (C_mgqry_retrve_l(&e.third, n, 0, words) == 0) {
     for (int k = 0; k < n; ++k) CNCOM.word(cn::kThirdDataByte / 4 + static_cast<std::size_t>(k)) = words[k];
   }
-  each(e, 2);
+  bright_each(e, 2);
 
   int remembered = 1;
   for (;;) {
-    DLM_msg_pcmsg(CNCOM.word(cn::kSlotCorner) == 1 ? kAgainPrompt : kPositionPrompt);
+    DLM_msg_pcmsg(CNCOM.word(cn::kSlotCorner) == 1 ? kSlotAgainPrompt : kSlotPositionPrompt);
     if (!wait_for_position(e, eventCode, remembered)) {
       C_mgqry_update(1);
       return kOver;
@@ -173,7 +165,7 @@ int slot_corner(int* eventCode) {
     C_fkcn1_cslot(side1, side2, &st);
     if (st != 0) return kNotBuilt;
 
-    const ElementPointer arc = pointer_at(CNCOM, cn::kSlotElementByte);
+    const ElementPointer arc = qz::corner::pointer_at(CNCOM, cn::kSlotElementByte);
     C_mgrpl_sho(1, &arc);
     SSR_ssr_ssr(5, 1, &e.side1, nullptr);
     C_mgrpl_replce(&e.side1, 5, 0, side1);
@@ -198,7 +190,7 @@ int slot_corner(int* eventCode) {
       going = true;
     }
     SSR_ssr_ssr(5, 0, &arc, nullptr);
-    DLM_msg_pcmsg(kUndoPrompt);
+    DLM_msg_pcmsg(kSlotUndoPrompt);
     C_mgoper_sttrvs(2, 3, 4, 0, 0, 0, 0, 0, 0);
     DLM_attn_attn(kAnyInput, eventCode);
     DLM_msg_clrlin(3);

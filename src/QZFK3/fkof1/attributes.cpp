@@ -7,6 +7,7 @@
 // Workload: one call per stored offset element.
 #include <array>
 
+#include "QZFK3/internal/fk3_shared.h"
 #include "QZFK3/internal/fkof1.h"
 #include "qzfk3.h"
 #include "qzincl_corner.h"
@@ -18,10 +19,7 @@ namespace qz::fk3 {
 
 namespace {
 namespace of1 = qz::corner::of1;
-using qz::corner::HeaderValues;
 
-constexpr int kUserStyle = 200;
-constexpr int kTableWidth = 100;
 constexpr int kFailedRead = 1;
 constexpr int kFailedWrite = 3;
 
@@ -29,7 +27,7 @@ constexpr int kFailedWrite = 3;
 // 3 to 7) written over the new element's, its type, subtype and show flag
 // kept; then the user style (200 and up) and the table width (code 100).
 int copy_attributes(const ElementPointer* source, const ElementPointer* made, int* raw) {
-  HeaderValues from{}, to{};
+  qz::corner::HeaderValues from{}, to{};
   int length = 0;
   C_mgqry_retrvh(source, from.data(), &length);
   C_mgqry_retrvh(made, to.data(), &length);

@@ -16,6 +16,7 @@
 #include <cstring>
 
 #include "QZFK3/internal/fk3_commands.h"
+#include "QZFK3/internal/fk3_shared.h"
 #include "QZFK3/internal/fkof1.h"
 #include "qz_tolerance.h"
 #include "qzdlm.h"
@@ -30,9 +31,6 @@ namespace {
 namespace of1 = qz::corner::of1;
 namespace of2 = qz::corner::of2;
 
-constexpr int kLine = 2;
-constexpr int kArc = 3;
-constexpr int kChainMax = static_cast<int>(of2::kChainEntries);
 constexpr int kWalkSelected = 4;
 
 // The chain tolerance: base factor over the resolution, first limit, steps.
@@ -55,7 +53,7 @@ double toler = 0.0;
 double base_tolerance() { return kBaseFactor * qz::geom::resolution(); }
 
 // *tolerance := the chain tolerance for a magnitude x.
-void C_toler(double x, double* tolerance) {
+void C_chain_toler(double x, double* tolerance) {
   double t = base_tolerance();
   double limit = kFirstLimit;
   for (int k = 0; k < kSteps && std::fabs(x) > limit; ++k) {
@@ -67,33 +65,31 @@ void C_toler(double x, double* tolerance) {
 
 // 1 when p and q coincide within the larger of toler and the tolerance for
 // their largest coordinate.
-int C_connect(const double* p, const double* q) {
+int C_chain_connect(const double* p, const double* q) {
   const double m = std::fmax(std::fmax(std::fabs(p[0]), std::fabs(p[1])), std::fmax(std::fabs(q[0]), std::fabs(q[1])));
   double t = 0.0;
-  C_toler(m, &t);
+  C_chain_toler(m, &t);
   t = std::fmax(t, toler);
   return (std::fabs(p[0] - q[0]) < t && std::fabs(p[1] - q[1]) < t) ? 1 : 0;
 }
 
-bool same(const ElementPointer& a, const ElementPointer& b) { return a.model == b.model && a.index == b.index; }
-
 int chain_count() { return OFCM2.word(of2::kChainCount); }
-ElementPointer entry(int k) {
+ElementPointer chain_entry(int k) {
   ElementPointer e{};
   std::memcpy(&e, OFCM2.bytes(of2::chain_byte(static_cast<std::size_t>(k)), sizeof e).data(), sizeof e);
   return e;
 }
-void set_entry(int k, const ElementPointer& e) {
+void set_chain_entry(int k, const ElementPointer& e) {
   std::memcpy(OFCM2.bytes(of2::chain_byte(static_cast<std::size_t>(k)), sizeof e).data(), &e, sizeof e);
 }
 bool in_chain(const ElementPointer& e) {
   for (int k = 1; k <= chain_count(); ++k)
-    if (same(entry(k), e)) return true;
+    if (same(chain_entry(k), e)) return true;
   return false;
 }
 void append(const ElementPointer& e) {
   const int n = chain_count() + 1;
-  set_entry(n, e);
+  set_chain_entry(n, e);
   OFCM2.word(of2::kChainCount) = n;
   C_disp_bright(2, &e);
 }
@@ -130,7 +126,7 @@ int chain_elm(int mode, ElementPointer* element, double* end) {
       double r[5] = {};
       if (C_mgqry_retrve(&next, 5, 0, r) == 0) {
         double t = 0.0;
-        C_toler(r[2], &t);
+        C_chain_toler(r[2], &t);
         toler = std::fmax(toler, t);
       }
     }
@@ -139,9 +135,9 @@ int chain_elm(int mode, ElementPointer* element, double* end) {
     C_mgqry_ends(&next, s, e, &st);
     if (st != 0) continue;
     const double* far_end = nullptr;
-    if (C_connect(s, end) != 0) {
+    if (C_chain_connect(s, end) != 0) {
       far_end = e;
-    } else if (C_connect(e, end) != 0) {
+    } else if (C_chain_connect(e, end) != 0) {
       far_end = s;
     } else {
       continue;
@@ -197,11 +193,13 @@ extern "C" int C_fkof1_newchn(double* end) {
 namespace {
 
 // Steps of the command.
-enum class Step { restart, prompt, first_pick, manual, manual_pick, follow, after_follow, pick_after, offset, menu, end };
+enum class ChainStep {
+  restart, prompt, first_pick, manual, manual_pick, follow, after_follow, pick_after, offset, menu, end
+};
 
 using namespace qz::fk3::event;
 
-int wait(int mask) {
+int chain_wait(int mask) {
   int event = 0;
   DLM_attn_attn(mask, &event);
   OFCM2.word(of2::kLastEvent) = event;
@@ -226,9 +224,9 @@ ElementPointer select_pick() {
 // The last entry picked again: shown normally and removed. True when the
 // chain became empty.
 bool remove_last() {
-  const ElementPointer last = entry(chain_count());
+  const ElementPointer last = chain_entry(chain_count());
   C_disp_bright(1, &last);
-  set_entry(chain_count(), ElementPointer{});
+  set_chain_entry(chain_count(), ElementPointer{});
   OFCM2.word(of2::kChainCount) = chain_count() - 1;
   return chain_count() == 0;
 }
@@ -236,17 +234,17 @@ bool remove_last() {
 // Where a wait of the chain phases leads: a confirm offsets the chain, a
 // menu choice or the end leaves, a pick goes to `on_pick`; a position and
 // a key-in stay at `here`.
-Step after_chain_wait(int event, Step here, Step on_pick) {
+ChainStep after_chain_wait(int event, ChainStep here, ChainStep on_pick) {
   switch (event) {
     case kPosition:
     case kKeyIn:
       return here;
     case kConfirm:
-      return Step::offset;
+      return ChainStep::offset;
     case kMenu:
-      return Step::menu;
+      return ChainStep::menu;
     case kEnd:
-      return Step::end;
+      return ChainStep::end;
     default:
       return on_pick;
   }
@@ -260,57 +258,57 @@ bool within_resolution(const double* p, const double* q) {
 }  // namespace
 
 extern "C" int C_fkof1_chanof(void) {
-  Step step = Step::restart;
+  ChainStep step = ChainStep::restart;
   bool repeat = false;
   double chain_end[2] = {0.0, 0.0};
   ElementPointer picked{};
   for (;;) {
     switch (step) {
-      case Step::restart:
+      case ChainStep::restart:
         OFCM2.word(of2::kChainCount) = 0;
         C_mgoper_sttrvs(kLine, kArc, 0, 0, 0, 0, 0, 0, 0);
         repeat = OFCM2.word(of2::kContinuous) == 2;
-        step = Step::prompt;
+        step = ChainStep::prompt;
         break;
-      case Step::prompt: {
+      case ChainStep::prompt: {
         int event = 0;
         if (repeat) {
           DLM_msg_pcmsg(OFCM1.word(of1::kMeasureSwitch) == 1 ? 2 : 3);
-          event = wait(9);
+          event = chain_wait(9);
         } else {
           DLM_msg_pcmsg(1);
-          event = wait(1);
+          event = chain_wait(1);
         }
         if (event == kPick) {
-          step = Step::first_pick;
+          step = ChainStep::first_pick;
         } else if (event == kPosition || event == kKeyIn) {
         } else if (event == kMenu) {
-          step = Step::menu;
+          step = ChainStep::menu;
         } else if (event == kEnd) {
-          step = Step::end;
+          step = ChainStep::end;
         } else {
           OFCM1.word(of1::kMeasureSwitch) = (OFCM1.word(of1::kMeasureSwitch) + 1) % 2;
         }
         break;
       }
-      case Step::first_pick:
+      case ChainStep::first_pick:
         DLM_msg_clrlin(3);
         picked = select_pick();
         if (!line_or_arc(picked)) {
-          step = Step::prompt;
+          step = ChainStep::prompt;
           break;
         }
         OFCM2.word(of2::kChainCount) = 0;
         append(picked);
-        step = Step::manual;
+        step = ChainStep::manual;
         break;
-      case Step::manual: {
+      case ChainStep::manual: {
         DLM_msg_pcmsg(22);
-        const int event = wait(11);
+        const int event = chain_wait(11);
         if (event == kPosition) {
           double p[2] = {0.0, 0.0};
           DLM_attn_ind(p);
-          const ElementPointer last = entry(chain_count());
+          const ElementPointer last = chain_entry(chain_count());
           double s[2] = {0.0, 0.0}, e[2] = {0.0, 0.0};
           int st = 1;
           C_mgqry_ends(&last, s, e, &st);
@@ -318,53 +316,53 @@ extern "C" int C_fkof1_chanof(void) {
           C_geom_nearpt(s, e, p, &k);
           chain_end[0] = k == 1 ? e[0] : s[0];
           chain_end[1] = k == 1 ? e[1] : s[1];
-          step = Step::follow;
+          step = ChainStep::follow;
         } else {
-          step = after_chain_wait(event, step, Step::manual_pick);
+          step = after_chain_wait(event, step, ChainStep::manual_pick);
         }
         break;
       }
-      case Step::manual_pick: {
+      case ChainStep::manual_pick: {
         DLM_msg_clrlin(3);
         picked = select_pick();
-        step = Step::manual;
+        step = ChainStep::manual;
         if (!line_or_arc(picked)) break;
-        if (same(picked, entry(chain_count()))) {
-          if (remove_last()) step = Step::restart;
+        if (same(picked, chain_entry(chain_count()))) {
+          if (remove_last()) step = ChainStep::restart;
         } else if (in_chain(picked)) {
           DLM_msg_pcmsg(21);
         } else if (chain_count() >= kChainMax) {
           DLM_msg_pcmsg(34);
-          step = Step::offset;
+          step = ChainStep::offset;
         } else {
           append(picked);
         }
         break;
       }
-      case Step::follow: {
+      case ChainStep::follow: {
         const int r = C_fkof1_newchn(chain_end);
         if (r == kListFull) {
           DLM_msg_pcmsg(34);
-          step = Step::offset;
+          step = ChainStep::offset;
           break;
         }
         if (r == kBranch) DLM_msg_pcmsg(32);
-        step = Step::after_follow;
+        step = ChainStep::after_follow;
         break;
       }
-      case Step::after_follow: {
+      case ChainStep::after_follow: {
         DLM_msg_pcmsg(20);
-        const int event = wait(9);
+        const int event = chain_wait(9);
         DLM_msg_clrlin(3);
-        step = after_chain_wait(event, step, Step::pick_after);
+        step = after_chain_wait(event, step, ChainStep::pick_after);
         break;
       }
-      case Step::pick_after: {
+      case ChainStep::pick_after: {
         picked = select_pick();
-        step = Step::after_follow;
+        step = ChainStep::after_follow;
         if (!line_or_arc(picked)) break;
-        if (same(picked, entry(chain_count()))) {
-          if (remove_last()) step = Step::restart;
+        if (same(picked, chain_entry(chain_count()))) {
+          if (remove_last()) step = ChainStep::restart;
           break;
         }
         if (in_chain(picked)) {
@@ -378,7 +376,7 @@ extern "C" int C_fkof1_chanof(void) {
         const bool meets_end = st == 0 && !meets_start && within_resolution(e, chain_end);
         if (chain_count() >= kChainMax) {
           DLM_msg_pcmsg(34);
-          step = Step::offset;
+          step = ChainStep::offset;
           break;
         }
         append(picked);
@@ -386,35 +384,35 @@ extern "C" int C_fkof1_chanof(void) {
           const double* far_end = meets_start ? e : s;
           chain_end[0] = far_end[0];
           chain_end[1] = far_end[1];
-          step = Step::follow;
+          step = ChainStep::follow;
         } else {
-          step = Step::manual;
+          step = ChainStep::manual;
         }
         break;
       }
-      case Step::offset: {
+      case ChainStep::offset: {
         const int r = C_fkof1_nrmoff();
         if (r == 1) {
           OFCM2.word(of2::kChainCount) = 0;
           C_mgoper_sttrvs(kLine, kArc, 0, 0, 0, 0, 0, 0, 0);
-          step = Step::first_pick;
+          step = ChainStep::first_pick;
           break;
         }
         const int event = OFCM2.word(of2::kLastEvent);
         if (event == kMenu) return 0;
         if (event == kEnd) return 1;
-        step = Step::restart;
+        step = ChainStep::restart;
         break;
       }
-      case Step::menu:
-      case Step::end: {
+      case ChainStep::menu:
+      case ChainStep::end: {
         const int n = chain_count();
         if (n != 0) {
           std::array<ElementPointer, kChainMax> list{};
-          for (int k = 1; k <= n; ++k) list[static_cast<std::size_t>(k - 1)] = entry(k);
+          for (int k = 1; k <= n; ++k) list[static_cast<std::size_t>(k - 1)] = chain_entry(k);
           C_fkof1_brt(1, list.data(), n);
         }
-        return step == Step::menu ? 5 : 1;
+        return step == ChainStep::menu ? 5 : 1;
       }
     }
   }

@@ -6,6 +6,7 @@
 // Workload: one call per new element while the inherit flag is set.
 #include <array>
 
+#include "QZFK3/internal/fk3_shared.h"
 #include "QZFK3/internal/fkof1.h"
 #include "qzfk3.h"
 #include "qzincl.h"
@@ -16,7 +17,6 @@
 
 namespace {
 namespace of1 = qz::corner::of1;
-using qz::corner::HeaderValues;
 
 // The inheritance switches of C_styl2_gtinhert.
 constexpr int kInheritStyle = 0;
@@ -25,7 +25,6 @@ constexpr int kInheritTableWidth = 2;
 constexpr int kInheritColour = 3;
 constexpr int kInheritLinks = 4;
 
-constexpr int kTableWidth = 100;
 // A style whose elements take no current width.
 constexpr int kNoWidthStyle = 8;
 
@@ -51,7 +50,7 @@ int current_style() {
 }
 
 int give(const ElementPointer* source, const ElementPointer* made) {
-  HeaderValues from{};
+  qz::corner::HeaderValues from{};
   int length = 0;
   C_mgqry_retrvh(source, from.data(), &length);
   const int type = C_mgqry_getgt(made);

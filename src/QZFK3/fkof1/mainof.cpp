@@ -4,6 +4,7 @@
 //
 // Workload: one call per use of the offset function; each menu round reads
 // eight menu columns.
+#include "QZFK3/internal/fk3_shared.h"
 #include "QZFK3/internal/fkof1.h"
 #include "qzdlm.h"
 #include "qzfk3.h"
@@ -25,7 +26,6 @@ constexpr int kChain = 2;
 constexpr std::size_t kSimilarEllipseParameter = 11;
 // Command results.
 constexpr int kReadMenus = 0;
-constexpr int kMenuPending = 5;
 
 // Steps 3 and 4 of a round: the two menus into OFCM1 and OFCM2.
 void read_menus() {

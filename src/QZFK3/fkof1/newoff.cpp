@@ -7,6 +7,7 @@
 // Workload: one call per second pick of the normal offset command.
 #include <cmath>
 
+#include "QZFK3/internal/fk3_shared.h"
 #include "QZFK3/internal/fkof1.h"
 #include "qz_tolerance.h"
 #include "qzincl.h"
@@ -24,17 +25,9 @@ namespace {
 
 namespace fk3 = qz::fk3;
 
-constexpr int kFound = 0;
+constexpr int kPointFound = 0;
 constexpr int kNone = 1;
 constexpr int kRadius = 2;
-
-constexpr int kPoint = 1;
-constexpr int kLine = 2;
-constexpr int kArc = 3;
-constexpr int kCurve = 15;
-constexpr int kMultiLine = 21;
-constexpr int kEllipse = 1;
-constexpr int kPointCurve = 3;
 
 bool is_line(int type) { return type == kLine || type == kMultiLine; }
 
@@ -72,7 +65,7 @@ int arc_and_arc(const double* first, const double* second, const double* pick, d
   const double along = reach <= std::sqrt(r2 * r2 + D * D) ? D - r2 : D + r2;
   out[0] = first[0] + dx / D * along;
   out[1] = first[1] + dy / D * along;
-  return kFound;
+  return kPointFound;
 }
 
 int line_and_arc(const double* line, const double* arc, const double* pick, double* out) {
@@ -81,7 +74,7 @@ int line_and_arc(const double* line, const double* arc, const double* pick, doub
   if (qz::geom::same_length(foot[0], arc[0]) && qz::geom::same_length(foot[1], arc[1])) return kRadius;
   int st = 0;
   C_intsc_ptxcr(foot, arc, pick, out, &st);
-  return st == 0 ? kFound : kNone;
+  return st == 0 ? kPointFound : kNone;
 }
 
 int line_and_line(const double* a, const double* b, double* out) {
@@ -91,7 +84,7 @@ int line_and_line(const double* a, const double* b, double* out) {
   C_intsc_ptxln(origin, a, fa);
   C_intsc_ptxln(origin, b, fb);
   C_intsc_ptxpt(fa, fb, out);
-  return kFound;
+  return kPointFound;
 }
 
 int curve_and_line(const ElementPointer* curve, int subtype, const double* line, const double* pick, double* out) {
@@ -107,17 +100,17 @@ int curve_and_line(const ElementPointer* curve, int subtype, const double* line,
     C_geom_ptlpt(found, data, through, &st);
     if (st != 0) return kNone;
     C_intsc_lnxln(through, line, out, &st);
-    return st == 0 ? kFound : kNone;
+    return st == 0 ? kPointFound : kNone;
   }
   C_intsc_ptxln(found, line, out);
-  return kFound;
+  return kPointFound;
 }
 
 int through_point(const ElementPointer* element, const ElementPointer* second, const double* pick, double* points) {
   int t1 = 0, s1 = 0, t2 = 0, s2 = 0, shown = 0, length = 0;
   if (C_mgqry_gethdr(element, &t1, &s1, &shown, &length) != 0) return kNone;
   if (C_mgqry_gethdr(second, &t2, &s2, &shown, &length) != 0) return kNone;
-  if (t2 == kPoint) return C_mgqry_retrve(second, 2, 0, points) == 0 ? kFound : kNone;
+  if (t2 == kPoint) return C_mgqry_retrve(second, 2, 0, points) == 0 ? kPointFound : kNone;
 
   double a[5], b[5];
   const bool first_is_line = is_line(t1);
@@ -126,7 +119,7 @@ int through_point(const ElementPointer* element, const ElementPointer* second, c
 
   if (t1 == kArc && is_line(t2)) {
     C_intsc_ptxln(a, b, points);
-    return kFound;
+    return kPointFound;
   }
   if (t1 == kArc && t2 == kArc) {
     if (element->model == second->model && element->index == second->index) return kNone;
@@ -140,7 +133,7 @@ int through_point(const ElementPointer* element, const ElementPointer* second, c
     if (st != 0) return kNone;
     points[0] = found[0];
     points[1] = found[1];
-    return kFound;
+    return kPointFound;
   }
   if (first_is_line && is_line(t2)) return line_and_line(a, b, points);
   if (t1 == kCurve && s1 != kPointCurve && t2 == kLine) return curve_and_line(element, s1, b, pick, points);

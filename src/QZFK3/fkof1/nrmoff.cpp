@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "QZFK3/internal/fk3_commands.h"
+#include "QZFK3/internal/fk3_shared.h"
 #include "QZFK3/internal/fkof1.h"
 #include "qz_tolerance.h"
 #include "qzdlm.h"
@@ -40,50 +41,35 @@ namespace of1 = qz::corner::of1;
 namespace of2 = qz::corner::of2;
 namespace fk3 = qz::fk3;
 
-// Element types the command takes.
-constexpr int kPoint = 1;
-constexpr int kLine = 2;
-constexpr int kArc = 3;
-constexpr int kCurve = 15;
-constexpr int kMultiLine = 21;
-constexpr int kText = 1000;
-// Curve subtypes: an offset curve, and the subtype no offset is made of.
-constexpr int kOffsetCurve = 2;
+// The curve subtype no offset is made of.
 constexpr int kRefusedCurve = 3;
 // Text subtype refused, and the code-conversion answer that refuses one.
 constexpr int kRefusedText = 5;
 constexpr int kRefusedTextCode = 20;
-// Offset curve: the real of its offset and the word of its base curve.
-constexpr int kOffsetReal = 4;
-constexpr int kBaseWord = 10;
 
-// Event codes and wait masks.
+// Event codes.
 using qz::fk3::event::kConfirm, qz::fk3::event::kEnd, qz::fk3::event::kKeyIn, qz::fk3::event::kMenu,
     qz::fk3::event::kPick, qz::fk3::event::kPosition;
-constexpr int kMaskModelFull = 0x200000;
 
 // Limits of a key-in.
 constexpr double kMaxCount = 99.0;
 // Below this distance with one copy the failure step does not redraw.
 constexpr double kNoRedrawDistance = 1e-7;
-// The most chain elements (and results of one sequence).
-constexpr int kChainMax = static_cast<int>(of2::kChainEntries);
 
 // Statuses of the offset service and the through point.
 constexpr int kNoOffset = 1;
 constexpr int kRefused = 2;
-constexpr int kModelFull = 3;
+constexpr int kOffsetModelFull = 3;
 constexpr int kThroughRadius = 2;
 constexpr int kSequenceShort = 10;
 
 // Results of the command.
-constexpr int kMenuPending = 5;
 constexpr int kFunctionEnds = 1;
 constexpr int kChainDone = 0;
 constexpr int kChainNewPick = 1;
 
-double distance() { return OFCM1.real(of1::kDistanceByte); }
-void set_distance(double d) { OFCM1.set_real(of1::kDistanceByte, d); }
+double view_distance() { return OFCM1.real(of1::kDistanceByte); }
+void set_view_distance(double d) { OFCM1.set_real(of1::kDistanceByte, d); }
 
 void prompt_values(int message, double d, int count) {
   const double values[2] = {std::fabs(d), static_cast<double>(count)};
@@ -242,7 +228,7 @@ Step NormalOffset::take_pick() {
         ElementPointer remade{};
         C_fkof1_offutl(0, &copy, p, &d, &remade, &st);
         if (st == kRefused || st == kNoOffset) return Step::failure;
-        if (st == kModelFull) return Step::full;
+        if (st == kOffsetModelFull) return Step::full;
         C_mgrpl_sho(12, &remade);
         copy = remade;
       }
@@ -272,7 +258,7 @@ Step NormalOffset::take_pick() {
 Step NormalOffset::side_step() {
   for (;;) {
     if (both_) {
-      prompt_values(chain_ ? 14 : 13, distance(), count_);
+      prompt_values(chain_ ? 14 : 13, view_distance(), count_);
     } else {
       DLM_msg_pcmsg(chain_ ? 5 : 12);
     }
@@ -328,7 +314,7 @@ Step NormalOffset::second_element() {
   if (st == kThroughRadius) {
     double r[3] = {0.0, 0.0, 0.0};
     C_mgqry_retrve(&second, 3, 0, r);
-    set_distance(r[2] / scale_);
+    set_view_distance(r[2] / scale_);
     mode_ = 0;
     points_[0] = at[0];
     points_[1] = at[1];
@@ -348,7 +334,7 @@ Step NormalOffset::distance_step() {
   protect_ = protected_element();
   for (;;) {
     if (fresh) {
-      prompt_values(6, distance(), count_);
+      prompt_values(6, view_distance(), count_);
       protect_ = protected_element();
       event = wait(12);
     }
@@ -363,19 +349,19 @@ Step NormalOffset::distance_step() {
       std::array<char, 81> text{};
       int length = 0;
       DLM_attn_keytext(80, &length, text.data());
-      if (length > 0 && text[0] == ',') v[0] = distance();
+      if (length > 0 && text[0] == ',') v[0] = view_distance();
       if (n == 1) {
         if (protect_ && v[0] == 0.0) {
-          set_distance(0.0);
+          set_view_distance(0.0);
           zero_ = true;
         } else if (v[0] < 0.0) {
           DLM_msg_pcmsg(11);
           continue;
         } else {
-          set_distance(v[0]);
+          set_view_distance(v[0]);
         }
       } else if (n >= 2) {
-        if (v[0] >= 0.0) set_distance(v[0]);
+        if (v[0] >= 0.0) set_view_distance(v[0]);
         if (v[1] > kMaxCount) {
           DLM_msg_pcmsg(17);
           continue;
@@ -391,14 +377,14 @@ Step NormalOffset::distance_step() {
       DLM_msg_clrfld(17);
     }
     // Confirm (keyed or given).
-    const double d = distance();
+    const double d = view_distance();
     if (count_ < 1 || !(d >= 0.0)) {
       DLM_msg_pcmsg(11);
       continue;
     }
     if (d == 0.0) zero_ = true;
     DLM_msg_clrlin(2);
-    set_distance(std::fabs(d));
+    set_view_distance(std::fabs(d));
     return Step::offsets;
   }
 }
@@ -455,7 +441,7 @@ Step NormalOffset::offsets_step() {
   const double previous_total = series_total_, previous_sign = series_sign_;
   const bool check_coincidence = step_on && further_pick_ && !chain_;
   further_pick_ = false;
-  double d = std::fabs(distance() * scale_);
+  double d = std::fabs(view_distance() * scale_);
   int mode = mode_;
   if (further_ && mode_ == 0) {
     d = series_sign_ * (d + base);
@@ -468,7 +454,7 @@ Step NormalOffset::offsets_step() {
     pending_ = true;
     offset_once(d, mode, &st);
     d = last_distance_;
-    if (st == kModelFull) return Step::full;
+    if (st == kOffsetModelFull) return Step::full;
     if (st == kRefused || st == kNoOffset) return Step::failure;
     // A sequence cut short in either pass keeps the copies made so far and
     // counts those before this one (at least one).
@@ -481,10 +467,10 @@ Step NormalOffset::offsets_step() {
       break;
     }
     if (k == 1) first = d;
-    if (through_ && k == 1) set_distance(std::fabs(d) / scale_);
+    if (through_ && k == 1) set_view_distance(std::fabs(d) / scale_);
     if (both_) {
       offset_once(-d, 2, &st);
-      if (st == kModelFull) return Step::full;
+      if (st == kOffsetModelFull) return Step::full;
       if (st == kRefused || st == kNoOffset) return Step::failure;
       if (st == kSequenceShort) {
         cut_short();
@@ -494,7 +480,7 @@ Step NormalOffset::offsets_step() {
       sign = d < 0.0 ? -1.0 : 1.0;
     }
     series_total_ = std::fabs(d);
-    d = (distance() * (k + 1) * scale_ + base) * sign;
+    d = (view_distance() * (k + 1) * scale_ + base) * sign;
     mode = 3;
     points_ = saved;
   }
@@ -502,7 +488,7 @@ Step NormalOffset::offsets_step() {
   mode_ = 0;
   further_ = false;
   series_sign_ = sign;
-  set_distance(std::fabs(distance()));
+  set_view_distance(std::fabs(view_distance()));
   OFCM1.word(of1::kCopyCount) = count_;
   C_mgrpl_pack();
   if (check_coincidence && count_ == 1 && coincides(first, previous_sign * previous_total)) {
@@ -514,14 +500,14 @@ Step NormalOffset::offsets_step() {
     series_total_ = previous_total;
     series_sign_ = previous_sign;
     DLM_msg_pcmsg(29);
-    prompt_values(7, distance(), count_);
+    prompt_values(7, view_distance(), count_);
     DLM_msg_pcmsg(30);
     highlight(1);
     coincident_ = true;
     return Step::further;
   }
   if (!made_.empty()) last_copy_ = made_.back();
-  prompt_values(7, distance(), count_);
+  prompt_values(7, view_distance(), count_);
   highlight(1);
   if (FKOVY2.word(qz::ovy2::kOverlayMode) == 1 && protect_ && zero_) {
     for (const auto& e : made_) SSR_ssr_ssr(5, 0, &e, nullptr);
@@ -585,7 +571,7 @@ Step NormalOffset::further_step() {
         message = both_ ? (chain_ ? 28 : 26) : (chain_ ? 27 : 25);
         mask = both_ ? 5 : 7;
       }
-      prompt_values(message, distance(), count_);
+      prompt_values(message, view_distance(), count_);
       event = wait(mask);
     }
     if (event == kMenu) return Step::menu;
@@ -722,7 +708,7 @@ int NormalOffset::run() {
         highlight(1);
         const ElementPointer none{0, 0};
         std::int32_t work = 0;
-        if (!(distance() < kNoRedrawDistance && count_ == 1)) SSR_ssr_ssr(3, 1, &none, &work);
+        if (!(view_distance() < kNoRedrawDistance && count_ == 1)) SSR_ssr_ssr(3, 1, &none, &work);
         mode_ = 0;
         C_mgqry_update(0);
         pending_ = false;

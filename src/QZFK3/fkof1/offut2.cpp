@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "QZFK3/internal/fk3_shared.h"
 #include "QZFK3/internal/fkof1.h"
 #include "qz_tolerance.h"
 #include "qzfk3.h"
@@ -44,18 +45,12 @@ void C_toler(double x, double* tolerance) {
 namespace {
 
 namespace fk3 = qz::fk3;
-using qz::corner::header_values;
-using qz::corner::HeaderValues;
 using Record = std::array<double, 5>;
 
-constexpr int kLine = 2;
-constexpr int kArc = 3;
-
 // Statuses of the builder and of its helpers.
-constexpr int kDone = 0;
 constexpr int kFull = 3;
 constexpr int kIncomplete = 10;
-constexpr int kNotStored = 5550;
+constexpr int kNotYetStored = 5550;
 constexpr int kOtherFailure = 2;
 constexpr int kStoreFull = QZ_STORE_FULL;
 // The mode of every group after the first.
@@ -83,7 +78,7 @@ bool C_connect(const double* p, const double* q) {
   return std::fabs(p[0] - q[0]) < g_toler && std::fabs(p[1] - q[1]) < g_toler;
 }
 
-double distance(const double* p, const double* q) { return C_geom_v2dist(p, q); }
+double distance_between(const double* p, const double* q) { return C_geom_v2dist(p, q); }
 
 // One chain element on its way to its copy.
 struct Piece {
@@ -161,7 +156,8 @@ bool joint_point(const Piece& a, const Piece& b, const double* reference, double
     C_intsc_lnxcr2(line.rec.data(), arc.rec.data(), p1, p2, &st);
     if (st != 0) return false;
     double ref[2] = {reference[0], reference[1]};
-    if (std::fabs(distance(p1, ref) - distance(p2, ref)) <= g_toler) C_intsc_ptxpt(line.s, line.e, ref);
+    if (std::fabs(distance_between(p1, ref) - distance_between(p2, ref)) <= g_toler)
+      C_intsc_ptxpt(line.s, line.e, ref);
     C_intsc_lnxcr(line.rec.data(), arc.rec.data(), ref, out, &st);
     return st == 0;
   }
@@ -194,7 +190,7 @@ int C_ofckem(const Piece& current, const Piece& next, int previous, const double
     meet = st != 1;
   }
   if (meet) return 0;
-  return previous == kNotStored ? 1 : 2;
+  return previous == kNotYetStored ? 1 : 2;
 }
 
 // Stores the copy of a piece with the attributes the offset service gives.
@@ -208,7 +204,7 @@ constexpr int kUnfixed = 20;
 int store_piece(Piece& p, ElementPointer& made, int& raw, bool& degenerate) {
   degenerate = false;
   raw = 0;
-  const HeaderValues v = header_values(p.type, 0, 1);
+  const qz::corner::HeaderValues v = qz::corner::header_values(p.type, 0, 1);
   const bool opened = fk3::bracket_wanted();
   if (opened) C_mgoper_modset(1, fk3::kStoreModeBracket);
   int st = 0;
@@ -277,7 +273,7 @@ int C_ofcked(Piece& next, const Group& group, bool last, ElementPointer& made) {
       write_end(next, next_real, point);
     }
   }
-  if (!closed && !last) return kNotStored;
+  if (!closed && !last) return kNotYetStored;
   normalise(next);
   int raw = 0;
   bool degenerate = false;
@@ -348,13 +344,13 @@ class Sequence {
         C_intsc_ptxcr(p, cur.original.data(), p, foot, &st);
         if (st != 0) return false;
       }
-      D_ = distance(p, foot);
+      D_ = distance_between(p, foot);
       *distance_ = D_;
     }
     d = D_;
     if (!sided_) return true;
     const double v = cur.type == kLine ? cur.original[0] * p[0] + cur.original[1] * p[1]
-                                       : distance(p, cur.original.data());
+                                       : distance_between(p, cur.original.data());
     const bool negative = cur.original[2] > v;
     if (mode_ == 0) {
       d = negative ? -D_ : D_;
@@ -376,8 +372,8 @@ class Sequence {
     } else if (k1 == 2 && k2 == 2) {
       cur.joint_at_end = true;
     } else {
-      const double first = k1 == 1 ? distance(cur.s, nx.s) : distance(cur.s, nx.e);
-      const double second = k1 == 1 ? distance(cur.e, nx.e) : distance(cur.e, nx.s);
+      const double first = k1 == 1 ? distance_between(cur.s, nx.s) : distance_between(cur.s, nx.e);
+      const double second = k1 == 1 ? distance_between(cur.e, nx.e) : distance_between(cur.e, nx.s);
       cur.joint_at_end = !(second > first);
     }
     double reference[2];
@@ -428,8 +424,8 @@ class Sequence {
       }
       int sign_code = code;
       if (cur.type == kArc && nx.type == kArc && (code == -3 || code == -4)) {
-        const bool in_current = distance(points_, cur.original.data()) < cur.original[2];
-        const bool in_next = distance(points_, nx.original.data()) < nx.original[2];
+        const bool in_current = distance_between(points_, cur.original.data()) < cur.original[2];
+        const bool in_next = distance_between(points_, nx.original.data()) < nx.original[2];
         if (in_current == in_next) sign_code = -code;
       }
       if ((sign_code < 0 && cur.type == nx.type) || (sign_code > 0 && cur.type != nx.type)) d = -d;
@@ -461,9 +457,9 @@ class Sequence {
         next_group = j + 1;
         return kDone;
       }
-      if (s == kNotStored) {
+      if (s == kNotYetStored) {
         cur = nx;
-        previous = kNotStored;
+        previous = kNotYetStored;
         continue;
       }
       if (s == kIncomplete) erase_results(results_, count_);

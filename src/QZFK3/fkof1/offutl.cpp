@@ -15,6 +15,7 @@
 #include <span>
 #include <vector>
 
+#include "QZFK3/internal/fk3_shared.h"
 #include "QZFK3/internal/fkof1.h"
 #include "qz_tolerance.h"
 #include "qzfk2.h"
@@ -31,8 +32,6 @@
 namespace {
 
 namespace fk3 = qz::fk3;
-using qz::corner::header_values;
-using qz::corner::HeaderValues;
 
 // Statuses of the service.
 constexpr int kStored = 0;
@@ -40,25 +39,12 @@ constexpr int kNotHandled = 1;
 constexpr int kNoCopy = 2;
 constexpr int kStoreFailed = 3;
 
-constexpr int kPoint = 1;
-constexpr int kLine = 2;
-constexpr int kArc = 3;
-constexpr int kCurve = 15;
-constexpr int kMultiLine = 21;
-constexpr int kText = 1000;
-
-constexpr int kEllipse = 1;
-constexpr int kOffsetCurve = 2;
-constexpr int kPointCurve = 3;
 constexpr int kOpenCurve = 4;
 // A text of subtype 4 is stored as subtype 0.
 constexpr int kTextSubtypeStoredPlain = 4;
 
-// Offset curve: payload words, the real of its total offset, the word of
-// its base curve.
+// Offset curve: payload words.
 constexpr int kOffsetCurveWords = 11;
-constexpr int kOffsetReal = 4;
-constexpr int kBaseWord = 10;
 // Ellipse curve: 47 reals, quarter i from real 4 + 10 i (start point, start
 // tangent, four further reals, end tangent), the closing point at 44, the
 // offset-group words in real 46.
@@ -73,7 +59,7 @@ constexpr int kTextXWord = 3;
 constexpr int kTextYWord = 5;
 constexpr int kTextMinimumWords = 7;
 
-double cross(const double* a, const double* b) { return C_geom_v2cros(a, b); }
+double cross_product(const double* a, const double* b) { return C_geom_v2cros(a, b); }
 
 // The side rule for a value v of the point against a reference r: mode 0
 // negates d when the point is on the negative side (v < r); mode 1 makes it
@@ -87,7 +73,7 @@ void side_rule(int mode, double v, double r, double& d) {
 }
 
 int store_reals(int type, int subtype, std::span<const double> reals, ElementPointer* made) {
-  const HeaderValues v = header_values(type, subtype, 1);
+  const qz::corner::HeaderValues v = qz::corner::header_values(type, subtype, 1);
   int st = 0;
   C_mgcrt_stoelm(v.data(), static_cast<int>(reals.size()), reals.data(), nullptr, made, &st);
   return st == 0 ? kStored : kStoreFailed;
@@ -135,7 +121,8 @@ int offset_text(int mode, const ElementPointer* e, int subtype, int length, cons
   if (mode == 0 || mode == 1) side_rule(mode, v, r, d);
   set_real_at(w, kTextXWord, x - d * std::sin(t));
   set_real_at(w, kTextYWord, y + d * std::cos(t));
-  const HeaderValues values = header_values(kText, subtype == kTextSubtypeStoredPlain ? 0 : subtype, 1);
+  const qz::corner::HeaderValues values =
+      qz::corner::header_values(kText, subtype == kTextSubtypeStoredPlain ? 0 : subtype, 1);
   int st = 0;
   C_mgcrt_stoelm_l(values.data(), length, w.data(), nullptr, made, &st);
   return st == 0 ? kStored : kStoreFailed;
@@ -161,7 +148,7 @@ int offset_curve(int mode, const ElementPointer* e, int subtype, const double* p
   // that an offset of an offset curve moves from that curve toward the point
   // (mode 0) or lands on it (mode 1).
   const double away[2] = {p[0] - foot[0], p[1] - foot[1]};
-  const double v = cross(direction, away);
+  const double v = cross_product(direction, away);
   const double from_base = sign(std::hypot(away[0], away[1]), v);
   if (mode == 0) {
     if (from_base < old) d = -d;
@@ -177,14 +164,14 @@ int offset_curve(int mode, const ElementPointer* e, int subtype, const double* p
     if (st != 0) return kNoCopy;
     if (base_subtype == kOpenCurve) {
       const double chord[2] = {end[0] - start[0], end[1] - start[1]};
-      if (cross(sdir, chord) * total > 0.0 && std::fabs(total) > std::hypot(chord[0], chord[1]) / 2.0)
+      if (cross_product(sdir, chord) * total > 0.0 && std::fabs(total) > std::hypot(chord[0], chord[1]) / 2.0)
         return kNoCopy;
     } else {
       double record[7];
       C_fkan1_cvelel(&base, record, &st);
       if (st != 0) return kNoCopy;
       const double radial[2] = {start[0] - record[0], start[1] - record[1]};
-      const double inward = cross(sdir, radial) > 0.0 ? -total : total;
+      const double inward = cross_product(sdir, radial) > 0.0 ? -total : total;
       if (inward > 0.0) {
         // Without the ellipse of the base the inward limit is unknown: the
         // copy is refused rather than made past the centre.
@@ -203,7 +190,7 @@ int offset_curve(int mode, const ElementPointer* e, int subtype, const double* p
   reals[kOffsetReal] = total;
   std::int32_t words[kOffsetCurveWords] = {};
   std::memcpy(words, reals, sizeof reals);
-  const HeaderValues values = header_values(kCurve, kOffsetCurve, 1);
+  const qz::corner::HeaderValues values = qz::corner::header_values(kCurve, kOffsetCurve, 1);
   made->model = 0;
   C_mgcrt_stoelm_l(values.data(), kOffsetCurveWords, words, nullptr, made, &st);
   if (st != 0) return kStoreFailed;
@@ -280,7 +267,7 @@ class Temporaries {
     }
   }
   bool store(int type, std::span<const double> reals, ElementPointer& out) {
-    HeaderValues v{};
+    qz::corner::HeaderValues v{};
     v[qz::corner::kType] = type;
     int st = 0;
     C_mgcrt_stoelt(v.data(), static_cast<int>(reals.size()), reals.data(), nullptr, &out, &st);
