@@ -448,30 +448,38 @@ set(QZ_UNITY_QZOVL_8
   ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut2/setact.cpp
 )
 
-set(QZ_UNITY_QZDM_BATCHES 12)
+set(QZ_UNITY_QZDM_BATCHES 14)
 set(QZ_UNITY_QZDM_1
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/addtxt.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/addwit.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/chgdim.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/brkdim.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/chgldr.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmdlta.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmedit.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmedit_rb.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmhzvt_datum_wit.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/sgtchk.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmjust.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmlead.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/dmprim.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/makdim2.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/dmrdia.cpp
+)
+set(QZ_UNITY_QZDM_2
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/chgdim.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dtmfln.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/dmsym.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/isoans.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/makdim4.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/makdim_mkcham.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/makdms.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/makldr.cpp
 )
-set(QZ_UNITY_QZDM_2
-  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/brkdim.cpp
+set(QZ_UNITY_QZDM_3
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/chgtxt.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmdlta.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dtmfln.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/dmtext.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/movdim.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/stodim.cpp
 )
-set(QZ_UNITY_QZDM_3
+set(QZ_UNITY_QZDM_4
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/cklocate.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/cmpsiz.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/delwit.cpp
@@ -480,99 +488,121 @@ set(QZ_UNITY_QZDM_3
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmactr.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmatn.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmatn_rb.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmauto.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmaxis.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmbend.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmcham.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmclsp.cpp
 )
-set(QZ_UNITY_QZDM_4
+set(QZ_UNITY_QZDM_5
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmangl.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmauto.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmbrkt.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmchng.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmclsp.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmdcpl.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmdelm.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmdmln.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmedit_setmenu.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmelmbrt.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmendp.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmfitp_setpop.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmhzvt3.cpp
+)
+set(QZ_UNITY_QZDM_6
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmcurv.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmedit_g.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmfits.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmhzvt.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmhzvt_rb.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dminfo.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmkey1.cpp
-)
-set(QZ_UNITY_QZDM_5
-  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmchng.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmcurv.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmfits.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmkey2.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmpdelm.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/read_table.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/setfits.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/settole.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/ckinsrtc.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/dmchck.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/dmpara2.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/dmprix.cpp
 )
-set(QZ_UNITY_QZDM_6
-  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmdmln.cpp
+set(QZ_UNITY_QZDM_7
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmdmln_g.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmfitp.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmtole.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/answitc.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/answitl.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/answitx.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/ckinsrtc.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/dmpara2.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/dmrtrv.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/dmscle.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/dmsho.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/dmssr0.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/dmssr1.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/dmtlen.cpp
-)
-set(QZ_UNITY_QZDM_7
-  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmdmln_g.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmtole_g.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/maindm.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/makdim.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/txtang.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/usrtxt.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDM/internal/clearance.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDM/internal/dm_state.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDM/internal/group_menu.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDM/internal/leader_form.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDM/utdim/angtxt.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDM/utdim/ckoutscl.cpp
 )
 set(QZ_UNITY_QZDM_8
-  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmedit_g.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmnorm.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmofsc.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/sgtchk.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/dmchck.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/dmprix.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/dmtext_g.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/dmtlen.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/dmtxht.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/dmtxtm.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/dt2pos.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/jstang.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/jstang2.cpp
+)
+set(QZ_UNITY_QZDM_9
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmtole_g.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/dmchge.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/dmpara.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/dmxtln.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/maindm.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/makdim.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/makwit.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/makxtc.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/makxtn.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/ptonln.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/rddpos.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/seldet.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDM/internal/builders.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDM/internal/hzvt.cpp
-)
-set(QZ_UNITY_QZDM_9
-  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmofsc.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/makxtc.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDM/internal/construct.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDM/internal/line_marks.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDM/internal/preview_copy.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDM/utdim/ansmod.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDM/utdim/ckrdiadt.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDM/utdim/cvdimtyp.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDM/utdim/digmod.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDM/utdim/dmi2c.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDM/utdim/dminit.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDM/utdim/dmint2.cpp
 )
 set(QZ_UNITY_QZDM_10
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/dmsho.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/dmspec.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/txtang.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/usrtxt.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/internal/builders.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/internal/clearance.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/internal/construct.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/internal/dm_state.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/internal/edit_menu.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/internal/group_menu.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/internal/hzvt.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/internal/line_marks.cpp
+)
+set(QZ_UNITY_QZDM_11
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/dmtilt.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/makdim1.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/makdim2.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/makdim3.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/mvdim2.cpp
+)
+set(QZ_UNITY_QZDM_12
+  ${CMAKE_SOURCE_DIR}/src/QZDM/internal/leader_form.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/internal/menu_items.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/internal/preview_copy.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/internal/tolerance_text.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/utdim/angtxt.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/utdim/ansmod.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/utdim/ckanswit.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/utdim/ckoutscl.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/utdim/ckrdiadt.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/utdim/cvdimtyp.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/utdim/dimtxt.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/utdim/dmi2c.cpp
+)
+set(QZ_UNITY_QZDM_13
+  ${CMAKE_SOURCE_DIR}/src/QZDM/utdim/digmod.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/utdim/dminit.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/utdim/dmint2.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/utdim/dsply0.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/utdim/gt5dimgt.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/utdim/gtboxtxt.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/utdim/gtdimtyp.cpp
@@ -581,18 +611,10 @@ set(QZ_UNITY_QZDM_10
   ${CMAKE_SOURCE_DIR}/src/QZDM/utdim/st5dimgt.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/utdim/stboxtxt.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/utdim/stdimtyp.cpp
+)
+set(QZ_UNITY_QZDM_14
   ${CMAKE_SOURCE_DIR}/src/QZDM/utdim/sttoleht.cpp
-)
-set(QZ_UNITY_QZDM_11
-  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/dmtext_g.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDM/utdim/dsply0.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/utdim/witans.cpp
-)
-set(QZ_UNITY_QZDM_12
-  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/isoans.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/makdim1.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/makdim_mkcham.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/mvdim2.cpp
 )
 
 set(QZ_UNITY_QZFK3_BATCHES 4)

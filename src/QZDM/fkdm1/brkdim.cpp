@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 
+#include "QZDM/internal/clearance.h"
 #include "QZDM/internal/dm_members.h"
 #include "qzdm.h"
 #include "qzincl.h"
@@ -21,7 +22,6 @@
 namespace {
 
 using namespace qz::dm;
-using Point = std::array<double, 2>;
 
 struct Ends {
   Point start{}, end{};

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <numbers>
 
+#include "QZDM/internal/clearance.h"
 #include "QZDM/internal/dm_members.h"
 #include "QZDM/internal/member_edit.h"
 #include "qzdm.h"
@@ -30,9 +31,6 @@ namespace {
 using namespace qz::dm;
 
 constexpr int kRefused = 9;
-constexpr int kLine = 2;
-constexpr int kArc = 3;
-constexpr double kTwoPi = 2.0 * std::numbers::pi;
 
 // ---- arrow kinds: inward kinds and their outward kinds (inward + 1) ----
 bool inward(int k) { return k == 1 || k == 9 || k == 11 || k == 17 || k == 31; }

@@ -7,8 +7,8 @@
 // text and at most three members of one dimension.
 #include <array>
 #include <cmath>
-#include <numbers>
 
+#include "QZDM/internal/clearance.h"
 #include "QZDM/internal/dm_members.h"
 #include "QZDM/internal/dm_state.h"
 #include "QZDM/internal/member_edit.h"
@@ -26,10 +26,7 @@
 namespace {
 
 using namespace qz::dm;
-using Point = std::array<double, 2>;
 
-constexpr double kPi = std::numbers::pi;
-constexpr double kDegreesPerRadian = 57.29577951308232;
 constexpr int kRefused = 9;
 
 // The text angle in tenths of a degree, kept from one call to the next.
@@ -53,7 +50,7 @@ short readable_tenths(double radians) {
 
 double angle_to(const Point& from, const Point& to) { return C_func1_atanx(to[1] - from[1], to[0] - from[0]); }
 
-Point text_position(const ElementPointer& text) {
+Point text_point_of(const ElementPointer& text) {
   double at[6] = {};
   int kind[2] = {0, 0};
   int st = 0;
@@ -61,14 +58,7 @@ Point text_position(const ElementPointer& text) {
   return {at[0], at[1]};
 }
 
-void text_off(const ElementPointer& text) {
-  if (screen_output()) C_fkdm2_dmssr1(&text);
-}
-void text_on(const ElementPointer& text) {
-  if (screen_output()) C_fkdm2_dmssr0(&text);
-}
-
-int move_text(const ElementPointer& text, const Point& to) {
+int set_text_position(const ElementPointer& text, const Point& to) {
   int st = 0;
   C_cptxt_modtxt(1, &text, nullptr, to.data(), nullptr, 0, nullptr, &st);
   return st;
@@ -121,7 +111,7 @@ void direction_and_reference(int subtype, const Point& p, double& d, Point& q) {
 }
 
 // Makes the legs and puts the text at the leader's text point.
-int build(const ElementPointer* set, double* record) {
+int build_leader(const ElementPointer* set, double* record) {
   int just = 0, st = 0;
   C_fkdm2_makldr(set, record, &just, &st);
   if (st != 0) return st;
@@ -135,7 +125,7 @@ int build(const ElementPointer* set, double* record) {
   p.ints[6] = (code == 3019 || code == 3021) ? 5 : 0;
   p.ints[0] = iang;
   set_text_parameters(p);
-  if ((st = move_text(text, {record[0], record[1]})) != 0) return st;
+  if ((st = set_text_position(text, {record[0], record[1]})) != 0) return st;
   if ((st = store_text_parameters(text)) != 0) return st;
   text_on(text);
   return 0;
@@ -163,14 +153,14 @@ int make_from_point(const ElementPointer* set, int subtype, double* record) {
   record[4] = leader;
   record[5] = DMCM2.word(cm2::kLeaderForm56) != 0 ? 0.0 : b + d;
   iang = readable_tenths(record[5]);
-  return build(set, record);
+  return build_leader(set, record);
 }
 
 int make_from_angles(const ElementPointer* set, double* record) {
   if (live(slot(kSlotLeader1))) return kRefused;
   if (DMCM2.word(cm2::kLeaderForm56) != 0) record[5] = 0.0;
   iang = readable_tenths(record[5]);
-  return build(set, record);
+  return build_leader(set, record);
 }
 
 // Mode 2: the text goes back onto the dimension, then the leader goes.
@@ -182,7 +172,7 @@ int put_back(const ElementPointer* set, int subtype, double* record) {
   const Point bend = member_ends(leg2).start;
   DMSPC.set_real(spc::kScratchPairByte, bend[0]);
   DMSPC.set_real(spc::kScratchPairByte + 8, bend[1]);
-  const Point x = text_position(text);
+  const Point x = text_point_of(text);
   record[0] = x[0];
   record[1] = x[1];
   record[2] = l1.start[0];
@@ -227,7 +217,7 @@ int put_back(const ElementPointer* set, int subtype, double* record) {
 
   if (subtype != 13) {
     text_off(text);
-    if ((st = move_text(text, t)) != 0) return st;
+    if ((st = set_text_position(text, t)) != 0) return st;
   }
   if ((st = load_text_parameters(text)) != 0) return st;
   TextParameters p = text_parameters();
@@ -252,13 +242,13 @@ int mirror(const ElementPointer*) {
   int st = 0;
   C_geom_ptlpt(b.data(), e2.data(), rec.data(), &st);
   if (st != 0) return st;
-  const Point x = text_position(text);
+  const Point x = text_point_of(text);
   const Point x2{2.0 * b[0] - x[0], 2.0 * b[1] - x[1]};
   if (screen_output()) C_fkdm2_dmssr1(&leg2);
   C_mgrpl_replce(&leg2, 5, 0, rec.data());
   if (screen_output()) C_fkdm2_dmssr0(&leg2);
   text_off(text);
-  if ((st = move_text(text, x2)) != 0) return st;
+  if ((st = set_text_position(text, x2)) != 0) return st;
   text_on(text);
   return 0;
 }

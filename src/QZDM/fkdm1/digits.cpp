@@ -17,7 +17,6 @@ namespace {
 
 namespace dta = qz::dm::dta;
 namespace txt = qz::dm::txt;
-using qz::dm::TextOut;
 
 constexpr char kMarker = static_cast<char>(255);
 constexpr char kBox = '|';
@@ -69,7 +68,7 @@ struct Piece {
   Piece(const Piece&) = delete;
   Piece& operator=(const Piece&) = delete;
   std::array<char, Room> bytes{};
-  TextOut out{bytes.data(), Room};
+  qz::dm::TextOut out{bytes.data(), Room};
   std::string_view view() const { return {bytes.data(), static_cast<std::size_t>(out.length())}; }
   // The piece as one value text of the value-text service.
   void value(int mode, double v, int decimals) {
@@ -134,7 +133,7 @@ QZ_EXTERN_C QZ_API void C_fkdm1_digits(int /*first*/, int subtype, double value,
   const bool boxed = C_utdim_gtboxtxt() != 0;
 
   const std::string_view prefix = my_prefix(my_prefix_number(type, subtype, DMDTA.word(dta::kMenuItem)));
-  TextOut out(text, qz::dm::kComposedRoom);
+  qz::dm::TextOut out(text, qz::dm::kComposedRoom);
   out.put(prefix);
   int kind = subtype;
   if (kind == 13 || kind == 14 || kind == 15 || kind == 25) kind = 5;

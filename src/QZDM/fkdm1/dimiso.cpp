@@ -3,6 +3,7 @@
 //
 // Workload: one pass per command; every pass that runs no command waits, so
 // the loop never spins.
+#include "QZDM/internal/event_codes.h"
 #include "QZDM/internal/menu_items.h"
 #include "QZDM/internal/waits.h"
 #include "qzdlm.h"
@@ -19,9 +20,6 @@ constexpr int kShow = 12;
 constexpr int kNoShow = 13;
 constexpr int kSettingsDialog = 14;
 
-constexpr int kConfirm = 4;  // EventCodes
-constexpr int kMenuPending = 5;
-constexpr int kEnd = 6;
 constexpr int kWindowFailed = 212;
 
 // The item of the pending menu selection, when it was made in column 1 or 2
@@ -61,7 +59,7 @@ QZ_EXTERN_C QZ_API void C_fkdm1_dimiso(void) {
       DLM_msg_pcmsg(12);
       int event = 0;
       DLM_attn_attn(0, &event);
-      if (event == kEnd) return;
+      if (event == qz::dm::kEnd) return;
       pending = pending_selection();
     }
     const int item = pending;
@@ -71,16 +69,16 @@ QZ_EXTERN_C QZ_API void C_fkdm1_dimiso(void) {
     qz::dm::menu_command(item)(item, &event);
 
     switch (event) {
-      case kConfirm:
+      case qz::dm::kConfirm:
         if (item == kShow || item == kNoShow) {
           DLM_menu_change(kMenu, kColumn, item == kShow ? kNoShow : kShow);
           pending = DLM_menu_query(kColumn);
         }
         break;
-      case kMenuPending:
+      case qz::dm::kMenuPending:
         pending = pending_selection();
         break;
-      case kEnd:
+      case qz::dm::kEnd:
         return;
       case kWindowFailed:
         C_errut_pop_errut();

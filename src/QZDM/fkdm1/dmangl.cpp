@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "QZDM/internal/clearance.h"
 #include "QZDM/internal/command_steps.h"
 #include "QZDM/internal/dm_members.h"
 #include "QZDM/internal/dm_state.h"
@@ -30,8 +31,6 @@
 
 namespace {
 
-constexpr double kTwoPi = 6.283185307179586;
-constexpr double kDegreesPerRadian = 57.29577951308232;
 constexpr double kParallel = 0.0001;  // |b2·a1 − b1·a2| of parallel lines
 
 // The command state shared with the callback.
@@ -154,7 +153,7 @@ void leg(int k) {
     lx = p[0] - q[0];
     ly = p[1] - q[1];
     if (g.short_leg[0] != 0 && g.short_leg[1] != 0) {
-      if (g.short_dir[1] <= g.short_dir[0]) g.short_dir[1] += kTwoPi;
+      if (g.short_dir[1] <= g.short_dir[0]) g.short_dir[1] += qz::dm::kTwoPi;
       const double t = std::tan((g.short_dir[0] + g.short_dir[1]) / 2.0);
       double c[2];
       C_intsc_ptxpt(g.near_end[0].data(), g.near_end[1].data(), c);
@@ -207,8 +206,8 @@ void build_tail(int mode, int* status) {
 void build(int mode, bool command, int* status) {
   leg(0);
   leg(1);
-  if (g.record[7] >= g.record[8]) g.record[8] += kTwoPi;
-  g.record[2] = (g.record[8] - g.record[7]) * kDegreesPerRadian;
+  if (g.record[7] >= g.record[8]) g.record[8] += qz::dm::kTwoPi;
+  g.record[2] = (g.record[8] - g.record[7]) * qz::dm::kDegreesPerRadian;
   if (command) C_mgqry_update(1);
   find_vertex();
   if (g.vertex_found != 0) {

@@ -8,6 +8,7 @@
 // are pending.
 #include <cstdint>
 
+#include "QZDM/internal/event_codes.h"
 #include "qzdlm.h"
 #include "qzdm.h"
 #include "qzincl_dim.h"
@@ -15,7 +16,6 @@
 
 namespace {
 
-constexpr int kPick = 1, kMenuPending = 5, kEnd = 6;
 constexpr int kChangeItem = 11, kAutomaticItem = 15;
 
 }  // namespace
@@ -28,8 +28,8 @@ QZ_EXTERN_C QZ_API void C_fkdm1_dmauto(int* out) {
   C_mgoper_sttrvs(1, 2, 3, 5, 0, 0, 0, 0, 0);
   int event = 0;
   DLM_attn_attn(1, &event);
-  if (event != kPick) {
-    result = event == kMenuPending ? kMenuPending : kEnd;
+  if (event != qz::dm::kPick) {
+    result = event == qz::dm::kMenuPending ? qz::dm::kMenuPending : qz::dm::kEnd;
     return;
   }
   for (;;) {
@@ -55,6 +55,6 @@ QZ_EXTERN_C QZ_API void C_fkdm1_dmauto(int* out) {
       result = 0;
       return;
     }
-    if (result != kPick) return;
+    if (result != qz::dm::kPick) return;
   }
 }

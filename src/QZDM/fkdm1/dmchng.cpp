@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "QZDM/internal/dm_members.h"
+#include "QZDM/internal/event_codes.h"
 #include "QZDM/internal/group_menu.h"
 #include "qzdlm.h"
 #include "qzdm.h"
@@ -29,7 +30,6 @@
 
 namespace {
 
-constexpr int kPick = 1, kConfirm = 4, kMenuPending = 5, kEnd = 6;
 // Mode 1 runs the command from the menu; mode 2 from the automatic command.
 constexpr int kFromAutomatic = 2;
 
@@ -230,7 +230,7 @@ QZ_EXTERN_C QZ_API void C_fkdm1_dmchng(int mode, int* out) {
     if (n == 0) {
       DLM_msg_pcmsg(16);
       if (pick_pending) {
-        event = kPick;
+        event = qz::dm::kPick;
       } else {
         C_fkdm1_dmatn(1, &event);
       }
@@ -241,18 +241,18 @@ QZ_EXTERN_C QZ_API void C_fkdm1_dmchng(int mode, int* out) {
     pick_pending = false;
     C_mltmi_mistrv(2);
 
-    if (event == kConfirm) {
+    if (event == qz::dm::kConfirm) {
       chkgrpdm(2);
       C_fkdm1_dmedit_g(&event);
       chkgrpdm(1);
       C_group_inttmp();
-      if (event == kEnd) {
-        result = kEnd;
+      if (event == qz::dm::kEnd) {
+        result = qz::dm::kEnd;
         return;
       }
       continue;
     }
-    if (event != kPick) {
+    if (event != qz::dm::kPick) {
       result = event;
       return;
     }
@@ -267,7 +267,7 @@ QZ_EXTERN_C QZ_API void C_fkdm1_dmchng(int mode, int* out) {
         return;
       }
       if (mode == kFromAutomatic) {
-        result = kPick;
+        result = qz::dm::kPick;
         return;
       }
       continue;
@@ -284,24 +284,24 @@ QZ_EXTERN_C QZ_API void C_fkdm1_dmchng(int mode, int* out) {
       C_fkdm1_dmedit(2, &picked, &edit);
     }
     switch (edit) {
-      case kPick:
+      case qz::dm::kPick:
         continue;
-      case kConfirm:
+      case qz::dm::kConfirm:
         if (!break_up(picked)) {
           DLM_menu_setid(1);
           continue;
         }
         if (mode == kFromAutomatic) {
-          result = kConfirm;
+          result = qz::dm::kConfirm;
           return;
         }
         DLM_menu_setid(1);
         continue;
-      case kMenuPending:
+      case qz::dm::kMenuPending:
         DLM_menu_setid(1);
         DLM_menu_change(1, 1, mode == kFromAutomatic ? 15 : 11);
         if (mode == kFromAutomatic) {
-          result = kMenuPending;
+          result = qz::dm::kMenuPending;
           return;
         }
         continue;

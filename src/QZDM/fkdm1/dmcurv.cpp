@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "QZDM/internal/clearance.h"
 #include "QZDM/internal/command_steps.h"
 #include "QZDM/internal/dm_state.h"
 #include "QZDM/internal/pick.h"
@@ -33,7 +34,6 @@
 
 namespace {
 
-constexpr double kTwoPi = 6.283185307179586;
 constexpr int kOwnMenu = 35;     // the command's menu of block 15
 constexpr double kMmPerInch = 25.4;
 
@@ -120,7 +120,7 @@ bool arc_build(int* status) {
   const double r = c[2];
   const double a1 = C_func1_atanx(p[0][1] - c[1], p[0][0] - c[0]);
   double a2 = C_func1_atanx(p[1][1] - c[1], p[1][0] - c[0]);
-  if (a2 <= a1 || (a2 - a1) * r < qz::geom::resolution()) a2 += kTwoPi;
+  if (a2 <= a1 || (a2 - a1) * r < qz::geom::resolution()) a2 += qz::dm::kTwoPi;
   g.record[2] = std::fabs((a2 - a1) * r) / g.scale;
   g.record[3] = p[0][0];
   g.record[4] = p[0][1];

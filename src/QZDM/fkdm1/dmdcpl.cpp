@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "QZDM/internal/event_codes.h"
 #include "qzdlm.h"
 #include "qzdm.h"
 #include "qzincl_dim.h"
@@ -18,8 +19,6 @@ namespace dta = qz::dm::dta;
 namespace txt = qz::dm::txt;
 
 constexpr int kAngle = 7;  // subtype of angle dimensions
-constexpr int kKeyIn = 3;  // EventCodes
-constexpr int kConfirm = 4;
 constexpr int kModelFull = 100;
 constexpr int kTooLong = 500;
 constexpr int kWholeLimit = 512;
@@ -53,7 +52,7 @@ QZ_EXTERN_C QZ_API void C_fkdm1_dmdcpl(const ElementPointer* dimension, int* eve
     if (show) DLM_msg_pcmsgi(80, 1, &value);
     show = true;
     C_fkdm1_dmatn(13, &ev);
-    if (ev == kKeyIn) {
+    if (ev == qz::dm::kKeyIn) {
       std::int32_t keyed[2] = {0, 0};
       int count = 0;
       DLM_attn_keyint(2, &count, keyed);
@@ -63,7 +62,7 @@ QZ_EXTERN_C QZ_API void C_fkdm1_dmdcpl(const ElementPointer* dimension, int* eve
       }
       value = keyed[0];
       remembered = value;
-    } else if (ev != kConfirm) {
+    } else if (ev != qz::dm::kConfirm) {
       return;
     }
     int status = 0;

@@ -19,8 +19,6 @@ namespace {
 
 using namespace qz::dm;
 
-constexpr int kArc = 3;
-
 bool named(const ElementPointer& e) { return e.index != 0 && live(e); }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "QZDM/internal/dm_members.h"
 #include "QZDM/internal/edit_menu.h"
+#include "QZDM/internal/event_codes.h"
 #include "QZDM/internal/line_marks.h"
 #include "qzdlm.h"
 #include "qzdm.h"
@@ -23,7 +24,6 @@ namespace {
 using qz::dm::kMarkArea;
 using qz::dm::kMarkWindow;
 
-constexpr int kPick = 1, kIndicate = 2, kConfirm = 4, kMenuPending = 5, kEnd = 6, kPopup = 10;
 constexpr int kSetUpFailed = -1;
 
 // Masks: pick, indicate and pop-up events; with confirm.
@@ -114,7 +114,7 @@ LineForm::Next LineForm::on_pick() {
   int type[2] = {0, 0}, pick_class = 0;
   double at[2] = {0.0, 0.0};
   C_fkdm2_seldet(&picked, type, &second, &pick_class, at);
-  if (picked.model != dim_.model || picked.index != dim_.index) return leave(kPick);
+  if (picked.model != dim_.model || picked.index != dim_.index) return leave(qz::dm::kPick);
   if (!visible_) {
     DLM_msg_pcmsg(kHiddenLineMessage);
     return Next::wait_again;
@@ -164,18 +164,18 @@ LineForm::Next LineForm::on_menu() {
   DLM_attn_mnuslt(&menu, &item);
   if (menu == 2 && item == 1) {
     if (DLM_pop_QryWindowOpen(kMarkWindow) != 0) return Next::prompt;
-    event_ = kMenuPending;
+    event_ = qz::dm::kMenuPending;
     return Next::done;
   }
   if (menu == -1) DLM_menu_change(qz::dm::edit_menu_of(DMDTA.word(qz::dm::dta::kMenuItem)), 2, 0);
-  return leave(kMenuPending);
+  return leave(qz::dm::kMenuPending);
 }
 
 LineForm::Next LineForm::dispatch() {
   switch (event_) {
-    case kPick:
+    case qz::dm::kPick:
       return on_pick();
-    case kIndicate:
+    case qz::dm::kIndicate:
       if (!visible_) {
         DLM_msg_pcmsg(kHiddenLineMessage);
         return Next::wait_again;
@@ -183,13 +183,13 @@ LineForm::Next LineForm::dispatch() {
       DLM_attn_ind(position_.data());
       value_[0] = qz::dm::picture_mark(picture_no_);
       return change(kMark);
-    case kConfirm:
+    case qz::dm::kConfirm:
       return on_confirm();
-    case kMenuPending:
+    case qz::dm::kMenuPending:
       return on_menu();
-    case kEnd:
-      return leave(kEnd);
-    case kPopup:
+    case qz::dm::kEnd:
+      return leave(qz::dm::kEnd);
+    case qz::dm::kPopup:
       return on_popup();
     default:
       return Next::wait_again;

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "QZDM/internal/dm_members.h"
+#include "QZDM/internal/event_codes.h"
 #include "QZDM/internal/group_menu.h"
 #include "QZDM/internal/line_marks.h"
 #include "qzdlm.h"
@@ -26,8 +27,6 @@ namespace {
 using qz::dm::kMarkArea;
 using qz::dm::kMarkWindow;
 
-constexpr int kConfirm = 4, kMenuPending = 5, kEnd = 6, kPopup = 10;
-constexpr int kOutside = -1;   // a menu pick outside the menus
 constexpr int kMarkMenu = 51;  // the marks as menu items, without the window
 constexpr int kHiddenLineMessage = 258;
 
@@ -173,7 +172,7 @@ bool GroupLineForm::menu_ends(int column, int item) {
     c_ = qz::dm::picture_mark(item);
     return false;
   }
-  return column == 1 || column == 2 || column == kOutside;
+  return column == 1 || column == 2 || column == qz::dm::kOutside;
 }
 
 bool GroupLineForm::choose_from_menu() {
@@ -182,15 +181,15 @@ bool GroupLineForm::choose_from_menu() {
   for (;;) {
     DLM_msg_pcmsg(12);
     DLM_attn_attn(0, &event_);
-    if (event_ == kEnd) return false;
-    if (event_ != kMenuPending) continue;
+    if (event_ == qz::dm::kEnd) return false;
+    if (event_ != qz::dm::kMenuPending) continue;
     int column = 0, item = 0;
     DLM_attn_mnuslt(&column, &item);
     if (column == 2 && item >= 1 && item <= static_cast<int>(qz::dm::kPictureMarks.size())) {
       c_ = qz::dm::picture_mark(item);
       return true;
     }
-    if (column == 1 || column == 2 || column == kOutside) return false;
+    if (column == 1 || column == 2 || column == qz::dm::kOutside) return false;
   }
 }
 
@@ -205,11 +204,11 @@ int GroupLineForm::run() {
     DLM_attn_attn(window_ ? 0x49 : 0x8, &event_);
     if (passed_over) DLM_msg_clrfld(kHiddenLineMessage);
     switch (event_) {
-      case kConfirm:
+      case qz::dm::kConfirm:
         passed_over = walk(c_);
         event_ = 0;
         break;
-      case kPopup: {
+      case qz::dm::kPopup: {
         int window = 0, object = 0, type = 0;
         DLM_pop_QryEventType(&window, &object, &type);
         if (window != kMarkWindow || !window_) break;
@@ -221,13 +220,13 @@ int GroupLineForm::run() {
         }
         break;
       }
-      case kMenuPending: {
+      case qz::dm::kMenuPending: {
         int column = 0, item = 0;
         DLM_attn_mnuslt(&column, &item);
         if (menu_ends(column, item)) return event_;
         break;
       }
-      case kEnd:
+      case qz::dm::kEnd:
         return event_;
       default:
         break;

@@ -14,6 +14,7 @@
 #include "QZDM/internal/dm_members.h"
 #include "QZDM/internal/dm_state.h"
 #include "QZDM/internal/edit_menu.h"
+#include "QZDM/internal/event_codes.h"
 #include "qzdlm.h"
 #include "qzdm.h"
 #include "qzincl_dim.h"
@@ -28,14 +29,6 @@
 namespace {
 
 using namespace qz::dm;
-
-// EventCodes.
-constexpr int kPick = 1;
-constexpr int kIndicate = 2;
-constexpr int kKeyIn = 3;
-constexpr int kConfirm = 4;
-constexpr int kMenuPending = 5;
-constexpr int kEnd = 6;
 
 constexpr int kChangeMode = 2;   // a dimension picked by the change command
 constexpr int kSecondForm = 11;  // the second form of the horizontal, radius and diameter commands
@@ -53,13 +46,6 @@ constexpr int kSecondKeyRoom = 78;
 
 // Where the edit goes next.
 enum class Step { start, menu, wait, event, item, selection, end };
-
-bool one_of(int v, std::initializer_list<int> list) {
-  for (int x : list) {
-    if (x == v) return true;
-  }
-  return false;
-}
 
 class Edit {
  public:

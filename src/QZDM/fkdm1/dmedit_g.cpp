@@ -4,6 +4,7 @@
 //
 // Workload: one user action per pass; every pass without a pending item
 // waits, so the loop never spins.
+#include "QZDM/internal/event_codes.h"
 #include "QZDM/internal/group_menu.h"
 #include "qzdlm.h"
 #include "qzdm.h"
@@ -12,9 +13,6 @@ namespace {
 
 using qz::dm::kGroupColumn;
 using qz::dm::kGroupMenu;
-
-constexpr int kMenuPending = 5, kEnd = 6;
-constexpr int kOutside = -1;  // a pick outside the menus
 
 void set_rare_items(int flag) {
   DLM_menu_enabled(flag, kGroupMenu, kGroupColumn, 9);
@@ -33,11 +31,11 @@ QZ_EXTERN_C QZ_API void C_fkdm1_dmedit_g(int* event) {
     int column = 0, item = DLM_menu_query(kGroupColumn);
     if (item > 0) {
       column = kGroupColumn;
-      out = kMenuPending;
+      out = qz::dm::kMenuPending;
     } else {
       DLM_attn_attn(0, &out);
       DLM_msg_clrlin(3);
-      if (out == kEnd) break;
+      if (out == qz::dm::kEnd) break;
       DLM_attn_mnuslt(&column, &item);
     }
     // Commands that end on a selection of another item hand it on.
@@ -48,14 +46,14 @@ QZ_EXTERN_C QZ_API void C_fkdm1_dmedit_g(int* event) {
         break;
       }
       run(&out);
-      if (out != kMenuPending) break;
+      if (out != qz::dm::kMenuPending) break;
       DLM_attn_mnuslt(&column, &item);
     }
-    if (column == kOutside) {
+    if (column == qz::dm::kOutside) {
       out = 0;
       break;
     }
-    if (out == kEnd) break;
+    if (out == qz::dm::kEnd) break;
     DLM_menu_change(kGroupMenu, kGroupColumn, 0);
   }
   DLM_msg_clrlin(10);

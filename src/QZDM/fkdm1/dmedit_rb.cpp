@@ -20,8 +20,6 @@ namespace {
 
 using namespace qz::dm;
 
-constexpr int kStoreFull = 100;
-
 // The cursor position for the event: a move, or a point element under the
 // cursor. False for any other event.
 bool my_position(int event, std::array<double, 2>& at) {

@@ -28,12 +28,14 @@ constexpr std::size_t kLowerColumn = kUpperColumn + 17;
 constexpr std::size_t kRowEnd = kLowerColumn + 11;
 constexpr std::size_t kShownChars = 10;
 
-std::string_view text_of(const std::array<char, fits::kTextBytes>& t) { return {t.data(), strnlen(t.data(), t.size())}; }
+std::string_view cell_text(const std::array<char, fits::kTextBytes>& t) {
+  return {t.data(), strnlen(t.data(), t.size())};
+}
 
 // A deviation as the list shows it: a quoted one without its quotes; an
 // upper deviation "&v" as the plus-minus sign and v (the two-byte sign in
 // Japanese, Chinese and Korean, else a plus and a minus); cut to 10.
-std::string shown(std::string_view t, bool upper) {
+std::string shown_deviation(std::string_view t, bool upper) {
   if (!t.empty() && t[0] == '"') {
     t.remove_prefix(1);
     t = t.substr(0, t.find('"'));
@@ -47,7 +49,7 @@ std::string shown(std::string_view t, bool upper) {
 }
 
 // Writes s over the row's blanks from column `at`, never past its end.
-void place(std::string& row, std::size_t at, std::string_view s) {
+void place_in_row(std::string& row, std::size_t at, std::string_view s) {
   if (at >= row.size()) return;
   std::copy_n(s.begin(), std::min(s.size(), row.size() - at), row.begin() + static_cast<std::ptrdiff_t>(at));
 }
@@ -71,7 +73,7 @@ std::string range_label(int sub, int k) {
   return lower + "-" + bound(k);
 }
 
-void build(int sub, int k) {
+void fill_table(int sub, int k) {
   DLM_pop_SetButtonFlag(fits::kWindow, sub == 0 ? fits::kHoleButton : fits::kShaftButton, 1);
   const std::string label = range_label(sub, k);
   DLM_pop_SetLabel(fits::kWindow, fits::kRangeLabel, label.c_str());
@@ -79,11 +81,11 @@ void build(int sub, int k) {
   const int last = std::clamp(t.tol_cnt[static_cast<std::size_t>(sub)], -1, fits::kClasses - 1);
   for (int c = 0; c <= last; ++c) {
     std::string row(kRowEnd, ' ');
-    place(row, kNameColumn, fits::class_name(sub, c));
+    place_in_row(row, kNameColumn, fits::class_name(sub, c));
     if (k >= 0 && k < fits::kSizes) {
       const fits::Cell& cell = t.sub[static_cast<std::size_t>(sub)].cells[static_cast<std::size_t>(c)][static_cast<std::size_t>(k)];
-      place(row, kUpperColumn, shown(text_of(cell.upper), true));
-      place(row, kLowerColumn, shown(text_of(cell.lower), false));
+      place_in_row(row, kUpperColumn, shown_deviation(cell_text(cell.upper), true));
+      place_in_row(row, kLowerColumn, shown_deviation(cell_text(cell.lower), false));
     }
     int status = 0;
     DLM_pop_AddListItem(fits::kWindow, fits::kList, 1, row.c_str(), 2, &status);
@@ -100,10 +102,10 @@ QZ_EXTERN_C QZ_API void C_fkdm1_dmfitp_setpop(int mode, const ElementPointer* di
   const int k = fits::size_index(st.mode, v);
   if (size != nullptr) *size = k;
   if (mode != 1) {
-    build(st.mode, k);
+    fill_table(st.mode, k);
   } else if (k != st.last_size) {
     DLM_pop_DelListItem(fits::kWindow, fits::kList, 0, nullptr);
-    build(st.mode, k);
+    fill_table(st.mode, k);
   }
   st.last_size = k;
   if (row != 0) {

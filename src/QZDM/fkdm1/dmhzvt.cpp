@@ -13,6 +13,7 @@
 
 #include "QZDM/internal/dm_members.h"
 #include "QZDM/internal/dm_state.h"
+#include "QZDM/internal/event_codes.h"
 #include "QZDM/internal/hzvt.h"
 #include "QZDM/internal/pick.h"
 #include "qzdlm.h"
@@ -28,22 +29,8 @@
 
 namespace {
 
-using qz::dm::global_ioptrb;
-using qz::dm::global_u1_y;
-using qz::dm::pick_classes;
-using qz::dm::hzvt::bright;
-using qz::dm::hzvt::normal;
-using qz::dm::hzvt::p1;
-using qz::dm::hzvt::p2;
-using qz::dm::hzvt::position;
-using qz::dm::hzvt::State;
-using qz::dm::hzvt::unbright_both;
-using qz::dm::hzvt::w;
-using qz::dm::hzvt::w0;
-using qz::dm::hzvt::w1;
-using qz::dm::hzvt::wait;
+namespace hzvt = qz::dm::hzvt;
 
-constexpr int kPick = 1, kIndicate = 2, kKey = 3, kConfirm = 4, kMenu = 5, kEnd = 6;
 // |w . n| below this makes a line a reference line (it runs along the
 // witness lines).
 constexpr double kReferenceBound = 0.0001;
@@ -69,12 +56,12 @@ enum class Step {
   done,
 };
 
-void take_back() { C_mgqry_update(0); }
+void take_back_last() { C_mgqry_update(0); }
 
 // Reads the last pick: the set it names with its type, the element under
 // it, its class and its location.
-void read_pick(ElementPointer& element, double* at) {
-  State& s = qz::dm::hzvt::state();
+void read_last_pick(ElementPointer& element, double* at) {
+  hzvt::State& s = hzvt::state();
   s.cmpptr = {};
   s.cmpgt[0] = s.cmpgt[1] = 0;
   s.elmgt[0] = s.elmgt[1] = 0;
@@ -82,8 +69,8 @@ void read_pick(ElementPointer& element, double* at) {
 }
 
 bool is_reference(const ElementPointer& line) {
-  const auto n = qz::dm::hzvt::line_normal(line);
-  return std::fabs(w()[0] * n[0] + w()[1] * n[1]) < kReferenceBound;
+  const auto n = hzvt::line_normal(line);
+  return std::fabs(hzvt::w()[0] * n[0] + hzvt::w()[1] * n[1]) < kReferenceBound;
 }
 
 // The extreme point of a circle along the measuring direction on the side
@@ -91,33 +78,33 @@ bool is_reference(const ElementPointer& line) {
 void extreme_point(const ElementPointer& circle, const double* near, double* out) {
   double c[3] = {};
   C_mgqry_retrve(&circle, 3, 0, c);
-  const double a[2] = {c[0] + c[2] * w()[1], c[1] - c[2] * w()[0]};
-  const double b[2] = {c[0] - c[2] * w()[1], c[1] + c[2] * w()[0]};
+  const double a[2] = {c[0] + c[2] * hzvt::w()[1], c[1] - c[2] * hzvt::w()[0]};
+  const double b[2] = {c[0] - c[2] * hzvt::w()[1], c[1] + c[2] * hzvt::w()[0]};
   const double ref[2] = {near[0], near[1]};
   C_geom_ptnear(a, b, ref, out);
 }
 
 // Automatic mode: a horizontal or vertical normal fixes the direction.
 void direction_lock(const double* n) {
-  State& s = qz::dm::hzvt::state();
+  hzvt::State& s = hzvt::state();
   double v[2] = {n[0], n[1]};
   C_geom_t2dvc(2, s.axis, n, v);
   const double tol = UNITS.real(24);
   if (std::fabs(v[0]) <= tol) {
     s.lock = 1;
     s.mode = 1;
-    qz::dm::hzvt::set_direction(1);
+    hzvt::set_direction(1);
   } else if (std::fabs(v[1]) <= tol) {
     s.lock = 1;
     s.mode = 2;
-    qz::dm::hzvt::set_direction(2);
+    hzvt::set_direction(2);
   }
 }
 
 // The sub-menu put back to a single dimension: column 1 item 1 selected,
 // item 4 (overall) greyed.
 void reset_submenu() {
-  const int m = qz::dm::hzvt::submenu();
+  const int m = hzvt::submenu();
   DLM_menu_change(m, 1, 1);
   DLM_menu_enabled(0, m, 1, 4);
 }
@@ -132,7 +119,7 @@ void read_selection() {
 // The edit menu on the dimension made last; 0 while it asks to be called
 // again.
 int edit_menu(int mode) {
-  State& s = qz::dm::hzvt::state();
+  hzvt::State& s = hzvt::state();
   int event = 0;
   C_fkdm1_dmedit(mode, &s.iptrdm, &event);
   return event;
@@ -141,15 +128,15 @@ int edit_menu(int mode) {
 // Makes `dim` the dimension in hand again: its members in the slots, the
 // chain's second witness line and its start as P1.
 void reload_previous() {
-  State& s = qz::dm::hzvt::state();
+  hzvt::State& s = hzvt::state();
   C_fkdm2_dmprim(&s.olddim);
   s.iptrdm = s.olddim;
-  if (w0() == 1) s.oldext = s.backup;
-  if (w0() == 2) {
+  if (hzvt::w0() == 1) s.oldext = s.backup;
+  if (hzvt::w0() == 2) {
     s.savepr = qz::dm::slot(qz::dm::kSlotWitness2);
-    const auto a = qz::dm::hzvt::start_point(s.savepr);
-    p1()[0] = a[0];
-    p1()[1] = a[1];
+    const auto a = hzvt::start_point(s.savepr);
+    hzvt::p1()[0] = a[0];
+    hzvt::p1()[1] = a[1];
   }
 }
 
@@ -169,10 +156,10 @@ void unhide(const ElementPointer& e) {
 // The witness lines hidden for the last dimension (shown again before a
 // take-back question, hidden again when the user keeps it).
 void hidden_lines(bool show) {
-  State& s = qz::dm::hzvt::state();
+  hzvt::State& s = hzvt::state();
   void (*const apply)(const ElementPointer&) = show ? unhide : hide;
-  if (w0() == 1 && w1() > 1) apply(s.backup);
-  if (w0() == 3) {
+  if (hzvt::w0() == 1 && hzvt::w1() > 1) apply(s.backup);
+  if (hzvt::w0() == 3) {
     apply(s.oldext);
     apply(s.savepr);
   }
@@ -180,7 +167,7 @@ void hidden_lines(bool show) {
 
 // The dimension made last, made current: its text position (words 3 to 6
 // of the text's payload).
-void text_position(double* out) {
+void last_text_position(double* out) {
   const ElementPointer text = qz::dm::slot(qz::dm::kSlotText);
   std::int32_t words[4] = {};
   if (C_mgqry_retrve_l(&text, 4, 3, words) == 0) std::memcpy(out, words, sizeof words);
@@ -188,7 +175,7 @@ void text_position(double* out) {
 
 class Command {
  public:
-  Command(int mode, int* out) : s_(qz::dm::hzvt::state()), out_(out) { enter(mode); }
+  Command(int mode, int* out) : s_(hzvt::state()), out_(out) { enter(mode); }
 
   void run() {
     while (step_ != Step::done) {
@@ -233,15 +220,15 @@ class Command {
     s_.dmpara_call = 1;
     if (mode <= 2) {
       s_.datum = s_.datum2 = 0;
-      w0() = w1() = 0;
+      hzvt::w0() = hzvt::w1() = 0;
       s_.lock = 0;
       s_.auto_mode = mode == 0 ? 1 : 0;
-      if (mode != 0) global_ioptrb = mode;
-      qz::dm::hzvt::set_direction(mode == 2 ? 2 : 1);
+      if (mode != 0) qz::dm::global_ioptrb = mode;
+      hzvt::set_direction(mode == 2 ? 2 : 1);
       step_ = Step::first_element;
     } else {
       s_.auto_mode = 0;
-      global_ioptrb = mode;
+      qz::dm::global_ioptrb = mode;
       step_ = Step::create;
     }
   }
@@ -252,9 +239,9 @@ class Command {
 
   // Waits for a pick of a point, line or circle; any other event leaves.
   bool picked() {
-    pick_classes(1, 2, 3);
-    s_.event = wait(1);
-    if (s_.event == kPick) return true;
+    qz::dm::pick_classes(1, 2, 3);
+    s_.event = hzvt::wait(1);
+    if (s_.event == qz::dm::kPick) return true;
     step_ = Step::leave;
     return false;
   }
@@ -264,7 +251,7 @@ class Command {
   bool usable_pick() {
     ElementPointer e{};
     double at[2] = {0.0, 0.0};
-    read_pick(e, at);
+    read_last_pick(e, at);
     return s_.elmgt[0] >= 1 && s_.elmgt[0] <= 3;
   }
 
@@ -276,9 +263,9 @@ class Command {
       step_ = Step::first_analysis;
       return;
     }
-    const int m = qz::dm::hzvt::submenu();
-    const bool datum_offered = w0() == 0 && s_.type != 5;
-    if (w0() == 0) {
+    const int m = hzvt::submenu();
+    const bool datum_offered = hzvt::w0() == 0 && s_.type != 5;
+    if (hzvt::w0() == 0) {
       DLM_menu_setid(m);
       DLM_menu_enabled(0, m, 1, 4);
       DLM_menu_change(m, 1, 1);
@@ -289,12 +276,12 @@ class Command {
     }
     DLM_msg_pcmsg(22);
     if (datum_offered) DLM_msg_pcmsg(23);
-    pick_classes(1, 2, 3);
-    s_.event = wait(datum_offered ? 9 : 1);
-    if (s_.event == kPick) {
+    qz::dm::pick_classes(1, 2, 3);
+    s_.event = hzvt::wait(datum_offered ? 9 : 1);
+    if (s_.event == qz::dm::kPick) {
       s_.igoto = 1;
       step_ = Step::first_analysis;
-    } else if (s_.event == kConfirm && datum_offered) {
+    } else if (s_.event == qz::dm::kConfirm && datum_offered) {
       s_.datum = 1;
       step_ = Step::datum_base;
     } else {
@@ -303,38 +290,38 @@ class Command {
   }
 
   void first_analysis() {
-    read_pick(s_.elptr1, s_.tcloc.data());
+    read_last_pick(s_.elptr1, s_.tcloc.data());
     const int cls = s_.elmgt[0];
     if (cls >= 1 && cls <= 3) {
       brt1_ = s_.elptr1;
-      bright(brt1_);
+      hzvt::bright(brt1_);
       s_.first_class = cls;
     }
     if (cls == 1) {
-      p1()[0] = s_.tcloc[0];
-      p1()[1] = s_.tcloc[1];
-      if (s_.igoto == 3) take_back();
+      hzvt::p1()[0] = s_.tcloc[0];
+      hzvt::p1()[1] = s_.tcloc[1];
+      if (s_.igoto == 3) take_back_last();
       step_ = Step::second_element;
     } else if (cls == 2) {
       s_.cmpgt[0] = s_.cmpgt[1] = 0;
-      if (s_.igoto == 3) take_back();
-      s_.first_normal = qz::dm::hzvt::line_normal(s_.elptr1);
+      if (s_.igoto == 3) take_back_last();
+      s_.first_normal = hzvt::line_normal(s_.elptr1);
       if (is_reference(s_.elptr1) && !automatic()) {
         step_ = Step::reference_side;
-      } else if (w0() != 0) {
+      } else if (hzvt::w0() != 0) {
         DLM_msg_pcmsg(99);
-        normal(brt1_);
+        hzvt::normal(brt1_);
         step_ = Step::first_element;
       } else {
-        C_fkdm1_dmendp(&s_.elptr1, p1(), p2());
+        C_fkdm1_dmendp(&s_.elptr1, hzvt::p1(), hzvt::p2());
         if (automatic()) direction_lock(s_.first_normal.data());
         s_.igoto = 1;
         step_ = Step::dimension_line;
       }
     } else if (cls == 3) {
       s_.cmpgt[0] = s_.cmpgt[1] = 0;
-      if (s_.igoto == 3) take_back();
-      extreme_point(s_.elptr1, s_.tcloc.data(), p1());
+      if (s_.igoto == 3) take_back_last();
+      extreme_point(s_.elptr1, s_.tcloc.data(), hzvt::p1());
       step_ = Step::second_element;
     } else {
       by_igoto(Step::first_element, Step::edit, Step::take_back);
@@ -344,15 +331,15 @@ class Command {
   void second_element() {
     DLM_msg_pcmsg(automatic() ? 20 : 88);
     if (automatic()) {
-      pick_classes(1);
+      qz::dm::pick_classes(1);
     } else {
-      pick_classes(1, 2, 3);
+      qz::dm::pick_classes(1, 2, 3);
     }
-    s_.event = wait(1);
-    if (s_.event != kPick) {
-      if (automatic() && s_.event == kMenu) {
-        unbright_both();
-        finish(kMenu);
+    s_.event = hzvt::wait(1);
+    if (s_.event != qz::dm::kPick) {
+      if (automatic() && s_.event == qz::dm::kMenuPending) {
+        hzvt::unbright_both();
+        finish(qz::dm::kMenuPending);
       } else {
         step_ = Step::leave;
       }
@@ -362,22 +349,22 @@ class Command {
   }
 
   void second_analysis() {
-    read_pick(s_.elptr2, p2());
+    read_last_pick(s_.elptr2, hzvt::p2());
     const int cls = s_.elmgt[0];
     if (cls >= 1 && cls <= 3) {
-      if (w1() > 0 && w0() == 1) normal(brt2_);
-      if (w1() > 0 && w0() == 2 && brt2_.index != 0 && C_mgqry_getbrtb(&brt2_) == 1) {
-        normal(brt1_);
+      if (hzvt::w1() > 0 && hzvt::w0() == 1) hzvt::normal(brt2_);
+      if (hzvt::w1() > 0 && hzvt::w0() == 2 && brt2_.index != 0 && C_mgqry_getbrtb(&brt2_) == 1) {
+        hzvt::normal(brt1_);
         brt1_ = brt2_;
       }
       brt2_ = s_.elptr2;
-      bright(brt2_);
+      hzvt::bright(brt2_);
     }
     if (cls == 1) {
       if (automatic()) {
         double rec[5] = {};
         int st = 0;
-        C_geom_ptlpt(p1(), p2(), rec, &st);
+        C_geom_ptlpt(hzvt::p1(), hzvt::p2(), rec, &st);
         if (st == 0) direction_lock(rec);
       }
       s_.igoto = 1;
@@ -386,8 +373,8 @@ class Command {
       s_.igoto = 4;
       step_ = Step::dimension_line;
     } else if (cls == 3) {
-      const double at[2] = {p2()[0], p2()[1]};
-      extreme_point(s_.elptr2, at, p2());
+      const double at[2] = {hzvt::p2()[0], hzvt::p2()[1]};
+      extreme_point(s_.elptr2, at, hzvt::p2());
       s_.igoto = 1;
       step_ = Step::dimension_line;
     } else {
@@ -398,26 +385,26 @@ class Command {
   void reference_side() {
     DLM_msg_pcmsg(88);
     if (!picked()) return;
-    read_pick(s_.elptr2, p2());
+    read_last_pick(s_.elptr2, hzvt::p2());
     const int cls = s_.elmgt[0];
     if (cls == 1 || cls == 3) {
       brt2_ = s_.elptr2;
-      bright(brt2_);
+      hzvt::bright(brt2_);
     }
     if (cls == 1) {
       s_.igoto = 5;
       step_ = Step::dimension_line;
     } else if (cls == 3) {
       s_.cmpgt[0] = s_.cmpgt[1] = 0;
-      const double at[2] = {p2()[0], p2()[1]};
-      extreme_point(s_.elptr2, at, p2());
+      const double at[2] = {hzvt::p2()[0], hzvt::p2()[1]};
+      extreme_point(s_.elptr2, at, hzvt::p2());
       s_.igoto = 5;
       step_ = Step::dimension_line;
     } else if (cls == 2) {
       s_.cmpgt[0] = s_.cmpgt[1] = 0;
       if (is_reference(s_.elptr2)) {
         brt2_ = s_.elptr2;
-        bright(brt2_);
+        hzvt::bright(brt2_);
         s_.igoto = 2;
         step_ = Step::dimension_line;
       }
@@ -426,13 +413,13 @@ class Command {
 
   void dimension_line() {
     s_.position_from_cursor = false;
-    if (s_.datum == 0 && (w0() == 1 || w0() == 2) && w1() >= 1) {
+    if (s_.datum == 0 && (hzvt::w0() == 1 || hzvt::w0() == 2) && hzvt::w1() >= 1) {
       step_ = Step::geometry;
       return;
     }
-    if (s_.datum != 0 && w0() == 2 && w1() >= 1) {
-      position()[0] = s_.xynew[0];
-      position()[1] = s_.xynew[1];
+    if (s_.datum != 0 && hzvt::w0() == 2 && hzvt::w1() >= 1) {
+      hzvt::position()[0] = s_.xynew[0];
+      hzvt::position()[1] = s_.xynew[1];
       step_ = Step::geometry;
       return;
     }
@@ -453,18 +440,18 @@ class Command {
       DLM_msg_pcmsg(31);
     }
     qz::dm::prompt_with_word(3, qz::dm::dta::kLengthDecimals);
-    global_ioptrb = s_.mode;
+    qz::dm::global_ioptrb = s_.mode;
     s_.dmpara_call = 0;
-    pick_classes(1, 2, 5, 3);
+    qz::dm::pick_classes(1, 2, 5, 3);
     const int mask = DMDTA.word(qz::dm::dta::kTypeStyle) == 1 || s_.datum == 0 ? 7 : 15;
     int event = 0;
     C_fkdm1_dmatn_rb(3, C_fkdm1_dmhzvt_rb, 0, static_cast<short>(mask), &event);
     s_.dmpara_call = 1;
     s_.event = event;
     switch (event) {
-      case kPick: {
+      case qz::dm::kPick: {
         const int earlier = s_.elmgt[0];
-        read_pick(s_.elptrx, position());
+        read_last_pick(s_.elptrx, hzvt::position());
         if (s_.elmgt[0] == 1) {
           s_.position_from_cursor = true;
           step_ = Step::geometry;
@@ -476,22 +463,22 @@ class Command {
         }
         break;
       }
-      case kIndicate:
-        DLM_attn_ind(position());
+      case qz::dm::kIndicate:
+        DLM_attn_ind(hzvt::position());
         s_.position_from_cursor = true;
         step_ = Step::geometry;
         break;
-      case kKey:
+      case qz::dm::kKeyIn:
         C_fkdm1_dmkey1();
         break;
-      case kConfirm:
-        qz::dm::hzvt::toggle_datum_line();
+      case qz::dm::kConfirm:
+        hzvt::toggle_datum_line();
         break;
       default:
-        if (event == kMenu && automatic()) {
+        if (event == qz::dm::kMenuPending && automatic()) {
           read_selection();
-          unbright_both();
-          finish(kMenu);
+          hzvt::unbright_both();
+          finish(qz::dm::kMenuPending);
         } else {
           step_ = Step::leave;
         }
@@ -506,46 +493,46 @@ class Command {
     ElementPointer m{};
     for (int i = 0; C_meqry_getmem(&set, 1, i, &m) == 0 && m.index != 0; ++i) {
       if (C_mgqry_getgt(&m) == 2 && C_mgqry_getsgt(&m) == 1) {
-        const auto n = qz::dm::hzvt::line_normal(m);
-        w()[0] = n[0];
-        w()[1] = n[1];
+        const auto n = hzvt::line_normal(m);
+        hzvt::w()[0] = n[0];
+        hzvt::w()[1] = n[1];
       }
     }
     const int subtype = C_mgqry_getsgt(&set);
     if (subtype >= 1 && subtype <= 3) {
-      global_ioptrb = subtype;
+      qz::dm::global_ioptrb = subtype;
       DMDTA.word(qz::dm::dta::kMenuItem) = subtype;
     }
   }
 
   void geometry() {
-    if (w0() == 0) {
-      if (s_.datum == 0) normal(brt1_);
-      normal(brt2_);
-    } else if (w0() == 3) {
-      normal(s_.chain_head);
-      normal(brt2_);
+    if (hzvt::w0() == 0) {
+      if (s_.datum == 0) hzvt::normal(brt1_);
+      hzvt::normal(brt2_);
+    } else if (hzvt::w0() == 3) {
+      hzvt::normal(s_.chain_head);
+      hzvt::normal(brt2_);
     }
-    qz::dm::hzvt::geometry(s_.position_from_cursor);
+    hzvt::geometry(s_.position_from_cursor);
     step_ = Step::create;
   }
 
   void create() {
-    qz::dm::hzvt::choose_subtype();
+    hzvt::choose_subtype();
     C_mgqry_update(1);
-    if (w0() != 0 && w1() != 0) s_.olddim = s_.iptrdm;
+    if (hzvt::w0() != 0 && hzvt::w1() != 0) s_.olddim = s_.iptrdm;
     if (s_.type == 1 || s_.type == 6 || s_.datum == 0) {
       if (s_.type == 6) {
-        global_u1_y[9] = global_u1_y[0];
-        global_u1_y[10] = global_u1_y[1];
+        qz::dm::global_u1_y[9] = qz::dm::global_u1_y[0];
+        qz::dm::global_u1_y[10] = qz::dm::global_u1_y[1];
       }
-      C_fkdm2_makdim(1, 0, s_.itype, global_u1_y.data(), &s_.iptrdm, &s_.iret);
+      C_fkdm2_makdim(1, 0, s_.itype, qz::dm::global_u1_y.data(), &s_.iptrdm, &s_.iret);
     } else if (DMDTA.word(qz::dm::dta::kDatumSwitch) == 0) {
       DLM_msg_pcmsg(255);
-      C_fkdm2_makdim(11, 0, s_.itype, global_u1_y.data(), &s_.iptrdm, &s_.iret);
+      C_fkdm2_makdim(11, 0, s_.itype, qz::dm::global_u1_y.data(), &s_.iptrdm, &s_.iret);
     } else {
       DLM_msg_pcmsg(253);
-      C_fkdm2_makdim(1, 0, s_.itype, global_u1_y.data(), &s_.iptrdm, &s_.iret);
+      C_fkdm2_makdim(1, 0, s_.itype, qz::dm::global_u1_y.data(), &s_.iptrdm, &s_.iret);
     }
     step_ = Step::after_create;
   }
@@ -557,10 +544,10 @@ class Command {
       if (continuation()) return finish(1000);
       if (s_.datum != 0) {
         step_ = Step::datum_point;
-      } else if (w0() == 0) {
+      } else if (hzvt::w0() == 0) {
         step_ = Step::first_element;
-      } else if (w0() == 3) {
-        w0() = w1() = 0;
+      } else if (hzvt::w0() == 3) {
+        hzvt::w0() = hzvt::w1() = 0;
         step_ = Step::first_element;
       } else {
         step_ = Step::second_element;
@@ -576,55 +563,55 @@ class Command {
 
   void after_plain_create() {
     using qz::dm::slot;
-    if (w0() == 0) {
+    if (hzvt::w0() == 0) {
       qz::dm::hide_named_witness(s_.noshow);
       step_ = Step::edit;
       return;
     }
     const ElementPointer wit1 = slot(qz::dm::kSlotWitness1), wit2 = slot(qz::dm::kSlotWitness2);
-    if (w1() == 0) {
-      if (w0() == 3) {
+    if (hzvt::w1() == 0) {
+      if (hzvt::w0() == 3) {
         hide(s_.oldext);
         hide(s_.savepr);
       } else {
         s_.oldext = wit1;
-        if (w0() == 1) {
-          set_p1(qz::dm::hzvt::start_point(wit1));
+        if (hzvt::w0() == 1) {
+          set_p1(hzvt::start_point(wit1));
         } else {
-          set_p1(qz::dm::hzvt::start_point(wit2));
-          s_.oldpt = qz::dm::hzvt::start_point(wit1);
+          set_p1(hzvt::start_point(wit2));
+          s_.oldpt = hzvt::start_point(wit1);
           s_.savepr = wit2;
           s_.chain_head = s_.elptr1;
         }
       }
-    } else if (w0() == 2) {
+    } else if (hzvt::w0() == 2) {
       C_mgrpl_sethidb(1, &wit1);
       s_.savepr = wit2;
-    } else if (w0() == 1) {
+    } else if (hzvt::w0() == 1) {
       hide(s_.oldext);
       s_.backup = s_.oldext;
       s_.oldext = wit1;
     }
-    ++w1();
+    ++hzvt::w1();
     s_.igoto = 1;
-    if (w0() == 2) set_p1(qz::dm::hzvt::start_point(s_.savepr));
+    if (hzvt::w0() == 2) set_p1(hzvt::start_point(s_.savepr));
     s_.noshow = 0;
     step_ = Step::edit;
   }
 
-  static void set_p1(const qz::dm::hzvt::Point& p) {
-    p1()[0] = p[0];
-    p1()[1] = p[1];
+  static void set_p1(const hzvt::Point& p) {
+    hzvt::p1()[0] = p[0];
+    hzvt::p1()[1] = p[1];
   }
 
   void after_datum_create() {
     using qz::dm::slot;
-    const bool stacked = w0() == 2;
-    if (stacked && w1() == 0) {
-      if (global_u1_y[2] <= qz::geom::resolution()) {
+    const bool stacked = hzvt::w0() == 2;
+    if (stacked && hzvt::w1() == 0) {
+      if (qz::dm::global_u1_y[2] <= qz::geom::resolution()) {
         mark_datum_end(slot(qz::dm::kSlotLine));
       } else if (C_fkdm1_dtmfln() != 0) {
-        unbright_both();
+        hzvt::unbright_both();
         step_ = Step::first_element;
         return;
       }
@@ -639,13 +626,13 @@ class Command {
       if (s_.datum2 != 0) second_form_text();
     }
     C_meers_setutl(&s_.iptrdm, 3);
-    if (stacked && w1() == 0) C_fkdm2_dmssr0(&qz::dm::DM_prptr);
+    if (stacked && hzvt::w1() == 0) C_fkdm2_dmssr0(&qz::dm::DM_prptr);
     if (stacked) {
-      ++w1();
+      ++hzvt::w1();
       step_ = Step::datum_edit;
       return;
     }
-    if (w0() == 0 && global_ioptrb > 3) ++w1();
+    if (hzvt::w0() == 0 && qz::dm::global_ioptrb > 3) ++hzvt::w1();
     if (DMDTA.word(qz::dm::dta::kTypeStyle) == 1) {
       step_ = Step::datum_edit;
       return;
@@ -671,11 +658,11 @@ class Command {
     for (;;) {
       DLM_msg_pcmsg(29);
       DLM_msg_pcmsg(31);
-      pick_classes(1, 2, 3, 5);
-      s_.event = wait(11);
+      qz::dm::pick_classes(1, 2, 3, 5);
+      s_.event = hzvt::wait(11);
       const ElementPointer line = qz::dm::slot(qz::dm::kSlotLine);
       const bool line_hidden = C_mgqry_gethidb(&line) == 1;
-      if (s_.event == kPick) {
+      if (s_.event == qz::dm::kPick) {
         ElementPointer picked{};
         std::int32_t pt[2] = {0, 0};
         std::int32_t cls[2] = {0, 0};
@@ -693,14 +680,14 @@ class Command {
           C_fkdm2_dmprim(&s_.iptrdm);
         }
         move_datum();
-      } else if (s_.event == kIndicate) {
+      } else if (s_.event == qz::dm::kIndicate) {
         if (line_hidden) {
           DLM_msg_pcmsg(258);
           continue;
         }
         DLM_attn_ind(s_.xynew.data());
         move_datum();
-      } else if (s_.event == kConfirm) {
+      } else if (s_.event == qz::dm::kConfirm) {
         step_ = Step::datum_edit;
         return;
       } else {
@@ -718,25 +705,25 @@ class Command {
   }
 
   int edit_loop(bool datum_step) {
-    const int m = qz::dm::hzvt::submenu();
+    const int m = hzvt::submenu();
     int event = 0;
     do {
       if (datum_step) {
-        qz::dm::hzvt::datum_prompt(32, s_.type);
+        hzvt::datum_prompt(32, s_.type);
       } else {
-        if (!automatic() && w0() == 2 && w1() == 2) DLM_menu_enabled(1, m, 1, 4);
+        if (!automatic() && hzvt::w0() == 2 && hzvt::w1() == 2) DLM_menu_enabled(1, m, 1, 4);
         DLM_msg_pcmsg(25);
       }
       if (automatic()) {
-        DMDTA.word(qz::dm::dta::kMenuItem) = global_ioptrb == 1 ? 1 : global_ioptrb == 2 ? 2 : 3;
+        DMDTA.word(qz::dm::dta::kMenuItem) = qz::dm::global_ioptrb == 1 ? 1 : qz::dm::global_ioptrb == 2 ? 2 : 3;
         event = edit_menu(11);
         DMDTA.word(qz::dm::dta::kMenuItem) = 15;
       } else {
-        event = edit_menu(2 * w0() + 1);
+        event = edit_menu(2 * hzvt::w0() + 1);
       }
-      if (datum_step || w0() == 0) {
+      if (datum_step || hzvt::w0() == 0) {
         if (automatic()) {
-          if (event == kMenu) DLM_attn_mnuslt(&edit_column_, &edit_item_);
+          if (event == qz::dm::kMenuPending) DLM_attn_mnuslt(&edit_column_, &edit_item_);
           DLM_menu_setid(1);
           DLM_menu_change(1, 1, 15);
         } else {
@@ -750,26 +737,26 @@ class Command {
   void edit() {
     s_.event = edit_loop(false);
     switch (s_.event) {
-      case kPick:
+      case qz::dm::kPick:
         edit_pick();
         break;
-      case kConfirm:
-        if (w0() != 0) {
-          normal(brt2_);
-          if (w1() == 1 && w0() != 3) normal(brt1_);
-          if (w0() == 3) normal(s_.chain_head);
+      case qz::dm::kConfirm:
+        if (hzvt::w0() != 0) {
+          hzvt::normal(brt2_);
+          if (hzvt::w1() == 1 && hzvt::w0() != 3) hzvt::normal(brt1_);
+          if (hzvt::w0() == 3) hzvt::normal(s_.chain_head);
         }
         step_ = Step::take_back;
         break;
-      case kMenu:
+      case qz::dm::kMenuPending:
         if (automatic()) {
-          if (edit_column_ == -1) return finish(kMenu);
+          if (edit_column_ == -1) return finish(qz::dm::kMenuPending);
           step_ = Step::first_element;
         } else {
-          step_ = w0() == 0 ? Step::first_element : Step::leave;
+          step_ = hzvt::w0() == 0 ? Step::first_element : Step::leave;
         }
         break;
-      case kEnd:
+      case qz::dm::kEnd:
         step_ = Step::leave;
         break;
       default:
@@ -781,18 +768,18 @@ class Command {
   void edit_pick() {
     using qz::dm::slot;
     const ElementPointer line = slot(qz::dm::kSlotLine);
-    text_position(s_.old_text_ctr.data());
+    last_text_position(s_.old_text_ctr.data());
     double rec[5] = {};
     C_mgqry_retrve(&line, 5, 0, rec);
     if (DMSPC.word(qz::dm::spc::kLeaderIndexWord) != 0) C_intsc_ptxln(s_.old_text_ctr.data(), rec, s_.old_text_ctr.data());
     s_.old_wit1_dt[0] = rec[2];
     s_.old_wit1_dt[1] = rec[3];
     s_.old_wit1_dt[2] = rec[4];
-    read_pick(s_.elmptr, position());
+    read_last_pick(s_.elmptr, hzvt::position());
     const bool dimension = qz::dm::is_dimension_type(s_.cmpgt[0]);
-    if (w0() == 0) {
+    if (hzvt::w0() == 0) {
       if (!dimension) {
-        if (automatic()) return finish(kPick);
+        if (automatic()) return finish(qz::dm::kPick);
         s_.igoto = 1;
         step_ = Step::first_analysis;
         return;
@@ -803,28 +790,28 @@ class Command {
     const int cls = s_.elmgt[0];
     bool usable = cls == 1 || cls == 3;
     if (cls == 2) {
-      const auto n = qz::dm::hzvt::line_normal(s_.elmptr);
-      usable = std::fabs(w()[0] * n[0] + w()[1] * n[1]) <= kReferenceBound;
+      const auto n = hzvt::line_normal(s_.elmptr);
+      usable = std::fabs(hzvt::w()[0] * n[0] + hzvt::w()[1] * n[1]) <= kReferenceBound;
     }
     if (!usable) {
       DLM_msg_pcmsg(99);
       step_ = Step::edit;
       return;
     }
-    if (w0() == 3) {
-      normal(s_.chain_head);
-      normal(brt2_);
-      w0() = w1() = 0;
+    if (hzvt::w0() == 3) {
+      hzvt::normal(s_.chain_head);
+      hzvt::normal(brt2_);
+      hzvt::w0() = hzvt::w1() = 0;
       reset_submenu();
       if (continuation()) return finish(s_.event);
       s_.igoto = 2;
       step_ = Step::first_analysis;
       return;
     }
-    text_position(position());
-    if (w0() == 1) {
+    last_text_position(hzvt::position());
+    if (hzvt::w0() == 1) {
       const double step = DMQCK.real(qz::dm::qck::kSpacingByte) * s_.scale;
-      if (w1() == 1 || step > 0.0) {
+      if (hzvt::w1() == 1 || step > 0.0) {
         const ElementPointer wit = slot(qz::dm::kSlotWitness1);
         double ab[2] = {0.0, 0.0};
         C_mgqry_retrve(&wit, 2, 0, ab);
@@ -833,8 +820,8 @@ class Command {
         s_.xdel1 = ab[1] * step;
         s_.ydel1 = -(ab[0] * step);
       }
-      position()[0] += s_.xdel1;
-      position()[1] += s_.ydel1;
+      hzvt::position()[0] += s_.xdel1;
+      hzvt::position()[1] += s_.ydel1;
     }
     step_ = Step::second_analysis;
   }
@@ -845,12 +832,13 @@ class Command {
     s_.jstang = 1;
     C_meers_setutl(&s_.iptrdm, 7);
     if ((s_.cmpgt[0] == 3015 || s_.cmpgt[0] == 3019) && (s_.cmpgt[1] < 4 || s_.cmpgt[1] == 7)) {
-      if (s_.datum == 0 && global_ioptrb < 4) {
-        s_.noshow = C_fkdm2_jstang(global_ioptrb, &s_.cmpptr, p1(), p2(), w(), w(), position());
+      if (s_.datum == 0 && qz::dm::global_ioptrb < 4) {
+        s_.noshow = C_fkdm2_jstang(qz::dm::global_ioptrb, &s_.cmpptr, hzvt::p1(), hzvt::p2(), hzvt::w(), hzvt::w(),
+                                   hzvt::position());
       }
       C_fkdm2_dmprim(&s_.iptrdm);
     }
-    C_fkdm2_makdim(9, 0, s_.itype, global_u1_y.data(), &s_.iptrdm, &s_.iret);
+    C_fkdm2_makdim(9, 0, s_.itype, qz::dm::global_u1_y.data(), &s_.iptrdm, &s_.iret);
     const ElementPointer line = slot(qz::dm::kSlotLine);
     const double range[2] = {s_.old_wit1_dt[1], s_.old_wit1_dt[2]};
     C_mgrpl_replce(&line, 2, 3, range);
@@ -868,25 +856,25 @@ class Command {
   void take_back_step() {
     hidden_lines(true);
     DLM_msg_pcmsg(automatic() ? 279 : 26);
-    pick_classes(1, 2, 3);
-    s_.event = wait(9);
-    if (s_.event == kPick) {
+    qz::dm::pick_classes(1, 2, 3);
+    s_.event = hzvt::wait(9);
+    if (s_.event == qz::dm::kPick) {
       if (automatic()) {
         if (!usable_pick()) return;  // the question again
-        take_back();
-        return finish(kPick);
+        take_back_last();
+        return finish(qz::dm::kPick);
       }
-      if (w0() == 3) {
-        w0() = w1() = 0;
+      if (hzvt::w0() == 3) {
+        hzvt::w0() = hzvt::w1() = 0;
         reset_submenu();
         if (continuation()) {
-          take_back();
+          take_back_last();
           return finish(s_.event);
         }
       }
-      if (w0() == 0 || --w1() == 0) {
-        if (global_ioptrb > 2) {
-          take_back();
+      if (hzvt::w0() == 0 || --hzvt::w1() == 0) {
+        if (qz::dm::global_ioptrb > 2) {
+          take_back_last();
           return finish(s_.event);
         }
         s_.igoto = 3;
@@ -894,54 +882,54 @@ class Command {
         return;
       }
       reload_previous();
-      take_back();
+      take_back_last();
       step_ = Step::second_analysis;
       return;
     }
-    if (s_.event == kConfirm) {
-      if (w0() != 0) {
-        bright(brt2_);
-        if (w1() == 1 && w0() != 3) bright(brt1_);
-        if (w0() == 3) bright(s_.chain_head);
+    if (s_.event == qz::dm::kConfirm) {
+      if (hzvt::w0() != 0) {
+        hzvt::bright(brt2_);
+        if (hzvt::w1() == 1 && hzvt::w0() != 3) hzvt::bright(brt1_);
+        if (hzvt::w0() == 3) hzvt::bright(s_.chain_head);
       }
       hidden_lines(false);
-      qz::dm::hzvt::show_kept();
+      hzvt::show_kept();
       step_ = Step::edit;
       return;
     }
-    if (s_.event == kMenu && automatic()) {
-      take_back();
+    if (s_.event == qz::dm::kMenuPending && automatic()) {
+      take_back_last();
       read_selection();
-      return finish(kMenu);
+      return finish(qz::dm::kMenuPending);
     }
-    if (w0() != 0 && w1() > 0 && --w1() > 0) reload_previous();
-    take_back();
+    if (hzvt::w0() != 0 && hzvt::w1() > 0 && --hzvt::w1() > 0) reload_previous();
+    take_back_last();
     step_ = Step::leave;
   }
 
   void datum_base() {
-    s_.event = qz::dm::hzvt::datum_base_prompt(qz::dm::hzvt::submenu(), s_.type);
-    if (s_.event == kPick) {
-      read_pick(s_.elptr1, s_.tcloc.data());
+    s_.event = hzvt::datum_base_prompt(hzvt::submenu(), s_.type);
+    if (s_.event == qz::dm::kPick) {
+      read_last_pick(s_.elptr1, s_.tcloc.data());
       if (s_.elmgt[0] == 1) {
-        p1()[0] = s_.tcloc[0];
-        p1()[1] = s_.tcloc[1];
+        hzvt::p1()[0] = s_.tcloc[0];
+        hzvt::p1()[1] = s_.tcloc[1];
         brt1_ = s_.elptr1;
-        bright(brt1_);
+        hzvt::bright(brt1_);
         step_ = Step::datum_point;
       } else if (s_.elmgt[0] == 2 && is_reference(s_.elptr1)) {
         s_.cmpgt[0] = s_.cmpgt[1] = 0;
-        C_fkdm1_dmendp(&s_.elptr1, p1(), p2());
-        if (w0() == 2) s_.first_is_line = 1;
+        C_fkdm1_dmendp(&s_.elptr1, hzvt::p1(), hzvt::p2());
+        if (hzvt::w0() == 2) s_.first_is_line = 1;
         brt1_ = s_.elptr1;
-        bright(brt1_);
+        hzvt::bright(brt1_);
         step_ = Step::datum_point;
       }
       return;
     }
-    if (s_.event == kConfirm) {
-      p1()[0] = s_.axis_origin[0];
-      p1()[1] = s_.axis_origin[1];
+    if (s_.event == qz::dm::kConfirm) {
+      hzvt::p1()[0] = s_.axis_origin[0];
+      hzvt::p1()[1] = s_.axis_origin[1];
       s_.elptr1 = {};
       step_ = Step::datum_point;
       return;
@@ -950,46 +938,46 @@ class Command {
   }
 
   void datum_point() {
-    qz::dm::hzvt::datum_prompt(28, s_.type);
+    hzvt::datum_prompt(28, s_.type);
     if (!picked()) return;
     s_.igoto = 1;
     step_ = Step::datum_analysis;
   }
 
   void datum_analysis() {
-    read_pick(s_.elptr2, s_.tcloc.data());
+    read_last_pick(s_.elptr2, s_.tcloc.data());
     const int cls = s_.elmgt[0];
-    const bool stacked = w0() == 2;
+    const bool stacked = hzvt::w0() == 2;
     if (cls == 1 || cls == 3) {
-      if (stacked) normal(brt2_);
+      if (stacked) hzvt::normal(brt2_);
       brt2_ = s_.elptr2;
-      bright(brt2_);
+      hzvt::bright(brt2_);
     }
     if (cls == 1) {
       if (s_.first_is_line != 0) {
         s_.first_is_line = 0;
-        for (int i = 0; i < 2; ++i) std::swap(p1()[i], p2()[i]);
+        for (int i = 0; i < 2; ++i) std::swap(hzvt::p1()[i], hzvt::p2()[i]);
       }
-      p2()[0] = s_.tcloc[0];
-      p2()[1] = s_.tcloc[1];
-      if (s_.igoto == 3) take_back();
+      hzvt::p2()[0] = s_.tcloc[0];
+      hzvt::p2()[1] = s_.tcloc[1];
+      if (s_.igoto == 3) take_back_last();
       s_.igoto = 3;
       step_ = Step::dimension_line;
     } else if (cls == 2 && is_reference(s_.elptr2)) {
       if (s_.igoto == 3) {
-        take_back();
+        take_back_last();
         if (stacked) C_fkdm2_dmprim(&s_.olddim);
       }
       s_.igoto = s_.first_is_line != 0 ? 2 : 6;
       s_.first_is_line = 0;
-      if (stacked) normal(brt2_);
+      if (stacked) hzvt::normal(brt2_);
       brt2_ = s_.elptr2;
-      bright(brt2_);
+      hzvt::bright(brt2_);
       step_ = Step::dimension_line;
     } else if (cls == 3) {
       s_.first_is_line = 0;
-      if (s_.igoto == 3) take_back();
-      extreme_point(s_.elptr2, s_.tcloc.data(), p2());
+      if (s_.igoto == 3) take_back_last();
+      extreme_point(s_.elptr2, s_.tcloc.data(), hzvt::p2());
       s_.igoto = 3;
       step_ = Step::dimension_line;
     } else {
@@ -1000,37 +988,37 @@ class Command {
   void datum_edit() {
     s_.event = edit_loop(true);
     switch (s_.event) {
-      case kPick:
-        if (w0() == 2) {
+      case qz::dm::kPick:
+        if (hzvt::w0() == 2) {
           const ElementPointer line = qz::dm::slot(qz::dm::kSlotLine);
           double a[2], b[2];
           C_fkdm1_dmendp(&line, a, b);
           s_.xynew = {b[0], b[1]};
         }
-        if (automatic()) return finish(kPick);
+        if (automatic()) return finish(qz::dm::kPick);
         s_.igoto = 2;
         step_ = Step::datum_analysis;
         break;
-      case kConfirm:
-        if (w0() == 2) --w1();
-        if (w0() == 0 && global_ioptrb >= 4) --w1();
-        if (w0() != 0) normal(brt2_);
+      case qz::dm::kConfirm:
+        if (hzvt::w0() == 2) --hzvt::w1();
+        if (hzvt::w0() == 0 && qz::dm::global_ioptrb >= 4) --hzvt::w1();
+        if (hzvt::w0() != 0) hzvt::normal(brt2_);
         C_fkdm1_dmhzvt_datum_wit(3, &s_.iptrdm);
         step_ = Step::datum_take_back;
         break;
-      case kMenu:
+      case qz::dm::kMenuPending:
         if (automatic()) {
           if (edit_column_ == 1) DMDTA.word(qz::dm::dta::kMenuItem) = edit_item_;
-          return finish(kMenu);
+          return finish(qz::dm::kMenuPending);
         }
         if (DMDTA.word(qz::dm::dta::kTypeStyle) != 1) {
           step_ = Step::leave;
         } else {
-          normal(brt1_);
+          hzvt::normal(brt1_);
           step_ = Step::datum_base;
         }
         break;
-      case kEnd:
+      case qz::dm::kEnd:
         step_ = Step::leave;
         break;
       default:
@@ -1040,51 +1028,51 @@ class Command {
   }
 
   void datum_take_back() {
-    qz::dm::hzvt::datum_prompt(33, s_.type);
-    pick_classes(1, 2, 3);
-    s_.event = wait(9);
-    if (s_.event == kPick) {
+    hzvt::datum_prompt(33, s_.type);
+    qz::dm::pick_classes(1, 2, 3);
+    s_.event = hzvt::wait(9);
+    if (s_.event == qz::dm::kPick) {
       if (automatic()) {
-        if (usable_pick()) return finish(kPick);
+        if (usable_pick()) return finish(qz::dm::kPick);
         return;
       }
-      if ((s_.entry_mode == 4 || s_.entry_mode == 5) && w1() == 0) {
-        take_back();
-        normal(brt2_);
+      if ((s_.entry_mode == 4 || s_.entry_mode == 5) && hzvt::w1() == 0) {
+        take_back_last();
+        hzvt::normal(brt2_);
         return finish(s_.event);
       }
       s_.igoto = 3;
       step_ = Step::datum_analysis;
       return;
     }
-    if (s_.event == kConfirm) {
-      if (w0() == 2) ++w1();
-      if (w0() == 0 && global_ioptrb >= 4) ++w1();
+    if (s_.event == qz::dm::kConfirm) {
+      if (hzvt::w0() == 2) ++hzvt::w1();
+      if (hzvt::w0() == 0 && qz::dm::global_ioptrb >= 4) ++hzvt::w1();
       C_fkdm1_dmhzvt_datum_wit(4, &s_.iptrdm);
-      qz::dm::hzvt::show_kept();
-      if (w0() != 0) bright(brt2_);
+      hzvt::show_kept();
+      if (hzvt::w0() != 0) hzvt::bright(brt2_);
       step_ = Step::datum_edit;
       return;
     }
-    if (s_.event == kMenu && automatic()) {
+    if (s_.event == qz::dm::kMenuPending && automatic()) {
       read_selection();
-      return finish(kMenu);
+      return finish(qz::dm::kMenuPending);
     }
-    take_back();
+    take_back_last();
     step_ = Step::leave;
   }
 
   void leave() {
-    if (w0() == 3) {
-      normal(s_.chain_head);
+    if (hzvt::w0() == 3) {
+      hzvt::normal(s_.chain_head);
     } else {
-      normal(brt1_);
+      hzvt::normal(brt1_);
     }
-    normal(brt2_);
-    if (s_.event != kMenu) return finish(s_.event);
+    hzvt::normal(brt2_);
+    if (s_.event != qz::dm::kMenuPending) return finish(s_.event);
     int spare = 0;
-    C_fkdm1_dmhzvt3(global_ioptrb, &s_.event, &s_.datum, &s_.datum2, &spare, s_.oldpt.data(), p2(), &s_.igoto,
-                    out_, &s_.kgo);
+    C_fkdm1_dmhzvt3(qz::dm::global_ioptrb, &s_.event, &s_.datum, &s_.datum2, &spare, s_.oldpt.data(), hzvt::p2(),
+                    &s_.igoto, out_, &s_.kgo);
     switch (s_.kgo) {
       case 0:
         step_ = Step::done;
@@ -1097,8 +1085,8 @@ class Command {
         step_ = Step::first_analysis;
         break;
       case 310:
-        bright(s_.chain_head);
-        bright(brt2_);
+        hzvt::bright(s_.chain_head);
+        hzvt::bright(brt2_);
         step_ = Step::dimension_line;
         break;
       case 1000:
@@ -1113,7 +1101,7 @@ class Command {
     }
   }
 
-  State& s_;
+  hzvt::State& s_;
   int* out_;
   Step step_ = Step::done;
   // The highlighted first and second pick.
@@ -1131,5 +1119,5 @@ QZ_EXTERN_C QZ_API void C_fkdm1_dmhzvt(int mode, int* out) {
   // The automatic mode lasts for its call: the parallel command's preview
   // calls the rubber band between calls and must find the record of a
   // parallel dimension, not an automatic direction to classify.
-  qz::dm::hzvt::state().auto_mode = 0;
+  hzvt::state().auto_mode = 0;
 }

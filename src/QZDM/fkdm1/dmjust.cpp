@@ -18,9 +18,11 @@
 #include <cstdint>
 #include <cstring>
 
+#include "QZDM/internal/clearance.h"
 #include "QZDM/internal/construct.h"
 #include "QZDM/internal/dm_members.h"
 #include "QZDM/internal/dm_state.h"
+#include "QZDM/internal/event_codes.h"
 #include "QZDM/internal/group_menu.h"
 #include "QZDM/internal/member_edit.h"
 #include "QZDM/internal/preview_copy.h"
@@ -39,11 +41,8 @@
 namespace {
 
 using namespace qz::dm;
-using Point = std::array<double, 2>;
 
-constexpr int kPick = 1, kIndicate = 2, kKeyIn = 3, kConfirm = 4;
 constexpr int kStepLimit = 100;
-constexpr int kStoreFull = 100;
 constexpr int kFailed = 1;
 
 // Shared with the preview callback: the dimension, its current step count,
@@ -53,13 +52,6 @@ ElementPointer just_iptrdmx{0, 0};
 int just_oldj = 0;
 double just_step = 0.0;
 std::array<double, 4> just_u1{};
-
-bool one_of(int v, std::initializer_list<int> list) {
-  for (int x : list) {
-    if (v == x) return true;
-  }
-  return false;
-}
 
 bool step_moved(const ElementPointer& dim) {
   const int type = C_mgqry_getgt(&dim), subtype = C_mgqry_getsgt(&dim);
@@ -143,15 +135,8 @@ Point on_circle(const ElementPointer& e, const Point& p) {
   return st == 0 ? f : p;
 }
 
-void text_off(const ElementPointer& e) {
-  if (screen_output()) C_fkdm2_dmssr1(&e);
-}
-void text_on(const ElementPointer& e) {
-  if (screen_output()) C_fkdm2_dmssr0(&e);
-}
-
 // Rewrites the position of the text (its image erased and drawn again).
-int move_text(const ElementPointer& text, const Point& p) {
+int redraw_text_at(const ElementPointer& text, const Point& p) {
   text_off(text);
   int st = 1;
   C_cptxt_modtxt(1, &text, nullptr, p.data(), nullptr, 0, nullptr, &st);
@@ -185,7 +170,7 @@ int ride_shoulder(const Point& p) {
   const ElementPointer text = slot(kSlotText), shoulder = slot(kSlotLeader2);
   if (!live(text) || !live(shoulder)) return kFailed;
   const Point f = on_line(shoulder, p);
-  int st = move_text(text, f);
+  int st = redraw_text_at(text, f);
   if (st != 0) return st;
   Point s{}, e{};
   C_fkdm1_dmendp(&shoulder, s.data(), e.data());
@@ -217,7 +202,7 @@ int refit(const ElementPointer& dim, Point p) {
     } else if (subtype == 21 || subtype == 22) {
       return C_fkdm2_dmtxtm(&dim, p.data());
     } else if (subtype == 17 || subtype == 18) {
-      return move_text(slot(kSlotText), ordinate_place(line, second, p));
+      return redraw_text_at(slot(kSlotText), ordinate_place(line, second, p));
     } else {
       p = on_line(line, p);
     }

@@ -13,8 +13,10 @@
 #include <cmath>
 #include <cstdint>
 
+#include "QZDM/internal/clearance.h"
 #include "QZDM/internal/dm_members.h"
 #include "QZDM/internal/dm_state.h"
+#include "QZDM/internal/event_codes.h"
 #include "QZDM/internal/line_marks.h"
 #include "QZDM/internal/preview_copy.h"
 #include "qz_tolerance.h"
@@ -31,12 +33,6 @@
 namespace {
 
 using namespace qz::dm;
-using Point = std::array<double, 2>;
-
-constexpr int kPick = 1, kIndicate = 2, kKeyIn = 3, kConfirm = 4, kMenuPending = 5, kPopup = 10;
-constexpr int kOutside = -1;
-constexpr double kDegreesPerRadian = 57.29577951308232;
-constexpr int kStoreFull = 100;
 
 // Shared with the preview callback: the leader angle last taken (degrees)
 // and the dimension.
@@ -45,13 +41,6 @@ ElementPointer lead_iptrdmx{0, 0};
 // The mode last passed to the leader change.
 int modopt = 0;
 
-bool one_of(int v, std::initializer_list<int> list) {
-  for (int x : list) {
-    if (v == x) return true;
-  }
-  return false;
-}
-
 // The leader menu of a creation item (DMDTA word 14).
 int leader_menu() {
   constexpr std::array<int, 10> kMenus = {6, 11, 16, 20, 25, 30, 34, 39, 44, 49};
@@ -59,7 +48,7 @@ int leader_menu() {
   return item >= 1 && item <= 10 ? kMenus[static_cast<std::size_t>(item - 1)] : 53;
 }
 
-bool has_leader() { return slot(kSlotLeader1).index != 0; }
+bool leader_present() { return slot(kSlotLeader1).index != 0; }
 
 // The entry of the picture menu that stands for a mark (1 for any other).
 int entry_of(int mark) {
@@ -75,7 +64,7 @@ std::array<double, 6> record_at(const Point& p) {
           0.0, 0.0};
 }
 
-Point text_position() {
+Point current_text_position() {
   const ElementPointer text = slot(kSlotText);
   double at[6] = {};
   int kind[2] = {0, 0}, st = 1;
@@ -124,7 +113,7 @@ void Lead::set_up_menu() {
   DLM_menu_setid(menu_);
   DLM_menu_change(menu_, 1, 0);
   C_fkdm2_dmprim(&dim_);
-  DLM_menu_enabled(has_leader() ? 1 : 0, menu_, 1, 1);
+  DLM_menu_enabled(leader_present() ? 1 : 0, menu_, 1, 1);
   const int subtype = C_mgqry_getsgt(&dim_);
   if (one_of(subtype, {19, 20, 23, 24})) {
     DLM_menu_enabled(1, menu_, 1, 2);
@@ -144,7 +133,7 @@ void Lead::restart() {
   C_mgoper_sttrvs(1, 2, 5, 3, 4, 0, 0, 0, 0);
   keyang = DMCM2.word(cm2::kLeaderForm56) != 0 ? 0.0 : DMDTA.real(dta::kLeaderAngleByte);
   C_fkdm2_dmprim(&dim_);
-  state_ = has_leader() ? 2 : 1;
+  state_ = leader_present() ? 2 : 1;
 }
 
 void Lead::prompt_and_wait() {
@@ -192,7 +181,7 @@ Lead::Next Lead::on_pick() {
   C_fkdm2_seldet(&picked, kind, &second, &pick_class, p.data());
   if (picked.model == dim_.model && picked.index == dim_.index) {
     if (state_ == 1) return Next::wait;
-    return change(5, text_position(), false, false);
+    return change(5, current_text_position(), false, false);
   }
   if (picked.index == 0 || pick_class == 1) return change(1, p, false, false);
   const int item = DMDTA.word(dta::kMenuItem);
@@ -220,7 +209,7 @@ Lead::Next Lead::on_key() {
   }
   keyang = angle;
   if (state_ == 1) return Next::wait;
-  return change(1, text_position(), true, false);
+  return change(1, current_text_position(), true, false);
 }
 
 Lead::Next Lead::on_menu() {
@@ -249,7 +238,7 @@ Lead::Next Lead::dispatch() {
     case kKeyIn:
       return on_key();
     case kConfirm:
-      return change(state_, text_position(), false, true);
+      return change(state_, current_text_position(), false, true);
     case kMenuPending:
       return on_menu();
     default:
@@ -324,7 +313,7 @@ Lead::Next Lead::choose_mark() {
   DLM_msg_pcmsg(203);
   C_mgoper_sttrvs(2, 3, 5, 0, 0, 0, 0, 0, 0);
   const ElementPointer leg = slot(kSlotLeader1);
-  highlight_entry(has_leader() ? entry_of(C_mgqry_gethend1(&leg)) : 1);
+  highlight_entry(leader_present() ? entry_of(C_mgqry_gethend1(&leg)) : 1);
   for (;;) {
     C_fkdm1_dmatn(window_ ? 0x41 : 1, &event_);
     DLM_msg_clrfld(204);
@@ -362,7 +351,7 @@ Lead::Next Lead::choose_mark() {
       C_fkdm1_dmelmbrt(1, &dim_);
       follow_switches(subtype);
       C_fkdm2_dmprim(&dim_);
-      if (!has_leader()) {
+      if (!leader_present()) {
         DLM_menu_change(menu_, 1, 0);
         DLM_menu_enabled(0, menu_, 1, 1);
         close_window();
@@ -400,7 +389,7 @@ Lead::Next Lead::choose_mark() {
 void Lead::apply_forms() {
   C_fkdm2_dmprim(&dim_);
   const int subtype = C_mgqry_getsgt(&dim_);
-  const bool leader = has_leader();
+  const bool leader = leader_present();
   int to = 0;
   if (DMCM2.word(cm2::kLeaderForm910) != 0) {
     if (leader && (subtype == 9 || subtype == 10)) to = subtype + 10;

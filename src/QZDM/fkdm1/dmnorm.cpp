@@ -45,15 +45,15 @@ struct NormState {
   double scale = 1.0;                            // scale of the current view
 };
 
-NormState g;
+NormState norm;
 
-double* pos() { return g.u1.data(); }
-double* p1() { return g.u1.data() + 3; }
-double* p2() { return g.u1.data() + 5; }
+double* norm_position() { return norm.u1.data(); }
+double* norm_p1() { return norm.u1.data() + 3; }
+double* norm_p2() { return norm.u1.data() + 5; }
 
 void unbright() {
-  C_fkdm1_dmelmbrt(2, &g.elm[0]);
-  C_fkdm1_dmelmbrt(2, &g.elm[1]);
+  C_fkdm1_dmelmbrt(2, &norm.elm[0]);
+  C_fkdm1_dmelmbrt(2, &norm.elm[1]);
 }
 
 // Turns the point in place about the centre by the angle (radians).
@@ -63,29 +63,29 @@ void C_dmnorm_rot(double* point, const double* centre, double angle) {
   C_geom_dtabc(from, to, point);
 }
 
-void hide_noshow() { qz::dm::hide_named_witness(g.noshow); }
+void hide_noshow() { qz::dm::hide_named_witness(norm.noshow); }
 
 // The shortest distance of the two elements near the picks into value, P1,
 // P2 and the segment record lndata. `preview`: the line-and-arc case takes
 // the meeting point of the turned line nearest to the position. False on a
 // failed geometric step.
 bool shortest(bool preview) {
-  if (g.iparax == 2) return true;
-  std::array<std::array<double, 2>, 2> tc = g.tc;
-  if (g.elmgt[0] == 3 && g.elmgt[1] == 3) {
+  if (norm.iparax == 2) return true;
+  std::array<std::array<double, 2>, 2> tc = norm.tc;
+  if (norm.elmgt[0] == 3 && norm.elmgt[1] == 3) {
     double c1[2] = {}, c2[2] = {};
-    C_mgqry_retrve(&g.elm[0], 2, 0, c1);
-    C_mgqry_retrve(&g.elm[1], 2, 0, c2);
-    if (c1[0] == c2[0] && c1[1] == c2[1]) tc[0] = tc[1] = {pos()[0], pos()[1]};
-  } else if (g.iparax == 1) {
-    tc[0] = {pos()[0], pos()[1]};
+    C_mgqry_retrve(&norm.elm[0], 2, 0, c1);
+    C_mgqry_retrve(&norm.elm[1], 2, 0, c2);
+    if (c1[0] == c2[0] && c1[1] == c2[1]) tc[0] = tc[1] = {norm_position()[0], norm_position()[1]};
+  } else if (norm.iparax == 1) {
+    tc[0] = {norm_position()[0], norm_position()[1]};
   }
-  const bool line_arc = (g.elmgt[0] == 2 && g.elmgt[1] == 3) || (g.elmgt[0] == 3 && g.elmgt[1] == 2);
+  const bool line_arc = (norm.elmgt[0] == 2 && norm.elmgt[1] == 3) || (norm.elmgt[0] == 3 && norm.elmgt[1] == 2);
   if (line_arc) {
-    const int li = g.elmgt[0] == 2 ? 0 : 1, ai = 1 - li;
+    const int li = norm.elmgt[0] == 2 ? 0 : 1, ai = 1 - li;
     double L[5] = {}, A[5] = {}, F[2] = {};
-    C_mgqry_retrve(&g.elm[li], 5, 0, L);
-    C_mgqry_retrve(&g.elm[ai], 5, 0, A);
+    C_mgqry_retrve(&norm.elm[li], 5, 0, L);
+    C_mgqry_retrve(&norm.elm[ai], 5, 0, A);
     C_intsc_ptxln(A, L, F);
     if (C_geom_v2dist(A, F) < qz::geom::resolution()) {
       double m[2] = {};
@@ -95,7 +95,7 @@ bool shortest(bool preview) {
         turned[0] = -L[1];
         turned[1] = L[0];
         int st = 1;
-        C_intsc_lnxcr(turned, A, pos(), m, &st);
+        C_intsc_lnxcr(turned, A, norm_position(), m, &st);
       } else {
         double a[2] = {}, b[2] = {};
         int st = 1;
@@ -103,7 +103,7 @@ bool shortest(bool preview) {
         if (st != 0) return false;
         C_dmnorm_rot(a, A, kHalfPi);
         C_dmnorm_rot(b, A, kHalfPi);
-        const int k = C_geom_nearpt(a, b, pos(), nullptr);
+        const int k = C_geom_nearpt(a, b, norm_position(), nullptr);
         C_geom_v2sto(k == 1 ? a : b, m);
       }
       tc[ai] = {m[0], m[1]};
@@ -111,9 +111,9 @@ bool shortest(bool preview) {
     }
   }
   int st = 1;
-  C_geom_reldis(&g.elm[0], &g.elm[1], tc[0].data(), tc[1].data(), &g.u1[2], p1(), p2(), &st);
+  C_geom_reldis(&norm.elm[0], &norm.elm[1], tc[0].data(), tc[1].data(), &norm.u1[2], norm_p1(), norm_p2(), &st);
   if (st != 0) return false;
-  C_geom_ptlpt(p1(), p2(), g.lndata.data(), &st);
+  C_geom_ptlpt(norm_p1(), norm_p2(), norm.lndata.data(), &st);
   return st == 0;
 }
 
@@ -121,49 +121,49 @@ bool shortest(bool preview) {
 // alignment with a picked dimension (the value already scaled).
 void finish() {
   using namespace qz::dm;
-  g.u1[7] = g.lndata[0];
-  g.u1[8] = g.lndata[1];
-  if (g.extypz == 4) {
-    C_intsc_ptxln(pos(), g.lndata.data(), pos());
+  norm.u1[7] = norm.lndata[0];
+  norm.u1[8] = norm.lndata[1];
+  if (norm.extypz == 4) {
+    C_intsc_ptxln(norm_position(), norm.lndata.data(), norm_position());
     return;
   }
   double L[5] = {};
-  if (g.elmgt[0] == 2 && C_mgqry_retrve(&g.elm[0], 5, 0, L) == 0) {
+  if (norm.elmgt[0] == 2 && C_mgqry_retrve(&norm.elm[0], 5, 0, L) == 0) {
     ext_line = {L[0], L[1], L[2]};
     ext_line_data_exist += 1;
-    C_geom_ptmln(pos(), L, p1());
+    C_geom_ptmln(norm_position(), L, norm_p1());
   }
-  if (g.elmgt[1] == 2 && C_mgqry_retrve(&g.elm[1], 5, 0, L) == 0) {
+  if (norm.elmgt[1] == 2 && C_mgqry_retrve(&norm.elm[1], 5, 0, L) == 0) {
     ext_line2 = {L[0], L[1], L[2]};
     ext_line_data_exist += 2;
-    C_geom_ptmln(pos(), L, p2());
+    C_geom_ptmln(norm_position(), L, norm_p2());
   }
-  const Pick& p = g.position_pick;
-  if (g.position_picked && (p.type[0] == 3015 || p.type[0] == 3019) && (p.type[1] <= 3 || p.type[1] == 7)) {
-    g.noshow = C_fkdm2_jstang(3, &p.item, p1(), p2(), &g.u1[7], &g.u1[7], pos());
+  const Pick& p = norm.position_pick;
+  if (norm.position_picked && (p.type[0] == 3015 || p.type[0] == 3019) && (p.type[1] <= 3 || p.type[1] == 7)) {
+    norm.noshow = C_fkdm2_jstang(3, &p.item, norm_p1(), norm_p2(), &norm.u1[7], &norm.u1[7], norm_position());
   }
 }
 
 void scale_value() {
-  if (g.iparax != 2) g.u1[2] /= g.scale;
+  if (norm.iparax != 2) norm.u1[2] /= norm.scale;
 }
 
 // Re-places the last dimension in line with the picked one.
 void replace_against(const qz::dm::Pick& p) {
-  g.noshow = C_fkdm2_jstang(3, &p.item, p1(), p2(), &g.u1[7], &g.u1[7], pos());
-  C_fkdm2_dmprim(&g.iptrdm);
-  C_meers_setutl(&g.iptrdm, 7);
+  norm.noshow = C_fkdm2_jstang(3, &p.item, norm_p1(), norm_p2(), &norm.u1[7], &norm.u1[7], norm_position());
+  C_fkdm2_dmprim(&norm.iptrdm);
+  C_meers_setutl(&norm.iptrdm, 7);
   hide_noshow();
   int st = 1;
-  C_fkdm2_makdim(9, 0, 3, g.u1.data(), &g.iptrdm, &st);
+  C_fkdm2_makdim(9, 0, 3, norm.u1.data(), &norm.iptrdm, &st);
 }
 
 enum class Prompt { first, first_element, second, crossing, position, geometry, build, edit, take_back, error, leave };
 
 void take(int k, const qz::dm::Pick& p) {
-  g.elm[k] = p.under;
-  g.elmgt[k] = p.under_type();
-  g.tc[k] = {p.pos[0], p.pos[1]};
+  norm.elm[k] = p.under;
+  norm.elmgt[k] = p.under_type();
+  norm.tc[k] = {p.pos[0], p.pos[1]};
 }
 
 bool usable(int type) { return type == 1 || type == 2 || type == 3 || type == 15; }
@@ -172,31 +172,31 @@ bool usable(int type) { return type == 1 || type == 2 || type == 3 || type == 15
 
 QZ_EXTERN_C QZ_API int C_fkdm1_dmnorm_rb(int event, void* /*data*/, ElementPointer* out) {
   using namespace qz::dm;
-  if (!preview_position(event, pos())) return 0;
+  if (!preview_position(event, norm_position())) return 0;
   if (!shortest(true)) return 0;
   scale_value();
   finish();
   int st = 1;
-  C_fkdm2_makdim(1, 0, g.extypz, g.u1.data(), &g.iptrdm, &st);
+  C_fkdm2_makdim(1, 0, norm.extypz, norm.u1.data(), &norm.iptrdm, &st);
   ext_line_data_exist = 0;
   if (st == 100) return 10000;
-  if (out != nullptr) *out = g.iptrdm;
+  if (out != nullptr) *out = norm.iptrdm;
   if (st == 0) {
     hide_noshow();
     return 1;
   }
-  g.noshow = 0;
+  norm.noshow = 0;
   return 0;
 }
 
 QZ_EXTERN_C QZ_API void C_fkdm1_dmnorm(int* out) {
   using namespace qz::dm;
   ext_line_data_exist = 0;
-  pos()[0] = pos()[1] = 0.0;
-  C_fkdm2_dmscle(&g.scale);
-  g.extypz = 4;
-  g.elm = {};
-  g.iptrdm = {};
+  norm_position()[0] = norm_position()[1] = 0.0;
+  C_fkdm2_dmscle(&norm.scale);
+  norm.extypz = 4;
+  norm.elm = {};
+  norm.iptrdm = {};
   const ElementPointer lstnxt{};
   int event = 0;
   Pick pending{};
@@ -204,12 +204,12 @@ QZ_EXTERN_C QZ_API void C_fkdm1_dmnorm(int* out) {
   while (at != Prompt::leave) {
     switch (at) {
       case Prompt::first:
-        g.noshow = 0;
-        DLM_msg_pcmsg(g.extypz == 4 ? 34 : 90);
+        norm.noshow = 0;
+        DLM_msg_pcmsg(norm.extypz == 4 ? 34 : 90);
         pick_classes(1, 2, 3, 4);
         C_fkdm1_dmatn(9, &event);
         if (event == 4) {
-          g.extypz = 7 - g.extypz;
+          norm.extypz = 7 - norm.extypz;
         } else if (event == 1) {
           pending = read_pick();
           at = Prompt::first_element;
@@ -219,10 +219,10 @@ QZ_EXTERN_C QZ_API void C_fkdm1_dmnorm(int* out) {
         break;
       case Prompt::first_element:
         take(0, pending);
-        if (!usable(g.elmgt[0])) {
+        if (!usable(norm.elmgt[0])) {
           at = Prompt::first;
         } else {
-          C_fkdm1_dmelmbrt(1, &g.elm[0]);
+          C_fkdm1_dmelmbrt(1, &norm.elm[0]);
           at = Prompt::second;
         }
         break;
@@ -237,16 +237,16 @@ QZ_EXTERN_C QZ_API void C_fkdm1_dmnorm(int* out) {
         const Pick p = read_pick();
         if (!usable(p.under_type())) break;
         take(1, p);
-        C_fkdm1_dmelmbrt(1, &g.elm[1]);
-        g.iparax = 0;
-        g.position_picked = false;
+        C_fkdm1_dmelmbrt(1, &norm.elm[1]);
+        norm.iparax = 0;
+        norm.position_picked = false;
         at = Prompt::position;
-        if (g.elmgt[0] == 2 && g.elmgt[1] == 2) {
-          g.iparax = 1;
-          C_mgqry_retrve(&g.elm[0], 5, 0, g.lndata.data());
-          C_mgqry_retrve(&g.elm[1], 5, 0, g.lldata.data());
+        if (norm.elmgt[0] == 2 && norm.elmgt[1] == 2) {
+          norm.iparax = 1;
+          C_mgqry_retrve(&norm.elm[0], 5, 0, norm.lndata.data());
+          C_mgqry_retrve(&norm.elm[1], 5, 0, norm.lldata.data());
           int st = 1;
-          C_intsc_lnxln(g.lndata.data(), g.lldata.data(), p2(), &st);
+          C_intsc_lnxln(norm.lndata.data(), norm.lldata.data(), norm_p2(), &st);
           if (st == 0) at = Prompt::crossing;
         }
         break;
@@ -260,46 +260,46 @@ QZ_EXTERN_C QZ_API void C_fkdm1_dmnorm(int* out) {
           C_fkdm1_dmatn(13, &event);
           if (event == 3) C_fkdm1_dmkey1();
         } while (event == 3);
-        g.elmgt[1] = 1;
+        norm.elmgt[1] = 1;
         if (event == 1) {
           const Pick p = read_pick();
-          pos()[0] = p.pos[0];
-          pos()[1] = p.pos[1];
-          C_intsc_ptxln(pos(), g.lndata.data(), p1());
+          norm_position()[0] = p.pos[0];
+          norm_position()[1] = p.pos[1];
+          C_intsc_ptxln(norm_position(), norm.lndata.data(), norm_p1());
           int st = 1;
-          C_geom_ptlpt(p1(), pos(), g.lndata.data(), &st);
-          if (st == 0) C_intsc_lnxln(g.lndata.data(), g.lldata.data(), p2(), &st);
+          C_geom_ptlpt(norm_p1(), norm_position(), norm.lndata.data(), &st);
+          if (st == 0) C_intsc_lnxln(norm.lndata.data(), norm.lldata.data(), norm_p2(), &st);
           if (st != 0) {
             at = Prompt::error;
             break;
           }
-          C_fkdm1_dmelmbrt(2, &g.elm[1]);
-          g.elm[1] = p.under;
-          C_fkdm1_dmelmbrt(1, &g.elm[1]);
+          C_fkdm1_dmelmbrt(2, &norm.elm[1]);
+          norm.elm[1] = p.under;
+          C_fkdm1_dmelmbrt(1, &norm.elm[1]);
         } else if (event == 4) {
           double a[2] = {}, b[2] = {};
-          C_fkdm1_dmendp(&g.elm[1], a, b);
-          C_geom_ptnear(a, b, g.tc[1].data(), p2());
+          C_fkdm1_dmendp(&norm.elm[1], a, b);
+          C_geom_ptnear(a, b, norm.tc[1].data(), norm_p2());
           double first[5];
-          C_mgqry_retrve(&g.elm[0], 5, 0, first);
-          C_intsc_ptxln(p2(), first, p1());
-          C_geom_v2sto(b, pos());
+          C_mgqry_retrve(&norm.elm[0], 5, 0, first);
+          C_intsc_ptxln(norm_p2(), first, norm_p1());
+          C_geom_v2sto(b, norm_position());
         } else {
           at = Prompt::leave;
           break;
         }
-        g.iparax = 2;
+        norm.iparax = 2;
         int st = 1;
-        C_geom_ptlpt(p1(), p2(), g.lndata.data(), &st);
+        C_geom_ptlpt(norm_p1(), norm_p2(), norm.lndata.data(), &st);
         if (st != 0) {
           at = Prompt::error;
           break;
         }
-        g.u1[2] = (g.lndata[4] - g.lndata[3]) / g.scale;
-        if (g.extypz == 4) {
+        norm.u1[2] = (norm.lndata[4] - norm.lndata[3]) / norm.scale;
+        if (norm.extypz == 4) {
           at = Prompt::build;
         } else {
-          C_fkdm1_dmelmbrt(1, &g.elm[1]);
+          C_fkdm1_dmelmbrt(1, &norm.elm[1]);
           at = Prompt::position;
         }
         break;
@@ -308,19 +308,19 @@ QZ_EXTERN_C QZ_API void C_fkdm1_dmnorm(int* out) {
         DLM_msg_pcmsg(24);
         prompt_with_word(3, dta::kLengthDecimals);
         pick_classes(1, 2, 3, 5);
-        g.position_picked = false;
+        norm.position_picked = false;
         C_fkdm1_dmatn_rb(3, &C_fkdm1_dmnorm_rb, 0, 7, &event);
         if (event == 1) {
           const Pick p = read_pick();
           if (p.under_type() == 1 || p.type[0] == 3015 || p.type[0] == 3019) {
-            g.position_pick = p;
-            g.position_picked = true;
-            pos()[0] = p.pos[0];
-            pos()[1] = p.pos[1];
+            norm.position_pick = p;
+            norm.position_picked = true;
+            norm_position()[0] = p.pos[0];
+            norm_position()[1] = p.pos[1];
             at = Prompt::geometry;
           }
         } else if (event == 2) {
-          DLM_attn_ind(pos());
+          DLM_attn_ind(norm_position());
           at = Prompt::geometry;
         } else if (event == 3) {
           C_fkdm1_dmkey1();
@@ -337,10 +337,10 @@ QZ_EXTERN_C QZ_API void C_fkdm1_dmnorm(int* out) {
         finish();
         C_mgqry_update(1);
         int st = 1;
-        C_fkdm2_makdim(1, 0, g.extypz, g.u1.data(), &g.iptrdm, &st);
+        C_fkdm2_makdim(1, 0, norm.extypz, norm.u1.data(), &norm.iptrdm, &st);
         ext_line_data_exist = 0;
         if (st != 0) {
-          g.noshow = 0;
+          norm.noshow = 0;
           at = Prompt::first;
         } else {
           hide_noshow();
@@ -351,14 +351,17 @@ QZ_EXTERN_C QZ_API void C_fkdm1_dmnorm(int* out) {
       case Prompt::edit:
         DLM_msg_pcmsg(36);
         pick_classes(1, 2, 3, 4, 5);
-        C_fkdm1_dmedit(1, &g.iptrdm, &event);
+        C_fkdm1_dmedit(1, &norm.iptrdm, &event);
         if (event == 0) break;
         DLM_menu_setid(1);
         DLM_menu_change(1, 1, 4);
         if (event == 1) {
           pending = read_pick();
-          if (g.extypz == 3 && pending.item.model == g.iptrdm.model && pending.item.index == g.iptrdm.index) break;
-          if (g.extypz == 3 && (pending.type[0] == 3015 || pending.type[0] == 3019) &&
+          if (norm.extypz == 3 && pending.item.model == norm.iptrdm.model &&
+              pending.item.index == norm.iptrdm.index) {
+            break;
+          }
+          if (norm.extypz == 3 && (pending.type[0] == 3015 || pending.type[0] == 3019) &&
               (pending.type[1] == 3 || pending.type[1] == 7)) {
             replace_against(pending);
             break;

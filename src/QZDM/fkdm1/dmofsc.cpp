@@ -12,6 +12,7 @@
 #include <string>
 
 #include "QZDM/internal/dm_members.h"
+#include "QZDM/internal/event_codes.h"
 #include "QZDM/internal/group_menu.h"
 #include "qzdlm.h"
 #include "qzdm.h"
@@ -27,8 +28,6 @@ namespace {
 
 namespace dta = qz::dm::dta;
 
-constexpr int kKeyIn = 3;  // EventCodes
-constexpr int kConfirm = 4;
 constexpr int kModelFull = 100;
 constexpr int kSingleByteKind = 3;  // text subtype of the single-byte dimension text
 constexpr std::size_t kLeadMarkByte = 300;   // QZPF3: leading mark text
@@ -134,7 +133,7 @@ QZ_EXTERN_C QZ_API void C_fkdm1_dmofsc(const ElementPointer* dim, int* event) {
   for (;;) {
     DLM_msg_pcmsg(state == 1 ? 69 : 70);
     C_fkdm1_dmatn(9, &ev);
-    if (ev != kConfirm) return;
+    if (ev != qz::dm::kConfirm) return;
     int status = 0;
     C_fkdm1_chgtxt(state + 3, dim, static_cast<int>(start.text.size()), static_cast<int>(start.text.size()), &status);
     if (status != 0) continue;
@@ -149,7 +148,7 @@ QZ_EXTERN_C QZ_API void C_fkdm1_dmofsc_g(int* event) {
   DLM_msg_clrlin(10);
   DLM_msg_pcmsg(69);
   C_fkdm1_dmatn(8, &ev);
-  if (ev != kConfirm) return;
+  if (ev != qz::dm::kConfirm) return;
   const Marks single = marks(false), wide = marks(true);
   int done = 0;
   walk_shown([&](const ElementPointer& e, int type, int) {
@@ -211,7 +210,7 @@ QZ_EXTERN_C QZ_API void C_fkdm1_dmdcpl_g(int* event) {
     DLM_msg_pcmsgi(224, 1, &d);
     C_fkdm1_dmatn(12, &ev);
     DLM_msg_clrlin(3);
-    if (ev == kKeyIn) {
+    if (ev == qz::dm::kKeyIn) {
       std::int32_t keyed[2] = {0, 0};
       int count = 0;
       DLM_attn_keyint(2, &count, keyed);

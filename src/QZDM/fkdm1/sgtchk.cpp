@@ -11,8 +11,6 @@
 
 namespace {
 
-using namespace qz::dm;
-
 // True when the two elements cross and the crossing nearest to s lies
 // within the resolution of s; *found tells whether they cross at all.
 bool my_meets_at(const ElementPointer& line, const ElementPointer& witness, const double* s, bool* found) {
@@ -34,8 +32,9 @@ void my_exchange(const ElementPointer& w1, const ElementPointer& w2) {
 QZ_EXTERN_C void C_sgtchk(const ElementPointer* set) {
   if (set == nullptr) return;
   C_fkdm2_dmprim(set);
-  const ElementPointer line = slot(kSlotLine), w1 = slot(kSlotWitness1), w2 = slot(kSlotWitness2);
-  if (!live(line) || !live(w1) || !live(w2)) return;
+  const ElementPointer line = qz::dm::slot(qz::dm::kSlotLine);
+  const ElementPointer w1 = qz::dm::slot(qz::dm::kSlotWitness1), w2 = qz::dm::slot(qz::dm::kSlotWitness2);
+  if (!qz::dm::live(line) || !qz::dm::live(w1) || !qz::dm::live(w2)) return;
   double s[2] = {0.0, 0.0}, e[2] = {0.0, 0.0};
   C_fkdm1_dmendp(&line, s, e);
   bool found = false;

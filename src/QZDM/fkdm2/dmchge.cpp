@@ -20,7 +20,9 @@
 #include <span>
 
 #include "QZDM/internal/dm_members.h"
+#include "QZDM/internal/event_codes.h"
 #include "QZDM/internal/group_menu.h"
+#include "QZDM/internal/waits.h"
 #include "qzdlm.h"
 #include "qzdm.h"
 #include "qznls.h"
@@ -32,13 +34,6 @@
 
 namespace {
 
-using qz::dm::slot;
-
-constexpr int kPick = 1;  // EventCodes
-constexpr int kConfirm = 4;
-constexpr int kMenuPending = 5;
-constexpr int kEnd = 6;
-constexpr int kFullMask = 0x200000;
 constexpr int kChangeMode = 2;  // the edit menu's change mode
 constexpr int kSingleByte = 3;  // text subtype of the single-byte dimension text
 constexpr int kStoreFailed = 100;
@@ -55,7 +50,6 @@ constexpr std::size_t kMaxText = 512;
 // Room of a text buffer: a widened text of the longest single-byte length
 // and the additional text put around it before the length check.
 constexpr std::size_t kRoom = 3 * kMaxText;
-constexpr unsigned char kMarker = 0xFF;
 constexpr std::array<char, 2> kLinePrefix1 = {0x14, 0x13};
 constexpr std::array<char, 4> kLinePrefix2 = {0x00, 0x14, 0x00, 0x13};
 
@@ -87,7 +81,7 @@ std::array<int, 2> markers(bool two_byte, int length, const char* text) {
   const int unit = two_byte ? 2 : 1;
   for (int i = 0; i + unit <= length && found < 2; i += unit) {
     const auto c = static_cast<unsigned char>(text[i + unit - 1]);
-    if (c == kMarker && (!two_byte || text[i] == 0)) at[found++] = i;
+    if (c == qz::dm::kValueMarker && (!two_byte || text[i] == 0)) at[found++] = i;
   }
   return at;
 }
@@ -231,7 +225,7 @@ struct Dim {
   void load(const ElementPointer& s) {
     set = s;
     C_fkdm2_dmprim(&set);
-    text = slot(qz::dm::kSlotText);
+    text = qz::dm::slot(qz::dm::kSlotText);
     type = C_mgqry_getgt(&set);
     subtype = C_mgqry_getsgt(&set);
     code = C_utdim_gt5dimgt(&set);
@@ -276,7 +270,7 @@ bool is_dimension(int type) { return type == 3015 || type == 3016; }
 // The text member of a dimension; the slots are loaded again with `keep`.
 ElementPointer text_of(const ElementPointer& dim, const ElementPointer& keep) {
   C_fkdm2_dmprim(&dim);
-  const ElementPointer t = slot(qz::dm::kSlotText);
+  const ElementPointer t = qz::dm::slot(qz::dm::kSlotText);
   C_fkdm2_dmprim(&keep);
   return t;
 }
@@ -286,7 +280,7 @@ struct Picked {
   ElementPointer e{0, 0};
   int type = 0, subtype = 0;
 };
-Picked read_pick() {
+Picked read_picked() {
   Picked p;
   ElementPointer second{0, 0};
   std::int32_t kind[2] = {0, 0}, fourth = 0;
@@ -300,7 +294,7 @@ Picked read_pick() {
 // After a refused store: only a menu selection or the end is taken.
 void full_wait(int& ev) {
   DLM_msg_clrlin(10);
-  DLM_attn_attn(kFullMask, &ev);
+  DLM_attn_attn(qz::dm::kFullMask, &ev);
 }
 
 }  // namespace
@@ -402,22 +396,22 @@ void AdditionalText::run() {
     C_fkdm1_dmatn(static_cast<short>(mask), &ev_);
     if (on_event() == Next::end) break;
   }
-  if (ev_ == kMenuPending || ev_ == kEnd) C_fkdm2_dmprim(&d_.set);
+  if (ev_ == qz::dm::kMenuPending || ev_ == qz::dm::kEnd) C_fkdm2_dmprim(&d_.set);
 }
 
 AdditionalText::Next AdditionalText::on_event() {
   switch (ev_) {
-    case kPick:
+    case qz::dm::kPick:
       return on_pick();
-    case kConfirm:
+    case qz::dm::kConfirm:
       return on_confirm();
-    case kMenuPending: {
+    case qz::dm::kMenuPending: {
       int column = 0, item = 0;
       DLM_attn_mnuslt(&column, &item);
       if (mode_ == kChangeMode && state_ != 1 && column == 2 && item == 10) return new_source();
       return Next::end;
     }
-    case kEnd:
+    case qz::dm::kEnd:
       return Next::end;
     default:
       return Next::prompt;
@@ -425,7 +419,7 @@ AdditionalText::Next AdditionalText::on_event() {
 }
 
 AdditionalText::Next AdditionalText::on_pick() {
-  const Picked p = read_pick();
+  const Picked p = read_picked();
   if (state_ == 1) {
     if (is_dimension(p.type)) {
       if (C_utdim_ckoutscl(&p.e) != 0) {
@@ -485,8 +479,8 @@ AdditionalText::Next AdditionalText::new_source() {
   C_meers_setutl(&d_.set, 8);
   for (;;) {
     C_fkdm1_dmatn(1, &ev_);
-    if (ev_ != kPick) return Next::end;
-    const Picked p = read_pick();
+    if (ev_ != qz::dm::kPick) return Next::end;
+    const Picked p = read_picked();
     if (!is_dimension(p.type)) continue;
     if (C_utdim_ckoutscl(&p.e) != 0) {
       DLM_msg_pcmsg(234);
@@ -540,7 +534,7 @@ bool switch_listed(int& ev) {
 // when a write was refused (the full-model wait then ran).
 bool copy_listed(const ElementPointer& source_set, int& ev) {
   C_fkdm2_dmprim(&source_set);
-  const ElementPointer source = slot(qz::dm::kSlotText);
+  const ElementPointer source = qz::dm::slot(qz::dm::kSlotText);
   int changed = 0;
   bool stop = false, failed = false;
   qz::dm::for_each_listed([&](const qz::dm::ListedElement& l) {
@@ -582,10 +576,10 @@ QZ_EXTERN_C QZ_API void C_fkdm2_dmchge_g(int* event) {
   for (;;) {
     C_fkdm1_dmatn(9, &ev);
     DLM_msg_clrlin(3);
-    if (ev == kConfirm) {
+    if (ev == qz::dm::kConfirm) {
       if (!switch_listed(ev)) return;
-    } else if (ev == kPick) {
-      const Picked p = read_pick();
+    } else if (ev == qz::dm::kPick) {
+      const Picked p = read_picked();
       if (!is_dimension(p.type)) continue;
       if (C_utdim_ckoutscl(&p.e) != 0) {
         DLM_msg_pcmsg(234);

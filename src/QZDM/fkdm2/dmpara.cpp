@@ -17,8 +17,10 @@
 
 #include "QZDM/internal/dm_members.h"
 #include "QZDM/internal/dm_state.h"
+#include "QZDM/internal/event_codes.h"
 #include "QZDM/internal/hzvt.h"
 #include "QZDM/internal/pick.h"
+#include "QZDM/internal/preview_copy.h"
 #include "qzdlm.h"
 #include "qzdm.h"
 #include "qzincl.h"
@@ -31,20 +33,9 @@
 namespace {
 
 namespace hzvt = qz::dm::hzvt;
-using qz::dm::global_u1_y;
-using qz::dm::pick_classes;
-// The fields of the definition record and the sequence words.
-using hzvt::p1;
-using hzvt::p2;
-using hzvt::position;
-using hzvt::w;
-using hzvt::w0;
-using hzvt::w1;
 
-constexpr int kPick = 1, kIndicate = 2, kKey = 3, kConfirm = 4, kMenu = 5, kEnd = 6;
 constexpr int kSubMenu = 12;
 constexpr int kFullStatus = 100;
-constexpr int kPreviewFull = 10000;
 // |w . v| below this accepts a second line as parallel to the first.
 constexpr double kParallelBound = 0.0001;
 
@@ -68,13 +59,13 @@ struct ParaState {
   int type = 0;                     // dimension type 1 to 6, read at entry
 };
 
-ParaState g;
+ParaState para;
 
 ElementPointer& brt1() { return hzvt::state().brt_elm_ptr1; }
 ElementPointer& brt2() { return hzvt::state().brt_elm_ptr2; }
 
-bool any_datum() { return g.datum != 0 || g.datum2 != 0; }
-bool in_sequence() { return w0() > 0; }
+bool any_datum() { return para.datum != 0 || para.datum2 != 0; }
+bool in_sequence() { return hzvt::w0() > 0; }
 bool same(const ElementPointer& a, const ElementPointer& b) { return a.index != 0 && a.model == b.model && a.index == b.index; }
 
 // The distance between two points.
@@ -84,14 +75,14 @@ double C_dmlng(const double* a, const double* b) { return std::hypot(a[0] - b[0]
 // value: the distance from P1 to the foot of P2 on the line through P1
 // along the measured direction, in view units.
 void measure() {
-  if (g.line != 0) hzvt::point_on_line(g.elptr1, p1());
-  if (g.line2 != 0) hzvt::point_on_line(g.elptr2, p2());
-  const double t = C_geom_v2dot(w(), p2()) - C_geom_v2dot(w(), p1());
-  const double f[2] = {p2()[0] - t * w()[0], p2()[1] - t * w()[1]};
-  global_u1_y[2] = C_dmlng(f, p1()) / g.scale;
+  if (para.line != 0) hzvt::point_on_line(para.elptr1, hzvt::p1());
+  if (para.line2 != 0) hzvt::point_on_line(para.elptr2, hzvt::p2());
+  const double t = C_geom_v2dot(hzvt::w(), hzvt::p2()) - C_geom_v2dot(hzvt::w(), hzvt::p1());
+  const double f[2] = {hzvt::p2()[0] - t * hzvt::w()[0], hzvt::p2()[1] - t * hzvt::w()[1]};
+  qz::dm::global_u1_y[2] = C_dmlng(f, hzvt::p1()) / para.scale;
 }
 
-void hide_noshow() { qz::dm::hide_named_witness(g.noshow); }
+void hide_noshow() { qz::dm::hide_named_witness(para.noshow); }
 
 void message_pair(int n, int a, int b) {
   const std::int32_t v[2] = {a, b};
@@ -106,8 +97,8 @@ bool linear_dimension(const qz::dm::Pick& p) {
 // The pick just made; its position becomes the definition's position.
 qz::dm::Pick pick_at_position() {
   const qz::dm::Pick q = qz::dm::read_pick();
-  position()[0] = q.pos[0];
-  position()[1] = q.pos[1];
+  hzvt::position()[0] = q.pos[0];
+  hzvt::position()[1] = q.pos[1];
   return q;
 }
 
@@ -156,35 +147,35 @@ class Command {
 
  private:
   void enter() {
-    position()[0] = position()[1] = 0.0;
-    C_fkdm2_dmscle(&g.scale);
-    if (g.scale == 0.0) g.scale = 1.0;
-    g.line = g.line2 = 0;
-    w0() = w1() = 0;
-    g.type = C_utdim_gtdimtyp();
-    brt1() = brt2() = g.iptrdm = {};
-    g.irbflg = 0;
+    hzvt::position()[0] = hzvt::position()[1] = 0.0;
+    C_fkdm2_dmscle(&para.scale);
+    if (para.scale == 0.0) para.scale = 1.0;
+    para.line = para.line2 = 0;
+    hzvt::w0() = hzvt::w1() = 0;
+    para.type = C_utdim_gtdimtyp();
+    brt1() = brt2() = para.iptrdm = {};
+    para.irbflg = 0;
     at_ = Step::first;
   }
 
   void first() {
-    g.noshow = g.datum = g.datum2 = 0;
-    if (w0() == 0) {
+    para.noshow = para.datum = para.datum2 = 0;
+    if (hzvt::w0() == 0) {
       DLM_menu_setid(kSubMenu);
       DLM_menu_enabled(1, kSubMenu, 1, 2);
-      if (g.type == 1 || g.type == 6) DLM_menu_enabled(1, kSubMenu, 1, 3);
+      if (para.type == 1 || para.type == 6) DLM_menu_enabled(1, kSubMenu, 1, 3);
       DLM_menu_change(kSubMenu, 1, 1);
       DLM_menu_change(kSubMenu, 2, 0);
       DLM_menu_enabled(0, kSubMenu, 1, 4);
-      DLM_menu_enabled(g.type == 3 || g.type == 5 ? 1 : 0, kSubMenu, 2, 1);
+      DLM_menu_enabled(para.type == 3 || para.type == 5 ? 1 : 0, kSubMenu, 2, 1);
     }
-    pick_classes(1, 2);
+    qz::dm::pick_classes(1, 2);
     if (in_sequence()) {
       message_pair(64, 1, 1);
       event_ = hzvt::wait(1);
     } else {
       DLM_msg_pcmsg(40);
-      if (g.type == 5) {
+      if (para.type == 5) {
         event_ = hzvt::wait(1);
       } else {
         DLM_msg_pcmsg(23);
@@ -197,12 +188,12 @@ class Command {
   // The event of the first prompt (or the pick the sub-menu reader hands
   // back).
   void first_event() {
-    if (event_ == kPick) {
+    if (event_ == qz::dm::kPick) {
       pick_from(kFromFirst);
-    } else if (event_ == kConfirm) {
-      g.datum = 1;
+    } else if (event_ == qz::dm::kConfirm) {
+      para.datum = 1;
       DLM_msg_pcmsg(31);
-      if (g.type >= 2 && g.type <= 4) hzvt::datum_line_message(g.type);
+      if (para.type >= 2 && para.type <= 4) hzvt::datum_line_message(para.type);
       at_ = Step::datum_base;
     } else {
       at_ = Step::leave;
@@ -221,8 +212,8 @@ class Command {
 
   void pick_handling() {
     const qz::dm::Pick p = qz::dm::read_pick();
-    g.elmptr = p.under;
-    if (same(g.iptrdm, p.item)) {
+    para.elmptr = p.under;
+    if (same(para.iptrdm, p.item)) {
       at_ = Step::edit;
       return;
     }
@@ -240,23 +231,23 @@ class Command {
     hzvt::bright(brt1());
     if (origin_ == kFromTakeBack) C_mgqry_update(0);
     // A new dimension: no defining point follows an earlier line.
-    g.line = g.line2 = 0;
+    para.line = para.line2 = 0;
     if (second == 1) {
-      p1()[0] = p.pos[0];
-      p1()[1] = p.pos[1];
+      hzvt::p1()[0] = p.pos[0];
+      hzvt::p1()[1] = p.pos[1];
       at_ = Step::second_point;
       return;
     }
-    g.elptr1 = p.under;
-    const auto n = hzvt::line_normal(g.elptr1);
-    w()[0] = n[0];
-    w()[1] = n[1];
+    para.elptr1 = p.under;
+    const auto n = hzvt::line_normal(para.elptr1);
+    hzvt::w()[0] = n[0];
+    hzvt::w()[1] = n[1];
     if (in_sequence() || any_datum()) {
       DMSPC.set_real(qz::dm::spc::kScratchPairByte, n[0]);
       DMSPC.set_real(qz::dm::spc::kScratchPairByte + 8, n[1]);
-      w()[0] = n[1];
-      w()[1] = -n[0];
-      g.line = 1;
+      hzvt::w()[0] = n[1];
+      hzvt::w()[1] = -n[0];
+      para.line = 1;
       at_ = Step::second_point;
     } else {
       at_ = Step::line_position;
@@ -265,30 +256,30 @@ class Command {
 
   // The last dimension re-placed in line with the picked linear dimension.
   void replace_last(const qz::dm::Pick& p) {
-    position()[0] = p.pos[0];
-    position()[1] = p.pos[1];
-    g.noshow = C_fkdm2_jstang(3, &p.item, p1(), p2(), w(), w(), position());
-    C_fkdm2_dmprim(&g.iptrdm);
-    C_meers_setutl(&g.iptrdm, 7);
+    hzvt::position()[0] = p.pos[0];
+    hzvt::position()[1] = p.pos[1];
+    para.noshow = C_fkdm2_jstang(3, &p.item, hzvt::p1(), hzvt::p2(), hzvt::w(), hzvt::w(), hzvt::position());
+    C_fkdm2_dmprim(&para.iptrdm);
+    C_meers_setutl(&para.iptrdm, 7);
     hide_noshow();
     int status = 0;
-    C_fkdm2_makdim(9, 0, 3, global_u1_y.data(), &g.iptrdm, &status);
+    C_fkdm2_makdim(9, 0, 3, qz::dm::global_u1_y.data(), &para.iptrdm, &status);
   }
 
-  void line_ends() { C_fkdm1_dmendp(&g.elmptr, p1(), p2()); }
+  void line_ends() { C_fkdm1_dmendp(&para.elmptr, hzvt::p1(), hzvt::p2()); }
 
   void line_position() {
     DLM_msg_pcmsg(41);
     qz::dm::prompt_with_word(42, qz::dm::dta::kLengthDecimals);
-    pick_classes(1, 2, 3, 5);
-    g.irbflg = 1;
+    qz::dm::pick_classes(1, 2, 3, 5);
+    para.irbflg = 1;
     C_fkdm1_dmatn_rb(3, &C_fkdm2_dmpara_rb, 0, 15, &event_);
     switch (event_) {
-      case kPick: {
+      case qz::dm::kPick: {
         const qz::dm::Pick q = pick_at_position();
         if (q.under_class == 1) {
-          p1()[0] = q.pos[0];
-          p1()[1] = q.pos[1];
+          hzvt::p1()[0] = q.pos[0];
+          hzvt::p1()[1] = q.pos[1];
           origin_ = kOnLineDirection;
           hzvt::normal(brt1());
           brt1() = q.under;
@@ -302,17 +293,17 @@ class Command {
         }
         break;
       }
-      case kIndicate:
-        DLM_attn_ind(position());
+      case qz::dm::kIndicate:
+        DLM_attn_ind(hzvt::position());
         line_ends();
         at_ = Step::build;
         break;
-      case kKey:
+      case qz::dm::kKeyIn:
         C_fkdm1_dmkey1();
         break;
-      case kConfirm:
+      case qz::dm::kConfirm:
         line_ends();
-        start_form_ = w1() == 0 && (in_sequence() || any_datum());
+        start_form_ = hzvt::w1() == 0 && (in_sequence() || any_datum());
         at_ = Step::dimension_line;
         break;
       default:
@@ -323,61 +314,61 @@ class Command {
 
   void second_point() {
     if (!any_datum() && !in_sequence()) {
-      pick_classes(1);
+      qz::dm::pick_classes(1);
       DLM_msg_pcmsg(20);
     } else {
       if (any_datum()) {
         DLM_msg_pcmsg(31);
-        hzvt::datum_line_message(g.type);
+        hzvt::datum_line_message(para.type);
       }
-      pick_classes(1, 2);
+      qz::dm::pick_classes(1, 2);
       message_pair(64, 2, 2);
     }
     event_ = hzvt::wait(1);
-    at_ = event_ == kPick ? Step::second_pick : Step::leave;
+    at_ = event_ == qz::dm::kPick ? Step::second_pick : Step::leave;
   }
 
   // A pick at the second-point prompt (or the one the horizontal and
   // vertical command hands back in a datum series).
   void second_pick() {
     const qz::dm::Pick q = pick_at_position();
-    p2()[0] = q.pos[0];
-    p2()[1] = q.pos[1];
-    start_form_ = w1() == 0 && (in_sequence() || any_datum());
+    hzvt::p2()[0] = q.pos[0];
+    hzvt::p2()[1] = q.pos[1];
+    start_form_ = hzvt::w1() == 0 && (in_sequence() || any_datum());
     if (q.under_class == 2) {
-      g.elptr2 = q.under;
-      const auto v = hzvt::line_normal(g.elptr2);
-      if (g.line != 0) {
-        if (std::fabs(C_geom_v2dot(w(), v.data())) >= kParallelBound) {
+      para.elptr2 = q.under;
+      const auto v = hzvt::line_normal(para.elptr2);
+      if (para.line != 0) {
+        if (std::fabs(C_geom_v2dot(hzvt::w(), v.data())) >= kParallelBound) {
           at_ = Step::second_point;  // not parallel: the prompt again
           return;
         }
       } else {
-        w()[0] = v[1];
-        w()[1] = -v[0];
+        hzvt::w()[0] = v[1];
+        hzvt::w()[1] = -v[0];
       }
-      g.line2 = 1;
-      brt2() = g.elptr2;
+      para.line2 = 1;
+      brt2() = para.elptr2;
       hzvt::bright(brt2());
       at_ = Step::dimension_line;
       return;
     }
     brt2() = q.under;
     hzvt::bright(brt2());
-    if (g.line == 0 && origin_ != kOnLineDirection) {
-      const double length = C_dmlng(p2(), p1());
+    if (para.line == 0 && origin_ != kOnLineDirection) {
+      const double length = C_dmlng(hzvt::p2(), hzvt::p1());
       if (length == 0.0) {
         at_ = Step::zero_length;
         return;
       }
-      w()[0] = (p2()[1] - p1()[1]) / length;
-      w()[1] = (p1()[0] - p2()[0]) / length;
+      hzvt::w()[0] = (hzvt::p2()[1] - hzvt::p1()[1]) / length;
+      hzvt::w()[1] = (hzvt::p1()[0] - hzvt::p2()[0]) / length;
     }
     at_ = Step::dimension_line;
   }
 
   void dimension_line_messages() {
-    const bool types = g.type >= 2 && g.type <= 5;
+    const bool types = para.type >= 2 && para.type <= 5;
     const bool shown_line = DMDTA.word(qz::dm::dta::kDatumSwitch) != 0;
     if (!any_datum()) {
       DLM_msg_pcmsg(start_form_ ? 227 : 24);
@@ -398,34 +389,36 @@ class Command {
   void dimension_line() {
     dimension_line_messages();
     qz::dm::prompt_with_word(3, qz::dm::dta::kLengthDecimals);
-    pick_classes(1, 2, 3, 5);
-    g.irbflg = 0;
+    qz::dm::pick_classes(1, 2, 3, 5);
+    para.irbflg = 0;
     C_fkdm1_dmatn_rb(3, &C_fkdm2_dmpara_rb, 0, any_datum() ? 15 : 7, &event_);
     switch (event_) {
-      case kPick: {
+      case qz::dm::kPick: {
         const qz::dm::Pick q = pick_at_position();
         const bool dimension = qz::dm::is_dimension_type(q.type[0]);
         if (start_form_ && !dimension && q.under_class == 2) {
           const auto n = hzvt::line_normal(q.under);
-          w()[0] = n[0];
-          w()[1] = n[1];
+          hzvt::w()[0] = n[0];
+          hzvt::w()[1] = n[1];
           start_form_ = false;
         } else if (q.under_class == 1 && !dimension) {
           at_ = Step::build;
         } else if (dimension) {
-          if (linear_dimension(q)) g.noshow = C_fkdm2_jstang(3, &q.item, p1(), p2(), w(), w(), position());
+          if (linear_dimension(q)) {
+            para.noshow = C_fkdm2_jstang(3, &q.item, hzvt::p1(), hzvt::p2(), hzvt::w(), hzvt::w(), hzvt::position());
+          }
           at_ = Step::build;
         }
         break;
       }
-      case kIndicate:
-        DLM_attn_ind(position());
+      case qz::dm::kIndicate:
+        DLM_attn_ind(hzvt::position());
         at_ = Step::build;
         break;
-      case kKey:
+      case qz::dm::kKeyIn:
         C_fkdm1_dmkey1();
         break;
-      case kConfirm:
+      case qz::dm::kConfirm:
         hzvt::toggle_datum_line();
         start_form_ = false;
         break;
@@ -443,34 +436,34 @@ class Command {
       hzvt::normal(brt2());
     }
     if (in_sequence() || any_datum()) {
-      const int mode = g.datum != 0 ? 4 : g.datum2 != 0 ? 5 : 3;
+      const int mode = para.datum != 0 ? 4 : para.datum2 != 0 ? 5 : 3;
       int code = 0;
       C_fkdm1_dmhzvt(mode, &code);
       if (code == 1000) {
-        g.line2 = 0;
+        para.line2 = 0;
         at_ = Step::second_point;
-      } else if (code == kPick && any_datum()) {
-        g.line2 = 0;
+      } else if (code == qz::dm::kPick && any_datum()) {
+        para.line2 = 0;
         at_ = Step::second_pick;
-      } else if (code == kPick) {
-        g.line = g.line2 = 0;
+      } else if (code == qz::dm::kPick) {
+        para.line = para.line2 = 0;
         pick_from(kFromFirst);
       } else {
-        g.line = g.line2 = 0;
+        para.line = para.line2 = 0;
         event_ = code;
         at_ = Step::leave;
       }
       return;
     }
     int status = 0;
-    C_fkdm2_makdim(1, 0, 3, global_u1_y.data(), &g.iptrdm, &status);
+    C_fkdm2_makdim(1, 0, 3, qz::dm::global_u1_y.data(), &para.iptrdm, &status);
     if (status == 0) {
       hide_noshow();
       at_ = Step::edit;
     } else if (status == kFullStatus) {
       at_ = Step::first;
     } else {
-      g.noshow = 0;
+      para.noshow = 0;
       at_ = Step::line_position;
     }
   }
@@ -483,24 +476,24 @@ class Command {
 
   void edit() {
     DLM_msg_pcmsg(43);
-    pick_classes(1, 2, 3, 5);
-    C_fkdm1_dmedit(1, &g.iptrdm, &event_);
+    qz::dm::pick_classes(1, 2, 3, 5);
+    C_fkdm1_dmedit(1, &para.iptrdm, &event_);
     if (!in_sequence()) {
       DLM_menu_setid(kSubMenu);
       DLM_menu_enabled(0, kSubMenu, 1, 4);
-      if (g.type == 3 || g.type == 5) DLM_menu_enabled(0, kSubMenu, 2, 1);
+      if (para.type == 3 || para.type == 5) DLM_menu_enabled(0, kSubMenu, 2, 1);
     }
     switch (event_) {
       case 0:
-        g.datum = g.datum2 = 0;
+        para.datum = para.datum2 = 0;
         break;
-      case kPick:
+      case qz::dm::kPick:
         pick_from(kFromEdit);
         break;
-      case kMenu:
+      case qz::dm::kMenuPending:
         at_ = Step::first;
         break;
-      case kEnd:
+      case qz::dm::kEnd:
         at_ = Step::leave;
         break;
       default:
@@ -511,11 +504,11 @@ class Command {
 
   void take_back() {
     DLM_msg_pcmsg(44);
-    pick_classes(1, 2);
+    qz::dm::pick_classes(1, 2);
     event_ = hzvt::wait(9);
-    if (event_ == kPick) {
+    if (event_ == qz::dm::kPick) {
       pick_from(kFromTakeBack);
-    } else if (event_ == kConfirm) {
+    } else if (event_ == qz::dm::kConfirm) {
       hzvt::show_kept();
       at_ = Step::edit;
     } else {
@@ -525,15 +518,15 @@ class Command {
   }
 
   void datum_base() {
-    event_ = hzvt::datum_base_prompt(kSubMenu, g.type);
-    if (event_ == kPick) {
+    event_ = hzvt::datum_base_prompt(kSubMenu, para.type);
+    if (event_ == qz::dm::kPick) {
       pick_from(kFromFirst);
-    } else if (event_ == kConfirm) {
+    } else if (event_ == qz::dm::kConfirm) {
       double axis[5] = {0.0, 0.0, 1.0, 0.0, 1.0};
       C_fkdm1_dmaxis(axis);
-      p1()[0] = axis[0];
-      p1()[1] = axis[1];
-      g.line = g.line2 = 0;
+      hzvt::p1()[0] = axis[0];
+      hzvt::p1()[1] = axis[1];
+      para.line = para.line2 = 0;
       origin_ = kFromFirst;
       at_ = Step::second_point;
     } else {
@@ -543,11 +536,11 @@ class Command {
 
   void leave() {
     hzvt::unbright_both();
-    if (event_ == kMenu) {
+    if (event_ == qz::dm::kMenuPending) {
       C_mgqry_update(1);
-      g.line = g.line2 = 0;
+      para.line = para.line2 = 0;
       int status = 0;
-      C_fkdm2_dmpara2(&g.datum, &g.datum2, &event_, &status);
+      C_fkdm2_dmpara2(&para.datum, &para.datum2, &event_, &status);
       switch (status) {
         case 100:
           at_ = Step::first;
@@ -564,7 +557,7 @@ class Command {
           break;
       }
     }
-    if (g.datum != 0 && (g.type == 1 || g.type == 6)) DLM_menu_enabled(1, kSubMenu, 1, 3);
+    if (para.datum != 0 && (para.type == 1 || para.type == 6)) DLM_menu_enabled(1, kSubMenu, 1, 3);
     *out_ = event_;
     at_ = Step::done;
   }
@@ -579,16 +572,16 @@ class Command {
 }  // namespace
 
 QZ_EXTERN_C QZ_API int C_fkdm2_dmpara_rb(int event, void* data, ElementPointer* shown) {
-  if (!qz::dm::preview_position(event, position())) return 0;
-  if (g.irbflg == 1) C_fkdm1_dmendp(&g.elmptr, p1(), p2());
+  if (!qz::dm::preview_position(event, hzvt::position())) return 0;
+  if (para.irbflg == 1) C_fkdm1_dmendp(&para.elmptr, hzvt::p1(), hzvt::p2());
   measure();
   if (in_sequence() || any_datum()) {
-    qz::dm::global_ioptrb = g.datum != 0 ? 4 : g.datum2 != 0 ? 5 : 3;
+    qz::dm::global_ioptrb = para.datum != 0 ? 4 : para.datum2 != 0 ? 5 : 3;
     const int r = C_fkdm1_dmhzvt_rb(event, data, shown);
-    if (r >= kPreviewFull) return r;
-    g.line2 = 0;
+    if (r >= qz::dm::kPreviewFull) return r;
+    para.line2 = 0;
     if (r == 1 || r == 2) {
-      if (!any_datum()) g.line = 0;
+      if (!any_datum()) para.line = 0;
       return r;
     }
     return 0;
@@ -597,14 +590,14 @@ QZ_EXTERN_C QZ_API int C_fkdm2_dmpara_rb(int event, void* data, ElementPointer* 
   // named for its edit step.
   ElementPointer preview{};
   int status = 0;
-  C_fkdm2_makdim(1, 0, 3, global_u1_y.data(), &preview, &status);
+  C_fkdm2_makdim(1, 0, 3, qz::dm::global_u1_y.data(), &preview, &status);
   if (shown != nullptr) shown[0] = preview;
   if (status == 0) {
     hide_noshow();
     return 1;
   }
-  if (status == kFullStatus) return kPreviewFull;
-  g.noshow = 0;
+  if (status == kFullStatus) return qz::dm::kPreviewFull;
+  para.noshow = 0;
   return 0;
 }
 

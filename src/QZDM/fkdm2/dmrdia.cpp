@@ -18,6 +18,7 @@
 #include "QZDM/internal/command_steps.h"
 #include "QZDM/internal/dm_members.h"
 #include "QZDM/internal/dm_state.h"
+#include "QZDM/internal/event_codes.h"
 #include "QZDM/internal/leader_form.h"
 #include "QZDM/internal/pick.h"
 #include "qzdlm.h"
@@ -38,7 +39,6 @@ constexpr double kDegree = 0.0174532925199433;
 constexpr double kRadian = 57.29577951308232;
 
 constexpr int kRadius = 1, kDiameter = 2;
-constexpr int kPick = 1, kIndicate = 2, kKeyIn = 3, kConfirm = 4, kMenuPending = 5, kEnd = 6;
 constexpr int kModelFull = 100;
 constexpr int kTextTooWide = 10;
 
@@ -60,17 +60,17 @@ struct RadiusState {
   double scale = 1.0;              // scale of the current view
 };
 
-RadiusState g;
+RadiusState rdia;
 
-double* pos() { return g.u1.data(); }
-double* centre() { return g.u1.data() + 5; }
+double* rdia_position() { return rdia.u1.data(); }
+double* arc_centre() { return rdia.u1.data() + 5; }
 
 // The range check and the leader fallback apply to dimension type 3 only.
 bool fits_checked() { return DMDTA.word(dta::kTypeStyle) == 0 && DMCM2.word(cm2::kType3Flag) != 0; }
 
 int subtype_for(int mode) {
-  if (mode == kDiameter) return g.extln ? 16 : g.arrow ? 26 : 6;
-  return g.extln ? 15 : g.bend ? 14 : g.datum ? 13 : g.arrow ? 25 : 5;
+  if (mode == kDiameter) return rdia.extln ? 16 : rdia.arrow ? 26 : 6;
+  return rdia.extln ? 15 : rdia.bend ? 14 : rdia.datum ? 13 : rdia.arrow ? 25 : 5;
 }
 
 int datum_confirm_message() { return DMDTA.word(dta::kDatumSwitch) != 0 ? 253 : 255; }
@@ -84,18 +84,18 @@ void datum_messages() {
 bool along_loaded_line(double* out) {
   double rec[5] = {};
   if (!read_slot(kSlotLine, rec)) return false;
-  out[0] = g.cirdata[0] + rec[1];
-  out[1] = g.cirdata[1] - rec[0];
+  out[0] = rdia.cirdata[0] + rec[1];
+  out[1] = rdia.cirdata[1] - rec[0];
   return true;
 }
 
 // A position outside the arc's span moves to the arc's middle.
 void range_check() {
-  if (!fits_checked() || g.arrow || g.extln) return;
+  if (!fits_checked() || rdia.arrow || rdia.extln) return;
   double theta = 0.0;
-  C_func1_guatan(pos(), g.cirdata.data(), &theta);
-  double& s = g.cirdata[3];
-  double& e = g.cirdata[4];
+  C_func1_guatan(rdia_position(), rdia.cirdata.data(), &theta);
+  double& s = rdia.cirdata[3];
+  double& e = rdia.cirdata[4];
   if (s < theta && theta < e) return;
   if (theta > 0.0) {
     theta -= kFullTurn;
@@ -115,54 +115,54 @@ void range_check() {
   } else {
     stays = s <= theta && theta <= e && (theta == 0.0 || theta == kFullTurn);
   }
-  if (!stays) C_geom_ggarcxy2(g.cirdata.data(), (s + e) / 2.0, pos());
+  if (!stays) C_geom_ggarcxy2(rdia.cirdata.data(), (s + e) / 2.0, rdia_position());
 }
 
 // Value, subtype and, for the extension line and the datum series, the arc
 // ends of the definition.
 void prepare(int mode) {
-  g.u1[2] = g.u1[7] / g.scale;
-  if (mode == kDiameter) g.u1[2] *= 2.0;
-  g.subtype = subtype_for(mode);
-  if (!g.extln && !g.datum) return;
-  const double a = C_func1_atanx(pos()[1] - centre()[1], pos()[0] - centre()[0]);
-  const double www[2] = {centre()[0] + g.u1[7] * std::cos(a), centre()[1] + g.u1[7] * std::sin(a)};
-  const bool first_nearer = C_geom_nearpt(g.end1.data(), g.end2.data(), www, nullptr) == 1;
-  const double* nearer = first_nearer ? g.end1.data() : g.end2.data();
-  const double* other = first_nearer ? g.end2.data() : g.end1.data();
-  g.u1[3] = nearer[0];
-  g.u1[4] = nearer[1];
-  if (g.extln) {
-    g.u1[8] = other[0];
-    g.u1[9] = other[1];
+  rdia.u1[2] = rdia.u1[7] / rdia.scale;
+  if (mode == kDiameter) rdia.u1[2] *= 2.0;
+  rdia.subtype = subtype_for(mode);
+  if (!rdia.extln && !rdia.datum) return;
+  const double a = C_func1_atanx(rdia_position()[1] - arc_centre()[1], rdia_position()[0] - arc_centre()[0]);
+  const double www[2] = {arc_centre()[0] + rdia.u1[7] * std::cos(a), arc_centre()[1] + rdia.u1[7] * std::sin(a)};
+  const bool first_nearer = C_geom_nearpt(rdia.end1.data(), rdia.end2.data(), www, nullptr) == 1;
+  const double* nearer = first_nearer ? rdia.end1.data() : rdia.end2.data();
+  const double* other = first_nearer ? rdia.end2.data() : rdia.end1.data();
+  rdia.u1[3] = nearer[0];
+  rdia.u1[4] = nearer[1];
+  if (rdia.extln) {
+    rdia.u1[8] = other[0];
+    rdia.u1[9] = other[1];
   }
 }
 
-int build_mode() { return g.datum && DMDTA.word(dta::kDatumSwitch) == 0 ? 11 : 1; }
+int build_mode() { return rdia.datum && DMDTA.word(dta::kDatumSwitch) == 0 ? 11 : 1; }
 
 // A plain radius or diameter refused as too wide may become a leader.
 bool leader_fallback(int status) {
-  return status == kTextTooWide && (g.subtype == 5 || g.subtype == 6) && fits_checked();
+  return status == kTextTooWide && (rdia.subtype == 5 || rdia.subtype == 6) && fits_checked();
 }
 
 // The leader form of the definition into `def` and its subtype.
 int leader_definition(double* def) {
   double out[8];
-  C_fksy2_arwgen(g.u1.data(), g.cirdata.data(), out);
+  C_fksy2_arwgen(rdia.u1.data(), rdia.cirdata.data(), out);
   C_tool1_dpsto(out, def, 8);
-  return g.subtype == 5 ? 25 : 26;
+  return rdia.subtype == 5 ? 25 : 26;
 }
 
 // The arc of the pick into the state: its ends (for the forms that need
 // them), its highlight, centre, radius and record.
 void take_arc(const ElementPointer& arc) {
-  if (g.extln || g.datum) C_fkdm1_dmendp(&arc, g.end1.data(), g.end2.data());
-  g.arc = arc;
-  C_fkdm1_dmelmbrt(1, &g.arc);
-  C_mgqry_retrve(&g.arc, 5, 0, g.cirdata.data());
-  centre()[0] = g.cirdata[0];
-  centre()[1] = g.cirdata[1];
-  g.u1[7] = g.cirdata[2];
+  if (rdia.extln || rdia.datum) C_fkdm1_dmendp(&arc, rdia.end1.data(), rdia.end2.data());
+  rdia.arc = arc;
+  C_fkdm1_dmelmbrt(1, &rdia.arc);
+  C_mgqry_retrve(&rdia.arc, 5, 0, rdia.cirdata.data());
+  arc_centre()[0] = rdia.cirdata[0];
+  arc_centre()[1] = rdia.cirdata[1];
+  rdia.u1[7] = rdia.cirdata[2];
 }
 
 bool is_radius_dimension(const Pick& p) { return p.type[0] == 3015 || p.type[0] == 3019; }
@@ -170,7 +170,7 @@ bool is_arc(const Pick& p) { return p.under_type() == 3; }
 bool same_centre(const ElementPointer& arc) {
   double c[2] = {};
   C_mgqry_retrve(&arc, 2, 0, c);
-  return C_fkdm1_dmclsp(c, centre()) == 0;
+  return C_fkdm1_dmclsp(c, arc_centre()) == 0;
 }
 
 void set_up_submenu(int menu, int mode) {
@@ -197,17 +197,17 @@ void set_up_submenu(int menu, int mode) {
 void choose_form(int item) {
   const int t = C_utdim_gtdimtyp();
   const auto alone = [](bool& flag) {
-    g.datum = g.bend = g.extln = g.arrow = false;
+    rdia.datum = rdia.bend = rdia.extln = rdia.arrow = false;
     flag = true;
   };
   if (item == 1 && t >= 1 && t <= 4) {
-    g.datum = g.bend = g.extln = g.arrow = false;
+    rdia.datum = rdia.bend = rdia.extln = rdia.arrow = false;
   } else if (item == 2 && t == 3) {
-    alone(g.extln);
+    alone(rdia.extln);
   } else if (item == 3 && (t == 3 || t == 5 || t == 6)) {
-    alone(g.arrow);
+    alone(rdia.arrow);
   } else if (item == 4 && t == 3) {
-    alone(g.bend);
+    alone(rdia.bend);
   }
 }
 
@@ -216,63 +216,63 @@ enum class Prompt { arc, arc_pick, form, bend, leader, position, build, edit, ta
 }  // namespace
 
 QZ_EXTERN_C QZ_API int C_fkdm2_dmrdia_rb(int event, void* /*data*/, ElementPointer* out) {
-  if (!preview_position(event, pos())) return 0;
+  if (!preview_position(event, rdia_position())) return 0;
   range_check();
-  prepare(g.ioptrb);
+  prepare(rdia.ioptrb);
   int st = 1;
-  C_fkdm2_makdim(build_mode(), 3015, g.subtype, g.u1.data(), &g.preview, &st);
-  if (out != nullptr) *out = g.preview;
-  if (st == 1 && g.datum) {
-    g.start = 1;
+  C_fkdm2_makdim(build_mode(), 3015, rdia.subtype, rdia.u1.data(), &rdia.preview, &st);
+  if (out != nullptr) *out = rdia.preview;
+  if (st == 1 && rdia.datum) {
+    rdia.start = 1;
     return 1;
   }
   if (st == 0) return 1;
   if (st == kModelFull) return 10000;
   if (leader_fallback(st)) {
-    DimensionDefinition leader = g.u1;
+    DimensionDefinition leader = rdia.u1;
     const int sub = leader_definition(leader.data());
     st = 1;
-    C_fkdm2_makdim(1, 3015, sub, leader.data(), &g.preview, &st);
+    C_fkdm2_makdim(1, 3015, sub, leader.data(), &rdia.preview, &st);
     if (st == kModelFull) return 10000;
-    if (out != nullptr) *out = g.preview;
+    if (out != nullptr) *out = rdia.preview;
     return st == 0 ? 1 : 0;
   }
   return 0;
 }
 
 QZ_EXTERN_C QZ_API void C_fkdm2_dmrdia(int mode, int* out) {
-  g.leader_degrees = 45.0;
-  g.datum = g.bend = g.extln = false;
-  g.start = 1;
+  rdia.leader_degrees = 45.0;
+  rdia.datum = rdia.bend = rdia.extln = false;
+  rdia.start = 1;
   const int t = C_utdim_gtdimtyp();
-  g.arrow = t == 5 || t == 6;
-  C_fkdm2_dmscle(&g.scale);
-  g.automatic = mode == 0;
-  g.iptrdm = g.savptr = g.arc = {};
-  int kind = g.automatic ? kRadius : mode;
+  rdia.arrow = t == 5 || t == 6;
+  C_fkdm2_dmscle(&rdia.scale);
+  rdia.automatic = mode == 0;
+  rdia.iptrdm = rdia.savptr = rdia.arc = {};
+  int kind = rdia.automatic ? kRadius : mode;
   const int submenu = kind == kDiameter ? 26 : 21;
-  if (!g.automatic) set_up_submenu(submenu, kind);
+  if (!rdia.automatic) set_up_submenu(submenu, kind);
 
   int event = 0;
   Pick pending{};
-  Prompt at = g.automatic ? Prompt::arc_pick : Prompt::arc;
-  if (g.automatic) pending = read_pick();
+  Prompt at = rdia.automatic ? Prompt::arc_pick : Prompt::arc;
+  if (rdia.automatic) pending = read_pick();
   while (at != Prompt::leave) {
     switch (at) {
       case Prompt::arc: {
-        if (!g.automatic) DLM_menu_setid(submenu);
+        if (!rdia.automatic) DLM_menu_setid(submenu);
         pick_classes(3);
-        const bool any_form = g.datum || g.bend || g.extln || g.arrow;
-        if (!g.automatic && kind == kRadius && fits_checked() && !any_form) {
+        const bool any_form = rdia.datum || rdia.bend || rdia.extln || rdia.arrow;
+        if (!rdia.automatic && kind == kRadius && fits_checked() && !any_form) {
           DLM_msg_pcmsg(214);
           C_fkdm1_dmatn(9, &event);
         } else {
           DLM_msg_pcmsg(1);
-          if (g.datum) datum_messages();
+          if (rdia.datum) datum_messages();
           C_fkdm1_dmatn(1, &event);
         }
         if (event == kConfirm) {
-          g.datum = true;
+          rdia.datum = true;
           DLM_msg_pcmsg(1);
           datum_messages();
           C_fkdm1_dmatn(1, &event);
@@ -291,34 +291,34 @@ QZ_EXTERN_C QZ_API void C_fkdm2_dmrdia(int mode, int* out) {
           break;
         }
         take_arc(pending.under);
-        if (g.automatic) kind = g.cirdata[4] - g.cirdata[3] == kFullTurn ? kDiameter : kRadius;
+        if (rdia.automatic) kind = rdia.cirdata[4] - rdia.cirdata[3] == kFullTurn ? kDiameter : kRadius;
         at = Prompt::form;
-        if (g.datum) {
-          if (g.start <= 1) {
-            g.u1[8] = centre()[0];
-            g.u1[9] = centre()[1];
+        if (rdia.datum) {
+          if (rdia.start <= 1) {
+            rdia.u1[8] = arc_centre()[0];
+            rdia.u1[9] = arc_centre()[1];
           } else {
             // The next radius of the series runs along the previous one.
             double rec[5] = {}, a[2] = {}, b[2] = {};
             const ElementPointer line = slot(kSlotLine);
             read_slot(kSlotLine, rec);
             C_fkdm1_dmendp(&line, a, b);
-            g.u1[8] = b[0];
-            g.u1[9] = b[1];
-            pos()[0] = centre()[0] + rec[1];
-            pos()[1] = centre()[1] - rec[0];
+            rdia.u1[8] = b[0];
+            rdia.u1[9] = b[1];
+            rdia_position()[0] = arc_centre()[0] + rec[1];
+            rdia_position()[1] = arc_centre()[1] - rec[0];
             at = Prompt::build;
           }
         }
         break;
       case Prompt::form:
-        if (g.extln) {
+        if (rdia.extln) {
           at = Prompt::position;
-        } else if (g.bend && kind == kRadius) {
+        } else if (rdia.bend && kind == kRadius) {
           at = Prompt::bend;
-        } else if (g.datum) {
+        } else if (rdia.datum) {
           at = Prompt::position;
-        } else if (g.arrow) {
+        } else if (rdia.arrow) {
           at = Prompt::leader;
         } else {
           at = Prompt::position;
@@ -330,11 +330,11 @@ QZ_EXTERN_C QZ_API void C_fkdm2_dmrdia(int mode, int* out) {
         C_fkdm1_dmatn(3, &event);
         if (event == kPick) {
           const Pick p = read_pick();
-          g.u1[3] = p.pos[0];
-          g.u1[4] = p.pos[1];
+          rdia.u1[3] = p.pos[0];
+          rdia.u1[4] = p.pos[1];
           at = Prompt::position;
         } else if (event == kIndicate) {
-          DLM_attn_ind(&g.u1[3]);
+          DLM_attn_ind(&rdia.u1[3]);
           at = Prompt::position;
         } else {
           at = Prompt::leave;
@@ -342,7 +342,7 @@ QZ_EXTERN_C QZ_API void C_fkdm2_dmrdia(int mode, int* out) {
         break;
       case Prompt::leader: {
         pick_classes(1, 2, 3, 5);
-        DLM_msg_pcmsgd(216, 1, &g.leader_degrees);
+        DLM_msg_pcmsgd(216, 1, &rdia.leader_degrees);
         C_fkdm1_dmatn(15, &event);
         double aim[2] = {};
         double angle = 0.0;
@@ -364,7 +364,7 @@ QZ_EXTERN_C QZ_API void C_fkdm2_dmrdia(int mode, int* out) {
           DLM_attn_keyang(&angle, &degrees, dms);
           fixed = true;
         } else if (event == kConfirm) {
-          angle = g.leader_degrees * kDegree;
+          angle = rdia.leader_degrees * kDegree;
           fixed = true;
         } else {
           at = Prompt::leave;
@@ -372,18 +372,18 @@ QZ_EXTERN_C QZ_API void C_fkdm2_dmrdia(int mode, int* out) {
         }
         // The centre is kept in the arc's record: doubles 5-6 become the
         // leader's direction.
-        if (!fixed) angle = C_func1_atanx(aim[1] - g.cirdata[1], aim[0] - g.cirdata[0]);
-        g.u1[5] = std::cos(angle);
-        g.u1[6] = std::sin(angle);
-        g.u1[3] = g.cirdata[0] + g.cirdata[2] * g.u1[5];
-        g.u1[4] = g.cirdata[1] + g.cirdata[2] * g.u1[6];
-        g.leader_degrees = angle * kRadian;
+        if (!fixed) angle = C_func1_atanx(aim[1] - rdia.cirdata[1], aim[0] - rdia.cirdata[0]);
+        rdia.u1[5] = std::cos(angle);
+        rdia.u1[6] = std::sin(angle);
+        rdia.u1[3] = rdia.cirdata[0] + rdia.cirdata[2] * rdia.u1[5];
+        rdia.u1[4] = rdia.cirdata[1] + rdia.cirdata[2] * rdia.u1[6];
+        rdia.leader_degrees = angle * kRadian;
         at = Prompt::position;
         break;
       }
       case Prompt::position: {
-        if (!g.datum) {
-          DLM_msg_pcmsg(g.automatic ? (kind == kDiameter ? 267 : 268) : 2);
+        if (!rdia.datum) {
+          DLM_msg_pcmsg(rdia.automatic ? (kind == kDiameter ? 267 : 268) : 2);
         } else {
           DLM_msg_pcmsg(31);
           const bool shown_line = DMDTA.word(dta::kDatumSwitch) != 0;
@@ -392,31 +392,31 @@ QZ_EXTERN_C QZ_API void C_fkdm2_dmrdia(int mode, int* out) {
         }
         prompt_with_word(3, dta::kLengthDecimals);
         pick_classes(1, 2, 5, 7);
-        g.ioptrb = kind;
-        C_fkdm1_dmatn_rb(3, &C_fkdm2_dmrdia_rb, 0, g.automatic || g.datum ? 15 : 7, &event);
-        if (g.datum) datum_messages();
+        rdia.ioptrb = kind;
+        C_fkdm1_dmatn_rb(3, &C_fkdm2_dmrdia_rb, 0, rdia.automatic || rdia.datum ? 15 : 7, &event);
+        if (rdia.datum) datum_messages();
         const bool leader_form = subtype_for(kind) == 25 || subtype_for(kind) == 26;
         if (event == kPick) {
           const Pick p = read_pick();
           if (!is_radius_dimension(p) && p.under_type() != 1) break;
-          pos()[0] = p.pos[0];
-          pos()[1] = p.pos[1];
+          rdia_position()[0] = p.pos[0];
+          rdia_position()[1] = p.pos[1];
           if (!leader_form) {
             if (is_radius_dimension(p) && !is_arc_dimension(p.type)) {
               C_fkdm2_dmprim(&p.item);
-              along_loaded_line(pos());
+              along_loaded_line(rdia_position());
             }
             range_check();
           }
           at = Prompt::build;
         } else if (event == kIndicate) {
-          DLM_attn_ind(pos());
+          DLM_attn_ind(rdia_position());
           range_check();
           at = Prompt::build;
         } else if (event == kKeyIn) {
           C_fkdm1_dmkey1();
         } else if (event == kConfirm) {
-          if (g.automatic) {
+          if (rdia.automatic) {
             kind = kind == kRadius ? kDiameter : kRadius;
           } else {
             DMDTA.word(dta::kDatumSwitch) = DMDTA.word(dta::kDatumSwitch) != 0 ? 0 : 1;
@@ -427,46 +427,46 @@ QZ_EXTERN_C QZ_API void C_fkdm2_dmrdia(int mode, int* out) {
         break;
       }
       case Prompt::build: {
-        C_fkdm1_dmelmbrt(2, &g.arc);
+        C_fkdm1_dmelmbrt(2, &rdia.arc);
         prepare(kind);
         C_mgqry_update(1);
-        if (g.datum && g.start >= 1) g.savptr = g.iptrdm;
+        if (rdia.datum && rdia.start >= 1) rdia.savptr = rdia.iptrdm;
         int st = 1;
-        C_fkdm2_makdim(build_mode(), 3015, g.subtype, g.u1.data(), &g.iptrdm, &st);
+        C_fkdm2_makdim(build_mode(), 3015, rdia.subtype, rdia.u1.data(), &rdia.iptrdm, &st);
         if (leader_fallback(st)) {
-          g.subtype = leader_definition(g.u1.data());
+          rdia.subtype = leader_definition(rdia.u1.data());
           st = 1;
-          C_fkdm2_makdim(1, 3015, g.subtype, g.u1.data(), &g.iptrdm, &st);
+          C_fkdm2_makdim(1, 3015, rdia.subtype, rdia.u1.data(), &rdia.iptrdm, &st);
         }
         if (st == kModelFull) {
-          if (g.automatic) {
+          if (rdia.automatic) {
             event = kModelFull;
             at = Prompt::leave;
           } else {
             at = Prompt::arc;
           }
-        } else if (st == 1 && g.datum) {
-          g.start = 1;
+        } else if (st == 1 && rdia.datum) {
+          rdia.start = 1;
           at = Prompt::arc;
         } else if (st == 0) {
-          if (g.datum) ++g.start;
+          if (rdia.datum) ++rdia.start;
           at = Prompt::edit;
         } else {
           // Another build failure: the builder's message stands; the form
           // is offered again for the same arc.
-          C_fkdm1_dmelmbrt(1, &g.arc);
+          C_fkdm1_dmelmbrt(1, &rdia.arc);
           at = Prompt::form;
         }
         break;
       }
       case Prompt::edit: {
-        if (g.automatic) {
+        if (rdia.automatic) {
           DLM_msg_pcmsg(25);
-        } else if (!g.datum) {
+        } else if (!rdia.datum) {
           DLM_msg_pcmsg(4);
         } else {
           datum_messages();
-          if (g.start <= 1) {
+          if (rdia.start <= 1) {
             DLM_msg_pcmsg(4);
           } else {
             DLM_msg_pcmsg(datum_confirm_message());
@@ -474,9 +474,9 @@ QZ_EXTERN_C QZ_API void C_fkdm2_dmrdia(int mode, int* out) {
           }
         }
         pick_classes(1, 3, 2, 5);
-        if (g.automatic) {
+        if (rdia.automatic) {
           DMDTA.word(dta::kMenuItem) = kind == kDiameter ? 6 : 5;
-          C_fkdm1_dmedit(11, &g.iptrdm, &event);
+          C_fkdm1_dmedit(11, &rdia.iptrdm, &event);
           DMDTA.word(dta::kMenuItem) = 15;
           reselect_menu_item(15);
           if (event == kMenuPending) {
@@ -484,7 +484,7 @@ QZ_EXTERN_C QZ_API void C_fkdm2_dmrdia(int mode, int* out) {
             break;
           }
         } else {
-          C_fkdm1_dmedit(1, &g.iptrdm, &event);
+          C_fkdm1_dmedit(1, &rdia.iptrdm, &event);
           DLM_menu_setid(submenu);
         }
         if (event == 0) break;
@@ -492,32 +492,32 @@ QZ_EXTERN_C QZ_API void C_fkdm2_dmrdia(int mode, int* out) {
           pending = read_pick();
           if (is_radius_dimension(pending)) {
             int type = 0, last = 0, shown = 0, n = 0;
-            C_mgqry_gethdr(&g.iptrdm, &type, &last, &shown, &n);
+            C_mgqry_gethdr(&rdia.iptrdm, &type, &last, &shown, &n);
             if (last == 23 || last == 25 || is_arc_dimension(pending.type)) break;
             // The last dimension is re-placed along the picked one.
             C_fkdm2_dmprim(&pending.item);
-            along_loaded_line(pos());
+            along_loaded_line(rdia_position());
             if (pending.type[1] == 13) {
               double a[2] = {}, b[2] = {};
               const ElementPointer line = slot(kSlotLine);
               C_fkdm1_dmendp(&line, a, b);
-              g.u1[8] = b[0];
-              g.u1[9] = b[1];
+              rdia.u1[8] = b[0];
+              rdia.u1[9] = b[1];
             }
-            C_meers_setutl(&g.iptrdm, 7);
-            C_fkdm2_dmprim(&g.iptrdm);
+            C_meers_setutl(&rdia.iptrdm, 7);
+            C_fkdm2_dmprim(&rdia.iptrdm);
             int st = 1;
-            C_fkdm2_makdim(9, 3015, g.subtype, g.u1.data(), &g.iptrdm, &st);
+            C_fkdm2_makdim(9, 3015, rdia.subtype, rdia.u1.data(), &rdia.iptrdm, &st);
             break;
           }
           const int under = pending.under_type();
-          if (g.automatic && (under == 1 || under == 2 || under == 3)) {
+          if (rdia.automatic && (under == 1 || under == 2 || under == 3)) {
             at = Prompt::leave;
           } else if (under == 1) {
-            g.start = 1;
+            rdia.start = 1;
             at = Prompt::arc;
           } else if (under == 3) {
-            if (!g.datum) {
+            if (!rdia.datum) {
               at = Prompt::arc_pick;
             } else if (!same_centre(pending.under)) {
               DLM_msg_pcmsg(212);
@@ -536,15 +536,15 @@ QZ_EXTERN_C QZ_API void C_fkdm2_dmrdia(int mode, int* out) {
         break;
       }
       case Prompt::take_back: {
-        if (g.automatic) {
+        if (rdia.automatic) {
           DLM_msg_pcmsg(279);
           pick_classes(1, 2, 3);
         } else {
-          if (!g.datum) {
+          if (!rdia.datum) {
             DLM_msg_pcmsg(5);
           } else {
-            --g.start;
-            if (g.start <= 1) {
+            --rdia.start;
+            if (rdia.start <= 1) {
               DLM_msg_pcmsg(5);
             } else {
               DLM_msg_pcmsg(31);
@@ -555,15 +555,15 @@ QZ_EXTERN_C QZ_API void C_fkdm2_dmrdia(int mode, int* out) {
           pick_classes(3);
         }
         C_fkdm1_dmatn(9, &event);
-        if (g.datum) datum_messages();
+        if (rdia.datum) datum_messages();
         if (event == kPick) {
           pending = read_pick();
           if (!is_arc(pending)) {
-            if (g.automatic) {
+            if (rdia.automatic) {
               C_mgqry_update(0);
               at = Prompt::leave;
             }
-          } else if (!g.datum) {
+          } else if (!rdia.datum) {
             C_mgqry_update(0);
             at = Prompt::arc_pick;
           } else if (!same_centre(pending.under)) {
@@ -571,18 +571,18 @@ QZ_EXTERN_C QZ_API void C_fkdm2_dmrdia(int mode, int* out) {
           } else {
             C_mgqry_update(0);
             DLM_msg_clrfld(212);
-            C_fkdm2_dmprim(&g.savptr);
+            C_fkdm2_dmprim(&rdia.savptr);
             // The kept dimension is the last one again, so that the next
             // build remembers it and a further take back returns to it
             // rather than to the one just erased.
-            g.iptrdm = g.savptr;
+            rdia.iptrdm = rdia.savptr;
             at = Prompt::arc_pick;
           }
         } else {
-          at = follow_on_answer(event, g.iptrdm, Prompt::edit, Prompt::leave);
-          if (event == kConfirm && g.datum) {
-            ++g.start;
-            C_fkdm2_dmprim(&g.iptrdm);
+          at = follow_on_answer(event, rdia.iptrdm, Prompt::edit, Prompt::leave);
+          if (event == kConfirm && rdia.datum) {
+            ++rdia.start;
+            C_fkdm2_dmprim(&rdia.iptrdm);
           }
         }
         break;
@@ -590,8 +590,8 @@ QZ_EXTERN_C QZ_API void C_fkdm2_dmrdia(int mode, int* out) {
       case Prompt::leave:
         break;
     }
-    if (at == Prompt::leave && event == kMenuPending && !g.automatic) {
-      C_fkdm1_dmelmbrt(2, &g.arc);
+    if (at == Prompt::leave && event == kMenuPending && !rdia.automatic) {
+      C_fkdm1_dmelmbrt(2, &rdia.arc);
       int column = 0, item = 0;
       DLM_attn_mnuslt(&column, &item);
       if (column == 1) {
@@ -600,6 +600,6 @@ QZ_EXTERN_C QZ_API void C_fkdm2_dmrdia(int mode, int* out) {
       }
     }
   }
-  C_fkdm1_dmelmbrt(2, &g.arc);
+  C_fkdm1_dmelmbrt(2, &rdia.arc);
   if (out != nullptr) *out = event;
 }

@@ -16,6 +16,7 @@
 #include <span>
 #include <string>
 
+#include "QZDM/internal/event_codes.h"
 #include "qzdlm.h"
 #include "qzdm.h"
 #include "qzdrm1.h"
@@ -36,9 +37,7 @@ constexpr int kSecondary = 50;
 constexpr int kEndMarks = 51;
 constexpr int kInsert = 52;
 
-// EventCodes and pop-up event types.
-constexpr int kMenuPending = 5;
-constexpr int kEnd = 6;
+// The EventCode of a pop-up window, and its event types.
 constexpr int kPopupEvent = 10;
 constexpr int kWindowFailed = 212;
 constexpr int kPressed = 4;
@@ -121,7 +120,7 @@ constexpr int kAngleWidth = 2;
 // was loaded); the proposal while the secondary value is off.
 int last_secondary_unit = 0;
 
-bool ends_dialog(int event) { return event == kMenuPending || event == kEnd; }
+bool ends_dialog(int event) { return event == qz::dm::kMenuPending || event == qz::dm::kEnd; }
 
 // The text of a key-in field: a zeroed 513-byte buffer, as the field gives
 // at most 512 bytes and a zero byte.

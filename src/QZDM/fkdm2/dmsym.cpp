@@ -20,6 +20,7 @@
 #include "QZDM/internal/builders.h"
 #include "QZDM/internal/dm_members.h"
 #include "QZDM/internal/dm_state.h"
+#include "QZDM/internal/event_codes.h"
 #include "QZDM/internal/pick.h"
 #include "qzdlm.h"
 #include "qzdm.h"
@@ -34,9 +35,7 @@ namespace {
 using namespace qz::dm;
 
 constexpr int kSubmenu = 45;
-constexpr int kPick = 1, kIndicate = 2, kKeyIn = 3, kConfirm = 4, kMenuPending = 5, kEnd = 6;
 constexpr int kSpacingKeyed = 3, kOtherItem = 4, kNotColumnOne = 5;
-constexpr int kPoint = 1, kLine = 2, kArc = 3, kCurve = 15;
 constexpr std::size_t kNormalXByte = 216, kNormalYByte = 224;
 
 // One picked element: what lies under the pick, its type and the pick point.
@@ -65,18 +64,18 @@ struct SymmetricState {
   double scale = 1.0;         // scale of the current view
 };
 
-SymmetricState g;
+SymmetricState sym;
 
-double* pos() { return g.u1.data(); }
-double* p1() { return g.u1.data() + 3; }
-double* p2() { return g.u1.data() + 5; }
+double* sym_position() { return sym.u1.data(); }
+double* sym_p1() { return sym.u1.data() + 3; }
+double* sym_p2() { return sym.u1.data() + 5; }
 
 bool series() { return DMQCK.word(qck::kSequenceMode) == 1; }
 
-void unbright_side() { C_fkdm1_dmelmbrt(2, &g.brt2); }
+void unbright_side() { C_fkdm1_dmelmbrt(2, &sym.brt2); }
 void unbright_all() {
-  C_fkdm1_dmelmbrt(2, &g.brt1);
-  C_fkdm1_dmelmbrt(2, &g.brt2);
+  C_fkdm1_dmelmbrt(2, &sym.brt1);
+  C_fkdm1_dmelmbrt(2, &sym.brt2);
 }
 
 Picked as_picked(const Pick& p) { return {p.under, p.under_type(), {p.pos[0], p.pos[1]}}; }
@@ -92,8 +91,8 @@ int selmenu() {
   DMQCK.word(qck::kSequenceMode) = 0;
   DMQCK.word(qck::kSequenceCount) = 0;
   int column = 0, item = 0;
-  if (g.base_flg) {
-    g.base_flg = false;
+  if (sym.base_flg) {
+    sym.base_flg = false;
     column = 1;
     item = 2;
   } else {
@@ -136,24 +135,25 @@ int selmenu() {
 // The shortest distance of the centre line and the side element at the
 // position, and the segment P1 P2. False on a failed geometric step.
 bool shortest() {
-  if (g.iparax != 1) return true;
-  g.centre_line.at = {pos()[0], pos()[1]};
+  if (sym.iparax != 1) return true;
+  sym.centre_line.at = {sym_position()[0], sym_position()[1]};
   int st = 1;
-  C_geom_reldis(&g.centre_line.e, &g.side.e, g.centre_line.at.data(), g.side.at.data(), &g.u1[2], p1(), p2(), &st);
+  C_geom_reldis(&sym.centre_line.e, &sym.side.e, sym.centre_line.at.data(), sym.side.at.data(), &sym.u1[2], sym_p1(),
+                sym_p2(), &st);
   if (st != 0) return false;
-  C_geom_ptlpt(p1(), p2(), g.wkdata.data(), &st);
+  C_geom_ptlpt(sym_p1(), sym_p2(), sym.wkdata.data(), &st);
   return st == 0;
 }
 
 // Build steps from w to the mirrored P1 (the value already scaled).
-void place() {
-  g.u1[7] = g.wkdata[0];
-  g.u1[8] = g.wkdata[1];
-  if (g.side.type == kLine) C_geom_ptmln(pos(), g.lldata.data(), p2());
+void place_points() {
+  sym.u1[7] = sym.wkdata[0];
+  sym.u1[8] = sym.wkdata[1];
+  if (sym.side.type == kLine) C_geom_ptmln(sym_position(), sym.lldata.data(), sym_p2());
   double foot[2] = {};
-  C_intsc_ptxln(p2(), g.lndata.data(), foot);
-  p1()[0] = 2.0 * foot[0] - p2()[0];
-  p1()[1] = 2.0 * foot[1] - p2()[1];
+  C_intsc_ptxln(sym_p2(), sym.lndata.data(), foot);
+  sym_p1()[0] = 2.0 * foot[0] - sym_p2()[0];
+  sym_p1()[1] = 2.0 * foot[1] - sym_p2()[1];
 }
 
 // The dimension made a half dimension: its line shortened to just past the
@@ -184,7 +184,7 @@ void halve() {
 }
 
 // The text position of the loaded dimension.
-bool text_position(double* out) {
+bool loaded_text_position(double* out) {
   const ElementPointer text = slot(kSlotText);
   std::int32_t words[4] = {};
   if (C_mgqry_retrve_l(&text, 4, 3, words) != 0) return false;
@@ -197,23 +197,23 @@ int step_series() {
   if (!series()) return 0;
   int st = 0;
   if (DMQCK.word(qck::kSequenceCount) == 0) {
-    const double d = DMQCK.real(qck::kSpacingByte) * g.scale;
-    g.xdel = g.ydel = 0.0;
+    const double d = DMQCK.real(qck::kSpacingByte) * sym.scale;
+    sym.xdel = sym.ydel = 0.0;
     double n[2] = {};
     if (d > 0.0 && read_slot(kSlotWitness1, n, 2)) {
       DMSPC.set_real(kNormalXByte, n[0]);
       DMSPC.set_real(kNormalYByte, n[1]);
-      g.xdel = n[1] * d;
-      g.ydel = -n[0] * d;
+      sym.xdel = n[1] * d;
+      sym.ydel = -n[0] * d;
     }
   } else {
     double at[2] = {};
-    if (text_position(at)) {
-      pos()[0] = at[0] + g.xdel;
-      pos()[1] = at[1] + g.ydel;
+    if (loaded_text_position(at)) {
+      sym_position()[0] = at[0] + sym.xdel;
+      sym_position()[1] = at[1] + sym.ydel;
     }
     st = 1;
-    C_fkdm2_makdim(9, 3015, 3, g.u1.data(), &g.iptrdm, &st);
+    C_fkdm2_makdim(9, 3015, 3, sym.u1.data(), &sym.iptrdm, &st);
   }
   DMQCK.word(qck::kSequenceCount) += 1;
   return st;
@@ -238,16 +238,16 @@ Prompt from_menu(int* event, Pick* pending) {
 }  // namespace
 
 QZ_EXTERN_C QZ_API int C_fkdm2_dmsym_rb(int event, void* /*data*/, ElementPointer* out) {
-  if (!preview_position(event, pos())) return 0;
+  if (!preview_position(event, sym_position())) return 0;
   if (!shortest()) return 0;
-  if (g.iparax == 1 || !g.nprfst) {
-    g.u1[2] = g.u1[2] / g.scale * 2.0;
-    g.nprfst = true;
+  if (sym.iparax == 1 || !sym.nprfst) {
+    sym.u1[2] = sym.u1[2] / sym.scale * 2.0;
+    sym.nprfst = true;
   }
-  place();
+  place_points();
   int st = 1;
-  C_fkdm2_makdim(1, 3015, 3, g.u1.data(), &g.preview, &st);
-  if (out != nullptr) *out = g.preview;
+  C_fkdm2_makdim(1, 3015, 3, sym.u1.data(), &sym.preview, &st);
+  if (out != nullptr) *out = sym.preview;
   if (st == 0) {
     halve();
     return 1;
@@ -256,19 +256,19 @@ QZ_EXTERN_C QZ_API int C_fkdm2_dmsym_rb(int event, void* /*data*/, ElementPointe
 }
 
 QZ_EXTERN_C QZ_API void C_fkdm2_dmsym(int* out) {
-  g.base_flg = false;
+  sym.base_flg = false;
   DLM_menu_setid(kSubmenu);
   if (DLM_menu_query(1) == 2) {
     DMQCK.word(qck::kSequenceMode) = 1;
-    g.base_flg = true;
+    sym.base_flg = true;
   } else {
     DMQCK.word(qck::kSequenceMode) = 0;
   }
-  pos()[0] = pos()[1] = 0.0;
-  C_fkdm2_dmscle(&g.scale);
+  sym_position()[0] = sym_position()[1] = 0.0;
+  C_fkdm2_dmscle(&sym.scale);
   const ElementPointer lstnxt{};
-  g.brt1 = g.brt2 = g.iptrdm = {};
-  g.impossible = false;
+  sym.brt1 = sym.brt2 = sym.iptrdm = {};
+  sym.impossible = false;
   DMQCK.word(qck::kSequenceCount) = 0;
 
   int event = 0;
@@ -279,14 +279,14 @@ QZ_EXTERN_C QZ_API void C_fkdm2_dmsym(int* out) {
       case Prompt::first:
         DLM_msg_clrlin(10);
         DLM_msg_pcmsg(225);
-        if (g.impossible) {
+        if (sym.impossible) {
           DLM_msg_pcmsg(99);
           unbright_all();
         }
-        g.impossible = false;
+        sym.impossible = false;
         pick_classes(2);
         for (;;) {
-          if (g.base_flg) {
+          if (sym.base_flg) {
             event = kMenuPending;
           } else {
             C_fkdm1_dmatn(1, &event);
@@ -311,11 +311,11 @@ QZ_EXTERN_C QZ_API void C_fkdm2_dmsym(int* out) {
           at = Prompt::first;
           break;
         }
-        g.centre_line = as_picked(pending);
-        C_mgqry_retrve(&g.centre_line.e, 5, 0, g.lndata.data());
-        C_fkdm1_dmelmbrt(2, &g.brt1);
-        g.brt1 = g.centre_line.e;
-        C_fkdm1_dmelmbrt(1, &g.brt1);
+        sym.centre_line = as_picked(pending);
+        C_mgqry_retrve(&sym.centre_line.e, 5, 0, sym.lndata.data());
+        C_fkdm1_dmelmbrt(2, &sym.brt1);
+        sym.brt1 = sym.centre_line.e;
+        C_fkdm1_dmelmbrt(1, &sym.brt1);
         at = Prompt::side;
         break;
       case Prompt::side:
@@ -327,7 +327,7 @@ QZ_EXTERN_C QZ_API void C_fkdm2_dmsym(int* out) {
           if (event == kPick) {
             const Pick p = read_pick();
             if (!side_type(p.under_type())) continue;
-            g.side = as_picked(p);
+            sym.side = as_picked(p);
             at = Prompt::side_element;
           } else if (event == kMenuPending) {
             at = from_menu(&event, &pending);
@@ -338,33 +338,33 @@ QZ_EXTERN_C QZ_API void C_fkdm2_dmsym(int* out) {
         }
         break;
       case Prompt::side_element: {
-        g.iparax = 1;
-        g.impossible = false;
+        sym.iparax = 1;
+        sym.impossible = false;
         if (series() && DMQCK.word(qck::kSequenceCount) > 0) unbright_side();
-        g.brt2 = g.side.e;
-        C_fkdm1_dmelmbrt(1, &g.brt2);
+        sym.brt2 = sym.side.e;
+        C_fkdm1_dmelmbrt(1, &sym.brt2);
         at = series() && DMQCK.word(qck::kSequenceCount) > 0 ? Prompt::build : Prompt::position;
-        if (g.side.type == kLine) {
-          C_mgqry_retrve(&g.side.e, 5, 0, g.lldata.data());
+        if (sym.side.type == kLine) {
+          C_mgqry_retrve(&sym.side.e, 5, 0, sym.lldata.data());
           double x[2] = {};
           int st = 1;
-          C_intsc_lnxln(g.lndata.data(), g.lldata.data(), x, &st);
+          C_intsc_lnxln(sym.lndata.data(), sym.lldata.data(), x, &st);
           if (st == 0) at = Prompt::crossing;
-        } else if (g.side.type == kArc) {
+        } else if (sym.side.type == kArc) {
           double c[3] = {};
-          C_mgqry_retrve(&g.side.e, 3, 0, c);
-          const double a[2] = {c[0] + c[2] * g.lndata[0], c[1] + c[2] * g.lndata[1]};
-          const double b[2] = {c[0] - c[2] * g.lndata[0], c[1] - c[2] * g.lndata[1]};
-          C_geom_ptnear(a, b, g.side.at.data(), g.side.at.data());
+          C_mgqry_retrve(&sym.side.e, 3, 0, c);
+          const double a[2] = {c[0] + c[2] * sym.lndata[0], c[1] + c[2] * sym.lndata[1]};
+          const double b[2] = {c[0] - c[2] * sym.lndata[0], c[1] - c[2] * sym.lndata[1]};
+          C_geom_ptnear(a, b, sym.side.at.data(), sym.side.at.data());
         }
         if (at == Prompt::build) {
-          pos()[0] = g.old_txtctr[0];
-          pos()[1] = g.old_txtctr[1];
+          sym_position()[0] = sym.old_txtctr[0];
+          sym_position()[1] = sym.old_txtctr[1];
         }
         break;
       }
       case Prompt::crossing: {
-        g.iparax = 2;
+        sym.iparax = 2;
         DLM_msg_pcmsg(37);
         DLM_msg_pcmsg(38);
         DLM_menu_setid(kSubmenu);
@@ -374,23 +374,23 @@ QZ_EXTERN_C QZ_API void C_fkdm2_dmsym(int* out) {
         if (event == kPick) {
           const Pick p = read_pick();
           const double tc3[2] = {p.pos[0], p.pos[1]};
-          C_intsc_ptxln(tc3, g.lndata.data(), p1());
+          C_intsc_ptxln(tc3, sym.lndata.data(), sym_p1());
           double seg[5] = {};
-          C_geom_ptlpt(p1(), tc3, seg, &st);
-          if (st == 0) C_intsc_lnxln(seg, g.lldata.data(), p2(), &st);
+          C_geom_ptlpt(sym_p1(), tc3, seg, &st);
+          if (st == 0) C_intsc_lnxln(seg, sym.lldata.data(), sym_p2(), &st);
           if (st != 0) {
-            g.impossible = true;
+            sym.impossible = true;
             at = Prompt::first;
             break;
           }
           unbright_side();
-          g.brt2 = p.under;
-          C_fkdm1_dmelmbrt(1, &g.brt2);
+          sym.brt2 = p.under;
+          C_fkdm1_dmelmbrt(1, &sym.brt2);
         } else if (event == kConfirm) {
           double a[2] = {}, b[2] = {};
-          C_fkdm1_dmendp(&g.side.e, a, b);
-          C_geom_ptnear(a, b, g.side.at.data(), p2());
-          C_intsc_ptxln(p2(), g.lndata.data(), p1());
+          C_fkdm1_dmendp(&sym.side.e, a, b);
+          C_geom_ptnear(a, b, sym.side.at.data(), sym_p2());
+          C_intsc_ptxln(sym_p2(), sym.lndata.data(), sym_p1());
         } else if (event == kMenuPending) {
           at = from_menu(&event, &pending);
           break;
@@ -398,18 +398,18 @@ QZ_EXTERN_C QZ_API void C_fkdm2_dmsym(int* out) {
           at = Prompt::leave;
           break;
         }
-        C_geom_ptlpt(p1(), p2(), g.wkdata.data(), &st);
+        C_geom_ptlpt(sym_p1(), sym_p2(), sym.wkdata.data(), &st);
         if (st != 0) {
-          g.impossible = true;
+          sym.impossible = true;
           at = Prompt::first;
           break;
         }
-        g.u1[2] = g.wkdata[4] - g.wkdata[3];
-        g.side.type = kPoint;
+        sym.u1[2] = sym.wkdata[4] - sym.wkdata[3];
+        sym.side.type = kPoint;
         at = series() && DMQCK.word(qck::kSequenceCount) > 0 ? Prompt::build : Prompt::position;
         if (at == Prompt::build) {
-          pos()[0] = g.old_txtctr[0];
-          pos()[1] = g.old_txtctr[1];
+          sym_position()[0] = sym.old_txtctr[0];
+          sym_position()[1] = sym.old_txtctr[1];
         }
         break;
       }
@@ -418,19 +418,19 @@ QZ_EXTERN_C QZ_API void C_fkdm2_dmsym(int* out) {
         prompt_with_word(3, dta::kLengthDecimals);
         DLM_menu_setid(kSubmenu);
         pick_classes(1, 5, 2);
-        g.nprfst = false;
-        g.savval = g.u1[2];
+        sym.nprfst = false;
+        sym.savval = sym.u1[2];
         C_fkdm1_dmatn_rb(3, &C_fkdm2_dmsym_rb, 0, 7, &event);
-        g.u1[2] = g.savval;
+        sym.u1[2] = sym.savval;
         if (event == kPick) {
           const Pick p = read_pick();
           if (p.under_type() == kPoint || is_dimension_type(p.type[0])) {
-            pos()[0] = p.pos[0];
-            pos()[1] = p.pos[1];
+            sym_position()[0] = p.pos[0];
+            sym_position()[1] = p.pos[1];
             at = Prompt::build;
           }
         } else if (event == kIndicate) {
-          DLM_attn_ind(pos());
+          DLM_attn_ind(sym_position());
           at = Prompt::build;
         } else if (event == kKeyIn) {
           C_fkdm1_dmkey1();
@@ -444,15 +444,15 @@ QZ_EXTERN_C QZ_API void C_fkdm2_dmsym(int* out) {
       case Prompt::build: {
         if (!series()) unbright_side();
         if (!shortest()) {
-          g.impossible = true;
+          sym.impossible = true;
           at = Prompt::first;
           break;
         }
-        g.u1[2] = g.u1[2] / g.scale * 2.0;
-        place();
+        sym.u1[2] = sym.u1[2] / sym.scale * 2.0;
+        place_points();
         C_mgqry_update(1);
         int st = 1;
-        C_fkdm2_makdim(1, 3015, 3, g.u1.data(), &g.iptrdm, &st);
+        C_fkdm2_makdim(1, 3015, 3, sym.u1.data(), &sym.iptrdm, &st);
         if (st == 0) st = step_series();
         if (st != 0) {
           unbright_side();
@@ -469,15 +469,15 @@ QZ_EXTERN_C QZ_API void C_fkdm2_dmsym(int* out) {
       case Prompt::edit: {
         DLM_msg_pcmsg(95);
         pick_classes(1, 2, 3, 4, 5);
-        C_fkdm1_dmedit(2 * DMQCK.word(qck::kSequenceMode) + 1, &g.iptrdm, &event);
+        C_fkdm1_dmedit(2 * DMQCK.word(qck::kSequenceMode) + 1, &sym.iptrdm, &event);
         DLM_menu_setid(kSubmenu);
         if (event == kPick) {
           const Pick p = read_pick();
-          if (p.item.model == g.iptrdm.model && p.item.index == g.iptrdm.index) break;
+          if (p.item.model == sym.iptrdm.model && p.item.index == sym.iptrdm.index) break;
           if (!is_dimension_type(p.type[0])) {
-            if (series()) g.old_txtctr = {pos()[0], pos()[1]};
+            if (series()) sym.old_txtctr = {sym_position()[0], sym_position()[1]};
             if (side_type(p.under_type())) {
-              g.side = as_picked(p);
+              sym.side = as_picked(p);
               at = Prompt::side_element;
             } else {
               at = Prompt::side;
@@ -485,12 +485,12 @@ QZ_EXTERN_C QZ_API void C_fkdm2_dmsym(int* out) {
             break;
           }
           if (!series() && (p.type[0] == 3015 || p.type[0] == 3019) && (p.type[1] <= 3 || p.type[1] == 7)) {
-            pos()[0] = p.pos[0];
-            pos()[1] = p.pos[1];
-            C_fkdm2_dmprim(&g.iptrdm);
-            C_meers_setutl(&g.iptrdm, 7);
+            sym_position()[0] = p.pos[0];
+            sym_position()[1] = p.pos[1];
+            C_fkdm2_dmprim(&sym.iptrdm);
+            C_meers_setutl(&sym.iptrdm, 7);
             int st = 1;
-            C_fkdm2_makdim(9, 3015, 3, g.u1.data(), &g.iptrdm, &st);
+            C_fkdm2_makdim(9, 3015, 3, sym.u1.data(), &sym.iptrdm, &st);
             if (st == 0) st = step_series();
             if (st != 0) {
               unbright_side();
@@ -502,13 +502,13 @@ QZ_EXTERN_C QZ_API void C_fkdm2_dmsym(int* out) {
         } else if (event == kConfirm) {
           if (series()) {
             unbright_side();
-            if (DMQCK.word(qck::kSequenceCount) == 1) C_fkdm1_dmelmbrt(2, &g.brt1);
+            if (DMQCK.word(qck::kSequenceCount) == 1) C_fkdm1_dmelmbrt(2, &sym.brt1);
           }
           at = Prompt::take_back;
         } else if (event == kMenuPending) {
           C_mgqry_update(1);
           if (!series()) {
-            C_fkdm1_dmelmbrt(2, &g.brt1);
+            C_fkdm1_dmelmbrt(2, &sym.brt1);
             at = Prompt::first;
           } else {
             at = from_menu(&event, &pending);
@@ -527,7 +527,7 @@ QZ_EXTERN_C QZ_API void C_fkdm2_dmsym(int* out) {
           if (series()) DMQCK.word(qck::kSequenceCount) -= 1;
           const Pick p = read_pick();
           if (side_type(p.under_type())) {
-            g.side = as_picked(p);
+            sym.side = as_picked(p);
             at = Prompt::side_element;
           } else {
             at = Prompt::side;
@@ -535,8 +535,8 @@ QZ_EXTERN_C QZ_API void C_fkdm2_dmsym(int* out) {
         } else if (event == kConfirm) {
           C_mgrpl_sho(1, &lstnxt);
           if (series()) {
-            C_fkdm1_dmelmbrt(1, &g.brt1);
-            C_fkdm1_dmelmbrt(1, &g.brt2);
+            C_fkdm1_dmelmbrt(1, &sym.brt1);
+            C_fkdm1_dmelmbrt(1, &sym.brt2);
           }
           at = Prompt::edit;
         } else if (event == kMenuPending) {

@@ -15,6 +15,7 @@
 #include <cstring>
 
 #include "QZDM/internal/dm_members.h"
+#include "QZDM/internal/event_codes.h"
 #include "QZDM/internal/member_edit.h"
 #include "QZDM/internal/preview_copy.h"
 #include "QZDM/internal/text_turn.h"
@@ -36,9 +37,7 @@ namespace {
 
 using namespace qz::dm;
 
-constexpr int kPick = 1, kIndicate = 2, kKeyIn = 3, kConfirm = 4, kMenuPending = 5;
 constexpr int kNotAligned = 300;
-constexpr int kStoreFull = 100;  // StoreStatus of a full model
 
 // The dimension being placed, for the preview callback.
 ElementPointer text_iptrdmx{0, 0};

@@ -7,6 +7,7 @@
 // Workload: one walk of the temporary list per confirm, a parameter read
 // and write per dimension text; every pass of the loop waits.
 #include "QZDM/internal/dm_members.h"
+#include "QZDM/internal/event_codes.h"
 #include "QZDM/internal/group_menu.h"
 #include "QZDM/internal/text_turn.h"
 #include "qzdlm.h"
@@ -17,7 +18,6 @@
 
 namespace {
 
-constexpr int kConfirm = 4, kMenuPending = 5, kEnd = 6;
 constexpr short kConfirmOnly = 8;
 constexpr int kPrompt = 242;
 
@@ -45,8 +45,8 @@ QZ_EXTERN_C QZ_API void C_fkdm2_dmtext_g(int* event) {
   for (;;) {
     DLM_msg_pcmsg(kPrompt);
     C_fkdm1_dmatn(kConfirmOnly, &out);
-    if (out == kMenuPending || out == kEnd) return;
-    if (out == kConfirm) {
+    if (out == qz::dm::kMenuPending || out == qz::dm::kEnd) return;
+    if (out == qz::dm::kConfirm) {
       walk();
       out = 0;
     }

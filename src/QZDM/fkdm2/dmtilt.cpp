@@ -12,6 +12,7 @@
 #include <array>
 #include <cmath>
 
+#include "QZDM/internal/clearance.h"
 #include "QZDM/internal/construct.h"
 #include "QZDM/internal/dm_members.h"
 #include "QZDM/internal/member_edit.h"
@@ -30,10 +31,8 @@
 namespace {
 
 using namespace qz::dm;
-using Point = std::array<double, 2>;
 using Line = std::array<double, 5>;
 
-constexpr double kDegreesPerRadian = 57.29577951308232;
 constexpr double kLimitDegrees = 89.0;
 constexpr double kMostOffParallel = 0.1;  // radians
 constexpr int kRefused = 9;

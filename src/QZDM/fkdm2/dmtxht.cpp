@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "QZDM/internal/dm_members.h"
+#include "QZDM/internal/event_codes.h"
 #include "QZDM/internal/group_menu.h"
 #include "qzdlm.h"
 #include "qzdm.h"
@@ -21,11 +22,6 @@ namespace {
 namespace dta = qz::dm::dta;
 namespace cm2 = qz::dm::cm2;
 
-constexpr int kPick = 1;  // EventCodes
-constexpr int kKeyIn = 3;
-constexpr int kConfirm = 4;
-constexpr int kMenuPending = 5;
-constexpr int kEnd = 6;
 constexpr int kHeightChange = 8;  // the dimension change that sets the text height
 constexpr double kMaxSlant = 88.0;
 
@@ -63,7 +59,7 @@ QZ_EXTERN_C QZ_API void C_fkdm2_dmtxht(const ElementPointer* dim, int* event, in
     DLM_msg_pcmsgd(state == 1 ? (height ? 67 : 77) : (height ? 68 : 78), 1, &shown);
     C_fkdm1_dmatn(state == 1 ? 5 : 13, &ev);
     double next = 0.0;
-    if (ev == kKeyIn) {
+    if (ev == qz::dm::kKeyIn) {
       double w = 0.0;
       int count = 0;
       DLM_attn_keydbl(1, &count, &w);
@@ -73,10 +69,10 @@ QZ_EXTERN_C QZ_API void C_fkdm2_dmtxht(const ElementPointer* dim, int* event, in
         continue;
       }
       next = height && w == 0.0 ? default_height() : w;
-    } else if (ev == kConfirm && state == 2) {
+    } else if (ev == qz::dm::kConfirm && state == 2) {
       next = record[1];
     } else {
-      if (ev == kPick && !height) {
+      if (ev == qz::dm::kPick && !height) {
         const int item = DMDTA.word(dta::kMenuItem);
         if (item == 15 || item == 11) {
           ElementPointer picked{0, 0}, second{0, 0};
@@ -129,10 +125,10 @@ QZ_EXTERN_C QZ_API void C_fkdm2_dmtxht_g(int* event) {
   for (;;) {
     DLM_msg_pcmsgd(223, 1, &proposal);
     C_fkdm1_dmatn(12, &ev);
-    if (ev == kMenuPending || ev == kEnd) return;
-    if (ev == kConfirm) {
+    if (ev == qz::dm::kMenuPending || ev == qz::dm::kEnd) return;
+    if (ev == qz::dm::kConfirm) {
       chgtht(proposal);
-    } else if (ev == kKeyIn) {
+    } else if (ev == qz::dm::kKeyIn) {
       double w = 0.0;
       int count = 0;
       DLM_attn_keydbl(1, &count, &w);

@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "QZDM/internal/dm_members.h"
+#include "QZDM/internal/event_codes.h"
 #include "QZDM/internal/group_menu.h"
 #include "QZDM/internal/member_edit.h"
 #include "qzdlm.h"
@@ -22,14 +23,6 @@
 
 namespace {
 
-using qz::dm::slot;
-
-constexpr int kPick = 1;  // EventCodes
-constexpr int kIndicate = 2;
-constexpr int kConfirm = 4;
-constexpr int kMenuPending = 5;
-constexpr int kEnd = 6;
-constexpr int kOutside = -1;  // a menu pick outside the menus
 constexpr int kChoiceColumn = 2;
 constexpr int kHiddenLineMessage = 258;
 constexpr int kToggle = 1;  // dimension change modes: hide or show, end mark
@@ -71,10 +64,10 @@ void place_text(const ElementPointer* dim, int& ev) {
   DLM_msg_pcmsg(193);
   for (;;) {
     C_fkdm1_dmatn(2, &ev);
-    if (ev != kIndicate) return;
+    if (ev != qz::dm::kIndicate) return;
     double at[2] = {0.0, 0.0};
     DLM_attn_ind(at);
-    const ElementPointer text = slot(qz::dm::kSlotText);
+    const ElementPointer text = qz::dm::slot(qz::dm::kSlotText);
     if (text.index == 0 || !qz::dm::live(text)) continue;
     C_meers_setutl(dim, 7);
     std::int32_t words[4];
@@ -87,7 +80,7 @@ void place_text(const ElementPointer* dim, int& ev) {
 }
 
 bool line_hidden() {
-  const ElementPointer line = slot(qz::dm::kSlotLine);
+  const ElementPointer line = qz::dm::slot(qz::dm::kSlotLine);
   return C_mgqry_gethidb(&line) == 1;
 }
 
@@ -138,7 +131,7 @@ void WitnessChange::run() {
 
 WitnessChange::Next WitnessChange::on_event() {
   switch (ev_) {
-    case kPick: {
+    case qz::dm::kPick: {
       ElementPointer picked{0, 0}, second{0, 0};
       std::int32_t kind[2] = {0, 0}, fourth = 0;
       double at[2] = {0.0, 0.0};
@@ -152,17 +145,17 @@ WitnessChange::Next WitnessChange::on_event() {
       point_[1] = at[1];
       break;
     }
-    case kIndicate:
+    case qz::dm::kIndicate:
       DLM_attn_ind(point_);
       break;
-    case kConfirm:
+    case qz::dm::kConfirm:
       if (g_last_was_toggle) return apply(kToggle);
       value_[0] = value_[1];
       return apply(kMark);
-    case kMenuPending: {
+    case qz::dm::kMenuPending: {
       int column = 0, item = 0;
       DLM_attn_mnuslt(&column, &item);
-      if (column == kOutside) return Next::end;
+      if (column == qz::dm::kOutside) return Next::end;
       if (column == kChoiceColumn) {
         if (item == 1 && line_hidden_) {
           DLM_msg_pcmsg(kHiddenLineMessage);
@@ -207,7 +200,7 @@ WitnessChange::Next WitnessChange::apply(int mode) {
 // 16 when its first end has none.
 void chgext(int mode, int mark, int subtype) {
   for (std::size_t k : {qz::dm::kSlotWitness1, qz::dm::kSlotWitness2}) {
-    const ElementPointer w = slot(k);
+    const ElementPointer w = qz::dm::slot(k);
     if (w.index == 0 || !qz::dm::live(w)) continue;
     std::array<std::int32_t, QZ_HEADER_VALUES> h{};
     int n = 0;
@@ -270,14 +263,14 @@ QZ_EXTERN_C QZ_API void C_fkdm2_dmxtln_g(int* event) {
     C_fkdm1_dmatn(8, &ev);
     if (passed_over) DLM_msg_clrfld(kHiddenLineMessage);
     passed_over = false;
-    if (ev == kEnd) break;
-    if (ev == kConfirm) {
+    if (ev == qz::dm::kEnd) break;
+    if (ev == qz::dm::kConfirm) {
       passed_over = walk(mode, mark);
       ev = 0;
-    } else if (ev == kMenuPending) {
+    } else if (ev == qz::dm::kMenuPending) {
       int column = 0, item = 0;
       DLM_attn_mnuslt(&column, &item);
-      if (column == kOutside) {
+      if (column == qz::dm::kOutside) {
         ev = 0;
         break;
       }

@@ -7,9 +7,9 @@
 // Workload: one call per such dimension made, previewed or rebuilt; a few
 // elements each.
 #include <cmath>
-#include <numbers>
 
 #include "QZDM/internal/builders.h"
+#include "QZDM/internal/clearance.h"
 #include "QZDM/internal/construct.h"
 #include "QZDM/internal/dm_members.h"
 #include "qzdlm.h"
@@ -26,13 +26,10 @@ namespace {
 
 using namespace qz::dm;
 
-constexpr double kTwoPi = 2.0 * std::numbers::pi;
-constexpr double kDegreesPerRadian = 57.29577951308232;
-
 bool angle_subtype(int subtype) { return subtype == 7 || subtype == 8; }
 
 // The distance of two points.
-double dist(double x1, double y1, double x2, double y2) {
+double point_distance(double x1, double y1, double x2, double y2) {
   return std::sqrt((x1 - x2) * (x1 - x2) + (y1 - y2) * (y1 - y2));
 }
 
@@ -65,7 +62,7 @@ bool witnesses_meet_at(const double* centre) {
   double x[2] = {};
   int st = 1;
   C_intsc_lnxln(w1, w2, x, &st);
-  if (st == 0) return dist(x[0], x[1], centre[0], centre[1]) <= r;
+  if (st == 0) return point_distance(x[0], x[1], centre[0], centre[1]) <= r;
   return std::fabs(w1[0] * centre[0] + w1[1] * centre[1] - w1[2]) <= r &&
          std::fabs(w2[0] * centre[0] + w2[1] * centre[1] - w2[2]) <= r;
 }
@@ -95,7 +92,7 @@ void angular(BuildFrame& f, double* def, Point& text_point, Point& text_vector) 
   const double* centre = f.subtype == 7 ? def + 9 : def + 7;
   const double* p1 = def + 3;
   const double* p2 = def + 5;
-  const double r = dist(centre[0], centre[1], def[0], def[1]);
+  const double r = point_distance(centre[0], centre[1], def[0], def[1]);
   if (!(r > 0.0)) {
     st = 1;
     return;
@@ -133,7 +130,7 @@ void angular(BuildFrame& f, double* def, Point& text_point, Point& text_vector) 
       C_intsc_ptxpt(p1, p2, mid);
       double v[2] = {mid[0] - centre[0], mid[1] - centre[1]};
       bool turned = false;
-      if (dist(mid[0], mid[1], centre[0], centre[1]) <= UNITS.real(8)) {
+      if (point_distance(mid[0], mid[1], centre[0], centre[1]) <= UNITS.real(8)) {
         v[0] = -(p2[1] - p1[1]);
         v[1] = p2[0] - p1[0];
         turned = true;

@@ -26,7 +26,6 @@ namespace {
 
 using namespace qz::dm;
 
-constexpr int kCurve = 15;
 constexpr int kOffsetCurve = 2;
 constexpr int kOffsetBracket = 7;
 constexpr int kOffsetWords = 11;

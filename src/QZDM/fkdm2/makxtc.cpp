@@ -9,6 +9,7 @@
 #include <numbers>
 #include <utility>
 
+#include "QZDM/internal/clearance.h"
 #include "QZDM/internal/construct.h"
 #include "QZDM/internal/dm_members.h"
 #include "qzdm.h"
@@ -21,12 +22,11 @@
 
 namespace {
 
-constexpr double kTwoPi = 2.0 * std::numbers::pi;
 constexpr double kNearZero = 0.0001;
 
 double normalised(double a) {
   if (std::fabs(a) < kNearZero) return 0.0;
-  return a < 0.0 ? a + kTwoPi : a;
+  return a < 0.0 ? a + qz::dm::kTwoPi : a;
 }
 
 double angle_at(const double* centre, const double* p) { return C_func1_atanx(p[1] - centre[1], p[0] - centre[0]); }
@@ -58,7 +58,7 @@ extern "C" void C_xxyyzz(int mode, const int* header, double* start, double* end
   const double moved[2] = {end_point[0] + over * std::cos(turn), end_point[1] + over * std::sin(turn)};
   const double a = normalised(angle_at(centre, moved));
   (line_end_last ? e : s) = a;
-  if (e < s) e += kTwoPi;
+  if (e < s) e += qz::dm::kTwoPi;
   *start = s;
   *end = e;
   int mark = DMDTA.word(qz::dm::dta::kWitnessEndMark);

@@ -10,6 +10,7 @@
 #include <array>
 #include <cmath>
 
+#include "QZDM/internal/clearance.h"
 #include "QZDM/internal/construct.h"
 #include "QZDM/internal/dm_members.h"
 #include "QZDM/internal/dm_state.h"
@@ -30,16 +31,13 @@
 namespace {
 
 using namespace qz::dm;
-using Point = std::array<double, 2>;
 using Line = std::array<double, 5>;
-using qz::geom::kPi;
-using qz::geom::kTwoPi;
 
 constexpr int kFull = 100;
 constexpr double kMostOffParallel = 0.1;  // radians
 constexpr double kMostOffDirection = 1.0;  // radians
 // The inclination written before a re-tilt.
-constexpr double zero = 0.0;
+constexpr double kNoInclination = 0.0;
 
 bool rubber_band() { return DMDTA.word(dta::kRubberBandWait) != 0; }
 bool display() { return screen_output(); }
@@ -429,7 +427,7 @@ QZ_EXTERN_C QZ_API void C_fkdm2_movdim(int mode, const ElementPointer* set, doub
   remove_member(set, kSlotLeader2);
   if (!m.extension_added) remove_member(set, kSlotExtension);
   if (inclination != 0.0) {
-    const double z[1] = {zero};
+    const double z[1] = {kNoInclination};
     st = replace_special(*set, 1, z);
     double was = 0.0;
     if (st == 0) C_fkdm2_dmtilt(set, &inclination, &was, &st);

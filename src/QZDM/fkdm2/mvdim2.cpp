@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "QZDM/internal/dm_members.h"
+#include "QZDM/internal/event_codes.h"
 #include "qzdlm.h"
 #include "qzdm.h"
 #include "qzincl.h"
@@ -26,9 +27,6 @@ namespace {
 
 using namespace qz::dm;
 
-constexpr int kPick = 1;
-constexpr int kLine = 2;
-constexpr int kArc = 3;
 constexpr int kDefinitionDoubles = 11;
 using Definition = std::array<double, kDefinitionDoubles>;
 
@@ -51,7 +49,7 @@ std::array<double, 5> reals_of(const ElementPointer& e) {
   return r;
 }
 
-std::array<double, 2> text_position(const ElementPointer& text) {
+std::array<double, 2> text_location_of(const ElementPointer& text) {
   std::array<double, 2> at{0.0, 0.0};
   if (text.index == 0 || !live(text)) return at;
   int kind[2] = {0, 0}, status = 1;
@@ -148,7 +146,7 @@ Alignment align(int subtype, const Definition& def, const std::array<double, 2>&
     }
   } else if (subtype >= 1 && subtype <= 3) {
     if (shape == kLine) {
-      const std::array<double, 2> place = text_position(slot(kSlotText));
+      const std::array<double, 2> place = text_location_of(slot(kSlotText));
       a.target = place;
       if (slot(kSlotLeader1).index != 0) C_intsc_ptxln(place.data(), r.data(), a.target.data());
       a.on_line = true;
@@ -266,7 +264,7 @@ QZ_EXTERN_C QZ_API void C_fkdm2_mvdim2(const ElementPointer* dim, int* event, in
   int type = 0, subtype = 0;
   C_fkdm1_brkdim(dim, &type, &subtype, def.data());
   const ElementPointer witness1 = slot(kSlotWitness1), witness2 = slot(kSlotWitness2);
-  const std::array<double, 2> old_text = text_position(slot(kSlotText));
+  const std::array<double, 2> old_text = text_location_of(slot(kSlotText));
   const std::array<double, 5> own_line = reals_of(slot(kSlotLine));
   const std::array<double, 2> own_start = first_defining_point();
 

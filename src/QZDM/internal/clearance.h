@@ -2,6 +2,8 @@
 // dimension line share: the box around the dimension text, the line and arc
 // parameters of points, the crossings of a member with the box sides, and
 // the sort and classification of two crossing parameters against a range.
+// Also the point type and the angle constants that the dimension commands
+// share.
 //
 // Workload: a handful of calls per dimension cleared; all small and local.
 #pragma once
@@ -21,6 +23,7 @@ using Point = std::array<double, 2>;
 
 inline constexpr double kTwoPi = 6.283185307179586;
 inline constexpr double kPi = 3.141592653589793;
+inline constexpr double kDegreesPerRadian = 57.29577951308232;
 // Widening of a straight member before its crossings with the box are sought.
 inline constexpr double kLineReach = 99999.0;
 // Length of the stubs that keep the arrows of a dimension too short for its

@@ -1,12 +1,14 @@
 // What the dimensioning services share about the dimension in hand: the
 // member slots of DMSPC, its text parameters, the liveness of an element,
-// the dimension set types and the one-sided line test.
+// the element and dimension set types, the test of a value against a list
+// and the one-sided line test.
 //
 // Workload: a few slot and field accesses per service call; all inline.
 #pragma once
 
 #include <cstddef>
 #include <cstring>
+#include <initializer_list>
 
 #include "qzincl.h"
 #include "qzincl_dim.h"
@@ -46,9 +48,25 @@ inline bool live(const ElementPointer& e) {
   return status == 0;
 }
 
+// Element types (C_mgqry_getgt) of the members a dimension is made of and
+// measured from.
+inline constexpr int kPoint = 1;
+inline constexpr int kLine = 2;
+inline constexpr int kArc = 3;
+inline constexpr int kCurve = 15;
+
 // The dimension set types.
 inline bool is_dimension_type(int type) {
   return type == 3015 || type == 3016 || type == 3019 || type == 3020 || type == 3021;
+}
+
+// True when v is one of the listed values (a subtype among those a rule
+// names).
+inline bool one_of(int v, std::initializer_list<int> list) {
+  for (int x : list) {
+    if (v == x) return true;
+  }
+  return false;
 }
 
 // The text parameters at DMSPC words 0-13, copied in and out whole.
@@ -64,6 +82,10 @@ inline void set_text_parameters(const TextParameters& p) {
 
 // Room of the buffers handed to the text services for a text.
 inline constexpr std::size_t kTextBuffer = 520;
+
+// The byte that stands before and after the value of a dimension text (in
+// a two-byte text the second byte of the cell 0x00 0xFF).
+inline constexpr unsigned char kValueMarker = 0xFF;
 
 }  // namespace qz::dm
 

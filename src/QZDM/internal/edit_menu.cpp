@@ -6,7 +6,6 @@
 #include "QZDM/internal/edit_menu.h"
 
 #include <array>
-#include <initializer_list>
 
 #include "QZDM/internal/dm_members.h"
 #include "QZDM/internal/group_menu.h"
@@ -22,92 +21,85 @@ namespace {
 constexpr std::array<int, 10> kEditMenus = {3, 8, 13, 17, 22, 27, 31, 36, 41, 46};
 
 // Item 5: decimal places.
-ItemOutcome decimal_places(const EditContext& c, int* event) {
+ItemOutcome decimal_places_item(const EditContext& c, int* event) {
   C_fkdm1_dmdcpl(&c.set, event);
   return ItemOutcome::ran;
 }
 
 // Item 4: the out-of-scale mark.
-ItemOutcome out_of_scale(const EditContext& c, int* event) {
+ItemOutcome out_of_scale_item(const EditContext& c, int* event) {
   C_fkdm1_dmofsc(&c.set, event);
   return ItemOutcome::ran;
 }
 
 // Items 3 and 10: the text height and the second text height.
-ItemOutcome text_height(const EditContext& c, int* event) {
+ItemOutcome text_height_item(const EditContext& c, int* event) {
   C_fkdm2_dmtxht(&c.set, event, 1);
   return ItemOutcome::ran;
 }
-ItemOutcome second_text_height(const EditContext& c, int* event) {
+ItemOutcome second_text_height_item(const EditContext& c, int* event) {
   C_fkdm2_dmtxht(&c.set, event, 2);
   return ItemOutcome::ran;
 }
 
 // Item 2: the witness lines.
-ItemOutcome witness_lines(const EditContext& c, int* event) {
+ItemOutcome witness_lines_item(const EditContext& c, int* event) {
   C_fkdm2_dmxtln(&c.set, event);
   return ItemOutcome::ran;
 }
 
 // Item 11: the additional text.
-ItemOutcome additional_text(const EditContext& c, int* event) {
+ItemOutcome additional_text_item(const EditContext& c, int* event) {
   C_fkdm2_dmchge(c.mode, &c.set, event);
   return ItemOutcome::ran;
 }
 
 // Item 1: the dimension-line form; a window that could not be set up (-1)
 // clears the item.
-ItemOutcome dimension_line_form(const EditContext& c, int* event) {
+ItemOutcome dimension_line_form_item(const EditContext& c, int* event) {
   C_fkdm1_dmdmln(&c.set, event);
   return *event == -1 ? ItemOutcome::cleared : ItemOutcome::ran;
 }
 
 // Item 7: the tolerance.
-ItemOutcome tolerance(const EditContext& c, int* event) {
+ItemOutcome tolerance_item(const EditContext& c, int* event) {
   C_fkdm1_dmtole(&c.set, event);
   return ItemOutcome::ran;
 }
 
 // Item 6: the text.
-ItemOutcome text(const EditContext& c, int* event) {
+ItemOutcome text_item(const EditContext& c, int* event) {
   C_fkdm2_dmtext(&c.set, event);
   return ItemOutcome::ran;
 }
 
 // Item 8: the text justification.
-ItemOutcome justification(const EditContext& c, int* event) {
+ItemOutcome justification_item(const EditContext& c, int* event) {
   C_fkdm1_dmjust(&c.set, event);
   return ItemOutcome::ran;
 }
 
 // Item 9: the leader (mode 2 for a dimension the change command picked).
-ItemOutcome leader(const EditContext& c, int* event) {
+ItemOutcome leader_item(const EditContext& c, int* event) {
   C_fkdm1_dmlead(c.mode == 2 ? 2 : 1, &c.set, event);
   return ItemOutcome::ran;
 }
 
-constexpr std::array<EditItem, 11> kItems{{
-    {1, &dimension_line_form},  // dimension-line form
-    {2, &witness_lines},        // witness lines
-    {3, &text_height},          // text height
-    {4, &out_of_scale},         // out-of-scale mark
-    {5, &decimal_places},       // decimal places
-    {6, &text},                 // text
-    {7, &tolerance},            // tolerance
-    {8, &justification},        // justification
-    {9, &leader},               // leader
-    {10, &second_text_height},  // second text height
-    {11, &additional_text},     // additional text
+constexpr std::array<EditItem, 11> kEditItems{{
+    {1, &dimension_line_form_item},  // dimension-line form
+    {2, &witness_lines_item},        // witness lines
+    {3, &text_height_item},          // text height
+    {4, &out_of_scale_item},         // out-of-scale mark
+    {5, &decimal_places_item},       // decimal places
+    {6, &text_item},                 // text
+    {7, &tolerance_item},            // tolerance
+    {8, &justification_item},        // justification
+    {9, &leader_item},               // leader
+    {10, &second_text_height_item},  // second text height
+    {11, &additional_text_item},     // additional text
 }};
 
 // ---- the conditions of the admission table ----
-
-bool one_of(int v, std::initializer_list<int> list) {
-  for (int x : list) {
-    if (x == v) return true;
-  }
-  return false;
-}
 
 // The stored value is not negative (not marked out of scale).
 bool in_scale(const EditContext& c) { return c.value >= 0.0; }
@@ -153,7 +145,7 @@ constexpr std::array<ItemAdmission, 11> kAdmissions{{
 
 // Refuses an item: cleared, or a message or the protected notice with its
 // wait for a pick, whose EventCode lands in *event.
-ItemOutcome refuse(const Admission& a, int* event) {
+ItemOutcome refuse_item(const Admission& a, int* event) {
   switch (a.refusal) {
     case Refusal::clear:
       return ItemOutcome::cleared;
@@ -195,12 +187,12 @@ bool datum_end(std::array<double, 2>& out) {
   return true;
 }
 
-std::span<const EditItem> edit_items() { return kItems; }
+std::span<const EditItem> edit_items() { return kEditItems; }
 
 std::span<const ItemAdmission> edit_admissions() { return kAdmissions; }
 
 EditItemRun edit_item(int item) {
-  for (const EditItem& row : kItems) {
+  for (const EditItem& row : kEditItems) {
     if (row.item == item) return row.run;
   }
   return nullptr;
@@ -212,7 +204,7 @@ ItemOutcome run_edit_item(int item, const EditContext& context, int* event) {
   for (const ItemAdmission& row : kAdmissions) {
     if (row.item != item) continue;
     for (const Admission& a : row.conditions) {
-      if (a.admits != nullptr && !a.admits(context)) return refuse(a, event);
+      if (a.admits != nullptr && !a.admits(context)) return refuse_item(a, event);
     }
   }
   return run(context, event);

@@ -2,9 +2,10 @@
 // rubber band: while a preview is armed (DMDTA word 114) or in user-exit
 // mode the member leaves the set and the model without screen output;
 // otherwise its image is erased too (C_fkdm1_dmdelm). And the hide-or-show
-// switch of one member. Also the reads of a member's line record and ends
-// and the round trip of a text's parameters through DMSPC words 0-13 that
-// the move and the leader change edit with.
+// switch of one member, and its image taken off and drawn again around a
+// rewrite. Also the reads of a member's line record and ends and the round
+// trip of a text's parameters through DMSPC words 0-13 that the move and the
+// leader change edit with.
 //
 // Workload: a few removals per move, re-fit or leader change.
 #pragma once
@@ -51,6 +52,16 @@ inline void toggle_hidden(const ElementPointer& e) {
     C_mgrpl_sethidb(1, &e);
     C_disp_shdupelm(0, &e, 0);
   }
+}
+
+// The image of a member (a text around the rewrite of its position or
+// parameters) taken off the screen, and drawn again, when the screen may be
+// changed.
+inline void text_off(const ElementPointer& e) {
+  if (screen_output()) C_fkdm2_dmssr1(&e);
+}
+inline void text_on(const ElementPointer& e) {
+  if (screen_output()) C_fkdm2_dmssr0(&e);
 }
 
 // The first five doubles of a member (a line's unit normal, distance and

@@ -11,10 +11,6 @@
 
 namespace qz::dm {
 
-namespace {
-constexpr int kStoreFull = 100;
-}  // namespace
-
 void drop_preview(const ElementPointer& set) { C_meers_setutl(&set, 4); }
 
 int copy_for_preview(const ElementPointer& dim, const LeftOut& left_out, ElementPointer* out, ElementPointer& copy) {

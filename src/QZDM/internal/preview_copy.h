@@ -19,6 +19,10 @@ inline constexpr int kPreviewFull = 10000;     // the model has no room
 inline constexpr int kPreviewCopyFailed = 10001;  // a copy or store failed with StoreStatus 100
 inline constexpr int kPreviewAddFailed = 10002;   // adding a member failed with StoreStatus 100
 
+// The StoreStatus of a full model, which an edit preview answers with
+// kPreviewCopyFailed.
+inline constexpr int kStoreFull = 100;
+
 // A member that the copy leaves out; the member's set type and subtype are
 // those of the dimension.
 using LeftOut = std::function<bool(const ElementPointer& member)>;

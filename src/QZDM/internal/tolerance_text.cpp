@@ -136,7 +136,6 @@ namespace qz::dm {
 
 namespace {
 
-constexpr unsigned char kMarker = 0xFF;
 constexpr int kModelFull = 100;
 constexpr std::size_t kTextLimit = 512;  // longest dimension text written
 // The plus-minus sign as the library keeps it: the Shift-JIS pair.
@@ -146,7 +145,7 @@ void put_field(ToleranceRecord& r, std::size_t at, std::string_view v) {
   std::copy_n(v.begin(), std::min(v.size(), kRecordField - 1), r.begin() + static_cast<std::ptrdiff_t>(at));
 }
 
-std::string_view field(const char* record, std::size_t at) {
+std::string_view record_field(const char* record, std::size_t at) {
   if (record == nullptr) return {};
   return {record + at, strnlen(record + at, kRecordField - 1)};
 }
@@ -158,7 +157,7 @@ void strip(std::string& s) {
   std::size_t n = s.size();
   while (n > 0) {
     const auto c = static_cast<unsigned char>(s[n - 1]);
-    if (c == kMarker) {
+    if (c == kValueMarker) {
       if (n >= 2 && NLS_code_sjischk(static_cast<unsigned char>(s[n - 2])) != 0) {
         n -= 2;
         continue;
@@ -182,7 +181,7 @@ struct KanjiGuard {
   }
 };
 
-int write_text(const ElementPointer& text, std::string& s) {
+int rewrite_text(const ElementPointer& text, std::string& s) {
   if (s.size() > kTextLimit) return kModelFull;
   int status = 1;
   C_cptxt_modtxt(4, &text, nullptr, nullptr, nullptr, static_cast<int>(s.size()), s.data(), &status);
@@ -197,8 +196,8 @@ ToleranceRecord make_record(std::string_view upper, std::string_view lower) {
   put_field(r, kRecordField, lower);
   return r;
 }
-std::string_view record_upper(const char* record) { return field(record, 0); }
-std::string_view record_lower(const char* record) { return field(record, kRecordField); }
+std::string_view record_upper(const char* record) { return record_field(record, 0); }
+std::string_view record_lower(const char* record) { return record_field(record, kRecordField); }
 
 int read_tolerance(ToleranceRecord& record) {
   std::array<char, kTextLimit + 1> buf{};
@@ -331,10 +330,10 @@ int write_suffix(const ElementPointer& set, const SuffixComposer& compose) {
   // dimension, the whole dimension otherwise.
   const ElementPointer& image = ctx.type == 3015 ? text : set;
   C_fkdm2_dmssr1(&image);
-  if (write_text(text, s) != 0) {
+  if (rewrite_text(text, s) != 0) {
     KANJI.word(8) = ctx.text_subtype;
     std::string old = copy;
-    write_text(text, old);
+    rewrite_text(text, old);
     C_fkdm2_dmssr0(&image);
     return kModelFull;
   }

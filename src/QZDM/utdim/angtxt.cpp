@@ -12,7 +12,6 @@
 
 namespace {
 
-using qz::dm::TextOut;
 
 constexpr int kAngleField = 20;
 constexpr int kSecondsField = 5;
@@ -21,17 +20,17 @@ constexpr int kSecondsField = 5;
 constexpr double kMaxSplitDegrees = 2.0e9;
 
 // Copies a converted field from its first non-blank byte.
-void my_put_field(TextOut& out, const char* field) {
+void my_put_field(qz::dm::TextOut& out, const char* field) {
   const int first = C_func1_firchr(field);
   if (first > 0) out.put(field + first - 1, C_func1_zlen(field) - first + 1);
 }
 
-void my_put_int(TextOut& out, int v) {
+void my_put_int(qz::dm::TextOut& out, int v) {
   std::array<char, 12> digits{};
   out.put(digits.data(), C_utdim_dmi2c(v, digits.data()));
 }
 
-void my_decimal_degrees(TextOut& out, double angle, int decimals) {
+void my_decimal_degrees(qz::dm::TextOut& out, double angle, int decimals) {
   std::array<char, kAngleField + 1> field{};
   C_func1_dchar(angle, kAngleField, decimals, field.data());
   my_put_field(out, field.data());
@@ -45,7 +44,7 @@ void my_decimal_degrees(TextOut& out, double angle, int decimals) {
 
 QZ_EXTERN_C QZ_API void C_utdim_angtxt(double angle, int decimals, char* text, int* length) {
   if (text == nullptr || length == nullptr) return;
-  TextOut out(text, qz::dm::kValueTextRoom);
+  qz::dm::TextOut out(text, qz::dm::kValueTextRoom);
   if (decimals >= -1 || !std::isfinite(angle) || std::fabs(angle) >= kMaxSplitDegrees) {
     my_decimal_degrees(out, angle, decimals >= 1 ? decimals : 0);
     *length = out.length();

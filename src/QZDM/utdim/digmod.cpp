@@ -21,7 +21,6 @@
 
 namespace {
 
-using qz::dm::TextOut;
 namespace txt = qz::dm::txt;
 
 constexpr int kNumberField = 23;   // the conversion field of a number
@@ -56,7 +55,7 @@ Decimals my_decode(int code) {
 // integer), from its first non-blank byte. Numbers of 1,000,000 or more and
 // of 0.0001 or less take the alternative conversion. Returns what was
 // appended.
-int my_put_number(TextOut& out, double x, int width, int decimals) {
+int my_put_number(qz::dm::TextOut& out, double x, int width, int decimals) {
   if (width <= 0) return 0;
   std::array<char, kNumberField + 1> field{};
   if (x >= 1.0e6 || x <= 0.0001) {
@@ -71,7 +70,7 @@ int my_put_number(TextOut& out, double x, int width, int decimals) {
   return n;
 }
 
-void my_put_int(TextOut& out, int v) {
+void my_put_int(qz::dm::TextOut& out, int v) {
   std::array<char, 12> digits{};
   out.put(digits.data(), C_utdim_dmi2c(v, digits.data()));
 }
@@ -122,7 +121,7 @@ double my_factor(int unit) {
 
 // Writes a non-negative x with the decimals code in a field of `width`:
 // decimal places, or the whole part and the reduced fraction.
-void my_put_magnitude(TextOut& out, double x, int width, const Decimals& c) {
+void my_put_magnitude(qz::dm::TextOut& out, double x, int width, const Decimals& c) {
   if (!c.fraction) {
     const int before = out.length();
     my_put_number(out, x, width, c.places);
@@ -161,7 +160,7 @@ void my_put_magnitude(TextOut& out, double x, int width, const Decimals& c) {
 
 // Feet, "'" and the inches of a non-negative x inches; an inch part that
 // would show as 12 carries into the feet.
-void my_put_feet_and_inches(TextOut& out, double x, const Decimals& c) {
+void my_put_feet_and_inches(qz::dm::TextOut& out, double x, const Decimals& c) {
   double feet = std::trunc(x * kFeetPerInch);
   double inches = x - 12.0 * feet;
   const double t = 2.0 * (12.0 - inches);
@@ -189,7 +188,7 @@ QZ_EXTERN_C QZ_API void C_utdim_digmod(int mode, double value, double addend, in
     *length = my_stored_text(mode, text);
     return;
   }
-  TextOut out(text, qz::dm::kValueTextRoom);
+  qz::dm::TextOut out(text, qz::dm::kValueTextRoom);
   const double factor = my_factor(unit);
   if (factor == 0.0) {  // unit mode 9, or none of the table: no value text
     *length = 0;

@@ -12,13 +12,12 @@
 namespace {
 
 namespace dta = qz::dm::dta;
-using qz::dm::TextOut;
 
 constexpr char kMarker = static_cast<char>(255);
 
 // Display form 2: the limits (value plus each deviation), joined by "$" and
 // the indent of the lower line, unframed.
-void my_limits(TextOut& out, int mode, double value, int decimals) {
+void my_limits(qz::dm::TextOut& out, int mode, double value, int decimals) {
   const bool secondary = mode == 2;
   const double upper = DMDTA.real(secondary ? dta::kSecondaryUpperDevByte : dta::kPrimaryUpperDevByte);
   const double lower = DMDTA.real(secondary ? dta::kSecondaryLowerDevByte : dta::kPrimaryLowerDevByte);
@@ -33,7 +32,7 @@ void my_limits(TextOut& out, int mode, double value, int decimals) {
 }
 
 // The tolerance text pair of the primary (mode -1) or secondary line.
-void my_tolerances(TextOut& out, int mode) {
+void my_tolerances(qz::dm::TextOut& out, int mode) {
   const bool primary = mode == -1;
   const auto upper = DMDTA.bytes(primary ? dta::kPrimaryUpperTolByte : dta::kSecondaryUpperTolByte, dta::kUserTextBytes);
   const auto lower = DMDTA.bytes(primary ? dta::kPrimaryLowerTolByte : dta::kSecondaryLowerTolByte, dta::kUserTextBytes);
@@ -59,7 +58,7 @@ void my_tolerances(TextOut& out, int mode) {
 
 // The number between two value markers; the closing marker always finds
 // room.
-void my_framed(TextOut& out, const char* number, int n) {
+void my_framed(qz::dm::TextOut& out, const char* number, int n) {
   out.put(kMarker);
   out.put(number, std::min(n, qz::dm::kValueTextRoom - 2));
   out.put(kMarker);
@@ -69,7 +68,7 @@ void my_framed(TextOut& out, const char* number, int n) {
 
 QZ_EXTERN_C QZ_API void C_utdim_dimtxt(int mode, double value, int decimals, char* text, int* length) {
   if (text == nullptr || length == nullptr) return;
-  TextOut out(text, qz::dm::kValueTextRoom);
+  qz::dm::TextOut out(text, qz::dm::kValueTextRoom);
   std::array<char, qz::dm::kValueTextRoom> number{};
   int n = 0;
   if (mode == 3) {
