@@ -20,6 +20,7 @@ set(QZ_UNITY_QZUT1_1
   ${CMAKE_SOURCE_DIR}/src/QZUT1/cptxt/getvtmax.cpp
   ${CMAKE_SOURCE_DIR}/src/QZUT1/cptxt/leader.cpp
   ${CMAKE_SOURCE_DIR}/src/QZUT1/cptxt/maktxt.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZUT1/cptxt/modtxt.cpp
   ${CMAKE_SOURCE_DIR}/src/QZUT1/cptxt/putvtmax.cpp
   ${CMAKE_SOURCE_DIR}/src/QZUT1/cptxt/spttxt.cpp
   ${CMAKE_SOURCE_DIR}/src/QZUT1/cptxt/textln.cpp
@@ -44,6 +45,7 @@ set(QZ_UNITY_QZUT1_3
   ${CMAKE_SOURCE_DIR}/src/QZUT1/group/copies.cpp
   ${CMAKE_SOURCE_DIR}/src/QZUT1/group/display.cpp
   ${CMAKE_SOURCE_DIR}/src/QZUT1/group/lists.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZUT1/group/pages.cpp
   ${CMAKE_SOURCE_DIR}/src/QZUT1/group/second.cpp
   ${CMAKE_SOURCE_DIR}/src/QZUT1/group/viewmode.cpp
 )
@@ -83,6 +85,7 @@ set(QZ_UNITY_QZUT1_6
   ${CMAKE_SOURCE_DIR}/src/QZUT1/subcore/commsg.cpp
   ${CMAKE_SOURCE_DIR}/src/QZUT1/subcore/enabled.cpp
   ${CMAKE_SOURCE_DIR}/src/QZUT1/subcore/malloc.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZUT1/subcore/msgflg.cpp
   ${CMAKE_SOURCE_DIR}/src/QZUT1/subcore/peek.cpp
   ${CMAKE_SOURCE_DIR}/src/QZUT1/subcore/realloc.cpp
 )
@@ -141,6 +144,7 @@ set(QZ_UNITY_QZVMI2_4
   ${CMAKE_SOURCE_DIR}/src/QZVMI2/meers/setutl2.cpp
   ${CMAKE_SOURCE_DIR}/src/QZVMI2/mgers/delatt.cpp
   ${CMAKE_SOURCE_DIR}/src/QZVMI2/mgers/deldat.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/mgers/erasex.cpp
   ${CMAKE_SOURCE_DIR}/src/QZVMI2/mgers/erasxx.cpp
 )
 set(QZ_UNITY_QZVMI2_5
@@ -174,6 +178,7 @@ set(QZ_UNITY_QZVMI2_6
 set(QZ_UNITY_QZVMI2_7
   ${CMAKE_SOURCE_DIR}/src/QZVMI2/merpl/addatt.cpp
   ${CMAKE_SOURCE_DIR}/src/QZVMI2/merpl/addosp.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/mgrpl/rplmem.cpp
   ${CMAKE_SOURCE_DIR}/src/QZVMI2/mgrpl/setfix.cpp
 )
 set(QZ_UNITY_QZVMI2_8
@@ -219,11 +224,12 @@ set(QZ_UNITY_QZVMI2_11
   ${CMAKE_SOURCE_DIR}/src/QZVMI2/mgrpl/halfword_writers.cpp
   ${CMAKE_SOURCE_DIR}/src/QZVMI2/mgrpl/hdkeep.cpp
   ${CMAKE_SOURCE_DIR}/src/QZVMI2/mgrpl/hdpack.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/mgrpl/hdpacx.cpp
   ${CMAKE_SOURCE_DIR}/src/QZVMI2/mgrpl/mdlrecvr.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZVMI2/mgrpl/pack.cpp
 )
 set(QZ_UNITY_QZVMI2_12
   ${CMAKE_SOURCE_DIR}/src/QZVMI2/mgrpl/insdat.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/mgrpl/pack.cpp
   ${CMAKE_SOURCE_DIR}/src/QZVMI2/mgrpl/pack_detail.cpp
   ${CMAKE_SOURCE_DIR}/src/QZVMI2/mgrpl/ptrcvt.cpp
   ${CMAKE_SOURCE_DIR}/src/QZVMI2/mgrpl/repadta.cpp
@@ -234,13 +240,16 @@ set(QZ_UNITY_QZVMI2_12
   ${CMAKE_SOURCE_DIR}/src/QZVMI2/mgrpl/rplwrktb.cpp
   ${CMAKE_SOURCE_DIR}/src/QZVMI2/mgrpl/setview.cpp
   ${CMAKE_SOURCE_DIR}/src/QZVMI2/mgrpl/sho.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZVMI2/mgrpl/swpdat.cpp
 )
 set(QZ_UNITY_QZVMI2_13
   ${CMAKE_SOURCE_DIR}/src/QZVMI2/mgrpl/rpsbdt.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/mgrpl/status_bits.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/mgrpl/swpdat.cpp
   ${CMAKE_SOURCE_DIR}/src/QZVMI2/mgrpl/trelem.cpp
   ${CMAKE_SOURCE_DIR}/src/QZVMI2/mgrpl/updown.cpp
   ${CMAKE_SOURCE_DIR}/src/QZVMI2/mgrpl/value_writers.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/mgrpl/work_bits.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/vmi01/chk.cpp
 )
 
 set(QZ_UNITY_QZNLS_BATCHES 7)
@@ -255,10 +264,11 @@ set(QZ_UNITY_QZNLS_1
   ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/QuerySystemLang.cpp
   ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/SJIStoJIS.cpp
   ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/SJIStoVKX.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/SystemInitialize.cpp
   ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/aspbrktx.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/aspckfnt.cpp
 )
 set(QZ_UNITY_QZNLS_2
+  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/aspckfnt.cpp
   ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/aspcksgt.cpp
   ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/aspckssr.cpp
   ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/aspcpsgt.cpp
@@ -270,12 +280,12 @@ set(QZ_UNITY_QZNLS_2
   ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/big5ccst.cpp
   ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/ccsbig5.cpp
   ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/ccsbig5t.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/ccsks.cpp
 )
 set(QZ_UNITY_QZNLS_3
   ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/aspmaktx.cpp
   ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/aspmodtx.cpp
   ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/bkcnvflg.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/ccsks.cpp
   ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/ccskst.cpp
   ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/ccssjis.cpp
   ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/ccssjist.cpp
@@ -284,10 +294,10 @@ set(QZ_UNITY_QZNLS_3
   ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/cvtcode.cpp
   ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/font_ascii.cpp
   ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/font_files.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/font_indexed.cpp
 )
 set(QZ_UNITY_QZNLS_4
   ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/cnvmain.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/font_indexed.cpp
   ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/font_offset.cpp
   ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/font_segmented.cpp
   ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/font_state.cpp
@@ -298,7 +308,6 @@ set(QZ_UNITY_QZNLS_4
   ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/gtolchk.cpp
   ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/gtolchk2.cpp
   ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/gtolknjs.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/gtolmods.cpp
 )
 set(QZ_UNITY_QZNLS_5
   ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/code_tables.cpp
@@ -309,13 +318,15 @@ set(QZ_UNITY_QZNLS_5
   ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/ixfree.cpp
   ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/ixheader.cpp
   ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/ixmake.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/ixopen.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/ixread.cpp
   ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/mdcnvflg.cpp
   ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/ptcnvflg.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/sjischk2.cpp
 )
 set(QZ_UNITY_QZNLS_6
   ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/getlang.cpp
   ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/gtcnvflg.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/gtolmods.cpp
   ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/gtolschk.cpp
   ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/gtolscl.cpp
   ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/gtolsmax.cpp
@@ -325,13 +336,14 @@ set(QZ_UNITY_QZNLS_6
   ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/qrcursgt.cpp
   ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/sbcschk.cpp
   ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/setcode.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/setdflt.cpp
 )
 set(QZ_UNITY_QZNLS_7
   ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/object.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/setdflt.cpp
   ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/sjisccs.cpp
   ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/sjisccst.cpp
   ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/sjischk.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/sjischk2.cpp
   ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/system_language.cpp
   ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/txcnvflg.cpp
   ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/txtlen.cpp
@@ -417,35 +429,36 @@ set(QZ_UNITY_QZOVL_6
   ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut2/ckovcolr.cpp
   ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut2/ckovcolr_reset.cpp
   ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut2/delmem.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut2/getact.cpp
   ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut2/gtovpnfn.cpp
   ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut2/ovactmno.cpp
   ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut2/ovchkdrw.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut2/ovchksho.cpp
 )
 set(QZ_UNITY_QZOVL_7
-  ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut2/getact.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut2/ovchksho.cpp
   ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut2/ovchkvu.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut2/ovchng.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut2/ovclear.cpp
   ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut2/ovcolr.cpp
   ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut2/ovdisp.cpp
   ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut2/ovflmno.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut2/ovparmno.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut2/ovrecall.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut2/retsbov.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut2/stovpnfn.cpp
-)
-set(QZ_UNITY_QZOVL_8
-  ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut2/ovchng.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut2/ovclear.cpp
   ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut2/ovinitia.cpp
   ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut2/ovlyget.cpp
   ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut2/ovlyput.cpp
   ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut2/ovmicall.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut2/ovparmno.cpp
+)
+set(QZ_UNITY_QZOVL_8
+  ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut2/ovrecall.cpp
   ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut2/ovtblclr.cpp
   ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut2/replmem.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut2/retsbov.cpp
   ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut2/rplsbov.cpp
   ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut2/savovy.cpp
   ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut2/sbovlydt.cpp
   ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut2/setact.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut2/setcur.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut2/stovpnfn.cpp
 )
 
 set(QZ_UNITY_QZDM_BATCHES 14)
@@ -797,51 +810,56 @@ set(QZ_UNITY_QZDRM1_8
   ${CMAKE_SOURCE_DIR}/src/QZDRM1/flut/get_path.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDRM1/flut/getosqz.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDRM1/flut/jvovlcal.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/flut/mqzdgpur.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/flut/mqzdmdl.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDRM1/flut/passwd.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDRM1/flut/passwd_only_cb.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDRM1/flut/pathck.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDRM1/flut/pnfndiv.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDRM1/flut/selfile.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDRM1/flut/timestmp.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDRM1/flut/token.cpp
 )
 set(QZ_UNITY_QZDRM1_9
   ${CMAKE_SOURCE_DIR}/src/QZDRM1/dwio/verify.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDRM1/flut/opt.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDRM1/flut/pathck_os.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDRM1/flut/ptnflds.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/flut/timestmp.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/flut/token.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDRM1/internal/conversion.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDRM1/internal/life_cycle.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/internal/popup_areas.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDRM1/internal/privilege_place.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDRM1/osut/addext.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDRM1/osut/ckname.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDRM1/osut/clnhost.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDRM1/osut/cvname.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDRM1/osut/cvtdir.cpp
 )
 set(QZ_UNITY_QZDRM1_10
   ${CMAKE_SOURCE_DIR}/src/QZDRM1/flut/dwgclose.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDRM1/flut/optos.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDRM1/flut/orcmprs.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDRM1/flut/utrenam.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/flut/wild.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDRM1/internal/model_check.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDRM1/internal/name_dialog.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/osut/clnhost.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/osut/cvname.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/osut/cvtdir.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDRM1/osut/cvthst.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDRM1/osut/delext.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDRM1/osut/getdrv.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDRM1/osut/make_full_path.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDRM1/osut/mkpath.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDRM1/osut/mkpath2.cpp
 )
 set(QZ_UNITY_QZDRM1_11
   ${CMAKE_SOURCE_DIR}/src/QZDRM1/flut/pnfnlex.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDRM1/flut/wildck.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDRM1/internal/drawing_windows.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/osut/getdrv.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/osut/make_full_path.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/osut/mkpath.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/osut/mkpath2.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDRM1/uexit/definitions.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/uexit/execute.cpp
 )
 set(QZ_UNITY_QZDRM1_12
   ${CMAKE_SOURCE_DIR}/src/QZDRM1/internal/file_windows.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDRM1/uexit/execute.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/uexit/outputfl.cpp
 )
 
 set(QZ_UNITY_qzplatform_BATCHES 18)
@@ -1037,6 +1055,7 @@ set(QZ_UNITY_qzprv_1
   ${CMAKE_SOURCE_DIR}/src/qzprvgen/prv01/fileio.cpp
   ${CMAKE_SOURCE_DIR}/src/qzprvgen/prv01/msg.cpp
   ${CMAKE_SOURCE_DIR}/src/qzprvgen/prv01/msgtext.cpp
+  ${CMAKE_SOURCE_DIR}/src/qzprvgen/prv02/log.cpp
   ${CMAKE_SOURCE_DIR}/src/qzprvgen/prv02/mask.cpp
   ${CMAKE_SOURCE_DIR}/src/qzprvgen/prv02/reader.cpp
   ${CMAKE_SOURCE_DIR}/src/qzprvgen/prv02/resolve.cpp

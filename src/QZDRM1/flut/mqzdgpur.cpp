@@ -11,11 +11,10 @@
 #include "qzdrm1.h"
 #include "qzidm.h"
 
+namespace selection = qz::drm::selection;
+
 namespace {
 
-using namespace qz::drm::selection;
-
-constexpr int kChosen = 1;
 constexpr int kNativeType = 1, kDirectoryType = 3;
 
 // The five option words of the group window for a selection kind.
@@ -43,10 +42,11 @@ QZ_EXTERN_C QZ_API int C_flut_mqzdgpur(int kind, char* volume, char* group, char
     std::int32_t option = kind == 14 ? 0 : 1;
     IDM_idm_idmmodel_putVol(kDirectoryType, descriptor.data(), id);
     IDM_idm_idmmodel_putPath(kDirectoryType, descriptor.data(), directory);
-    const int answer = bracketed([&] { return MQZD_mqzd_dirsel(&option, descriptor.data()); });
-    if (answer == kChosen) {
+    const int answer = selection::bracketed([&] { return MQZD_mqzd_dirsel(&option, descriptor.data()); });
+    if (answer == selection::kWindowChosen) {
       *volume = static_cast<char>(IDM_idm_idmmodel_getVol(kDirectoryType, descriptor.data()));
-      copy_field({directory, kDirectoryBytes}, IDM_idm_idmmodel_getPath(kDirectoryType, descriptor.data()));
+      selection::copy_field({directory, selection::kDirectoryBytes},
+                            IDM_idm_idmmodel_getPath(kDirectoryType, descriptor.data()));
     }
     return answer;
   }
@@ -55,11 +55,11 @@ QZ_EXTERN_C QZ_API int C_flut_mqzdgpur(int kind, char* volume, char* group, char
   IDM_idm_idmmodel_putVol(kNativeType, descriptor.data(), id);
   IDM_idm_idmmodel_putGroup(kNativeType, descriptor.data(), group);
   IDM_idm_idmmodel_putUser(kNativeType, descriptor.data(), directory);
-  const int answer = bracketed([&] { return MQZD_mqzd_grpsel(options.data(), descriptor.data()); });
-  if (answer == kChosen) {
+  const int answer = selection::bracketed([&] { return MQZD_mqzd_grpsel(options.data(), descriptor.data()); });
+  if (answer == selection::kWindowChosen) {
     *volume = static_cast<char>(IDM_idm_idmmodel_getVol(kNativeType, descriptor.data()));
-    copy_field({group, kGroupBytes}, IDM_idm_idmmodel_getGroup(kNativeType, descriptor.data()));
-    copy_field({directory, kUserBytes}, IDM_idm_idmmodel_getUser(kNativeType, descriptor.data()));
+    selection::copy_field({group, selection::kGroupBytes}, IDM_idm_idmmodel_getGroup(kNativeType, descriptor.data()));
+    selection::copy_field({directory, selection::kUserBytes}, IDM_idm_idmmodel_getUser(kNativeType, descriptor.data()));
   }
   return answer;
 }

@@ -16,11 +16,10 @@
 #include "qzidm.h"
 #include "qzincl.h"
 
+namespace selection = qz::drm::selection;
+
 namespace {
 
-using namespace qz::drm::selection;
-
-constexpr int kChosen = 1;
 constexpr int kLocationRefused = 7;
 constexpr int kSettingsFailed = 212;
 
@@ -62,23 +61,23 @@ void set_os_options(std::span<std::int32_t> o, int kind) {
 // Copies one chosen entry into the caller's fields.
 void take_entry(int type, const void* entry, char* volume, char* group, char* directory, char* name) {
   *volume = static_cast<char>(IDM_idm_idmmodel_getVol(type, entry));
-  if (type == kNative.list_kind) {
-    copy_field({group, kGroupBytes}, IDM_idm_idmmodel_getGroup(type, entry));
-    copy_field({directory, kUserBytes}, IDM_idm_idmmodel_getUser(type, entry));
-    copy_field({name, kNameBytes}, IDM_idm_idmmodel_getModelname(type, entry));
+  if (type == selection::kNative.list_kind) {
+    selection::copy_field({group, selection::kGroupBytes}, IDM_idm_idmmodel_getGroup(type, entry));
+    selection::copy_field({directory, selection::kUserBytes}, IDM_idm_idmmodel_getUser(type, entry));
+    selection::copy_field({name, selection::kNameBytes}, IDM_idm_idmmodel_getModelname(type, entry));
     return;
   }
-  copy_field({directory, kDirectoryBytes}, IDM_idm_idmmodel_getPath(type, entry));
+  selection::copy_field({directory, selection::kDirectoryBytes}, IDM_idm_idmmodel_getPath(type, entry));
   // The file name without its extension may be longer than the field:
   // the name is made in room of its own, then cut to the field.
   std::array<char, IDM_C_ENTRY_SIZE> bare{};
   const char* file = IDM_idm_idmmodel_getModelname(type, entry);
-  if (file == nullptr || C_osut_delext(file, bare.data()) != 0) copy_field(bare, file);
-  copy_field({name, kNameBytes}, bare.data());
+  if (file == nullptr || C_osut_delext(file, bare.data()) != 0) selection::copy_field(bare, file);
+  selection::copy_field({name, selection::kNameBytes}, bare.data());
 }
 
-int select(const View& view, int kind, char* volume, char* group, char* directory, char* name) {
-  ListMemory mem(view.list_kind);
+int select_drawing(const selection::View& view, int kind, char* volume, char* group, char* directory, char* name) {
+  selection::ListMemory mem(view.list_kind);
   if (!mem.allocate()) return kSettingsFailed;
 
   std::array<std::uint8_t, QZ_WILD_SETTINGS_BYTES> wildcard{};
@@ -92,7 +91,7 @@ int select(const View& view, int kind, char* volume, char* group, char* director
     IUEMQZD.word(kKeptMark) = 1;
   }
 
-  const bool native = view.list_kind == kNative.list_kind;
+  const bool native = view.list_kind == selection::kNative.list_kind;
   std::array<std::uint8_t, IDM_C_ENTRY_SIZE> descriptor{};
   IDM_idm_idmmodel_putVol(view.list_kind, descriptor.data(), static_cast<unsigned char>(*volume));
   if (native) {
@@ -111,7 +110,7 @@ int select(const View& view, int kind, char* volume, char* group, char* director
   }
 
   const bool preview = C_flut_gtmdlsel() != 0;
-  const int answer = bracketed([&] {
+  const int answer = selection::bracketed([&] {
     auto* window = native ? (preview ? MQZD_mqzd_mdlselpv : MQZD_mqzd_mdlsel)
                           : (preview ? MQZD_mqzd_qzdselpv : MQZD_mqzd_qzdsel);
     return window(options.data(), descriptor.data(), wildcard.data(), 0, mem.get());
@@ -119,7 +118,7 @@ int select(const View& view, int kind, char* volume, char* group, char* director
 
   if (view.wild_put(kind, wildcard.data()) != 0) return kSettingsFailed;
   if (view.opt_put(kind, options.data()) != 0) return kSettingsFailed;
-  if (answer != kChosen) return answer;
+  if (answer != selection::kWindowChosen) return answer;
 
   const std::int32_t handle = IDM_idm_memarray_open(mem.get());
   if (handle == 0) return kSettingsFailed;
@@ -138,5 +137,5 @@ QZ_EXTERN_C QZ_API int C_flut_mqzdmdl(int kind, char* volume, char* group, char*
   const int id = static_cast<unsigned char>(*volume);
   if (C_drm_chkprv1(0, id, group, directory) != 0) return kLocationRefused;
   const bool os = qz::drm::family_of(id) == qz::drm::Family::os_directory;
-  return select(os ? kOs : kNative, kind, volume, group, directory, name);
+  return select_drawing(os ? selection::kOs : selection::kNative, kind, volume, group, directory, name);
 }

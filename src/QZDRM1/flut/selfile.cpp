@@ -24,7 +24,6 @@ constexpr int kChosen = 0;
 constexpr int kBadKind = 1;
 constexpr int kUnknownVolume = 2;
 constexpr int kNothingChosen = 3;
-constexpr int kWindowChosen = 1;
 constexpr std::size_t kTextBytes = 260;  // each text of the file window
 
 // The drive of a text: its first two characters when the second is ":".
@@ -77,7 +76,7 @@ QZ_EXTERN_C QZ_API int C_flut_selfile(int selector_mode, int path_kind, char* pa
   const int mode = selector_mode == 0 ? 1 : 2;
   const int answer = qz::drm::selection::bracketed(
       [&] { return MQZD_mqzd_filesel(mode, dir_text.data(), file_text.data()); });
-  if (answer != kWindowChosen) return kNothingChosen;
+  if (answer != qz::drm::selection::kWindowChosen) return kNothingChosen;
   // The window writes its texts in place; they are terminated within their
   // 260 bytes before they are read.
   dir_text.back() = '\0';

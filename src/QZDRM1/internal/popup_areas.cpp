@@ -16,30 +16,28 @@ namespace qz::drm::popup {
 
 namespace {
 
-using namespace qz::drm::windows;
-
 // Model attribute naming the parent drawing of a model.
 constexpr int kParentAttribute = 2;
 
-class Protocol {
+class AreaProtocol {
  public:
-  Protocol(bool is_call, const Request& q) : call_(is_call), q_(q) {}
+  AreaProtocol(bool is_call, const Request& q) : call_(is_call), q_(q) {}
 
   int run() {
     DwmModelInfo record{};
     DWM_mwh_QueryModelInfo(&record);
-    window_model_ = record.w[kModelWord];
+    window_model_ = record.w[windows::kModelWord];
     DwmDrawName work{};
     const DwmDrawName* drawing = DWM_mwh_MakeDrawName(&work, q_.volume, q_.group, q_.user, q_.name);
     if (drawing != nullptr) std::memcpy(record.w, drawing->b, sizeof drawing->b);
-    record.w[kCallKindWord] = q_.call_kind;
+    record.w[windows::kCallKindWord] = q_.call_kind;
 
     int code = DWM_mwh_PreCall(record);
     if (code != 0) {
-      if (!option(kNoReports)) C_errut_mwherrut(kReportPreCall, 0, code);
-      return code == kPreCallRefused ? kRefusedResult : kManagerFailed;
+      if (!option(windows::kNoReports)) C_errut_mwherrut(windows::kReportPreCall, 0, code);
+      return code == windows::kPreCallRefused ? windows::kRefusedResult : windows::kManagerFailed;
     }
-    if (option(kSwitchModelType)) {
+    if (option(windows::kSwitchModelType)) {
       C_flut_stflopt_pre();
       switched_ = true;
     }
@@ -50,9 +48,9 @@ class Protocol {
       return r;
     }
     const int model = *q_.model;
-    if (call_ && option(kAxisStep)) select_axis();
-    record.w[kModelWord] = model;
-    record.w[kOverlayWord] = call_ && C_mltmi_miqatr(model, kParentAttribute) == model ? 1 : 0;
+    if (call_ && option(windows::kAxisStep)) windows::select_axis();
+    record.w[windows::kModelWord] = model;
+    record.w[windows::kOverlayWord] = call_ && C_mltmi_miqatr(model, kParentAttribute) == model ? 1 : 0;
     code = DWM_mwh_PostCall(record);
     if (code != 0) {
       report(q_.window_options);
@@ -60,7 +58,7 @@ class Protocol {
       *q_.model = 0;
       DWM_mwh_RestoreData(window_model_);
       switch_back();
-      return kManagerFailed;
+      return windows::kManagerFailed;
     }
     switch_back();
     return 0;
@@ -74,9 +72,9 @@ class Protocol {
   }
   int life_cycle_step() {
     if (!call_) return C_drm_flstart(q_.volume, q_.group, q_.user, q_.name, q_.options, q_.model);
-    if (option(kPlainCall))
+    if (option(windows::kPlainCall))
       return C_drm_flcall(q_.volume, q_.group, q_.user, q_.name, q_.options, q_.callback, q_.model);
-    const int options = q_.options | (option(kQuietCompletion) ? kQuietOverlay : 0);
+    const int options = q_.options | (option(windows::kQuietCompletion) ? windows::kQuietOverlay : 0);
     return C_dwgut_dwgcal(q_.volume, q_.group, q_.user, q_.name, options, q_.callback, q_.model, nullptr);
   }
 
@@ -89,13 +87,13 @@ class Protocol {
 }  // namespace
 
 int call(const Request& request) {
-  if (request.model == nullptr) return kManagerFailed;
-  return Protocol(true, request).run();
+  if (request.model == nullptr) return windows::kManagerFailed;
+  return AreaProtocol(true, request).run();
 }
 
 int start(const Request& request) {
-  if (request.model == nullptr) return kManagerFailed;
-  return Protocol(false, request).run();
+  if (request.model == nullptr) return windows::kManagerFailed;
+  return AreaProtocol(false, request).run();
 }
 
 void report(int window_options) {

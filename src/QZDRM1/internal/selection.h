@@ -23,6 +23,10 @@ inline constexpr std::size_t kUserBytes = 7;
 inline constexpr std::size_t kDirectoryBytes = 256;
 inline constexpr std::size_t kNameBytes = 21;
 
+// The answer of the directory service's selection windows when an entry
+// was chosen.
+inline constexpr int kWindowChosen = 1;
+
 // The retained-settings functions of one view of the drawing selection.
 struct View {
   int (*wild_get)(int, void*);

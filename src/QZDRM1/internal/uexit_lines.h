@@ -14,6 +14,10 @@
 
 namespace qz::drm {
 
+// The two output modes of the information output file ("MODE=" of the
+// definition file): appended to one file, or written as numbered files.
+inline constexpr int kAppend = 1, kNumbered = 2;
+
 // Reads every line of an open text file, cleaned, into `take`; stops at the
 // end of the file or at the first read failure (both alike).
 template <typename Take>

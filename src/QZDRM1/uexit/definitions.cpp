@@ -23,7 +23,6 @@ namespace {
 
 constexpr int kItems = 11;  // definition items 1 .. 11
 constexpr int kModeItem = 2;
-constexpr int kAppend = 1, kNumbered = 2;
 
 // Keys of the definition items, item 1 first.
 constexpr std::array<std::string_view, kItems> kKeys = {
@@ -36,7 +35,7 @@ constexpr std::array<std::string_view, kItems> kKeys = {
 struct Definitions {
   std::array<std::optional<std::string>, kItems> text;  // items 1, 3 .. 11
   bool mode_flag = false;                               // item 2 defined
-  int mode = kNumbered;                                 // item 2 value
+  int mode = qz::drm::kNumbered;                        // item 2 value
 };
 
 Definitions& definitions() {
@@ -112,7 +111,7 @@ QZ_EXTERN_C QZ_API int C_uexit_common(int op, int item, int* number, char** text
   }
   if (op == 2) {
     if (item == kModeItem) {
-      if (number != nullptr) *number = d.mode_flag ? d.mode : kNumbered;
+      if (number != nullptr) *number = d.mode_flag ? d.mode : qz::drm::kNumbered;
       return d.mode_flag ? 1 : 0;
     }
     auto& slot = d.text[item - 1];
@@ -152,7 +151,7 @@ QZ_EXTERN_C QZ_API int C_uexit_uexitfl(void) {
       if (!qz::drm::starts_with_key(line, key)) continue;
       std::string value = line.substr(key.size());
       if (item == kModeItem) {
-        int mode = qz::drm::starts_with_key(value, "APPEND") ? kAppend : kNumbered;
+        int mode = qz::drm::starts_with_key(value, "APPEND") ? qz::drm::kAppend : qz::drm::kNumbered;
         C_uexit_common(1, item, &mode, nullptr);
       } else {
         char* v = value.data();

@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "QZDRM1/internal/exit_drawing.h"
 #include "qzdrm1.h"
 #include "qzidm.h"
 #include "sys.h"
@@ -50,18 +51,11 @@ constexpr std::array<Kind, 8> kKinds = {{{Args::Short, true},
                                          {Args::Drawing, true},
                                          {Args::Drawing, false}}};
 
-// A field of the drawing record up to its zero byte (at most its size).
-template <std::size_t N>
-std::string field(const char (&f)[N]) {
-  std::size_t n = 0;
-  while (n < N && f[n] != '\0') ++n;
-  return std::string(f, n);
-}
-
 // The drawing arguments after command and user id.
 void add_drawing_arguments(const UserExitDrawing& d, std::vector<std::string>& args) {
   const int volume = static_cast<unsigned char>(d.volume);
-  const std::string group = field(d.group), user = field(d.user), name = field(d.name);
+  const std::string group = qz::drm::record_field(d.group), user = qz::drm::record_field(d.user),
+                    name = qz::drm::record_field(d.name);
   if (IDM_idm_vvtbl_vvtype(volume, 4) == 4) {
     std::array<char, QZ_DRM_PATH_MAX + 1> full{};
     C_osut_make_full_path(volume, group.c_str(), user.c_str(), name.c_str(), full.data());

@@ -18,6 +18,7 @@
 #include <string>
 #include <string_view>
 
+#include "QZDRM1/internal/exit_drawing.h"
 #include "QZDRM1/internal/uexit_lines.h"
 #include "QZDRM1/internal/uexit_seam.h"
 #include "parts1_nesting.h"
@@ -37,7 +38,6 @@ namespace {
 
 constexpr std::size_t kValueMax = 256;  // longest value the file holds
 constexpr std::size_t kPathMax = 256;   // longest output path (the stem 4 less)
-constexpr int kAppend = 1;
 constexpr int kPartInstance = 3410, kPartElement = 2003;
 
 int g_output_mode = 0;  // information output mode (C_uexit_memoutmd)
@@ -54,7 +54,7 @@ struct Info {
 };
 
 // What one call knows about its drawing.
-struct Drawing {
+struct FiledDrawing {
   int model = 0;        // model number
   int volume = 0;       // volume id
   bool os = false;      // operating-system-directory volume
@@ -65,13 +65,6 @@ struct Drawing {
   std::string part;     // volume path part, at most 4 characters (empty on OS volumes)
   Info info;
 };
-
-template <std::size_t N>
-std::string field(const char (&f)[N]) {
-  std::size_t n = 0;
-  while (n < N && f[n] != '\0') ++n;
-  return std::string(f, n);
-}
 
 std::string text_of(const char* text, std::size_t max) {
   if (text == nullptr) return {};
@@ -92,7 +85,7 @@ std::string with_os_extension(const std::string& text) {
 }
 
 // Fills the directory facts of the drawing (C_uexit_outputfl_info).
-Info outputfl_info(const Drawing& d) {
+Info outputfl_info(const FiledDrawing& d) {
   Info info;
   if (!d.os) {
     std::array<char, 48> query{};
@@ -125,7 +118,7 @@ Info outputfl_info(const Drawing& d) {
 
 // The full path of the drawing's file (C_uexit_outputfl_path); empty when
 // the store gives no file name.
-std::string outputfl_path(const Drawing& d) {
+std::string outputfl_path(const FiledDrawing& d) {
   if (d.os) {
     std::string path = d.user;
     const char sep = path.size() > 1 && path[1] == ':' ? '\\' : '/';
@@ -193,7 +186,7 @@ std::string outputfl_attr(const Info& info) {
 
 // The size: directory size value, element count, data size
 // (C_uexit_outputfl_size, items 15 and 28).
-std::string outputfl_size(const Drawing& d) {
+std::string outputfl_size(const FiledDrawing& d) {
   C_mltmi_micrnt(d.model);
   long count = 0;
   if (MODEL.word(3) == MODEL.word(4)) {
@@ -246,7 +239,7 @@ bool yes_no(int32_t flags, int bit) { return (flags & bit) != 0; }
 
 // One selected drawing item (1 .. 15) or member item (21 .. 28, 33) whose
 // value is that of the drawing itself.
-void write_drawing_item(Writer& w, int item, const Drawing& d) {
+void write_drawing_item(Writer& w, int item, const FiledDrawing& d) {
   switch (item) {
     case 1: w.item("DWG_VOL", d.part); break;
     case 2: w.item("DWG_GROUP", d.group); break;
@@ -320,7 +313,7 @@ struct Members {
 
 // The member number of the drawing: the first member of that name, else
 // the count plus 1.
-int member_number(const Members& m, const Drawing& d) {
+int member_number(const Members& m, const FiledDrawing& d) {
   for (int n = 1; n <= m.count; ++n) {
     const OvMemberEntry& e = m.entries[static_cast<std::size_t>(n - 1)];
     if (d.os) {
@@ -444,13 +437,13 @@ QZ_EXTERN_C QZ_API int C_uexit_memoutmd(int op) {
 QZ_EXTERN_C QZ_API int C_uexit_outputfl(UserExitDrawing drawing, char* file_name) {
   char* output = nullptr;
   if (C_uexit_common(2, 3, nullptr, &output) != 1 || output == nullptr) return 9;
-  Drawing d;
+  FiledDrawing d;
   d.model = drawing.model;
   d.volume = static_cast<unsigned char>(drawing.volume);
   d.os = IDM_idm_vvtbl_vvtype(d.volume, 4) == 4;
-  d.group = field(drawing.group);
-  d.user = field(drawing.user);
-  d.name = field(drawing.name);
+  d.group = qz::drm::record_field(drawing.group);
+  d.user = qz::drm::record_field(drawing.user);
+  d.name = qz::drm::record_field(drawing.name);
   d.info = outputfl_info(d);
   d.host = text_of(IDM_idm_vvtbl_vvname(d.volume, 1), 32);
   if (!d.os) d.part = text_of(IDM_idm_vvtbl_vvname(d.volume, 2), 4);
@@ -461,7 +454,7 @@ QZ_EXTERN_C QZ_API int C_uexit_outputfl(UserExitDrawing drawing, char* file_name
   const std::string stem = output;
   std::string path = stem;
   const char* open_mode = "a";
-  if (mode == kAppend) {
+  if (mode == qz::drm::kAppend) {
     if (stem.size() > kPathMax) return 9;
   } else {
     if (stem.find('.') != std::string::npos || stem.size() > kPathMax - 4) return 9;

@@ -12,13 +12,11 @@
 
 namespace {
 
-using namespace qz::nls::ix;
-
 // Releases what a failed open holds.
 int fail(NlsIxBlock* b, int code) {
   for (NlsIxIndex& i : b->index)
     if (i.file != nullptr) std::fclose(static_cast<std::FILE*>(i.file));
-  free_chain(b);
+  qz::nls::ix::free_chain(b);
   std::free(b);
   return code;
 }
@@ -27,6 +25,7 @@ int fail(NlsIxBlock* b, int code) {
 
 QZ_EXTERN_C QZ_API int NLS_strk_ixopen(NlsIxBlock** block, const int* number, const int* kind, const int* sets,
                                        const int* mode, const int* style, const char* directory) {
+  using namespace qz::nls::ix;
   if (block == nullptr) return -1;
   *block = nullptr;
   if (check(number, kind, sets, mode, style, directory) != 0) return -1;

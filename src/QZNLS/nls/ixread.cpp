@@ -10,12 +10,10 @@
 
 namespace {
 
-using namespace qz::nls::ix;
-using qz::nls::fonts::be16;
-using qz::nls::fonts::be32;
-
 // The descriptor of the first segment of the index that encloses the key.
 const unsigned char* find_segment(const NlsIxIndex& index, int key) {
+  using namespace qz::nls::ix;
+  using qz::nls::fonts::be16;
   if (index.data == nullptr || index.size < kFirstDescriptor) return nullptr;
   const int count = index.data[6];
   for (int s = 0; s < count; ++s) {
@@ -31,6 +29,9 @@ const unsigned char* find_segment(const NlsIxIndex& index, int key) {
 
 QZ_EXTERN_C QZ_API int NLS_strk_ixread(NlsIxBlock** block, const int* kind, const int* key, const int* x, void* out,
                                        const int* out_size, const int* with_header) {
+  using namespace qz::nls::ix;
+  using qz::nls::fonts::be16;
+  using qz::nls::fonts::be32;
   if (block == nullptr || !valid(*block) || !kind || !key || !x || !out || !out_size || !with_header) return -1;
   NlsIxBlock* b = *block;
   if (b->mode != 0) return -10;

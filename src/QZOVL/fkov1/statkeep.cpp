@@ -18,9 +18,7 @@ namespace cmd = qz::ovl::cmd;
 
 namespace {
 
-constexpr int kNotStored = 1;
 constexpr int kFilingFailed = 10;
-constexpr int kNoMemory = 200;
 constexpr int kFiled = 35, kNoDirectory = 42, kNoSpace = 44, kNotCreated = 48;
 
 int file_overlay(int* event) {
@@ -47,9 +45,9 @@ int file_overlay(int* event) {
       return kFilingFailed;
     }
     C_fkov1_errmsg(0, cmd::drive(), cmd::group(), cmd::subgroup(), name, r);
-    if (r == kNoMemory) {
+    if (r == sets::kNoMemory) {
       cmd::wait_full(event);
-      return kNoMemory;
+      return sets::kNoMemory;
     }
     return kFilingFailed;
   }
@@ -70,11 +68,11 @@ QZ_EXTERN_C QZ_API int C_fkov1_statkeep(int set, int* event) {
   C_ovut2_sbovlydt(1, table.data(), &record);
   const int stored = C_ovut2_rplsbov(set, &record);
   int result = 0;
-  if (stored == kNoMemory || stored == QZ_STORE_FULL) {
+  if (stored == sets::kNoMemory || stored == QZ_STORE_FULL) {
     cmd::wait_full(&ev);
     result = stored;
   } else if (stored != 0) {
-    result = kNotStored;
+    result = sets::kNotStored;
   } else if (FKOVY3.word(qz::ovy3::kStoreOption) == 1) {
     result = file_overlay(&ev);
   }

@@ -36,6 +36,11 @@ inline constexpr int kListElement = 3200;   // model-header element holding it
 inline constexpr int kSets = 20;            // set numbers 1 to 20
 inline constexpr int kMaxRows = 200;        // rows of one set
 
+// Statuses of the set services: the set is not stored (or could not be
+// stored), or memory ran out.
+inline constexpr int kNotStored = 1;
+inline constexpr int kNoMemory = 200;
+
 // Outcome of looking for a slot in the item.
 enum class Walk {
   kFound,    // slot `set` lies wholly inside the item

@@ -8,9 +8,7 @@
 namespace sets = qz::ovl::sets;
 
 namespace {
-constexpr int kNotStored = 1;
 constexpr int kUnreadable = 2;
-constexpr int kNoMemory = 200;
 
 int16_t byte_of(std::int32_t w, int k) {
   return static_cast<int16_t>((static_cast<std::uint32_t>(w) >> (8 * k)) & 0xFFu);
@@ -23,13 +21,13 @@ QZ_EXTERN_C QZ_API int C_ovut2_retsbov(int set, OvStatusSet* record) {
   if (C_ovut2_chksetno(set) != 0) return kUnreadable;
   ElementPointer element{};
   if (C_meqry_getmdlh(sets::kListElement, &element) != 0 || element.index == 0) return kUnreadable;
-  if (C_mgqry_getdlen(&element) == 0) return kNotStored;
+  if (C_mgqry_getdlen(&element) == 0) return sets::kNotStored;
   sets::Words item;
-  if (sets::read_item(element, item) != 0) return kNoMemory;
+  if (sets::read_item(element, item) != 0) return sets::kNoMemory;
   const sets::Slot slot = sets::find_slot(item.span(), set);
-  if (slot.walk == sets::Walk::kBeyond) return kNotStored;
+  if (slot.walk == sets::Walk::kBeyond) return sets::kNotStored;
   if (slot.walk == sets::Walk::kDamaged) return kUnreadable;
-  if (slot.count == 0) return kNotStored;
+  if (slot.count == 0) return sets::kNotStored;
   const auto words = item.span();
   record->count = static_cast<int16_t>(slot.count);
   record->reserved = static_cast<int16_t>(static_cast<std::uint32_t>(words[slot.head]) >> 16);

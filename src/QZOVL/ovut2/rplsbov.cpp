@@ -13,8 +13,6 @@
 namespace sets = qz::ovl::sets;
 
 namespace {
-constexpr int kNotStored = 1;
-constexpr int kNoMemory = 200;
 constexpr std::size_t kMaxItemWords = 32766;  // an item's length fits its halfword
 
 std::int32_t row_word(const OvStatusRow& r) {
@@ -32,15 +30,15 @@ void put_slot(std::span<std::int32_t> out, const OvStatusSet& record) {
 }  // namespace
 
 QZ_EXTERN_C QZ_API int C_ovut2_rplsbov(int set, const OvStatusSet* record) {
-  if (record == nullptr || C_ovut2_chksetno(set) != 0) return kNotStored;
-  if (record->count <= 0 || record->count > sets::kMaxRows) return kNotStored;
+  if (record == nullptr || C_ovut2_chksetno(set) != 0) return sets::kNotStored;
+  if (record->count <= 0 || record->count > sets::kMaxRows) return sets::kNotStored;
   ElementPointer element{};
-  if (C_meqry_getmdlh(sets::kListElement, &element) != 0 || element.index == 0) return kNotStored;
+  if (C_meqry_getmdlh(sets::kListElement, &element) != 0 || element.index == 0) return sets::kNotStored;
   const std::size_t count = static_cast<std::size_t>(record->count);
   const std::size_t s = static_cast<std::size_t>(set);
 
   sets::Words old;
-  if (C_mgqry_getd2ptr(&element) != 0 && sets::read_item(element, old) != 0) return kNoMemory;
+  if (C_mgqry_getd2ptr(&element) != 0 && sets::read_item(element, old) != 0) return sets::kNoMemory;
   const auto words = std::span<const std::int32_t>(old.span());
 
   // The new item: the old words before the slot, the slot, the words after.
@@ -53,21 +51,21 @@ QZ_EXTERN_C QZ_API int C_ovut2_rplsbov(int set, const OvStatusSet* record) {
     if (n < set) {
       // Keep the stored slots only (words past slot N belong to no set).
       const sets::Slot last = n == 0 ? sets::Slot{sets::Walk::kFound, 0, 0, 1} : sets::find_slot(words, n);
-      if (last.walk != sets::Walk::kFound) return kNotStored;
+      if (last.walk != sets::Walk::kFound) return sets::kNotStored;
       before = words.first(last.end);
       empty = s - static_cast<std::size_t>(n) - 1;
     } else {
       const sets::Slot slot = sets::find_slot(words, set);
-      if (slot.walk != sets::Walk::kFound) return kNotStored;
+      if (slot.walk != sets::Walk::kFound) return sets::kNotStored;
       before = words.first(slot.head);
       after = words.subspan(slot.end);
     }
   }
   const std::size_t head = before.empty() ? 1 : before.size();
   const std::size_t length = head + empty + count + 1 + after.size();
-  if (length > kMaxItemWords) return kNotStored;
+  if (length > kMaxItemWords) return sets::kNotStored;
   sets::Words item(length);
-  if (!item.ok()) return kNoMemory;
+  if (!item.ok()) return sets::kNoMemory;
   auto out = item.span();
   std::ranges::copy(before, out.begin());
   put_slot(out.subspan(head + empty), *record);
@@ -77,5 +75,5 @@ QZ_EXTERN_C QZ_API int C_ovut2_rplsbov(int set, const OvStatusSet* record) {
   }
   const int written = C_mgrpl_repadta(&element, 1, sets::kItem, static_cast<int>(length), out.data());
   if (written == QZ_STORE_FULL) return QZ_STORE_FULL;
-  return written == 0 ? 0 : kNotStored;
+  return written == 0 ? 0 : sets::kNotStored;
 }

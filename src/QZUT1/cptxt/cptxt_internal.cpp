@@ -1,10 +1,12 @@
 // Shared helpers of the text services: reading a text element record,
-// trimming its stored text, leader legs as line elements and text widths.
+// trimming its stored text, leader legs as line elements, text widths and
+// the text angle of a direction.
 //
 // Workload: a few calls per text made, changed or broken up.
 #include "cptxt_internal.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -171,6 +173,13 @@ double text_cells(int mode, const char* text, int length) {
   double cells = 0.0;
   if (SSR_ssr_TextXY(mode, text, length, nullptr, nullptr, &cells) != 0) return 0.0;
   return cells;
+}
+
+int direction_tenths(const double* a, const double* b) {
+  double deg = std::atan2(b[1] - a[1], b[0] - a[0]) * 180.0 / qz::geom::kPi;
+  if (deg < 0.0) deg += 360.0;
+  const int t = static_cast<int>(std::trunc(10.0 * deg));
+  return t >= 3600 ? t - 3600 : t;
 }
 
 }  // namespace qz::cptxt

@@ -67,4 +67,8 @@ bool line_ends(const ElementPointer& line, double* start, double* end);
 // Measuring mode of SSR_ssr_TextXY and the number of cells of a text.
 double text_cells(int mode, const char* text, int length);
 
+// Integer text angle of the direction from a to b, tenths of a degree in
+// 0 to 3599.
+int direction_tenths(const double* a, const double* b);
+
 }  // namespace qz::cptxt

@@ -29,15 +29,6 @@ int store_reals(int type, int subtype, int line_style, const double* data, int n
   return 0;
 }
 
-// Integer text angle of the direction from a to b, tenths of a degree in
-// 0 to 3599.
-int direction_tenths(const double* a, const double* b) {
-  double deg = std::atan2(b[1] - a[1], b[0] - a[0]) * 180.0 / qz::geom::kPi;
-  if (deg < 0.0) deg += 360.0;
-  const int t = static_cast<int>(std::trunc(10.0 * deg));
-  return t >= 3600 ? t - 3600 : t;
-}
-
 }  // namespace
 
 QZ_EXTERN_C QZ_API void C_cptxt_maktxt(int mode, const int* kind, const double* geometry,

@@ -22,13 +22,6 @@ using namespace qz::cptxt;
 
 namespace {
 
-int direction_tenths(const double* a, const double* b) {
-  double deg = std::atan2(b[1] - a[1], b[0] - a[0]) * 180.0 / qz::geom::kPi;
-  if (deg < 0.0) deg += 360.0;
-  const int t = static_cast<int>(std::trunc(10.0 * deg));
-  return t >= 3600 ? t - 3600 : t;
-}
-
 // Adds one new member to the note at 0-based member position `at`, so
 // that the legs keep the order in which a note is made (first leg, second
 // leg, text); status 0 or 100.

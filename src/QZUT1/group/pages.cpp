@@ -8,12 +8,11 @@
 #include "qzut1.h"
 
 using namespace qz::group;
-using qz::GroupBitPage;
 
 namespace {
 constexpr int kOutOfMemory = 50;
-GroupBitPage* last_page() {
-  GroupBitPage* p = &GPLIST;
+qz::GroupBitPage* last_page() {
+  qz::GroupBitPage* p = &GPLIST;
   while (p->next != nullptr) p = p->next;
   return p;
 }
@@ -27,9 +26,9 @@ QZ_EXTERN_C QZ_API int C_group_chkgpcnt(int slots) {
 }
 
 QZ_EXTERN_C QZ_API int C_group_gtareagp(void* after) {
-  auto* page = static_cast<GroupBitPage*>(after);
+  auto* page = static_cast<qz::GroupBitPage*>(after);
   if (page == nullptr) return kOutOfMemory;
-  auto* fresh = static_cast<GroupBitPage*>(C_subcore_malloc(sizeof(GroupBitPage)));
+  auto* fresh = static_cast<qz::GroupBitPage*>(C_subcore_malloc(sizeof(qz::GroupBitPage)));
   if (fresh == nullptr) return kOutOfMemory;
   std::memset(fresh->bits, 0, sizeof fresh->bits);
   // Linked in after `page`; pages that followed it stay in the chain.
@@ -51,7 +50,7 @@ QZ_EXTERN_C QZ_API int C_group_makgpbit(int slots) {
 QZ_EXTERN_C QZ_API void C_group_cpymdbit(void) {
   const int m = MD.current();
   bool seen[5] = {false, false, false, false, false};
-  GroupBitPage* page = &GPLIST;
+  qz::GroupBitPage* page = &GPLIST;
   std::int32_t s = 0;
   for (std::int32_t h = 1; h < MODEL.word(4); h += 12) {
     ++s;
@@ -78,8 +77,8 @@ QZ_EXTERN_C QZ_API void C_group_cpymdbit(void) {
 
 QZ_EXTERN_C QZ_API int C_group_chggpmdl(void) {
   C_group_clrgplst();
-  for (GroupBitPage* p = GPLIST.next; p != nullptr;) {
-    GroupBitPage* next = p->next;
+  for (qz::GroupBitPage* p = GPLIST.next; p != nullptr;) {
+    qz::GroupBitPage* next = p->next;
     std::free(p);
     p = next;
   }

@@ -16,13 +16,13 @@ int bad_model = 0;    // the model was found damaged (message 72 of block 25)
 // nor cleared.
 bool user_exit_running() { return IUEQZ.word(0) != 0; }
 
-void raise(int& flag) {
+void raise_flag(int& flag) {
   if (user_exit_running()) return;
   flag = 1;
   msgflg = 1;
 }
 
-void clear(int& flag) {
+void clear_flag(int& flag) {
   if (user_exit_running()) return;
   flag = 0;
   if (model_full == 0 && memory_full == 0 && bad_model == 0) msgflg = 0;
@@ -36,15 +36,15 @@ QZ_EXTERN_C QZ_API int C_subcore_msgflg(int mode) {
       msgflg = model_full = memory_full = bad_model = 0;
       return 0;
     case 1: return msgflg;
-    case 2: raise(model_full); return 0;
+    case 2: raise_flag(model_full); return 0;
     case 3: return model_full;
-    case 4: raise(memory_full); return 0;
+    case 4: raise_flag(memory_full); return 0;
     case 5: return memory_full;
-    case 6: raise(bad_model); return 0;
+    case 6: raise_flag(bad_model); return 0;
     case 7: return bad_model;
-    case 8: clear(model_full); return 0;
-    case 9: clear(memory_full); return 0;
-    case 10: clear(bad_model); return 0;
+    case 8: clear_flag(model_full); return 0;
+    case 9: clear_flag(memory_full); return 0;
+    case 10: clear_flag(bad_model); return 0;
     default: return 0;
   }
 }

@@ -3,15 +3,12 @@
 
 #include <cstdint>
 
+#include "QZVMI2/internal/lists.h"
 #include "qzincl.h"
 #include "qzvmi1.h"
 #include "qzvmi2.h"
 
 namespace qz::vmi2 {
-
-namespace {
-constexpr int kSubData = 3009;
-}  // namespace
 
 Lead lead_member(const ElementPointer& set, int count, ElementPointer& member) {
   std::int32_t first = 0;

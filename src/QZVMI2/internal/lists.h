@@ -13,6 +13,13 @@
 
 namespace qz::vmi2 {
 
+// Element types of the holders these lists belong to: a named set (its
+// member list), an attribute element (named in attribute lists) and the
+// sub-data or name element that leads a set's member list.
+inline constexpr int kNamedSet = 3012;
+inline constexpr int kAttribute = 3008;
+inline constexpr int kSubData = 3009;
+
 // True when a record of at least two words lies at data index d, inside
 // the data end of the current model.
 bool record_at(std::int64_t d);

@@ -15,7 +15,6 @@ namespace store = qz::store;
 using namespace qz::vmi2;
 
 namespace {
-constexpr int kNamedSet = 3012;
 constexpr int kNameElement = 3009;
 constexpr int kOffsetGroup = 3011;
 

@@ -17,7 +17,6 @@ using namespace qz::vmi2;
 
 namespace {
 
-constexpr int kAttribute = 3008;
 constexpr int kRefused = 1;
 constexpr int kNoRoom = 100;
 constexpr int kRelationItem = 8;  // header summary item that must match

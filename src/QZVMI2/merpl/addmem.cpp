@@ -28,7 +28,6 @@ using namespace qz::vmi2;
 namespace {
 
 constexpr int kRefused = 2;
-constexpr int kSubData = 3009;
 
 bool takes_members(int t) {
   return t == 3011 || t == 3012 || t == 3015 || t == 3016 || t == 3018 || t == 3019 || t == 3020 ||

@@ -6,14 +6,13 @@
 #include <cstring>
 
 #include "QZVMI2/internal/lead_member.h"
+#include "QZVMI2/internal/lists.h"
 #include "qzincl.h"
 #include "qzvmi1.h"
 #include "qzvmi2.h"
 
 namespace {
 
-constexpr int kSubData = 3009;
-constexpr int kNamedSet = 3012;
 constexpr int kNameWords = 5;  // 20 characters
 constexpr int kStoreModeBracket = 15;
 
@@ -24,14 +23,14 @@ QZ_EXTERN_C QZ_API void C_merpl_putnam(const ElementPointer* set, const char* na
   int& st = status != nullptr ? *status : local;
   if (set == nullptr || name == nullptr) return;
   int set_type = 0, count = 0, parents = 0, attributes = 0;
-  if (C_meqry_qryset(set, &set_type, &count, &parents, &attributes) != 0 || set_type != kNamedSet) return;
+  if (C_meqry_qryset(set, &set_type, &count, &parents, &attributes) != 0 || set_type != qz::vmi2::kNamedSet) return;
   std::int32_t words[kNameWords];
   std::memcpy(words, name, sizeof words);
 
   std::int32_t values[QZ_HEADER_VALUES] = {};
   int length = 0;
   C_mgqry_rtrvhd(set, values, &length);
-  values[0] = kSubData;
+  values[0] = qz::vmi2::kSubData;
   values[1] = 1;
 
   ElementPointer member{};

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "QZVMI2/internal/lead_member.h"
+#include "QZVMI2/internal/lists.h"
 #include "qzincl.h"
 #include "qzut1.h"
 #include "qzvmi1.h"
@@ -15,8 +16,6 @@
 
 namespace {
 
-constexpr int kSubData = 3009;
-constexpr int kNamedSet = 3012;
 constexpr int kStoreModeBracket = 15;
 // More values than any set can carry: refused like a failed allocation.
 constexpr int kMaxValues = 1 << 24;
@@ -37,12 +36,12 @@ QZ_EXTERN_C QZ_API void C_merpl_putsdt(const ElementPointer* set, int n, int ind
   }
   int set_type = 0, count = 0, parents = 0, attributes = 0;
   if (C_meqry_qryset(set, &set_type, &count, &parents, &attributes) != 0) return;
-  if (set_type == 0 || set_type == kNamedSet) return;
+  if (set_type == 0 || set_type == qz::vmi2::kNamedSet) return;
 
   std::int32_t values_of_set[QZ_HEADER_VALUES] = {};
   int length = 0;
   C_mgqry_rtrvhd(set, values_of_set, &length);
-  values_of_set[0] = kSubData;
+  values_of_set[0] = qz::vmi2::kSubData;
   values_of_set[1] = takes_subtype_2(set_type) ? 2 : 0;
 
   // Member 1 of a set that has members: its sub-data element when it is one.

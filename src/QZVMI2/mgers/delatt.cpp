@@ -12,10 +12,6 @@
 namespace store = qz::store;
 using namespace qz::vmi2;
 
-namespace {
-constexpr int kAttribute = 3008;
-}
-
 QZ_EXTERN_C QZ_API void C_mgers_delatt(const ElementPointer* attribute, const ElementPointer* element, int* status) {
   int local = 0;
   int& st = status != nullptr ? *status : local;

@@ -28,8 +28,7 @@ using namespace qz::vmi2;
 
 namespace {
 
-constexpr int kRefused = 3;
-constexpr int kAttribute = 3008;
+constexpr int kEraseRefused = 3;
 
 // Takes attribute element a out of the attribute list of carrier c (the
 // list shortens by one word; a list left empty is freed).
@@ -45,13 +44,13 @@ void drop_attribute(std::int32_t c, std::int32_t a) {
 }
 
 // Writes payload word k of the element at h when its data record holds it.
-void put_payload_word(std::int32_t h, std::int64_t k, std::int32_t value) {
+void put_record_payload_word(std::int32_t h, std::int64_t k, std::int32_t value) {
   if (!header_slot(h)) return;
   const std::int64_t d = hword(h, store::kHwData);
   if (!record_at(d) || k < 0 || k >= record_length(d) - 2) return;
   store::put_data_word(d + 2 + k, value);
 }
-std::int32_t payload_word(std::int32_t h, std::int64_t k) {
+std::int32_t record_payload_word(std::int32_t h, std::int64_t k) {
   if (!header_slot(h)) return 0;
   const std::int64_t d = hword(h, store::kHwData);
   if (!record_at(d) || k < 0 || k >= record_length(d) - 2) return 0;
@@ -82,10 +81,10 @@ void drop_view_pair(std::int32_t h) {
 void view_tables(std::int32_t h) {
   const std::int64_t d = hword(h, store::kHwData);
   if (record_at(d) && record_length(d) == 31) {
-    const std::int32_t other = payload_word(h, 26);
+    const std::int32_t other = record_payload_word(h, 26);
     const std::int64_t od = header_slot(other) ? hword(other, store::kHwData) : 0;
     if (other != 0 && record_at(od) && record_length(od) == 31) {
-      put_payload_word(other, 27, payload_word(other, 27) - 1);
+      put_record_payload_word(other, 27, record_payload_word(other, 27) - 1);
     }
   }
   drop_view_pair(h);
@@ -133,7 +132,7 @@ QZ_EXTERN_C QZ_API void C_mgers_erasex(const ElementPointer* e, int* status) {
   st = 0;
   const std::int32_t h = e->index;
   if (!header_slot(h)) {
-    st = kRefused;
+    st = kEraseRefused;
     return;
   }
   std::int32_t v = hword(h, store::kHwView);
@@ -143,7 +142,7 @@ QZ_EXTERN_C QZ_API void C_mgers_erasex(const ElementPointer* e, int* status) {
   int offsets = 0, set_type = 0, set_count = 0, set_parents = 0, set_attributes = 0;
   if (C_mgqry_getersb(e) != 0 || d == 0 || type == 3004 || type == 3099 ||
       (type == 15 && subtype != 2 && subtype != 3 && C_meqry_ospnum(e, &offsets) == 0 && offsets > 0)) {
-    st = kRefused;
+    st = kEraseRefused;
     return;
   }
   // The part library may refuse; ask before anything is released.
@@ -166,14 +165,14 @@ QZ_EXTERN_C QZ_API void C_mgers_erasex(const ElementPointer* e, int* status) {
     const std::int32_t owner = MODEL.word(6);
     if (owner != 0) {
       for (int k : {24, 25}) {
-        if (payload_word(owner, k) == h) put_payload_word(owner, k, 0);
+        if (record_payload_word(owner, k) == h) put_record_payload_word(owner, k, 0);
       }
     }
   } else if (type == 3131) {
     const std::int32_t holder = v != 0 ? v : 1;
     const int ht = header_slot(holder) ? store::element_type(holder) : 0;
     const int word = ht == 3001 ? 33 : ht == 3005 ? 28 : (ht == 3007 || ht == 3410) ? 27 : -1;
-    if (word >= 0) put_payload_word(holder, word, 0);
+    if (word >= 0) put_record_payload_word(holder, word, 0);
   }
   // Attributes, from the last slot down.
   if (const std::int64_t a = hword(h, store::kHwAttrList); a != 0 && record_at(a)) {

@@ -31,7 +31,10 @@
 #include "qzvmi2.h"
 
 namespace store = qz::store;
-using namespace qz::vmi2::hdpack;
+// The header end the walks stop at and the data end the record checks use:
+// MODEL words 4 and 2, never past their blocks (ld::header_end, ld::data_end).
+namespace ld = qz::vmi2::loaded;
+namespace hdpack = qz::vmi2::hdpack;
 
 namespace {
 
@@ -41,12 +44,7 @@ constexpr int kRefuserWord = 32;      // payload word of the model-header record
 constexpr int kStatusFailed = 1;
 constexpr int kStatusRefused = 10;
 
-// The header end the walks stop at and the data end the record checks use:
-// MODEL words 4 and 2, never past their blocks.
-using qz::vmi2::loaded::data_end;
-using qz::vmi2::loaded::header_end;
-
-bool alive(std::int64_t h) { return store::header_word(h + store::kHwData) != 0; }
+bool slot_alive(std::int64_t h) { return store::header_word(h + store::kHwData) != 0; }
 
 bool tolerant() { return QZPF2.word(46) == -1; }
 
@@ -58,10 +56,10 @@ bool bright(std::int32_t h) {
 // Runs one pass over the elements at 1, 13, ... below `end` that are alive.
 // In the tolerant mode a failure on an element that is not bright ends that
 // element only. False on any other failure.
-bool element_pass(Pass pass, std::int64_t end) {
-  ElementConverter conv(pass, data_end());
+bool element_pass(hdpack::Pass pass, std::int64_t end) {
+  hdpack::ElementConverter conv(pass, ld::data_end());
   for (std::int64_t h = 1; h < end; h += store::kHeaderWords) {
-    if (!alive(h)) continue;
+    if (!slot_alive(h)) continue;
     const auto hi = static_cast<std::int32_t>(h);
     if (conv.convert(hi)) continue;
     if (tolerant() && !bright(hi)) continue;
@@ -71,10 +69,10 @@ bool element_pass(Pass pass, std::int64_t end) {
 }
 
 // One table word (a cell entry, a MODEL word, the current part) in a pass.
-bool table_word(Pass pass, std::int32_t& v) {
+bool table_word(hdpack::Pass pass, std::int32_t& v) {
   std::int32_t copy = v;
-  if (C_tool1_ptrcv2(&copy, pass == Pass::Check ? kCheck : kRewrite) != 0) return false;
-  if (pass == Pass::Rewrite) v = copy;
+  if (C_tool1_ptrcv2(&copy, pass == hdpack::Pass::Check ? hdpack::kCheck : hdpack::kRewrite) != 0) return false;
+  if (pass == hdpack::Pass::Rewrite) v = copy;
   return true;
 }
 
@@ -84,20 +82,20 @@ bool check_tables() {
   for (int k = 1, n = C_cel_gtavcnt(); k <= n; ++k) {
     std::array<std::int32_t, 4> rec{}, info{};
     if (C_cel_gtavinf(0, k, rec.data(), info.data()) != 0) return false;
-    if (!table_word(Pass::Check, rec[0]) || !table_word(Pass::Check, rec[2])) return false;
+    if (!table_word(hdpack::Pass::Check, rec[0]) || !table_word(hdpack::Pass::Check, rec[2])) return false;
   }
   for (int k = 1, n = C_cel_gtdtcnt(); k <= n; ++k) {
     std::array<std::int32_t, 6> info{};
     int slot = 0;
     if (C_cel_gtdtinf(0, k, reinterpret_cast<char*>(info.data()), &slot) != 0) return false;
-    if (!table_word(Pass::Check, info[0]) || !table_word(Pass::Check, info[2])) return false;
+    if (!table_word(hdpack::Pass::Check, info[0]) || !table_word(hdpack::Pass::Check, info[2])) return false;
   }
   for (int w : {5, 6, 21}) {
     std::int32_t v = MODEL.word(w);
-    if (!table_word(Pass::Check, v)) return false;
+    if (!table_word(hdpack::Pass::Check, v)) return false;
   }
   std::int32_t part = C_mgqry_getmcurp(MD.active());
-  return table_word(Pass::Check, part);
+  return table_word(hdpack::Pass::Check, part);
 }
 
 // The table step after the rewrite pass: cells, MODEL words, current part.
@@ -106,24 +104,24 @@ bool rewrite_tables() {
   for (int k = 1, n = C_cel_gtavcnt(); k <= n; ++k) {
     std::array<std::int32_t, 4> rec{}, info{};
     if (C_cel_gtavinf(0, k, rec.data(), info.data()) != 0) return false;
-    if (!table_word(Pass::Rewrite, rec[0]) || !table_word(Pass::Rewrite, rec[2])) return false;
+    if (!table_word(hdpack::Pass::Rewrite, rec[0]) || !table_word(hdpack::Pass::Rewrite, rec[2])) return false;
     if (C_cel_adavinf(0, k, rec.data(), info.data()) != 0) return false;
   }
   for (int k = 1, n = C_cel_gtdtcnt(); k <= n; ++k) {
     std::array<std::int32_t, 6> info{};
     int slot = 0;
     if (C_cel_gtdtinf(0, k, reinterpret_cast<char*>(info.data()), &slot) != 0) return false;
-    if (!table_word(Pass::Rewrite, info[0]) || !table_word(Pass::Rewrite, info[2])) return false;
+    if (!table_word(hdpack::Pass::Rewrite, info[0]) || !table_word(hdpack::Pass::Rewrite, info[2])) return false;
     if (C_cel_addtinf(0, k, reinterpret_cast<const char*>(info.data()), &slot) != 0) return false;
   }
   if (C_cel_mkpaidx(MD.current()) != 0) return false;
   for (int w : {5, 6, 21}) {
     std::int32_t v = MODEL.word(w);
-    if (!table_word(Pass::Rewrite, v)) return false;
+    if (!table_word(hdpack::Pass::Rewrite, v)) return false;
     MODEL.word(w) = v;
   }
   std::int32_t part = C_mgqry_getmcurp(MD.active());
-  if (!table_word(Pass::Rewrite, part)) return false;
+  if (!table_word(hdpack::Pass::Rewrite, part)) return false;
   C_mgoper_setmcurp(part, MD.active());
   MODEL.word(27) = part;
   return true;
@@ -139,13 +137,13 @@ void move_headers(std::int64_t end) {
   std::int32_t* block = s->header_block;  // header word i at block[i - 1]
   std::array<std::int32_t, kRunSlots> kept{};
   for (std::int64_t h = 1; h < end;) {
-    if (!alive(h)) {
+    if (!slot_alive(h)) {
       h += store::kHeaderWords;
       continue;
     }
     const std::int64_t first = h;
     int n = 0;
-    while (h < end && n < kRunSlots && alive(h)) {
+    while (h < end && n < kRunSlots && slot_alive(h)) {
       ++n;
       h += store::kHeaderWords;
     }
@@ -159,7 +157,7 @@ void move_headers(std::int64_t end) {
 
 // Returns status after the selection bitmaps have been rebuilt for the
 // model (their slots follow the header indices).
-int finish(int status) {
+int finish_compaction(int status) {
   C_group_chggpmdl();
   C_group_inttmp();
   return status;
@@ -178,12 +176,12 @@ int compact(int mode) {
   // Refused before anything is touched; the selection lists, which follow
   // the header end, are left alone too.
   if (header_end_damaged()) return kStatusFailed;
-  const std::int64_t end = header_end();
-  ModelCopy copy;
-  if (const int taken = copy.take(end - 1, data_end() - 1); taken != 0) return finish(taken);
+  const std::int64_t end = ld::header_end();
+  hdpack::ModelCopy copy;
+  if (const int taken = copy.take(end - 1, ld::data_end() - 1); taken != 0) return finish_compaction(taken);
   auto refuse = [&](int status) {
     copy.restore();
-    return finish(status);
+    return finish_compaction(status);
   };
 
   // 1. Work words cleared; a refused model stops here. The refusing element
@@ -196,11 +194,11 @@ int compact(int mode) {
     return refuse(kStatusRefused);
   }
   // 2. Numbering. With no free slot in mode 2 there is nothing to compact.
-  if (MODEL.word(3) == MODEL.word(4) && mode == 2) return finish(0);
+  if (MODEL.word(3) == MODEL.word(4) && mode == 2) return finish_compaction(0);
   std::int64_t count = 0;
   bool moves = false, seen_dead = false;
   for (std::int64_t h = 1; h < end; h += store::kHeaderWords) {
-    if (!alive(h)) {
+    if (!slot_alive(h)) {
       seen_dead = true;
       continue;
     }
@@ -212,20 +210,20 @@ int compact(int mode) {
   if (mode == 2 && !moves) {
     MODEL.word(3) = new_end;
     MODEL.word(4) = new_end;
-    return finish(0);
+    return finish_compaction(0);
   }
   // 3. Check pass: every word the rewrite pass converts, tables included.
-  if (!element_pass(Pass::Check, end) || !check_tables()) return refuse(kStatusFailed);
-  if (mode == 1) return finish(0);
+  if (!element_pass(hdpack::Pass::Check, end) || !check_tables()) return refuse(kStatusFailed);
+  if (mode == 1) return finish_compaction(0);
   // 4. Move, then rewrite through the forwarding words.
   move_headers(end);
-  if (!element_pass(Pass::Rewrite, new_end)) return refuse(kStatusFailed);
+  if (!element_pass(hdpack::Pass::Rewrite, new_end)) return refuse(kStatusFailed);
   // 5. Tables.
   if (!rewrite_tables()) return refuse(kStatusFailed);
   // 7. The new header end; no slot is free any more.
   MODEL.word(3) = new_end;
   MODEL.word(4) = new_end;
-  return finish(0);
+  return finish_compaction(0);
 }
 
 }  // namespace

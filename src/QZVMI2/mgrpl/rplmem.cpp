@@ -18,10 +18,6 @@ using namespace qz::vmi2;
 
 namespace {
 
-constexpr int kNamedSet = 3012;
-constexpr int kAttribute = 3008;
-constexpr int kSubData = 3009;
-
 // 0-based member position of h in set s as C_merpl_addmem counts it (after
 // a leading sub-data or name element), or -1.
 int member_position(const ElementPointer& s, std::int32_t h) {

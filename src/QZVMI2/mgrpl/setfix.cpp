@@ -24,7 +24,6 @@ namespace store = qz::store;
 
 namespace {
 
-constexpr int kNamedSet = 3012;
 constexpr int kDimensionSubData = 3009;
 constexpr int kItemPartSet = 4001;
 constexpr int kBlankName = 20;

@@ -5,7 +5,6 @@
 #include "common/storage.h"
 #include "qzvmi2.h"
 
-using qz::vmi2::Gate;
 namespace store = qz::store;
 
 QZ_VMI2_STATUS_SETTER(C_mgrpl_setshob, Full, store::kBitShown)
@@ -23,14 +22,14 @@ QZ_VMI2_STATUS_SETTER(C_mgrpl_setsymb, Current, store::kBitSymbol)
 
 // Display flag n and group g are the setters with a bit argument.
 QZ_EXTERN_C QZ_API void C_mgrpl_setdspb(int flag, const ElementPointer* e, int n) {
-  qz::vmi2::set_status_bit(Gate::Full, e, store::display_flag_bit(n), flag);
+  qz::vmi2::set_status_bit(qz::vmi2::Gate::Full, e, store::display_flag_bit(n), flag);
 }
 QZ_EXTERN_C QZ_API void C_mgrpl_setdspb2(int flag, const ElementPointer* e, int n) {
-  qz::vmi2::set_status_bit(Gate::None, e, store::display_flag_bit(n), flag);
+  qz::vmi2::set_status_bit(qz::vmi2::Gate::None, e, store::display_flag_bit(n), flag);
 }
 QZ_EXTERN_C QZ_API void C_mgrpl_setgrpb(int group, int flag, const ElementPointer* e) {
-  qz::vmi2::set_group_bit(Gate::Full, e, group, flag);
+  qz::vmi2::set_group_bit(qz::vmi2::Gate::Full, e, group, flag);
 }
 QZ_EXTERN_C QZ_API void C_mgrpl_setgrpb2(int group, int flag, const ElementPointer* e) {
-  qz::vmi2::set_group_bit(Gate::Active, e, group, flag);
+  qz::vmi2::set_group_bit(qz::vmi2::Gate::Active, e, group, flag);
 }

@@ -6,11 +6,10 @@
 #include "qzincl.h"
 #include "qzvmi2.h"
 
-using qz::vmi2::Gate;
 namespace store = qz::store;
 
 QZ_EXTERN_C QZ_API void C_mgrpl_chgworkb(int b, int flag, const ElementPointer* e) {
-  qz::vmi2::set_header_bit(Gate::Current, e, store::kHwWork, 32 - b, flag);
+  qz::vmi2::set_header_bit(qz::vmi2::Gate::Current, e, store::kHwWork, 32 - b, flag);
 }
 
 QZ_EXTERN_C QZ_API void C_mgrpl_clrwrkb(int b) {

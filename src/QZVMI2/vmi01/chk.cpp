@@ -43,7 +43,7 @@ void read_run(T* out, std::int64_t first, int n, bool refused, Read read) {
 
 }  // namespace
 
-using namespace qz;
+namespace store = qz::store;
 
 QZ_EXTERN_C QZ_API int C_chk_ivmih2(int j) { return C_chkhptr(j) ? 0 : store::header_half(j); }
 
@@ -69,7 +69,7 @@ QZ_EXTERN_C QZ_API void C_chk_gvmih4(int32_t* out, int i, int n) {
   // The words as store::header_word reads them (0 outside the block), with
   // one lookup of the current model's slot for the whole run: the
   // compaction reads every header this way, twelve words at a time.
-  const ModelSlot* s = store::current_slot();
+  const qz::ModelSlot* s = store::current_slot();
   const std::int32_t* block = s ? s->header_block : nullptr;
   const std::int64_t capacity = s ? s->header_capacity : 0;
   read_run(out, i, n, i < 1 || C_chkhptr(2 * std::int64_t{i}), [block, capacity](std::int64_t k) {

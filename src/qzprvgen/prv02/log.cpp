@@ -13,7 +13,7 @@ bool user_section_started = false;  // the user-ID section heading is written
 
 const char* caption(PrvText t) { return C_prv_text(t, PRVSET.language); }
 
-int line(std::string_view text) { return C_prv_logline(text); }
+int log_line(std::string_view text) { return C_prv_logline(text); }
 
 }  // namespace
 
@@ -28,14 +28,15 @@ int C_prv_mklog1()
     const std::string stars21(21, '*'), stars19(19, '*'), stars30(30, '*');
     for (std::string_view l : {std::string_view(), std::string_view(), std::string_view(stars21),
                                std::string_view(caption(kTxLogGroupInfo)), std::string_view(stars21)})
-        if (line(l)) return 110;
-    if (line(std::string(caption(kTxLogTotalGroup)) + fmt("%5d", static_cast<int>(PRVGTB.groups.size())))) return 110;
+        if (log_line(l)) return 110;
+    if (log_line(std::string(caption(kTxLogTotalGroup)) + fmt("%5d", static_cast<int>(PRVGTB.groups.size()))))
+        return 110;
     PRVGTB.cursor = 0;
     for (size_t g = 0; g < PRVGTB.groups.size(); ++g) {
         int rc = C_prv_getusr(1);
         if (rc != 0) return rc;
-        if (line(stars19)) return 110;
-        if (line(std::string(caption(kTxLogGroupName)) + prvtext::str(PRVGRP.name))) return 110;
+        if (log_line(stars19)) return 110;
+        if (log_line(std::string(caption(kTxLogGroupName)) + prvtext::str(PRVGRP.name))) return 110;
         std::string lens = "    ", names = "    ";
         for (size_t i = 0; i < 8; ++i) {
             lens += fmt("%3d", PRVGRP.fldlen[i]);
@@ -43,25 +44,26 @@ int C_prv_mklog1()
             names += PRVGRP.fldname[2 * i];
             names += PRVGRP.fldname[2 * i + 1];
         }
-        if (line(lens) || line(names)) return 110;
-        if (line(std::string(caption(kTxLogUserCount)) + fmt("%3d", PRVGRP.nuser))) return 110;
+        if (log_line(lens) || log_line(names)) return 110;
+        if (log_line(std::string(caption(kTxLogUserCount)) + fmt("%3d", PRVGRP.nuser))) return 110;
         std::string users = caption(kTxLogUserName);
         for (int i = 0; i < PRVGRP.nuser; ++i) {
             if (i > 0 && i % 5 == 0) {
-                if (line(users)) return 110;
+                if (log_line(users)) return 110;
                 users.assign(16, ' ');
             }
             users += prvtext::str(PRVGRP.user[static_cast<size_t>(i)]) + "    ";
         }
-        if (line(users)) return 110;
+        if (log_line(users)) return 110;
     }
     for (std::string_view l : {std::string_view(), std::string_view(), std::string_view(stars30),
                                std::string_view(caption(kTxLogMasterInfo)), std::string_view(stars30)})
-        if (line(l)) return 110;
-    if (line(std::string(caption(kTxLogMasterId)) + prvtext::str(PRVCVT.muid) + "    " + caption(kTxLogPassword) +
-             "********"))
+        if (log_line(l)) return 110;
+    if (log_line(std::string(caption(kTxLogMasterId)) + prvtext::str(PRVCVT.muid) + "    " + caption(kTxLogPassword) +
+                 "********"))
         return 110;
-    if (line(std::string(caption(kTxLogUseUid)) + (PRVCVT.count[kCntUseValue] == 2 ? "  YES" : "  NO "))) return 110;
+    if (log_line(std::string(caption(kTxLogUseUid)) + (PRVCVT.count[kCntUseValue] == 2 ? "  YES" : "  NO ")))
+        return 110;
     return 0;
 }
 
@@ -79,13 +81,13 @@ int C_prv_mklog2(int kind, const std::array<char, 8>& uid, const std::array<char
             const std::string stars23(23, '*');
             for (std::string_view l : {std::string_view(), std::string_view(), std::string_view(stars23),
                                        std::string_view(caption(kTxLogUserInfo)), std::string_view(stars23)})
-                if (line(l)) return 110;
+                if (log_line(l)) return 110;
         }
-        if (line(stars44)) return 110;
-        if (line(std::string(caption(kTxLogUserId)) + prvtext::str(uid) + "    " + caption(kTxLogPassword) +
-                 "********"))
+        if (log_line(stars44)) return 110;
+        if (log_line(std::string(caption(kTxLogUserId)) + prvtext::str(uid) + "    " + caption(kTxLogPassword) +
+                     "********"))
             return 110;
-        if (line(stars44)) return 110;
+        if (log_line(stars44)) return 110;
         return 0;
     }
     if (kind != 2 && kind != 3) return 0;
@@ -94,16 +96,16 @@ int C_prv_mklog2(int kind, const std::array<char, 8>& uid, const std::array<char
     std::array<int, 14> v{};
     C_prv_cvtprv(bytes, v);
     if (kind == 2) {
-        if (line(std::string(caption(kTxLogGroup)) + prvtext::str(group) + "        " + caption(kTxLogUser) +
-                 prvtext::str(user)))
+        if (log_line(std::string(caption(kTxLogGroup)) + prvtext::str(group) + "        " + caption(kTxLogUser) +
+                     prvtext::str(user)))
             return 110;
         static const char* const kValue[] = {"N    ", "P    ", "A    "};
         for (size_t row = 0; row < 2; ++row) {
             std::string l;
             for (size_t k = row * 6; k < row * 6 + 6; ++k) l += prvtext::fmt("%-5s= ", kPrvKeys[k]) + kValue[v[k]];
-            if (line(l)) return 110;
+            if (log_line(l)) return 110;
         }
-        if (line(std::string(44, '-'))) return 110;
+        if (log_line(std::string(44, '-'))) return 110;
     }
     if (v[0] != 2) C_prv_putmsg(306);
     if (PRVSET.debug)
