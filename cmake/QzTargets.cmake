@@ -140,6 +140,33 @@ function(qz_add_deliverable name)
   set(QZ_DELIVERABLES "${list}" CACHE INTERNAL "shared-library deliverables built so far")
 endfunction()
 
+# qz_add_deliverable_with_static(NAME src...): a deliverable whose code is
+# also needed outside its shared library, as the static library
+# NAME_static; both are linked from one compilation of the sources
+# (NAME_objects), with the deliverable's flags.
+function(qz_add_deliverable_with_static name)
+  set(objects ${name}_objects)
+  add_library(${objects} OBJECT ${ARGN})
+  set_target_properties(${objects} PROPERTIES
+    POSITION_INDEPENDENT_CODE ON
+    CXX_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON)
+  target_include_directories(${objects} PUBLIC ${CMAKE_SOURCE_DIR}/include ${CMAKE_SOURCE_DIR}/src)
+  target_compile_definitions(${objects} PRIVATE QZ_BUILDING_LIBRARY)
+  target_link_libraries(${objects} PUBLIC qzcommon qzplatform)
+  qz_warnings(${objects})
+  qz_sanitize(${objects})
+  qz_unity(${objects} ${name})
+  qz_library_pch(${objects} hidden)
+
+  qz_add_deliverable(${name} $<TARGET_OBJECTS:${objects}>)
+
+  add_library(${name}_static STATIC $<TARGET_OBJECTS:${objects}>)
+  target_include_directories(${name}_static PUBLIC ${CMAKE_SOURCE_DIR}/include ${CMAKE_SOURCE_DIR}/src)
+  target_link_libraries(${name}_static PUBLIC qzcommon qzplatform)
+  qz_sanitize(${name}_static)
+endfunction()
+
 # Links a program against every deliverable built so far, the way the host
 # loads them all. --no-as-needed keeps libraries whose symbols only a sibling
 # references.
