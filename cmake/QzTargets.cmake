@@ -10,8 +10,9 @@
 
 set(QZ_DELIVERABLES "" CACHE INTERNAL "shared-library deliverables built so far")
 
-# Unity builds: the sources of each library are compiled in batches, about
-# a dozen files to one translation unit, which saves parsing the same headers
+# Unity builds: the sources of each library are compiled in batches, up to
+# 24 files to one translation unit (a dozen for the test programs), which
+# saves parsing the same headers and compiling their inline code
 # hundreds of times. The batches (cmake/QzUnityBatches.cmake, written by
 # tools/unity-batches.py) never put two files that define the same
 # file-local name together; a file in no batch is compiled on its own.

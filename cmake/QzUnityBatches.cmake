@@ -13,7 +13,7 @@ set(QZ_UNITY_SYS_1
   ${CMAKE_SOURCE_DIR}/src/SYS/sys_nt/sys_wfname.cpp
 )
 
-set(QZ_UNITY_QZUT1_BATCHES 6)
+set(QZ_UNITY_QZUT1_BATCHES 4)
 set(QZ_UNITY_QZUT1_1
   ${CMAKE_SOURCE_DIR}/src/QZUT1/cptxt/brktxt.cpp
   ${CMAKE_SOURCE_DIR}/src/QZUT1/cptxt/gettxt.cpp
@@ -38,18 +38,6 @@ set(QZ_UNITY_QZUT1_2
   ${CMAKE_SOURCE_DIR}/src/QZUT1/mwhut/cgdtpage.cpp
   ${CMAKE_SOURCE_DIR}/src/QZUT1/mwhut/clsdtwin.cpp
   ${CMAKE_SOURCE_DIR}/src/QZUT1/mwhut/mkdtpage.cpp
-)
-set(QZ_UNITY_QZUT1_3
-  ${CMAKE_SOURCE_DIR}/src/QZUT1/group/abort.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZUT1/group/classify.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZUT1/group/copies.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZUT1/group/display.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZUT1/group/lists.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZUT1/group/pages.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZUT1/group/second.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZUT1/group/viewmode.cpp
-)
-set(QZ_UNITY_QZUT1_4
   ${CMAKE_SOURCE_DIR}/src/QZUT1/mwhut/page_common.cpp
   ${CMAKE_SOURCE_DIR}/src/QZUT1/parts/actpelm.cpp
   ${CMAKE_SOURCE_DIR}/src/QZUT1/parts/alrmshpa.cpp
@@ -63,7 +51,17 @@ set(QZ_UNITY_QZUT1_4
   ${CMAKE_SOURCE_DIR}/src/QZUT1/parts/nesting.cpp
   ${CMAKE_SOURCE_DIR}/src/QZUT1/pctut/frame.cpp
 )
-set(QZ_UNITY_QZUT1_5
+set(QZ_UNITY_QZUT1_3
+  ${CMAKE_SOURCE_DIR}/src/QZUT1/group/abort.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZUT1/group/classify.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZUT1/group/copies.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZUT1/group/display.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZUT1/group/lists.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZUT1/group/pages.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZUT1/group/second.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZUT1/group/viewmode.cpp
+)
+set(QZ_UNITY_QZUT1_4
   ${CMAKE_SOURCE_DIR}/src/QZUT1/pctut/gtdfpt.cpp
   ${CMAKE_SOURCE_DIR}/src/QZUT1/pctut/transl.cpp
   ${CMAKE_SOURCE_DIR}/src/QZUT1/pctut/trpchk.cpp
@@ -76,8 +74,6 @@ set(QZ_UNITY_QZUT1_5
   ${CMAKE_SOURCE_DIR}/src/QZUT1/styl2/gtinhert.cpp
   ${CMAKE_SOURCE_DIR}/src/QZUT1/styl2/ls2mod.cpp
   ${CMAKE_SOURCE_DIR}/src/QZUT1/styl2/lwdisp.cpp
-)
-set(QZ_UNITY_QZUT1_6
   ${CMAKE_SOURCE_DIR}/src/QZUT1/styl2/lwmod.cpp
   ${CMAKE_SOURCE_DIR}/src/QZUT1/styl2/stinhert.cpp
   ${CMAKE_SOURCE_DIR}/src/QZUT1/styl2/width_table.cpp
@@ -90,7 +86,7 @@ set(QZ_UNITY_QZUT1_6
   ${CMAKE_SOURCE_DIR}/src/QZUT1/subcore/realloc.cpp
 )
 
-set(QZ_UNITY_QZVMI2_BATCHES 13)
+set(QZ_UNITY_QZVMI2_BATCHES 9)
 set(QZ_UNITY_QZVMI2_1
   ${CMAKE_SOURCE_DIR}/src/QZVMI2/geom/telem_circle.cpp
   ${CMAKE_SOURCE_DIR}/src/QZVMI2/geom/telem_line.cpp
@@ -104,23 +100,21 @@ set(QZ_UNITY_QZVMI2_1
   ${CMAKE_SOURCE_DIR}/src/QZVMI2/internal/lead_member.cpp
   ${CMAKE_SOURCE_DIR}/src/QZVMI2/internal/lists.cpp
   ${CMAKE_SOURCE_DIR}/src/QZVMI2/internal/loaded.cpp
-)
-set(QZ_UNITY_QZVMI2_2
-  ${CMAKE_SOURCE_DIR}/src/QZVMI2/geom/telem_spline.cpp
   ${CMAKE_SOURCE_DIR}/src/QZVMI2/internal/mdlh.cpp
   ${CMAKE_SOURCE_DIR}/src/QZVMI2/internal/payload_words.cpp
   ${CMAKE_SOURCE_DIR}/src/QZVMI2/internal/point_list.cpp
   ${CMAKE_SOURCE_DIR}/src/QZVMI2/internal/setwide.cpp
   ${CMAKE_SOURCE_DIR}/src/QZVMI2/internal/tables.cpp
   ${CMAKE_SOURCE_DIR}/src/QZVMI2/internal/temporaries.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/internal/transform.cpp
   ${CMAKE_SOURCE_DIR}/src/QZVMI2/internal/unit_vector.cpp
   ${CMAKE_SOURCE_DIR}/src/QZVMI2/meers/delmrk.cpp
   ${CMAKE_SOURCE_DIR}/src/QZVMI2/meers/delsdt.cpp
   ${CMAKE_SOURCE_DIR}/src/QZVMI2/meers/delset.cpp
   ${CMAKE_SOURCE_DIR}/src/QZVMI2/meers/delusm.cpp
 )
-set(QZ_UNITY_QZVMI2_3
-  ${CMAKE_SOURCE_DIR}/src/QZVMI2/internal/transform.cpp
+set(QZ_UNITY_QZVMI2_2
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/geom/telem_spline.cpp
   ${CMAKE_SOURCE_DIR}/src/QZVMI2/meers/erasectb.cpp
   ${CMAKE_SOURCE_DIR}/src/QZVMI2/meers/erases.cpp
   ${CMAKE_SOURCE_DIR}/src/QZVMI2/meers/erdlnm.cpp
@@ -132,8 +126,20 @@ set(QZ_UNITY_QZVMI2_3
   ${CMAKE_SOURCE_DIR}/src/QZVMI2/meers/rstreras.cpp
   ${CMAKE_SOURCE_DIR}/src/QZVMI2/meers/setdel.cpp
   ${CMAKE_SOURCE_DIR}/src/QZVMI2/merpl/addcnt.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/merpl/addpat.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/merpl/addwcnt.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/merpl/adscnt.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/merpl/bay_recover.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/merpl/deldmsdt.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/merpl/fixcirc.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/merpl/lntpch.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/merpl/mdlh_record.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/merpl/mdlnrm.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/merpl/mdlnrm_twopi.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/merpl/mdlnrm_vec2.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/merpl/mdlnrm_vec3.cpp
 )
-set(QZ_UNITY_QZVMI2_4
+set(QZ_UNITY_QZVMI2_3
   ${CMAKE_SOURCE_DIR}/src/QZVMI2/meers/delablk.cpp
   ${CMAKE_SOURCE_DIR}/src/QZVMI2/meers/deladta.cpp
   ${CMAKE_SOURCE_DIR}/src/QZVMI2/meers/delmem.cpp
@@ -146,25 +152,12 @@ set(QZ_UNITY_QZVMI2_4
   ${CMAKE_SOURCE_DIR}/src/QZVMI2/mgers/deldat.cpp
   ${CMAKE_SOURCE_DIR}/src/QZVMI2/mgers/erasex.cpp
   ${CMAKE_SOURCE_DIR}/src/QZVMI2/mgers/erasxx.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/mgrpl/rplmem.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/mgrpl/setfix.cpp
 )
-set(QZ_UNITY_QZVMI2_5
+set(QZ_UNITY_QZVMI2_4
   ${CMAKE_SOURCE_DIR}/src/QZVMI2/meers/erasep.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZVMI2/merpl/addpat.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZVMI2/merpl/addwcnt.cpp
   ${CMAKE_SOURCE_DIR}/src/QZVMI2/merpl/addwdth.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZVMI2/merpl/adscnt.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZVMI2/merpl/bay_recover.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZVMI2/merpl/deldmsdt.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZVMI2/merpl/fixcirc.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZVMI2/merpl/lntpch.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZVMI2/merpl/mdlh_record.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZVMI2/merpl/mdlnrm.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZVMI2/merpl/mdlnrm_twopi.cpp
-)
-set(QZ_UNITY_QZVMI2_6
-  ${CMAKE_SOURCE_DIR}/src/QZVMI2/meers/erases2.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZVMI2/merpl/mdlnrm_vec2.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZVMI2/merpl/mdlnrm_vec3.cpp
   ${CMAKE_SOURCE_DIR}/src/QZVMI2/merpl/mdlrecvr.cpp
   ${CMAKE_SOURCE_DIR}/src/QZVMI2/merpl/mlcmpr.cpp
   ${CMAKE_SOURCE_DIR}/src/QZVMI2/merpl/moveup.cpp
@@ -174,46 +167,32 @@ set(QZ_UNITY_QZVMI2_6
   ${CMAKE_SOURCE_DIR}/src/QZVMI2/merpl/ptdlnm.cpp
   ${CMAKE_SOURCE_DIR}/src/QZVMI2/merpl/ptssydat.cpp
   ${CMAKE_SOURCE_DIR}/src/QZVMI2/merpl/putnam.cpp
-)
-set(QZ_UNITY_QZVMI2_7
-  ${CMAKE_SOURCE_DIR}/src/QZVMI2/merpl/addatt.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZVMI2/merpl/addosp.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZVMI2/mgrpl/rplmem.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZVMI2/mgrpl/setfix.cpp
-)
-set(QZ_UNITY_QZVMI2_8
-  ${CMAKE_SOURCE_DIR}/src/QZVMI2/merpl/addmem.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZVMI2/mgrpl/updat.cpp
-)
-set(QZ_UNITY_QZVMI2_9
   ${CMAKE_SOURCE_DIR}/src/QZVMI2/merpl/putovly.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZVMI2/merpl/putsdt.cpp
   ${CMAKE_SOURCE_DIR}/src/QZVMI2/merpl/puttxt.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZVMI2/merpl/putwtbl.cpp
   ${CMAKE_SOURCE_DIR}/src/QZVMI2/merpl/rpcolr.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZVMI2/merpl/rplmdtxt.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZVMI2/merpl/sbovly.cpp
   ${CMAKE_SOURCE_DIR}/src/QZVMI2/merpl/spredm.cpp
   ${CMAKE_SOURCE_DIR}/src/QZVMI2/merpl/status_bits.cpp
   ${CMAKE_SOURCE_DIR}/src/QZVMI2/merpl/stcolr.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZVMI2/merpl/stcolr2.cpp
   ${CMAKE_SOURCE_DIR}/src/QZVMI2/merpl/stpcaptr.cpp
-)
-set(QZ_UNITY_QZVMI2_10
   ${CMAKE_SOURCE_DIR}/src/QZVMI2/merpl/stptrn.cpp
   ${CMAKE_SOURCE_DIR}/src/QZVMI2/merpl/telemcnt.cpp
   ${CMAKE_SOURCE_DIR}/src/QZVMI2/merpl/telems.cpp
   ${CMAKE_SOURCE_DIR}/src/QZVMI2/merpl/trsdta.cpp
   ${CMAKE_SOURCE_DIR}/src/QZVMI2/merpl/verson.cpp
   ${CMAKE_SOURCE_DIR}/src/QZVMI2/mgers/delhide.cpp
+)
+set(QZ_UNITY_QZVMI2_5
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/meers/erases2.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/merpl/putsdt.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/merpl/putwtbl.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/merpl/rplmdtxt.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/merpl/sbovly.cpp
   ${CMAKE_SOURCE_DIR}/src/QZVMI2/mgers/erasee.cpp
   ${CMAKE_SOURCE_DIR}/src/QZVMI2/mgers/erasez.cpp
   ${CMAKE_SOURCE_DIR}/src/QZVMI2/mgers/erschk.cpp
   ${CMAKE_SOURCE_DIR}/src/QZVMI2/mgers/ersmem.cpp
   ${CMAKE_SOURCE_DIR}/src/QZVMI2/mgers/online.cpp
   ${CMAKE_SOURCE_DIR}/src/QZVMI2/mgers/tmpers.cpp
-)
-set(QZ_UNITY_QZVMI2_11
   ${CMAKE_SOURCE_DIR}/src/QZVMI2/mgers/tmpersb.cpp
   ${CMAKE_SOURCE_DIR}/src/QZVMI2/mgrpl/allshob.cpp
   ${CMAKE_SOURCE_DIR}/src/QZVMI2/mgrpl/chkmver.cpp
@@ -226,10 +205,19 @@ set(QZ_UNITY_QZVMI2_11
   ${CMAKE_SOURCE_DIR}/src/QZVMI2/mgrpl/hdpack.cpp
   ${CMAKE_SOURCE_DIR}/src/QZVMI2/mgrpl/hdpacx.cpp
   ${CMAKE_SOURCE_DIR}/src/QZVMI2/mgrpl/mdlrecvr.cpp
-)
-set(QZ_UNITY_QZVMI2_12
-  ${CMAKE_SOURCE_DIR}/src/QZVMI2/mgrpl/insdat.cpp
   ${CMAKE_SOURCE_DIR}/src/QZVMI2/mgrpl/pack.cpp
+)
+set(QZ_UNITY_QZVMI2_6
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/merpl/addatt.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/merpl/addosp.cpp
+)
+set(QZ_UNITY_QZVMI2_7
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/merpl/addmem.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/mgrpl/updat.cpp
+)
+set(QZ_UNITY_QZVMI2_8
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/merpl/stcolr2.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/mgrpl/insdat.cpp
   ${CMAKE_SOURCE_DIR}/src/QZVMI2/mgrpl/pack_detail.cpp
   ${CMAKE_SOURCE_DIR}/src/QZVMI2/mgrpl/ptrcvt.cpp
   ${CMAKE_SOURCE_DIR}/src/QZVMI2/mgrpl/repadta.cpp
@@ -240,19 +228,19 @@ set(QZ_UNITY_QZVMI2_12
   ${CMAKE_SOURCE_DIR}/src/QZVMI2/mgrpl/rplwrktb.cpp
   ${CMAKE_SOURCE_DIR}/src/QZVMI2/mgrpl/setview.cpp
   ${CMAKE_SOURCE_DIR}/src/QZVMI2/mgrpl/sho.cpp
-)
-set(QZ_UNITY_QZVMI2_13
-  ${CMAKE_SOURCE_DIR}/src/QZVMI2/mgrpl/rpsbdt.cpp
   ${CMAKE_SOURCE_DIR}/src/QZVMI2/mgrpl/status_bits.cpp
   ${CMAKE_SOURCE_DIR}/src/QZVMI2/mgrpl/swpdat.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZVMI2/mgrpl/trelem.cpp
   ${CMAKE_SOURCE_DIR}/src/QZVMI2/mgrpl/updown.cpp
   ${CMAKE_SOURCE_DIR}/src/QZVMI2/mgrpl/value_writers.cpp
   ${CMAKE_SOURCE_DIR}/src/QZVMI2/mgrpl/work_bits.cpp
   ${CMAKE_SOURCE_DIR}/src/QZVMI2/vmi01/chk.cpp
 )
+set(QZ_UNITY_QZVMI2_9
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/mgrpl/rpsbdt.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZVMI2/mgrpl/trelem.cpp
+)
 
-set(QZ_UNITY_QZNLS_BATCHES 7)
+set(QZ_UNITY_QZNLS_BATCHES 4)
 set(QZ_UNITY_QZNLS_1
   ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/CheckStringDimension.cpp
   ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/GetFontPointer.cpp
@@ -266,51 +254,51 @@ set(QZ_UNITY_QZNLS_1
   ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/SJIStoVKX.cpp
   ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/SystemInitialize.cpp
   ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/aspbrktx.cpp
-)
-set(QZ_UNITY_QZNLS_2
   ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/aspckfnt.cpp
   ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/aspcksgt.cpp
   ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/aspckssr.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/aspcpsgt.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/aspmaktx.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/aspmodtx.cpp
   ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/aspstxch.cpp
   ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/aspstxdm.cpp
   ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/aspstxiu.cpp
   ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/asptxsgt.cpp
   ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/big5ccs.cpp
   ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/big5ccst.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/bkcnvflg.cpp
+)
+set(QZ_UNITY_QZNLS_2
+  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/aspcpsgt.cpp
   ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/ccsbig5.cpp
   ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/ccsbig5t.cpp
-)
-set(QZ_UNITY_QZNLS_3
-  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/aspmaktx.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/aspmodtx.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/bkcnvflg.cpp
   ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/ccsks.cpp
   ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/ccskst.cpp
   ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/ccssjis.cpp
   ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/ccssjist.cpp
   ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/chkedit.cpp
   ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/cvtall.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/cvtcode.cpp
   ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/font_ascii.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/font_files.cpp
-)
-set(QZ_UNITY_QZNLS_4
-  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/cnvmain.cpp
   ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/font_indexed.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/font_offset.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/font_segmented.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/font_state.cpp
   ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/font_symbol.cpp
   ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/font_system.cpp
   ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/font_tables.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/getlang.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/gtcnvflg.cpp
   ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/gtoladj.cpp
   ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/gtolchk.cpp
   ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/gtolchk2.cpp
   ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/gtolknjs.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/gtolmods.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/gtolschk.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/gtolscl.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/gtolsmax.cpp
 )
-set(QZ_UNITY_QZNLS_5
-  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/code_tables.cpp
+set(QZ_UNITY_QZNLS_3
+  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/cnvmain.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/font_files.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/font_offset.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/font_segmented.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/font_state.cpp
   ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/ix_internal.cpp
   ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/ixattach.cpp
   ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/ixcheck.cpp
@@ -322,34 +310,26 @@ set(QZ_UNITY_QZNLS_5
   ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/ixread.cpp
   ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/mdcnvflg.cpp
   ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/ptcnvflg.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/qrcursgt.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/setcode.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/sjischk2.cpp
 )
-set(QZ_UNITY_QZNLS_6
-  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/getlang.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/gtcnvflg.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/gtolmods.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/gtolschk.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/gtolscl.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/gtolsmax.cpp
+set(QZ_UNITY_QZNLS_4
+  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/cvtcode.cpp
   ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/ksccs.cpp
   ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/ksccst.cpp
   ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/native.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/qrcursgt.cpp
   ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/sbcschk.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/setcode.cpp
-)
-set(QZ_UNITY_QZNLS_7
-  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/object.cpp
   ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/setdflt.cpp
   ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/sjisccs.cpp
   ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/sjisccst.cpp
   ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/sjischk.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/sjischk2.cpp
   ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/system_language.cpp
   ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/txcnvflg.cpp
   ${CMAKE_SOURCE_DIR}/src/QZNLS/nls/txtlen.cpp
 )
 
-set(QZ_UNITY_QZOVL_BATCHES 8)
+set(QZ_UNITY_QZOVL_BATCHES 5)
 set(QZ_UNITY_QZOVL_1
   ${CMAKE_SOURCE_DIR}/src/QZOVL/fkov1/callmsg.cpp
   ${CMAKE_SOURCE_DIR}/src/QZOVL/fkov1/errmsg.cpp
@@ -363,6 +343,18 @@ set(QZ_UNITY_QZOVL_1
   ${CMAKE_SOURCE_DIR}/src/QZOVL/fkov1/ovmode.cpp
   ${CMAKE_SOURCE_DIR}/src/QZOVL/fkov1/ovnosho.cpp
   ${CMAKE_SOURCE_DIR}/src/QZOVL/fkov1/ovplot.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZOVL/fkov1/ovrepl.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZOVL/fkov1/ovstart.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZOVL/internal/member_changes.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZOVL/internal/members.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZOVL/internal/ovl_tables.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut1/addovlst.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut1/chgstat.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut1/delovlst.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut1/gethino.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut1/mqzdgmdl.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut1/ovlstmem.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut1/rplovlst.cpp
 )
 set(QZ_UNITY_QZOVL_2
   ${CMAKE_SOURCE_DIR}/src/QZOVL/fkov1/ovdel.cpp
@@ -370,74 +362,54 @@ set(QZ_UNITY_QZOVL_2
   ${CMAKE_SOURCE_DIR}/src/QZOVL/fkov1/ovlstoff.cpp
   ${CMAKE_SOURCE_DIR}/src/QZOVL/fkov1/ovlston.cpp
   ${CMAKE_SOURCE_DIR}/src/QZOVL/fkov1/ovprty.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZOVL/fkov1/ovrepl.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZOVL/fkov1/ovstart.cpp
   ${CMAKE_SOURCE_DIR}/src/QZOVL/fkov1/statkeep.cpp
   ${CMAKE_SOURCE_DIR}/src/QZOVL/fkov1/statrstr.cpp
   ${CMAKE_SOURCE_DIR}/src/QZOVL/internal/commands.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZOVL/internal/member_changes.cpp
   ${CMAKE_SOURCE_DIR}/src/QZOVL/internal/member_list.cpp
-)
-set(QZ_UNITY_QZOVL_3
-  ${CMAKE_SOURCE_DIR}/src/QZOVL/fkov1/ovsho.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZOVL/internal/members.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZOVL/internal/ovl_tables.cpp
   ${CMAKE_SOURCE_DIR}/src/QZOVL/internal/status_sets.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut1/addovlst.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut1/chgstat.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut1/delovlst.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut1/gethino.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut1/mqzdgmdl.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut1/ovattn.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut1/ovlstmem.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut1/rplovlst.cpp
-)
-set(QZ_UNITY_QZOVL_4
-  ${CMAKE_SOURCE_DIR}/src/QZOVL/fkov1/ovstatus.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut1/ovgetpar.cpp
   ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut1/setlstmd.cpp
   ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut1/setovlst.cpp
   ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut1/setscrol.cpp
   ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut1/tempmem.cpp
   ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut1/utadd.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut1/utcallov.cpp
   ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut1/utchgclr.cpp
   ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut1/utclrmod.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut1/utdel.cpp
   ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut1/utflpur.cpp
   ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut1/utnsho.cpp
   ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut1/utplot.cpp
-)
-set(QZ_UNITY_QZOVL_5
-  ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut1/ovlstdat.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut1/utcallov.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut1/utchoose.cpp
   ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut1/utprty.cpp
   ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut1/utrepl.cpp
+)
+set(QZ_UNITY_QZOVL_3
+  ${CMAKE_SOURCE_DIR}/src/QZOVL/fkov1/ovsho.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut1/ovattn.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut1/ovgetpar.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut1/ovlstdat.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut1/utchoose.cpp
   ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut1/utsho.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut1/utstart.cpp
   ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut2/chgact.cpp
   ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut2/chgcolr.cpp
   ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut2/chgplot.cpp
   ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut2/chgprty.cpp
   ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut2/chkclno.cpp
-)
-set(QZ_UNITY_QZOVL_6
-  ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut1/utdel.cpp
   ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut2/chkovin.cpp
   ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut2/chkovmd.cpp
   ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut2/chkprty.cpp
   ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut2/chksetno.cpp
   ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut2/ckovcolr.cpp
   ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut2/ckovcolr_reset.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut2/delmem.cpp
   ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut2/getact.cpp
   ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut2/gtovpnfn.cpp
   ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut2/ovactmno.cpp
   ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut2/ovchkdrw.cpp
-)
-set(QZ_UNITY_QZOVL_7
   ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut2/ovchksho.cpp
   ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut2/ovchkvu.cpp
   ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut2/ovchng.cpp
+)
+set(QZ_UNITY_QZOVL_4
+  ${CMAKE_SOURCE_DIR}/src/QZOVL/fkov1/ovstatus.cpp
   ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut2/ovclear.cpp
   ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut2/ovcolr.cpp
   ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut2/ovdisp.cpp
@@ -447,21 +419,22 @@ set(QZ_UNITY_QZOVL_7
   ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut2/ovlyput.cpp
   ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut2/ovmicall.cpp
   ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut2/ovparmno.cpp
-)
-set(QZ_UNITY_QZOVL_8
   ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut2/ovrecall.cpp
   ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut2/ovtblclr.cpp
   ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut2/replmem.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut2/retsbov.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut2/rplsbov.cpp
   ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut2/savovy.cpp
   ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut2/sbovlydt.cpp
   ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut2/setact.cpp
   ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut2/setcur.cpp
   ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut2/stovpnfn.cpp
 )
+set(QZ_UNITY_QZOVL_5
+  ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut1/utstart.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut2/retsbov.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZOVL/ovut2/rplsbov.cpp
+)
 
-set(QZ_UNITY_QZDM_BATCHES 14)
+set(QZ_UNITY_QZDM_BATCHES 10)
 set(QZ_UNITY_QZDM_1
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/addtxt.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/addwit.cpp
@@ -475,16 +448,18 @@ set(QZ_UNITY_QZDM_1
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmlead.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/dmprim.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/dmrdia.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/makdim1.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/makdim3.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/makdim4.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/makdms.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/makldr.cpp
 )
 set(QZ_UNITY_QZDM_2
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/chgdim.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dtmfln.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/dmsym.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/isoans.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/makdim4.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/makdim_mkcham.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/makdms.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/makldr.cpp
 )
 set(QZ_UNITY_QZDM_3
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/chgtxt.cpp
@@ -505,55 +480,48 @@ set(QZ_UNITY_QZDM_4
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmaxis.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmbend.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmcham.cpp
-)
-set(QZ_UNITY_QZDM_5
-  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmangl.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmbrkt.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmchng.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmclsp.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmdcpl.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmdelm.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmdmln.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmedit_setmenu.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmelmbrt.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmendp.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmfitp_setpop.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmhzvt3.cpp
-)
-set(QZ_UNITY_QZDM_6
-  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmcurv.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmedit_g.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmfits.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmhzvt.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmhzvt3.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmhzvt_rb.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dminfo.cpp
+)
+set(QZ_UNITY_QZDM_5
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmangl.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmbrkt.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmdmln.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmedit_g.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmkey1.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmkey2.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmpdelm.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmtole.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/read_table.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/setfits.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/settole.cpp
-)
-set(QZ_UNITY_QZDM_7
-  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmdmln_g.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmfitp.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmtole.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/sgtchk.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/answitc.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/answitl.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/answitx.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/ckinsrtc.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/dmchck.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/dmpara2.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/dmprix.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/dmrtrv.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/dmscle.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/dmsho.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/dmssr0.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/dmssr1.cpp
 )
-set(QZ_UNITY_QZDM_8
-  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmnorm.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmofsc.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/sgtchk.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/dmchck.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/dmprix.cpp
+set(QZ_UNITY_QZDM_6
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmcurv.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmfits.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/dmtext_g.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/dmtlen.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/dmtxht.cpp
@@ -561,12 +529,6 @@ set(QZ_UNITY_QZDM_8
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/dt2pos.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/jstang.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/jstang2.cpp
-)
-set(QZ_UNITY_QZDM_9
-  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmtole_g.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/dmchge.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/dmpara.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/dmxtln.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/maindm.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/makdim.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/makwit.cpp
@@ -575,47 +537,26 @@ set(QZ_UNITY_QZDM_9
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/ptonln.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/rddpos.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/seldet.cpp
-)
-set(QZ_UNITY_QZDM_10
-  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/dmsho.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/dmspec.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/txtang.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/usrtxt.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/internal/builders.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/internal/clearance.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDM/internal/construct.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/internal/dm_state.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/internal/edit_menu.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/internal/group_menu.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDM/internal/hzvt.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDM/internal/line_marks.cpp
 )
-set(QZ_UNITY_QZDM_11
-  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/dmtilt.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/makdim1.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/makdim2.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/makdim3.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/mvdim2.cpp
-)
-set(QZ_UNITY_QZDM_12
+set(QZ_UNITY_QZDM_7
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmdmln_g.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmfitp.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmtole_g.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/internal/leader_form.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/internal/menu_items.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDM/internal/preview_copy.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDM/internal/tolerance_text.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/utdim/angtxt.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDM/utdim/ansmod.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDM/utdim/ckanswit.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/utdim/ckoutscl.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDM/utdim/ckrdiadt.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDM/utdim/cvdimtyp.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/utdim/dimtxt.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/utdim/dmi2c.cpp
-)
-set(QZ_UNITY_QZDM_13
-  ${CMAKE_SOURCE_DIR}/src/QZDM/utdim/digmod.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/utdim/dminit.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/utdim/dmint2.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDM/utdim/dsply0.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/utdim/gt5dimgt.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/utdim/gtboxtxt.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/utdim/gtdimtyp.cpp
@@ -624,13 +565,36 @@ set(QZ_UNITY_QZDM_13
   ${CMAKE_SOURCE_DIR}/src/QZDM/utdim/st5dimgt.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/utdim/stboxtxt.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/utdim/stdimtyp.cpp
-)
-set(QZ_UNITY_QZDM_14
   ${CMAKE_SOURCE_DIR}/src/QZDM/utdim/sttoleht.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/utdim/witans.cpp
 )
+set(QZ_UNITY_QZDM_8
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmnorm.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dmofsc.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/dmxtln.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/internal/construct.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/internal/hzvt.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/internal/line_marks.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/internal/preview_copy.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/utdim/ansmod.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/utdim/ckanswit.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/utdim/ckrdiadt.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/utdim/cvdimtyp.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/utdim/digmod.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/utdim/dsply0.cpp
+)
+set(QZ_UNITY_QZDM_9
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/dmchge.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/dmpara.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/internal/tolerance_text.cpp
+)
+set(QZ_UNITY_QZDM_10
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/dmtilt.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/makdim2.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/mvdim2.cpp
+)
 
-set(QZ_UNITY_QZFK3_BATCHES 4)
+set(QZ_UNITY_QZFK3_BATCHES 3)
 set(QZ_UNITY_QZFK3_1
   ${CMAKE_SOURCE_DIR}/src/QZFK3/fkcn1/cham.cpp
   ${CMAKE_SOURCE_DIR}/src/QZFK3/fkcn1/cnrmod.cpp
@@ -650,32 +614,30 @@ set(QZ_UNITY_QZFK3_2
   ${CMAKE_SOURCE_DIR}/src/QZFK3/fkcn1/cpsameat.cpp
   ${CMAKE_SOURCE_DIR}/src/QZFK3/fkcn1/crnrof.cpp
   ${CMAKE_SOURCE_DIR}/src/QZFK3/fkcn1/crnsel.cpp
-)
-set(QZ_UNITY_QZFK3_3
-  ${CMAKE_SOURCE_DIR}/src/QZFK3/fkcn1/cnrint.cpp
   ${CMAKE_SOURCE_DIR}/src/QZFK3/fkcn1/cslot.cpp
   ${CMAKE_SOURCE_DIR}/src/QZFK3/fkcn1/maincn.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZFK3/fkcn1/modchm.cpp
   ${CMAKE_SOURCE_DIR}/src/QZFK3/fkcn1/modcnr.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZFK3/fkcn1/multi_sel2.cpp
   ${CMAKE_SOURCE_DIR}/src/QZFK3/fkcn1/qudrnt.cpp
   ${CMAKE_SOURCE_DIR}/src/QZFK3/fkcn1/segment_line.cpp
   ${CMAKE_SOURCE_DIR}/src/QZFK3/fkcn1/sltcrn.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZFK3/fkof1/attributes.cpp
   ${CMAKE_SOURCE_DIR}/src/QZFK3/fkof1/brt.cpp
   ${CMAKE_SOURCE_DIR}/src/QZFK3/fkof1/cpinhert.cpp
-)
-set(QZ_UNITY_QZFK3_4
-  ${CMAKE_SOURCE_DIR}/src/QZFK3/fkcn1/mkinhelm.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZFK3/fkof1/mainof.cpp
   ${CMAKE_SOURCE_DIR}/src/QZFK3/fkof1/newoff.cpp
   ${CMAKE_SOURCE_DIR}/src/QZFK3/fkof1/nrmoff.cpp
   ${CMAKE_SOURCE_DIR}/src/QZFK3/fkof1/offut2.cpp
   ${CMAKE_SOURCE_DIR}/src/QZFK3/fkof1/offutl.cpp
+)
+set(QZ_UNITY_QZFK3_3
+  ${CMAKE_SOURCE_DIR}/src/QZFK3/fkcn1/cnrint.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZFK3/fkcn1/mkinhelm.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZFK3/fkcn1/modchm.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZFK3/fkcn1/multi_sel2.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZFK3/fkof1/attributes.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZFK3/fkof1/mainof.cpp
   ${CMAKE_SOURCE_DIR}/src/QZFK3/fkof1/stoptr.cpp
 )
 
-set(QZ_UNITY_QZWN_BATCHES 3)
+set(QZ_UNITY_QZWN_BATCHES 2)
 set(QZ_UNITY_QZWN_1
   ${CMAKE_SOURCE_DIR}/src/QZWN/fkwn1/calbox.cpp
   ${CMAKE_SOURCE_DIR}/src/QZWN/fkwn1/defwst.cpp
@@ -689,23 +651,12 @@ set(QZ_UNITY_QZWN_1
   ${CMAKE_SOURCE_DIR}/src/QZWN/fkwn1/rstvport.cpp
   ${CMAKE_SOURCE_DIR}/src/QZWN/fkwn1/vpcalc.cpp
   ${CMAKE_SOURCE_DIR}/src/QZWN/fkwn1/winall.cpp
-)
-set(QZ_UNITY_QZWN_2
-  ${CMAKE_SOURCE_DIR}/src/QZWN/fkwn1/radar.cpp
   ${CMAKE_SOURCE_DIR}/src/QZWN/fkwn1/winofst.cpp
   ${CMAKE_SOURCE_DIR}/src/QZWN/fkwn1/winrct.cpp
   ${CMAKE_SOURCE_DIR}/src/QZWN/fkwn1/winrect.cpp
   ${CMAKE_SOURCE_DIR}/src/QZWN/fkwn1/winsize.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZWN/fkwn1/wndoff.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZWN/internal/commands.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZWN/internal/extent.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZWN/internal/layout.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZWN/internal/target.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZWN/internal/window.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZWN/internal/workstation.cpp
-)
-set(QZ_UNITY_QZWN_3
   ${CMAKE_SOURCE_DIR}/src/QZWN/fkwn1/wnbox.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZWN/fkwn1/wndoff.cpp
   ${CMAKE_SOURCE_DIR}/src/QZWN/fkwn1/wnmove.cpp
   ${CMAKE_SOURCE_DIR}/src/QZWN/fkwn1/wnsize.cpp
   ${CMAKE_SOURCE_DIR}/src/QZWN/fkwn1/wnturn.cpp
@@ -713,8 +664,17 @@ set(QZ_UNITY_QZWN_3
   ${CMAKE_SOURCE_DIR}/src/QZWN/fkwn1/wnzoom.cpp
   ${CMAKE_SOURCE_DIR}/src/QZWN/internal/command.cpp
 )
+set(QZ_UNITY_QZWN_2
+  ${CMAKE_SOURCE_DIR}/src/QZWN/fkwn1/radar.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZWN/internal/commands.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZWN/internal/extent.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZWN/internal/layout.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZWN/internal/target.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZWN/internal/window.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZWN/internal/workstation.cpp
+)
 
-set(QZ_UNITY_QZDRM1_BATCHES 12)
+set(QZ_UNITY_QZDRM1_BATCHES 8)
 set(QZ_UNITY_QZDRM1_1
   ${CMAKE_SOURCE_DIR}/src/QZDRM1/cmpat/drmfck.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDRM1/cmpat/drmfldl.cpp
@@ -728,8 +688,6 @@ set(QZ_UNITY_QZDRM1_1
   ${CMAKE_SOURCE_DIR}/src/QZDRM1/drm/drmchk.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDRM1/drm/drmflm.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDRM1/drm/drmfsp.cpp
-)
-set(QZ_UNITY_QZDRM1_2
   ${CMAKE_SOURCE_DIR}/src/QZDRM1/drm/drmgtm.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDRM1/drm/drmvrf.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDRM1/drm/flcall.cpp
@@ -737,15 +695,14 @@ set(QZ_UNITY_QZDRM1_2
   ${CMAKE_SOURCE_DIR}/src/QZDRM1/drm/flfile.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDRM1/drm/flstart.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDRM1/drm/getprv.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDRM1/drm/nextdwg.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDRM1/drm/volchk.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDRM1/drm/volcut.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDRM1/drmdf/dfgfnm.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDRM1/drmdf/dfhost.cpp
-)
-set(QZ_UNITY_QZDRM1_3
-  ${CMAKE_SOURCE_DIR}/src/QZDRM1/drm/nextfile.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDRM1/drmdf/dfinit.cpp
+)
+set(QZ_UNITY_QZDRM1_2
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/drm/nextdwg.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDRM1/drmdf/dfjvqz.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDRM1/drmdf/dflist.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDRM1/drmdf/dfqzjv.cpp
@@ -756,9 +713,6 @@ set(QZ_UNITY_QZDRM1_3
   ${CMAKE_SOURCE_DIR}/src/QZDRM1/dwgut/allocate_dwg.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDRM1/dwgut/dwgcal.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDRM1/dwgut/dwgcal2.cpp
-)
-set(QZ_UNITY_QZDRM1_4
-  ${CMAKE_SOURCE_DIR}/src/QZDRM1/drm/nextgrp.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDRM1/dwgut/dwgcall.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDRM1/dwgut/dwgcall2.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDRM1/dwgut/dwgcalut.cpp
@@ -770,11 +724,11 @@ set(QZ_UNITY_QZDRM1_4
   ${CMAKE_SOURCE_DIR}/src/QZDRM1/dwgut/dwgstaut.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDRM1/dwgut/dwgstaw.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDRM1/dwgut/make_dwgwin.cpp
-)
-set(QZ_UNITY_QZDRM1_5
-  ${CMAKE_SOURCE_DIR}/src/QZDRM1/drm/nextusr.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDRM1/dwgut/mdlcopy_pre.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDRM1/dwgut/popcal_pre.cpp
+)
+set(QZ_UNITY_QZDRM1_3
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/drm/nextfile.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDRM1/dwgut/popcalut.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDRM1/dwgut/popcalw.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDRM1/dwgut/popclose.cpp
@@ -784,72 +738,55 @@ set(QZ_UNITY_QZDRM1_5
   ${CMAKE_SOURCE_DIR}/src/QZDRM1/dwgut/tempdraw_close.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDRM1/dwgut/tempdraw_start.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDRM1/dwio/exosnm.cpp
-)
-set(QZ_UNITY_QZDRM1_6
   ${CMAKE_SOURCE_DIR}/src/QZDRM1/dwio/miload.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDRM1/dwio/mistart.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDRM1/flut/call_cb.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDRM1/flut/chkpnfn.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDRM1/flut/coltbut.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDRM1/flut/dupsave.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDRM1/flut/exgrpusr.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDRM1/flut/exhstdir.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDRM1/flut/file_cb.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDRM1/flut/file_cb2.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDRM1/flut/flopt.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDRM1/flut/fsaccess.cpp
-)
-set(QZ_UNITY_QZDRM1_7
-  ${CMAKE_SOURCE_DIR}/src/QZDRM1/dwio/misave.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDRM1/internal/dialogs.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDRM1/internal/name_fields.cpp
-)
-set(QZ_UNITY_QZDRM1_8
-  ${CMAKE_SOURCE_DIR}/src/QZDRM1/dwio/pvrec.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDRM1/flut/fsraster.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDRM1/flut/get_path.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDRM1/flut/getosqz.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDRM1/flut/jvovlcal.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDRM1/flut/mqzdgpur.cpp
+)
+set(QZ_UNITY_QZDRM1_4
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/drm/nextgrp.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/dwio/pvrec.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/flut/chkpnfn.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/flut/flopt.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/flut/fsraster.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDRM1/flut/mqzdmdl.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDRM1/flut/passwd.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDRM1/flut/passwd_only_cb.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDRM1/flut/pathck.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDRM1/flut/pnfndiv.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDRM1/flut/selfile.cpp
-)
-set(QZ_UNITY_QZDRM1_9
-  ${CMAKE_SOURCE_DIR}/src/QZDRM1/dwio/verify.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDRM1/flut/opt.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDRM1/flut/pathck_os.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDRM1/flut/ptnflds.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDRM1/flut/timestmp.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDRM1/flut/token.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/flut/wild.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/flut/wildck.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDRM1/internal/conversion.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDRM1/internal/life_cycle.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDRM1/internal/popup_areas.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/internal/name_fields.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDRM1/internal/privilege_place.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDRM1/osut/addext.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDRM1/osut/ckname.cpp
-)
-set(QZ_UNITY_QZDRM1_10
-  ${CMAKE_SOURCE_DIR}/src/QZDRM1/flut/dwgclose.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDRM1/flut/optos.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDRM1/flut/orcmprs.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDRM1/flut/utrenam.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDRM1/flut/wild.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDRM1/internal/model_check.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDRM1/internal/name_dialog.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDRM1/osut/clnhost.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDRM1/osut/cvname.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDRM1/osut/cvtdir.cpp
+)
+set(QZ_UNITY_QZDRM1_5
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/drm/nextusr.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/dwio/verify.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/flut/pathck_os.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/flut/ptnflds.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/internal/dialogs.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDRM1/osut/cvthst.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDRM1/osut/delext.cpp
-)
-set(QZ_UNITY_QZDRM1_11
-  ${CMAKE_SOURCE_DIR}/src/QZDRM1/flut/pnfnlex.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDRM1/flut/wildck.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDRM1/internal/drawing_windows.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDRM1/osut/getdrv.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDRM1/osut/make_full_path.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDRM1/osut/mkpath.cpp
@@ -857,12 +794,27 @@ set(QZ_UNITY_QZDRM1_11
   ${CMAKE_SOURCE_DIR}/src/QZDRM1/uexit/definitions.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDRM1/uexit/execute.cpp
 )
-set(QZ_UNITY_QZDRM1_12
+set(QZ_UNITY_QZDRM1_6
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/dwio/misave.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDRM1/internal/file_windows.cpp
+)
+set(QZ_UNITY_QZDRM1_7
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/flut/dwgclose.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/flut/opt.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/flut/orcmprs.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/flut/utrenam.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/internal/model_check.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/internal/name_dialog.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDRM1/uexit/outputfl.cpp
 )
+set(QZ_UNITY_QZDRM1_8
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/flut/optos.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/flut/pnfnlex.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/internal/drawing_windows.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDRM1/internal/popup_areas.cpp
+)
 
-set(QZ_UNITY_qzplatform_BATCHES 18)
+set(QZ_UNITY_qzplatform_BATCHES 16)
 set(QZ_UNITY_qzplatform_1
   ${CMAKE_SOURCE_DIR}/platform/CRT/qzcrt.cpp
   ${CMAKE_SOURCE_DIR}/platform/QZ2R01/qz2r01.cpp
@@ -876,20 +828,44 @@ set(QZ_UNITY_qzplatform_1
   ${CMAKE_SOURCE_DIR}/platform/QZCVT/qzcvt_chgmdtyp.cpp
   ${CMAKE_SOURCE_DIR}/platform/QZCVT/qzcvt_load.cpp
   ${CMAKE_SOURCE_DIR}/platform/QZCVT/qzcvt_save.cpp
-)
-set(QZ_UNITY_qzplatform_2
   ${CMAKE_SOURCE_DIR}/platform/QZCVT/qzcvt_setmx.cpp
-  ${CMAKE_SOURCE_DIR}/platform/QZCVT/qzcvt_v2dchk.cpp
   ${CMAKE_SOURCE_DIR}/platform/QZCVT/qzcvt_wndsp.cpp
-  ${CMAKE_SOURCE_DIR}/platform/QZDFTR/qzdftr.cpp
   ${CMAKE_SOURCE_DIR}/platform/QZDWM/dwm_models.cpp
-  ${CMAKE_SOURCE_DIR}/platform/QZDWM/dwm_names.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZDWM/qzdwm.cpp
   ${CMAKE_SOURCE_DIR}/platform/QZDWM/qzdwm_restore.cpp
   ${CMAKE_SOURCE_DIR}/platform/QZFK1/qzfk1.cpp
   ${CMAKE_SOURCE_DIR}/platform/QZFK2/qzfk2.cpp
   ${CMAKE_SOURCE_DIR}/platform/QZFL1/fkpl1_xmpldfc.cpp
   ${CMAKE_SOURCE_DIR}/platform/QZIN/qzin_flags.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZIN/qzin_grid.cpp
   ${CMAKE_SOURCE_DIR}/platform/QZIN/qzin_prst.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZIN/qzin_rstprm.cpp
+)
+set(QZ_UNITY_qzplatform_2
+  ${CMAKE_SOURCE_DIR}/platform/QZCVT/qzcvt_v2dchk.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZDFTR/qzdftr.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZDWM/dwm_names.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZDWM/dwm_queue.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZDWM/dwm_window.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZFL1/qzfl1.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZINCL/qzincl.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZMLSR/qzmlsr.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZMLT/mlt_plot.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZMLT/qzmlt.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZPARTS1/parts1_nesting.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZPARTS1/parts1_texts.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZTY2/qzty2.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZUT2/curve_eval.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZUT2/intsc_stsymint.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZUT2/tool1_delff.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZUT2/tool1_moves.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZUT2/tool2_drmday.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZUT3/qzut3.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZUT3/qzut3_errut.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZUT3/qzut3_kjchng.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZUT3/qzut3_math.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZUT3/qzut3_mnbar.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZUT3/qzut3_numtext.cpp
 )
 set(QZ_UNITY_qzplatform_3
   ${CMAKE_SOURCE_DIR}/platform/QZDLM/qzdlm.cpp
@@ -897,52 +873,34 @@ set(QZ_UNITY_qzplatform_3
 )
 set(QZ_UNITY_qzplatform_4
   ${CMAKE_SOURCE_DIR}/platform/QZDWM/dwm_modelinfo.cpp
-  ${CMAKE_SOURCE_DIR}/platform/QZDWM/dwm_queue.cpp
-  ${CMAKE_SOURCE_DIR}/platform/QZDWM/dwm_window.cpp
-  ${CMAKE_SOURCE_DIR}/platform/QZDWM/qzdwm.cpp
-  ${CMAKE_SOURCE_DIR}/platform/QZFL1/qzfl1.cpp
   ${CMAKE_SOURCE_DIR}/platform/QZIN/qzin.cpp
-  ${CMAKE_SOURCE_DIR}/platform/QZIN/qzin_rstprm.cpp
-  ${CMAKE_SOURCE_DIR}/platform/QZMLSR/qzmlsr.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZMLT/qzmlt_micsav.cpp
   ${CMAKE_SOURCE_DIR}/platform/QZPARTS2/parts_aplgen.cpp
   ${CMAKE_SOURCE_DIR}/platform/QZPARTS2/parts_show.cpp
   ${CMAKE_SOURCE_DIR}/platform/QZPARTS2/qzparts2.cpp
   ${CMAKE_SOURCE_DIR}/platform/QZPD1/pdu_versions.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZPD1/qzpd1.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZUT2/intsc_lnxrp.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZUT2/splin_info.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZUT2/splin_measure.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZUT4/cel_erase.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZUT4/cel_model.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZUT4/func2_moves.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZUT4/func2_rvpath.cpp
+  ${CMAKE_SOURCE_DIR}/platform/SYSRT/sysrt.cpp
+  ${CMAKE_SOURCE_DIR}/platform/SYSRT/sysrt_files.cpp
 )
 set(QZ_UNITY_qzplatform_5
   ${CMAKE_SOURCE_DIR}/platform/QZIDM/qzidm.cpp
   ${CMAKE_SOURCE_DIR}/platform/QZIDM/qzidm_windows.cpp
 )
 set(QZ_UNITY_qzplatform_6
-  ${CMAKE_SOURCE_DIR}/platform/QZIN/qzin_grid.cpp
   ${CMAKE_SOURCE_DIR}/platform/QZINCL/qz_outside.cpp
-  ${CMAKE_SOURCE_DIR}/platform/QZINCL/qzincl.cpp
-  ${CMAKE_SOURCE_DIR}/platform/QZMLT/mlt_plot.cpp
-  ${CMAKE_SOURCE_DIR}/platform/QZMLT/qzmlt.cpp
-  ${CMAKE_SOURCE_DIR}/platform/QZMLT/qzmlt_micsav.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZINCL/qzincl_corner.cpp
   ${CMAKE_SOURCE_DIR}/platform/QZNET/qznet_store.cpp
   ${CMAKE_SOURCE_DIR}/platform/QZPARTS1/parts1_filing.cpp
-  ${CMAKE_SOURCE_DIR}/platform/QZPARTS1/parts1_nesting.cpp
-  ${CMAKE_SOURCE_DIR}/platform/QZPARTS1/parts1_texts.cpp
   ${CMAKE_SOURCE_DIR}/platform/QZPARTS1/qzparts1.cpp
   ${CMAKE_SOURCE_DIR}/platform/QZPARTS2/parts_rmvhdinf.cpp
-)
-set(QZ_UNITY_qzplatform_7
-  ${CMAKE_SOURCE_DIR}/platform/QZINCL/qzincl_corner.cpp
-  ${CMAKE_SOURCE_DIR}/platform/QZMLT/mlt_drawing.cpp
-  ${CMAKE_SOURCE_DIR}/platform/QZPD1/pdu_selection.cpp
-  ${CMAKE_SOURCE_DIR}/platform/QZPD1/qzpd1.cpp
-  ${CMAKE_SOURCE_DIR}/platform/QZSY/fksy1_autintsy.cpp
-  ${CMAKE_SOURCE_DIR}/platform/QZSY/fksy2_ptxdlt.cpp
-  ${CMAKE_SOURCE_DIR}/platform/QZTY1/qzty1.cpp
-  ${CMAKE_SOURCE_DIR}/platform/QZTY2/qzty2.cpp
-  ${CMAKE_SOURCE_DIR}/platform/QZUT2/curve_eval.cpp
-  ${CMAKE_SOURCE_DIR}/platform/QZUT2/intsc_lnxrp.cpp
-  ${CMAKE_SOURCE_DIR}/platform/QZUT2/intsc_stsymint.cpp
-  ${CMAKE_SOURCE_DIR}/platform/QZUT2/tool1_delff.cpp
-)
-set(QZ_UNITY_qzplatform_8
-  ${CMAKE_SOURCE_DIR}/platform/QZINCL/qzincl_dim.cpp
   ${CMAKE_SOURCE_DIR}/platform/QZPD1/pdu_buffers.cpp
   ${CMAKE_SOURCE_DIR}/platform/QZSSR/qzssr.cpp
   ${CMAKE_SOURCE_DIR}/platform/QZSSR/ssr_lineinfo.cpp
@@ -950,90 +908,80 @@ set(QZ_UNITY_qzplatform_8
   ${CMAKE_SOURCE_DIR}/platform/QZSSR/ssr_text.cpp
   ${CMAKE_SOURCE_DIR}/platform/QZSSR/ssr_values.cpp
   ${CMAKE_SOURCE_DIR}/platform/QZSSR/ssr_window.cpp
-  ${CMAKE_SOURCE_DIR}/platform/QZUT2/splin_measure.cpp
-  ${CMAKE_SOURCE_DIR}/platform/QZUT2/tool1_moves.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZSY/fksy1_autintsy.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZSY/fksy2_ptxdlt.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZUT2/splin_polygon.cpp
   ${CMAKE_SOURCE_DIR}/platform/QZUT2/tool1_ptrcv2.cpp
-  ${CMAKE_SOURCE_DIR}/platform/QZUT2/tool2_drmday.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZUT2/tool2_texts.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZVMI1/vmi1_attributes.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZVMI1/vmi1_axis.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZVMI1/vmi1_details.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZVMI1/vmi1_dimension.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZVMI1/vmi1_erase.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZVMI1/vmi1_extent.cpp
 )
-set(QZ_UNITY_qzplatform_9
+set(QZ_UNITY_qzplatform_7
+  ${CMAKE_SOURCE_DIR}/platform/QZINCL/qzincl_dim.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZMLT/mlt_drawing.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZPD1/pdu_selection.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZTY1/qzty1.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZVMI1/vmi1_core.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZVMI1/vmi1_grid.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZVMI1/vmi1_items.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZVMI1/vmi1_modeltext.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZVMI1/vmi1_overlay.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZVMI1/vmi1_parts.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZVMI1/vmi1_rstrvs.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZVMI1/vmi1_sets.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZVMI1/vmi1_units.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZVMI1/vmi1_view_axis.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZVMI1/vmi1_view_number.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZVMI1/vmi1_walk.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZVMI1/vmi1_workstation.cpp
+)
+set(QZ_UNITY_qzplatform_8
   ${CMAKE_SOURCE_DIR}/platform/QZINCL/qzincl_nls.cpp
   ${CMAKE_SOURCE_DIR}/platform/QZINCL/qzincl_text.cpp
   ${CMAKE_SOURCE_DIR}/platform/QZPOP1/qzpop1.cpp
-  ${CMAKE_SOURCE_DIR}/platform/QZUT2/splin_info.cpp
-  ${CMAKE_SOURCE_DIR}/platform/QZUT2/splin_polygon.cpp
-  ${CMAKE_SOURCE_DIR}/platform/QZUT3/qzut3_kjchng.cpp
-  ${CMAKE_SOURCE_DIR}/platform/QZUT3/qzut3_math.cpp
-  ${CMAKE_SOURCE_DIR}/platform/QZUT3/qzut3_numtext.cpp
-  ${CMAKE_SOURCE_DIR}/platform/QZVMI1/vmi1_axis.cpp
-  ${CMAKE_SOURCE_DIR}/platform/QZVMI1/vmi1_parts.cpp
-  ${CMAKE_SOURCE_DIR}/platform/QZVMI1/vmi1_rstrvs.cpp
-  ${CMAKE_SOURCE_DIR}/platform/QZVMI1/vmi1_units.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZVMI1/vmi1_geometry.cpp
+  ${CMAKE_SOURCE_DIR}/platform/WINKRNL/winkrnl.cpp
 )
-set(QZ_UNITY_qzplatform_10
+set(QZ_UNITY_qzplatform_9
   ${CMAKE_SOURCE_DIR}/platform/QZNET/qznet_counterpart.cpp
   ${CMAKE_SOURCE_DIR}/platform/QZNET/qznet_files.cpp
   ${CMAKE_SOURCE_DIR}/platform/QZNET/qznet_privileges.cpp
   ${CMAKE_SOURCE_DIR}/platform/QZNET/qznet_queries.cpp
 )
-set(QZ_UNITY_qzplatform_11
+set(QZ_UNITY_qzplatform_10
   ${CMAKE_SOURCE_DIR}/platform/QZTIN/qztin.cpp
   ${CMAKE_SOURCE_DIR}/platform/QZVMI1/qzvmi1.cpp
-  ${CMAKE_SOURCE_DIR}/platform/QZVMI1/vmi1_geometry.cpp
-  ${CMAKE_SOURCE_DIR}/platform/QZVMI1/vmi1_view_axis.cpp
-  ${CMAKE_SOURCE_DIR}/platform/QZVMI1/vmi1_view_number.cpp
-  ${CMAKE_SOURCE_DIR}/platform/SYSRT/sysrt.cpp
-  ${CMAKE_SOURCE_DIR}/platform/SYSRT/sysrt_files.cpp
 )
-set(QZ_UNITY_qzplatform_12
+set(QZ_UNITY_qzplatform_11
   ${CMAKE_SOURCE_DIR}/platform/QZUT2/intsc_records.cpp
   ${CMAKE_SOURCE_DIR}/platform/QZUT4/geom_reldis.cpp
 )
-set(QZ_UNITY_qzplatform_13
+set(QZ_UNITY_qzplatform_12
   ${CMAKE_SOURCE_DIR}/platform/QZUT2/splin_ellipse.cpp
   ${CMAKE_SOURCE_DIR}/platform/QZUT2/splin_feet.cpp
   ${CMAKE_SOURCE_DIR}/platform/QZUT2/splin_segments.cpp
 )
-set(QZ_UNITY_qzplatform_14
-  ${CMAKE_SOURCE_DIR}/platform/QZUT2/tool2_texts.cpp
-  ${CMAKE_SOURCE_DIR}/platform/QZUT3/qzut3.cpp
-  ${CMAKE_SOURCE_DIR}/platform/QZUT3/qzut3_errut.cpp
-  ${CMAKE_SOURCE_DIR}/platform/QZUT3/qzut3_mnbar.cpp
+set(QZ_UNITY_qzplatform_13
   ${CMAKE_SOURCE_DIR}/platform/QZUT4/cel_cells.cpp
-  ${CMAKE_SOURCE_DIR}/platform/QZUT4/cel_erase.cpp
-  ${CMAKE_SOURCE_DIR}/platform/QZUT4/cel_model.cpp
-  ${CMAKE_SOURCE_DIR}/platform/QZUT4/func2_moves.cpp
-  ${CMAKE_SOURCE_DIR}/platform/QZUT4/func2_rvpath.cpp
   ${CMAKE_SOURCE_DIR}/platform/QZUT4/geom_axis.cpp
-  ${CMAKE_SOURCE_DIR}/platform/WINKRNL/winkrnl.cpp
 )
-set(QZ_UNITY_qzplatform_15
+set(QZ_UNITY_qzplatform_14
   ${CMAKE_SOURCE_DIR}/platform/QZUT4/cel_details.cpp
   ${CMAKE_SOURCE_DIR}/platform/QZUT4/geom_points.cpp
-  ${CMAKE_SOURCE_DIR}/platform/QZVMI1/vmi1_attributes.cpp
-  ${CMAKE_SOURCE_DIR}/platform/QZVMI1/vmi1_core.cpp
-  ${CMAKE_SOURCE_DIR}/platform/QZVMI1/vmi1_details.cpp
-  ${CMAKE_SOURCE_DIR}/platform/QZVMI1/vmi1_dimension.cpp
-  ${CMAKE_SOURCE_DIR}/platform/QZVMI1/vmi1_erase.cpp
-  ${CMAKE_SOURCE_DIR}/platform/QZVMI1/vmi1_extent.cpp
-  ${CMAKE_SOURCE_DIR}/platform/QZVMI1/vmi1_filing.cpp
-  ${CMAKE_SOURCE_DIR}/platform/QZVMI1/vmi1_grid.cpp
-  ${CMAKE_SOURCE_DIR}/platform/QZVMI1/vmi1_items.cpp
-  ${CMAKE_SOURCE_DIR}/platform/QZVMI1/vmi1_modeltext.cpp
-)
-set(QZ_UNITY_qzplatform_16
-  ${CMAKE_SOURCE_DIR}/platform/QZUT4/geom_telem.cpp
   ${CMAKE_SOURCE_DIR}/platform/QZVMI1/vmi1_copy.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZVMI1/vmi1_filing.cpp
 )
-set(QZ_UNITY_qzplatform_17
-  ${CMAKE_SOURCE_DIR}/platform/QZUT4/geom_vector.cpp
+set(QZ_UNITY_qzplatform_15
+  ${CMAKE_SOURCE_DIR}/platform/QZUT4/geom_telem.cpp
   ${CMAKE_SOURCE_DIR}/platform/QZVMI1/vmi1_create.cpp
 )
-set(QZ_UNITY_qzplatform_18
-  ${CMAKE_SOURCE_DIR}/platform/QZVMI1/vmi1_overlay.cpp
-  ${CMAKE_SOURCE_DIR}/platform/QZVMI1/vmi1_sets.cpp
+set(QZ_UNITY_qzplatform_16
+  ${CMAKE_SOURCE_DIR}/platform/QZUT4/geom_vector.cpp
   ${CMAKE_SOURCE_DIR}/platform/QZVMI1/vmi1_tables.cpp
-  ${CMAKE_SOURCE_DIR}/platform/QZVMI1/vmi1_walk.cpp
-  ${CMAKE_SOURCE_DIR}/platform/QZVMI1/vmi1_workstation.cpp
 )
 
 set(QZ_UNITY_qzhostsupport_BATCHES 1)

@@ -31,7 +31,15 @@ import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 OUT = os.path.join(ROOT, "cmake", "QzUnityBatches.cmake")
-BATCH = 12  # files per batch: measured on two cores, 8 to 16 differ little
+# Files per batch. The libraries' batches hold up to 24: with the standard
+# headers precompiled, what a batch costs beyond its code is loading that
+# header and compiling again the inline code its files share, and the main
+# job's build on two cores took 197 s of CPU with batches of 24 against
+# 208 s with batches of 12. The test programs' batches keep 12 (measured on
+# two cores, 8 to 16 differ little), which bounds the memory of a sanitized
+# test batch.
+BATCH = 24
+TEST_BATCH = 12
 # The libraries to batch: folder under the root, name used in the cmake file.
 LIBRARIES = [
     ("src/SYS", "SYS"), ("src/QZUT1", "QZUT1"), ("src/QZVMI2", "QZVMI2"),
@@ -179,7 +187,7 @@ def cached(cache, fn, path):
     return cache[path]
 
 
-def batches(files, prefix_headers=()):
+def batches(files, prefix_headers=(), size=BATCH):
     """Greedy: each file joins the first batch with room, no clashing name
     and the same directives; batches keep the files' order.
 
@@ -205,7 +213,7 @@ def batches(files, prefix_headers=()):
         used |= {n for n, _ in defined}
         directives = using_directives(full)
         for g in groups:
-            if len(g[3]) >= BATCH or g[2] != directives:
+            if len(g[3]) >= size or g[2] != directives:
                 continue
             clash = any(n in g[1] and (n, o) not in g[0] for n, o in defined) or \
                 any(n in used and (n, o) not in defined for n, o in g[0])
@@ -223,11 +231,11 @@ def render():
     lines = ["# Written by tools/unity-batches.py: the unity batches of each library, in",
              "# which no two files define the same file-local name. A source file in no",
              "# batch is compiled on its own. Rerun the tool after adding files.", ""]
-    entries = [(folder, lib, sources(folder), ()) for folder, lib in LIBRARIES]
-    entries += [(folder, key, sources(folder, own_lists=True), TEST_PREFIX_HEADERS)
+    entries = [(folder, lib, sources(folder), (), BATCH) for folder, lib in LIBRARIES]
+    entries += [(folder, key, sources(folder, own_lists=True), TEST_PREFIX_HEADERS, TEST_BATCH)
                 for folder, key in test_folders()]
-    for folder, lib, files, prefix in entries:
-        groups = batches(files, prefix)
+    for folder, lib, files, prefix, size in entries:
+        groups = batches(files, prefix, size)
         lines.append(f"set(QZ_UNITY_{lib}_BATCHES {len(groups)})")
         for i, g in enumerate(groups, 1):
             lines.append(f"set(QZ_UNITY_{lib}_{i}")
