@@ -5,6 +5,7 @@
 // turn of the witness lines and a turn that fails half way.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <numbers>
@@ -175,7 +176,13 @@ TEST_F(MoveRefit, DiameterOnItsCentreIsNotRebuilt) {
   EXPECT_TRUE(near(text_at(qz::dm::slot(4)), {2.0, 0.0}));
 
   ASSERT_EQ(move(set, {2.0, 14.0}), 0);
-  EXPECT_NEAR(std::fabs(reals(qz::dm::slot(0))[0]), 1.0, 1e-9) << "elsewhere it is rebuilt: now vertical";
+  // Elsewhere it is rebuilt through the centre (2, 0) towards the new text
+  // point (2, 14): now vertical, a diameter of the circle of radius 10.
+  const auto [a, b] = ends(qz::dm::slot(0));
+  EXPECT_NEAR(a[0], 2.0, 1e-9) << "elsewhere it is rebuilt: now vertical";
+  EXPECT_NEAR(b[0], 2.0, 1e-9) << "elsewhere it is rebuilt: now vertical";
+  EXPECT_NEAR(std::min(a[1], b[1]), -10.0, 1e-9);
+  EXPECT_NEAR(std::max(a[1], b[1]), 10.0, 1e-9);
 }
 
 TEST_F(MoveRefit, RefusedMovesAnswerOne) {
