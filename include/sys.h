@@ -9,7 +9,8 @@
  * Every file, directory, drive and work-file service and SYS_proc_invoke set
  * the error code to 0 on entry and to one of the codes below when they fail;
  * the error-code, code-conversion and language services, SYS_proc_getpid,
- * SYS_proc_wait, SYS_proc_1wait and SYS_proc_collect leave it alone.
+ * SYS_proc_wait, SYS_proc_1wait, SYS_proc_collect, SYS_proc_release_failed
+ * and SYS_proc_emptied leave it alone.
  *
  * Paths are drive paths ("X:\DIR\NAME"); path buffers filled by the layer
  * hold 260 bytes. One thread: the error code, the work-file counter and the
@@ -187,7 +188,7 @@ QZ_API int* SYS_code_nlslang(int* out);
  * the first argument (-5, nothing recorded),
  * no memory (-3, nothing recorded), the program cannot be started (the C
  * run time's error; the failed start occupies a free slot until the next
- * SYS_proc_wait). */
+ * SYS_proc_wait, or until SYS_proc_release_failed gives it back). */
 QZ_API int SYS_proc_invoke(const char* program, const char* const* arguments);
 /* Waits until every recorded child has ended, polling every 100 ms (it
  * sleeps 100 ms once even with no child recorded). Result: the exit code of
@@ -209,6 +210,22 @@ QZ_API int SYS_proc_1wait(int* handle);
  * children of its own can give up the ones it no longer needs without
  * taking the exit codes of children others wait for. */
 QZ_API int SYS_proc_collect(int handle, int* exit_code);
+/* Gives back the slot that the last SYS_proc_invoke took for a program it
+ * could not start (the count drops by one), so that a caller whose starts
+ * fail does not fill the table with children that never ran. Result 1
+ * given back; 0 when the last start recorded no failed start (it started
+ * its program, or it recorded nothing), when another start came after it,
+ * or when a wait has emptied the table since. No child is touched. */
+QZ_API int SYS_proc_release_failed(void);
+/* The number of times SYS_proc_wait or SYS_proc_1wait has left no child
+ * recorded since the process started (every SYS_proc_wait does; a
+ * SYS_proc_1wait when only failed starts, or nothing, are left after it;
+ * SYS_proc_collect never counts). A caller that
+ * keeps handles to collect later compares it with the value it saw when it
+ * kept them: once it has changed, a kept handle may have been collected by
+ * someone else's wait and its process id reused for another child, so the
+ * kept handles must be given up. */
+QZ_API unsigned SYS_proc_emptied(void);
 
 QZ_END_DECLS
 

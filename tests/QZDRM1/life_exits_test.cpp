@@ -2,8 +2,8 @@
 // exit program (it logs its arguments and ends with the code its settings
 // give): a check exit's veto, a check exit that cannot be started (a veto
 // too), an after exit that cannot be started (the result stays, a warning
-// is queued), after exits that have ended never filling the system layer's
-// table of children, the drawing name of every exit blank-filled to 20
+// is queued), after exits that have ended or could not start never filling
+// the system layer's table of children, the drawing name of every exit blank-filled to 20
 // characters, and the information file of a member filed under a short
 // name in the information output mode.
 #include <gtest/gtest.h>
@@ -171,6 +171,45 @@ TEST_F(LifeExits, AfterExitThatCannotStartKeepsTheResult) {
     define(std::string(s.after_key) + "=D:\\missing\n");
     EXPECT_EQ(s.run(), 0);
     EXPECT_EQ(qz::outside::warnings(), std::vector<int>{82});
+    EXPECT_EQ(MD.open_models(), 0);
+  }
+}
+
+// After exits whose program is missing hold no place in the system layer's
+// table of 30 children: after thirty or forty of them (each only queues
+// warning 82) a start check still runs and passes or vetoes, and a filing
+// with a passing file check stores the drawing.
+TEST_F(LifeExits, AfterExitsThatCannotStartNeverLockTheChecksOut) {
+  store("PART1", drawing_layout());
+  const std::vector<ExitStep> steps = exit_steps();
+  struct Case {
+    int after_exits;  // call-after exits that cannot start
+    std::size_t step; // index in exit_steps(): 0 start, 2 filing
+    int check_code;   // exit code of the step's check program
+    int want;         // result of the step
+  };
+  const Case cases[] = {{30, 0, 0, 0}, {30, 0, 1, 81}, {30, 2, 0, 0},
+                        {40, 0, 0, 0}, {40, 0, 1, 81}, {40, 2, 0, 0}};
+  for (const Case& c : cases) {
+    const ExitStep& s = steps[c.step];
+    SCOPED_TRACE(std::to_string(c.after_exits) + " after exits, " + s.what + " check " +
+                 std::to_string(c.check_code));
+    SYS_proc_wait();  // each case starts from an empty table
+    reset_user_exits();
+    qz::outside::reset();
+    fs::remove(drawing_path("NEWONE"));
+    fs::remove(base / "exit.log");
+    const std::string check = program("check", c.check_code);
+    define("CALL_AFTER_SHELL=D:\\missing\n" + std::string(s.check_key) + "=" + check + "\n");
+    for (int i = 1; i <= c.after_exits; ++i) {
+      int32_t m = 0;
+      ASSERT_EQ(C_drm_flcall(kWin, "MECH", "ALICE", "PART1", 0x80000, call_callback, &m), 0) << i;
+      C_drm_flclose(m);
+    }
+    EXPECT_EQ(qz::outside::warnings(), std::vector<int>(static_cast<std::size_t>(c.after_exits), 82));
+    EXPECT_EQ(s.run(), c.want);
+    EXPECT_EQ(runs(check), 1) << "the check program ran";
+    EXPECT_EQ(fs::exists(drawing_path("NEWONE")), c.step == 2) << "only the filing stores";
     EXPECT_EQ(MD.open_models(), 0);
   }
 }

@@ -4,7 +4,7 @@
 // names that would mean something to a shell arriving unchanged, check exits
 // judged by their own program's code while an after exit ends later, ended
 // after exits collected before the next start (the host's own child left
-// alone), and the refusals.
+// alone), exits that cannot start taking no slot, and the refusals.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -231,6 +231,25 @@ TEST_F(UexitExecute, EndedAfterExitsAreCollectedTheHostsChildIsNot) {
   code = 77;
   EXPECT_EQ(C_uexit_execute(5, d, &code), 0);
   EXPECT_EQ(code, 4);
+}
+
+// An exit of any kind whose program is missing gives 8 and leaves no slot
+// taken: forty of them in a row, then a check that runs and gives its code.
+TEST_F(UexitExecute, ExitsThatCannotStartTakeNoSlot) {
+  const UserExitDrawing d = drawing(1, kWin, "GRP", "USER01", "PLAN");
+  for (const int missing_kind : {6, 5, 3}) {
+    SCOPED_TRACE(missing_kind);
+    SYS_proc_wait();  // each kind starts from an empty table
+    reset_user_exits();
+    definitions("CALL_AFTER_SHELL=P:\\missing\nCALL_CHECK_SHELL=P:\\missing\nSTART_AFTER_SHELL=P:\\missing\n"
+                "START_CHECK_SHELL=" + program("check", 4) + "\n");
+    ASSERT_EQ(C_uexit_uexitfl(), 0);
+    for (int i = 0; i < 40; ++i) ASSERT_EQ(C_uexit_execute(missing_kind, d, nullptr), 8) << i;
+    int code = 77;
+    EXPECT_EQ(C_uexit_execute(2, d, &code), 0);
+    EXPECT_EQ(code, 4);
+  }
+  EXPECT_EQ(runs().size(), 3u);
 }
 
 // Thirty after exits whose programs still run fill the process service's

@@ -2,9 +2,13 @@
 // append and numbered mode (the numbers, their wrap after 999, the refused
 // stem), a stored drawing's facts and a failed facts query, an
 // operating-system drawing, the parts section, and the information output
-// mode with an overlay drawing followed by its members.
+// mode with an overlay drawing followed by its members, and drawing texts
+// holding control characters.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,6 +44,17 @@ class UexitOutput : public UexitFixture {
     b.model_header();
     b.view();
     for (int i = 0; i < lines; ++i) b.line(0, i, 10, i);
+    return m;
+  }
+  // An empty model with a model header and a view, made current and
+  // active for part elements; its number, and the view in *view.
+  int open_parts_model(ElementPointer* view) {
+    const int m = C_mltmi_miopen(12, 16);
+    EXPECT_EQ(C_mltmi_micrnt(m), 0);
+    EXPECT_EQ(C_mltmi_miactv(m), 0);
+    ModelBuilder b(m);
+    b.model_header();
+    *view = b.view();
     return m;
   }
   // Writes the file of the drawing; its result, and the path in *path.
@@ -284,12 +299,8 @@ ElementPointer linked_part_instance(int model, int part_subtype, const ElementPo
 // subtype has, and the work areas cleared afterwards.
 TEST_F(UexitOutput, PartsSection) {
   setup("append", "PARTS_INFO\n");
-  const int m = C_mltmi_miopen(12, 16);
-  ASSERT_EQ(C_mltmi_micrnt(m), 0);
-  ASSERT_EQ(C_mltmi_miactv(m), 0);
-  ModelBuilder b(m);
-  b.model_header();
-  const ElementPointer view = b.view();
+  ElementPointer view{};
+  const int m = open_parts_model(&view);
   ElementPointer pa{}, pb{}, pc{}, pd{};
   const ElementPointer a = linked_part_instance(m, 10, view, &pa);
   linked_part_instance(m, 20, a, &pb);
@@ -381,6 +392,91 @@ TEST_F(UexitOutput, OverlayDrawingFollowedByItsMembers) {
   EXPECT_EQ(C_uexit_memoutmd(2), 0);
   ASSERT_EQ(write(drawing(m3, kWin, "GRP", "USER01", "M3"), &path), 0);
   EXPECT_EQ(path, "D:\\OUT\\INFO.002") << "with the mode off every drawing begins a file";
+}
+
+// A line feed, carriage return or delete in a drawing text leaves that
+// item's line out: the text cannot add a line (a forged path line, say),
+// and the lines of the other items stay as they are without it.
+TEST_F(UexitOutput, ControlCharacterInADrawingTextLeavesItsLineOut) {
+  C_drm_cfsext_os(".DRW");
+  // Writes a fresh file for a drawing that holds `value` in one of its
+  // texts; the file's lines.
+  struct Text {
+    const char* what;
+    const char* key;  // the line the text gives
+    std::function<void(const std::string&)> write;
+  };
+  const std::vector<Text> texts = {
+      {"model text", "DWG_MODELTEXT",
+       [&](const std::string& value) {
+         setup("append", "DWG_ID\nDWG_MODELTEXT\nDWG_SIZE\n");
+         const int m = open_model(1);
+         qz::mlt::set_drawing_text(m, value.c_str());
+         ASSERT_EQ(write(drawing(m, kWin, "GRP", "USER01", "PLAN")), 0);
+       }},
+      {"part description", "PARTS_DESCRIPTION",
+       [&](const std::string& value) {
+         setup("append", "PARTS_INFO\n");
+         ElementPointer view{};
+         const int m = open_parts_model(&view);
+         ElementPointer part{};
+         linked_part_instance(m, 10, view, &part);
+         qz::parts1::set_part_facts(part, {"PA01", "S1", "", "", "", value, ""});
+         ASSERT_EQ(write(drawing(m, kWin, "GRP", "USER01", "PLAN")), 0);
+       }},
+      {"member name", "MEM_ID",
+       [&](const std::string& value) {
+         C_ovut2_ovinitia();
+         const int ov = open_model(0);
+         ASSERT_EQ(C_mltmi_miactv(ov), 0);
+         FKOVY2.word(qz::ovy2::kOverlayModel) = ov;
+         std::vector<OvMemberEntry> list(2);
+         for (int n = 1; n <= 2; ++n) {
+           OvMemberEntry& e = list[static_cast<std::size_t>(n - 1)];
+           e = {};
+           e.priority = static_cast<int16_t>(n);
+           const std::string name = name20(n == 1 ? value : "M2");
+           std::memcpy(e.name, name.data(), 20);
+           FKOVY2.word(qz::ovy2::load_state(n)) = qz::ovl::kNotLoaded;
+         }
+         ASSERT_EQ(C_ovut2_ovlyput(2, list.data()), 0);
+         DrawingFacts overlay;
+         overlay.attribute = 'O';
+         ASSERT_EQ(store("WSRV", "D:", "GRP", "USER01", "OVL", drawing_bytes(overlay)), 0);
+         setup("append", "DWG_ID\nMEM_NO\nMEM_ID\nMEM_PRIORITY\n");
+         C_uexit_memoutmd(1);
+         ASSERT_EQ(write(drawing(ov, kWin, "GRP", "USER01", "OVL")), 0);
+         C_uexit_memoutmd(4);
+       }},
+      {"directory", "DWG_TRUEPATH",
+       [&](const std::string& value) {
+         setup("append", "DWG_ID\nDWG_HOSTNAME\nDWG_TRUEPATH\n");
+         ASSERT_EQ(write(drawing(open_model(0), kWinDir, "", "D:\\" + value, "SHEET")), 0);
+       }},
+  };
+  const auto lines_for = [&](const Text& t, const std::string& value) {
+    fs::remove(base / "d" / "OUT" / "INFO");
+    t.write(value);
+    return lines_of("OUT/INFO");
+  };
+  for (const Text& t : texts) {
+    SCOPED_TRACE(t.what);
+    // The same drawing with a plain text: its item's line, and the lines
+    // every other item gives.
+    std::vector<std::string> others = lines_for(t, "AB");
+    const std::string prefix = std::string(t.key) + "=";
+    const auto own = std::find_if(others.begin(), others.end(),
+                                  [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
+    ASSERT_NE(own, others.end()) << "a plain text gives its line";
+    others.erase(own);
+    for (const char* control : {"\n", "\r", "\x7f"}) {
+      SCOPED_TRACE(static_cast<int>(control[0]));
+      const std::string forged = std::string("A") + control + "DWG_TRUEPATH=D:\\FORGED";
+      EXPECT_EQ(lines_for(t, forged), others);
+      const std::string trailing = std::string("AB") + control;
+      EXPECT_EQ(lines_for(t, trailing), others);
+    }
+  }
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -504,6 +505,15 @@ class SysProcTest : public SysTest {
     return SYS_proc_invoke("P:\\sys_child", argv.data());
   }
 
+  // Starts a child ending with `code` and collects it behind the layer's
+  // back, as a caller of the C run time's own wait would; its handle, or
+  // -1 when it could not be started or collected.
+  int start_reaped(const fs::path& out, int code) {
+    const int h = start(out, code, 0);
+    int status = 0;
+    return h > 0 && waitpid(h, &status, 0) == h ? h : -1;
+  }
+
   static std::vector<std::string> lines(const fs::path& p) {
     std::ifstream in(p);
     std::vector<std::string> out;
@@ -558,12 +568,11 @@ TEST_F(SysProcTest, FirstArgument) {
 TEST_F(SysProcTest, ChildReapedElsewhere) {
   for (const bool one : {false, true}) {
     SCOPED_TRACE(one ? "SYS_proc_1wait" : "SYS_proc_wait");
-    const int reaped = start(host('C', "r1"), 4, 0);
+    const int reaped = start_reaped(host('C', "r1"), 4);
     const int other = start(host('C', "r2"), 6, 300);
     ASSERT_GT(reaped, 0);
     ASSERT_GT(other, 0);
     int status = 0;
-    ASSERT_EQ(waitpid(reaped, &status, 0), reaped);
     int handle = 0;
     EXPECT_EQ(one ? SYS_proc_1wait(&handle) : SYS_proc_wait(), -999);
     EXPECT_EQ(handle, 0);
@@ -678,12 +687,10 @@ TEST_F(SysProcTest, CollectedChildrenFreeTheirSlots) {
 // A child collected behind the layer's back cannot be asked: its slot is
 // given up, the others stay.
 TEST_F(SysProcTest, CollectOfAChildReapedElsewhere) {
-  const int reaped = start(host('C', "r1"), 4, 0);
+  const int reaped = start_reaped(host('C', "r1"), 4);
   const int other = start(host('C', "r2"), 6, 0);
   ASSERT_GT(reaped, 0);
   ASSERT_GT(other, 0);
-  int status = 0;
-  ASSERT_EQ(waitpid(reaped, &status, 0), reaped);
   int code = -1;
   EXPECT_EQ(SYS_proc_collect(reaped, &code), -1);
   EXPECT_EQ(code, -1);
@@ -691,6 +698,133 @@ TEST_F(SysProcTest, CollectOfAChildReapedElsewhere) {
   int handle = 0;
   EXPECT_EQ(SYS_proc_1wait(&handle), 6);
   EXPECT_EQ(handle, other);
+}
+
+// A start that fails can give its slot back at once: forty failures given
+// back leave the whole table for children, while thirty kept fill it as
+// the starts of the table's rules do.
+TEST_F(SysProcTest, FailedStartsGiveTheirSlotsBack) {
+  const char* argv[] = {"x", nullptr};
+  struct Case {
+    const char* what;
+    int failures;
+    bool give_back;
+    int children;  // real children that still find a slot
+  };
+  const Case cases[] = {{"given back", 40, true, 30}, {"kept", 30, false, 0}, {"some kept", 10, false, 20}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (int i = 0; i < c.failures; ++i) {
+      ASSERT_EQ(SYS_proc_invoke("C:\\missing.exe", argv), -1) << i;
+      if (c.give_back) {
+        EXPECT_EQ(SYS_proc_release_failed(), 1) << i;
+        EXPECT_EQ(SYS_file_error(), SYS_ERR_NOTFOUND) << "the start's error stays";
+        EXPECT_EQ(SYS_proc_release_failed(), 0) << "given back once";
+      }
+    }
+    for (int i = 0; i < c.children; ++i) ASSERT_GT(start(host('C', "f" + std::to_string(i)), 2, 0), 0) << i;
+    EXPECT_EQ(start(host('C', "over"), 3, 0), -1) << "the table is full";
+    EXPECT_EQ(SYS_file_error(), SYS_ERR_INVALID);
+    EXPECT_EQ(SYS_proc_wait(), c.children > 0 ? 2 : -999);
+  }
+}
+
+// Only the slot the last start took for a failure is given back: never a
+// child, never the slot of an earlier failure, nothing once a wait emptied
+// the table.
+TEST_F(SysProcTest, GivingBackTouchesNothingElse) {
+  const char* missing[] = {"x", nullptr};
+  const char* quoted[] = {"a\"b", nullptr};
+  // After a start that started its program: the child stays recorded.
+  const int child = start(host('C', "c1"), 5, 0);
+  ASSERT_GT(child, 0);
+  EXPECT_EQ(SYS_proc_release_failed(), 0);
+  int handle = 0;
+  EXPECT_EQ(SYS_proc_1wait(&handle), 5);
+  EXPECT_EQ(handle, child);
+  // After a wait that emptied the table.
+  ASSERT_EQ(SYS_proc_invoke("C:\\missing.exe", missing), -1);
+  EXPECT_EQ(SYS_proc_wait(), -999);
+  EXPECT_EQ(SYS_proc_release_failed(), 0);
+  // A refused start records nothing: the earlier failure keeps its slot,
+  // so 29 children fill the table.
+  ASSERT_EQ(SYS_proc_invoke("C:\\missing.exe", missing), -1);
+  ASSERT_EQ(SYS_proc_invoke("P:\\sys_child", quoted), -1);
+  EXPECT_EQ(SYS_proc_release_failed(), 0);
+  for (int i = 0; i < 29; ++i) ASSERT_GT(start(host('C', "k" + std::to_string(i)), 1, 0), 0) << i;
+  EXPECT_EQ(start(host('C', "k29"), 1, 0), -1);
+  EXPECT_EQ(SYS_proc_wait(), 1);
+  // A child collected after the failure: the failure's slot is still the
+  // one given back, the other child stays.
+  const int a = start(host('C', "a"), 6, 0);
+  const int b = start(host('C', "b"), 7, 300);
+  ASSERT_GT(a, 0);
+  ASSERT_GT(b, 0);
+  ASSERT_EQ(SYS_proc_invoke("C:\\missing.exe", missing), -1);
+  int code = -1, r = 0;
+  for (int k = 0; k < 200 && (r = SYS_proc_collect(a, &code)) == 0; ++k) Sleep(10);
+  ASSERT_EQ(r, 1);
+  EXPECT_EQ(SYS_proc_release_failed(), 1);
+  EXPECT_EQ(SYS_proc_1wait(&handle), 7);
+  EXPECT_EQ(handle, b);
+  EXPECT_EQ(SYS_proc_1wait(&handle), -999);
+}
+
+// The count of emptied tables steps with every wait that leaves the table
+// empty, and with nothing else.
+TEST_F(SysProcTest, WaitsThatEmptyTheTableAreCounted) {
+  const char* missing[] = {"x", nullptr};
+  int handle = 0, code = 0;
+  struct Step {
+    const char* what;
+    std::function<void()> run;
+    unsigned steps;  // how far the count moves
+  };
+  const Step steps[] = {
+      {"start", [&] { ASSERT_GT(start(host('C', "s1"), 1, 0), 0); }, 0},
+      {"second start", [&] { ASSERT_GT(start(host('C', "s2"), 2, 400), 0); }, 0},
+      {"failed start", [&] { ASSERT_EQ(SYS_proc_invoke("C:\\missing.exe", missing), -1); }, 0},
+      {"one wait, a child left", [&] { EXPECT_EQ(SYS_proc_1wait(&handle), 1); }, 0},
+      {"one wait, the last child", [&] { EXPECT_EQ(SYS_proc_1wait(&handle), 2); }, 1},
+      {"one wait, nothing left", [&] { EXPECT_EQ(SYS_proc_1wait(&handle), -999); }, 1},
+      {"wait with nothing", [&] { EXPECT_EQ(SYS_proc_wait(), -999); }, 1},
+      {"start to collect",
+       [&] {
+         handle = start(host('C', "s3"), 3, 0);
+         ASSERT_GT(handle, 0);
+       },
+       0},
+      {"collect of the only child",
+       [&] {
+         int r = 0;
+         for (int k = 0; k < 200 && (r = SYS_proc_collect(handle, &code)) == 0; ++k) Sleep(10);
+         EXPECT_EQ(r, 1);
+       },
+       0},
+      {"wait of a started child",
+       [&] {
+         ASSERT_GT(start(host('C', "s4"), 4, 0), 0);
+         EXPECT_EQ(SYS_proc_wait(), 4);
+       },
+       1},
+      {"wait failing on a child reaped elsewhere",
+       [&] {
+         ASSERT_GT(start_reaped(host('C', "s5"), 5), 0);
+         const int other = start(host('C', "s6"), 6, 0);
+         ASSERT_GT(other, 0);
+         EXPECT_EQ(SYS_proc_1wait(&handle), -999);
+         EXPECT_EQ(SYS_proc_wait(), -999) << "the other child was forgotten with the table";
+         int status = 0;
+         ASSERT_EQ(waitpid(other, &status, 0), other);
+       },
+       2},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    const unsigned before = SYS_proc_emptied();
+    s.run();
+    EXPECT_EQ(SYS_proc_emptied() - before, s.steps);
+  }
 }
 
 TEST_F(SysProcTest, ProcessId) { EXPECT_EQ(SYS_proc_getpid(), static_cast<unsigned>(getpid())); }

@@ -16,7 +16,11 @@
 // started here whose programs have ended are therefore collected by their
 // handles, without waiting and without touching the children the host
 // starts and waits for itself; the table then holds only programs still
-// running.
+// running. A start that fails gives its slot back at once: a program that
+// never ran holds no place in the table, however many after exits name a
+// program that is missing. When a wait of the host has emptied the table,
+// the kept handles are given up unasked: their children were collected, and
+// the system may have reused their process ids for children of the host.
 //
 // Workload: a few exits per drawing started, called or filed.
 #include <array>
@@ -75,17 +79,28 @@ void add_drawing_arguments(const UserExitDrawing& d, std::vector<std::string>& a
   args.push_back(name);
 }
 
-// Handles of the after exits started here and not yet collected (at most
-// the 30 children the system layer records).
-std::vector<int>& after_exits() {
-  static std::vector<int> handles;
-  return handles;
+// The after exits started here and not yet collected.
+struct AfterExits {
+  std::vector<int> handles;  // their handles (at most the 30 children the system layer records)
+  unsigned emptied = 0;      // SYS_proc_emptied when the handles were last brought up to date
+};
+
+AfterExits& after_exits() {
+  static AfterExits kept;
+  return kept;
 }
 
-// Collects the after exits whose programs have ended; a handle the system
+// Collects the after exits whose programs have ended. After a wait that
+// emptied the table every kept handle is given up; a handle the system
 // layer no longer records (a wait of the host collected it) is dropped.
 void collect_ended_after_exits() {
-  std::erase_if(after_exits(), [](int handle) { return SYS_proc_collect(handle, nullptr) != 0; });
+  AfterExits& kept = after_exits();
+  const unsigned emptied = SYS_proc_emptied();
+  if (emptied != kept.emptied) {
+    kept.handles.clear();
+    kept.emptied = emptied;
+  }
+  std::erase_if(kept.handles, [](int handle) { return SYS_proc_collect(handle, nullptr) != 0; });
 }
 
 // Waits for every running child; gives the exit code of the child `mine`
@@ -98,7 +113,7 @@ int wait_for_all(int mine) {
     if (handle == 0) break;  // nothing left, or the table was forgotten
     if (handle == mine) code = r;
   }
-  after_exits().clear();  // every child has been collected
+  after_exits().handles.clear();  // every child has been collected
   return code;
 }
 
@@ -130,8 +145,11 @@ QZ_EXTERN_C QZ_API int C_uexit_execute(int kind, UserExitDrawing drawing, int* e
   argv.push_back(nullptr);
   collect_ended_after_exits();
   const int child = SYS_proc_invoke(command, argv.data());
-  if (child == -1) return 8;
-  if (!k.waited) after_exits().push_back(child);
+  if (child == -1) {
+    SYS_proc_release_failed();
+    return 8;
+  }
+  if (!k.waited) after_exits().handles.push_back(child);
   const int code = k.waited ? wait_for_all(child) : 0;
   if (exit_code_word != nullptr) *exit_code_word = code;
   return 0;

@@ -9,6 +9,10 @@
 // a new file; every other drawing filed after it adds a member section to
 // that file.
 //
+// The values are drawing texts (names, directories, model text, part
+// names and descriptions) that may come from a shared store: an item is
+// written as one line or left out, never as more.
+//
 // Workload: one file of a few dozen lines per filing; the member list is
 // read once or twice per call.
 #include <algorithm>
@@ -204,6 +208,12 @@ std::string outputfl_size(const FiledDrawing& d) {
 
 bool selected(int item) { return C_uexit_common2(2, item) == 1; }
 
+// A byte below 0x20 or 0x7F; the bytes of double-byte characters lie above.
+bool is_control(char c) {
+  const auto b = static_cast<unsigned char>(c);
+  return b < 0x20 || b == 0x7F;
+}
+
 // Lines go to the open file until one write fails; the first failure's
 // result is kept.
 class Writer {
@@ -219,10 +229,15 @@ class Writer {
     if (r != 0) result_ = fixed != 0 ? fixed : r;
     return ok();
   }
-  // "KEY=value"; a value longer than the file holds leaves its line out.
-  bool item(std::string_view key, const std::string& value, int fixed = 0) {
-    if (value.size() > kValueMax) return ok();
-    return put(std::string(key) + "=" + value, fixed);
+  // "KEY=value", the value read up to its first zero byte. A value longer
+  // than the file holds, or one holding a control character, leaves its
+  // line out: drawing texts come from outside, and a line feed or carriage
+  // return in one would let it write lines of its own (a second path line,
+  // say) that the exit program takes for the file's.
+  bool item(std::string_view key, std::string_view value, int fixed = 0) {
+    value = value.substr(0, value.find('\0'));
+    if (value.size() > kValueMax || std::any_of(value.begin(), value.end(), is_control)) return ok();
+    return put(std::string(key) + "=" + std::string(value), fixed);
   }
   bool number(std::string_view key, long value, int fixed = 0) {
     std::array<char, 24> text{};

@@ -1,11 +1,14 @@
-// Child processes: start without waiting, wait for all, wait for one, and
-// collect one named child that has ended without waiting.
+// Child processes: start without waiting, wait for all, wait for one,
+// collect one named child that has ended without waiting, give back the slot
+// of a start that failed, and count the waits that emptied the table.
 //
 // Workload: user-exit programs, a few per drawing started, called or filed;
 // at most 30 children are recorded between two waits.
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <new>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,12 +26,25 @@ constexpr int kFree = -1;      // a free slot
 // The child table: nPID children started and not yet collected, their
 // handles in PID[0 .. nPID - 1] (a failed start keeps a free slot).
 struct ChildTable {
-  int count = 0;
-  std::array<int, kSlots> slot;
+  int count = 0;                // recorded slots, children and failed starts
+  std::array<int, kSlots> slot; // handles; kFree for a failed start
+  // The last start recorded a failed start, whose free slot is then the
+  // last recorded one (removals only move later slots down); cleared by
+  // the next start and whenever the table is emptied.
+  bool last_start_failed = false;
+  unsigned emptied = 0;         // waits that have left no child recorded
   ChildTable() { slot.fill(kFree); }
   void forget_all() {
     slot.fill(kFree);
     count = 0;
+  }
+  // Ends a wait. A wait that leaves no child recorded (failed starts aside)
+  // is counted: every handle the table held may now be reused by the
+  // system for a new child.
+  void end_wait() {
+    if (count == 0) last_start_failed = false;
+    const auto recorded = std::span{slot}.first(static_cast<std::size_t>(count));
+    if (std::ranges::all_of(recorded, [](int h) { return h == kFree; })) ++emptied;
   }
   // Gives up slot i: the later slots move down by one.
   void remove(int i) {
@@ -101,6 +117,7 @@ extern "C" {
 QZ_API int SYS_proc_invoke(const char* program, const char* const* arguments) {
   sysnt::clear_error();
   ChildTable& t = table();
+  t.last_start_failed = false;
   if (program == nullptr || arguments == nullptr || t.count >= kSlots) {
     sysnt::set_error(SYS_ERR_INVALID);
     return -1;
@@ -131,6 +148,7 @@ QZ_API int SYS_proc_invoke(const char* program, const char* const* arguments) {
   const int result = child == QZK_INVALID_HANDLE ? -1 : static_cast<int>(child);
   if (result == -1) sysnt::set_error(SYS_ERR_FROM_CRT);
   t.slot[t.count++] = result;
+  t.last_start_failed = result == -1;
   return result;
 }
 
@@ -160,6 +178,7 @@ QZ_API int SYS_proc_wait(void) {
     Sleep(100);
   } while (running);
   t.count = 0;
+  t.end_wait();
   return result;
 }
 
@@ -179,15 +198,18 @@ QZ_API int SYS_proc_1wait(int* handle) {
       }
       if (p == Poll::Failed) {
         t.forget_all();
+        t.end_wait();
         return kNoChild;
       }
       t.remove(i);
+      t.end_wait();
       if (handle != nullptr) *handle = child;
       return code;
     }
     Sleep(100);
   } while (running);
   t.count = 0;
+  t.end_wait();
   return kNoChild;
 }
 
@@ -206,5 +228,15 @@ QZ_API int SYS_proc_collect(int handle, int* exit_code) {
   }
   return -1;
 }
+
+QZ_API int SYS_proc_release_failed(void) {
+  ChildTable& t = table();
+  if (!t.last_start_failed || t.count == 0 || t.slot[t.count - 1] != kFree) return 0;
+  t.last_start_failed = false;
+  --t.count;
+  return 1;
+}
+
+QZ_API unsigned SYS_proc_emptied(void) { return table().emptied; }
 
 }  // extern "C"
