@@ -23,6 +23,7 @@
 #include "qzdlm.h"
 #include "qzfk3.h"
 #include "qzvmi1.h"
+#include "qzvmi2.h"
 #include "support/dialogue_harness.h"
 
 namespace qz::test {
@@ -112,23 +113,41 @@ class CornerCommand : public CornerSteps {
     const auto v = reals(l, 5);
     return {at(v, v[3]), at(v, v[4])};
   }
-  // The ends of a line as a sorted pair (for lines whose sense does not matter).
-  std::pair<Point, Point> sorted_ends(const ElementPointer& l) {
-    auto [a, b] = ends(l);
-    if (b < a) std::swap(a, b);
-    return {a, b};
-  }
   static void expect_point(const Point& p, double x, double y, double tol = 1e-9) {
     EXPECT_NEAR(p.first, x, tol);
     EXPECT_NEAR(p.second, y, tol);
   }
+  // The line runs from `a` (its start) to `b` (its end): the ends are
+  // compared in order, so a line turned round fails.
   void expect_line(const ElementPointer& l, Point a, Point b, double tol = 1e-9) {
     ASSERT_TRUE(live(l));
-    if (b < a) std::swap(a, b);
-    const auto e = sorted_ends(l);
+    const auto e = ends(l);
     SCOPED_TRACE(::testing::Message() << "line " << l.index);
     expect_point(e.first, a.first, a.second, tol);
     expect_point(e.second, b.first, b.second, tol);
+  }
+  // The line-end marks of an element (header values 6 and 7): the mark at
+  // its start, then the one at its end.
+  std::pair<int, int> end_marks(const ElementPointer& e) {
+    std::int32_t h[QZ_HEADER_VALUES] = {};
+    int length = 0;
+    C_mgqry_retrvh(&e, h, &length);
+    return {h[6], h[7]};
+  }
+  // Gives an element the line-end marks `start` and `end`.
+  void set_end_marks(const ElementPointer& e, int start, int end) {
+    std::int32_t h[QZ_HEADER_VALUES] = {};
+    int length = 0;
+    C_mgqry_retrvh(&e, h, &length);
+    h[6] = start;
+    h[7] = end;
+    C_mgrpl_replch(&e, h);
+  }
+  // The line runs from `a` to `b` and carries the marks `marks` (start,
+  // end), so that each mark stays at the same physical end.
+  void expect_line(const ElementPointer& l, Point a, Point b, std::pair<int, int> marks, double tol = 1e-9) {
+    expect_line(l, a, b, tol);
+    EXPECT_EQ(end_marks(l), marks) << "end marks of line " << l.index;
   }
   // The live elements of a type, in header order, leaving out `except`.
   std::vector<ElementPointer> of_type(int type, std::vector<ElementPointer> except = {}) {

@@ -149,6 +149,39 @@ TEST_F(CornerModifyCommand, AChamferKeyInOfOneNumberKeepsTheAngle) {
   }
 }
 
+// The chamfer from (10, 0) to (0, 10) with neighbours running either way,
+// each with its own line-end marks, rebuilt 5 from the corner at 45
+// degrees: each neighbour ends at the new chamfer, runs the way it ran
+// before and keeps its marks at the same physical ends.
+TEST_F(CornerModifyCommand, AModifiedChamferKeepsItsNeighboursRunningAsBefore) {
+  struct Case {
+    const char* what;
+    Point h_from, h_to, v_from, v_to;  // the neighbours as drawn
+    Point h_after_from, h_after_to, v_after_from, v_after_to;
+  };
+  const Case cases[] = {
+      {"both start at the chamfer", {10, 0}, {20, 0}, {0, 10}, {0, 20}, {5, 0}, {20, 0}, {0, 5}, {0, 20}},
+      {"both end at the chamfer", {20, 0}, {10, 0}, {0, 20}, {0, 10}, {20, 0}, {5, 0}, {0, 20}, {0, 5}},
+      {"h ends there, v starts there", {20, 0}, {10, 0}, {0, 10}, {0, 20}, {20, 0}, {5, 0}, {0, 5}, {0, 20}},
+      {"h starts there, v ends there", {10, 0}, {20, 0}, {0, 20}, {0, 10}, {5, 0}, {20, 0}, {0, 20}, {0, 5}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    CNCOM.set_real(cn::kChamferAngleByte, kPi / 4);
+    h = line(c.h_from.first, c.h_from.second, c.h_to.first, c.h_to.second);
+    v = line(c.v_from.first, c.v_from.second, c.v_to.first, c.v_to.second);
+    corner = line(10, 0, 0, 10);
+    set_end_marks(h, 3, 0);
+    set_end_marks(v, 0, 4);
+    modify({pick_corner(corner, 5, 5), dlm::key("5"), dlm::end()});
+    expect_line(corner, {5, 0}, {0, 5});
+    expect_line(h, c.h_after_from, c.h_after_to, {3, 0});
+    expect_line(v, c.v_after_from, c.v_after_to, {0, 4});
+    EXPECT_MODEL_SOUND(model);
+  }
+}
+
 TEST_F(CornerModifyCommand, IndicatingNearTheOtherEndMeasuresAtTheOtherNeighbour) {
   CNCOM.set_real(cn::kChamferAngleByte, kPi / 4);
   chamfer_corner();
@@ -379,11 +412,18 @@ TEST_F(CornerModifyCommand, TheChamferRebuilderLeavesTheModelAsItWas) {
   EXPECT_EQ(words(corner), wc);
   EXPECT_EQ(words(v), wv);
   EXPECT_EQ(words(h), wh);
-  const std::vector<double> rec(nc, nc + 5);
-  auto a = at(rec, nc[3]), b = at(rec, nc[4]);
-  if (b < a) std::swap(a, b);
-  expect_point(a, 0, 5);
-  expect_point(b, 5, 0);
+  // The new chamfer runs from its end on the first neighbour (h, 5 from
+  // the corner) to its end on the second (v); each neighbour keeps its
+  // direction, away from the chamfer.
+  const struct {
+    const double* record;
+    Point start, end;
+  } lines[] = {{nc, {5, 0}, {0, 5}}, {nf, {5, 0}, {20, 0}}, {ns, {0, 5}, {0, 20}}};
+  for (const auto& l : lines) {
+    const std::vector<double> rec(l.record, l.record + 5);
+    expect_point(at(rec, rec[3]), l.start.first, l.start.second);
+    expect_point(at(rec, rec[4]), l.end.first, l.end.second);
+  }
 }
 
 TEST_F(CornerModifyCommand, AModelThatCannotTakeTheConstructionLineGivesOneHundred) {

@@ -384,7 +384,7 @@ TEST_F(Fillet, TheContinuousModeFilletsAChainOfPicks) {
   expect_arc(arcs[1], 15, 15, 5, 0, kPi / 2);
   expect_line(l1, {0, 0}, {15, 0});
   expect_line(l2, {20, 5}, {20, 15});
-  expect_line(l3, {0, 20}, {15, 20});
+  expect_line(l3, {15, 20}, {0, 20});
   EXPECT_EQ(of_type(1).size(), 2u);
   EXPECT_EQ(live_count(), before + 4) << "no working element stays";
   EXPECT_MODEL_SOUND(model);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "QZOVL/member_rows.h"
 #include "QZOVL/open_overlay.h"
 #include "qzbar.h"
 #include "qzcrt.h"
@@ -37,21 +38,9 @@ constexpr int kList = 1;
 using Cells = std::vector<std::string>;
 
 OvMemberEntry& member_entry(int n) { return OVLY.member(static_cast<std::size_t>(n)); }
-int table_row(int r) { return FKOVY3.word(ovy3::list_row(r - 1)); }
-
-// The members of the row table, up to its first empty row.
-std::vector<int> row_table() {
-  std::vector<int> out;
-  for (int r = 1; r <= 200 && table_row(r) != 0; ++r) out.push_back(table_row(r));
-  return out;
-}
-
-// The members the window shows, by the number in column 1 of each row.
-std::vector<int> window_members() {
-  std::vector<int> out;
-  for (const auto& row : qz::pop1::list_cells(kWindow, kList)) out.push_back(std::atoi(row[0].c_str()));
-  return out;
-}
+using qz::test::row_table;
+using qz::test::table_row;
+using qz::test::window_members;
 
 Cells row_cells(int row) { return qz::pop1::list_cells(kWindow, kList).at(static_cast<std::size_t>(row - 1)); }
 int row_colour(int row) { return qz::pop1::list_colours().at(static_cast<std::size_t>(row - 1)); }
@@ -480,18 +469,7 @@ TEST_F(ShownMembers, TheMemberCommandsKeepOneRowPerMember) {
     SCOPED_TRACE(c.what);
     dlm::Script script = c.steps;
     script.push_back(dlm::end());
-    const auto command = c.command;
-    qz::test::run_dialogue(
-        [command] {
-          DLM_menu_setblock(23);
-          DLM_msg_setblock(23);
-          int event = 0;
-          command(&event);
-          DLM_msg_endblock(23);
-          DLM_menu_endblock(23);
-          return 1;
-        },
-        std::move(script));
+    qz::test::run_member_command(c.command, std::move(script));
     EXPECT_EQ(row_table(), c.rows);
     expect_agreement(c.what);
   }

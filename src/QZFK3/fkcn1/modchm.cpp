@@ -1,13 +1,14 @@
 // The chamfer rebuilder of corner modify: the chamfer line between two
 // neighbour lines built anew for a distance from their corner along the
 // first neighbour and an angle to it, on the side of the old chamfer, with
-// both neighbours running from their far ends to the new chamfer. Only the
+// both neighbours trimmed to the new chamfer in their own direction. Only the
 // new data come back; one hidden construction line is stored per try and
 // erased again.
 //
 // Workload: one call per rebuild; at most two construction lines.
 #include <array>
 #include <cmath>
+#include <utility>
 
 #include "QZFK3/internal/fk3_shared.h"
 #include "QZFK3/internal/fkcn1_modify.h"
@@ -57,15 +58,24 @@ class Trial {
   ElementPointer line_{};
 };
 
-// The line from the end of `line` that is not at `near` to `to`.
-bool from_far_end(const ElementPointer* line, const P2& near, const P2& to, double out[5]) {
+// The neighbour `line` trimmed so that its end at the chamfer (`near`)
+// moves to `to`, a point on it: only its range changes, so it keeps its
+// direction and its line-end marks stay at the same physical ends. When its
+// start is at the chamfer the start moves, otherwise its end.
+bool trimmed_at(const ElementPointer* line, const P2& near, const P2& to, double out[5]) {
   P2 s{}, t{};
   int st = 0;
   C_mgqry_ends(line, s.data(), t.data(), &st);
-  if (st != 0) return false;
-  const P2& far = C_fkcn1_cnchkxy(s.data(), near.data()) == 0 ? t : s;
-  C_geom_ptlpt(far.data(), to.data(), out, &st);
-  return st == 0;
+  if (st != 0 || C_mgqry_retrve(line, 5, 0, out) != 0) return false;
+  const double at = out[1] * to[0] - out[0] * to[1];
+  if (C_fkcn1_cnchkxy(s.data(), near.data()) == 0)
+    out[3] = at;
+  else
+    out[4] = at;
+  // A new end beyond the far end: the range stays ordered, as the end
+  // trimming keeps it.
+  if (out[4] < out[3]) std::swap(out[3], out[4]);
+  return true;
 }
 
 }  // namespace
@@ -120,6 +130,6 @@ extern "C" int C_fkcn1_modchm(const ElementPointer* chamfer, const ElementPointe
   if (!meets) return kNoChamfer;
   C_geom_ptlpt(X1.data(), X2.data(), newChamfer, &st);
   if (st != 0) return kNoChamfer;
-  if (!from_far_end(first, c1, X1, newFirst) || !from_far_end(second, c2, X2, newSecond)) return kNoChamfer;
+  if (!trimmed_at(first, c1, X1, newFirst) || !trimmed_at(second, c2, X2, newSecond)) return kNoChamfer;
   return kRebuilt;
 }

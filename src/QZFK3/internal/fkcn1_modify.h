@@ -80,8 +80,9 @@ int C_fkcn1_modcnr(const ElementPointer* arc, const ElementPointer* first, const
 // The chamfer line rebuilt between the lines `first` (at its start) and
 // `second` (at its end) with the model distance from the corner along
 // `first` and the angle (radians) to `first`: the five values of the new
-// chamfer and of both new neighbours (each running from its far end to the
-// new chamfer). Nothing is changed in the model. Result 0 rebuilt; 1 no
+// chamfer and of both new neighbours (each with only its range changed, so
+// that it keeps its direction: the end it had at the old chamfer moves to
+// the new one). Nothing is changed in the model. Result 0 rebuilt; 1 no
 // chamfer (no corner, the chamfer's end on `first` at the corner itself,
 // no end on `second` on the chamfer's side); 100 the construction line was
 // not stored.

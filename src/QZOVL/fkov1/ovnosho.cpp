@@ -1,7 +1,8 @@
 // The no-show command: a picked or keyed member, every shown member but
 // the active one on a confirm, or the picked rows of the member list are
 // erased and hidden; a single member may then be filed and purged as the
-// options of menu 3 ask (line 1 file, line 2 purge).
+// options of menu 3 ask (line 1 file, line 2 purge). The rows of the member
+// list follow every member hidden, also when the filing ends the command.
 //
 // Workload: one hide per member (up to 200); one filing of a member drawing.
 #include <vector>
@@ -62,7 +63,6 @@ bool file_and_purge(int n, bool file, bool purge, int* event) {
         DLM_msg_pcmsg(48);
         return true;
       }
-      if (*event != cmd::kEnd && cmd::list_open()) C_ovut1_rplovlst(n, 6);
       return false;
     }
     if (rc == 120) {
@@ -129,12 +129,18 @@ QZ_EXTERN_C QZ_API void C_fkov1_ovnosho(int* event) {
       if (ovl::is_member(n) && ovl::entry(n).show == 1) were_shown.push_back(n);
     }
     C_ovut1_utnsho(static_cast<int>(members.size()), members.data());
-    if (single && (file || purge) && !file_and_purge(members.front(), file, purge, ev)) break;
     // Only the members the worker hid get their rows updated.
     std::vector<int> hidden;
     for (int n : were_shown) {
       if (ovl::entry(n).show == 0) hidden.push_back(n);
     }
+    const bool goes_on = !(single && (file || purge)) || file_and_purge(members.front(), file, purge, ev);
+    // The rows follow the hiding on every way out, also when the filing
+    // ends the command: a hidden member left in the list of shown members
+    // would make the row table, rebuilt by the next list change, name other
+    // members than the rows the user picks from. After the filing, so that
+    // a purge shows in the member's row.
     update_list(hidden);
+    if (!goes_on) break;
   }
 }
