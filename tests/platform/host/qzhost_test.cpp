@@ -15,60 +15,16 @@
 #include <sstream>
 #include <string>
 
+#include "qzhost_run.h"
 #include "svg_parse.h"
 
 namespace {
 
+using qz::test::HostRun;
+using qz::test::slurp;
+using qz::test::write_file;
+using Qzhost = qz::test::QzhostScratch;
 namespace fs = std::filesystem;
-
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void write_file(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
-
-struct HostRun {
-  int status = -1;  // exit status of qzhost
-  std::string transcript, dump, svg, errors;
-};
-
-// A scratch folder holding the bundled scenario files, with @TOY@ in them
-// replaced by the path of the test's own entry library.
-class Qzhost : public ::testing::Test {
- protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/qzhost_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir = tmpl;
-    for (const auto& f : fs::directory_iterator(QZHOST_SCENARIOS)) put_file(f.path().filename().string(), slurp(f.path()));
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
-  void put_file(const std::string& name, std::string text) {
-    for (std::size_t at; (at = text.find("@TOY@")) != std::string::npos;) text.replace(at, 5, QZHOST_TOY);
-    write_file(dir / name, text);
-  }
-
-  HostRun run(const std::string& scenario) {
-    const std::string cmd = "ASAN_OPTIONS=allocator_may_return_null=1:detect_leaks=0 '" + std::string(QZHOST_PROGRAM) +
-                            "' '" + (dir / scenario).string() + "' --transcript '" + (dir / "out.txt").string() +
-                            "' --dump '" + (dir / "out.dump").string() + "' --svg '" + (dir / "out.svg").string() +
-                            "' 2> '" + (dir / "out.err").string() + "'";
-    HostRun r;
-    const int rc = std::system(cmd.c_str());
-    r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-    r.transcript = slurp(dir / "out.txt");
-    r.dump = slurp(dir / "out.dump");
-    r.svg = slurp(dir / "out.svg");
-    r.errors = slurp(dir / "out.err");
-    return r;
-  }
-
-  fs::path dir;
-};
 
 TEST_F(Qzhost, TheToyScenarioGivesTheExpectedDumpAndAWellFormedPicture) {
   const HostRun r = run("toy.scn");
