@@ -36,7 +36,7 @@
 // kArgumentBytes with an inaccessible page on each side, and a fault inside
 // a run or call (a fault signal: SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT)
 // ends it with "call N NAME (line L) crashed with signal S" or, on a
-// cell's guard page, "argument K of call N (line L) overflowed its 4096
+// cell's guard page, "argument K of call N NAME (line L) overflowed its 4096
 // bytes"; the run fails (kHostRunFailed) and what was gathered is written.
 //
 // Transcript: per run or call a line "run N NAME (line L)" or "call N NAME

@@ -85,6 +85,8 @@ TEST_F(HostileScenarios, EachEndsWithItsStatusAndAMessageNamingTheCallOrFile) {
        "  call 2 C_mgqry_getgt (line 3) crashed with signal 11 (Segmentation fault)\n  FAILED\n"},
       {"a call of an entry whose script runs out", "load @TOY@\ncall qzhost_toy_main\n", "", 1, errors,
        "hostile.scn:2: qzhost_toy_main: the entry waited after the last step of the script"},
+      {"the wait that found the script used up", "load @TOY@\ncall qzhost_toy_main\n", "", 1, transcript,
+       "  wait 0 mask 0x1 answered by end, no step left\n"},
       {"a call's expected result", "load @TOY@\ncall qzhost_toy_fill &0 3 expect 4\n", "", 1, errors,
        "hostile.scn:2: qzhost_toy_fill: the call's result is 3, not 4"},
       // The cell's first four bytes are "xxx" and the ending zero byte.

@@ -578,6 +578,13 @@ TEST_F(Qzhost, ARunThatFailsItsChecksEndsTheRunsAndTheProgramWithOne) {
   EXPECT_EQ(f.status, 1);
   EXPECT_NE(f.errors.find("fault.scn:3: qzhost_toy_main: fault: "), std::string::npos) << f.errors;
   EXPECT_NE(f.errors.find("is not admitted by mask 0x1"), std::string::npos) << f.errors;
+  // In the transcript the fault comes where it happened: inside the wait
+  // whose step it refused, which the stand-in answered with the end.
+  EXPECT_NE(f.transcript.find("  message 12 block 15\n"
+                              "  fault: step 'key' (script line 4) (event 3) is not admitted by mask 0x1\n"
+                              "  wait 0 mask 0x1 answered by end, its step refused (script line 4)\n"),
+            std::string::npos)
+      << f.transcript;
 }
 
 TEST_F(Qzhost, TheCommandLineIsChecked) {
