@@ -23,8 +23,11 @@ void record(const char* name, std::vector<int> ints, std::string text, std::vect
   st().log.push_back({name, std::move(ints), std::move(text), std::move(reals)});
 }
 
+void journal(JournalEntry::Kind kind, std::size_t size_after) { st().journal.push_back({kind, size_after - 1}); }
+
 void fault(const std::string& what) {
   st().faults.push_back(what);
+  journal(JournalEntry::Kind::fault, st().faults.size());
   if (st().fault_handler) st().fault_handler(what);
 }
 
@@ -68,6 +71,7 @@ Message& add_message(const char* kind, int number) {
   m.block = msg_block();
   m.number = number;
   st().messages.push_back(std::move(m));
+  journal(JournalEntry::Kind::message, st().messages.size());
   return st().messages.back();
 }
 
@@ -100,6 +104,7 @@ extern "C" int DLM_menu_getid(void) {
 }
 extern "C" int DLM_menu_setid(int id) {
   record("DLM_menu_setid", {id});
+  journal(JournalEntry::Kind::menu, st().log.size());
   st().menu = id;
   return 0;
 }
@@ -259,6 +264,7 @@ std::vector<int> shown_messages() {
 }
 const std::vector<Wait>& waits() { return st().waits; }
 const std::vector<PreviewCall>& previews() { return st().previews; }
+const std::vector<JournalEntry>& journal() { return st().journal; }
 const std::vector<std::string>& faults() { return st().faults; }
 void set_fault_handler(std::function<void(const std::string&)> handler) {
   st().fault_handler = std::move(handler);

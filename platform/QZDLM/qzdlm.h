@@ -9,7 +9,8 @@
 // that step. A wait armed with DLM_smart_rubber first plays the cursor moves
 // and hovers that follow in the script through the preview callback. Every
 // call is recorded, in order, with its arguments; messages also go to a
-// transcript, and each preview call to a preview log. Faults of the caller
+// transcript, and each preview call to a preview log; a journal keeps the
+// order of all of them (journal()). Faults of the caller
 // (a step the mask does not admit, unbalanced blocks, a read of a value the
 // user did not give) are recorded and passed to a fault handler that a test
 // harness turns into test failures.
@@ -250,6 +251,8 @@ struct Wait {
   int event = 0;         // EventCode answered
   bool armed = false;    // a preview was armed for it
   int line = 0;          // script line of the step it returned, 0 none
+  bool unscripted = false;  // no step was left to answer it (used up, or stopped by a fault): event 6
+  bool refused = false;     // its step was refused (a fault stopped the script): event 6 in its place
 };
 const std::vector<Wait>& waits();
 
@@ -262,6 +265,23 @@ struct PreviewCall {
   std::vector<ElementPointer> elements;  // the preview elements it named
 };
 const std::vector<PreviewCall>& previews();
+
+// One entry of the dialogue in time order: what happened, named by its
+// place in its own record.
+struct JournalEntry {
+  enum class Kind {
+    message,  // messages()[index]: a prompt, a cleared line or field, a message box
+    menu,     // calls()[index]: a DLM_menu_setid, the menu shown
+    wait,     // waits()[index], entered when the wait returns (after its previews)
+    preview,  // previews()[index]
+    fault,    // faults()[index]
+  };
+  Kind kind = Kind::message;
+  std::size_t index = 0;
+};
+// Every message, menu shown, wait, preview call and fault, in the order
+// they happened.
+const std::vector<JournalEntry>& journal();
 
 // ------------------------------------------------------------------ faults --
 

@@ -219,6 +219,7 @@ void run_preview(const Step& s, int wait_index) {
     if (out[i].index != 0) st().outstanding.push_back(out[i]);
   }
   st().previews.push_back(std::move(call));
+  journal(JournalEntry::Kind::preview, st().previews.size());
 }
 
 std::string hex(int v) {
@@ -268,9 +269,11 @@ extern "C" int DLM_attn_attn(int mask, int* event) {
   const int wait_index = static_cast<int>(s.waits.size());
   int code = 6;
   int line = 0;
+  bool unscripted = false, refused = false;
   while (true) {
     if (s.stopped || s.next >= s.script.size()) {
       if (!s.stopped) s.exhausted = true;
+      unscripted = true;
       if (++s.waits_past_end > kMaxWaitsPastEnd) {
         std::fprintf(stderr, "dialogue stand-in: %d waits after the script ended; the caller's loop does not end\n",
                      kMaxWaitsPastEnd);
@@ -283,6 +286,7 @@ extern "C" int DLM_attn_attn(int mask, int* event) {
     line = step.line;
     if (step.kind == StepKind::move || step.kind == StepKind::hover) {
       if (!armed) {
+        refused = true;
         code = stop(nullptr, where(step) + " reached a wait without a preview (mask " + hex(mask) + ")");
         break;
       }
@@ -291,10 +295,12 @@ extern "C" int DLM_attn_attn(int mask, int* event) {
     }
     code = event_of(step.kind);
     if (!mask_admits(mask, code)) {
+      refused = true;
       code = stop(nullptr, where(step) + " (event " + std::to_string(code) + ") is not admitted by mask " + hex(mask));
       break;
     }
     if (step.kind == StepKind::menu && step.menu != 0 && step.menu != s.menu) {
+      refused = true;
       code = stop(nullptr, where(step) + " clicks in menu " + std::to_string(step.menu) + ", but menu " +
                                std::to_string(s.menu) + " is shown");
       break;
@@ -335,7 +341,8 @@ extern "C" int DLM_attn_attn(int mask, int* event) {
     break;
   }
   remove_outstanding();
-  s.waits.push_back({mask, code, armed, line});
+  s.waits.push_back({mask, code, armed, line, unscripted, refused});
+  journal(JournalEntry::Kind::wait, s.waits.size());
   if (event != nullptr) *event = code;
   return 0;
 }

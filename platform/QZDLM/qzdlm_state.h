@@ -27,6 +27,7 @@ struct State {
   std::vector<Wait> waits;
   std::vector<PreviewCall> previews;
   std::vector<std::string> faults;
+  std::vector<JournalEntry> journal;  // the records above in time order
   // scripted answers
   std::deque<int> peek, abort, msgbox;
   std::map<std::pair<int, int>, std::string> labels;  // (block, n) -> text
@@ -63,6 +64,8 @@ struct State {
 State& st();
 void record(const char* name, std::vector<int> ints, std::string text = {}, std::vector<double> reals = {});
 void fault(const std::string& what);
+// Adds the last entry of a record to the journal.
+void journal(JournalEntry::Kind kind, std::size_t size_after);
 int next_answer(std::deque<int>& q);
 
 }  // namespace qz::dlm::detail

@@ -1,6 +1,7 @@
 // The host program's run of a scenario (see host.h): inputs, settings,
 // libraries, the lookup of the names to call, model, runs under the run
-// checks with the settings between them, transcript and outputs.
+// checks with the settings between them, transcript and outputs; the
+// guarded argument cells and the catching of a fault inside a call.
 //
 // Workload: one scenario per process; a few runs of a few dozen steps.
 #include "host.h"
@@ -8,15 +9,22 @@
 #include <dlfcn.h>
 #include <elf.h>
 #include <link.h>
+#include <setjmp.h>
+#include <signal.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <string_view>
+#include <system_error>
 
 #include "model_view.h"
 #include "qzdlm.h"
@@ -34,26 +42,170 @@
 namespace qz::host {
 namespace {
 
-// The buffer of one argument passed by address, zeroed, 8-byte aligned.
-using Buffer = std::array<std::int64_t, kArgumentBytes / 8>;
-static_assert(sizeof(Buffer) == kArgumentBytes);
+// An inaccessible range of addresses, [begin, end).
+struct Range {
+  std::uintptr_t begin = 0, end = 0;
+  bool holds(std::uintptr_t a) const { return a >= begin && a < end; }
+};
+
+// The buffers of the arguments passed by address: each a mapping of its
+// own, kArgumentBytes zeroed and 8-byte (page) aligned, with an
+// inaccessible page right before and right after it, so that a callee that
+// reaches past either end faults at once instead of writing into the heap
+// or the next argument.
+class ArgumentCells {
+ public:
+  // The cells of the arguments that are passed by address; ok() is false
+  // when a mapping could not be made.
+  explicit ArgumentCells(const std::vector<CallArgument>& args) : maps_(args.size()) {
+    const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    const std::size_t cell_pages = (kArgumentBytes + page - 1) / page;
+    for (std::size_t k = 0; k < args.size(); ++k) {
+      if (!args[k].by_address()) continue;
+      Map& m = maps_[k];
+      m.size = (cell_pages + 2) * page;
+      void* base = mmap(nullptr, m.size, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+      if (base == MAP_FAILED) {
+        m.size = 0;
+        ok_ = false;
+        continue;
+      }
+      m.base = static_cast<unsigned char*>(base);
+      if (mprotect(m.base + page, cell_pages * page, PROT_READ | PROT_WRITE) != 0) ok_ = false;
+      // The cell ends where the page after it begins.
+      m.cell = m.base + page + cell_pages * page - kArgumentBytes;
+      const auto b = reinterpret_cast<std::uintptr_t>(m.base);
+      m.before = {b, b + page};
+      m.after = {b + (cell_pages + 1) * page, b + m.size};
+    }
+  }
+  ~ArgumentCells() {
+    for (const Map& m : maps_) {
+      if (m.base != nullptr) munmap(m.base, m.size);
+    }
+  }
+  ArgumentCells(const ArgumentCells&) = delete;
+  ArgumentCells& operator=(const ArgumentCells&) = delete;
+
+  bool ok() const { return ok_; }
+  // The cell of argument k (0-based); nullptr for one passed by value.
+  unsigned char* cell(std::size_t k) const { return maps_[k].cell; }
+  // The guard pages before and after the cell of argument k (empty ranges
+  // for one passed by value).
+  Range before(std::size_t k) const { return maps_[k].before; }
+  Range after(std::size_t k) const { return maps_[k].after; }
+  std::size_t size() const { return maps_.size(); }
+
+ private:
+  struct Map {
+    unsigned char* base = nullptr;  // the mapping: guard page, cell pages, guard page
+    std::size_t size = 0;           // its length in bytes
+    unsigned char* cell = nullptr;  // the argument's kArgumentBytes
+    Range before, after;            // the guard pages
+  };
+  std::vector<Map> maps_;
+  bool ok_ = true;
+};
 
 // Calls `fn` with the arguments as the function's own types take them: a
 // whole number by value (int), a double by value (double) or the address of
-// the argument's buffer. Each shape of up to kMaxCallArguments arguments is
+// the argument's cell. Each shape of up to kMaxCallArguments arguments is
 // a type of its own, so the call matches what a C function of that shape
 // expects.
 template <class... Done>
-int call_with(void* fn, const std::vector<CallArgument>& args, std::vector<Buffer>& buffers, Done... done) {
+int call_with(void* fn, const std::vector<CallArgument>& args, const ArgumentCells& cells, Done... done) {
   constexpr std::size_t k = sizeof...(Done);
   if (k == args.size()) return reinterpret_cast<int (*)(Done...)>(fn)(done...);
   if constexpr (k < kMaxCallArguments) {
     const CallArgument& a = args[k];
-    if (a.by_address()) return call_with(fn, args, buffers, done..., static_cast<void*>(buffers[k].data()));
-    if (a.kind == CallArgument::Kind::real) return call_with(fn, args, buffers, done..., a.real);
-    return call_with(fn, args, buffers, done..., static_cast<int>(a.value));
+    if (a.by_address()) return call_with(fn, args, cells, done..., static_cast<void*>(cells.cell(k)));
+    if (a.kind == CallArgument::Kind::real) return call_with(fn, args, cells, done..., a.real);
+    return call_with(fn, args, cells, done..., static_cast<int>(a.value));
   }
   return 0;
+}
+
+// ---- faults inside a call ----
+//
+// A call runs with handlers of the fault signals installed; a fault jumps
+// back out of the call to the guard, which reports the signal and, for a
+// fault on a guard page, the argument whose cell it lies beside. The
+// process goes on from there: the transcript, dump and picture are written
+// with what was gathered. One guarded region at a time.
+
+constexpr std::array<int, 5> kFaultSignals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+// Room for the handler, which runs on a stack of its own (a call that ran
+// out of stack faults on the guard of its own stack).
+constexpr std::size_t kHandlerStackBytes = 128 * 1024;
+
+// Read by the handler: the guard pages of the cells of the call running.
+struct GuardedCells {
+  std::array<Range, kMaxCallArguments> before{}, after{};
+  std::size_t count = 0;
+};
+GuardedCells g_cells;
+sigjmp_buf g_jump;
+volatile std::sig_atomic_t g_signal = 0;     // the signal that ended the region, 0 none
+volatile std::sig_atomic_t g_argument = -1;  // the argument whose guard page it hit (0-based), -1 none
+volatile std::sig_atomic_t g_before = 0;     // 1: the page before the cell, 0: after it
+
+extern "C" void on_fault(int signal, siginfo_t* info, void*) {
+  g_signal = signal;
+  if ((signal == SIGSEGV || signal == SIGBUS) && info != nullptr) {
+    const auto a = reinterpret_cast<std::uintptr_t>(info->si_addr);
+    for (std::size_t k = 0; k < g_cells.count; ++k) {
+      if (g_cells.before[k].holds(a) || g_cells.after[k].holds(a)) {
+        g_argument = static_cast<std::sig_atomic_t>(k);
+        g_before = g_cells.before[k].holds(a) ? 1 : 0;
+      }
+    }
+  }
+  siglongjmp(g_jump, 1);
+}
+
+// How a guarded region ended.
+struct Guarded {
+  int signal = 0;        // the fault signal that ended it, 0 when it ran to its end
+  int argument = -1;     // the argument (0-based) whose guard page the fault hit, -1 none
+  bool before = false;   // that page lies before the cell
+};
+
+// Runs `fn` with the fault handlers installed (the cells' guard pages
+// named to them); a fault ends it where it happened.
+Guarded run_guarded(const std::function<void()>& fn, const ArgumentCells* cells = nullptr) {
+  static std::array<unsigned char, kHandlerStackBytes> handler_stack;
+  g_cells = GuardedCells{};
+  if (cells != nullptr) {
+    g_cells.count = std::min(cells->size(), kMaxCallArguments);
+    for (std::size_t k = 0; k < g_cells.count; ++k) {
+      g_cells.before[k] = cells->before(k);
+      g_cells.after[k] = cells->after(k);
+    }
+  }
+  g_signal = 0;
+  g_argument = -1;
+  g_before = 0;
+  stack_t stack{}, old_stack{};
+  stack.ss_sp = handler_stack.data();
+  stack.ss_size = handler_stack.size();
+  sigaltstack(&stack, &old_stack);
+  struct sigaction action {};
+  action.sa_sigaction = on_fault;
+  action.sa_flags = SA_SIGINFO | SA_ONSTACK;
+  sigemptyset(&action.sa_mask);
+  std::array<struct sigaction, kFaultSignals.size()> old{};
+  for (std::size_t i = 0; i < kFaultSignals.size(); ++i) sigaction(kFaultSignals[i], &action, &old[i]);
+  if (sigsetjmp(g_jump, 1) == 0) fn();
+  for (std::size_t i = 0; i < kFaultSignals.size(); ++i) sigaction(kFaultSignals[i], &old[i], nullptr);
+  sigaltstack(&old_stack, nullptr);
+  g_cells = GuardedCells{};
+  return {g_signal, g_argument, g_before != 0};
+}
+
+// "signal 11 (Segmentation fault)".
+std::string signal_text(int signal) {
+  const char* name = strsignal(signal);
+  return "signal " + std::to_string(signal) + (name != nullptr ? std::string(" (") + name + ")" : std::string());
 }
 
 std::string hex(int v) {
@@ -80,30 +232,32 @@ std::string escaped(std::span<const unsigned char> bytes) {
   return out;
 }
 
-void write_transcript(const ScenarioRun& r, std::size_t number, const RunRecord& run, std::ostream& o) {
-  // A service call's result is not shown: many service calls return nothing.
-  o << (r.service ? "call " : "run ") << number << " " << r.name << " (line " << r.line << ")";
-  if (!r.service) o << ": returned " << run.returned;
-  o << "\n";
-  for (const auto& m : run.messages) {
-    if (m.kind == "clrlin") {
-      o << "  clear line " << m.number << "\n";
-      continue;
-    }
-    if (m.kind == "clrfld") {
-      o << "  clear field " << m.number << "\n";
-      continue;
-    }
-    if (m.kind == "mmdisp") {
-      o << "  show pending messages\n";
-      continue;
-    }
-    if (m.kind == "msgbox") {
-      o << "  message box " << m.number << " block " << m.block << " styles";
-      for (int v : m.ints) o << " " << v;
-      o << " answered " << m.answer << "\n";
-      continue;
-    }
+// The name of an EventCode in the transcript.
+std::string event_name(int event) {
+  switch (event) {
+    case 1: return "pick";
+    case 2: return "indicate";
+    case 3: return "key-in";
+    case 4: return "confirm";
+    case 5: return "menu";
+    case 6: return "end";
+    case 10: return "pop-up";
+    default: return "event " + std::to_string(event);
+  }
+}
+
+void write_message(const qz::dlm::Message& m, std::ostream& o) {
+  if (m.kind == "clrlin") {
+    o << "  clear line " << m.number << "\n";
+  } else if (m.kind == "clrfld") {
+    o << "  clear field " << m.number << "\n";
+  } else if (m.kind == "mmdisp") {
+    o << "  show pending messages\n";
+  } else if (m.kind == "msgbox") {
+    o << "  message box " << m.number << " block " << m.block << " styles";
+    for (int v : m.ints) o << " " << v;
+    o << " answered " << m.answer << "\n";
+  } else {
     o << "  message " << m.number << " block " << m.block;
     if (!m.ints.empty() || !m.reals.empty() || !m.text.empty()) o << " values";
     for (int v : m.ints) o << " " << v;
@@ -111,25 +265,50 @@ void write_transcript(const ScenarioRun& r, std::size_t number, const RunRecord&
     if (!m.text.empty()) o << " \"" << m.text << "\"";
     o << "\n";
   }
-  for (const auto& c : run.named("DLM_menu_setid")) {
-    if (!c.ints.empty()) o << "  menu " << c.ints[0] << " shown\n";
+}
+
+void write_wait(std::size_t number, const qz::dlm::Wait& w, std::ostream& o) {
+  o << "  wait " << number << " mask " << hex(w.mask) << (w.armed ? " armed" : "") << " answered by "
+    << event_name(w.event);
+  if (w.refused) o << ", its step refused";
+  if (w.unscripted) o << ", no step left";
+  if (w.line != 0) o << " (script line " << w.line << ")";
+  o << "\n";
+}
+
+void write_preview(const qz::dlm::PreviewCall& p, std::ostream& o) {
+  o << "  preview in wait " << p.wait << (p.event == 2 ? " move to " : " hover at ") << plain(p.x) << " "
+    << plain(p.y) << " result " << p.result;
+  for (const auto& e : p.elements) o << " " << element_name(e);
+  o << "\n";
+}
+
+// The dialogue of a run in time order: the prompts and other messages with
+// their block and number, each menu shown, each wait with its mask and the
+// event that answered it, each preview, each fault of the stand-in.
+void write_dialogue(const RunRecord& run, std::ostream& o) {
+  using Kind = qz::dlm::JournalEntry::Kind;
+  for (const qz::dlm::JournalEntry& e : run.journal) {
+    switch (e.kind) {
+      case Kind::message:
+        if (e.index < run.messages.size()) write_message(run.messages[e.index], o);
+        break;
+      case Kind::menu:
+        if (e.index < run.calls.size() && !run.calls[e.index].ints.empty()) {
+          o << "  menu " << run.calls[e.index].ints[0] << " shown\n";
+        }
+        break;
+      case Kind::wait:
+        if (e.index < run.waits.size()) write_wait(e.index, run.waits[e.index], o);
+        break;
+      case Kind::preview:
+        if (e.index < run.previews.size()) write_preview(run.previews[e.index], o);
+        break;
+      case Kind::fault:
+        if (e.index < run.faults.size()) o << "  fault: " << run.faults[e.index] << "\n";
+        break;
+    }
   }
-  for (std::size_t i = 0; i < run.waits.size(); ++i) {
-    const auto& w = run.waits[i];
-    o << "  wait " << i << " mask " << hex(w.mask) << (w.armed ? " armed" : "") << " event " << w.event;
-    if (w.line != 0) o << " (script line " << w.line << ")";
-    o << "\n";
-  }
-  for (const auto& p : run.previews) {
-    o << "  preview in wait " << p.wait << " event " << p.event << " at " << plain(p.x) << " " << plain(p.y)
-      << " result " << p.result;
-    for (const auto& e : p.elements) o << " " << element_name(e);
-    o << "\n";
-  }
-  if (run.exhausted) o << "  the script ran out\n";
-  for (const auto& f : run.faults) o << "  fault: " << f << "\n";
-  for (const auto& p : run.problems) o << "  problem: " << p << "\n";
-  o << (run.sound() ? "  passed\n" : "  FAILED\n");
 }
 
 // The file names of the libraries whose functions a scenario may call
@@ -162,8 +341,16 @@ class Host {
     for (const auto& [line, entry] : s_.drives) {
       if (qzk::load_drives(entry) != 1) return bad(source_, line, "drive entry " + quote(entry, 200) + " was refused");
     }
+    project_ = project_maps();
     for (const auto& [line, path] : s_.libraries) {
-      void* handle = dlopen(resolve(path).c_str(), RTLD_NOW | RTLD_GLOBAL);
+      const std::string file = resolve(path);
+      // A library the process holds already (the C library, one of the
+      // project's) would count as the scenario's own: refused.
+      if (void* held = dlopen(file.c_str(), RTLD_LAZY | RTLD_NOLOAD); held != nullptr) {
+        dlclose(held);
+        return bad(source_, line, "cannot load " + path + ": the process holds it already; load names a library of the scenario's own");
+      }
+      void* handle = dlopen(file.c_str(), RTLD_NOW | RTLD_GLOBAL);
       if (handle == nullptr) {
         const char* e = dlerror();
         return bad(source_, line, std::string("cannot load ") + path + ": " + (e ? e : "unknown error"));
@@ -180,6 +367,13 @@ class Host {
     }
     if (const int status = build(); status != kHostOk) return status;
     if (const int status = resolve_elements(); status != kHostOk) return status;
+    // Every check is passed: the outputs are opened now.
+    if (out_.open && !out_.open(out_)) return kHostBadInput;
+    if (out_.transcript && !names_.empty()) {
+      *out_.transcript << "model " << model_ << ":";
+      for (const auto& [name, e] : names_) *out_.transcript << " " << name << "=" << element_name(e);
+      *out_.transcript << "\n";
+    }
     int status = kHostOk;
     std::size_t next = 0;  // next setting to apply
     for (std::size_t i = 0; i < s_.runs.size() && status == kHostOk; ++i) {
@@ -189,15 +383,49 @@ class Host {
       if (status == kHostOk) status = run_one(s_.runs[i], i + 1, functions[i], l_.scripts[i], l_.selections[i]);
     }
     if (status == kHostOk) status = settings_before(s_.runs.size(), next);
-    if (out_.dump) write_dump(model_, *out_.dump, DumpOptions{out_.records});
-    if (out_.svg) write_svg(model_, *out_.svg);
+    // A run that faulted may have left the model damaged: the dump and the
+    // picture are guarded as the calls are.
+    const struct {
+      std::ostream* o;
+      const char* what;
+      std::function<void(std::ostream&)> write;
+    } outputs[] = {{out_.dump, "the dump", [&](std::ostream& o) { write_dump(model_, o, DumpOptions{out_.records}); }},
+                   {out_.svg, "the picture", [&](std::ostream& o) { write_svg(model_, o); }}};
+    for (const auto& w : outputs) {
+      if (w.o == nullptr) continue;
+      const Guarded g = run_guarded([&] { w.write(*w.o); });
+      if (g.signal != 0) {
+        err_ << source_ << ": writing " << w.what << " of the model crashed with " << signal_text(g.signal) << "\n";
+        status = std::max(status, kHostRunFailed);
+      }
+    }
     return status;
   }
 
  private:
+  // A library path of the scenario as dlopen takes it: a relative one from
+  // the scenario's folder, made absolute, so that it is never looked up in
+  // the system's library path.
   std::string resolve(const std::string& path) const {
     const std::filesystem::path p(path);
-    return (p.is_absolute() || dir_.empty() ? p : dir_ / p).string();
+    const std::filesystem::path full = p.is_absolute() || dir_.empty() ? p : dir_ / p;
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(full, ec);
+    return (ec ? full : absolute).string();
+  }
+
+  // The objects of the project's libraries (the deliverables and the
+  // platform stand-ins) that the process holds.
+  static std::vector<const link_map*> project_maps() {
+    std::vector<const link_map*> out;
+    for (const std::string& lib : project_libraries()) {
+      void* h = dlopen(lib.c_str(), RTLD_LAZY | RTLD_NOLOAD);
+      if (h == nullptr) continue;
+      link_map* map = nullptr;
+      if (dlinfo(h, RTLD_DI_LINKMAP, &map) == 0 && map != nullptr) out.push_back(map);
+      dlclose(h);
+    }
+    return out;
   }
 
   int bad(const std::string& file, int line, const std::string& what) {
@@ -224,10 +452,11 @@ class Host {
     }
     const unsigned type = ELF64_ST_TYPE(sym->st_info);
     static_assert(sizeof(void*) == 8, "the symbol type is read as of a 64-bit object");
+    // The object that defines the symbol itself must be one of the
+    // project's or one the scenario loaded.
     bool allowed = false;
     for (const link_map* m : loaded_) allowed = allowed || m == map;
-    const std::string file = map->l_name != nullptr ? std::filesystem::path(map->l_name).filename().string() : "";
-    for (const std::string& lib : project_libraries()) allowed = allowed || (!file.empty() && file == lib);
+    for (const link_map* m : project_) allowed = allowed || m == map;
     if (!allowed || (type != STT_FUNC && type != STT_GNU_IFUNC)) {
       why = name + " is no function of the project's libraries, the platform stand-ins or a loaded library";
       return nullptr;
@@ -243,11 +472,6 @@ class Host {
     const ModelBuilt built = build_model(l_.model, model_);
     if (!built.ok()) return bad(l_.model_file, built.error_line, "model: " + built.error);
     names_ = built.names;
-    if (out_.transcript && !built.names.empty()) {
-      *out_.transcript << "model " << model_ << ":";
-      for (const auto& [name, e] : built.names) *out_.transcript << " " << name << "=" << element_name(e);
-      *out_.transcript << "\n";
-    }
     return kHostOk;
   }
 
@@ -359,21 +583,34 @@ class Host {
 
   int run_one(const ScenarioRun& r, std::size_t number, void* fn, qz::dlm::Script script,
               const std::vector<qzidm::WindowAnswer>& selections) {
+    const std::string what =
+        std::string(r.service ? "call " : "run ") + std::to_string(number) + " " + r.name + " (line " + std::to_string(r.line) + ")";
     RunOptions options;
-    options.expect_return = r.expect;
     options.service = r.service;
+    if (r.service) {
+      // A call gets a run's script checks; its result only when the
+      // scenario names one, since many services return nothing.
+      options.service_script = true;
+      options.service_return = r.expect;
+    } else {
+      options.expect_return = r.expect.value_or(1);
+    }
     options.remover = [](const ElementPointer& e) { take_out_preview(e); };
     options.alive = [](const ElementPointer& e) {
       int status = 1;
       C_mgqry_ptrchk(&e, &status);
       return status == 0;
     };
-    // Each argument passed by address gets a zeroed buffer of its own, its
+    // Each argument passed by address gets a zeroed cell of its own, its
     // value in front.
-    std::vector<Buffer> buffers(r.args.size(), Buffer{});
+    const ArgumentCells cells(r.args);
+    if (!cells.ok()) {
+      err_ << source_ << ":" << r.line << ": " << what << ": no memory for its argument cells\n";
+      return kHostRunFailed;
+    }
     for (std::size_t k = 0; k < r.args.size(); ++k) {
       const CallArgument& a = r.args[k];
-      auto* front = reinterpret_cast<unsigned char*>(buffers[k].data());
+      unsigned char* front = cells.cell(k);
       if (a.kind == CallArgument::Kind::cell) std::memcpy(front, &a.value, sizeof a.value);
       if (a.kind == CallArgument::Kind::real_cell) std::memcpy(front, &a.real, sizeof a.real);
       if (a.kind == CallArgument::Kind::element) {
@@ -381,40 +618,65 @@ class Host {
         std::memcpy(front, &e, sizeof e);
       }
     }
-    std::function<int()> entry;
-    if (r.service) {
-      entry = [&] { return call_with(fn, r.args, buffers); };
-    } else {
-      entry = [fn] { return reinterpret_cast<int (*)()>(fn)(); };
-    }
+    // The call runs guarded; a fault ends it and is reported below.
+    Guarded guarded;
+    const std::function<int()> entry = [&] {
+      int returned = 0;
+      guarded = run_guarded(
+          [&] {
+            returned = r.service ? call_with(fn, r.args, cells) : reinterpret_cast<int (*)()>(fn)();
+          },
+          &cells);
+      return returned;
+    };
     put_selections(selections);
     RunRecord run = run_checked(entry, std::move(script), options);
     if (!selections.empty()) check_selections_used(run);
+    // After a fault the call's result and the script it did not finish say
+    // nothing more: the fault is what failed.
+    std::string crash;
+    if (guarded.signal != 0) {
+      run.problems.clear();
+      if (guarded.argument >= 0) {
+        crash = "argument " + std::to_string(guarded.argument + 1) + " of " + what +
+                (guarded.before ? " reached before the start of its " : " overflowed its ") +
+                std::to_string(kArgumentBytes) + " bytes";
+      } else {
+        crash = what + " crashed with " + signal_text(guarded.signal);
+      }
+    }
     if (out_.transcript) {
-      write_transcript(r, number, run, *out_.transcript);
+      std::ostream& o = *out_.transcript;
+      o << what << "\n";
+      write_dialogue(run, o);
+      if (guarded.signal == 0 && (!r.service || r.expect)) o << "  returned " << run.returned << "\n";
       for (std::size_t k = 0; k < r.args.size(); ++k) {
         const CallArgument& a = r.args[k];
         if (!a.by_address()) continue;
-        const auto* front = reinterpret_cast<const unsigned char*>(buffers[k].data());
-        *out_.transcript << "  argument " << k + 1 << " holds ";
+        const unsigned char* front = cells.cell(k);
+        o << "  argument " << k + 1 << " holds ";
         if (a.kind == CallArgument::Kind::cell) {
           std::int32_t v;
           std::memcpy(&v, front, sizeof v);
-          *out_.transcript << v << "\n";
+          o << v << "\n";
         } else if (a.kind == CallArgument::Kind::real_cell) {
           double v;
           std::memcpy(&v, front, sizeof v);
-          *out_.transcript << plain(v) << "\n";
+          o << plain(v) << "\n";
         } else {
           ElementPointer e;
           std::memcpy(&e, front, sizeof e);
-          *out_.transcript << element_name(e) << "\n";
+          o << element_name(e) << "\n";
         }
       }
+      if (!crash.empty()) o << "  " << crash << "\n";
+      for (const auto& p : run.problems) o << "  problem: " << p << "\n";
+      o << (run.sound() && crash.empty() ? "  passed\n" : "  FAILED\n");
     }
-    if (run.sound()) return kHostOk;
+    if (run.sound() && crash.empty()) return kHostOk;
     for (const auto& f : run.faults) err_ << source_ << ":" << r.line << ": " << r.name << ": fault: " << f << "\n";
     for (const auto& p : run.problems) err_ << source_ << ":" << r.line << ": " << r.name << ": " << p << "\n";
+    if (!crash.empty()) err_ << source_ << ":" << r.line << ": " << crash << "\n";
     return kHostRunFailed;
   }
 
@@ -424,7 +686,8 @@ class Host {
   HostOutputs out_;
   std::ostream& err_;
   std::filesystem::path dir_;
-  std::vector<link_map*> loaded_;  // the libraries the scenario loaded
+  std::vector<link_map*> loaded_;         // the libraries the scenario loaded
+  std::vector<const link_map*> project_;  // the project's libraries in the process
   std::map<std::string, ElementPointer> names_;
   int model_ = 0;
 };

@@ -15,19 +15,44 @@
 // further libraries and the lookup of every name to call (a name that no
 // allowed library exports as a function is a scenario fault, found before
 // anything runs), then the model (opened as model 1, current and active,
-// and built from its description) and the element arguments named in it,
-// then the runs in order, each with the settings before it. The first run
-// that fails a check ends the runs; the outputs are written in every case
-// once the model is built.
+// and built from its description) and the element arguments named in it;
+// only then are the outputs opened (HostOutputs::open), and the runs go in
+// order, each with the settings before it. The first run that fails a
+// check ends the runs; the dump and the picture are written in every case
+// once the outputs are open.
+//
+// Libraries: a scenario's load names a library that the process does not
+// hold yet (one it holds, such as the C library, is refused); a relative
+// path is taken from the scenario's folder and made absolute, never looked
+// up in the system's library path.
 //
 // Names called: only functions that the project's libraries (the
 // deliverables), the platform stand-ins or a library the scenario loads
-// define; a name that the process binds elsewhere (the C library's free or
-// exit, the host program itself) is refused with its line.
+// define themselves (the object that defines the bound symbol is checked);
+// a name that the process binds elsewhere (the C library's free or exit,
+// the host program itself) is refused with its line.
+//
+// Calls run guarded: each argument passed by address is a cell of
+// kArgumentBytes with an inaccessible page on each side, and a fault inside
+// a run or call (a fault signal: SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT)
+// ends it with "call N NAME (line L) crashed with signal S" or, on a
+// cell's guard page, "argument K of call N NAME (line L) overflowed its 4096
+// bytes"; the run fails (kHostRunFailed) and what was gathered is written.
+//
+// Transcript: per run or call a line "run N NAME (line L)" or "call N NAME
+// (line L)", then its dialogue in time order (each message with its number
+// and block, "menu M shown", "wait I mask 0xM [armed] answered by EVENT"
+// with the event named: pick, indicate, key-in, confirm, menu, end,
+// pop-up; "preview in wait I move to X Y" or "hover at X Y" with the
+// callback's result and elements; "fault: ..."), then "returned R" (a
+// run's result; a call's only when the scenario gives expect R), the first
+// value of each argument passed by address, what failed, and the verdict
+// "passed" or "FAILED" last.
 //
 // Workload: one scenario per process (the stand-ins keep process state).
 #pragma once
 
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -42,12 +67,18 @@ struct HostOutputs {
   std::ostream* dump = nullptr;        // the model dump after the runs
   std::ostream* svg = nullptr;         // the picture after the runs
   bool records = false;                // the dump adds the raw records (DumpOptions::records)
+  // Opens the outputs: called once the libraries are loaded, the names to
+  // call found and the model built, before anything is written; it sets
+  // the three streams above. False: an output could not be opened (it
+  // wrote why); the run ends with kHostBadInput. Empty: the streams are
+  // given already.
+  std::function<bool(HostOutputs&)> open;
 };
 
-// Exit codes of the host program.
+// Exit codes of the host program, the only ones it ends with.
 inline constexpr int kHostOk = 0;         // every run passed its checks
-inline constexpr int kHostRunFailed = 1;  // a run failed a check
-inline constexpr int kHostBadInput = 2;   // a bad scenario, model description, script or library
+inline constexpr int kHostRunFailed = 1;  // a run failed a check or crashed
+inline constexpr int kHostBadInput = 2;   // a bad scenario, model description, script, library or output
 
 // A scenario with every input it names read.
 struct LoadedScenario {

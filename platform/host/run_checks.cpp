@@ -18,6 +18,18 @@ std::vector<T> since(const std::vector<T>& all, std::size_t from) {
   return {all.begin() + static_cast<std::ptrdiff_t>(std::min(from, all.size())), all.end()};
 }
 
+// The script checks of a run: the entry did not wait beyond the script and
+// used it up.
+template <typename Problem>
+void check_script(const RunRecord& run, const RunOptions& options, Problem& problem) {
+  if (!options.allow_exhausted && run.exhausted) problem("the entry waited after the last step of the script");
+  // A fault that stopped the script is reported already; the steps it left
+  // unplayed are no further fault.
+  if (!options.allow_unused && !qz::dlm::stopped() && run.steps_left != 0) {
+    problem("the entry returned before the script was used up (" + std::to_string(run.steps_left) + " steps left)");
+  }
+}
+
 std::string bracketed_list(const std::vector<int>& v) {
   std::string s = "[";
   for (std::size_t i = 0; i < v.size(); ++i) s += (i ? " " : "") + std::to_string(v[i]);
@@ -70,7 +82,8 @@ RunRecord run_checked(const std::function<int()>& entry, qz::dlm::Script script,
   namespace dlm = qz::dlm;
   const std::size_t calls0 = dlm::calls().size(), messages0 = dlm::messages().size(),
                     waits0 = dlm::waits().size(), previews0 = dlm::previews().size(),
-                    faults0 = dlm::faults().size(), left0 = dlm::preview_left().size();
+                    faults0 = dlm::faults().size(), left0 = dlm::preview_left().size(),
+                    journal0 = dlm::journal().size();
   const std::vector<int> menu0 = dlm::menu_blocks(), msg0 = dlm::msg_blocks(), text0 = dlm::text_blocks();
   const bool entry0 = qz::tin::is_open();
   // Each preview element is checked right after its removal: later stores
@@ -100,9 +113,26 @@ RunRecord run_checked(const std::function<int()>& entry, qz::dlm::Script script,
   run.preview_left = since(dlm::preview_left(), left0);
   // The preview log's wait numbers count from this run's first wait.
   for (auto& p : run.previews) p.wait -= static_cast<int>(waits0);
-  if (options.service) return run;
+  for (dlm::JournalEntry e : since(dlm::journal(), journal0)) {
+    using Kind = dlm::JournalEntry::Kind;
+    const std::size_t base = e.kind == Kind::message ? messages0
+                             : e.kind == Kind::menu  ? calls0
+                             : e.kind == Kind::wait  ? waits0
+                             : e.kind == Kind::preview ? previews0
+                                                       : faults0;
+    e.index -= base;
+    run.journal.push_back(e);
+  }
 
   auto problem = [&](std::string s) { run.problems.push_back(std::move(s)); };
+  if (options.service) {
+    if (options.service_return && run.returned != *options.service_return) {
+      problem("the call's result is " + std::to_string(run.returned) + ", not " +
+              std::to_string(*options.service_return));
+    }
+    if (options.service_script) check_script(run, options, problem);
+    return run;
+  }
   if (run.returned != options.expect_return) {
     problem("the module entry's result is " + std::to_string(run.returned) + ", not " +
             std::to_string(options.expect_return));
@@ -122,12 +152,7 @@ RunRecord run_checked(const std::function<int()>& entry, qz::dlm::Script script,
   if (qz::tin::is_open() != entry0) {
     problem(entry0 ? "the text entry open before the run was closed by it" : "the text entry was left open");
   }
-  if (!options.allow_exhausted && run.exhausted) problem("the entry waited after the last step of the script");
-  // A fault that stopped the script is reported already; the steps it left
-  // unplayed are no further fault.
-  if (!options.allow_unused && !dlm::stopped() && run.steps_left != 0) {
-    problem("the entry returned before the script was used up (" + std::to_string(run.steps_left) + " steps left)");
-  }
+  check_script(run, options, problem);
   for (const ElementPointer& e : run.preview_left) {
     problem("preview element " + element_name(e) + " was never removed (no preview remover)");
   }

@@ -9,7 +9,9 @@
 //   - the script was used up, and the entry did not wait beyond it;
 //   - no preview element is left in the model.
 // A service call has no entry result and no command loop: only the
-// stand-in's faults are checked for it (RunOptions::service).
+// stand-in's faults are checked for it (RunOptions::service), and what the
+// caller adds: the script checks of a run (the host's calls take them) and
+// a result when the service has one.
 //
 // The host program and the test harness both run entries here, so that the
 // two never check a run differently; the harness turns each problem into a
@@ -21,6 +23,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,7 +36,9 @@ struct RunOptions {
   int expect_return = 1;          // what the entry must return
   bool allow_exhausted = false;   // the entry may wait after the last step
   bool allow_unused = false;      // steps may be left over when the entry returns
-  bool service = false;           // a service call: check the stand-in's faults only
+  bool service = false;           // a service call: check the stand-in's faults only, and what the two below add
+  bool service_script = false;    // with service: the script is used up and not waited beyond, as a run's
+  std::optional<int> service_return;  // with service: what the call must return; none: not checked
   // Removes a preview element from its model; empty: keep the stand-in's.
   std::function<void(const ElementPointer&)> remover;
   // True while an element is still stored; asked of each preview element
@@ -51,6 +56,9 @@ struct RunRecord {
   std::vector<qz::dlm::Message> messages;
   std::vector<qz::dlm::Wait> waits;        // their preview numbers count from this run's first wait
   std::vector<qz::dlm::PreviewCall> previews;
+  // The run's dialogue in time order; each index counts in this record's
+  // own list (messages, calls for a menu shown, waits, previews, faults).
+  std::vector<qz::dlm::JournalEntry> journal;
   std::vector<ElementPointer> preview_left;  // not removed, or still alive
   // Failed checks other than the faults, one sentence each; empty when the
   // run is sound apart from its faults.

@@ -331,7 +331,7 @@ class Reader {
   }
 
   std::string run(int number, const Words& w, bool service) {
-    const char* form = service ? "call NAME [ARG...] [script PATH]" : "run ENTRY [expect R] [script PATH]";
+    const char* form = service ? "call NAME [ARG...] [expect R] [script PATH]" : "run ENTRY [expect R] [script PATH]";
     if (out_.runs.size() >= kMaxRuns) return "more than " + std::to_string(kMaxRuns) + " runs";
     if (w.size() < 2) return std::string(form);
     if (!is_identifier(w.w[1])) return "bad function name " + quote(w.w[1]) + "; expected " + form;
@@ -346,8 +346,11 @@ class Reader {
         if (k + 2 != w.size()) return "script needs one PATH at the end of the line";
         r.script_path = std::string(w.w[k + 1]);
         k += 2;
-      } else if (!service && word == "expect") {
-        if (k + 1 >= w.size() || !to_int(w.w[k + 1], r.expect)) return "expect needs a whole number";
+      } else if (word == "expect") {
+        int expect = 0;
+        if (r.expect) return "expect given twice";
+        if (k + 1 >= w.size() || !to_int(w.w[k + 1], expect)) return "expect needs a whole number";
+        r.expect = expect;
         k += 2;
       } else if (service) {
         CallArgument a;

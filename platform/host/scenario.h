@@ -34,9 +34,11 @@
 //                                  it must return R, default 1); without
 //                                  script PATH its script of user actions
 //                                  follows inline, up to a line "endrun"
-//   call NAME [ARG...] [script PATH]
-//                                  a service call with at most 6 arguments,
-//                                  each one of
+//   call NAME [ARG...] [expect R] [script PATH]
+//                                  a service call (it must return R when
+//                                  expect is given; many services return
+//                                  nothing, so nothing is checked without
+//                                  it) with at most 6 arguments, each one of
 //                                    V         a whole number, by value
 //                                    &V        the address of a zeroed buffer
 //                                              of kArgumentBytes whose first
@@ -50,9 +52,11 @@
 //                                    @M:I      the same of element {M, I}
 //                                  A buffer is large enough for the longest
 //                                  text or record a service writes into an
-//                                  out-argument; its first cell (or double,
-//                                  or pointer) is shown in the transcript
-//                                  after the call.
+//                                  out-argument, and a service that reaches
+//                                  past either end of it fails the call;
+//                                  its first cell (or double, or pointer)
+//                                  is shown in the transcript after the
+//                                  call.
 //
 // Settings apply in file order: the units, common, show and menu lines
 // before the first run or call apply after the model is built and before
@@ -152,7 +156,7 @@ struct ScenarioRun {
   int line = 0;                      // scenario line of the run or call
   bool service = false;              // a service call
   std::string name;                  // exported name to call
-  int expect = 1;                    // module entry: the result it must give
+  std::optional<int> expect;         // the result it must give; a run's is 1 when not given
   std::vector<CallArgument> args;    // service call: its arguments
   std::string script_path;           // script file, empty when inline (or none)
   qz::dlm::Script script;            // the inline script

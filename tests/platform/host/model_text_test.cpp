@@ -440,7 +440,7 @@ TEST(Scenario, ReadsEveryDirective) {
       "show windows\n"
       "menu 1 2 3\n"
       "call C_utdim_dminit 1 &5 -3 real -0.25 &real 1.5 @base\n"
-      "call C_fkwn1_aplwst @1:25\n"
+      "call C_fkwn1_aplwst @1:25 expect 0\n"
       "show CNSAVE real 32\n");
   ASSERT_TRUE(s.ok()) << s.error_line << ": " << s.error;
   EXPECT_EQ(s.oem_code_page, 949u);
@@ -508,6 +508,11 @@ TEST(Scenario, ReadsEveryDirective) {
   EXPECT_TRUE(s.runs[3].args[0].name.empty());
   EXPECT_EQ(s.runs[3].args[0].element.model, 1);
   EXPECT_EQ(s.runs[3].args[0].element.index, 25);
+  // A run's result is 1 unless given; a call's is checked only when given.
+  EXPECT_EQ(s.runs[0].expect, 1);
+  EXPECT_EQ(s.runs[1].expect, std::nullopt);
+  EXPECT_EQ(s.runs[2].expect, std::nullopt);
+  EXPECT_EQ(s.runs[3].expect, 0);
 }
 
 TEST(Scenario, FaultsAreReportedWithTheLineAndWhatWasExpected) {
@@ -557,7 +562,8 @@ TEST(Scenario, FaultsAreReportedWithTheLineAndWhatWasExpected) {
       {"run X script a b\n", 1, "script needs one PATH"},
       {"call X 1 2 3 4 5 6 7\n", 1, "more than 6 arguments"},
       {"call X &x\n", 1, "expected V, &V, real V, &real V, @NAME or @M:I"},
-      {"call X expect 1\n", 1, "bad argument 'expect'"},
+      {"call X expect 1 expect 2\n", 1, "expect given twice"},
+      {"call X expect\n", 1, "expect needs a whole number"},
       {"\n# fine\nrender\n", 3, "unknown directive 'render'; expected codepage"},
   };
   for (const auto& c : cases) {

@@ -15,60 +15,16 @@
 #include <sstream>
 #include <string>
 
+#include "qzhost_run.h"
 #include "svg_parse.h"
 
 namespace {
 
+using qz::test::HostRun;
+using qz::test::slurp;
+using qz::test::write_file;
+using Qzhost = qz::test::QzhostScratch;
 namespace fs = std::filesystem;
-
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void write_file(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
-
-struct HostRun {
-  int status = -1;  // exit status of qzhost
-  std::string transcript, dump, svg, errors;
-};
-
-// A scratch folder holding the bundled scenario files, with @TOY@ in them
-// replaced by the path of the test's own entry library.
-class Qzhost : public ::testing::Test {
- protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/qzhost_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir = tmpl;
-    for (const auto& f : fs::directory_iterator(QZHOST_SCENARIOS)) put_file(f.path().filename().string(), slurp(f.path()));
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
-  void put_file(const std::string& name, std::string text) {
-    for (std::size_t at; (at = text.find("@TOY@")) != std::string::npos;) text.replace(at, 5, QZHOST_TOY);
-    write_file(dir / name, text);
-  }
-
-  HostRun run(const std::string& scenario) {
-    const std::string cmd = "ASAN_OPTIONS=allocator_may_return_null=1:detect_leaks=0 '" + std::string(QZHOST_PROGRAM) +
-                            "' '" + (dir / scenario).string() + "' --transcript '" + (dir / "out.txt").string() +
-                            "' --dump '" + (dir / "out.dump").string() + "' --svg '" + (dir / "out.svg").string() +
-                            "' 2> '" + (dir / "out.err").string() + "'";
-    HostRun r;
-    const int rc = std::system(cmd.c_str());
-    r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-    r.transcript = slurp(dir / "out.txt");
-    r.dump = slurp(dir / "out.dump");
-    r.svg = slurp(dir / "out.svg");
-    r.errors = slurp(dir / "out.err");
-    return r;
-  }
-
-  fs::path dir;
-};
 
 TEST_F(Qzhost, TheToyScenarioGivesTheExpectedDumpAndAWellFormedPicture) {
   const HostRun r = run("toy.scn");
@@ -89,24 +45,55 @@ TEST_F(Qzhost, TheToyScenarioGivesTheExpectedDumpAndAWellFormedPicture) {
   EXPECT_EQ(s.text_of.at("e1_85"), "Toy drawing");
 }
 
-TEST_F(Qzhost, TheTranscriptShowsMessagesMenusWaitsAndPreviews) {
+// The transcript is the dialogue in time order. The toy entry (toy_entry.cpp)
+// shows its menu, prompts with message 12, waits for a pick (mask 1),
+// clears line 3 and shows the picked type (20) and message 21, then waits
+// with its preview armed (mask 0xB): the script's move and hover call the
+// preview inside that wait, before the confirm answers it; the circle's
+// place goes out as message 22 and the loop prompts again until the end.
+// The service call shows message 30 with its mode and doubles the mode into
+// its cell; it returns nothing the scenario names, so no result is shown.
+TEST_F(Qzhost, TheTranscriptIsTheDialogueInTimeOrder) {
   const HostRun r = run("toy.scn");
   ASSERT_EQ(r.status, 0) << r.errors;
-  for (const char* line : {
-           "model 1: base=1:25 bend=1:61 dim=1:121 label=1:85 pair=1:97 ring=1:49 side=1:37 spot=1:73\n"
-           "run 1 qzhost_toy_main (line 8): returned 1\n"
-           "  message 12 block 15\n  clear line 3\n  message 20 block 15 values 2 0\n",
-           "  message 22 block 15 values 3 4\n",
-           "  menu 1 shown\n",
-           "  wait 0 mask 0x1 event 1 (script line 2)\n  wait 1 mask 0xB armed event 4 (script line 5)\n",
-           "  preview in wait 1 event 2 at 6 6 result 1 1:133\n  preview in wait 1 event 1 at 3 4 result 1 1:133\n",
-           "call 2 qzhost_toy_service (line 9)\n  message 30 block 0 values 5\n  passed\n  argument 2 holds 10\n",
-           "run 3 qzhost_toy_main (line 10): returned 1\n",
-           "  message 22 block 15 values 12 6\n",
-           "  wait 1 mask 0xB armed event 2 (script line 13)\n",
-       }) {
-    EXPECT_NE(r.transcript.find(line), std::string::npos) << "missing:\n" << line << "\nin:\n" << r.transcript;
-  }
+  EXPECT_EQ(r.transcript,
+            "model 1: base=1:25 bend=1:61 dim=1:121 label=1:85 pair=1:97 ring=1:49 side=1:37 spot=1:73\n"
+            "run 1 qzhost_toy_main (line 8)\n"
+            "  menu 1 shown\n"
+            "  message 12 block 15\n"
+            "  wait 0 mask 0x1 answered by pick (script line 2)\n"
+            "  clear line 3\n"
+            "  message 20 block 15 values 2 0\n"
+            "  message 21 block 15\n"
+            "  preview in wait 1 move to 6 6 result 1 1:133\n"
+            "  preview in wait 1 hover at 3 4 result 1 1:133\n"
+            "  wait 1 mask 0xB armed answered by confirm (script line 5)\n"
+            "  clear line 3\n"
+            "  message 22 block 15 values 3 4\n"
+            "  message 12 block 15\n"
+            "  wait 2 mask 0x1 answered by end (script line 6)\n"
+            "  clear line 3\n"
+            "  returned 1\n"
+            "  passed\n"
+            "call 2 qzhost_toy_service (line 9)\n"
+            "  message 30 block 0 values 5\n"
+            "  argument 2 holds 10\n"
+            "  passed\n"
+            "run 3 qzhost_toy_main (line 10)\n"
+            "  menu 1 shown\n"
+            "  message 12 block 15\n"
+            "  wait 0 mask 0x1 answered by pick (script line 12)\n"
+            "  clear line 3\n"
+            "  message 20 block 15 values 2 0\n"
+            "  message 21 block 15\n"
+            "  wait 1 mask 0xB armed answered by indicate (script line 13)\n"
+            "  clear line 3\n"
+            "  message 22 block 15 values 12 6\n"
+            "  message 12 block 15\n"
+            "  wait 2 mask 0x1 answered by end (script line 14)\n"
+            "  clear line 3\n"
+            "  returned 1\n"
+            "  passed\n");
 }
 
 // The dimensioning library loaded by the host itself: no-show of all
@@ -116,9 +103,9 @@ TEST_F(Qzhost, DimensionNoShowFromTheDimensioningMenu) {
   const HostRun r = run("dimshow.scn");
   ASSERT_EQ(r.status, 0) << r.errors << r.transcript;
   EXPECT_EQ(r.dump, slurp(fs::path(QZHOST_SCENARIOS) / "dimshow.dump.expected"));
-  EXPECT_NE(r.transcript.find("run 1 C_fkdm2_maindm (line 15): returned 1\n"), std::string::npos) << r.transcript;
+  EXPECT_NE(r.transcript.find("run 1 C_fkdm2_maindm (line 15)\n"), std::string::npos) << r.transcript;
   EXPECT_NE(r.transcript.find("  message 45 block 15\n"), std::string::npos) << r.transcript;
-  EXPECT_NE(r.transcript.find("  wait 1 mask 0x8 event 6 (script line 17)\n"), std::string::npos) << r.transcript;
+  EXPECT_NE(r.transcript.find("  message 45 block 15\n  wait 1 mask 0x8 answered by end (script line 17)\n"), std::string::npos) << r.transcript;
 
   const qz::test::Svg s = qz::test::parse_svg(r.svg);
   ASSERT_TRUE(s.ok) << s.error << "\n" << r.svg;
@@ -133,8 +120,8 @@ TEST_F(Qzhost, HorizontalDimensionBetweenTwoLinesSample) {
   put_file("horizontal.scn", slurp(fs::path(QZHOST_SAMPLES) / "horizontal.scn"));
   const HostRun r = run("horizontal.scn");
   ASSERT_EQ(r.status, 0) << r.errors << r.transcript;
-  EXPECT_NE(r.transcript.find("C_fkdm2_maindm (line 46): returned 1\n"), std::string::npos) << r.transcript;
-  EXPECT_NE(r.transcript.find("preview in wait 3 event 2 at 15 65 result 1"), std::string::npos) << r.transcript;
+  EXPECT_NE(r.transcript.find("C_fkdm2_maindm (line 46)\n"), std::string::npos) << r.transcript;
+  EXPECT_NE(r.transcript.find("preview in wait 3 move to 15 65 result 1"), std::string::npos) << r.transcript;
   std::size_t sets = 0;
   for (std::size_t at = 0; (at = r.dump.find("type 3015 subtype 1 ", at)) != std::string::npos; ++at) ++sets;
   EXPECT_EQ(sets, 1u) << r.dump;
@@ -197,8 +184,8 @@ TEST_F(Qzhost, DiameterOfACircleFromTheDimensioningMenu) {
   const HostRun r = run("diameter.scn");
   ASSERT_EQ(r.status, 0) << r.errors << r.transcript;
   EXPECT_EQ(r.dump, slurp(fs::path(QZHOST_SCENARIOS) / "diameter.dump.expected"));
-  for (const char* says : {"run 1 C_fkdm2_maindm (line 12): returned 1\n",
-                           "  wait 2 mask 0x7 armed event 2 (script line 16)\n", "  message 2 block 15\n", "  passed"}) {
+  for (const char* says : {"run 1 C_fkdm2_maindm (line 12)\n",
+                           "  wait 2 mask 0x7 armed answered by indicate (script line 16)\n", "  message 2 block 15\n", "  passed"}) {
     EXPECT_NE(r.transcript.find(says), std::string::npos) << says << r.transcript;
   }
 }
@@ -210,11 +197,15 @@ TEST_F(Qzhost, WindowFunctionAndOverviewWindowLeaveNoOutline) {
   const HostRun r = run("window.scn");
   ASSERT_EQ(r.status, 0) << r.errors << r.transcript;
   EXPECT_EQ(r.dump, slurp(fs::path(QZHOST_SCENARIOS) / "window.dump.expected"));
-  for (const char* says : {"run 1 C_fkwn1_mainwn (line 13): returned 1\n", "  message 30 block 22 values 0 0\n",
-                           "run 2 C_fkwn1_radar (line 17): returned 0\n",
-                           "  wait 1 mask 0x20004A armed event 2 (script line 20)\n",
-                           "  preview in wait 1 event 2 at 30 5 result 2 1:61 1:73\n",
-                           "run 3 C_fkwn1_radar (line 22): returned 3\n"}) {
+  for (const char* says : {"run 1 C_fkwn1_mainwn (line 13)\n", "  message 30 block 22 values 0 0\n",
+                           "run 2 C_fkwn1_radar (line 17)\n"
+                           "  wait 0 mask 0x20004B answered by indicate (script line 18)\n"
+                           "  preview in wait 1 move to 30 5 result 2 1:61 1:73\n"
+                           "  wait 1 mask 0x20004A armed answered by indicate (script line 20)\n"
+                           "  returned 0\n",
+                           "run 3 C_fkwn1_radar (line 22)\n"
+                           "  wait 0 mask 0x20004B answered by end (script line 23)\n"
+                           "  returned 3\n"}) {
     EXPECT_NE(r.transcript.find(says), std::string::npos) << says << r.transcript;
   }
   const qz::test::Svg s = qz::test::parse_svg(r.svg);
@@ -230,7 +221,7 @@ TEST_F(Qzhost, OverlayFunctionOffersTheStartAndRefusesABadName) {
   const HostRun r = run("overlay.scn");
   ASSERT_EQ(r.status, 0) << r.errors << r.transcript;
   EXPECT_EQ(r.dump, slurp(fs::path(QZHOST_SCENARIOS) / "overlay.dump.expected"));
-  for (const char* says : {"run 1 C_fkov1_mainov (line 12): returned 1\n", "  message 84 block 23\n",
+  for (const char* says : {"run 1 C_fkov1_mainov (line 12)\n", "  message 84 block 23\n",
                            "  message 1 block 23\n", "  message 2 block 23\n"}) {
     EXPECT_NE(r.transcript.find(says), std::string::npos) << says << r.transcript;
   }
@@ -245,9 +236,9 @@ TEST_F(Qzhost, WindowCommandsMoveTurnZoomAndASavedWindow) {
   const HostRun r = run("window_commands.scn");
   ASSERT_EQ(r.status, 0) << r.errors << r.transcript;
   EXPECT_EQ(r.dump, slurp(fs::path(QZHOST_SCENARIOS) / "window_commands.dump.expected"));
-  for (const char* says : {"run 1 C_fkwn1_mainwn (line 12): returned 1\n", "  message 3 block 22 values 10\n",
+  for (const char* says : {"run 1 C_fkwn1_mainwn (line 12)\n", "  message 3 block 22 values 10\n",
                            "  message 4 block 22 values 20\n", "  message 18 block 22 values 2.5\n",
-                           "  message 25 block 22\n", "  wait 6 mask 0xC event 3 (script line 19)\n"}) {
+                           "  message 25 block 22\n", "  wait 6 mask 0xC answered by key-in (script line 19)\n"}) {
     EXPECT_NE(r.transcript.find(says), std::string::npos) << says << r.transcript;
   }
 }
@@ -259,8 +250,8 @@ TEST_F(Qzhost, OffsetFunctionMakesThreeCopiesOfAPickedLine) {
   const HostRun r = run("offset.scn");
   ASSERT_EQ(r.status, 0) << r.errors << r.transcript;
   EXPECT_EQ(r.dump, slurp(fs::path(QZHOST_SCENARIOS) / "offset.dump.expected"));
-  for (const char* says : {"run 1 C_fkof1_mainof (line 11): returned 1\n", "  message 7 block 10 values 10 3\n",
-                           "  wait 2 mask 0xC event 3 (script line 14)\n"}) {
+  for (const char* says : {"run 1 C_fkof1_mainof (line 11)\n", "  message 7 block 10 values 10 3\n",
+                           "  wait 2 mask 0xC answered by key-in (script line 14)\n"}) {
     EXPECT_NE(r.transcript.find(says), std::string::npos) << says << r.transcript;
   }
 }
@@ -274,9 +265,9 @@ TEST_F(Qzhost, ContinuousOffsetTakesBackACopyOnThePreviousOne) {
   const HostRun r = run("offset_continuous.scn");
   ASSERT_EQ(r.status, 0) << r.errors << r.transcript;
   EXPECT_EQ(r.dump, slurp(fs::path(QZHOST_SCENARIOS) / "offset_continuous.dump.expected"));
-  for (const char* says : {"run 1 C_fkof1_mainof (line 13): returned 1\n",
+  for (const char* says : {"run 1 C_fkof1_mainof (line 13)\n",
                            "  message 29 block 10\n  message 7 block 10 values 10 1\n  message 30 block 10\n",
-                           "  wait 5 mask 0x7 event 3 (script line 19)\n"}) {
+                           "  wait 5 mask 0x7 answered by key-in (script line 19)\n"}) {
     EXPECT_NE(r.transcript.find(says), std::string::npos) << says << r.transcript;
   }
 }
@@ -289,8 +280,8 @@ TEST_F(Qzhost, CornerFunctionChamfersTwoLoadedLines) {
   const HostRun r = run("corner.scn");
   ASSERT_EQ(r.status, 0) << r.errors << r.transcript;
   EXPECT_EQ(r.dump, slurp(fs::path(QZHOST_SCENARIOS) / "corner.dump.expected"));
-  for (const char* says : {"run 1 C_fkcn1_maincn (line 13): returned 1\n", "  message 9 block 9\n",
-                           "  wait 0 mask 0x0 event 5 (script line 14)\n", "  passed"}) {
+  for (const char* says : {"run 1 C_fkcn1_maincn (line 13)\n", "  message 9 block 9\n  wait 0 mask 0x0 answered by menu (script line 14)\n",
+                           "  returned 1\n  passed\n"}) {
     EXPECT_NE(r.transcript.find(says), std::string::npos) << says << r.transcript;
   }
 }
@@ -303,8 +294,8 @@ TEST_F(Qzhost, CornerFunctionFilletsTwoLoadedLines) {
   const HostRun r = run("fillet.scn");
   ASSERT_EQ(r.status, 0) << r.errors << r.transcript;
   EXPECT_EQ(r.dump, slurp(fs::path(QZHOST_SCENARIOS) / "fillet.dump.expected"));
-  for (const char* says : {"run 1 C_fkcn1_maincn (line 14): returned 1\n", "  message 9 block 9\n",
-                           "  wait 3 mask 0xF event 3 (script line 18)\n", "  passed"}) {
+  for (const char* says : {"run 1 C_fkcn1_maincn (line 14)\n", "  message 9 block 9\n",
+                           "  wait 3 mask 0xF answered by key-in (script line 18)\n", "  returned 1\n  passed\n"}) {
     EXPECT_NE(r.transcript.find(says), std::string::npos) << says << r.transcript;
   }
 }
@@ -334,7 +325,7 @@ TEST_F(Qzhost, CornerSettingsFromTheSaveAreaOfAnEarlierUse) {
   ASSERT_EQ(r.status, 0) << r.errors << r.transcript;
   EXPECT_EQ(r.dump, slurp(fs::path(QZHOST_SCENARIOS) / "fillet.dump.expected"));
   for (const char* says : {"show CNCOM real 32 = 7\nrun 1", "  message 37 block 9 values 5\n",
-                           "  wait 3 mask 0xF event 4 (script line 23)\n",
+                           "  wait 3 mask 0xF answered by confirm (script line 23)\n",
                            "show CNCOM real 32 = 5\nshow CNSAVE real 0 = 0.7853982\nshow CNSAVE real 8 = 0\n",
                            "show CNSAVE real 32 = 5\n"}) {
     EXPECT_NE(r.transcript.find(says), std::string::npos) << says << r.transcript;
@@ -364,8 +355,8 @@ TEST_F(Qzhost, CallsTakeElementPointersAndDoubles) {
   const int rc = std::system(cmd.c_str());
   ASSERT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0);
   const std::string t = slurp(dir / "out.txt"), d = slurp(dir / "out.dump");
-  for (const char* says : {"call 1 C_mgrpl_replce (line 13)\n  passed\n  argument 1 holds 1:25\n  argument 4 holds 2.5\n",
-                           "call 2 C_styl2_chgstyl (line 15)\n  passed\n  argument 1 holds 1:37\n",
+  for (const char* says : {"call 1 C_mgrpl_replce (line 13)\n  argument 1 holds 1:25\n  argument 4 holds 2.5\n  passed\n",
+                           "call 2 C_styl2_chgstyl (line 15)\n  argument 1 holds 1:37\n  passed\n",
                            "show LWLS2 word 1 = 100\nshow LWLS2 word 2 = 0\nshow LWLS2 word 3 = 1\nshow LWLS2 real 16 = 0.35\n"}) {
     EXPECT_NE(t.find(says), std::string::npos) << says << t;
   }
@@ -388,10 +379,11 @@ TEST_F(Qzhost, CallsTakeElementPointersAndDoubles) {
 TEST_F(Qzhost, EveryRunStartsWithTheMenusOfTheHostsStart) {
   const HostRun r = run("menus.scn");
   ASSERT_EQ(r.status, 0) << r.errors << r.transcript;
-  for (const char* says : {"run 1 C_fkcn1_maincn (line 14): returned 1\n  clear line 10\n  message 9 block 9\n",
-                           "run 2 C_fkcn1_maincn (line 18): returned 1\n  clear line 10\n  clear line 3\n  message 48 block 9\n",
-                           "run 3 C_fkcn1_maincn (line 21): returned 1\n  clear line 10\n  message 9 block 9\n",
-                           "  wait 0 mask 0x0 event 5 (script line 26)\n"}) {
+  for (const char* says : {"run 1 C_fkcn1_maincn (line 14)\n  clear line 10\n  menu 1 shown\n  message 9 block 9\n",
+                           "run 2 C_fkcn1_maincn (line 18)\n  clear line 10\n  menu 1 shown\n  clear line 3\n  menu 3 shown\n"
+                           "  message 48 block 9\n",
+                           "run 3 C_fkcn1_maincn (line 21)\n  clear line 10\n  menu 1 shown\n  message 9 block 9\n",
+                           "  wait 0 mask 0x0 answered by menu (script line 26)\n"}) {
     EXPECT_NE(r.transcript.find(says), std::string::npos) << says << r.transcript;
   }
   put_file("wrong.scn", "model\nheader\nview\nendmodel\nrun C_fkcn1_maincn\n  menu 2 1 1\n  end\nendrun\n");
@@ -546,8 +538,8 @@ TEST_F(Qzhost, CallsReachOnlyTheFunctionsOfTheProjectsLibraries) {
                        "call qzhost_toy_service 3 &0\n");
   const HostRun r = run("good.scn");
   EXPECT_EQ(r.status, 0) << r.errors;
-  EXPECT_NE(r.transcript.find("call 3 qzhost_toy_service (line 5)\n  message 30 block 0 values 3\n  passed\n"
-                              "  argument 2 holds 6\n"),
+  EXPECT_NE(r.transcript.find("call 3 qzhost_toy_service (line 5)\n  message 30 block 0 values 3\n"
+                              "  argument 2 holds 6\n  passed\n"),
             std::string::npos)
       << r.transcript;
 }
@@ -586,6 +578,13 @@ TEST_F(Qzhost, ARunThatFailsItsChecksEndsTheRunsAndTheProgramWithOne) {
   EXPECT_EQ(f.status, 1);
   EXPECT_NE(f.errors.find("fault.scn:3: qzhost_toy_main: fault: "), std::string::npos) << f.errors;
   EXPECT_NE(f.errors.find("is not admitted by mask 0x1"), std::string::npos) << f.errors;
+  // In the transcript the fault comes where it happened: inside the wait
+  // whose step it refused, which the stand-in answered with the end.
+  EXPECT_NE(f.transcript.find("  message 12 block 15\n"
+                              "  fault: step 'key' (script line 4) (event 3) is not admitted by mask 0x1\n"
+                              "  wait 0 mask 0x1 answered by end, its step refused (script line 4)\n"),
+            std::string::npos)
+      << f.transcript;
 }
 
 TEST_F(Qzhost, TheCommandLineIsChecked) {
