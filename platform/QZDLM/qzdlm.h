@@ -250,6 +250,7 @@ struct Wait {
   int event = 0;         // EventCode answered
   bool armed = false;    // a preview was armed for it
   int line = 0;          // script line of the step it returned, 0 none
+  std::vector<int> classes;  // pick classes selected when it began (C_mgoper_sttrvs), in order
 };
 const std::vector<Wait>& waits();
 
