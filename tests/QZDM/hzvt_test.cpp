@@ -272,14 +272,15 @@ TEST_F(Hzvt, BaselineSpacingZeroPutsTheNextDimensionAtTheTextOfTheLast) {
   ASSERT_EQ(sets.size(), 2u);
   EXPECT_NEAR(value_of(sets[0]), 30.0, 1e-9);
   EXPECT_NEAR(value_of(sets[1]), 50.0, 1e-9) << "measured from the base point";
-  double l0[3], l1[3];
-  C_fkdm2_dmprim(&sets[0]);
-  const ElementPointer line0 = qz::dm::slot(qz::dm::kSlotLine);
-  C_mgqry_retrve(&line0, 3, 0, l0);
-  C_fkdm2_dmprim(&sets[1]);
-  const ElementPointer line1 = qz::dm::slot(qz::dm::kSlotLine);
-  C_mgqry_retrve(&line1, 3, 0, l1);
-  EXPECT_NEAR(std::fabs(l0[2]), std::fabs(l1[2]), 1e-9) << "both dimension lines on one line";
+  // Both dimension lines on the line indicated for the first, y = 20.
+  for (const ElementPointer& set : sets) {
+    C_fkdm2_dmprim(&set);
+    const ElementPointer line = qz::dm::slot(qz::dm::kSlotLine);
+    double e1[2], e2[2];
+    C_fkdm1_dmendp(&line, e1, e2);
+    EXPECT_NEAR(e1[1], 20.0, 1e-9);
+    EXPECT_NEAR(e2[1], 20.0, 1e-9);
+  }
   // The first witness line of the first dimension is hidden under the second's.
   const ElementPointer wit = member_of_kind(sets[0], 2, 2);
   EXPECT_EQ(C_mgqry_gethidb(&wit), 1);
@@ -567,8 +568,11 @@ TEST_F(Hzvt, ALaterStackedPreviewWithoutALineLeavesNothingBehind) {
         DLM_menu_setblock(15);
         DLM_msg_setblock(15);
         int event = 0;
+        // Armed as the command's own preview wait arms it.
+        DMDTA.word(dta::kRubberBandWait) = 1;
         DLM_smart_rubber(3, C_fkdm1_dmhzvt_rb, nullptr);
         DLM_attn_attn(7, &event);
+        DMDTA.word(dta::kRubberBandWait) = 0;
         DLM_msg_endblock(15);
         DLM_menu_endblock(15);
         return 1;

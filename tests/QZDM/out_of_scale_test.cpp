@@ -214,24 +214,25 @@ TEST_F(OutOfScale, GroupMarkWithoutConfirmChangesNothing) {
 TEST_F(OutOfScale, GroupDecimalsByKind) {
   struct Case {
     const char* code;
+    double length;
     bool angle_changes;
     std::string length_after;
   };
   const Case cases[] = {
-      {"2", true, kFrame + "30.00" + kFrame},
-      {"5", false, kFrame + "30.00000" + kFrame},
-      {"104", false, ""},  // stacked quarters: changed, form not checked here
+      {"2", 30.0, true, kFrame + "30.00" + kFrame},
+      {"5", 30.0, false, kFrame + "30.00000" + kFrame},
+      // Stacked quarters: 30 1/4 as the whole, then the stacked 1 over 4.
+      {"104", 30.25, false, kFrame + "30\x15\x11" "1$\x14\x06" "4\x14\x07\x16" + kFrame},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);
     C_group_cltmplst();
-    const Straight len = listed(30.0, kFrame + "30.0" + kFrame);
+    const Straight len = listed(c.length, kFrame + "30.0" + kFrame);
     const Straight ang = listed(45.0, kFrame + "45.000!" + kFrame, 7);
-    const std::string len_before = stored(len.text), ang_before = stored(ang.text);
+    const std::string ang_before = stored(ang.text);
     DialogueRun r;
     EXPECT_EQ(run(&C_fkdm1_dmdcpl_g, {dlm::key(c.code), dlm::end()}, &r), 6);
-    if (c.length_after.empty()) EXPECT_NE(stored(len.text), len_before);
-    else EXPECT_EQ(stored(len.text), c.length_after);
+    EXPECT_EQ(stored(len.text), c.length_after);
     EXPECT_EQ(stored(ang.text) != ang_before, c.angle_changes) << stored(ang.text);
     EXPECT_EQ(plain(r), (std::vector<int>{})) << "something changed: no message 99";
   }
