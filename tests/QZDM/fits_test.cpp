@@ -343,7 +343,7 @@ TEST_F(Fits, ADimensionWhoseBlankTextFindsNoRoomIsAFullModel) {
   fresh([&] {
     const ElementPointer l = line(1, 0.0, 20.0, 30.0, 20.0, 1, 1);
     const ElementPointer w1 = line(2, 0.0, 0.0, 0.0, 21.0), w2 = line(3, 30.0, 0.0, 30.0, 21.0);
-    const ElementPointer set = loaded(3015, 1, {30.0, 0.0, 0.0, 30.0}, {l, w1, w2});
+    const ElementPointer set = dim_set(3015, 1, {30.0, 0.0, 0.0, 30.0}, {l, w1, w2});
     const std::size_t before = members(set).size();
     qz::vmi1::set_limits(model, -1, RawModel{model}.data_end() - 1);
     DialogueRun run;
