@@ -78,7 +78,7 @@ TEST_F(MoveRefit, TextBeyondAnEndGetsAnExtensionThatGoesWhenMovedBack) {
   EXPECT_TRUE(near(text_at(qz::dm::slot(4)), {45.0, 25.0}));
   const auto [a, b] = ends(qz::dm::slot(0));
   EXPECT_NEAR(a[1], 25.0, 1e-9) << "the dimension line passes through the new point";
-  EXPECT_NEAR(std::fabs(b[0] - a[0]), 30.0, 1e-9) << "between the witness lines";
+  EXPECT_NEAR(b[0] - a[0], 30.0, 1e-9) << "between the witness lines, from the first to the second";
   const ElementPointer ext = qz::dm::slot(1);
   ASSERT_TRUE(qz::dm::live(ext));
   EXPECT_EQ(C_mgqry_getsgt(&ext), 6);
@@ -354,10 +354,10 @@ TEST_F(MoveRefit, WitnessLinesTurnAboutTheirStarts) {
   EXPECT_NEAR(angle_of(s1, e1), angle_of(s2, e2), 1e-9) << "both the same way";
   // The dimension line stays on its line, between the new crossings.
   const Rec5 now = reals(qz::dm::slot(0));
-  EXPECT_NEAR(std::fabs(now[2]), std::fabs(line[2]), 1e-9);
+  EXPECT_NEAR(now[2], line[2], 1e-9);
   const auto [a, b] = ends(qz::dm::slot(0));
   EXPECT_NEAR(a[1], 20.0, 1e-9);
-  EXPECT_NEAR(std::fabs(b[0] - a[0]), 30.0, 1e-9);
+  EXPECT_NEAR(b[0] - a[0], 30.0, 1e-9);
   EXPECT_NEAR(a[0], 20.0 * std::tan(pi / 6.0), 1e-9) << "the crossing of the turned witness line 1, at x = +11.547";
 
   ASSERT_EQ(tilt(set, -20.0, &previous), 0);
