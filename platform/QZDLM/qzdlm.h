@@ -253,6 +253,7 @@ struct Wait {
   int line = 0;          // script line of the step it returned, 0 none
   bool unscripted = false;  // no step was left to answer it (used up, or stopped by a fault): event 6
   bool refused = false;     // its step was refused (a fault stopped the script): event 6 in its place
+  std::vector<int> classes;  // pick classes selected when it began (C_mgoper_sttrvs), in order
 };
 const std::vector<Wait>& waits();
 

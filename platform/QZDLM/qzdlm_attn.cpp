@@ -17,6 +17,7 @@
 #include "qzdlm_state.h"
 #include "qzincl.h"
 #include "qzpop1.h"
+#include "qzvmi1.h"
 
 namespace {
 
@@ -263,6 +264,13 @@ extern "C" int DLM_attn_attn(int mask, int* event) {
     return 0;
   }
   const bool armed = s.armed;
+  // The pick classes in force for this wait, as the model interface's
+  // traversal selection holds them.
+  std::vector<int> classes;
+  for (const int c : qz::vmi1::selection().classes) {
+    if (c == 0) break;
+    classes.push_back(c);
+  }
   s.armed = false;
   s.selection_pending = false;
   s.has_current = false;
@@ -341,7 +349,7 @@ extern "C" int DLM_attn_attn(int mask, int* event) {
     break;
   }
   remove_outstanding();
-  s.waits.push_back({mask, code, armed, line, unscripted, refused});
+  s.waits.push_back({mask, code, armed, line, unscripted, refused, std::move(classes)});
   journal(JournalEntry::Kind::wait, s.waits.size());
   if (event != nullptr) *event = code;
   return 0;

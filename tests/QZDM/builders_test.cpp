@@ -594,7 +594,7 @@ TEST_F(Builders, ChamferLinesByFormAndDimensionType) {
       EXPECT_NEAR(l[0] * d[0] + l[1] * d[1], l[2], 1e-9) << c.what << ": through D";
       const auto u = reals5(qz::dm::slot(qz::dm::kSlotAdditional));
       EXPECT_NEAR(u[0], 0.0, 1e-12) << c.what << ": the line under the text along x";
-      EXPECT_NEAR(std::fabs(u[2]), 5.0, 1e-9) << c.what;
+      EXPECT_NEAR(u[2], 5.0, 1e-9) << c.what;
       // The dimension line as made: the foot of D to D.
       const auto sp = at(l, special(set, 2));
       const double foot = (d[0] + d[1]) / 2;

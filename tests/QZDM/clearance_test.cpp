@@ -218,6 +218,26 @@ TEST_F(Clearance, ShortDimensionWhoseTextCoversOneEndGetsStubsToo) {
   EXPECT_EQ(C_mgqry_gethls(&second), 9);
 }
 
+TEST_F(Clearance, ShortDimensionWhoseTextCentreLiesBeforeItsStartKeepsItsPiecesAndTurnsItsArrows) {
+  // L = 5 <= 6 with the box (-6 to 2) over the start: the sorter gives
+  // code 5; the box centre (-2) lies outside the line (0 to 5), so 5 reads
+  // as 3, and a short dimension turns 3 into 1 without changing the
+  // ranges: the stub at the start, the piece from the box to the end, both
+  // arrows outward.
+  const ElementPointer first = piece(1, 0.0, 0.0, 5.0, 1, 0);
+  const ElementPointer second = piece(6, 0.0, 0.0, 5.0, 0, 1);
+  const ElementPointer set = dim_set(3016, 1, {5.0, 0.0, 0.0, 5.0}, {first, second, text(-2.0, 0.0)});
+  EXPECT_EQ(clear(set), 0);
+  EXPECT_NEAR(range(first)[0], 0.0, 1e-12);
+  EXPECT_NEAR(range(first)[1], 0.001, 1e-12);
+  EXPECT_NEAR(range(second)[0], 2.0, 1e-12) << "from the box, not a stub";
+  EXPECT_NEAR(range(second)[1], 5.0, 1e-12);
+  EXPECT_EQ(C_mgqry_gethend1(&first), 2);
+  EXPECT_EQ(C_mgqry_gethend2(&second), 2);
+  EXPECT_EQ(C_mgqry_gethls(&first), 9);
+  EXPECT_EQ(C_mgqry_gethls(&second), 9);
+}
+
 TEST_F(Clearance, TextOutsideTheWitnessLinesGetsABridge) {
   // Long: the second piece runs from the line's end to the box (code 2),
   // the arrow moves to the first piece's end.

@@ -335,5 +335,29 @@ TEST_F(Fits, AFullModelKeepsTheOldTextWithMessage98) {
   });
 }
 
+TEST_F(Fits, ADimensionWhoseBlankTextFindsNoRoomIsAFullModel) {
+  // A dimension without a text gets a blank one when its members are
+  // loaded; on a model without room that add is refused. Writing a class
+  // then is a full model (98, result 100), never a table without sizes or
+  // classes (292), and nothing else changes.
+  fresh([&] {
+    const ElementPointer l = line(1, 0.0, 20.0, 30.0, 20.0, 1, 1);
+    const ElementPointer w1 = line(2, 0.0, 0.0, 0.0, 21.0), w2 = line(3, 30.0, 0.0, 30.0, 21.0);
+    const ElementPointer set = dim_set(3015, 1, {30.0, 0.0, 0.0, 30.0}, {l, w1, w2});
+    const std::size_t before = members(set).size();
+    qz::vmi1::set_limits(model, -1, RawModel{model}.data_end() - 1);
+    DialogueRun run;
+    EXPECT_EQ(run_fits(set, {dlm::key("H7"), dlm::end()}, &run), 100);
+    EXPECT_EQ(count(run.shown(), 98), 1);
+    EXPECT_EQ(count(run.shown(), 79), 0);
+    run_tole(set, {dlm::menu(2, 2), dlm::key("H7"), dlm::end()}, &run);
+    qz::vmi1::set_limits(model, -1, -1);
+    EXPECT_EQ(count(run.shown(), 98), 1);
+    EXPECT_EQ(count(run.shown(), 292), 0) << "the table was read";
+    EXPECT_EQ(count(run.shown(), 281), 1) << "the item stays in the fits mode until the end";
+    EXPECT_EQ(members(set).size(), before) << "no text added";
+  });
+}
+
 }  // namespace
 }  // namespace qz::test

@@ -272,14 +272,15 @@ TEST_F(Hzvt, BaselineSpacingZeroPutsTheNextDimensionAtTheTextOfTheLast) {
   ASSERT_EQ(sets.size(), 2u);
   EXPECT_NEAR(value_of(sets[0]), 30.0, 1e-9);
   EXPECT_NEAR(value_of(sets[1]), 50.0, 1e-9) << "measured from the base point";
-  double l0[3], l1[3];
-  C_fkdm2_dmprim(&sets[0]);
-  const ElementPointer line0 = qz::dm::slot(qz::dm::kSlotLine);
-  C_mgqry_retrve(&line0, 3, 0, l0);
-  C_fkdm2_dmprim(&sets[1]);
-  const ElementPointer line1 = qz::dm::slot(qz::dm::kSlotLine);
-  C_mgqry_retrve(&line1, 3, 0, l1);
-  EXPECT_NEAR(std::fabs(l0[2]), std::fabs(l1[2]), 1e-9) << "both dimension lines on one line";
+  // Both dimension lines on the line indicated for the first, y = 20.
+  for (const ElementPointer& set : sets) {
+    C_fkdm2_dmprim(&set);
+    const ElementPointer line = qz::dm::slot(qz::dm::kSlotLine);
+    double e1[2], e2[2];
+    C_fkdm1_dmendp(&line, e1, e2);
+    EXPECT_NEAR(e1[1], 20.0, 1e-9);
+    EXPECT_NEAR(e2[1], 20.0, 1e-9);
+  }
   // The first witness line of the first dimension is hidden under the second's.
   const ElementPointer wit = member_of_kind(sets[0], 2, 2);
   EXPECT_EQ(C_mgqry_gethidb(&wit), 1);
@@ -333,6 +334,52 @@ TEST_F(Hzvt, TakeBackInABaselineSequenceShowsTheHiddenWitnessLineAgain) {
   ASSERT_EQ(sets.size(), 1u) << "the second dimension taken back";
   const ElementPointer wit = member_of_kind(sets[0], 2, 2);
   EXPECT_EQ(C_mgqry_gethidb(&wit), 0);
+  EXPECT_MODEL_SOUND(model);
+}
+
+TEST_F(Hzvt, TheEditStepOffersDimensionsAgainAfterAKeptDimension) {
+  // Dimension, confirm (the take-back question, points, lines and circles),
+  // confirm again (keep it): the edit step's wait offers dimensions again,
+  // in the order of the dimension-line prompt.
+  const ElementPointer a = build->point(0.0, 0.0), b = build->point(30.0, 10.0);
+  C_mgqry_update(1);
+  const DialogueRun r = run({dlm::menu(1, 1), pick_point(a, 0, 0), pick_point(b, 30, 10), dlm::indicate(15.0, 20.0),
+                             dlm::confirm(), dlm::confirm(), dlm::end()});
+  EXPECT_TRUE(r.sound());
+  ASSERT_GE(r.waits.size(), 3u);
+  const std::size_t n = r.waits.size();
+  EXPECT_EQ(r.waits[n - 3].classes, (std::vector<int>{1, 2, 5, 3})) << "the edit step";
+  EXPECT_EQ(r.waits[n - 2].classes, (std::vector<int>{1, 2, 3})) << "the take-back question";
+  EXPECT_EQ(r.waits[n - 1].classes, (std::vector<int>{1, 2, 5, 3})) << "the edit step after the keep";
+}
+
+TEST_F(Hzvt, APickedDimensionAtTheEditStepLinesTheNewOneUpWithIt) {
+  // A dimension at y = 20, then one at y = 40 whose edit step picks the
+  // first: the second is rebuilt on the first one's line and the edit step
+  // asks again.
+  const ElementPointer a = build->point(0.0, 0.0), b = build->point(30.0, 10.0);
+  const ElementPointer c = build->point(50.0, 5.0), d = build->point(80.0, 0.0);
+  C_mgqry_update(1);
+  ASSERT_TRUE(run({dlm::menu(1, 1), pick_point(a, 0, 0), pick_point(b, 30, 10), dlm::indicate(15.0, 20.0), dlm::end()})
+                  .sound());
+  const ElementPointer first = dimension_sets().at(0);
+  C_fkdm2_dmprim(&first);
+  const ElementPointer first_line = qz::dm::slot(qz::dm::kSlotLine);
+  const DialogueRun r = run({dlm::menu(1, 1), pick_point(c, 50, 5), pick_point(d, 80, 0), dlm::indicate(65.0, 40.0),
+                             dlm::pick(first, 15, 20, first_line), dlm::end()});
+  EXPECT_TRUE(r.sound());
+  const std::vector<int> shown = r.shown();
+  EXPECT_EQ(std::count(shown.begin(), shown.end(), 25), 2) << "the edit step after the re-alignment";
+  const auto sets = dimension_sets();
+  ASSERT_EQ(sets.size(), 2u);
+  C_fkdm2_dmprim(&sets[1]);
+  const ElementPointer line = qz::dm::slot(qz::dm::kSlotLine);
+  double e1[2], e2[2];
+  C_fkdm1_dmendp(&line, e1, e2);
+  EXPECT_NEAR(e1[1], 20.0, 1e-9);
+  EXPECT_NEAR(e2[1], 20.0, 1e-9);
+  EXPECT_NEAR(std::min(e1[0], e2[0]), 50.0, 1e-9);
+  EXPECT_NEAR(std::max(e1[0], e2[0]), 80.0, 1e-9);
   EXPECT_MODEL_SOUND(model);
 }
 
@@ -413,6 +460,19 @@ TEST_F(Hzvt, FirstStackedDatumPreviewNamesTheDatumWitnessLine) {
   const auto sets = dimension_sets();
   ASSERT_EQ(sets.size(), 2u) << "the dimension and the datum's own witness line";
   EXPECT_NEAR(value_of(sets[0]) + value_of(sets[1]), 25.0 - 1e-10, 1e-9);
+}
+
+TEST_F(Hzvt, EveryDatumEditStepOfAStackedSequenceOffersDimensions) {
+  const ElementPointer a = build->point(5.0, 0.0), b = build->point(30.0, 10.0), c = build->point(50.0, 10.0);
+  C_mgqry_update(1);
+  const DialogueRun r = run({dlm::menu(1, 1), dlm::confirm(), dlm::menu(1, 3), pick_point(a, 5, 0), pick_point(b, 30, 10),
+                             dlm::indicate(15.0, 20.0), pick_point(c, 50, 10), dlm::end()});
+  EXPECT_TRUE(r.sound());
+  ASSERT_EQ(dimension_sets().size(), 3u) << "two stacked dimensions and the datum's own witness line";
+  ASSERT_GE(r.waits.size(), 2u);
+  const std::size_t n = r.waits.size();
+  EXPECT_EQ(r.waits[n - 2].classes, (std::vector<int>{1, 2, 3, 5})) << "after the first dimension";
+  EXPECT_EQ(r.waits[n - 1].classes, (std::vector<int>{1, 2, 3, 5})) << "after the second";
 }
 
 TEST_F(Hzvt, StackedSecondDatumFormPlacesTheTextAtTheLineEnd) {
@@ -508,8 +568,11 @@ TEST_F(Hzvt, ALaterStackedPreviewWithoutALineLeavesNothingBehind) {
         DLM_menu_setblock(15);
         DLM_msg_setblock(15);
         int event = 0;
+        // Armed as the command's own preview wait arms it.
+        DMDTA.word(dta::kRubberBandWait) = 1;
         DLM_smart_rubber(3, C_fkdm1_dmhzvt_rb, nullptr);
         DLM_attn_attn(7, &event);
+        DMDTA.word(dta::kRubberBandWait) = 0;
         DLM_msg_endblock(15);
         DLM_menu_endblock(15);
         return 1;

@@ -78,7 +78,7 @@ TEST_F(MoveRefit, TextBeyondAnEndGetsAnExtensionThatGoesWhenMovedBack) {
   EXPECT_TRUE(near(text_at(qz::dm::slot(4)), {45.0, 25.0}));
   const auto [a, b] = ends(qz::dm::slot(0));
   EXPECT_NEAR(a[1], 25.0, 1e-9) << "the dimension line passes through the new point";
-  EXPECT_NEAR(std::fabs(b[0] - a[0]), 30.0, 1e-9) << "between the witness lines";
+  EXPECT_NEAR(b[0] - a[0], 30.0, 1e-9) << "between the witness lines, from the first to the second";
   const ElementPointer ext = qz::dm::slot(1);
   ASSERT_TRUE(qz::dm::live(ext));
   EXPECT_EQ(C_mgqry_getsgt(&ext), 6);
@@ -217,26 +217,41 @@ TEST_F(MoveRefit, RefusedMovesAnswerOne) {
 }
 
 TEST_F(MoveRefit, AClearedDimensionWhoseTextIsGoneFailsTheMove) {
-  // A 3016 dimension ends its move with the text clearance; a text member
-  // that is no longer there makes the clearance report it, and the move
-  // fails with that status (message 99 outside a preview).
-  DMDTA.word(dta::kTypeStyle) = 1;
-  for (int rubber : {0, 1}) {
-    SCOPED_TRACE(rubber);
-    const ElementPointer set = straight();
-    ASSERT_EQ(C_mgqry_getgt(&set), 3016);
-    const ElementPointer text = qz::dm::slot(4);
-    int st = 1;
-    C_mgers_erasee(&text, &st);
-    ASSERT_EQ(st, 0);
-    qz::dlm::reset();
-    DMDTA.word(dta::kRubberBandWait) = rubber;
-    Pt to{20.0, 30.0}, previous{};
-    st = 0;
-    C_fkdm2_movdim(1, &set, to.data(), previous.data(), &st);
-    DMDTA.word(dta::kRubberBandWait) = 0;
-    EXPECT_NE(st, 0);
-    EXPECT_EQ(qz::dlm::shown_messages(), rubber == 0 ? std::vector<int>{99} : std::vector<int>{});
+  // A 3016 dimension, and an angle recorded 3021, end their move with the
+  // text clearance; a text member that is no longer there makes the
+  // clearance report it, and the move fails with that status (message 99
+  // outside a preview).
+  struct Case {
+    const char* what;
+    int type_style, dimension_type;  // dimension type 0: the fixture's
+    bool angle;
+    int code;  // the set type (3016) or the specific type code it records (3021)
+  };
+  const Case cases[] = {
+      {"3016", 1, 0, false, 3016},
+      {"3021 angle", 0, 5, true, 3021},
+  };
+  for (const Case& c : cases) {
+    for (int rubber : {0, 1}) {
+      SCOPED_TRACE(testing::Message() << c.what << ", rubber band " << rubber);
+      if (c.dimension_type != 0) C_utdim_stdimtyp(c.dimension_type);
+      DMDTA.word(dta::kTypeStyle) = c.type_style;
+      const ElementPointer set =
+          c.angle ? make(7, {6, 6, 90, 12, 0, 0, 12, 0, std::numbers::pi / 2.0, 0, 0}) : straight();
+      ASSERT_EQ(c.angle ? C_utdim_gt5dimgt(&set) : C_mgqry_getgt(&set), c.code);
+      const ElementPointer text = qz::dm::slot(4);
+      int st = 1;
+      C_mgers_erasee(&text, &st);
+      ASSERT_EQ(st, 0);
+      qz::dlm::reset();
+      DMDTA.word(dta::kRubberBandWait) = rubber;
+      Pt to{c.angle ? 0.0 : 20.0, c.angle ? 8.0 : 30.0}, previous{};
+      st = 0;
+      C_fkdm2_movdim(1, &set, to.data(), previous.data(), &st);
+      DMDTA.word(dta::kRubberBandWait) = 0;
+      EXPECT_NE(st, 0);
+      EXPECT_EQ(qz::dlm::shown_messages(), rubber == 0 ? std::vector<int>{99} : std::vector<int>{});
+    }
   }
 }
 
@@ -335,15 +350,15 @@ TEST_F(MoveRefit, WitnessLinesTurnAboutTheirStarts) {
   EXPECT_TRUE(near(s1, {0.0, 0.0}));
   EXPECT_TRUE(near(s2, {30.0, 0.0}));
   const double pi = std::numbers::pi;
-  EXPECT_NEAR(std::fabs(angle_of(s1, e1) - pi / 2.0), pi / 6.0, 1e-9) << "turned by 30 degrees";
+  EXPECT_NEAR(angle_of(s1, e1), pi / 3.0, 1e-9) << "turned by 30 degrees toward +x";
   EXPECT_NEAR(angle_of(s1, e1), angle_of(s2, e2), 1e-9) << "both the same way";
   // The dimension line stays on its line, between the new crossings.
   const Rec5 now = reals(qz::dm::slot(0));
-  EXPECT_NEAR(std::fabs(now[2]), std::fabs(line[2]), 1e-9);
+  EXPECT_NEAR(now[2], line[2], 1e-9);
   const auto [a, b] = ends(qz::dm::slot(0));
   EXPECT_NEAR(a[1], 20.0, 1e-9);
-  EXPECT_NEAR(std::fabs(b[0] - a[0]), 30.0, 1e-9);
-  EXPECT_NEAR(std::fabs(a[0]), 20.0 * std::tan(pi / 6.0), 1e-9) << "the crossing of the turned witness line 1";
+  EXPECT_NEAR(b[0] - a[0], 30.0, 1e-9);
+  EXPECT_NEAR(a[0], 20.0 * std::tan(pi / 6.0), 1e-9) << "the crossing of the turned witness line 1, at x = +11.547";
 
   ASSERT_EQ(tilt(set, -20.0, &previous), 0);
   EXPECT_NEAR(previous, 30.0, 1e-9);

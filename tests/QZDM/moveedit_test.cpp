@@ -220,13 +220,10 @@ TEST_F(MoveEditBuilt, WiderTextLengthensTheExtensionThroughTheMove) {
   EXPECT_MODEL_SOUND(model);
 }
 
-TEST_F(MoveEditBuilt, RadiusKeepsItsDirectionAndTheDistanceToThePickedLinesMiddle) {
+TEST_F(MoveEditBuilt, RadiusKeepsItsDirectionAndGoesWhereItsLineCrossesThePickedLine) {
   // A radius of 5 about the origin pointing at 45 degrees, lined up with a
-  // horizontal dimension on y = 30 (x from 0 to 30): it is rebuilt through
-  // the point where its direction meets y = 30, and its text then stands at
-  // the kept distance from its centre, the distance from the centre to the
-  // middle (15, 30) of the picked line, 15 sqrt(5), along its line toward
-  // its second end.
+  // horizontal dimension on y = 30 (x from 0 to 30): its line keeps its
+  // direction and its text goes where that line crosses y = 30, (30, 30).
   const double c = std::cos(std::numbers::pi / 4);
   const ElementPointer edited = made(5, {7 * c, 7 * c, 5, 5 * c, 5 * c, 0, 0, 5});
   const ElementPointer picked = made(1, {15, 30, 30, 0, -10, 30, -10, 0, -1});
@@ -238,10 +235,51 @@ TEST_F(MoveEditBuilt, RadiusKeepsItsDirectionAndTheDistanceToThePickedLinesMiddl
   C_fkdm1_dmendp(&l, p1, p2);
   EXPECT_NEAR(std::atan2(p2[1] - p1[1], p2[0] - p1[0]), std::numbers::pi / 4, 1e-9);
   const auto at = position(member_of(edited, qz::dm::kSlotText));
-  const double kept = 15.0 * std::sqrt(5.0);
-  EXPECT_NEAR(at[0], kept * c, 1e-6);
-  EXPECT_NEAR(at[1], kept * c, 1e-6);
+  EXPECT_NEAR(at[0], 30.0, 1e-6);
+  EXPECT_NEAR(at[1], 30.0, 1e-6);
   EXPECT_MODEL_SOUND(model);
+}
+
+TEST_F(MoveEditBuilt, RadiusAndDiameterAgainstAStraightPickedLine) {
+  // The picked dimension is horizontal, its line on y = `picked_y` from x = 0
+  // to 30 (middle (15, picked_y)). Where the rebuilt dimension's own line
+  // crosses that line its text goes there; a line that runs along the
+  // picked one crosses it nowhere, and the text goes to the kept distance
+  // from the centre to that middle, along the line toward its second end.
+  struct Case {
+    const char* what;
+    int subtype;
+    std::vector<double> def;
+    double picked_y;
+    std::array<double, 2> pick, text;
+  };
+  const Case cases[] = {
+      // Diameter of 20 about (2, 0), rebuilt through the foot (15, 30) of
+      // the pick on y = 30: its line through the centre crosses y = 30 there.
+      {"diameter, crossing", 6, {25, 5, 20, 12, 0, 2, 0, 10, 0, 0, 0}, 30, {15, 30}, {15, 30}},
+      // Radius of 5 about the origin along +x, on the picked line y = 0
+      // itself: no crossing, the kept distance 15 toward its second end.
+      {"radius along the picked line", 5, {7, 0, 5, 5, 0, 0, 0, 5}, 0, {20, 0}, {15, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ElementPointer edited = made(c.subtype, c.def);
+    const ElementPointer picked = made(1, {15, c.picked_y, 30, 0, c.picked_y - 10, 30, c.picked_y - 10, 0, -1});
+    DialogueRun run;
+    ASSERT_EQ(run_pass(edited, 0, {dlm::pick(picked, c.pick[0], c.pick[1])}, &run), 0);
+    EXPECT_TRUE(run.sound());
+    const auto at = position(member_of(edited, qz::dm::kSlotText));
+    EXPECT_NEAR(at[0], c.text[0], 1e-6);
+    EXPECT_NEAR(at[1], c.text[1], 1e-6);
+    // The text lies on the rebuilt line through the centre.
+    double p1[2], p2[2];
+    const ElementPointer l = member_of(edited, qz::dm::kSlotLine);
+    C_fkdm1_dmendp(&l, p1, p2);
+    const double centre[2] = {c.def[5], c.def[6]};
+    const double cross = (p2[0] - p1[0]) * (at[1] - centre[1]) - (p2[1] - p1[1]) * (at[0] - centre[0]);
+    EXPECT_NEAR(cross, 0.0, 1e-6);
+    EXPECT_MODEL_SOUND(model);
+  }
 }
 
 }  // namespace

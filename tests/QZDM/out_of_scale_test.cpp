@@ -159,19 +159,41 @@ TEST_F(OutOfScale, GroupMarkSkipsProtectedAndMarkedDimensions) {
   EXPECT_EQ(stored(marked.text), "[30.00]*");
 }
 
-TEST_F(OutOfScale, GroupMarkCountsNoDimensionWhoseFramedTextCannotBeWritten) {
+TEST_F(OutOfScale, AFramedTextThatCannotBeWrittenLeavesTheDimensionUnmarked) {
   // The framed text (9 bytes against 8) needs a longer record, which the
-  // model refuses once: the dimension gets its value back, its text stays,
-  // and with nothing marked message 99 is shown.
-  const Straight d = listed(30.0, kFrame + "30.000" + kFrame);
-  const std::string before = stored(d.text);
-  qz::vmi1::fail_store(1);
-  DialogueRun r;
-  EXPECT_EQ(run(&C_fkdm1_dmofsc_g, {dlm::confirm()}, &r), 0);
-  qz::vmi1::fail_store(0);
-  EXPECT_EQ(stored(d.text), before);
-  EXPECT_EQ(special(d.set, 0), 30.0) << "not marked";
-  EXPECT_EQ(plain(r), (std::vector<int>{69, 99}));
+  // model refuses once: the dimension gets back exactly the value it had
+  // (a zero stays zero, not the 1e-10 that carries a mark), its text stays,
+  // the single command stays unmarked (prompt 69 again) and the group
+  // command, with nothing marked, shows message 99.
+  struct Case {
+    const char* what;
+    bool group;
+    double value;
+    std::vector<int> messages;
+  };
+  const Case cases[] = {
+      {"single, 30", false, 30.0, {69, 69}},
+      {"single, zero", false, 0.0, {69, 69}},
+      {"group, 30", true, 30.0, {69, 99}},
+      {"group, zero", true, 0.0, {69, 99}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    C_group_cltmplst();
+    const Straight d = listed(c.value, kFrame + "30.000" + kFrame);
+    const std::string before = stored(d.text);
+    DialogueRun r;
+    qz::vmi1::fail_store(1);
+    if (c.group) {
+      EXPECT_EQ(run(&C_fkdm1_dmofsc_g, {dlm::confirm()}, &r), 0);
+    } else {
+      EXPECT_EQ(run_one(d.set, {dlm::confirm(), dlm::end()}, &r), 6);
+    }
+    qz::vmi1::fail_store(0);
+    EXPECT_EQ(stored(d.text), before);
+    EXPECT_EQ(special(d.set, 0), c.value) << "not marked, the value exactly as it was";
+    EXPECT_EQ(plain(r), c.messages);
+  }
 }
 
 TEST_F(OutOfScale, GroupMarkFramesTwoByteTextsInCells) {
@@ -192,24 +214,25 @@ TEST_F(OutOfScale, GroupMarkWithoutConfirmChangesNothing) {
 TEST_F(OutOfScale, GroupDecimalsByKind) {
   struct Case {
     const char* code;
+    double length;
     bool angle_changes;
     std::string length_after;
   };
   const Case cases[] = {
-      {"2", true, kFrame + "30.00" + kFrame},
-      {"5", false, kFrame + "30.00000" + kFrame},
-      {"104", false, ""},  // stacked quarters: changed, form not checked here
+      {"2", 30.0, true, kFrame + "30.00" + kFrame},
+      {"5", 30.0, false, kFrame + "30.00000" + kFrame},
+      // Stacked quarters: 30 1/4 as the whole, then the stacked 1 over 4.
+      {"104", 30.25, false, kFrame + "30\x15\x11" "1$\x14\x06" "4\x14\x07\x16" + kFrame},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);
     C_group_cltmplst();
-    const Straight len = listed(30.0, kFrame + "30.0" + kFrame);
+    const Straight len = listed(c.length, kFrame + "30.0" + kFrame);
     const Straight ang = listed(45.0, kFrame + "45.000!" + kFrame, 7);
-    const std::string len_before = stored(len.text), ang_before = stored(ang.text);
+    const std::string ang_before = stored(ang.text);
     DialogueRun r;
     EXPECT_EQ(run(&C_fkdm1_dmdcpl_g, {dlm::key(c.code), dlm::end()}, &r), 6);
-    if (c.length_after.empty()) EXPECT_NE(stored(len.text), len_before);
-    else EXPECT_EQ(stored(len.text), c.length_after);
+    EXPECT_EQ(stored(len.text), c.length_after);
     EXPECT_EQ(stored(ang.text) != ang_before, c.angle_changes) << stored(ang.text);
     EXPECT_EQ(plain(r), (std::vector<int>{})) << "something changed: no message 99";
   }

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -291,13 +292,24 @@ TEST_F(Parallel, ABaselineSequenceRunsThroughTheHorizontalCommand) {
   EXPECT_TRUE(contains(r.shown(), {25})) << "the horizontal command's edit step";
   ASSERT_EQ(r.previews.size(), 1u);
   EXPECT_EQ(r.previews[0].result, 1) << "the horizontal command's preview result";
-  // The second dimension line lies 8 further out than the first.
+  // The second dimension line lies 8 further out than the first: further
+  // from the measured points a, b, c on the side of the indicated (80, 0),
+  // along (0.8, -0.6) across the measuring direction (0.6, 0.8).
   C_fkdm2_dmprim(&sets[0]);
   const auto l0 = slot_reals(qz::dm::kSlotLine, 3);
   C_fkdm2_dmprim(&sets[1]);
   const auto l1 = slot_reals(qz::dm::kSlotLine, 3);
   EXPECT_NEAR(std::fabs(l0[0] * l1[0] + l0[1] * l1[1]), 1.0, 1e-12) << "parallel dimension lines";
-  EXPECT_NEAR(std::fabs(std::fabs(l1[2]) - std::fabs(l0[2])), 8.0, 1e-9);
+  const auto out_of = [](const ElementPointer& set) {
+    C_fkdm2_dmprim(&set);
+    const ElementPointer line = qz::dm::slot(qz::dm::kSlotLine);
+    double e1[2], e2[2];
+    C_fkdm1_dmendp(&line, e1, e2);
+    return std::array<double, 2>{0.8 * e1[0] - 0.6 * e1[1], 0.8 * e2[0] - 0.6 * e2[1]};
+  };
+  const auto o0 = out_of(sets[0]), o1 = out_of(sets[1]);
+  EXPECT_GT(o0[0], 0.0) << "on the indicated side";
+  for (int k = 0; k < 2; ++k) EXPECT_NEAR(o1[k] - o0[k], 8.0, 1e-9) << "end " << k;
   EXPECT_MODEL_SOUND(model);
 }
 

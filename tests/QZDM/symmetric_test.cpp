@@ -174,7 +174,9 @@ TEST_F(Symmetric, TheSeriesStepsBeyondThePreviousTextByTheKeyedSpacing) {
     C_fkdm2_dmprim(&dims[0]);
     const double first_text_y = text_at(slot_of(4))[1];
     C_fkdm2_dmprim(&dims[1]);
-    EXPECT_NEAR(std::fabs(line_ends()[1] - first_text_y), c.step, 1e-9);
+    // The step runs along the first witness line's direction, up (+y)
+    // from the points at y = 10 to the dimension line.
+    EXPECT_NEAR(line_ends()[1] - first_text_y, c.step, 1e-9);
     for (const ElementPointer& d : dims) take_out_all(d);
     qz::vmi1::take_out(a);
     qz::vmi1::take_out(b);

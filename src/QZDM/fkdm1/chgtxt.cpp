@@ -8,7 +8,6 @@
 // handful of element writes.
 #include <array>
 #include <cstring>
-#include <span>
 #include <cstdint>
 
 #include "QZDM/internal/construct.h"
@@ -104,15 +103,7 @@ int negate(const ElementPointer* set, int mode) {
   if (mode == 4 && v < 0.0) return kRefused;
   if (mode == 5 && v > 0.0) return kRefused;
   if (mode == 4 && v == 0.0) v = kMarkedZero;
-  const double negated = -v;
-  const int status = replace_special(*set, 0, std::span<const double>(&negated, 1));
-  if (status != 0) return status;
-  std::int32_t first = 0;
-  if (C_mgqry_retrve_l(set, 1, 1, &first) != 0 || first == 0) return 0;
-  const ElementPointer sub{MD.current(), first};
-  C_mgrpl_chgsgt(&sub, 0);
-  C_mgrpl_chghls(&sub, negated < 0.0 ? 1 : 0);
-  return 0;
+  return put_measured_value(*set, -v);
 }
 
 }  // namespace

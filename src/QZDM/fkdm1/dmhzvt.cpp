@@ -714,6 +714,13 @@ class Command {
         if (!automatic() && hzvt::w0() == 2 && hzvt::w1() == 2) DLM_menu_enabled(1, m, 1, 4);
         DLM_msg_pcmsg(25);
       }
+      // The classes a pick may find at the edit step's wait: dimensions
+      // among them, for a re-alignment or the next datum point.
+      if (datum_step) {
+        qz::dm::pick_classes(1, 2, 3, 5);
+      } else {
+        qz::dm::pick_classes(1, 2, 5, 3);
+      }
       if (automatic()) {
         DMDTA.word(qz::dm::dta::kMenuItem) = qz::dm::global_ioptrb == 1 ? 1 : qz::dm::global_ioptrb == 2 ? 2 : 3;
         event = edit_menu(11);
@@ -847,8 +854,9 @@ class Command {
     const double shift = nc[2] - s_.old_wit1_dt[0];
     double at[2] = {s_.old_text_ctr[0] + shift * nc[0], s_.old_text_ctr[1] + shift * nc[1]};
     double work[11] = {};
-    int st = 0;
-    C_fkdm2_movdim(1, &s_.iptrdm, at, work, &st);
+    // The move's status is the one the after-create step reads: a refused
+    // move (or rebuild) is no success.
+    if (s_.iret == 0) C_fkdm2_movdim(1, &s_.iptrdm, at, work, &s_.iret);
     s_.jstang = 0;
     step_ = Step::after_create;
   }

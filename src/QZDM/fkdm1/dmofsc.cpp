@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string>
 
+#include "QZDM/internal/construct.h"
 #include "QZDM/internal/dm_members.h"
 #include "QZDM/internal/event_codes.h"
 #include "QZDM/internal/group_menu.h"
@@ -109,6 +110,13 @@ std::string framed(const DimText& t, const Marks& m) {
   return m.lead + s + m.trail;
 }
 
+// The stored measured value (special double 0).
+double measured_value(const ElementPointer& dim) {
+  double v = 0.0;
+  C_fkdm1_dminfo(4, &dim, &v);
+  return v;
+}
+
 bool is_dimension(int type) { return type == 3015 || type == 3016; }
 
 // Walks the temporary list: `visit(e, type, subtype)` for each shown element
@@ -134,11 +142,18 @@ QZ_EXTERN_C QZ_API void C_fkdm1_dmofsc(const ElementPointer* dim, int* event) {
     DLM_msg_pcmsg(state == 1 ? 69 : 70);
     C_fkdm1_dmatn(9, &ev);
     if (ev != qz::dm::kConfirm) return;
+    const double before = measured_value(*dim);
     int status = 0;
     C_fkdm1_chgtxt(state + 3, dim, static_cast<int>(start.text.size()), static_cast<int>(start.text.size()), &status);
     if (status != 0) continue;
-    state = state == 1 ? 2 : 1;
-    write_text(start, state == 2 ? framed(start, m) : start.text);
+    const int next = state == 1 ? 2 : 1;
+    if (write_text(start, next == 2 ? framed(start, m) : start.text) != 0) {
+      // The text could not be written: the value goes back as it was read,
+      // so that the mark and the text never disagree, and the state stays.
+      qz::dm::put_measured_value(*dim, before);
+      continue;
+    }
+    state = next;
   }
 }
 
@@ -156,14 +171,15 @@ QZ_EXTERN_C QZ_API void C_fkdm1_dmofsc_g(int* event) {
     if (!is_dimension(type) || C_utdim_ckoutscl(&e) != 0) return true;
     C_fkdm2_dmprim(&e);
     const DimText t = read_text();
+    const double before = measured_value(e);
     int status = 0;
     C_fkdm1_chgtxt(4, &e, static_cast<int>(t.text.size()), static_cast<int>(t.text.size()), &status);
     if (status != 0) return true;
     if (write_text(t, framed(t, t.kind == kSingleByteKind ? single : wide)) != 0) {
-      // The framed text could not be written: the value goes back, so
-      // that a dimension never counts as marked while its text shows no
-      // marks.
-      C_fkdm1_chgtxt(5, &e, static_cast<int>(t.text.size()), static_cast<int>(t.text.size()), &status);
+      // The framed text could not be written: the value goes back exactly
+      // as it was read (a zero stays zero), so that a dimension never
+      // counts as marked while its text shows no marks.
+      qz::dm::put_measured_value(e, before);
       return true;
     }
     ++done;

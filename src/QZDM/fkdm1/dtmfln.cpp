@@ -80,19 +80,22 @@ QZ_EXTERN_C QZ_API int C_fkdm1_dtmfln(void) {
     for (std::size_t i = 0; i < kSaved.size(); ++i) set_slot(kSaved[i], saved[i]);
   };
 
-  st = 0;
-  C_fkdm2_makdim(1, 0, kChamferForm, record.data(), &DM_prptr, &st);
-  if (st != 0) {
-    // A preview sets no take-back mark of its own: taking back there would
-    // remove the user's last committed dimension. The builder frame has
-    // already removed the failed set.
+  // A failure: message 99 (not for a full model) and the last dimension
+  // taken back. A preview sets no take-back mark of its own: taking back
+  // there would remove the user's last committed dimension.
+  auto fail = [&](int status) {
     if (DMDTA.word(dta::kRubberBandWait) != 1) {
-      if (st != kModelFull) DLM_msg_pcmsg(99);
+      if (status != kModelFull) DLM_msg_pcmsg(99);
       C_mgqry_update(0);
     }
     restore();
-    return st;
-  }
+    return status;
+  };
+
+  st = 0;
+  C_fkdm2_makdim(1, 0, kChamferForm, record.data(), &DM_prptr, &st);
+  // The builder frame has already removed the failed set.
+  if (st != 0) return fail(st);
 
   const ElementPointer own = slot(kSlotLine);
   my_line_end(own, DMDTA.word(dta::kWitnessEndMark), 0, true);
@@ -100,7 +103,12 @@ QZ_EXTERN_C QZ_API int C_fkdm1_dtmfln(void) {
   // The value is replaced in place: a delete and insert would lose the
   // special doubles on a full data array.
   const double none[1] = {kNoValue};
-  replace_special(DM_prptr, 0, none);
+  if (const int vs = replace_special(DM_prptr, 0, none); vs != 0) {
+    // A witness-line set that kept a measured value would count as a
+    // dimension: it goes again, as a failed build's set does.
+    discard_creation(&DM_prptr);
+    return fail(vs);
+  }
 
   const ElementPointer text = slot(kSlotText);
   std::array<char, kTextRoom> buf{};

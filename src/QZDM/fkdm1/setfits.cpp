@@ -33,7 +33,7 @@ QZ_EXTERN_C QZ_API int C_fkdm1_setfits(const ElementPointer* dim, const char* re
   const bool parens = st.nosho_flg == 0;
   return qz::dm::write_suffix(*dim, [&](const qz::dm::SuffixContext& c, std::string& s) {
     if (u.empty() && l.empty()) return qz::dm::removal_code_set(c);
-    if (u[0] == '&') {
+    if (!u.empty() && u[0] == '&') {
       const std::string_view v = u.substr(1);
       return qz::dm::append_plus_minus(c, s, v.substr(0, v.find(' ')), name, parens);
     }

@@ -117,6 +117,10 @@ struct Alignment {
   double distance = 0.0;
   std::array<double, 2> noted_end{};
   bool toward_second_end = false;
+  // A radius or diameter against a straight picked line: the final place
+  // is where the rebuilt dimension's own line crosses that line (`picked`).
+  bool onto_picked_line = false;
+  std::array<double, 5> picked{};
 };
 
 // The place on the picked dimension's line for the edited one. The picked
@@ -169,6 +173,8 @@ Alignment align(int subtype, const Definition& def, const std::array<double, 2>&
       // end (where its own line crosses the picked one), a diameter goes to
       // the foot of the picked position.
       C_intsc_ptxln(position, r.data(), a.target.data());
+      a.onto_picked_line = true;
+      a.picked = r;
       if (subtype == 5) {
         double meet[2] = {0.0, 0.0};
         int st = 1;
@@ -240,6 +246,30 @@ std::array<double, 2> kept_distance_place(const ElementPointer* dim, const Align
   return {first[0] + a.distance * u[0], first[1] + a.distance * u[1]};
 }
 
+// The final place of a radius (subtype 5) or diameter (6) against a
+// straight picked line: where the rebuilt dimension's own line, through its
+// first defining point (the centre) in its direction, crosses the picked
+// line; for a radius only ahead of the centre, toward its second end. False
+// when the line runs parallel to the picked one or, for a radius, meets it
+// only behind the centre.
+bool crossing_of_picked_line(const ElementPointer* dim, int subtype, const Alignment& a,
+                             std::array<double, 2>& place) {
+  C_fkdm2_dmprim(dim);
+  const std::array<double, 2> first = first_defining_point();
+  const std::array<double, 2> u = direction_of(slot(kSlotLine));
+  if (!(std::hypot(u[0], u[1]) > 0.0)) return false;
+  const double ahead[2] = {first[0] + u[0], first[1] + u[1]};
+  double own[5] = {}, meet[2] = {0.0, 0.0};
+  int st = 1;
+  C_geom_ptlpt(first.data(), ahead, own, &st);
+  if (st != 0) return false;
+  C_intsc_lnxln(own, a.picked.data(), meet, &st);
+  if (st != 0) return false;
+  if (subtype == 5 && u[0] * (meet[0] - first[0]) + u[1] * (meet[1] - first[1]) <= 0.0) return false;
+  place = {meet[0], meet[1]};
+  return true;
+}
+
 }  // namespace
 
 QZ_EXTERN_C QZ_API void C_fkdm2_mvdim2(const ElementPointer* dim, int* event, int pass) {
@@ -285,7 +315,10 @@ QZ_EXTERN_C QZ_API void C_fkdm2_mvdim2(const ElementPointer* dim, int* event, in
       const std::array<double, 5> line = reals_of(slot(kSlotLine));
       C_intsc_ptxln(old_text.data(), line.data(), target.data());
     }
-    if (status == 0 && a.kept_distance && a.distance > UNITS.real(8)) target = kept_distance_place(dim, a);
+    const bool crossed = status == 0 && a.onto_picked_line && crossing_of_picked_line(dim, subtype, a, target);
+    if (status == 0 && !crossed && a.kept_distance && a.distance > UNITS.real(8)) {
+      target = kept_distance_place(dim, a);
+    }
   }
   if (status == 0) {
     C_fkdm2_dmprim(dim);

@@ -64,6 +64,17 @@ int replace_special(const ElementPointer& set, int first, std::span<const double
   return 0;
 }
 
+int put_measured_value(const ElementPointer& set, double value) {
+  const int status = replace_special(set, 0, std::span<const double>(&value, 1));
+  if (status != 0) return status;
+  std::int32_t first = 0;
+  if (C_mgqry_retrve_l(&set, 1, 1, &first) != 0 || first == 0) return 0;
+  const ElementPointer sub{MD.current(), first};
+  C_mgrpl_chgsgt(&sub, 0);
+  C_mgrpl_chghls(&sub, value < 0.0 ? 1 : 0);
+  return 0;
+}
+
 void discard_creation(ElementPointer* set) {
   if (set != nullptr && set->index != 0 && live(*set)) {
     // While a rubber band is armed nothing is erased from the screen.

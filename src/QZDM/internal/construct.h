@@ -31,6 +31,12 @@ double millimetre();
 // readable special data where it must.
 int replace_special(const ElementPointer& set, int first, std::span<const double> values);
 
+// Writes `value` as the set's measured value (special double 0, replaced in
+// place) and gives the set's first member subtype 0 and line style 1 for a
+// negative (out-of-scale) value, else 0, as the mark of the text change
+// does. Status as replace_special; on a refusal nothing changes.
+int put_measured_value(const ElementPointer& set, double value);
+
 // Facts about the builder a frame runs.
 struct BuilderRules {
   // Mode 11 is a creation for it (radius and one-witness-line builders).

@@ -306,8 +306,10 @@ int write_suffix(const ElementPointer& set, const SuffixComposer& compose) {
   ctx.specific = C_utdim_gt5dimgt(&set);
   ctx.h0 = C_utdim_gttoleht(0);
   ctx.h1 = C_utdim_gttoleht(1);
+  // Loading the members adds a blank text to a dimension without one; only
+  // a full model leaves the slot empty: nothing is written, nothing lost.
   const ElementPointer text = slot(kSlotText);
-  if (text.index == 0 || !live(text)) return 1;
+  if (text.index == 0 || !live(text)) return kModelFull;
 
   KanjiGuard kanji;
   KANJI.word(8) = NLS_code_asptxsgt(3);
@@ -316,7 +318,7 @@ int write_suffix(const ElementPointer& set, const SuffixComposer& compose) {
   std::array<char, kTextBuffer> buf{};
   int kind[2] = {0, 0}, length = 0, status = 1;
   C_cptxt_brktxt(3, &text, kind, nullptr, nullptr, &length, buf.data(), &status);
-  if (status != 0) return 1;
+  if (status != 0) return kModelFull;  // nothing written, the text as it was
   const std::string copy(buf.data(), static_cast<std::size_t>(std::clamp(length, 0, static_cast<int>(kTextLimit))));
   ctx.text_subtype = KANJI.word(7);
   ctx.two_byte = NLS_code_aspstxdm(ctx.text_subtype) == 11;

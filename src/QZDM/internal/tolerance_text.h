@@ -128,9 +128,11 @@ using SuffixComposer = std::function<int(const SuffixContext&, std::string& text
 // keeps all its bytes), lets `compose` append, writes the text back off the
 // screen and fits the dimension to it (the stretch by the change of its
 // half width, or the text clearance). KANJI words 7 and 8 are put back on
-// every return. Result 0 written; 100 the write failed (the model is full
-// or the text would exceed 512 bytes), the old text put back; 1 the
-// dimension has no text to write.
+// every return. Result 0 written; otherwise 100 and the old text kept: the
+// write failed (the model is full or the text would exceed 512 bytes) and
+// the old text was put back, or nothing was written because the dimension
+// has no text (the blank text that loading its members adds found no room)
+// or its text could not be read.
 int write_suffix(const ElementPointer& set, const SuffixComposer& compose);
 
 // The two suffix forms, each after `name` (a fit's class; empty for a

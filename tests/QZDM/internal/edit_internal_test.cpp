@@ -323,11 +323,13 @@ TEST_F(Datum, EditMovesAndPreviewsTheDatumWitnessLine) {
   double a[2], b[2];
   C_fkdm1_dmendp(&qz::dm::DM_witptr, a, b);
   EXPECT_NEAR(b[0], 0.0, 1e-9);
-  EXPECT_NEAR(std::fabs(b[1] - 40.0), 2.0, 1e-9) << "follows the moved dimension";
+  // Up from the datum point past the dimension line at y = 40 by the
+  // overshoot 2.
+  EXPECT_NEAR(b[1], 42.0, 1e-9) << "follows the moved dimension";
   ASSERT_EQ(run.previews.size(), 1u);
   EXPECT_EQ(run.previews[0].result, 2);
   ASSERT_EQ(preview_ends.size(), 1u);
-  EXPECT_NEAR(std::fabs(preview_ends[0][1] - 60.0), 2.0, 1e-9) << "the preview's copy follows the cursor";
+  EXPECT_NEAR(preview_ends[0][1], 62.0, 1e-9) << "the preview's copy follows the cursor";
   EXPECT_MODEL_SOUND(model);
 }
 

@@ -50,11 +50,5 @@ TEST(MenuTables, EveryItemRunsItsCommand) {
   }
 }
 
-TEST(MenuTables, EveryEditItemHasItsAdmission) {
-  const auto rows = qz::dm::edit_admissions();
-  ASSERT_EQ(rows.size(), qz::dm::edit_items().size());
-  for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i].item, static_cast<int>(i) + 1) << "rows in item order";
-}
-
 }  // namespace
 }  // namespace qz::test

@@ -188,6 +188,19 @@ TEST_F(Attn, MenuSelectionStaysPendingUntilTheNextWait) {
   EXPECT_EQ(DLM_menu_query(1), 0);
 }
 
+TEST_F(Attn, EachWaitRecordsThePickClassesSelectedWhenItBegan) {
+  dlm::set_script({dlm::confirm(), dlm::confirm(), dlm::confirm()});
+  attn_event(8);  // nothing selected yet
+  C_mgoper_sttrvs(1, 2, 5, 3, 0, 0, 0, 0, 0);
+  attn_event(8);
+  C_mgoper_sttrvs(2, 0, 7, 0, 0, 0, 0, 0, 0);  // the list ends at the first 0
+  attn_event(8);
+  ASSERT_EQ(dlm::waits().size(), 3u);
+  EXPECT_EQ(dlm::waits()[0].classes, std::vector<int>{});
+  EXPECT_EQ(dlm::waits()[1].classes, (std::vector<int>{1, 2, 5, 3}));
+  EXPECT_EQ(dlm::waits()[2].classes, std::vector<int>{2});
+}
+
 // A step that names its menu clicks in that menu: in the menu shown it
 // selects as any menu step, in another it is a fault that stops the script.
 TEST_F(Attn, AMenuStepThatNamesItsMenuClicksOnlyInTheMenuShown) {
