@@ -237,7 +237,8 @@ TEST_F(HostModel, TheDumpShowsEveryLiveElementInPlainNumbers) {
            std::string("  arc centre 0 5 radius 3 from 0 to 90 degrees\n"),
            "1:73 type 1 subtype 0 view 1:13 status shown (word 00000001)\n" + plain_header +
                "  point 3 4\n  attributes 1:133\n",
-           std::string("  text at 1 8\n  text height 1.5 angle 30 justification 0\n  text bytes \"Toy  drawing\"\n"),
+           std::string("  text at 1 8\n  text height 1.5 angle 30 justification 0\n  text size width 0 spacing 0\n"
+                       "  text parameters reals 0 0 integers 0 0 0 0 0 0 0 0\n  text bytes \"Toy  drawing\"\n"),
            "1:97 type 3011 subtype 0 view 1:13 status shown (word 00000001)\n" + plain_header + "  members 1:25 1:37\n",
            "1:109 type 3009 subtype 0 view 1:13 status shown (word 00000001)\n" + plain_header + "  values 10 0.5\n",
            // A dimension set made by the builder records no code; its
@@ -301,11 +302,15 @@ TEST_F(HostModel, TheDumpShowsHeaderValuesCodesWindowsAndRecords) {
                        "  header style 2 width 3 colour 5 ends 1 4\n"),
            std::string("1:37 type 1000 subtype 0 view 1:13 status shown (word 00000001)\n"
                        "  header style 0 width 0 colour 0 ends 0 0\n"
-                       "  text at 5 5\n  text height 2 angle 0 justification 4\n  text bytes \"Label\"\n"),
+                       "  text at 5 5\n  text height 2 angle 0 justification 4\n  text size width 0 spacing 0\n"
+                       "  text parameters reals 0 0 integers 0 0 0 0 4 0 0 0\n  text bytes \"Label\"\n"),
            // Point (3, 4): the doubles 3 and 4 are the words 0 0x40080000
            // and 0 0x40100000.
            std::string("1:49 type 1 subtype 0 view 1:13 status shown (word 00000001)\n"
                        "  header style -7 width 0 colour 0 ends 0 0\n  point 3 4\n"
+                       // The only point of the view: its chain runs from the
+                       // view to the view.
+                       "  header work 0 up 1:13 down 1:13\n"
                        "  data record 4 words: 0 1074266112 0 1074790400\n  data record reals: 3 4\n"),
            std::string("1:73 type 3015 subtype 1 view 1:13 status shown (word 00000001)\n"
                        "  header style 0 width 0 colour 0 ends 11 205\n  recorded code 3021\n"
