@@ -103,9 +103,9 @@ std::optional<TextPlace> text_place(const ModelElement& el) {
   return TextPlace{at(3), at(5), at(0), at(7), at(10), ints[0] / 10.0, ints[5]};
 }
 
-std::optional<TextParameters> text_parameters(const ModelElement& el) {
+std::optional<TextSettings> text_settings(const ModelElement& el) {
   if (el.type != 1000 || el.words.size() < static_cast<std::size_t>(kTextHeadWords)) return std::nullopt;
-  TextParameters p;
+  TextSettings p;
   std::int32_t packed_a = el.words[2], packed_b = el.words[9];
   C_meqry_txtp2(1, p.ints.data(), &packed_a);
   C_meqry_txtp6(1, p.ints.data() + 7, &packed_b);

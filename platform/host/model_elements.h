@@ -88,12 +88,12 @@ std::optional<TextPlace> text_place(const ModelElement& el);
 // Every parameter of a text record: reals 0 to 4 (height, character width,
 // spacing and the two the host keeps) and integers 0 to 8 (packed words A
 // and B), and byte 2 of word B, a vertical text's padding count.
-struct TextParameters {
+struct TextSettings {
   std::array<double, 5> reals{};
   std::array<std::int32_t, 9> ints{};
   int padding = 0;
 };
-std::optional<TextParameters> text_parameters(const ModelElement& el);
+std::optional<TextSettings> text_settings(const ModelElement& el);
 // A vertical text (subtype 4).
 inline constexpr int kVerticalText = 4;
 // The bytes of a text element's record, trailing zero bytes dropped.

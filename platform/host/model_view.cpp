@@ -25,7 +25,8 @@ constexpr std::size_t kMaxShownWords = 32;  // raw words shown of an unknown rec
 
 std::string index_name(int model, std::int32_t h) { return element_name({model, h}); }
 
-// The status bits by name, as the model layer's writers set them.
+// The status bits by name, as the model layer's writers set them, lowest
+// first.
 constexpr struct {
   std::uint32_t bit;
   const char* name;
@@ -162,17 +163,14 @@ void dump_element(int model, const ModelElement& el, const std::map<std::int32_t
                   const DumpOptions& options, std::ostream& o) {
   o << index_name(model, el.e.index) << " type " << el.type << " subtype " << el.subtype << " view "
     << (el.view ? index_name(model, el.view) : std::string("0")) << " status";
-  std::uint32_t rest = static_cast<std::uint32_t>(el.status);
-  for (const auto& b : kStatusBits) {
-    if ((rest & b.bit) != 0) o << " " << b.name;
-    rest &= ~b.bit;
-  }
-  // Bits no writer gives a meaning, by their value.
+  // From the lowest bit up; a bit no writer gives a meaning by its value.
   for (std::uint32_t bit = 1; bit != 0; bit <<= 1) {
-    if ((rest & bit) == 0) continue;
-    char name[16];
-    std::snprintf(name, sizeof name, " 0x%X", bit);
-    o << name;
+    if ((static_cast<std::uint32_t>(el.status) & bit) == 0) continue;
+    const char* name = nullptr;
+    for (const auto& b : kStatusBits) name = b.bit == bit ? b.name : name;
+    char value[16];
+    std::snprintf(value, sizeof value, "0x%X", bit);
+    o << " " << (name != nullptr ? name : value);
   }
   if (el.status == 0) o << " none";
   char status_hex[16];
@@ -230,7 +228,7 @@ void dump_element(int model, const ModelElement& el, const std::map<std::int32_t
         o << "  text height " << plain(t->height) << " angle " << plain(t->angle_degrees) << " justification "
           << t->justification << "\n";
         o << "  text size width " << plain(t->width) << " spacing " << plain(t->spacing) << "\n";
-        if (const auto p = text_parameters(el)) {
+        if (const auto p = text_settings(el)) {
           o << "  text parameters reals " << plain(p->reals[3]) << " " << plain(p->reals[4]) << " integers";
           for (std::size_t i = 1; i < p->ints.size(); ++i) o << " " << p->ints[i];
           if (el.subtype == kVerticalText) o << " padding " << p->padding;

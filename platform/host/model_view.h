@@ -8,7 +8,8 @@
 //   model M: N elements, header end H, data end D
 // then for every live element, in header order:
 //   M:I type T subtype S view M:I status NAMES (word XXXXXXXX)
-//                              NAMES: every bit set, by name: shown hidden
+//                              NAMES: every bit set, lowest first, by
+//                              name: shown hidden
 //                              erased display bright delete no-box
 //                              partly-shown part-delete group-1 to group-4
 //                              hidden-data work-mark in-reference symbol,
