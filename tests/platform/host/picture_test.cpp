@@ -309,6 +309,7 @@ TEST_F(Picture, TextsReadAsAReaderSeesThem) {
       {"value markers", {3, 0, "\xFF" "30.00\xFF "}, false, {"30.00"}, "", ""},
       {"upper and lower line", {3, 0, "10.02$ 9.99"}, false, {"10.02", " 9.99"}, "", ""},
       {"stacked tolerance pair", {3, 0, "\xFF" "25\xFF\x15\x10+0.1$-0.2\x16"}, false, {"25+0.1-0.2"}, "+0.1", "-0.2"},
+      {"tolerance pair in height mode 2", {3, 0, "\xFF" "25\xFF[+0.1$-0.2["}, false, {"25+0.1-0.2"}, "+0.1", "-0.2"},
       {"stacked fraction", {3, 0, "2\x15\x11" "1$\x14\x06" "4\x14\x07\x16"}, false, {"214"}, "1", "4"},
       {"line prefix", {3, 0, "\x14\x13\xFF" "12\xFF"}, false, {"12"}, "", ""},
       {"degree mark", {3, 0, "\xFF" "30!\xFF"}, false, {"30\u00B0"}, "", ""},
