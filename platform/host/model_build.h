@@ -1,9 +1,11 @@
 // Element-building steps of a drawing model, through the model-interface
 // stand-in: the model-header element, views, details, points, lines,
-// circles, arcs, texts, sets, dimension sets, attributes, model-header
-// tables, the work-station element with its saved windows and screens, and
-// an element's header values (line style, width, colour, end marks); and raw access to an open model's arrays for the steps that the
-// model interface has no call for (holder chains, list records).
+// circles, arcs, texts (with their parameters and subtype), multi-lines,
+// sets, dimension sets, attributes, model-header tables, the work-station
+// element with its saved windows and screens, and an element's header
+// values (line style, width, colour, end marks); and raw access to an open
+// model's arrays for the steps that the model interface has no call for
+// (holder chains, list records).
 //
 // The host program builds the model of a scenario here and the tests' model
 // builder is made of these steps, so that the two never build models
@@ -127,10 +129,29 @@ inline std::array<double, 5> line_record(double x1, double y1, double x2, double
 
 // Layout of the text record the builder writes (the text services read the
 // same): real 0, the height, at payload words 0-1; the packed integer
-// parameters (integer 0 the angle in tenths of a degree) at word 2; the
-// position at words 3-6; the bytes from word 16.
+// parameters (integer 0 the angle in tenths of a degree, integer 5 the
+// justification) at word 2; the position at words 3-6; real 1, the
+// character width, at words 7-8; the packed word of integers 7 and 8 at
+// word 9, whose byte 2 holds a vertical text's padding count; real 2, the
+// character spacing, at words 10-11; the bytes from word 16.
 inline constexpr int kTextHeadWords = 16;
 inline constexpr std::size_t kTextMaxBytes = 516;
+inline constexpr int kVerticalTextSubtype = 4;
+inline constexpr int kTextPaddingShift = 16;  // the padding count: byte 2 of record word 9
+
+// The text parameters a built text takes beside its position and bytes.
+struct TextStyle {
+  double height = 0.0;     // real 0, the height of capitals and digits
+  double width = 0.0;      // real 1, the character width
+  double spacing = 0.0;    // real 2, the spacing after each character
+  int angle_tenths = 0;    // integer 0, the angle in tenths of a degree
+  int justification = 0;   // integer 5: 0 starts, 1 centred, 4 ends at the position
+  int subtype = 0;         // the element's subtype, its code set (4 a vertical text)
+};
+
+// Most points of a built multi-line: the working arrays of the functions
+// that rebuild multi-lines hold 400.
+inline constexpr std::size_t kMaxMultiLinePoints = 400;
 
 // Builds a model through the model-interface stand-in. The model must be
 // current; every element goes into the active view or detail.
@@ -205,20 +226,48 @@ class ElementBuilder {
   // Text at (x, y) with its height (real 0) and angle (tenths of a degree,
   // integer parameter 0); at most kTextMaxBytes bytes.
   ElementPointer text(double x, double y, const std::string& s, double height = 0.0, int angle_tenths = 0) {
-    if (s.size() > kTextMaxBytes) {
-      fault("a text holds at most " + std::to_string(kTextMaxBytes) + " bytes");
+    return text(x, y, s, TextStyle{.height = height, .angle_tenths = angle_tenths});
+  }
+  // Text at (x, y) with the parameters and subtype of `style`; at most
+  // kTextMaxBytes bytes, the subtype 0 to 255. The bytes are filled up to a
+  // whole word with zero bytes, but a vertical text's with blanks, their
+  // number kept as its padding count (as the text services write it).
+  ElementPointer text(double x, double y, const std::string& s, const TextStyle& style) {
+    if (s.size() > kTextMaxBytes || style.subtype < 0 || style.subtype > 255) {
+      fault("a text holds at most " + std::to_string(kTextMaxBytes) + " bytes and has a subtype of 0 to 255");
       return {raw_.model, 0};
     }
     std::vector<std::int32_t> w(kTextHeadWords + (s.size() + 3) / 4, 0);
-    std::memcpy(&w[0], &height, 8);
-    if (angle_tenths != 0) {
-      std::int32_t ints[7] = {angle_tenths, 0, 0, 0, 0, 0, 0};
-      C_meqry_txtp2(0, ints, &w[2]);
-    }
+    std::memcpy(&w[0], &style.height, 8);
+    std::int32_t ints[7] = {style.angle_tenths, 0, 0, 0, 0, style.justification, 0};
+    C_meqry_txtp2(0, ints, &w[2]);
     std::memcpy(&w[3], &x, 8);
     std::memcpy(&w[5], &y, 8);
-    if (!s.empty()) std::memcpy(&w[kTextHeadWords], s.data(), s.size());
-    return store_words({1000}, w);
+    std::memcpy(&w[7], &style.width, 8);
+    std::memcpy(&w[10], &style.spacing, 8);
+    std::string bytes = s;
+    if (style.subtype == kVerticalTextSubtype && s.size() % 4 != 0) {
+      const std::size_t padding = 4 - s.size() % 4;
+      bytes.append(padding, ' ');
+      w[9] = static_cast<std::int32_t>(static_cast<std::uint32_t>(padding) << kTextPaddingShift);
+    }
+    if (!bytes.empty()) std::memcpy(&w[kTextHeadWords], bytes.data(), bytes.size());
+    return store_words({1000, style.subtype}, w);
+  }
+  // A multi-line (type 21) through the points (x, y pairs): real 0 the
+  // point count n, point k in reals 2k - 1 and 2k. Two to
+  // kMaxMultiLinePoints points, no two following ones equal.
+  ElementPointer multiline(std::span<const std::array<double, 2>> points) {
+    bool distinct = true;
+    for (std::size_t k = 1; k < points.size(); ++k) distinct = distinct && points[k] != points[k - 1];
+    if (points.size() < 2 || points.size() > kMaxMultiLinePoints || !distinct) {
+      fault("a multi-line needs 2 to " + std::to_string(kMaxMultiLinePoints) +
+            " points, no two following ones equal");
+      return {raw_.model, 0};
+    }
+    std::vector<double> reals{static_cast<double>(points.size())};
+    for (const auto& p : points) reals.insert(reals.end(), {p[0], p[1]});
+    return store_reals({21}, std::move(reals));
   }
   // A set of `type` with these members.
   ElementPointer set(int type, int subtype, std::initializer_list<ElementPointer> members) {

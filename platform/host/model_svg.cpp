@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -171,6 +172,13 @@ class TextReader {
       run->upper += s;
       run->upper_cells += cells;
     };
+    const auto open_block = [&]() {
+      out.back().emplace_back();
+      block = &out.back().back();
+      block->stacked = true;
+      run = nullptr;
+      lower = false;
+    };
     for (std::size_t i = 0; i < units.size(); ++i) {
       const TextUnit& u = units[i];
       if (u.wide) {
@@ -187,15 +195,16 @@ class TextReader {
         }
         if (c == 0x15) {  // a stacked block opens; its second byte tells its kind
           if (next_byte) ++i;
-          out.back().emplace_back();
-          block = &out.back().back();
-          block->stacked = true;
-          run = nullptr;
-          lower = false;
+          open_block();
           continue;
         }
         if (c == 0x16) {
           block = nullptr;
+          continue;
+        }
+        if (c == '[') {  // a tolerance pair in height mode 2: "[" opens it and closes it
+          if (block != nullptr) block = nullptr;
+          else open_block();
           continue;
         }
         if (c == '$') {  // upper and lower line
@@ -333,6 +342,32 @@ double line_cells(const TextLine& line) {
   return n;
 }
 
+// The characters of a UTF-8 string, one a string.
+std::vector<std::string> characters(const std::string& s) {
+  std::vector<std::string> out;
+  for (std::size_t i = 0; i < s.size();) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    const std::size_t n = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : 4;
+    out.push_back(s.substr(i, n));
+    i += n;
+  }
+  return out;
+}
+
+// The cells of a vertical text from the top: every character of its lines
+// in reading order (a stacked pair's upper line, then its lower line).
+std::vector<std::string> column_cells(const std::vector<TextLine>& lines) {
+  std::vector<std::string> cells;
+  for (const TextLine& line : lines) {
+    for (const TextRun& r : line) {
+      for (const std::string* part : {&r.upper, &r.lower}) {
+        for (std::string& ch : characters(*part)) cells.push_back(std::move(ch));
+      }
+    }
+  }
+  return cells;
+}
+
 // ---------------------------------------------------------------- shapes --
 
 constexpr double kArrowLength = 9.0, kArrowHalfWidth = 3.0, kMarkRadius = 2.0;  // end marks, in pixels
@@ -369,37 +404,51 @@ bool angle_in(double a, double a0, double s) {
   return d <= s;
 }
 
-// A text as the picture lays it out: its lines, and its size in model
-// units when it has a height of its own.
+// A text as the picture lays it out: its lines (or, for a vertical text,
+// its cells from the top), and its size in model units when it has a
+// height of its own.
 struct LaidText {
-  TextPlace place;
+  TextPlace place{};
   std::vector<TextLine> lines;
-  double font = 0.0;  // font size in model units, 0 when the text has no height
-  double cell = 0.0;  // advance of a cell in model units
+  bool vertical = false;            // a vertical text: one cell under the other
+  std::vector<std::string> cells;   // a vertical text's characters, from the top
+  double font = 0.0;   // font size in model units, 0 when the text has no height
+  double cell = 0.0;   // advance of a cell in model units: the record's pitch when it has one
+  bool fitted = false; // the record gives the pitch (real 1 + real 2 > 0): lines are fitted to it
 };
 
 LaidText lay_out(const ModelElement& el, const TextPlace& t, TextReader& reader, bool dimension) {
-  LaidText l{t, reader.lines(el, dimension)};
+  LaidText l;
+  l.place = t;
+  l.lines = reader.lines(el, dimension);
+  l.vertical = el.subtype == kVerticalText;
+  if (l.vertical) l.cells = column_cells(l.lines);
+  const double pitch = t.width + t.spacing;  // the record's extent of a cell
+  l.fitted = pitch > 0 && std::isfinite(pitch);
   if (t.height > 0 && std::isfinite(t.height)) {
     l.font = t.height / kCapEm;
-    const double display_cell = t.width + t.spacing;  // the display's extent of a cell
-    l.cell = std::max(kCellEm * l.font, std::isfinite(display_cell) ? display_cell : 0.0);
+    l.cell = l.fitted ? pitch : (l.vertical ? kLineEm : kCellEm) * l.font;
   }
   return l;
 }
 
 // Adds the corners of a laid-out text to the box: its lines above the
 // position (the last line on it), its width by the justification, turned
-// by its angle about the position.
+// by its angle about the position; a vertical text's column downwards from
+// the position, one cell wide.
 void extend_text(Box& box, const LaidText& l) {
   box.add(l.place.x, l.place.y);
   if (l.font <= 0) return;
-  double w = 0;
-  for (const TextLine& line : l.lines) w = std::max(w, line_cells(line) * l.cell);
-  const double n = static_cast<double>(l.lines.size());
+  double w = 0, bottom = -kDescentEm * l.font, top = l.font;
+  if (l.vertical) {
+    w = kCellEm * l.font;
+    bottom -= static_cast<double>(l.cells.empty() ? 0 : l.cells.size() - 1) * l.cell;
+  } else {
+    for (const TextLine& line : l.lines) w = std::max(w, line_cells(line) * l.cell);
+    top += static_cast<double>(l.lines.size() - 1) * kLineEm * l.font;
+  }
   const Anchor a = anchor_of(l.place.justification);
   const double left = a == Anchor::start ? 0.0 : a == Anchor::middle ? -w / 2 : -w;
-  const double bottom = -kDescentEm * l.font, top = ((n - 1) * kLineEm + 1.0) * l.font;
   const double r = (std::isfinite(l.place.angle_degrees) ? l.place.angle_degrees : 0.0) * kPi / 180.0;
   const double c = std::cos(r), s = std::sin(r);
   for (double u : {left, left + w}) {
@@ -432,6 +481,9 @@ void extend(Box& box, const ModelElement& el) {
     }
     case 15:
       for (const auto& [x, y] : curve_points(el)) box.add(x, y);
+      break;
+    case kMultiLineType:
+      for (const auto& [x, y] : multiline_points(el)) box.add(x, y);
       break;
     default:
       break;
@@ -512,6 +564,27 @@ class Picture {
         else o_ << "<!-- curve " << id << " of subtype " << el.subtype << " not drawn -->\n";
         break;
       }
+      case kMultiLineType: {
+        const auto pts = multiline_points(el);
+        std::vector<std::pair<double, double>> drawn;
+        std::string points;
+        for (const auto& [px, py] : pts) {
+          if (!at(px, py, x, y)) return;
+          drawn.emplace_back(x, y);
+          points += (points.empty() ? "" : " ") + plain(x) + "," + plain(y);
+        }
+        if (drawn.size() < 2) break;
+        o_ << "<polyline" << attr << " points=\"" << points << "\"" << dashes(el) << "/>\n";
+        // The marks at the first and the last point, pointing away from the
+        // first and the last segment.
+        const auto& [fx, fy] = drawn.front();
+        const auto& [sx, sy] = drawn[1];
+        const auto& [lx, ly] = drawn.back();
+        const auto& [kx, ky] = drawn[drawn.size() - 2];
+        end_mark(id + "_m1", el.mark1, fx, fy, fx - sx, fy - sy);
+        end_mark(id + "_m2", el.mark2, lx, ly, lx - kx, ly - ky);
+        break;
+      }
       case 1000:
         if (text != nullptr) draw_text(attr, *text);
         break;
@@ -570,18 +643,49 @@ class Picture {
     if (!(size > 0) || !std::isfinite(size) || size > 1e6) size = kDefaultText;
     const double angle = std::isfinite(l.place.angle_degrees) ? l.place.angle_degrees : 0.0;
     const Anchor a = anchor_of(l.place.justification);
+    // A fitted horizontal text is drawn at its record's pitch: scaled
+    // across about its position from the font's advance to that pitch (as
+    // every renderer draws it), each line also given its length in the
+    // font's units (textLength, for renderers that fit lines to it).
+    const double cell = length(l.cell);
+    const double stretch = l.fitted && !l.vertical && l.font > 0 ? cell / (kCellEm * size) : 1.0;
+    const bool scaled = stretch != 1.0 && stretch > 0.0 && std::isfinite(stretch) && cell < 1e6;
     o_ << "<text" << attr << " x=\"" << plain(x) << "\" y=\"" << plain(y) << "\" font-size=\"" << plain(size)
        << "\" fill=\"black\" stroke=\"none\" xml:space=\"preserve\"";
     if (a != Anchor::start) o_ << " text-anchor=\"" << (a == Anchor::middle ? "middle" : "end") << "\"";
-    if (angle != 0.0) o_ << " transform=\"rotate(" << plain(-angle) << " " << plain(x) << " " << plain(y) << ")\"";
+    if (angle != 0.0 || scaled) {
+      o_ << " transform=\"";
+      if (angle != 0.0) o_ << "rotate(" << plain(-angle) << " " << plain(x) << " " << plain(y) << ")";
+      if (scaled) {
+        o_ << (angle != 0.0 ? " " : "") << "translate(" << plain(x) << " " << plain(y) << ") scale("
+           << plain(stretch) << " 1) translate(" << plain(-x) << " " << plain(-y) << ")";
+      }
+      o_ << "\"";
+    }
     o_ << ">";
+    if (l.vertical) {
+      // One cell under the other at the cell pitch, the first on the
+      // position.
+      const double pitch = l.font > 0 && cell > 0 && cell < 1e6 ? cell : kLineEm * size;
+      for (std::size_t k = 0; k < l.cells.size(); ++k) {
+        o_ << "<tspan x=\"" << plain(x) << "\" y=\"" << plain(y + static_cast<double>(k) * pitch) << "\">"
+           << xml_escaped(l.cells[k]) << "</tspan>";
+      }
+      o_ << "</text>\n";
+      return;
+    }
     const std::size_t n = l.lines.size();
     const double cap = kCapEm * size, small = kStackedEm * size;
     for (std::size_t k = 0; k < n; ++k) {
       // Each line starts a chunk of its own at the text's x; the last line
       // stands on the position, the others above it.
       o_ << "<tspan x=\"" << plain(x) << "\" y=\"" << plain(y - static_cast<double>(n - 1 - k) * kLineEm * size)
-         << "\">";
+         << "\"";
+      const double cells = line_cells(l.lines[k]);
+      if (l.fitted && l.font > 0 && cells > 0) {
+        o_ << " textLength=\"" << plain(cells * kCellEm * size) << "\" lengthAdjust=\"spacingAndGlyphs\"";
+      }
+      o_ << ">";
       double shift = 0.0;  // the baseline shift left by the last piece
       double gap = 0.0;    // the advance a stacked pair still owes the next piece
       for (const TextRun& r : l.lines[k]) {
@@ -623,7 +727,9 @@ class Picture {
   double scale_ = 1.0, x0_ = 0.0, y1_ = 0.0, width_ = 0.0, height_ = 0.0;
 };
 
-bool drawable(int type) { return type == 1 || type == 2 || type == 3 || type == 15 || type == 1000; }
+bool drawable(int type) {
+  return type == 1 || type == 2 || type == 3 || type == 15 || type == kMultiLineType || type == 1000;
+}
 bool dimension_set(int type) { return type == 3015 || type == 3016 || (type >= 3019 && type <= 3021); }
 
 }  // namespace
@@ -632,8 +738,9 @@ void write_svg(int model, std::ostream& o) {
   const std::vector<ModelElement> all = read_elements(model);
   std::map<std::int32_t, std::size_t> at;  // header index -> position in all
   for (std::size_t i = 0; i < all.size(); ++i) at[all[i].e.index] = i;
-  // Which composite draws each member: the first visible composite in
-  // header order; members of a composite that is left out are left out.
+  // Which composite draws each member: the first composite in header order
+  // that holds it, 0 when that one is not visible (its members are left
+  // out with it). A composite held by another is drawn inside it.
   std::map<std::int32_t, std::int32_t> owner;
   for (const ModelElement& el : all) {
     if (!is_composite(el.type)) continue;
@@ -641,16 +748,57 @@ void write_svg(int model, std::ostream& o) {
       if (owner.count(m) == 0) owner[m] = el.visible() ? el.e.index : 0;
     }
   }
-  const auto shown = [&](const ModelElement& el) {
-    const auto it = owner.find(el.e.index);
-    return drawable(el.type) && el.visible() && (it == owner.end() || it->second != 0);
+  // What is drawn, in order: every visible element that no composite owns,
+  // and each composite as a group of the members it owns, nested composites
+  // as groups inside it; every element once (a composite is entered once,
+  // so a damaged model whose sets hold each other ends the walk).
+  struct Step {
+    enum class Kind { open, close, draw } kind;
+    const ModelElement* el;
   };
+  std::vector<Step> plan;
+  std::set<std::int32_t> entered;
+  const auto add_set = [&](const ModelElement& top) {
+    struct Frame {
+      const ModelElement* set;
+      std::size_t next;  // the next member to look at
+    };
+    std::vector<Frame> stack;
+    const auto enter = [&](const ModelElement& set) {
+      if (!entered.insert(set.e.index).second) return;
+      plan.push_back({Step::Kind::open, &set});
+      stack.push_back({&set, 0});
+    };
+    enter(top);
+    while (!stack.empty()) {
+      Frame& f = stack.back();
+      if (f.next >= f.set->members.size()) {
+        plan.push_back({Step::Kind::close, f.set});
+        stack.pop_back();
+        continue;
+      }
+      const std::int32_t m = f.set->members[f.next++];
+      const auto it = at.find(m);
+      const auto own = owner.find(m);
+      if (it == at.end() || own == owner.end() || own->second != f.set->e.index) continue;
+      const ModelElement& member = all[it->second];
+      if (!member.visible()) continue;
+      if (is_composite(member.type)) enter(member);  // `f` is not used after this
+      else if (drawable(member.type)) plan.push_back({Step::Kind::draw, &member});
+    }
+  };
+  for (const ModelElement& el : all) {
+    if (owner.count(el.e.index) != 0 || !el.visible()) continue;  // drawn with its composite, or not at all
+    if (is_composite(el.type)) add_set(el);
+    else if (drawable(el.type)) plan.push_back({Step::Kind::draw, &el});
+  }
   const LanguageSupport nls;
   TextReader reader(nls);
   std::map<std::int32_t, LaidText> texts;  // header index -> the text laid out
   Box box;
-  for (const ModelElement& el : all) {
-    if (!shown(el)) continue;
+  for (const Step& step : plan) {
+    if (step.kind != Step::Kind::draw) continue;
+    const ModelElement& el = *step.el;
     if (const auto t = text_place(el)) {
       bool dimension = false;
       for (std::int32_t s : el.sets) {
@@ -663,29 +811,25 @@ void write_svg(int model, std::ostream& o) {
     }
   }
   Picture pic(box, o);
-  const auto draw = [&](const ModelElement& el) {
-    const auto t = texts.find(el.e.index);
-    pic.draw(model, el, t == texts.end() ? nullptr : &t->second);
-  };
   o << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
     << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << plain(pic.width()) << "\" height=\""
     << plain(pic.height()) << "\" viewBox=\"0 0 " << plain(pic.width()) << " " << plain(pic.height()) << "\">\n"
     << "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n"
     << "<g fill=\"none\" stroke=\"black\" stroke-width=\"1\" font-family=\"monospace\">\n";
-  for (const ModelElement& el : all) {
-    if (owner.count(el.e.index) != 0) continue;  // drawn with its dimension
-    if (is_composite(el.type)) {
-      if (!el.visible()) continue;
-      o << "<g id=\"set" << model << "_" << el.e.index << "\" class=\"type" << el.type << "\">\n";
-      for (std::int32_t m : el.members) {
-        const auto it = at.find(m);
-        if (it == at.end() || owner[m] != el.e.index) continue;
-        const ModelElement& member = all[it->second];
-        if (drawable(member.type) && member.visible()) draw(member);
+  for (const Step& step : plan) {
+    const ModelElement& el = *step.el;
+    switch (step.kind) {
+      case Step::Kind::open:
+        o << "<g id=\"set" << model << "_" << el.e.index << "\" class=\"type" << el.type << "\">\n";
+        break;
+      case Step::Kind::close:
+        o << "</g>\n";
+        break;
+      case Step::Kind::draw: {
+        const auto t = texts.find(el.e.index);
+        pic.draw(model, el, t == texts.end() ? nullptr : &t->second);
+        break;
       }
-      o << "</g>\n";
-    } else if (shown(el)) {
-      draw(el);
     }
   }
   o << "</g>\n</svg>\n";

@@ -7,6 +7,7 @@
 // Workload: descriptions of up to a few hundred lines.
 #include "model_text.h"
 
+#include <array>
 #include <cmath>
 
 #include "model_elements.h"
@@ -38,7 +39,7 @@ const struct {
               {"set", ModelStepKind::set},                 {"dimension", ModelStepKind::dimension},
               {"attribute", ModelStepKind::attribute},     {"values", ModelStepKind::values},
               {"workstation", ModelStepKind::workstation}, {"window", ModelStepKind::window},
-              {"screen", ModelStepKind::screen}};
+              {"screen", ModelStepKind::screen},           {"multiline", ModelStepKind::multiline}};
 
 // The words of a values line and the header value each sets.
 const struct {
@@ -147,6 +148,8 @@ class ModelTextReader {
       }
       case ModelStepKind::text:
         return text(step, line, w, k);
+      case ModelStepKind::multiline:
+        return multiline(step, w, k);
       case ModelStepKind::set: {
         int type = 0, subtype = 0;
         if (w.size() < k + 2 || !to_int(w.w[k], type) || !to_int(w.w[k + 1], subtype)) {
@@ -265,22 +268,58 @@ class ModelTextReader {
   }
 
   std::string text(ModelStep& step, std::string_view line, const Words& w, std::size_t k) const {
-    static const char* form = "text needs X Y [height H] [angle A] TEXT";
-    double x = 0.0, y = 0.0, height = 0.0, angle = 0.0;
+    static const char* form =
+        "text needs X Y [height H] [angle A] [justification J] [subtype S] [width W] [spacing P] TEXT";
+    double x = 0.0, y = 0.0;
+    // height, angle, width, spacing; justification and subtype.
+    double reals[4] = {0.0, 0.0, 0.0, 0.0};
+    int ints[2] = {0, 0};
+    static const char* const kRealWords[4] = {"height", "angle", "width", "spacing"};
+    static const char* const kIntWords[2] = {"justification", "subtype"};
     if (w.size() < k + 2) return form;
     if (std::string why = real(w.w[k], x, form); !why.empty()) return why;
     if (std::string why = real(w.w[k + 1], y, form); !why.empty()) return why;
     std::size_t i = k + 2;
-    while (i + 1 < w.size() && (w.w[i] == "height" || w.w[i] == "angle")) {
-      double& v = w.w[i] == "height" ? height : angle;
-      if (!to_real(w.w[i + 1], v) || std::fabs(v) > kMaxModelValue) return std::string(w.w[i]) + " needs a number";
-      i += 2;
+    for (bool more = true; more && i + 1 < w.size();) {
+      more = false;
+      for (std::size_t r = 0; r < 4 && !more; ++r) {
+        if (w.w[i] != kRealWords[r]) continue;
+        double& v = reals[r];
+        if (!to_real(w.w[i + 1], v) || std::fabs(v) > kMaxModelValue) return std::string(w.w[i]) + " needs a number";
+        more = true;
+      }
+      for (std::size_t n = 0; n < 2 && !more; ++n) {
+        if (w.w[i] != kIntWords[n]) continue;
+        if (!to_int(w.w[i + 1], ints[n])) return std::string(w.w[i]) + " needs a whole number";
+        more = true;
+      }
+      if (more) i += 2;
     }
-    if (height < 0.0) return "the height must not be negative";
-    if (std::fabs(angle) > 360.0) return "the angle must lie in -360 to 360 degrees";
+    if (reals[0] < 0.0) return "the height must not be negative";
+    if (std::fabs(reals[1]) > 360.0) return "the angle must lie in -360 to 360 degrees";
+    if (reals[2] < 0.0 || reals[3] < 0.0) return "the character width and spacing must not be negative";
+    // Integer 5 has four bits in the packed parameter word.
+    if (ints[0] < 0 || ints[0] > 15) return "the justification must lie in 0 to 15";
+    if (ints[1] < 0 || ints[1] > 255) return "the subtype must lie in 0 to 255";
     step.text = w.rest(line, i);
     if (step.text.size() > kTextMaxBytes) return "a text holds at most " + std::to_string(kTextMaxBytes) + " bytes";
-    step.reals = {x, y, height, angle};
+    step.reals = {x, y, reals[0], reals[1], reals[2], reals[3]};
+    step.ints = {ints[0], ints[1]};
+    return {};
+  }
+
+  std::string multiline(ModelStep& step, const Words& w, std::size_t k) const {
+    static const char* form = "multiline needs X1 Y1 X2 Y2 [X Y]...";
+    const std::size_t n = w.size() - k;
+    if (n < 4 || n % 2 != 0) return form;
+    if (n / 2 > kMaxMultiLinePoints) return "a multi-line has at most " + std::to_string(kMaxMultiLinePoints) + " points";
+    std::string why = reals(step, w, k, n, form);
+    if (!why.empty()) return why;
+    for (std::size_t p = 2; p + 1 < n; p += 2) {
+      if (step.reals[p] == step.reals[p - 2] && step.reals[p + 1] == step.reals[p - 1]) {
+        return "two following points of a multi-line are equal";
+      }
+    }
     return {};
   }
 
@@ -326,8 +365,20 @@ ModelBuilt build_model(const ModelRead& read, int model) {
       case ModelStepKind::circle: e = b.circle(v[0], v[1], v[2]); break;
       case ModelStepKind::arc: e = b.arc(v[0], v[1], v[2], v[3] * kRadians, v[4] * kRadians); break;
       case ModelStepKind::text:
-        e = b.text(v[0], v[1], s.text, v[2], static_cast<int>(std::lround(v[3] * 10.0)));
+        e = b.text(v[0], v[1], s.text,
+                   TextStyle{.height = v[2],
+                             .width = v[4],
+                             .spacing = v[5],
+                             .angle_tenths = static_cast<int>(std::lround(v[3] * 10.0)),
+                             .justification = s.ints[0],
+                             .subtype = s.ints[1]});
         break;
+      case ModelStepKind::multiline: {
+        std::vector<std::array<double, 2>> points;
+        for (std::size_t i = 0; i + 1 < v.size(); i += 2) points.push_back({v[i], v[i + 1]});
+        e = b.multiline(points);
+        break;
+      }
       case ModelStepKind::set: e = b.set(s.ints[0], s.ints[1], refs); break;
       case ModelStepKind::dimension: e = b.dimension(v, refs); break;
       case ModelStepKind::attribute: e = b.attribute(refs[0], s.ints); break;

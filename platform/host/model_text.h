@@ -10,9 +10,20 @@
 //   [NAME =] line X1 Y1 X2 Y2          two distinct points
 //   [NAME =] circle CX CY R            R above 0
 //   [NAME =] arc CX CY R A0 A1         counter-clockwise from A0 to A1, degrees
-//   [NAME =] text X Y [height H] [angle A] TEXT
+//   [NAME =] text X Y [height H] [angle A] [justification J] [subtype S]
+//                     [width W] [spacing P] TEXT
 //                                      TEXT is the rest of the line (at most
-//                                      516 bytes); A in degrees
+//                                      516 bytes); A in degrees; J the
+//                                      justification code (0 to 15: 0 starts,
+//                                      1 centred, 4 ends at the position); S
+//                                      the element's subtype, its code set
+//                                      (0 to 255, 4 a vertical text); W and P
+//                                      the character width and spacing (reals
+//                                      1 and 2, not negative: a text of n
+//                                      cells measures (W + P) n)
+//   [NAME =] multiline X1 Y1 X2 Y2 [X Y]...
+//                                      a multi-line (type 21) through 2 to 400
+//                                      points, no two following ones equal
 //   [NAME =] set TYPE SUBTYPE MEMBER...
 //   [NAME =] dimension [VALUE...] members MEMBER...
 //                                      a dimension set: its sub-data values,
@@ -62,15 +73,17 @@ namespace qz::host {
 struct ModelStep {
   enum class Kind {
     header, view, detail, point, line, circle, arc, text, set, dimension, attribute,
-    values, workstation, window, screen
+    values, workstation, window, screen, multiline
   };
   Kind kind = Kind::header;
   int line = 0;                       // line in the description
   std::string name;                   // the NAME given, empty when none
-  std::vector<double> reals;          // coordinates, radius, angles, height, dimension values;
+  std::vector<double> reals;          // coordinates, radius, angles, dimension values; text: X, Y,
+                                      // height, angle, width, spacing; multiline: the points;
                                       // window: centre, rotation, scale; screen: fractions, viewports
-  std::vector<int> ints;              // set type and subtype; attribute words; window and screen
-                                      // number (and layout code); values: (HeaderField, value) pairs
+  std::vector<int> ints;              // set type and subtype; text: justification and subtype;
+                                      // attribute words; window and screen number (and layout
+                                      // code); values: (HeaderField, value) pairs
   std::vector<std::size_t> refs;      // members, owner or element: indices of earlier steps
   std::string text;                   // text: its bytes
   bool active = false;                // detail: made active

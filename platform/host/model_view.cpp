@@ -25,6 +25,68 @@ constexpr std::size_t kMaxShownWords = 32;  // raw words shown of an unknown rec
 
 std::string index_name(int model, std::int32_t h) { return element_name({model, h}); }
 
+// The status bits by name, as the model layer's writers set them, lowest
+// first.
+constexpr struct {
+  std::uint32_t bit;
+  const char* name;
+} kStatusBits[] = {{0x1, "shown"},           {0x2, "hidden"},          {0x4, "erased"},
+                   {0x8, "display"},         {0x800, "bright"},        {0x2000, "delete"},
+                   {0x4000, "no-box"},       {0x8000, "partly-shown"}, {0x10000, "part-delete"},
+                   {0x20000, "group-1"},     {0x40000, "group-2"},     {0x80000, "group-3"},
+                   {0x100000, "group-4"},    {0x200000, "hidden-data"}, {0x400000, "work-mark"},
+                   {0x800000, "in-reference"}, {0x1000000, "symbol"}};
+
+// One additional-data item a line: the user style data (5001), the user
+// width's table entry and attribute (5002), the sets of a sub-overlay list
+// (5003: a word with the number of set slots, then per slot a head word
+// with its row count and the rows: member, priority and flags a byte
+// each), any other item as its words.
+void write_item(const AdditionalItem& item, std::ostream& o) {
+  const auto& d = item.data;
+  o << "  additional " << item.code;
+  if (item.code == 5001 && d.size() >= 2) {
+    o << " user style data " << d[0] << " " << d[1] << "\n";
+    return;
+  }
+  if (item.code == 5002 && !d.empty()) {
+    const auto w = static_cast<std::uint32_t>(d[0]);
+    o << " width entry " << (w & 0xFFFF) << " attribute " << static_cast<std::int16_t>(w >> 16) << "\n";
+    return;
+  }
+  if (item.code == 5003 && !d.empty()) {
+    const std::size_t slots = static_cast<std::uint32_t>(d[0]) & 0xFFFF;
+    std::size_t p = 1;
+    std::string sets;
+    bool whole = true;
+    for (std::size_t s = 1; s <= slots && whole; ++s) {
+      if (p >= d.size()) {
+        whole = false;
+        break;
+      }
+      const std::size_t rows = static_cast<std::uint32_t>(d[p++]) & 0xFFFF;
+      sets += (s > 1 ? "; set " : " set ") + std::to_string(s);
+      if (rows == 0) sets += " empty";
+      for (std::size_t r = 0; r < rows; ++r, ++p) {
+        if (p >= d.size()) {
+          whole = false;
+          break;
+        }
+        const auto w = static_cast<std::uint32_t>(d[p]);
+        sets += (r > 0 ? ", member " : " member ") + std::to_string(w & 0xFF) + " priority " +
+                std::to_string((w >> 8) & 0xFF) + " flags " + std::to_string((w >> 16) & 0xFF);
+      }
+    }
+    if (whole) {
+      o << " sub-overlay list of " << slots << " sets:" << (slots == 0 ? " none" : sets) << "\n";
+      return;
+    }
+  }
+  o << " " << d.size() << " words:";
+  for (std::int32_t w : d) o << " " << w;
+  o << "\n";
+}
+
 std::string index_names(int model, const std::vector<std::int32_t>& hs) {
   std::string s;
   for (std::int32_t h : hs) s += " " + index_name(model, h);
@@ -101,19 +163,16 @@ void dump_element(int model, const ModelElement& el, const std::map<std::int32_t
                   const DumpOptions& options, std::ostream& o) {
   o << index_name(model, el.e.index) << " type " << el.type << " subtype " << el.subtype << " view "
     << (el.view ? index_name(model, el.view) : std::string("0")) << " status";
-  const struct {
-    std::uint32_t bit;
-    const char* name;
-  } bits[] = {{0x1, "shown"}, {0x2, "hidden"}, {0x4, "erased"}, {0x800, "bright"}, {0x8000, "partly-shown"},
-              {0x10000, "part-delete"}};
-  bool any = false;
-  for (const auto& b : bits) {
-    if ((static_cast<std::uint32_t>(el.status) & b.bit) != 0) {
-      o << " " << b.name;
-      any = true;
-    }
+  // From the lowest bit up; a bit no writer gives a meaning by its value.
+  for (std::uint32_t bit = 1; bit != 0; bit <<= 1) {
+    if ((static_cast<std::uint32_t>(el.status) & bit) == 0) continue;
+    const char* name = nullptr;
+    for (const auto& b : kStatusBits) name = b.bit == bit ? b.name : name;
+    char value[16];
+    std::snprintf(value, sizeof value, "0x%X", bit);
+    o << " " << (name != nullptr ? name : value);
   }
-  if (!any) o << " none";
+  if (el.status == 0) o << " none";
   char status_hex[16];
   std::snprintf(status_hex, sizeof status_hex, "%08X", static_cast<std::uint32_t>(el.status));
   o << " (word " << status_hex << ")\n";
@@ -168,11 +227,51 @@ void dump_element(int model, const ModelElement& el, const std::map<std::int32_t
         o << "  text at " << plain(t->x) << " " << plain(t->y) << "\n";
         o << "  text height " << plain(t->height) << " angle " << plain(t->angle_degrees) << " justification "
           << t->justification << "\n";
+        o << "  text size width " << plain(t->width) << " spacing " << plain(t->spacing) << "\n";
+        if (const auto p = text_settings(el)) {
+          o << "  text parameters reals " << plain(p->reals[3]) << " " << plain(p->reals[4]) << " integers";
+          for (std::size_t i = 1; i < p->ints.size(); ++i) o << " " << p->ints[i];
+          if (el.subtype == kVerticalText) o << " padding " << p->padding;
+          o << "\n";
+        }
         o << "  text bytes \"" << text_of(el) << "\"\n";
       } else {
         raw_words();
       }
       break;
+    case kMultiLineType: {
+      const auto pts = multiline_points(el);
+      if (pts.empty()) {
+        raw_words();
+        break;
+      }
+      o << "  multi-line of " << pts.size() << " points:";
+      for (const auto& [x, y] : pts) o << " " << plain(x) << " " << plain(y);
+      o << "\n";
+      break;
+    }
+    case qz::vmi1::kGridType:
+      if (const auto g = grid_record(el)) {
+        o << "  grid origin " << plain(g->origin_x) << " " << plain(g->origin_y) << " snap " << g->snap
+          << " x pitches";
+        for (double v : g->x) o << " " << plain(v);
+        o << " y pitches";
+        for (double v : g->y) o << " " << plain(v);
+        o << "\n";
+      } else {
+        raw_words();
+      }
+      break;
+    case kWidthTableType: {
+      const auto entries = width_entries(el);
+      o << "  width table of " << entries.size() << " entries\n";
+      for (std::size_t k = 0; k < entries.size(); ++k) {
+        o << "  width entry " << k + 1;
+        if (entries[k].width == 0.0) o << " free\n";
+        else o << " uses " << entries[k].uses << " width " << plain(entries[k].width) << "\n";
+      }
+      break;
+    }
     case 3009:
       o << "  values";
       for (std::size_t i = 0; i < el.reals(); ++i) o << " " << plain(el.real(i));
@@ -208,7 +307,12 @@ void dump_element(int model, const ModelElement& el, const std::map<std::int32_t
   if (el.set) o << "  members" << (el.members.empty() ? std::string(" none") : index_names(model, el.members)) << "\n";
   if (!el.sets.empty()) o << "  in sets" << index_names(model, el.sets) << "\n";
   if (!el.attributes.empty()) o << "  attributes" << index_names(model, el.attributes) << "\n";
+  bool damaged = false;
+  for (const AdditionalItem& item : additional_items(el, damaged)) write_item(item, o);
+  if (damaged) o << "  additional data damaged\n";
   if (options.records) {
+    o << "  header work " << el.work << " up " << (el.up ? index_name(model, el.up) : std::string("0")) << " down "
+      << (el.down ? index_name(model, el.down) : std::string("0")) << "\n";
     raw_record("data record", el.words, o);
     if (!el.additional.empty()) raw_record("additional data", el.additional, o);
   }

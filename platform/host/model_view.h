@@ -8,9 +8,13 @@
 //   model M: N elements, header end H, data end D
 // then for every live element, in header order:
 //   M:I type T subtype S view M:I status NAMES (word XXXXXXXX)
-//                              NAMES: shown hidden erased bright
-//                              partly-shown part-delete, or none; the whole
-//                              status word in hexadecimal
+//                              NAMES: every bit set, lowest first, by
+//                              name: shown hidden
+//                              erased display bright delete no-box
+//                              partly-shown part-delete group-1 to group-4
+//                              hidden-data work-mark in-reference symbol,
+//                              any other bit by its value (0x40); none when
+//                              the word is 0; the whole word in hexadecimal
 //   header style S width W colour C ends START END
 //                              the element header values as the model
 //                              interface reads them (a dimension set's two
@@ -23,10 +27,23 @@
 //   circle centre X Y radius R                       (type 3)
 //   arc centre X Y radius R from A0 to A1 degrees    (type 3)
 //   closed curve of N points: X Y ...                (type 15, subtype 3)
+//   multi-line of N points: X Y ...                  (type 21)
+//   grid origin X Y snap S x pitches P... y pitches P...
+//                              (the grid element, type 3050)
+//   width table of N entries, then per entry
+//     width entry K uses U width W, or width entry K free
+//                              (the width table, type 3120)
 //   text at X Y                                      (type 1000)
 //   text height H angle A justification J            (A in degrees; J the
 //                              justification code: 0 starts, 1 centred, 4
 //                              ends at the position)
+//   text size width W spacing S
+//                              (reals 1 and 2: a text of n cells measures
+//                              (W + S) n)
+//   text parameters reals R3 R4 integers I1 ... I8 [padding P]
+//                              (the other parameters: reals 3 and 4,
+//                              integers 1 to 8, integer 5 being J again;
+//                              a vertical text's padding count)
 //   text bytes "BYTES"         printable ASCII as it stands (with \" for a
 //                              quote and \\ for a backslash), every other
 //                              byte as \xNN
@@ -50,7 +67,18 @@
 //   members M:I..., or members none   (a set)
 //   in sets M:I...                    (the sets that hold it)
 //   attributes M:I...                 (its attribute elements)
-// With DumpOptions::records, the raw records follow:
+//   additional CODE ...               one line per additional-data item:
+//     additional 5001 user style data W1 W2
+//     additional 5002 width entry E attribute A
+//     additional 5003 sub-overlay list of N sets: set 1 member M priority P
+//       flags F, member ...; set 2 empty; ...      (or: of 0 sets: none)
+//     additional CODE N words: W...   (any other item, or one too short)
+//   additional data damaged           (an item runs past the record)
+// With DumpOptions::records, the header words no line above shows and the
+// raw records follow:
+//   header work W up M:I down M:I     header words 3, 10 and 11 (the work
+//                                     word, the view chain's pointers, 0
+//                                     for none)
 //   data record N words: W...         every payload word as a whole number
 //   data record reals: V...           and the doubles they make
 //   additional data N words: W...     the additional-data record, when there
@@ -60,12 +88,17 @@
 // carry; angles in degrees.
 //
 // Picture: points (a small cross), lines, circles, arcs, closed point curves
-// (type 15, subtype 3) and texts; dimensions and leader notes are drawn
-// through their members, each as one group. Hidden (status bit 30),
-// erase-marked (bit 29) and not shown (bit 31 clear) elements are left out,
-// and so are the members of such a dimension. Other curves are left out
-// (their segment records have no reader here); the picture says so in a
-// comment. The view box holds every element drawn and the extent of every
+// (type 15, subtype 3), multi-lines (type 21, a polyline) and texts;
+// dimensions and leader notes are drawn through their members, each as one
+// group, a composite held by another (a note inside a note) as a group
+// inside that one's; every element is drawn once, by the first composite
+// in header order that holds it. Hidden (status bit 30), erase-marked (bit
+// 29) and not shown (bit 31 clear) elements are left out, and so are the
+// members of such a composite. Other curves are left out (their segment
+// records have no reader here); the picture says so in a comment. Left out
+// as well: grids, colours, highlighting (the bright bit) and line widths:
+// every line is drawn one pixel wide (the dump gives the width codes, the
+// user widths' table entries and the width table). The view box holds every element drawn and the extent of every
 // text, with a margin of 20 pixels, scaled to fit 800 pixels, y upwards.
 // - Arcs and circles: a type-3 element is a circle when its record sweeps a
 //   whole turn (an end angle equal to the start angle or a turn away from
@@ -74,8 +107,9 @@
 // - Line styles (lines, arcs, circles, curves): 0 and 1 solid, 2 dashed,
 //   3 chain (long dash, dot), 4 chain with two dots, 5 dotted; other styles
 //   solid.
-// - End marks of lines and arcs (the start mark at the start of the record,
-//   the end mark at its end): the inward arrow kinds 1, 9, 11, 17 and 31 are
+// - End marks of lines, arcs and multi-lines (the start mark at the start
+//   of the record or the first point, the end mark at its end or the last
+//   point): the inward arrow kinds 1, 9, 11, 17 and 31 are
 //   a filled arrowhead with its tip at the end and its head on the element,
 //   pointing away from it; the outward kinds 2, 10, 12, 18 and 32 are the
 //   arrowhead outside the end, pointing back at it, with a tail as long as
@@ -86,6 +120,20 @@
 //   last line), height (of capitals and digits), angle and justification
 //   (0 starts at the position, 1 and 2 are centred on it, 4 ends at it,
 //   others start at it); a text of no height is drawn 12 pixels high.
+//   Justification 2 (dimension texts) is centred along the line only: the
+//   baseline stands on the position, the middle of the dimension line,
+//   where the functions reckon the text's clearance box centred on that
+//   point both ways; the text is drawn about half a box higher than they
+//   reckon it.
+//   A text of n cells is (real 1 + real 2) n long when that pitch is above
+//   0: each line is fitted to that length, scaled across about the
+//   position from the font's advance (a transform every renderer draws)
+//   and given its length in the font's units as textLength with
+//   lengthAdjust="spacingAndGlyphs". A vertical text (subtype 4) is drawn
+//   top to bottom, one cell under the other at the cell pitch (the
+//   record's, else 1.2 times the font size), the first cell's baseline on
+//   the position, each cell placed across by the justification and the
+//   column turned by the angle about the position.
 //   Single-byte texts (subtypes below 10) are read byte by byte in the
 //   native code of the installation's language (Shift-JIS, Big5, KS), or
 //   else its ANSI code page; double-byte texts in two-byte cells, a cell
@@ -102,7 +150,8 @@
 //   stacked fraction) are left out; "$" ends the upper line (the lower line
 //   stands on the position); a stacked block 0x15 b ... 0x16 is a stacked
 //   pair in a smaller size, its upper line before its "$" (class "upper")
-//   and its lower line after it (class "lower"); "!" is the degree mark.
+//   and its lower line after it (class "lower"), and so is a pair between
+//   two "[" (a tolerance pair in height mode 2); "!" is the degree mark.
 //
 // Workload: models of up to some thousands of elements; both walks are
 // linear in the header array (set membership is looked up per element).

@@ -25,6 +25,8 @@
 #include "qzdwm.h"
 #include "qzincl.h"
 #include "qzincl_corner.h"
+#include "qzut1.h"
+#include "qzvmi2.h"
 #include "support/qz_model.h"
 #include "svg_parse.h"
 
@@ -140,6 +142,22 @@ TEST(ModelText, FaultsAreReportedWithTheirLine) {
       {"point 1e10 0\n", 1, "number '1e10' lies beyond +-1e9"},
       {"line 0 0 -1.5e9 1\n", 1, "lies beyond"},
       {"text 0 0 height 2e9 x\n", 1, "height needs a number"},
+      // Text parameters and multi-lines.
+      {"text 0 0 justification 16 x\n", 1, "justification must lie in 0 to 15"},
+      {"text 0 0 justification 1.5 x\n", 1, "justification needs a whole number"},
+      {"text 0 0 subtype 256 x\n", 1, "subtype must lie in 0 to 255"},
+      {"text 0 0 width -1 x\n", 1, "width and spacing must not be negative"},
+      {"text 0 0 spacing -0.5 x\n", 1, "width and spacing must not be negative"},
+      {"multiline 0 0\n", 1, "multiline needs X1 Y1 X2 Y2"},
+      {"multiline 0 0 1 1 2\n", 1, "multiline needs X1 Y1 X2 Y2"},
+      {"multiline 0 0 1 1 1 1\n", 1, "two following points of a multi-line are equal"},
+      {"multiline 0 0 1 y\n", 1, "bad number 'y'"},
+      {[] {
+         std::string line = "multiline";
+         for (int k = 0; k < 401; ++k) line += " " + std::to_string(k) + " 0";
+         return line + "\n";
+       }(),
+       1, "at most 400 points"},
       {"a = point 0 0\ndimension 1e300 members a\n", 2, "value '1e300' lies beyond"},
       // Header values.
       {"values\n", 1, "values needs ELEMENT"},
@@ -237,7 +255,8 @@ TEST_F(HostModel, TheDumpShowsEveryLiveElementInPlainNumbers) {
            std::string("  arc centre 0 5 radius 3 from 0 to 90 degrees\n"),
            "1:73 type 1 subtype 0 view 1:13 status shown (word 00000001)\n" + plain_header +
                "  point 3 4\n  attributes 1:133\n",
-           std::string("  text at 1 8\n  text height 1.5 angle 30 justification 0\n  text bytes \"Toy  drawing\"\n"),
+           std::string("  text at 1 8\n  text height 1.5 angle 30 justification 0\n  text size width 0 spacing 0\n"
+                       "  text parameters reals 0 0 integers 0 0 0 0 0 0 0 0\n  text bytes \"Toy  drawing\"\n"),
            "1:97 type 3011 subtype 0 view 1:13 status shown (word 00000001)\n" + plain_header + "  members 1:25 1:37\n",
            "1:109 type 3009 subtype 0 view 1:13 status shown (word 00000001)\n" + plain_header + "  values 10 0.5\n",
            // A dimension set made by the builder records no code; its
@@ -301,11 +320,15 @@ TEST_F(HostModel, TheDumpShowsHeaderValuesCodesWindowsAndRecords) {
                        "  header style 2 width 3 colour 5 ends 1 4\n"),
            std::string("1:37 type 1000 subtype 0 view 1:13 status shown (word 00000001)\n"
                        "  header style 0 width 0 colour 0 ends 0 0\n"
-                       "  text at 5 5\n  text height 2 angle 0 justification 4\n  text bytes \"Label\"\n"),
+                       "  text at 5 5\n  text height 2 angle 0 justification 4\n  text size width 0 spacing 0\n"
+                       "  text parameters reals 0 0 integers 0 0 0 0 4 0 0 0\n  text bytes \"Label\"\n"),
            // Point (3, 4): the doubles 3 and 4 are the words 0 0x40080000
            // and 0 0x40100000.
            std::string("1:49 type 1 subtype 0 view 1:13 status shown (word 00000001)\n"
                        "  header style -7 width 0 colour 0 ends 0 0\n  point 3 4\n"
+                       // The only point of the view: its chain runs from the
+                       // view to the view.
+                       "  header work 0 up 1:13 down 1:13\n"
                        "  data record 4 words: 0 1074266112 0 1074790400\n  data record reals: 3 4\n"),
            std::string("1:73 type 3015 subtype 1 view 1:13 status shown (word 00000001)\n"
                        "  header style 0 width 0 colour 0 ends 11 205\n  recorded code 3021\n"
@@ -339,6 +362,94 @@ TEST_F(HostModel, TheDumpShowsHeaderValuesCodesWindowsAndRecords) {
       << w.str();
   // Raw reals are printed only when asked for.
   EXPECT_EQ(dump().find("data record"), std::string::npos);
+}
+
+// A text's parameters and subtype and a multi-line, as a description sets
+// them: the text services read them back, and the dump shows them.
+TEST_F(HostModel, TextParametersAndMultiLinesAreStoredAsTheirReadersRead) {
+  const auto built = build_model(read_model_text("header\nview\n"
+                                                 "t = text 4 5 height 2.5 angle 90 justification 1 width 5 spacing 0.5 "
+                                                 "subtype 3 Wide\n"
+                                                 "v = text 0 0 height 2 subtype 4 width 2 spacing 1 XYZ\n"
+                                                 "m = multiline 0 0 10 0 10 5\n"),
+                                 model);
+  ASSERT_TRUE(built.ok()) << built.error_line << ": " << built.error;
+  const ElementPointer t = built.names.at("t"), v = built.names.at("v"), m = built.names.at("m");
+  double position[2] = {};
+  TextParameters p{};
+  int length = 0, status = -1;
+  char bytes[600] = {};
+  C_cptxt_gettxt(position, &p, &length, bytes, &t, &status);
+  ASSERT_EQ(status, 0);
+  EXPECT_EQ(C_mgqry_getsgt(&t), 3);
+  EXPECT_EQ(position[0], 4.0);
+  EXPECT_EQ(position[1], 5.0);
+  EXPECT_EQ(p.reals[0], 2.5f);
+  EXPECT_EQ(p.reals[1], 5.0f) << "real 1, the character width";
+  EXPECT_EQ(p.reals[2], 0.5f) << "real 2, the spacing";
+  EXPECT_EQ(p.ints[0], 900) << "integer 0, the angle in tenths of a degree";
+  EXPECT_EQ(p.ints[5], 1) << "integer 5, the justification";
+  // A vertical text of three bytes: one blank fills the word, and its
+  // padding count says so; the text services give the three bytes back.
+  int count = 0;
+  EXPECT_EQ(C_cptxt_getvtmax(&v, &count), 0);
+  EXPECT_EQ(count, 1);
+  int kind[2] = {};
+  C_cptxt_brktxt(3, &v, kind, nullptr, nullptr, &length, bytes, &status);
+  ASSERT_EQ(status, 0);
+  EXPECT_EQ(std::string(bytes, static_cast<std::size_t>(length)), "XYZ");
+  EXPECT_EQ(C_mgqry_getgt(&m), 21);
+  EXPECT_MODEL_SOUND(model);
+
+  const std::string d = dump();
+  for (const std::string& line : {
+           std::string("1:25 type 1000 subtype 3 view 1:13 status shown (word 00000001)\n"
+                       "  header style 0 width 0 colour 0 ends 0 0\n  text at 4 5\n"
+                       "  text height 2.5 angle 90 justification 1\n  text size width 5 spacing 0.5\n"
+                       "  text parameters reals 0 0 integers 0 0 0 0 1 0 0 0\n  text bytes \"Wide\"\n"),
+           std::string("  text size width 2 spacing 1\n  text parameters reals 0 0 integers 0 0 0 0 0 0 0 0 padding 1\n"
+                       "  text bytes \"XYZ \"\n"),
+           std::string("1:49 type 21 subtype 0 view 1:13 status shown (word 00000001)\n"
+                       "  header style 0 width 0 colour 0 ends 0 0\n  multi-line of 3 points: 0 0 10 0 10 5\n"),
+       }) {
+    EXPECT_NE(d.find(line), std::string::npos) << "missing:\n" << line << "\nin:\n" << d;
+  }
+}
+
+// Every status bit by its name, the additional-data items one a line, the
+// width table and the grid, as the functions that own them write them.
+TEST_F(HostModel, TheDumpDecodesStatusBitsItemsWidthsAndTheGrid) {
+  const auto built = build_model(read_model_text("header\nview\na = line 0 0 10 0\nb = line 0 5 10 5\n"), model);
+  ASSERT_TRUE(built.ok()) << built.error;
+  const ElementPointer a = built.names.at("a"), b = built.names.at("b");
+  // A user style and a user width on the first line (items 5001 and 5002:
+  // width-table entry 1, attribute 3), a bare item of another code on the
+  // second.
+  ASSERT_EQ(C_styl2_chgstyl(&a, 205, 11, -12), 0);
+  ASSERT_EQ(C_styl2_chgwdth(&a, 100, 0.35, 3), 0);
+  const std::int32_t other[2] = {7, 8};
+  ASSERT_EQ(C_mgrpl_repadta(&b, 1, 5004, 2, other), 0);
+  // A grid of x pitches 10 and 5, y pitch 2.5, origin (1, 2), snap on.
+  const std::int32_t header[9] = {0, 1, 0, 2, 1, 0, 0, 0, 0};
+  const double origin[2] = {1, 2}, xp[2] = {10, 5}, yp[1] = {2.5};
+  ElementPointer grid{};
+  int status = -1;
+  C_grid_makgrd(1, header, origin, xp, yp, &grid, &status);
+  ASSERT_EQ(status, 0);
+  // Status bits: shown, bright, group 2, symbol and one no writer names.
+  qz::test::RawModel raw{model};
+  raw.set_h(b.index + 4, 0x1 | 0x800 | 0x40000 | 0x1000000 | 0x40);
+
+  const std::string d = dump();
+  for (const std::string& line : {
+           std::string("  additional 5001 user style data 11 -12\n  additional 5002 width entry 1 attribute 3\n"),
+           std::string("status shown 0x40 bright group-2 symbol (word 01040841)\n"),
+           std::string("  additional 5004 2 words: 7 8\n"),
+           std::string("  width table of 1 entries\n  width entry 1 uses 1 width 0.35\n"),
+           std::string("  grid origin 1 2 snap 1 x pitches 10 5 y pitches 2.5\n"),
+       }) {
+    EXPECT_NE(d.find(line), std::string::npos) << "missing:\n" << line << "\nin:\n" << d;
+  }
 }
 
 TEST_F(HostModel, AModelWithoutAWorkStationElementSaysSo) {

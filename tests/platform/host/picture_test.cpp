@@ -3,12 +3,19 @@
 // marks at line and arc ends; line styles as dash patterns; texts as a
 // reader sees them (control bytes of dimension texts, double-byte cells,
 // common code through the language support) and a view box that holds
-// every text. Positions are checked in model units, through the picture's
-// own scale found from two point elements of known place.
+// every text; and, rendered by a real renderer, a vertical text, a text of
+// character width 5, a multi-line and a note inside a note where their
+// records put them. Positions are checked in model units, through the
+// picture's own scale found from two point elements of known place.
 #include <gtest/gtest.h>
+#include <png.h>
+#include <sys/wait.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <set>
 #include <tuple>
 #include <sstream>
@@ -302,6 +309,7 @@ TEST_F(Picture, TextsReadAsAReaderSeesThem) {
       {"value markers", {3, 0, "\xFF" "30.00\xFF "}, false, {"30.00"}, "", ""},
       {"upper and lower line", {3, 0, "10.02$ 9.99"}, false, {"10.02", " 9.99"}, "", ""},
       {"stacked tolerance pair", {3, 0, "\xFF" "25\xFF\x15\x10+0.1$-0.2\x16"}, false, {"25+0.1-0.2"}, "+0.1", "-0.2"},
+      {"tolerance pair in height mode 2", {3, 0, "\xFF" "25\xFF[+0.1$-0.2["}, false, {"25+0.1-0.2"}, "+0.1", "-0.2"},
       {"stacked fraction", {3, 0, "2\x15\x11" "1$\x14\x06" "4\x14\x07\x16"}, false, {"214"}, "1", "4"},
       {"line prefix", {3, 0, "\x14\x13\xFF" "12\xFF"}, false, {"12"}, "", ""},
       {"degree mark", {3, 0, "\xFF" "30!\xFF"}, false, {"30\u00B0"}, "", ""},
@@ -360,6 +368,207 @@ TEST_F(Picture, TheViewBoxHoldsEveryText) {
     EXPECT_GE(py, 0);
     EXPECT_LE(py, h);
   }
+}
+
+// ---- rendered by a real renderer ----
+
+// A rendered picture in grey levels (0 black, 255 white), read with libpng.
+struct Raster {
+  int width = 0, height = 0;
+  std::vector<unsigned char> grey;
+  // The box of the dark pixels (below 128) inside the pixel window [x0, x1]
+  // x [y0, y1]; empty (x0 > x1) when there are none.
+  struct Box {
+    int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;
+    bool empty() const { return x0 > x1; }
+  };
+  Box ink(double wx0, double wy0, double wx1, double wy1) const {
+    Box b;
+    const int xa = std::max(0, static_cast<int>(std::floor(std::min(wx0, wx1))));
+    const int xb = std::min(width - 1, static_cast<int>(std::ceil(std::max(wx0, wx1))));
+    const int ya = std::max(0, static_cast<int>(std::floor(std::min(wy0, wy1))));
+    const int yb = std::min(height - 1, static_cast<int>(std::ceil(std::max(wy0, wy1))));
+    for (int y = ya; y <= yb; ++y) {
+      for (int x = xa; x <= xb; ++x) {
+        if (grey[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] >= 128) continue;
+        b.x0 = std::min(b.x0, x);
+        b.x1 = std::max(b.x1, x);
+        b.y0 = std::min(b.y0, y);
+        b.y1 = std::max(b.y1, y);
+      }
+    }
+    return b;
+  }
+};
+
+bool read_png(const std::string& path, Raster& r) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (png_image_begin_read_from_file(&image, path.c_str()) == 0) return false;
+  image.format = PNG_FORMAT_GRAY;
+  r.width = static_cast<int>(image.width);
+  r.height = static_cast<int>(image.height);
+  r.grey.assign(PNG_IMAGE_SIZE(image), 255);
+  // Transparent parts count as the white background.
+  png_color background{255, 255, 255};
+  const bool ok = png_image_finish_read(&image, &background, r.grey.data(), 0, nullptr) != 0;
+  png_image_free(&image);
+  return ok;
+}
+
+std::string contents_of(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// The scenario pictures.scn run by qzhost and its picture rendered by
+// rsvg-convert. The scenario's elements, in the order it stores them,
+// have the header indices 25 (p), 37 (q), 49 (the wide text), 61 (the
+// vertical text), 73 (the multi-line), 85 (the inner note's leg), 97 (its
+// text), 109 (the inner note), 121 (the outer note's text), 133 (the outer
+// note).
+class RenderedPicture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_STRNE(QZHOST_RSVG, "") << "rsvg-convert is needed (Debian: librsvg2-bin)";
+    char tmpl[] = "/tmp/qzhost_picture_XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir = tmpl;
+    const std::string svg = (dir / "out.svg").string(), png = (dir / "out.png").string();
+    const std::string host = "ASAN_OPTIONS=detect_leaks=0 '" + std::string(QZHOST_PROGRAM) + "' '" +
+                             QZHOST_SCENARIOS + "/pictures.scn' --svg '" + svg + "' --transcript /dev/null 2> '" +
+                             (dir / "host.err").string() + "'";
+    int rc = std::system(host.c_str());
+    ASSERT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0) << contents_of(dir / "host.err");
+    doc = contents_of(svg);
+    s = qz::test::parse_svg(doc);
+    ASSERT_TRUE(s.ok) << s.error << "\n" << doc;
+    const std::string render = std::string("'") + QZHOST_RSVG + "' '" + svg + "' -o '" + png + "' 2> '" +
+                               (dir / "rsvg.err").string() + "'";
+    rc = std::system(render.c_str());
+    ASSERT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0) << contents_of(dir / "rsvg.err");
+    ASSERT_TRUE(read_png(png, raster));
+    m = mapping(s, "e1_25", 0, -20, "e1_37", 100, 40);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+
+  // The ink inside a window of model coordinates, back in model units.
+  struct ModelBox {
+    bool empty;
+    double x0, y0, x1, y1;
+  };
+  ModelBox ink(double x0, double y0, double x1, double y1) const {
+    const Raster::Box b = raster.ink(m.px(x0), m.py(y0), m.px(x1), m.py(y1));
+    // A pixel covers [x, x + 1): its left and right edges.
+    return {b.empty(), m.mx(b.x0), m.my(b.y1 + 1), m.mx(b.x1 + 1), m.my(b.y0)};
+  }
+
+  std::filesystem::path dir;
+  std::string doc;
+  qz::test::Svg s;
+  Raster raster;
+  Mapping m;
+};
+
+TEST_F(RenderedPicture, ATextOfCharacterWidthFiveIsAsLongAsItsRecordSays) {
+  // Four cells of (5 + 0): the text runs from 0 to 20 along its baseline.
+  // In the picture: the font's advance across the line (textLength, in the
+  // text's own units), scaled across to the record's length.
+  const std::string t = s.attrs_of.at("e1_49").at("transform");
+  const auto at = t.find("scale(");
+  ASSERT_NE(at, std::string::npos) << t;
+  const double stretch = std::stod(t.substr(at + 6));
+  const auto tl = doc.find("textLength=\"", doc.find("id=\"e1_49\""));
+  ASSERT_NE(tl, std::string::npos);
+  EXPECT_NEAR(std::stod(doc.substr(tl + 12)) * stretch / m.k, 20.0, 1e-6);
+  // As drawn: from the position to the end of the fourth cell, less the
+  // glyphs' side bearings (under a tenth of the 5-wide cell at each end).
+  const ModelBox b = ink(-5, -2, 35, 4);
+  ASSERT_FALSE(b.empty);
+  EXPECT_GE(b.x0, -0.2);
+  EXPECT_LE(b.x0, 0.8);
+  EXPECT_GE(b.x1, 19.0);
+  EXPECT_LE(b.x1, 20.2);
+}
+
+TEST_F(RenderedPicture, AVerticalTextStandsOneCellUnderTheOther) {
+  // "XYZ" at (80, 0), pitch 2 + 1: the cells stand on y = 0, -3 and -6.
+  std::vector<std::pair<double, double>> cells;
+  const auto open = doc.find("id=\"e1_61\"");
+  ASSERT_NE(open, std::string::npos);
+  const auto close = doc.find("</text>", open);
+  const std::string text = doc.substr(open, close - open);
+  for (std::size_t at = 0; (at = text.find("<tspan x=\"", at)) != std::string::npos; ++at) {
+    const double x = std::stod(text.substr(at + 10));
+    const auto y = text.find("y=\"", at);
+    cells.emplace_back(m.mx(x), m.my(std::stod(text.substr(y + 3))));
+  }
+  EXPECT_EQ(s.lines_of("e1_61"), (std::vector<std::string>{"X", "Y", "Z"}));
+  ASSERT_EQ(cells.size(), 3u);
+  for (std::size_t k = 0; k < 3; ++k) {
+    EXPECT_NEAR(cells[k].first, 80.0, 1e-6) << k;
+    EXPECT_NEAR(cells[k].second, -3.0 * static_cast<double>(k), 1e-6) << k;
+  }
+  // As drawn: a column one cell wide, from the top of the X (the height
+  // 2.5 above its baseline) down to the baseline of the Z.
+  const ModelBox b = ink(75, -10, 90, 5);
+  ASSERT_FALSE(b.empty);
+  EXPECT_NEAR(b.y1, 2.5, 0.4);
+  EXPECT_NEAR(b.y0, -6.0, 0.4);
+  EXPECT_GE(b.x0, 80.0 - 0.2);
+  EXPECT_LE(b.x1 - b.x0, 3.0) << "one cell wide";
+}
+
+TEST_F(RenderedPicture, AMultiLineIsAPolylineThroughItsPointsWithItsEndMarks) {
+  const double points[][2] = {{0, 20}, {20, 30}, {40, 20}, {60, 30}};
+  ASSERT_EQ(s.tag_of.at("e1_73"), "polyline");
+  const auto v = numbers([&] {
+    std::string p = s.attrs_of.at("e1_73").at("points");
+    for (char& c : p) c = c == ',' ? ' ' : c;
+    return p;
+  }());
+  ASSERT_EQ(v.size(), 8u);
+  for (std::size_t k = 0; k < 4; ++k) {
+    EXPECT_NEAR(m.mx(v[2 * k]), points[k][0], 1e-6) << k;
+    EXPECT_NEAR(m.my(v[2 * k + 1]), points[k][1], 1e-6) << k;
+    // As drawn: ink at every point.
+    EXPECT_FALSE(ink(points[k][0] - 0.3, points[k][1] - 0.3, points[k][0] + 0.3, points[k][1] + 0.3).empty) << k;
+  }
+  // Inward arrows (mark 1) at the first and the last point, their heads
+  // on the first and the last segment.
+  const Arrow first = arrow(s, "e1_73_m1"), last = arrow(s, "e1_73_m2");
+  EXPECT_NEAR(m.mx(first.tx), 0, 1e-6);
+  EXPECT_NEAR(m.my(first.ty), 20, 1e-6);
+  EXPECT_GT(m.mx(first.bx), 0);
+  EXPECT_GT(m.my(first.by), 20);
+  EXPECT_NEAR(m.mx(last.tx), 60, 1e-6);
+  EXPECT_NEAR(m.my(last.ty), 30, 1e-6);
+  EXPECT_LT(m.mx(last.bx), 60);
+  EXPECT_LT(m.my(last.by), 30);
+}
+
+TEST_F(RenderedPicture, ANoteInsideANoteIsDrawnWithItsMembersOnce) {
+  // The inner note (its leg and text) as a group inside the outer one's,
+  // beside the outer note's own text; each element once.
+  for (const char* id : {"e1_85", "e1_97", "e1_121"}) {
+    const std::string attr = std::string("id=\"") + id + "\"";
+    ASSERT_NE(doc.find(attr), std::string::npos) << id;
+    EXPECT_EQ(doc.find(attr), doc.rfind(attr)) << id;
+  }
+  EXPECT_EQ(s.group_of.at("e1_85"), "set1_109");
+  EXPECT_EQ(s.group_of.at("e1_97"), "set1_109");
+  EXPECT_EQ(s.group_of.at("set1_109"), "set1_133");
+  EXPECT_EQ(s.group_of.at("e1_121"), "set1_133");
+  EXPECT_EQ(s.lines_of("e1_97"), std::vector<std::string>{"NOTE"});
+  // As drawn: the leg from (40, -10) to (55, -10) and the two texts.
+  const ModelBox leg = ink(38, -10.5, 55.5, -9.5);
+  ASSERT_FALSE(leg.empty);
+  EXPECT_NEAR(leg.x0, 40, 0.3);
+  EXPECT_NEAR(leg.x1, 55, 0.3);
+  EXPECT_FALSE(ink(56, -11, 66, -8.5).empty) << "the inner note's text";
+  EXPECT_FALSE(ink(20, -15, 30, -12.5).empty) << "the outer note's text";
 }
 
 }  // namespace
