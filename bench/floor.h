@@ -6,7 +6,9 @@
 // operation's (manual time); the counters give the floor's time per round
 // and the ratio of the two totals. The clock's own cost (the median of
 // timing nothing) is taken off every reading; rounds should still take
-// tens of microseconds, so that what is left of it stays small.
+// tens of microseconds, so that what is left of it stays small. A benchmark
+// whose fair floor is more than one plain pass may time several floors in
+// the same rounds and report a ratio to each.
 //
 // Workload: one call per benchmark run; the rounds are as many as the
 // benchmark library asks for.
@@ -17,8 +19,11 @@
 #include <algorithm>
 #include <array>
 #include <ctime>
+#include <functional>
+#include <span>
 #include <string>
-#include <string>
+#include <utility>
+#include <vector>
 
 namespace qz::bench {
 
@@ -45,21 +50,32 @@ inline double clock_cost() {
   return t[50];
 }
 
+// One floor of a benchmark: what its counters are called and the work it
+// times.
+struct Floor {
+  std::string name;            // counters "<name>_ratio" and "<name>_us"
+  std::function<void()> work;  // the floor's work of one round
+};
+
 // Runs the rounds of `state` (registered with UseManualTime). Each round
-// calls prepare(), times floor(), calls prepare() again and times op().
-// op() returns an empty string on success or the reason of a failure, which
-// fails the benchmark. Reports "<name>_ratio" (operation / floor) and
-// "floor_us" (the floor per round); returns the operation's mean seconds per
-// round (0 when it failed or did not run).
-template <class Prepare, class Floor, class Op>
-double against_floor(benchmark::State& state, const std::string& name, Prepare&& prepare, Floor&& floor, Op&& op) {
+// calls prepare() and times each floor in turn, then calls prepare() again
+// and times op(). op() returns an empty string on success or the reason of
+// a failure, which fails the benchmark. Reports, for each floor,
+// "<name>_ratio" (operation / floor) and "<name>_us" (the floor per
+// round); returns the operation's mean seconds per round (0 when it failed
+// or did not run).
+template <class Prepare, class Op>
+double against_floors(benchmark::State& state, Prepare&& prepare, std::span<const Floor> floors, Op&& op) {
   static const double kClock = clock_cost();
   auto reading = [](double t) { return std::max(0.0, t - kClock); };
-  double floor_total = 0.0, op_total = 0.0;
+  std::vector<double> floor_total(floors.size(), 0.0);
+  double op_total = 0.0;
   bool failed = false;
   for (auto _ : state) {
-    prepare();
-    floor_total += reading(seconds_of(floor));
+    for (std::size_t k = 0; k < floors.size(); ++k) {
+      prepare();
+      floor_total[k] += reading(seconds_of(floors[k].work));
+    }
     prepare();
     std::string failure;
     const double t = reading(seconds_of([&] { failure = op(); }));
@@ -71,11 +87,26 @@ double against_floor(benchmark::State& state, const std::string& name, Prepare&&
     op_total += t;
     state.SetIterationTime(t);
   }
-  if (failed || state.iterations() == 0 || floor_total <= 0.0) return 0.0;
+  if (failed || state.iterations() == 0) return 0.0;
   const auto rounds = static_cast<double>(state.iterations());
-  state.counters[name + "_ratio"] = op_total / floor_total;
-  state.counters["floor_us"] = 1e6 * floor_total / rounds;
+  for (std::size_t k = 0; k < floors.size(); ++k) {
+    if (floor_total[k] <= 0.0) return 0.0;
+    state.counters[floors[k].name + "_ratio"] = op_total / floor_total[k];
+    state.counters[floors[k].name + "_us"] = 1e6 * floor_total[k] / rounds;
+  }
   return op_total / rounds;
+}
+
+// The same with one floor, whose time per round is reported as "floor_us".
+template <class Prepare, class FloorWork, class Op>
+double against_floor(benchmark::State& state, const std::string& name, Prepare&& prepare, FloorWork&& floor, Op&& op) {
+  const Floor floors[] = {{name, std::forward<FloorWork>(floor)}};
+  const double per_round = against_floors(state, prepare, floors, op);
+  if (const auto it = state.counters.find(name + "_us"); it != state.counters.end()) {
+    state.counters["floor_us"] = it->second;
+    state.counters.erase(it);
+  }
+  return per_round;
 }
 
 }  // namespace qz::bench

@@ -106,15 +106,15 @@ bool prepare_store() {
   return ready;
 }
 
-// Closes every open model and clears the overlay state and the stand-ins'
-// logs, so that rounds do not pile up records.
+// Closes every open model and clears the overlay state and the dialogue
+// and display stand-ins' logs, so that rounds do not pile up records (the
+// storage stand-in records no calls unless asked to).
 void close_all() {
   C_ovut2_ovinitia();
   for (int m = 1; m <= qz::kMaxModel; ++m)
     if (qz::mlt::is_open(m)) C_mltmi_miclos(m);
   qz::display::reset();
   qz::dlm::reset();
-  qznet::clear_calls();
 }
 
 // Bytes of the arrays of the open models.

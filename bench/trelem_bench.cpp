@@ -2,11 +2,19 @@
 // moved in place (mode 2, every member transformed and normalised) and a
 // transformed copy of it (mode 31: a new set, a copy of every member added
 // to it, every copy transformed and normalised). The floor of both is a
-// memmove of the set's data words, timed in the same rounds. The copy is
-// taken back outside the clock before each round, so every round copies
-// into the same model; growth shows in the time per member across sizes.
+// memmove of the set's data words, timed in the same rounds.
+//
+// Every round starts from the model as it was built: its header and data
+// arrays and MODEL words are put back outside the clock (the copy's records
+// would otherwise stay at the data end after a take-back, and the array
+// grow round by round), so every round does the same work into arrays of
+// the same capacity (reached by one copy made before the first round), and
+// the time per member is comparable across sizes and runs.
+//
+// Workload: one model per size, a few tens of rounds.
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -22,10 +30,12 @@ namespace {
 
 // A model holding one set (type 3019) of `members` lines.
 struct SetModel {
-  int m = 0;
-  ElementPointer set{};
+  int m = 0;                       // the model
+  ElementPointer set{};            // the set
   std::vector<std::int32_t> copy;  // room for the floor's memmove
   std::string failure;             // why the set-up failed, empty when it did not
+  std::vector<std::int32_t> header_words, data_words;  // the arrays as built (up to their ends)
+  std::array<std::int32_t, 64> model_words{};          // the MODEL words as built
 
   explicit SetModel(int members) {
     m = C_mltmi_miopen(12, 16);
@@ -55,9 +65,31 @@ struct SetModel {
     }
     copy.resize(static_cast<std::size_t>(MODEL.word(2) - 1));
     C_mgqry_update(1);
+    const qz::ModelSlot& sl = *MD.slot(m);
+    header_words.assign(sl.header_block, sl.header_block + (MODEL.word(4) - 1));
+    data_words.assign(sl.data_block, sl.data_block + (MODEL.word(2) - 1));
+    for (std::size_t k = 0; k < model_words.size(); ++k) model_words[k] = MODEL.word(k);
   }
   ~SetModel() {
     if (m > 0) C_mltmi_miclos(m);
+  }
+
+  // Puts the model back as built: the work list closed (the elements a
+  // round stored are forgotten with the arrays, not taken out one by one),
+  // the arrays as built and the words past their ends zero again, the
+  // MODEL words as built with the capacities the arrays have now.
+  void restore() {
+    C_mgqry_update(1);
+    qz::ModelSlot& sl = *MD.slot(m);
+    const auto put_back = [](std::int32_t* block, std::size_t used, const std::vector<std::int32_t>& built) {
+      std::memcpy(block, built.data(), built.size() * sizeof(std::int32_t));
+      if (used > built.size()) std::memset(block + built.size(), 0, (used - built.size()) * sizeof(std::int32_t));
+    };
+    put_back(sl.header_block, static_cast<std::size_t>(MODEL.word(4) - 1), header_words);
+    put_back(sl.data_block, static_cast<std::size_t>(MODEL.word(2) - 1), data_words);
+    for (std::size_t k = 0; k < model_words.size(); ++k) MODEL.word(k) = model_words[k];
+    MODEL.word(30) = static_cast<std::int32_t>(sl.header_capacity);
+    MODEL.word(31) = static_cast<std::int32_t>(sl.data_capacity);
   }
 
   void floor() {
@@ -77,21 +109,40 @@ std::string transform(int mode, ElementPointer set) {
   return {};
 }
 
-void run(benchmark::State& state, int mode, bool take_back) {
+// Times the transform of `mode` from the model as built in every round.
+// A copy must add the same elements every round: the set and one copy of
+// each member.
+void run(benchmark::State& state, int mode) {
   const int members = static_cast<int>(state.range(0));
   SetModel s(members);
   if (!s.failure.empty()) {
     state.SkipWithError(s.failure.c_str());
     return;
   }
+  const bool copies = mode == 31;
+  if (copies) {
+    // One copy before the rounds grows the arrays to what a copy needs.
+    if (std::string failure = transform(mode, s.set); !failure.empty()) {
+      state.SkipWithError(failure.c_str());
+      return;
+    }
+    s.restore();
+  }
+  const std::int32_t built_end = MODEL.word(4);
   const double per_round = qz::bench::against_floor(
-      state, "memmove", [&] { if (take_back) C_mgqry_update(0); }, [&] { s.floor(); },
-      [&] { return transform(mode, s.set); });
+      state, "memmove", [&] { s.restore(); }, [&] { s.floor(); },
+      [&]() -> std::string {
+        std::string failure = transform(mode, s.set);
+        const std::int32_t added = (MODEL.word(4) - built_end) / 12;
+        if (failure.empty() && copies && added != members + 1)
+          failure = "the copy added " + std::to_string(added) + " elements";
+        return failure;
+      });
   state.counters["us_per_member"] = 1e6 * per_round / members;
 }
 
-void BM_MoveSetInPlace(benchmark::State& state) { run(state, 2, false); }
-void BM_CopySet(benchmark::State& state) { run(state, 31, true); }
+void BM_MoveSetInPlace(benchmark::State& state) { run(state, 2); }
+void BM_CopySet(benchmark::State& state) { run(state, 31); }
 
 }  // namespace
 

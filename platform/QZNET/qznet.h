@@ -360,10 +360,18 @@ void set_disk_full(bool full);
 // One logged call: the function's name and its arguments as texts
 // (passwords as eight "*").
 struct Call {
-  std::string name;
-  std::vector<std::string> args;
+  std::string name;               // the function called
+  std::vector<std::string> args;  // its arguments as the log shows them
 };
+// The call log is kept only while a test records it, so that a long run
+// (the host, a benchmark) does not grow it call by call: start_calls()
+// empties it and records every call from then on; stop_calls() stops
+// recording and keeps what was recorded; reset() stops and empties it.
+void start_calls();
+void stop_calls();
+// The calls recorded since the last start or clear, in order.
 const std::vector<Call>& calls();
+// Empties the log; recording goes on if it was on.
 void clear_calls();
 // Number of handles open now (drawing files and records).
 int open_handles();
@@ -399,7 +407,8 @@ std::optional<PrivilegeTable> parse_privilege_file(std::span<const unsigned char
 void expand_mask(uint32_t mask, int32_t values[12]);
 
 // Back to the environment's configuration (QZ_HOSTS), no open handles, an
-// empty call log, no faults, the default interface version.
+// empty call log that records nothing, no faults, the default interface
+// version.
 void reset();
 
 }  // namespace qznet

@@ -188,7 +188,8 @@ Dir counterpart_dir(Host& host, const char* group, const char* user) {
 // ----------------------------------------------------------------- log --
 
 void log(const char* name, std::initializer_list<std::string> args) {
-  st().log.push_back({name, std::vector<std::string>(args)});
+  State& s = st();
+  if (s.recording) s.log.push_back({name, std::vector<std::string>(args)});
 }
 
 std::string masked(const char*) { return "********"; }
@@ -480,6 +481,11 @@ void set_disk_full(bool full) { detail::st().disk_full = full; }
 
 const std::vector<Call>& calls() { return detail::st().log; }
 void clear_calls() { detail::st().log.clear(); }
+void start_calls() {
+  detail::st().log.clear();
+  detail::st().recording = true;
+}
+void stop_calls() { detail::st().recording = false; }
 int open_handles() { return static_cast<int>(detail::st().handles.size()); }
 
 void reset() {

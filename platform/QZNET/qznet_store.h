@@ -64,7 +64,8 @@ struct State {
   std::vector<Pending> pending;
   std::map<std::string, int> limits;  // "host|directory" -> limit
   int api_major = 4, api_minor = 0;
-  std::vector<Call> log;
+  bool recording = false;  // the call log records (start_calls)
+  std::vector<Call> log;   // the calls recorded, in order
   std::map<Family, std::map<int, int>> faults;  // family -> call number -> code
   std::map<Family, std::map<int, int>> after;   // family -> call number -> answer after the work
   std::map<Family, int> counts;                 // calls of the family so far
@@ -112,7 +113,7 @@ bool real_dir(const std::string& path);
 
 // A text argument as the call log shows it: a null text is empty.
 inline const char* z(const char* s) { return s == nullptr ? "" : s; }
-// Logs a call.
+// Logs a call while the call log records; otherwise does nothing.
 void log(const char* name, std::initializer_list<std::string> args);
 std::string masked(const char* password);
 std::string num(long long value);

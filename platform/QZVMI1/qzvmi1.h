@@ -585,9 +585,9 @@ void C_meqry_txtp2(int direction, int32_t* params, int32_t* word);
 void C_meqry_txtp6(int direction, int32_t* params, int32_t* word);
 // Opens (op 1) or closes (op 2) store-mode bracket n around stores whose
 // header values the caller sets itself. The stand-in records the open
-// brackets (qz::vmi1::store_modes) and logs every call in order with the
-// stores made between them (qz::vmi1::store_mode_log); stores do not depend
-// on them.
+// brackets (qz::vmi1::store_modes) and, while a test records it, logs every
+// call in order with the stores made between them
+// (qz::vmi1::store_mode_log); stores do not depend on them.
 void C_mgoper_modset(int op, int bracket);
 }
 namespace qz::vmi1 {
@@ -602,9 +602,16 @@ struct StoreModeEvent {
   int bracket;           // the bracket of a modset call, 0 for a store
   ElementPointer element;  // the element stored ({0, 0} for a modset call)
 };
-// The log since the last reset, in order.
+// The store-mode log is kept only while a test records it, so that a long
+// run does not grow it store by store: start_store_mode_log() empties it
+// and records from then on; stop_store_mode_log() stops recording and
+// keeps what was recorded; reset() stops and empties it.
+void start_store_mode_log();
+void stop_store_mode_log();
+// The events recorded since the last start or reset, in order.
 std::vector<StoreModeEvent> store_mode_log();
-// Appends a store to the log (called by the stores of this stand-in).
+// Appends a store to the log while it records (called by the stores of
+// this stand-in).
 void log_store(const ElementPointer& element);
 void reset_tables();
 }  // namespace qz::vmi1

@@ -18,6 +18,7 @@ namespace core = qz::vmi1::core;
 namespace {
 
 std::vector<int> g_modes;  // open store-mode brackets, innermost last
+bool g_mode_log_on = false;  // the store-mode log records (start_store_mode_log)
 std::vector<qz::vmi1::StoreModeEvent> g_mode_log;  // modset calls and stores, in order
 
 // The 16-bit field of a packed word.
@@ -40,11 +41,19 @@ std::int32_t payload_word(const core::Model& md, std::int32_t h, std::int64_t i)
 
 namespace qz::vmi1 {
 std::vector<int> store_modes() { return g_modes; }
+void start_store_mode_log() {
+  g_mode_log.clear();
+  g_mode_log_on = true;
+}
+void stop_store_mode_log() { g_mode_log_on = false; }
 std::vector<StoreModeEvent> store_mode_log() { return g_mode_log; }
-void log_store(const ElementPointer& element) { g_mode_log.push_back({0, 0, element}); }
+void log_store(const ElementPointer& element) {
+  if (g_mode_log_on) g_mode_log.push_back({0, 0, element});
+}
 void reset_tables() {
   g_modes.clear();
   g_mode_log.clear();
+  g_mode_log_on = false;
 }
 }  // namespace qz::vmi1
 
@@ -133,7 +142,7 @@ void C_meqry_txtp6(int direction, std::int32_t* params, std::int32_t* word) {
 }
 
 void C_mgoper_modset(int op, int bracket) {
-  g_mode_log.push_back({op, bracket, ElementPointer{0, 0}});
+  if (g_mode_log_on) g_mode_log.push_back({op, bracket, ElementPointer{0, 0}});
   if (op == 1) {
     g_modes.push_back(bracket);
   } else if (op == 2) {

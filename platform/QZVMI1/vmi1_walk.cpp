@@ -1,10 +1,15 @@
 // Traversal selection, walks through the view chains and the header array,
 // and the active view and detail of the model-interface stand-in.
 //
-// A walk step rebuilds the ordered sequence of the walk and returns the
-// element after the current one: linear per step, which suits the models of
-// a few hundred elements that tests and the function modules build.
+// A chain walk step rebuilds the ordered sequence of the walk and returns
+// the element after the current one: linear per step, which suits the
+// models of a few hundred elements that tests and the function modules
+// build. The header-order walks scan from the current slot to the next
+// element they take; the active-view walk (C_mgqry_nextall) is also asked
+// for whole walks on models of 100,000 elements (once per step of the
+// offset function's chain follow), so its per-slot test is kept short.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -134,6 +139,49 @@ void my_selected_step(const ElementPointer* current_in, ElementPointer* next, bo
                      [&](std::int32_t h) { return core::selected(core::effective_class(md, h, erase_counts)); });
 }
 
+// Bits 1 to 8 name the effective classes a walk asks for (bit 0, the class
+// of dead and of left-out erase-marked elements, is never set).
+using ClassMask = std::uint32_t;
+// The class of temporaries and, under the traversal flag, of erase-marked
+// elements.
+constexpr int kWorkingClass = 8;
+
+constexpr ClassMask class_bit(int c) { return (c >= 1 && c <= kWorkingClass) ? ClassMask{1} << c : 0; }
+
+// The active-view scan of C_mgqry_nextall: the first slot from `from` on
+// (a slot start) whose view word is `view` and whose effective class is in
+// `wanted`; 0 when the scan leaves the header array.
+//
+// Most slots of a large model are rejected, so the per-slot test is kept
+// short. The start and the step are slot starts and the end is clipped to
+// the slots that lie wholly inside the header block, so the alignment and
+// capacity checks of core::live are not needed to read a slot. When the
+// classes asked for leave out class 8 (the only class a temporary or an
+// erase-marked element can walk as, if any), an element can match only
+// through the class of its type: that is tested right after the view word,
+// and the full check (liveness, temporary, erase mark) runs only for the
+// slots that pass it.
+std::int32_t view_scan(const core::Model& md, std::int64_t from, std::int32_t view, ClassMask wanted,
+                       bool erase_counts) {
+  const std::int32_t* block = md.slot->header_block;
+  if (block == nullptr || wanted == 0) return 0;
+  constexpr int k = core::kHeaderWords;
+  const std::int64_t end =
+      std::min<std::int64_t>(md.header_end(), static_cast<std::int64_t>(md.slot->header_capacity) - (k - 2));
+  const bool by_type = (wanted & class_bit(kWorkingClass)) == 0;
+  for (std::int64_t h = from; h < end; h += k) {
+    const std::int32_t* slot = block + (h - 1);  // header words h .. h + 11
+    if (slot[5] != view) continue;
+    if (by_type) {
+      const int type = static_cast<std::int16_t>((static_cast<std::uint32_t>(slot[0]) >> 16) & 0xFFFF);
+      if ((wanted & class_bit(core::class_of_type(type))) == 0) continue;
+    }
+    const auto index = static_cast<std::int32_t>(h);
+    if ((wanted & class_bit(core::effective_class(md, index, erase_counts))) != 0) return index;
+  }
+  return 0;
+}
+
 // The element that encloses live element h (see C_mgqry_nextall): the live
 // element named by h's item kEnclosedItem, else 0.
 std::int32_t enclosing(const core::Model& md, std::int32_t h) {
@@ -232,18 +280,15 @@ void C_mgqry_nextall(int traversal_class, const ElementPointer* current_in, Elem
   const std::int32_t view = md.words->word(5);
   if (view == 0 || traversal_class == 0) return;
   const core::Selection& sel = core::selection();
-  const bool erase_counts = sel.flag != 0;
   // Class 4 walks the classes the current selection names (the chain
   // follow of the offset function selects lines and arcs, classes 2 and 3).
-  const auto wanted = [&](int c) {
-    if (traversal_class != kSelectedClassesWalk) return c == traversal_class;
-    for (int k = 0; k < 8 && sel.classes[k] != 0; ++k)
-      if (sel.classes[k] == c) return true;
-    return false;
-  };
-  next->index = scan(md, first_after(md, at, true), core::kHeaderWords, [&](std::int32_t h) {
-    return md.header(std::int64_t{h} + 5) == view && wanted(core::effective_class(md, h, erase_counts));
-  });
+  ClassMask wanted = 0;
+  if (traversal_class != kSelectedClassesWalk) {
+    wanted = class_bit(traversal_class);
+  } else {
+    for (int k = 0; k < 8 && sel.classes[k] != 0; ++k) wanted |= class_bit(sel.classes[k]);
+  }
+  next->index = view_scan(md, first_after(md, at, true), view, wanted, sel.flag != 0);
   if (next->index != 0 && owner != nullptr) {
     const std::int32_t outer = enclosing(md, next->index);
     if (outer != 0) *owner = {md.number, outer};

@@ -464,6 +464,7 @@ TEST_F(CurveDimension, MadeOnASplineAndRebuiltFromAMovedLocation) {
   ElementPointer set{model, 0};
   int status = -1;
   qz::vmi1::reset_tables();
+  qz::vmi1::start_store_mode_log();
   C_fkdm2_makdms(1, def.data(), &set, &status);
   ASSERT_EQ(status, 0);
   EXPECT_EQ(C_mgqry_getgt(&set), 3015);

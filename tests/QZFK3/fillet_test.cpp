@@ -344,6 +344,7 @@ TEST_F(Fillet, AnArcThatIsNotStoredLeavesTheLinesAsTheyWere) {
     dlm::Script s = script;
     s[0].element = l1;
     s[1].element = l2;
+    qz::vmi1::start_store_mode_log();
     const std::size_t from = qz::vmi1::store_mode_log().size();
     qz::vmi1::fail_store(fail);
     fillet(s);

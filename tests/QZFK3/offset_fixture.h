@@ -44,6 +44,7 @@ class OffsetModel : public XformModel {
   void SetUp() override {
     XformModel::SetUp();
     OFCM2.word(qz::corner::of2::kBothSides) = 1;
+    qz::vmi1::start_store_mode_log();  // the offset tests read the store brackets
   }
   void switches(int copy_attributes, int running, int inherit) {
     OFCM1.word(of1::kCopyAttributes) = copy_attributes;

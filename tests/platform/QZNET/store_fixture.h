@@ -113,6 +113,7 @@ class StoreFixture : public CleanState {
     j.style = qznet::Style::counterpart;
     j.root = (base / "j").string();
     qznet::set_host(j);
+    qznet::start_calls();  // the storage tests read the call log
   }
   void TearDown() override {
     CleanState::TearDown();

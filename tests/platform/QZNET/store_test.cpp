@@ -489,6 +489,35 @@ TEST_F(StoreHosts, HostsFromTheEnvironmentText) {
   EXPECT_EQ(C_dwg_getsvtp2("E", &type, &major, &minor), 0);
 }
 
+// The call log records only between a start and a stop or reset; a clear
+// empties it and recording goes on.
+TEST_F(StoreHosts, CallLogRecordsOnlyWhileStarted) {
+  const auto space = [] {
+    int64_t bytes = 0;
+    return C_dwg_dspace("WSRV", "D:", &bytes);
+  };
+  qznet::reset();
+  qznet::HostConfig w;
+  w.name = "WSRV";
+  w.home_drive = 'D';
+  qznet::set_host(w);
+  space();
+  EXPECT_TRUE(qznet::calls().empty()) << "a reset leaves the log stopped";
+  qznet::start_calls();
+  space();
+  ASSERT_EQ(qznet::calls().size(), 1u);
+  EXPECT_EQ(qznet::calls()[0].name, "C_dwg_dspace");
+  qznet::clear_calls();
+  EXPECT_TRUE(qznet::calls().empty());
+  space();
+  EXPECT_EQ(qznet::calls().size(), 1u) << "recording goes on after a clear";
+  qznet::stop_calls();
+  space();
+  EXPECT_EQ(qznet::calls().size(), 1u) << "stopped: kept, no more recorded";
+  qznet::start_calls();
+  EXPECT_TRUE(qznet::calls().empty()) << "a start empties the log";
+}
+
 TEST_F(StoreHosts, CallLogHidesPasswords) {
   C_rpr_fnprv("WSRV", "", "ALICE", "SECRETPW", "MECH", "ALICE", nullptr);
   C_rpr_ckgrp("WSRV", "", "ALICE", "SECRETPW", "MECH", nullptr, nullptr);

@@ -122,10 +122,19 @@ TEST_F(WorkLists, WalkFollowsStoringOrderAndSkipsWhatLeft) {
   EXPECT_EQ(next.index, 0);
 }
 
-// The store-mode log keeps the bracket calls in order with the stores made
-// between them; a reset forgets it with the open brackets.
+// The store-mode log records nothing until it is started; then it keeps the
+// bracket calls in order with the stores made between them. Stopped, it
+// keeps what it recorded and records no more; a reset forgets it with the
+// open brackets and leaves it stopped.
 TEST_F(WorkLists, StoreModeLogKeepsBracketsAndStoresInOrder) {
+  C_mgoper_modset(1, 2);
+  build->point(5, 5);
+  C_mgoper_modset(2, 2);
+  EXPECT_TRUE(qz::vmi1::store_mode_log().empty()) << "not recording";
+  EXPECT_TRUE(qz::vmi1::store_modes().empty()) << "the brackets are kept all the same";
+  qz::vmi1::start_store_mode_log();
   const std::size_t from = qz::vmi1::store_mode_log().size();
+  EXPECT_EQ(from, 0u);
   C_mgoper_modset(1, 6);
   const ElementPointer l = build->line(0, 0, 10, 0);
   C_mgoper_modset(1, 3);
@@ -142,10 +151,18 @@ TEST_F(WorkLists, StoreModeLogKeepsBracketsAndStoresInOrder) {
   EXPECT_EQ(log[from + 1].element.index, l.index);
   EXPECT_EQ(log[from + 3].element.index, p.index);
   EXPECT_TRUE(qz::vmi1::store_modes().empty());
+  qz::vmi1::stop_store_mode_log();
+  build->point(2, 2);
+  C_mgoper_modset(1, 4);
+  EXPECT_EQ(qz::vmi1::store_mode_log().size(), from + 6) << "stopped: kept, no more recorded";
+  EXPECT_EQ(qz::vmi1::store_modes(), std::vector<int>{4});
+  qz::vmi1::start_store_mode_log();
   C_mgoper_modset(1, 6);
   qz::vmi1::reset();
   EXPECT_TRUE(qz::vmi1::store_mode_log().empty());
   EXPECT_TRUE(qz::vmi1::store_modes().empty());
+  build->point(3, 3);
+  EXPECT_TRUE(qz::vmi1::store_mode_log().empty()) << "a reset stops the log";
 }
 
 }  // namespace
