@@ -54,6 +54,7 @@
 #include "qzvmi1.h"
 #include "qzvmi2.h"
 #include "support/qz_model.h"
+#include "support/qz_nesting.h"
 
 namespace {
 
@@ -222,30 +223,11 @@ struct Nest {
     C_mgcrt_stoelm(v, 4, data, nullptr, &e, &st);
     activate(holders[0]);
   }
-  // An instance in holder h: its owning part (type 2003) in h, the
-  // instance in no chain, its eight chains empty.
+  // An instance in holder h (support/qz_nesting.h).
   void instance(int subtype, const ElementPointer& h) {
     activate(h);
-    const std::int32_t pv[QZ_HEADER_VALUES] = {2003, 0, 1};
-    const double pd[4] = {0, 0, 1, 0};
-    ElementPointer part{};
-    int st = -1;
-    C_mgcrt_stoelm(pv, 4, pd, nullptr, &part, &st);
-    if (st != 0) return activate(holders[0]);
-    const std::int32_t w5 = MODEL.word(5), w6 = MODEL.word(6);
-    MODEL.word(5) = MODEL.word(6) = 0;
-    const std::int32_t iv[QZ_HEADER_VALUES] = {3410, subtype, 1};
-    std::vector<std::int32_t> payload(31, 0);
-    ElementPointer inst{};
-    C_mgcrt_stoelm_l(iv, 31, payload.data(), nullptr, &inst, &st);
-    MODEL.word(5) = w5;
-    MODEL.word(6) = w6;
-    if (st == 0) {
-      const std::int32_t d = raw.h(inst.index + 7);
-      for (int k = 0; k < 24; ++k) raw.set_d(d + 2 + k, inst.index);
-      raw.set_d(d + 2 + 30, part.index);
-      holders.push_back(inst);
-    }
+    const ElementPointer inst = qz::test::store_part_instance(raw, subtype).instance;
+    if (inst.index != 0) holders.push_back(inst);
     activate(holders[0]);
   }
 };
