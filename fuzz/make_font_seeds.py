@@ -257,6 +257,10 @@ def main():
     write("fuzz_nls_tables", "stroke-pairs", b"\1" + pairs.encode())
     ucode = bytes([0x21, 0x7E, 0x21, 0x7E]) + b"".join(struct.pack(">H", 0x4000 + i) for i in range(94 * 94))
     write("fuzz_nls_tables", "user-code-table", b"\2" + ucode)
+    # The cap: 123 rows of 100 columns are 12,300 entries; one column more is too many.
+    capped = bytes([0x00, 0x7A, 0x00, 0x63]) + b"".join(struct.pack(">H", 0x2000 + i) for i in range(12300))
+    write("fuzz_nls_tables", "user-code-table-at-the-cap", b"\2" + capped)
+    write("fuzz_nls_tables", "user-code-table-past-the-cap", b"\2" + bytes([0x00, 0x7A, 0x00, 0x64]) + capped[4:])
     write("fuzz_nls_tables", "user-tables", b"\3" + files(bytes(range(256)) * 8, bytes(range(255, -1, -1)) * 4))
     upairs = "".join("%04X 0x%04X\n" % (0x8140 + i, 0xF040 + i) for i in range(2700))
     write("fuzz_nls_tables", "user-pairs", b"\4" + upairs.encode())
