@@ -257,6 +257,31 @@ TEST_F(Nesting, AMovedPartInsideAnotherMovedInstanceIsRefused) {
   EXPECT_MODEL_SOUND(model);
 }
 
+// A damaged owning-part word of a moved instance: the part it names lies in
+// no chain 6 of a holder, so there is nothing to take out of a chain, and
+// threading that element into the holder's chain 6 would leave a chain that
+// the header compaction breaks. The instance is refused and nothing changes.
+TEST_F(Nesting, AMovedInstanceWhosePartLiesInNoChainIsRefused) {
+  const ElementPointer detail = build->detail();
+  const ElementPointer other = instance(10, view);
+  struct Case {
+    const char* what;
+    int subtype;
+    std::int32_t part;  // 0: the instance itself
+  };
+  for (const Case& c : {Case{"the instance itself", 30, 0}, Case{"the model-header element", 30, 1},
+                        Case{"the view", 11, view.index}, Case{"the detail", 30, detail.index},
+                        Case{"another instance", 11, other.index}}) {
+    const ElementPointer inst = instance(c.subtype, detail);
+    raw().set_d(raw().h(inst.index + 7) + 2 + 30, c.part == 0 ? inst.index : c.part);
+    const auto before = raw().snapshot();
+    EXPECT_EQ(C_parts_nestchg(&view, &inst), 1) << c.what;
+    EXPECT_EQ(raw().snapshot(), before) << c.what;
+    EXPECT_MODEL_SOUND(model);
+    expect_list_protocol();
+  }
+}
+
 TEST_F(Nesting, SharedReferencesOfAWholeModel) {
   const ElementPointer in_view = instance(10, view);
   const ElementPointer detail = build->detail();
