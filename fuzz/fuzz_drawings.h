@@ -7,6 +7,7 @@
 // with the same arrays, which passes the checker too.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -51,6 +52,33 @@ inline constexpr const char* kHost = "QZLOCAL";
 inline constexpr const char* kPath = "F:";
 inline constexpr const char* kGroup = "MECH";
 inline constexpr const char* kUser = "ALICE";
+
+// A drawing input: byte 0 flags (bit 0 the application-data records 5001
+// and 5002 are stored, bit 1 the configured sizes are 64 header and 512
+// data words, else 4,800 and 20,000), bytes 1-2 and 3-4 the lengths of the
+// two records (little-endian, cut to what follows), the records' bytes,
+// then the drawing file. It becomes drawing PART1 of a fresh volume, which
+// the drawing reader loads: the load's result, the model in `model`.
+// Inputs under 5 bytes load nothing (result -1).
+inline int load_drawing_input(const std::uint8_t* data, std::size_t size, std::int32_t& model) {
+  model = 0;
+  if (size < 5) return -1;
+  fresh_drawing_volume((data[0] & 2) ? 64 : 4800, (data[0] & 2) ? 512 : 20000);
+  std::size_t at = 5;
+  const std::size_t l1 = std::min<std::size_t>(data[1] | (data[2] << 8), size - at);
+  const std::uint8_t* r1 = data + at;
+  at += l1;
+  const std::size_t l2 = std::min<std::size_t>(data[3] | (data[4] << 8), size - at);
+  const std::uint8_t* r2 = data + at;
+  at += l2;
+  const std::string dir = "QZHOME/MECH/ALICE/";
+  write_file(dir + "PART1.QZD", data + at, size - at);
+  if ((data[0] & 1) != 0) {
+    write_file(dir + "PART1.QZD.R5001", r1, l1);
+    write_file(dir + "PART1.QZD.R5002", r2, l2);
+  }
+  return C_dwio_miload(0, 0, kHost, kPath, kGroup, kUser, "PART1               ", &model);
+}
 
 // Words 1 to end - 1 of model m's header array (which 0) or data array.
 inline std::vector<std::int32_t> array_words(int m, int which) {

@@ -1,9 +1,16 @@
 // Readers of fixed values from a fuzz input, front to back: what runs out
-// reads as 0, so any input, however short, gives a full set of values.
+// reads as 0, so any input, however short, gives a full set of values; and
+// the split of an input into the several files of one reader; and the
+// report of a broken promise.
 #pragma once
 
+#include <algorithm>
+#include <cstdarg>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <span>
 #include <vector>
 
 namespace qz::fuzz {
@@ -27,6 +34,36 @@ inline std::vector<std::int32_t> read_words(const std::uint8_t*& p, const std::u
   std::vector<std::int32_t> w(n);
   for (auto& x : w) x = read<std::int32_t>(p, end);
   return w;
+}
+
+// A broken promise of the reader under test: the message, then abort (the
+// fuzzer keeps the input).
+[[noreturn]] inline void finding(const char* format, ...) {
+  std::va_list args;
+  va_start(args, format);
+  std::fprintf(stderr, "oracle: ");
+  std::vfprintf(stderr, format, args);
+  std::fprintf(stderr, "\n");
+  va_end(args);
+  std::abort();
+}
+
+// Splits the rest of the input into n files: n - 1 little-endian 32-bit
+// lengths (each cut to what is left after them), then the files one after
+// another; the last file is whatever follows. Any input gives n files.
+inline std::vector<std::span<const std::uint8_t>> split_files(const std::uint8_t*& p, const std::uint8_t* end,
+                                                              std::size_t n) {
+  std::vector<std::uint32_t> lengths(n > 0 ? n - 1 : 0);
+  for (auto& l : lengths) l = read<std::uint32_t>(p, end);
+  std::vector<std::span<const std::uint8_t>> files;
+  for (std::uint32_t l : lengths) {
+    const std::size_t take = std::min<std::size_t>(l, static_cast<std::size_t>(end - p));
+    files.emplace_back(p, take);
+    p += take;
+  }
+  if (n > 0) files.emplace_back(p, static_cast<std::size_t>(end - p));
+  p = end;
+  return files;
 }
 
 }  // namespace qz::fuzz

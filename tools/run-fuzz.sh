@@ -11,6 +11,10 @@
 #
 # Seeds: fuzz/<folder>/corpus for the target of a folder, fuzz/corpus/<target>
 # for the targets of fuzz/fuzz_*.cpp. A target without seeds fails the run.
+# Length of the inputs of the timed run: the target's line of
+# fuzz/max_len.txt ("<target> <bytes>"), else 4,096 bytes; never shorter
+# than its longest seed. A dictionary fuzz/dict/<target>.dict, when there is
+# one, guides the timed run.
 #
 # Workload: about thirty targets, each its few dozen seeds and then the
 # given seconds (CI gives 10: some five minutes of one core in all); the
@@ -53,6 +57,13 @@ seeds_of() {
   fi
 }
 
+# The input length of a target's timed run (fuzz/max_len.txt, else 4,096).
+max_len_of() {
+  local bytes
+  bytes=$(awk -v t="$1" '$1 == t { print $2; exit }' "$root/fuzz/max_len.txt" 2>/dev/null || true)
+  echo "${bytes:-4096}"
+}
+
 limits=(-timeout="$timeout_s" -malloc_limit_mb="$malloc_mb" -rss_limit_mb="$rss_mb")
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
@@ -62,8 +73,8 @@ findings="$root/build/fuzz/findings"
 # it found something, the file $2.failed is made. Each target has a scratch
 # folder of its own, so that targets run side by side.
 check_target() {
-  local target=$1 report=$2 name seeds log scratch longest max_len
-  local -a seed_files failing
+  local target=$1 report=$2 name seeds log scratch longest max_len dict
+  local -a seed_files failing options
   name="$(basename "$target")"
   seeds="$(seeds_of "$name")"
   scratch="$work/$name"
@@ -101,10 +112,14 @@ check_target() {
 
   # The timed run: new inputs go to a scratch folder, the seeds are read only.
   longest=$(stat -c %s "${seed_files[@]}" | sort -n | tail -1)
-  max_len=$(( longest > 4096 ? longest : 4096 ))
+  max_len=$(max_len_of "$name")
+  max_len=$(( longest > max_len ? longest : max_len ))
+  options=(-max_len="$max_len")
+  dict="$root/fuzz/dict/$name.dict"
+  [ -f "$dict" ] && options+=(-dict="$dict")
   mkdir -p "$scratch/new" "$findings/$name"
   if (cd "$scratch/run" && "$target" "${limits[@]}" -artifact_prefix="$findings/$name/" -max_total_time="$seconds" \
-        -max_len="$max_len" "$scratch/new" "$seeds") >"$log" 2>&1; then
+        "${options[@]}" "$scratch/new" "$seeds") >"$log" 2>&1; then
     echo "$name: ${#seed_files[@]} seeds pass; $(grep -E '^Done' "$log" || echo done)" >"$report"
     rmdir "$findings/$name" 2>/dev/null || true
   else

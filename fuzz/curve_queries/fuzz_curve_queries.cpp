@@ -3,7 +3,13 @@
 // offset curve on it, and a multi-line, stored in a fresh model; every
 // query of the intersection library, the model interface and the segment
 // and ellipse stand-ins then runs on them, with segment numbers from 0 to
-// two past the count. None may crash, read outside the data or hang.
+// two past the count. None may crash, read outside the data or hang; and
+// each keeps its documented answers: a refused query leaves its outputs as
+// they were (segment count and range, bay, power form, point of a bay, end
+// points), a segment number outside 1 to the count and a parameter outside
+// [0, 1] are refused, end directions found have unit length (curves and
+// multi-line segments alike), and the end points without directions are
+// those with them.
 //
 // Input: byte 0 the curve's subtype, byte 1 flags (bit 0: the offset
 // curve's base word comes from the input instead of naming the curve),
@@ -14,6 +20,7 @@
 //
 // Workload: inputs of a few kilobytes; a few hundred queries per input.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -31,6 +38,27 @@
 
 namespace {
 
+using qz::fuzz::finding;
+
+// A value no query computes, to tell untouched outputs.
+constexpr double kUntouched = -7.0e300;
+
+template <std::size_t N>
+void mark(double (&a)[N]) {
+  for (double& v : a) v = kUntouched;
+}
+template <std::size_t N>
+bool untouched(const double (&a)[N]) {
+  for (double v : a)
+    if (v != kUntouched) return false;
+  return true;
+}
+
+bool unit(const double* d) {
+  const double length = std::hypot(d[0], d[1]);
+  return !std::isfinite(length) || std::fabs(length - 1.0) < 1e-6;
+}
+
 ElementPointer store(int type, int subtype, const std::vector<std::int32_t>& words) {
   const auto values = qz::corner::header_values(type, subtype, 1);
   ElementPointer e{0, 0};
@@ -39,17 +67,57 @@ ElementPointer store(int type, int subtype, const std::vector<std::int32_t>& wor
   return status == 0 ? e : ElementPointer{0, 0};
 }
 
+// End points with and without directions agree; directions are unit.
+void check_ends(const ElementPointer& e) {
+  double s[2], t[2], sd[2], ed[2], s2[2], t2[2];
+  mark(s), mark(t), mark(sd), mark(ed), mark(s2), mark(t2);
+  int st = -1, st2 = -1;
+  C_mgqry_endpts(&e, s, t, sd, ed, &st);
+  if (st != 0 && !(untouched(s) && untouched(t) && untouched(sd) && untouched(ed)))
+    finding("refused end points were written");
+  if (st == 0 && (!unit(sd) || !unit(ed))) finding("end directions of length %g and %g", std::hypot(sd[0], sd[1]), std::hypot(ed[0], ed[1]));
+  C_mgqry_ends(&e, s2, t2, &st2);
+  if (st2 != st) finding("end points found %d with directions, %d without", st, st2);
+  if (st2 != 0 && !(untouched(s2) && untouched(t2))) finding("refused end points were written");
+  if (st == 0 && st2 == 0 && std::memcmp(s, s2, sizeof s) != 0 && !(std::isnan(s[0]) || std::isnan(s[1])))
+    finding("the start differs with and without directions");
+  if (st == 0 && st2 == 0 && std::memcmp(t, t2, sizeof t) != 0 && !(std::isnan(t[0]) || std::isnan(t[1])))
+    finding("the end differs with and without directions");
+}
+
 void query_curve(const ElementPointer& c, const ElementPointer& other, const ElementPointer& line) {
-  int n = 0, f = 0, l = 0, st = 0;
-  double pf = 0, pl = 0;
+  int n = -5, f = -5, l = -5, st = 0;
+  double pf = kUntouched, pl = kUntouched;
   C_splin_spinfo(&c, &n, &f, &pf, &l, &pl, &st);
+  if (st != 0 && (n != -5 || f != -5 || l != -5 || pf != kUntouched || pl != kUntouched))
+    finding("a refused segment count wrote its outputs");
+  if (st != 0) n = 0;
   const int top = std::clamp(n, 0, 64) + 2;
   for (int k = 0; k <= top; ++k) {
-    double bay[16] = {}, p[2], d[2], p2[2], params[2];
+    double bay[16], power[16], p[2], d[2], p2[2], params[2];
     int pair[2];
-    if (C_splin_getbay(&c, k, bay) != 0) continue;
-    if (C_splin_blnbay(bay, bay) != 0) continue;
-    C_splin_baypt(0.5, bay, d, p, &st);
+    mark(bay);
+    const int got = C_splin_getbay(&c, k, bay);
+    if (st == 0 && (k < 1 || k > n) && got != 1) finding("segment %d of %d given", k, n);
+    if (got != 0 && !untouched(bay)) finding("a refused bay was written");
+    if (got != 0) continue;
+    mark(power);
+    if (C_splin_blnbay(bay, power) != 0) {
+      if (!untouched(power)) finding("a refused power form was written");
+      continue;
+    }
+    for (const double t : {-0.25, 1.5}) {
+      int outside = 0;
+      mark(p);
+      mark(d);
+      C_splin_baypt(t, power, d, p, &outside);
+      if (outside != 1 || !untouched(p) || !untouched(d)) finding("a point at t = %g given", t);
+    }
+    mark(p);
+    mark(d);
+    C_splin_baypt(0.5, power, d, p, &st);
+    if (st != 0 && (!untouched(p) || !untouched(d))) finding("a refused point of a bay was written");
+    std::copy_n(power, 16, bay);
     const double ln[5] = {0.6, 0.8, 1.0, 0, 1}, base[2] = {0.6, 0.8};
     C_intsc_lnxrp2(base, ln, bay, 0.0, 0.25, params, p, p2, pair, &st);
   }
@@ -68,9 +136,8 @@ void query_curve(const ElementPointer& c, const ElementPointer& other, const Ele
   C_splin_cvrpel(&c, data, &st);
   C_splin_cvrpe2(&c, data, &st);
   C_fkan1_cvelel(&c, data, &st);
-  double s[2], e[2], sd[2], ed[2], at[2];
-  C_mgqry_endpts(&c, s, e, sd, ed, &st);
-  C_mgqry_ends(&c, s, e, &st);
+  double at[2];
+  check_ends(c);
   C_splin_rpxrp(&c, &other, at, &st);
 }
 
@@ -91,9 +158,9 @@ void query_multiline(const ElementPointer& ml) {
     C_meqry_mlmkln(3, &ml, nullptr, &kk, line, &st);
     C_bnd_getlsgmt(0, &ml, k, line);
     C_meqry_mlsend(&ml, k, s, e, d, &st);
+    if (st == 0 && !unit(d)) finding("segment %d of the multi-line has a direction of length %g", k, std::hypot(d[0], d[1]));
   }
-  double s[2], e[2], sd[2], ed[2];
-  C_mgqry_endpts(&ml, s, e, sd, ed, &st);
+  check_ends(ml);
 }
 
 }  // namespace

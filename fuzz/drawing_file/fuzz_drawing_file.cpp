@@ -6,18 +6,14 @@
 // the model checker and, filed again, loads back with the same arrays
 // (fuzz_drawings.h).
 //
-// Input: byte 0 flags (bit 0 the records are stored, bit 1 the configured
-// sizes are 64 header and 512 data words, else 4,800 and 20,000), bytes
-// 1-2 and 3-4 the lengths of records 5001 and 5002 (little-endian, cut to
-// what follows), then the two records' bytes, then the drawing file.
+// Input: a drawing input as fuzz_drawings.h gives it (flags, the lengths
+// and bytes of records 5001 and 5002, then the drawing file).
 //
 // Workload: inputs of a few kilobytes; one load per input, and a filing and
 // a load of the copy for a drawing that loads.
-#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <string>
 
 #include "fuzz_drawings.h"
 #include "fuzz_files.h"
@@ -27,23 +23,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 5) return 0;
-  qz::fuzz::fresh_drawing_volume((data[0] & 2) ? 64 : 4800, (data[0] & 2) ? 512 : 20000);
-  const bool records = (data[0] & 1) != 0;
-  std::size_t at = 5;
-  const std::size_t l1 = std::min<std::size_t>(data[1] | (data[2] << 8), size - at);
-  const std::uint8_t* r1 = data + at;
-  at += l1;
-  const std::size_t l2 = std::min<std::size_t>(data[3] | (data[4] << 8), size - at);
-  const std::uint8_t* r2 = data + at;
-  at += l2;
-  const std::string dir = "QZHOME/MECH/ALICE/";
-  qz::fuzz::write_file(dir + "PART1.QZD", data + at, size - at);
-  if (records) {
-    qz::fuzz::write_file(dir + "PART1.QZD.R5001", r1, l1);
-    qz::fuzz::write_file(dir + "PART1.QZD.R5002", r2, l2);
-  }
   std::int32_t model = 0;
-  const int r = C_dwio_miload(0, 0, "QZLOCAL", "F:", "MECH", "ALICE", "PART1               ", &model);
+  const int r = qz::fuzz::load_drawing_input(data, size, model);
   if (qznet::open_handles() != 0) std::abort();
   if (r == 0) {
     if (model <= 0 || MD.open_models() != 1) std::abort();

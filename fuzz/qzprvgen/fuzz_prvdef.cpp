@@ -5,40 +5,18 @@
 // log under its work-file name) behind.
 //
 // Workload: inputs of a few kilobytes; one run per input.
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
+#include "fuzz_prv_home.h"
 #include "qzprvgen/prv.h"
-#include "qzprvgen/prvsys.h"
-
-namespace {
-
-std::filesystem::path home;
-
-void setup()
-{
-    char tmpl[] = "/tmp/qzprvfuzzXXXXXX";
-    if (mkdtemp(tmpl) == nullptr) std::abort();
-    home = std::filesystem::path(tmpl) / "QZHOME";
-    std::filesystem::create_directory(home);
-    prvsys::map_drive('F', tmpl);
-    setenv("QZVOL", "F", 1);
-    const int devnull = ::open("/dev/null", O_WRONLY);
-    if (devnull >= 0) ::dup2(devnull, 1);
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static bool ready = (setup(), true);
-    (void)ready;
+    const std::filesystem::path& home = qz::fuzz::prv_home();
     {
         std::ofstream out(home / "PRVDEF.SYS", std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));

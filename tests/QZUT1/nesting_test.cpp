@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "support/qz_model.h"
+#include "support/qz_nesting.h"
 #include "qzparts1.h"
 #include "qzpd1.h"
 #include "qzut1.h"
@@ -18,24 +19,8 @@ class Nesting : public qz::test::BuiltModel {
   // in `where`; the instance itself lies in no chain.
   ElementPointer instance(int subtype, const ElementPointer& where) {
     activate(where);
-    const std::int32_t pv[QZ_HEADER_VALUES] = {2003, 0, 1};
-    const double pd[4] = {0, 0, 1, 0};
-    ElementPointer part{};
-    int st = -1;
-    C_mgcrt_stoelm(pv, 4, pd, nullptr, &part, &st);
-    EXPECT_EQ(st, 0);
-    const std::int32_t w5 = MODEL.word(5), w6 = MODEL.word(6);
-    MODEL.word(5) = MODEL.word(6) = 0;
-    const std::int32_t iv[QZ_HEADER_VALUES] = {3410, subtype, 1};
-    std::vector<std::int32_t> payload(31, 0);
-    ElementPointer inst{};
-    C_mgcrt_stoelm_l(iv, 31, payload.data(), nullptr, &inst, &st);
-    EXPECT_EQ(st, 0);
-    MODEL.word(5) = w5;
-    MODEL.word(6) = w6;
-    const std::int32_t d = raw().h(inst.index + 7);
-    for (int k = 0; k < 24; ++k) raw().set_d(d + 2 + k, inst.index);
-    raw().set_d(d + 2 + 30, part.index);
+    const auto [inst, part] = qz::test::store_part_instance(raw(), subtype);
+    EXPECT_NE(inst.index, 0);
     EXPECT_EQ(C_meqry_getpaptr(&inst), part.index);
     activate(view);
     return inst;
@@ -270,6 +255,31 @@ TEST_F(Nesting, AMovedPartInsideAnotherMovedInstanceIsRefused) {
   EXPECT_EQ(raw().snapshot(), before);
   EXPECT_EQ(C_parts_nestchg(&view, &outer), 0) << "the outer one moves";
   EXPECT_MODEL_SOUND(model);
+}
+
+// A damaged owning-part word of a moved instance: the part it names lies in
+// no chain 6 of a holder, so there is nothing to take out of a chain, and
+// threading that element into the holder's chain 6 would leave a chain that
+// the header compaction breaks. The instance is refused and nothing changes.
+TEST_F(Nesting, AMovedInstanceWhosePartLiesInNoChainIsRefused) {
+  const ElementPointer detail = build->detail();
+  const ElementPointer other = instance(10, view);
+  struct Case {
+    const char* what;
+    int subtype;
+    std::int32_t part;  // 0: the instance itself
+  };
+  for (const Case& c : {Case{"the instance itself", 30, 0}, Case{"the model-header element", 30, 1},
+                        Case{"the view", 11, view.index}, Case{"the detail", 30, detail.index},
+                        Case{"another instance", 11, other.index}}) {
+    const ElementPointer inst = instance(c.subtype, detail);
+    raw().set_d(raw().h(inst.index + 7) + 2 + 30, c.part == 0 ? inst.index : c.part);
+    const auto before = raw().snapshot();
+    EXPECT_EQ(C_parts_nestchg(&view, &inst), 1) << c.what;
+    EXPECT_EQ(raw().snapshot(), before) << c.what;
+    EXPECT_MODEL_SOUND(model);
+    expect_list_protocol();
+  }
 }
 
 TEST_F(Nesting, SharedReferencesOfAWholeModel) {

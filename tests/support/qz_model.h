@@ -96,6 +96,10 @@ inline std::vector<std::string> check_model_arrays(int model) {
   if (dend < 1) fail("data end below 1");
   if (end > 1 && static_cast<std::int64_t>(m.slot().header_capacity) < end - 1) fail("header capacity below header end");
   if (static_cast<std::int64_t>(m.slot().data_capacity) < dend - 1) fail("data capacity below data end");
+  // Ends outside their arrays leave nothing to walk.
+  if (!bad.empty() && (end < 1 || dend < 1 || static_cast<std::int64_t>(m.slot().header_capacity) < end - 1 ||
+                       static_cast<std::int64_t>(m.slot().data_capacity) < dend - 1))
+    return bad;
   if (m.words().word(30) != static_cast<std::int32_t>(m.slot().header_capacity)) fail("MODEL word 30 differs from the header capacity");
   if (m.words().word(31) != static_cast<std::int32_t>(m.slot().data_capacity)) fail("MODEL word 31 differs from the data capacity");
   if (m.words().word(18) < end - 1) fail("MODEL word 18 below the header end");

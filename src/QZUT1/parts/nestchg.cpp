@@ -1,7 +1,8 @@
 // Dissolves one part instance into the view or detail that holds it: an
 // instance of subtype 10 or 20 gives its chains to the holder and loses its
 // owning part; one of subtype 11 or 30 has its owning part moved into chain
-// 6 of the holder.
+// 6 of the holder, unless that part lies in no chain 6 of a holder (a
+// damaged owning-part word): then the instance is refused.
 #include "nesting.h"
 #include "qzincl.h"
 #include "qzpd1.h"
@@ -33,6 +34,7 @@ QZ_EXTERN_C QZ_API int C_parts_nestchg(const ElementPointer* holder, const Eleme
         const ElementPointer h{instance->model, C_mgqry_getvwptr(&o)};
         if (C_mgqry_getgt(&h) == pn::kInstance && C_mgqry_getsgt(&h) == 30) return 4;
       }
+      if (!pn::part_in_its_chain(*instance)) return 1;
       pn::movepart(*holder, *instance);
       return 0;
     default:

@@ -176,6 +176,23 @@ void delparts(const ElementPointer& instance) {
   C_mgers_erasee(&part, &status);
 }
 
+bool part_in_its_chain(const ElementPointer& instance) {
+  const ElementPointer o = owning_part(instance);
+  if (o.index == 0 || o.index == instance.index) return false;
+  const ElementPointer v{o.model, C_mgqry_getvwptr(&o)};
+  const int vtype = v.index != 0 ? C_mgqry_getgt(&v) : 0;
+  if (vtype != kView && vtype != kDetail && vtype != kInstance) return false;
+  // At most one step per header slot: a damaged chain that loops ends here.
+  const auto* words = qz::mlt::model_words(o.model);
+  const std::int64_t slots = words != nullptr ? (std::int64_t{words->word(4)} + 11) / 12 : 0;
+  std::int32_t e = triples(v)[3 * (kPartChain - 1)];
+  for (std::int64_t steps = 0; e != v.index && e > 0 && steps <= slots; ++steps) {
+    if (e == o.index) return true;
+    e = my_down({o.model, e});
+  }
+  return false;
+}
+
 void movepart(const ElementPointer& holder, const ElementPointer& instance) {
   const int m = holder.model;
   const ElementPointer o = owning_part(instance);

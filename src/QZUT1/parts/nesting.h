@@ -60,6 +60,13 @@ std::array<std::int32_t, 24> triples(const ElementPointer& holder);
 // failed growth, is skipped.
 void put_payload(const ElementPointer& holder, int k, std::int32_t value);
 
+// Whether the owning part of a moved instance lies in chain 6 of its
+// holder (a view, detail or part instance), the chain the move takes it out
+// of. A damaged owning-part word (naming the instance itself, a table or an
+// element in no chain) does not, and moving such an element would thread a
+// chain through it.
+bool part_in_its_chain(const ElementPointer& instance);
+
 int chkshard(const ElementPointer& holder);
 int chkshob(const ElementPointer& holder);
 int chkshob2(const ElementPointer& instance);
