@@ -41,9 +41,8 @@ std::vector<std::int32_t> snapshot(const qz::ModelSlot& s) {
 
 // Whether the model checker finds the model sound. A model whose ends lie
 // outside its arrays, or whose live elements name records that run past
-// the data array, is not (the checker would say so too, but it takes each
-// list's length as its record gives it, and a record length of millions
-// makes it read millions of words).
+// the data array, is not; the checker would say so too, but this walk
+// tells it in one pass over the headers.
 bool sound(int model) {
   const qz::ModelSlot& s = *MD.slot(model);
   const std::int64_t header_end = MODEL.word(4), data_end = MODEL.word(2);

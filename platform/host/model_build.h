@@ -72,11 +72,15 @@ struct RawModel {
     set_d(rec + 2 + 2 * r, w[0]);
     set_d(rec + 3 + 2 * r, w[1]);
   }
-  // Entries of a list record (count at payload word 0).
+  // Entries of a list record (count at payload word 0), within the record's
+  // length and the data array: a damaged length word of millions reads no
+  // word past the array's end.
   std::vector<std::int32_t> list(std::int32_t rec) const {
     std::vector<std::int32_t> out;
     if (rec < 1 || d(rec) < 3) return out;
-    const std::int32_t n = std::min(d(rec + 2), d(rec) - 3);
+    const std::int64_t in_array = static_cast<std::int64_t>(slot().data_capacity) - (std::int64_t{rec} + 2);
+    const std::int32_t n = static_cast<std::int32_t>(
+        std::min<std::int64_t>({d(rec + 2), std::int64_t{d(rec)} - 3, in_array}));
     for (std::int32_t k = 1; k <= n; ++k) out.push_back(d(rec + 2 + k));
     return out;
   }

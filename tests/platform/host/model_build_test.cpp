@@ -67,4 +67,27 @@ TEST_F(LineBuilder, TwoEqualPointsMakeNoLine) {
   EXPECT_EQ(quiet.faults(), 1);
 }
 
+// A list record whose length and count words are damaged to millions is
+// read only up to the end of the data array: its first entries come back as
+// stored and no read runs past the array (the checker and the dump both
+// read lists this way).
+TEST_F(LineBuilder, AListOfADamagedLengthEndsAtTheDataArray) {
+  const ElementPointer a = build->line(0, 0, 10, 0);
+  const ElementPointer b = build->line(10, 0, 10, 5);
+  const ElementPointer set = build->set(3012, 0, {a, b});
+  ASSERT_NE(set.index, 0);
+  const qz::host::RawModel& raw = build->raw();
+  const std::int32_t rec = raw.h(set.index + 7);
+  ASSERT_GT(rec, 0);
+  ASSERT_EQ(raw.list(rec), (std::vector<std::int32_t>{a.index, b.index}));
+  raw.set_d(rec, 2'000'000'000);
+  raw.set_d(rec + 2, 2'000'000'000);
+  const std::vector<std::int32_t> entries = raw.list(rec);
+  const auto in_array = static_cast<std::size_t>(raw.slot().data_capacity) - static_cast<std::size_t>(rec) - 2;
+  EXPECT_EQ(entries.size(), in_array);
+  ASSERT_GE(entries.size(), 2u);
+  EXPECT_EQ(entries[0], a.index);
+  EXPECT_EQ(entries[1], b.index);
+}
+
 }  // namespace
