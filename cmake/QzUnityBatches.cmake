@@ -984,17 +984,19 @@ set(QZ_UNITY_qzplatform_16
   ${CMAKE_SOURCE_DIR}/platform/QZVMI1/vmi1_tables.cpp
 )
 
-set(QZ_UNITY_qzhostsupport_BATCHES 1)
+set(QZ_UNITY_qzhostsupport_BATCHES 2)
 set(QZ_UNITY_qzhostsupport_1
   ${CMAKE_SOURCE_DIR}/platform/host/host.cpp
-  ${CMAKE_SOURCE_DIR}/platform/host/model_elements.cpp
   ${CMAKE_SOURCE_DIR}/platform/host/model_svg.cpp
+  ${CMAKE_SOURCE_DIR}/platform/host/text_lines.cpp
+)
+set(QZ_UNITY_qzhostsupport_2
+  ${CMAKE_SOURCE_DIR}/platform/host/model_elements.cpp
   ${CMAKE_SOURCE_DIR}/platform/host/model_text.cpp
   ${CMAKE_SOURCE_DIR}/platform/host/model_view.cpp
   ${CMAKE_SOURCE_DIR}/platform/host/run_checks.cpp
   ${CMAKE_SOURCE_DIR}/platform/host/scenario.cpp
   ${CMAKE_SOURCE_DIR}/platform/host/script_reader.cpp
-  ${CMAKE_SOURCE_DIR}/platform/host/text_lines.cpp
 )
 
 set(QZ_UNITY_qzprv_BATCHES 2)
@@ -1329,6 +1331,7 @@ set(QZ_UNITY_tests_platform_QZVMI1_1
   ${CMAKE_SOURCE_DIR}/tests/platform/QZVMI1/vmi1_geometry_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/platform/QZVMI1/vmi1_growth_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/platform/QZVMI1/vmi1_mdlh_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/platform/QZVMI1/vmi1_nextall_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/platform/QZVMI1/vmi1_overlay_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/platform/QZVMI1/vmi1_sets_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/platform/QZVMI1/vmi1_test.cpp
@@ -1341,10 +1344,10 @@ set(QZ_UNITY_tests_platform_WINKRNL_BATCHES 0)
 
 set(QZ_UNITY_tests_platform_host_BATCHES 1)
 set(QZ_UNITY_tests_platform_host_1
+  ${CMAKE_SOURCE_DIR}/tests/platform/host/hostile_scenarios_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/platform/host/model_build_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/platform/host/model_text_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/platform/host/picture_test.cpp
-  ${CMAKE_SOURCE_DIR}/tests/platform/host/qzhost_test.cpp
 )
 
 set(QZ_UNITY_tests_qzprvgen_BATCHES 1)
