@@ -136,12 +136,8 @@ class CornerCommand : public CornerSteps {
   }
   // Gives an element the line-end marks `start` and `end`.
   void set_end_marks(const ElementPointer& e, int start, int end) {
-    std::int32_t h[QZ_HEADER_VALUES] = {};
-    int length = 0;
-    C_mgqry_retrvh(&e, h, &length);
-    h[6] = start;
-    h[7] = end;
-    C_mgrpl_replch(&e, h);
+    build->set_header_value(e, qz::host::HeaderField::start_mark, start);
+    build->set_header_value(e, qz::host::HeaderField::end_mark, end);
   }
   // The line runs from `a` to `b` and carries the marks `marks` (start,
   // end), so that each mark stays at the same physical end.
