@@ -28,6 +28,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdlib>
@@ -121,14 +122,16 @@ fs::path spelled(const std::string& path) {
   return (ec ? fs::path(path) : a).lexically_normal();
 }
 
+// Whether two paths name one file: spelled alike, or the same file on disk.
+bool same_file(const std::string& a, const std::string& b) {
+  std::error_code ec;
+  return spelled(a) == spelled(b) || (fs::equivalent(a, b, ec) && !ec);
+}
+
 // True when the output path names the file of an input (the same file by
 // any name, a link included).
 bool names_an_input(const std::string& output, const std::vector<std::string>& inputs) {
-  for (const std::string& input : inputs) {
-    std::error_code ec;
-    if (std::filesystem::equivalent(output, input, ec) && !ec) return true;
-  }
-  return false;
+  return std::ranges::any_of(inputs, [&](const std::string& input) { return same_file(output, input); });
 }
 
 // Opens one output. Standard output is taken as it is; a FIFO or a device
@@ -237,8 +240,7 @@ int main(int argc, char** argv) {
     for (std::size_t j = i + 1; j < outputs.size(); ++j) {
       const std::string &a = outputs[i].path, &b = outputs[j].path;
       if (a.empty() || b.empty() || a == "-" || b == "-") continue;
-      std::error_code ec;
-      if (spelled(a) == spelled(b) || (fs::equivalent(a, b, ec) && !ec)) {
+      if (same_file(a, b)) {
         std::cerr << "qzhost: " << outputs[i].option << " " << a << " and " << outputs[j].option << " " << b
                   << " name the same file\n";
         return qz::host::kHostBadInput;
