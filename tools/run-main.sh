@@ -13,7 +13,9 @@
 # FOLDER (default build/release/main-job, emptied on each run; a folder of
 # your own must not exist or be empty) keeps what the run wrote: the sample
 # drive (QZHOME/PRVDEF.SYS, PRVDEF.LOG, PRPRPRPR.PR4) and, per scenario, its
-# transcript, model dump and SVG picture. Its path is printed at the end.
+# transcript, model dump and SVG picture, and build.log, the whole output of
+# the build (the console shows one line per build step). Its path is
+# printed at the end.
 # Exit status 0 when every program ended with 0.
 set -euo pipefail
 [ $# -eq 0 ] || given=$(realpath -m "$1")
@@ -29,12 +31,27 @@ mkdir -p "$out"
 out=$(realpath "$out")
 
 stage() { echo "== [$(date +%T)] $*"; }
-# Builds the given targets; the build's output goes to FOLDER/build.log and
-# only its last lines are shown when it fails.
+# Ninja's step lines ("[N/M] Building CXX object DIR/FILE.o"), each shown
+# as its count and the file or library it made; other lines are dropped.
+steps() {
+  local count rest
+  while read -r count rest; do
+    [[ $count =~ ^\[[0-9]+/[0-9]+\]$ ]] && echo "   $count ${rest##*/}"
+  done
+  return 0
+}
+# Builds the given targets. The build's whole output goes to
+# FOLDER/build.log; the console gets one short line per build step (ninja's
+# "[N/M]" count and the file or target it made), and the log's last lines
+# when the build fails.
 # One compile per core: on two cores, ninja's default of four at a time
 # takes a fifth longer.
 build() {
-  if ! cmake --build --preset release --parallel "$(nproc 2>/dev/null || echo 2)" --target "$@" >>"$out/build.log" 2>&1; then
+  local rc=0
+  cmake --build --preset release --parallel "$(nproc 2>/dev/null || echo 2)" --target "$@" 2>&1 |
+    tee -a "$out/build.log" |
+    steps || rc=$?  # pipefail: the build's own status
+  if [ "$rc" -ne 0 ]; then
     tail -30 "$out/build.log"
     echo "run-main: the build failed (whole output in $out/build.log)" >&2
     exit 1
