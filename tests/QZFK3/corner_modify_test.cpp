@@ -30,6 +30,13 @@ class CornerModifyCommand : public CornerCommand {
         },
         std::move(script));
   }
+  // The first n data words of an element (a multi-line of three points
+  // has 14).
+  static std::vector<std::int32_t> payload(const ElementPointer& e, int n) {
+    std::vector<std::int32_t> w(static_cast<std::size_t>(n));
+    EXPECT_EQ(C_mgqry_retrve_l(&e, n, 0, w.data()), 0);
+    return w;
+  }
   static dlm::Step pick_corner(const ElementPointer& e, double x, double y) { return dlm::pick(e, x, y, e); }
   // The fillet of radius 5 at the origin: v along y from (0, 5), h along x
   // from (5, 0), the arc from v (angle pi) to h (3 pi / 2).
@@ -383,6 +390,169 @@ TEST_F(CornerModifyCommand, AFilletNextToAMultiLineMovesTheMultiLinesPointAtTheF
     else
       expect_line(other, {0, 10}, {0, 20});
     EXPECT_MODEL_SOUND(model);
+  }
+}
+
+// The chamfer from (10, 0) to (0, 10) with a multi-line as one or both of
+// its neighbours (each carrying its own line-end marks), rebuilt 5 from the
+// corner at 45 degrees. The corner is the origin, where the segment of the
+// multi-line at the chamfer (along y = 0 or x = 0) meets the other
+// neighbour; the new chamfer runs from (5, 0) to (0, 5), and only the
+// multi-line's point at the chamfer moves there, along that segment.
+TEST_F(CornerModifyCommand, AChamferNextToAMultiLineMovesOnlyItsPointAtTheChamfer) {
+  using Points = std::vector<Point>;
+  // A neighbour as drawn (a multi-line, or a line from its first to its
+  // second point) and its points afterwards, in order.
+  struct Neighbour {
+    bool multi;
+    Points points, after;
+  };
+  struct Row {
+    const char* what;
+    Neighbour on_h, on_v;  // at the chamfer's start (10, 0) and at its end (0, 10)
+  };
+  const Row rows[] = {
+      {"its last point at the chamfer's start",
+       {true, {{30, 10}, {20, 0}, {10, 0}}, {{30, 10}, {20, 0}, {5, 0}}},
+       {false, {{0, 10}, {0, 20}}, {{0, 5}, {0, 20}}}},
+      {"its first point at the chamfer's end",
+       {false, {{10, 0}, {20, 0}}, {{5, 0}, {20, 0}}},
+       {true, {{0, 10}, {0, 20}, {10, 30}}, {{0, 5}, {0, 20}, {10, 30}}}},
+      {"multi-lines on both sides",
+       {true, {{30, 10}, {20, 0}, {10, 0}}, {{30, 10}, {20, 0}, {5, 0}}},
+       {true, {{0, 10}, {0, 20}, {10, 30}}, {{0, 5}, {0, 20}, {10, 30}}}},
+      {"one segment, its last point at the chamfer's start",
+       {true, {{20, 0}, {10, 0}}, {{20, 0}, {5, 0}}},
+       {false, {{0, 20}, {0, 10}}, {{0, 20}, {0, 5}}}},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    SetUp();
+    CNCOM.set_real(cn::kChamferAngleByte, kPi / 4);
+    auto make = [&](const Neighbour& n) {
+      return n.multi ? multi_line(n.points)
+                     : line(n.points[0].first, n.points[0].second, n.points[1].first, n.points[1].second);
+    };
+    h = make(r.on_h);
+    v = make(r.on_v);
+    corner = line(10, 0, 0, 10);
+    set_end_marks(h, 3, 0);
+    set_end_marks(v, 0, 4);
+    const Outcome o = modify({pick_corner(corner, 5, 5), dlm::key("5"), dlm::end()});
+    EXPECT_FALSE(o.shown(18)) << "no corner";
+    EXPECT_FALSE(o.shown(59)) << "no neighbour";
+    EXPECT_TRUE(o.shown(57)) << "rebuilt";
+    expect_line(corner, {5, 0}, {0, 5});
+    const struct {
+      const ElementPointer& e;
+      const Neighbour& n;
+      std::pair<int, int> marks;
+    } sides[] = {{h, r.on_h, {3, 0}}, {v, r.on_v, {0, 4}}};
+    for (const auto& side : sides) {
+      if (side.n.multi) {
+        const Points after = points_of(side.e);
+        ASSERT_EQ(after.size(), side.n.after.size());
+        for (std::size_t k = 0; k < after.size(); ++k) {
+          SCOPED_TRACE(::testing::Message() << "point " << k + 1 << " of multi-line " << side.e.index);
+          expect_point(after[k], side.n.after[k].first, side.n.after[k].second);
+        }
+        EXPECT_EQ(end_marks(side.e), side.marks);
+      } else {
+        expect_line(side.e, side.n.after[0], side.n.after[1], side.marks);
+      }
+    }
+    EXPECT_TRUE(of_type(2002).empty()) << "the marker is gone";
+    EXPECT_MODEL_SOUND(model);
+  }
+}
+
+TEST_F(CornerModifyCommand, AConfirmRestoresEveryPointOfTheMultiLine) {
+  CNCOM.set_real(cn::kChamferAngleByte, kPi / 4);
+  const ElementPointer ml = multi_line({{30, 10}, {20, 0}, {10, 0}});
+  v = line(0, 10, 0, 20);
+  corner = line(10, 0, 0, 10);
+  const auto wml = payload(ml, 14);
+  const auto wv = words(v), wc = words(corner);
+  modify({pick_corner(corner, 5, 5), dlm::key("5"), dlm::confirm(), dlm::end()});
+  EXPECT_EQ(payload(ml, 14), wml) << "every point, word for word";
+  EXPECT_EQ(words(v), wv);
+  EXPECT_EQ(words(corner), wc);
+  EXPECT_MODEL_SOUND(model);
+}
+
+// A multi-line at the chamfer's start whose segment there cannot be told:
+// closed, so that both its first and its last point lie there; or ending
+// in a segment whose two points coincide. The chamfer is refused as having
+// no neighbour at that end, and nothing changes.
+TEST_F(CornerModifyCommand, AMultiLineWhoseSegmentAtTheChamferCannotBeToldIsRefused) {
+  using Points = std::vector<Point>;
+  struct Case {
+    const char* what;
+    Points points;
+  };
+  const Case cases[] = {
+      {"closed", {{10, 0}, {20, 0}, {20, -10}, {10, -10}, {10, 0}}},
+      {"last segment without a direction", {{30, 10}, {10, 0}, {10, 0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    CNCOM.set_real(cn::kChamferAngleByte, kPi / 4);
+    const ElementPointer ml = multi_line(c.points);
+    v = line(0, 10, 0, 20);
+    corner = line(10, 0, 0, 10);
+    ElementPointer n1{}, n2{};
+    EXPECT_EQ(C_fkcn1_cnchan(2, &corner, &n1, &n2), 1) << "none at the start";
+    const auto wv = words(v), wc = words(corner);
+    const Outcome o = modify({pick_corner(corner, 5, 5), dlm::end()});
+    EXPECT_TRUE(o.shown(59));
+    EXPECT_EQ(o.times(54), 2) << "the pick prompt again";
+    EXPECT_EQ(points_of(ml), c.points);
+    EXPECT_EQ(words(v), wv);
+    EXPECT_EQ(words(corner), wc);
+    EXPECT_TRUE(of_type(2002).empty());
+    EXPECT_MODEL_SOUND(model);
+  }
+}
+
+// The rebuilder directly with the multi-line (30, 10), (20, 0), (10, 0) as
+// the first neighbour: its new payload is the whole point list with the
+// last point moved; the working lines are erased again. A neighbour it
+// cannot move (an arc; a closed multi-line) gives 1, outputs untouched.
+TEST_F(CornerModifyCommand, TheChamferRebuilderMovesAMultiLinesPointOrRefusesTheNeighbour) {
+  {
+    const ElementPointer ml = multi_line({{30, 10}, {20, 0}, {10, 0}});
+    v = line(0, 10, 0, 20);
+    corner = line(10, 0, 0, 10);
+    const auto wml = payload(ml, 14);
+    const int before = live_count();
+    double nc[5], ns[5];
+    std::vector<double> nf(qz::fk3::kModifyReals, 7.0);
+    ASSERT_EQ(C_fkcn1_modchm(&corner, &ml, &v, 5.0, kPi / 4, nc, nf.data(), ns), 0);
+    EXPECT_EQ(live_count(), before);
+    EXPECT_EQ(payload(ml, 14), wml);
+    const std::vector<double> expected = {3, 30, 10, 20, 0, 5, 0};
+    for (std::size_t k = 0; k < expected.size(); ++k) EXPECT_NEAR(nf[k], expected[k], 1e-9) << "real " << k;
+    EXPECT_EQ(nf[7], 7.0) << "nothing past the payload";
+    const std::vector<double> rec(ns, ns + 5);
+    expect_point(at(rec, rec[3]), 0, 5);
+    expect_point(at(rec, rec[4]), 0, 20);
+  }
+  for (const bool closed : {true, false}) {
+    SCOPED_TRACE(closed ? "closed multi-line" : "arc");
+    SetUp();
+    const ElementPointer first =
+        closed ? multi_line({{10, 0}, {20, 0}, {20, -10}, {10, 0}}) : arc(20, 0, 10, kPi / 2, kPi);
+    v = line(0, 10, 0, 20);
+    corner = line(10, 0, 0, 10);
+    const int before = live_count();
+    double nc[5], nf[5], ns[5];
+    for (double* a : {nc, nf, ns})
+      for (int k = 0; k < 5; ++k) a[k] = 7.0;
+    EXPECT_EQ(C_fkcn1_modchm(&corner, &first, &v, 5.0, kPi / 4, nc, nf, ns), 1);
+    for (const double* a : {nc, nf, ns})
+      for (int k = 0; k < 5; ++k) EXPECT_EQ(a[k], 7.0);
+    EXPECT_EQ(live_count(), before);
   }
 }
 

@@ -77,6 +77,17 @@ class SlotCorner : public CornerSteps {
     const std::vector<double> rec(v.begin(), v.end());
     return {at(rec, v[3]), at(rec, v[4])};
   }
+  // The line runs from `from` (its start) to `to` (its end): the ends are
+  // compared in order, so a side turned round fails.
+  void expect_side(const ElementPointer& l, std::pair<double, double> from, std::pair<double, double> to,
+                   double tol) {
+    const auto e = ends(l);
+    SCOPED_TRACE(::testing::Message() << "side " << l.index);
+    EXPECT_NEAR(e[0].first, from.first, tol);
+    EXPECT_NEAR(e[0].second, from.second, tol);
+    EXPECT_NEAR(e[1].first, to.first, tol);
+    EXPECT_NEAR(e[1].second, to.second, tol);
+  }
   std::vector<std::int32_t> words(const ElementPointer& e) {
     std::vector<std::int32_t> w(10);
     C_mgqry_retrve_l(&e, 10, 0, w.data());
@@ -103,12 +114,13 @@ TEST_F(SlotCorner, ParallelLinesAndALineAcrossMakeTheRoundEnd) {
     EXPECT_EQ(o.result, 3);
     EXPECT_EQ(o.event, 6);
     expect_arc(5, 5, 5, kPi / 2, 3 * kPi / 2);
-    for (const ElementPointer& s : {s1, s2}) {
-      auto e = ends(s);
-      std::sort(e.begin(), e.end());
-      EXPECT_NEAR(e[0].first, 5.0, 1e-9) << "the side ends at its tangent point";
-      EXPECT_NEAR(e[1].first, 20.0, 1e-9);
-    }
+    // Each side ends at its tangent point (5, y) and keeps its direction:
+    // only the end it had at the line across moves.
+    expect_side(s1, {5, 0}, {20, 0}, 1e-9);
+    if (c.second_reversed)
+      expect_side(s2, {20, 10}, {5, 10}, 1e-9);
+    else
+      expect_side(s2, {5, 10}, {20, 10}, 1e-9);
     EXPECT_FALSE(live(x)) << "the line across is erased when the corner is kept";
     EXPECT_TRUE(shown(o, 10));
     EXPECT_TRUE(shown(o, 5));
@@ -196,19 +208,25 @@ TEST_F(SlotCorner, AfterAnUndoAPickLeavesTheStep) {
 }
 
 TEST_F(SlotCorner, APointBetweenTheSides) {
+  // The sides y = 0 and y = 10 run along x from their first x to their
+  // second: a side keeps its direction, so its end at the slot's round end
+  // (the tangent point, at the arc centre's x) takes the place of the end
+  // it had on that side, and the other end stays.
   struct Case {
     double px, py, rx, ry;   // the point and the indicated position
     bool second_reversed;
     double cx, cy;           // the arc's centre (radius 5)
-    double kept_to;          // the sides' other end
-    double tangent_x;
+    double s1_from, s1_to;   // x of the first side's start and end afterwards
+    double s2_from, s2_to;   // x of the second side's start and end afterwards
   };
   const Case cases[] = {
-      {15, 5, 12, 5, false, 10, 5, 0, 10},
-      {15, 5, 12, 5, true, 10, 5, 0, 10},
-      // On a side, in both storage directions of the other side.
-      {15, 0, 12, 5, false, 15, 5, 20, 15},
-      {15, 0, 12, 5, true, 15, 5, 20, 15},
+      // The round end at x = 15: the sides are kept from x = 0 to 10.
+      {15, 5, 12, 5, false, 10, 5, 0, 10, 0, 10},
+      {15, 5, 12, 5, true, 10, 5, 0, 10, 10, 0},
+      // On a side, in both storage directions of the other side: the round
+      // end at x = 10, the sides kept from x = 15 to 20.
+      {15, 0, 12, 5, false, 15, 5, 15, 20, 15, 20},
+      {15, 0, 12, 5, true, 15, 5, 15, 20, 20, 15},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.px << "," << c.py << (c.second_reversed ? " reversed" : ""));
@@ -226,13 +244,8 @@ TEST_F(SlotCorner, APointBetweenTheSides) {
     EXPECT_NEAR(v[1], c.cy, 1e-6);
     EXPECT_NEAR(v[2], 5.0, 1e-6);
     EXPECT_NEAR(std::hypot(c.px - v[0], c.py - v[1]), 5.0, 1e-6) << "the arc passes through the point";
-    for (const ElementPointer& s : {s1, s2}) {
-      auto e = ends(s);
-      std::sort(e.begin(), e.end());
-      const double lo = std::min(c.kept_to, c.tangent_x), hi = std::max(c.kept_to, c.tangent_x);
-      EXPECT_NEAR(e[0].first, lo, 1e-6);
-      EXPECT_NEAR(e[1].first, hi, 1e-6);
-    }
+    expect_side(s1, {c.s1_from, 0}, {c.s1_to, 0}, 1e-6);
+    expect_side(s2, {c.s2_from, 10}, {c.s2_to, 10}, 1e-6);
     EXPECT_TRUE(live(p)) << "a point stays";
     EXPECT_FALSE(shown(o, 11));
   }

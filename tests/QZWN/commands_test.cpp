@@ -125,11 +125,14 @@ TEST_F(WindowCommand, TurnToAKeyedAngleAPickedLineTwiceAndAnIndicatedDirection) 
   set_window(0.0, 0.0, 0.0, 1.0);
   const ElementPointer line = build->line(0.0, 0.0, 10.0, 10.0);
   run(C_fkwn1_wnturn, {dlm::pick(line, 5.0, 5.0, line)});
-  const double once = window().rotation;
-  EXPECT_NEAR(std::fabs(std::sin(once + kPi / 4.0)), 0.0, 1e-12) << "the line along the horizontal axis";
+  // The line's direction is pi / 4 (atan2 of its direction (1, 1)); the
+  // rotation is its negation, which lays the line along the horizontal axis.
+  EXPECT_NEAR(window().rotation, -kPi / 4.0, 1e-12);
   EXPECT_DOUBLE_EQ(window().x, 5.0);
+  // Picked again, the direction c = pi / 4 (> 0) becomes c - pi = -3 pi / 4:
+  // half a turn, to the rotation 3 pi / 4.
   run(C_fkwn1_wnturn, {dlm::pick(line, 5.0, 5.0, line), dlm::pick(line, 5.0, 5.0, line)});
-  EXPECT_NEAR(std::fabs(window().rotation - once), kPi, 1e-12) << "picked again: half a turn";
+  EXPECT_NEAR(window().rotation, 3.0 * kPi / 4.0, 1e-12) << "picked again: half a turn";
 
   set_window(0.0, 0.0, 0.0, 1.0);
   run(C_fkwn1_wnturn, {dlm::indicate(0.0, 10.0)});
@@ -138,8 +141,9 @@ TEST_F(WindowCommand, TurnToAKeyedAngleAPickedLineTwiceAndAnIndicatedDirection) 
   // A pick of something else turns towards the picked position.
   set_window(0.0, 0.0, 0.0, 1.0);
   const ElementPointer p = build->point(-3.0, 0.0);
+  // The direction from the centre (0, 0) to (-3, 0) is atan2(0, -3) = pi.
   run(C_fkwn1_wnturn, {dlm::pick(p, -3.0, 0.0)});
-  EXPECT_NEAR(std::fabs(window().rotation), kPi, 1e-12);
+  EXPECT_NEAR(window().rotation, -kPi, 1e-12);
 
   // A confirmation turns to the active view's direction.
   qz::vmi1::view_state().angle = 0.25;

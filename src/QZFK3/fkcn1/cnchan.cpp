@@ -1,11 +1,13 @@
 // The neighbour search of corner modify: the elements that meet an existing
 // fillet arc tangentially, or a chamfer line at an angle, at its start and
-// at its end point.
+// at its end point. A multi-line next to a chamfer is its neighbour only
+// where the segment that meets the chamfer can be told.
 //
 // Workload: one walk of the header array of the current model per picked
 // corner (the lines, arcs and curves of the class selection); each
 // candidate costs one end-point query.
 #include <cmath>
+#include <utility>
 
 #include "QZFK3/internal/fk3_shared.h"
 #include "QZFK3/internal/fkcn1_modify.h"
@@ -82,6 +84,16 @@ int search(int kind, const ElementPointer* corner, ElementPointer* first, Elemen
     } else if (meets(fillet, T, dT, ends, dirs)) {
       if (second->index != 0) return kTwoAtEnd;
       *second = c;
+    }
+  }
+  // A chamfer rebuild moves one point of a multi-line, on the segment at
+  // the chamfer: where that segment cannot be told, the end has no
+  // neighbour the rebuild could change.
+  if (!fillet) {
+    qz::fk3::MultiLineEnd end{};
+    for (auto [slot, at] : {std::pair{first, S}, std::pair{second, T}}) {
+      if (slot->index != 0 && C_mgqry_getgt(slot) == kMultiLine && !qz::fk3::multi_line_end(*slot, at, &end))
+        *slot = {};
     }
   }
   if (first->index == 0 && second->index == 0) return kNoneAtAll;

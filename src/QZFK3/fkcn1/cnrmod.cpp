@@ -394,11 +394,11 @@ bool CornerModify::rebuild(double first_value, double angle) {
       result = 0;
     }
   } else {
-    double c[5], f[5], s[5];
-    result = C_fkcn1_modchm(&corner_, &n1_, &n2_, first_value, angle, c, f, s);
-    for (int k = 0; k < 5; ++k) new_corner[k] = c[k];
-    std::memcpy(new1.data(), f, sizeof f);
-    std::memcpy(new2.data(), s, sizeof s);
+    // The neighbours' new payloads, a multi-line's whole point list.
+    std::vector<double> f(qz::fk3::kModifyReals), s(qz::fk3::kModifyReals);
+    result = C_fkcn1_modchm(&corner_, &n1_, &n2_, first_value, angle, new_corner, f.data(), s.data());
+    std::memcpy(new1.data(), f.data(), f.size() * sizeof(double));
+    std::memcpy(new2.data(), s.data(), s.size() * sizeof(double));
   }
   C_mgqry_update(0);
   marker_ = {};

@@ -1,14 +1,20 @@
 // The chamfer rebuilder of corner modify: the chamfer line between two
-// neighbour lines built anew for a distance from their corner along the
-// first neighbour and an angle to it, on the side of the old chamfer, with
-// both neighbours trimmed to the new chamfer in their own direction. Only the
-// new data come back; one hidden construction line is stored per try and
-// erased again.
+// neighbours built anew for a distance from their corner along the first
+// neighbour and an angle to it, on the side of the old chamfer, with both
+// neighbours trimmed to the new chamfer in their own direction. A
+// multi-line neighbour stands for the segment at its end at the chamfer
+// and only its point there moves. Only the new data come back; one hidden
+// construction line is stored per try, and one hidden working line per
+// multi-line neighbour, and all are erased again.
 //
-// Workload: one call per rebuild; at most two construction lines.
+// Workload: one call per rebuild; at most two construction lines and two
+// working lines; a multi-line neighbour's payload is read once.
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <utility>
+#include <vector>
 
 #include "QZFK3/internal/fk3_shared.h"
 #include "QZFK3/internal/fkcn1_modify.h"
@@ -39,7 +45,8 @@ double into_turn(double a) {
   return a;
 }
 
-// The construction line, erased on every way out.
+// A hidden line that the rebuild stores for itself, erased on every way
+// out.
 class Trial {
  public:
   Trial() = default;
@@ -47,6 +54,15 @@ class Trial {
   Trial& operator=(const Trial&) = delete;
   ~Trial() { erase(); }
   ElementPointer* get() { return &line_; }
+  // Stores the line record; false when it was not stored.
+  bool store(const double record[5]) {
+    erase();
+    const auto header = qz::corner::header_values(kLine, 0, 0);
+    int st = 0;
+    C_mgcrt_stoelm(header.data(), 5, record, nullptr, &line_, &st);
+    if (st != 0) line_ = {};
+    return st == 0;
+  }
   void erase() {
     int st = 1;
     if (line_.index != 0) C_mgqry_ptrchk(&line_, &st);
@@ -58,10 +74,10 @@ class Trial {
   ElementPointer line_{};
 };
 
-// The neighbour `line` trimmed so that its end at the chamfer (`near`)
-// moves to `to`, a point on it: only its range changes, so it keeps its
-// direction and its line-end marks stay at the same physical ends. When its
-// start is at the chamfer the start moves, otherwise its end.
+// The line `line` trimmed so that its end at the chamfer (`near`) moves to
+// `to`, a point on it: only its range changes, so it keeps its direction
+// and its line-end marks stay at the same physical ends. When its start is
+// at the chamfer the start moves, otherwise its end.
 bool trimmed_at(const ElementPointer* line, const P2& near, const P2& to, double out[5]) {
   P2 s{}, t{};
   int st = 0;
@@ -78,17 +94,93 @@ bool trimmed_at(const ElementPointer* line, const P2& near, const P2& to, double
   return true;
 }
 
+// One neighbour of the chamfer as the rebuild sees it: a line is itself; a
+// multi-line stands for the segment at its end at the chamfer, through a
+// hidden working line with that segment's record, and its payload is kept
+// to move that end's point only.
+class Side {
+ public:
+  // kRebuilt, kNoChamfer (another type, the segment not told, a payload
+  // beyond the room) or kNotStored (the working line).
+  int open(const ElementPointer* neighbour, const P2& at) {
+    neighbour_ = neighbour;
+    at_ = at;
+    const int type = C_mgqry_getgt(neighbour);
+    if (type == kLine) return kRebuilt;
+    if (type != kMultiLine || !qz::fk3::multi_line_end(*neighbour, at.data(), &end_)) return kNoChamfer;
+    std::int32_t header[QZ_HEADER_VALUES] = {};
+    int words = 0;
+    if (C_mgqry_retrvh(neighbour, header, &words) != 0) return kNoChamfer;
+    const int reals = words / 2;
+    if (reals < 2 * end_.point + 1 || reals > qz::fk3::kModifyReals) return kNoChamfer;
+    payload_.assign(static_cast<std::size_t>(reals), 0.0);
+    if (C_mgqry_retrve(neighbour, reals, 0, payload_.data()) != 0) return kNoChamfer;
+    return working_.store(end_.line) ? kRebuilt : kNotStored;
+  }
+  // The line that the geometry of the rebuild uses.
+  const ElementPointer* line() { return payload_.empty() ? neighbour_ : working_.get(); }
+  // The neighbour's new payload with its end at the chamfer moved to `to`
+  // (a point on line()); false when it cannot be read.
+  bool moved_to(const P2& to, std::vector<double>& out) const {
+    if (payload_.empty()) {
+      out.assign(5, 0.0);
+      return trimmed_at(neighbour_, at_, to, out.data());
+    }
+    out = payload_;
+    out[static_cast<std::size_t>(2 * end_.point - 1)] = to[0];
+    out[static_cast<std::size_t>(2 * end_.point)] = to[1];
+    return true;
+  }
+  void release() { working_.erase(); }
+
+ private:
+  const ElementPointer* neighbour_ = nullptr;
+  P2 at_{};                        // the chamfer's end that it meets
+  qz::fk3::MultiLineEnd end_{};    // a multi-line's end there
+  std::vector<double> payload_;    // a multi-line's payload, empty for a line
+  Trial working_;                  // a multi-line's segment as a line
+};
+
 }  // namespace
+
+bool qz::fk3::multi_line_end(const ElementPointer& e, const double at[2], MultiLineEnd* out) {
+  if (C_mgqry_getgt(&e) != kMultiLine) return false;
+  double first[2], last[2];
+  int st = 0;
+  C_mgqry_ends(&e, first, last, &st);
+  if (st != 0) return false;
+  const bool at_first = C_fkcn1_cnchkxy(first, at) == 0;
+  const bool at_last = C_fkcn1_cnchkxy(last, at) == 0;
+  // Neither end there, or both (a closed multi-line): no one point to move.
+  if (at_first == at_last) return false;
+  double work[2] = {at[0], at[1]}, line[5] = {};
+  int segments = 0;
+  C_meqry_mlmkln(2, &e, work, &segments, line, &st);
+  if (st != kSegmentFound || segments < 1) return false;
+  int segment = at_first ? 1 : segments;
+  // The segment from that point has no record when its points coincide.
+  C_meqry_mlmkln(3, &e, work, &segment, line, &st);
+  if (st != kSegmentFound) return false;
+  out->point = at_first ? 1 : segments + 1;
+  out->segment = segment;
+  std::copy(line, line + 5, out->line);
+  return true;
+}
 
 extern "C" int C_fkcn1_modchm(const ElementPointer* chamfer, const ElementPointer* first,
                               const ElementPointer* second, double distance, double angle, double newChamfer[5],
-                              double newFirst[5], double newSecond[5]) {
+                              double newFirst[], double newSecond[]) {
   P2 c1{}, c2{};
   int st = 0;
   C_mgqry_ends(chamfer, c1.data(), c2.data(), &st);
   if (st != 0) return kNoChamfer;
+  Side side1, side2;
+  if (const int r = side1.open(first, c1); r != kRebuilt) return r;
+  if (const int r = side2.open(second, c2); r != kRebuilt) return r;
+  const ElementPointer* n1_line = side1.line();
+  const ElementPointer* n2_line = side2.line();
   P2 P{}, Q{};
-  if (!crossing_near(first, second, c1, c2, P) || !crossing_near(chamfer, first, c1, c2, Q)) return kNoChamfer;
+  if (!crossing_near(n1_line, n2_line, c1, c2, P) || !crossing_near(chamfer, n1_line, c1, c2, Q)) return kNoChamfer;
   // A chamfer whose end on the first neighbour is the corner itself gives
   // no direction along that neighbour.
   const double len = C_geom_v2dist(Q.data(), P.data());
@@ -96,7 +188,7 @@ extern "C" int C_fkcn1_modchm(const ElementPointer* chamfer, const ElementPointe
   const P2 R1 = {P[0] + distance * (Q[0] - P[0]) / len, P[1] + distance * (Q[1] - P[1]) / len};
 
   double n1[5];
-  if (C_mgqry_retrve(first, 5, 0, n1) != 0) return kNoChamfer;
+  if (C_mgqry_retrve(n1_line, 5, 0, n1) != 0) return kNoChamfer;
   const double theta1 = C_func1_atanx(-n1[0], n1[1]);
   Trial trial;
   double a = angle;
@@ -105,14 +197,9 @@ extern "C" int C_fkcn1_modchm(const ElementPointer* chamfer, const ElementPointe
     const double theta = into_turn(theta1 + a);
     const double nx = -std::sin(theta), ny = std::cos(theta);
     const double record[5] = {nx, ny, nx * R1[0] + ny * R1[1], n1[3], n1[4]};
-    const auto header = qz::corner::header_values(2, 0, 0);
-    C_mgcrt_stoelm(header.data(), 5, record, nullptr, trial.get(), &st);
-    if (st != 0) {
-      *trial.get() = {};
-      return kNotStored;
-    }
+    if (!trial.store(record)) return kNotStored;
     P2 R2{};
-    if (crossing_near(trial.get(), second, c1, c2, R2)) {
+    if (crossing_near(trial.get(), n2_line, c1, c2, R2)) {
       const double alpha = C_func1_atanx(P[1] - R2[1], P[0] - R2[0]);
       const double beta = C_func1_atanx(P[1] - c2[1], P[0] - c2[0]);
       const double d = std::fabs(alpha - beta);
@@ -125,11 +212,18 @@ extern "C" int C_fkcn1_modchm(const ElementPointer* chamfer, const ElementPointe
   }
   if (!found) return kNoChamfer;
   P2 X1{}, X2{};
-  const bool meets = crossing_near(first, trial.get(), R1, P, X1) && crossing_near(second, trial.get(), R1, P, X2);
+  const bool meets = crossing_near(n1_line, trial.get(), R1, P, X1) && crossing_near(n2_line, trial.get(), R1, P, X2);
   trial.erase();
+  side1.release();
+  side2.release();
   if (!meets) return kNoChamfer;
-  C_geom_ptlpt(X1.data(), X2.data(), newChamfer, &st);
+  double chamfer_line[5];
+  C_geom_ptlpt(X1.data(), X2.data(), chamfer_line, &st);
   if (st != 0) return kNoChamfer;
-  if (!trimmed_at(first, c1, X1, newFirst) || !trimmed_at(second, c2, X2, newSecond)) return kNoChamfer;
+  std::vector<double> f, s;
+  if (!side1.moved_to(X1, f) || !side2.moved_to(X2, s)) return kNoChamfer;
+  std::copy(chamfer_line, chamfer_line + 5, newChamfer);
+  std::copy(f.begin(), f.end(), newFirst);
+  std::copy(s.begin(), s.end(), newSecond);
   return kRebuilt;
 }

@@ -18,6 +18,23 @@ namespace qz::fk3 {
 // fills for a neighbour: the payload of a multi-line of 400 points (801
 // reals). A neighbour with a longer payload is refused.
 inline constexpr int kModifyWords = 1602;
+// The same room in reals, for the chamfer rebuilder's neighbour data.
+inline constexpr int kModifyReals = kModifyWords / 2;
+
+// The end of a multi-line at a chamfer's end: the one point that a rebuild
+// of the chamfer moves, and the segment through it, which stands for the
+// multi-line as a line there.
+struct MultiLineEnd {
+  int point = 0;        // the point at the chamfer: 1 (the first) or the point count (the last)
+  int segment = 0;      // the segment through it: 1, or the point count - 1
+  double line[5] = {};  // that segment's line record (unit normal, constant, range)
+};
+// The end of the multi-line `e` at `at` into *out. True only when exactly
+// one of its first and last points lies at `at` (within the resolution)
+// and the segment from that point has a direction; false otherwise (the
+// segment cannot be told), for another type or unreadable data, *out then
+// untouched.
+bool multi_line_end(const ElementPointer& e, const double at[2], MultiLineEnd* out);
 }  // namespace qz::fk3
 
 extern "C" {
@@ -59,9 +76,12 @@ void C_fkcn1_cnrmod(int* eventCode);
 // arcs and curves that meet it tangentially; kind 2 (chamfer line): lines
 // and multi-lines that meet it at an angle. Candidates are live,
 // unprotected, not members of a composite element and shown as the corner
-// is. Result 0 found; 1 none at the start, 2 none at the end, 3 none at
-// either (or the corner's ends unreadable); 4 more than one at the start,
-// 5 at the end; 6 both are lines with parallel normals. The traversal state
+// is. A multi-line found for a chamfer end is that end's neighbour only
+// when the segment there can be told (qz::fk3::multi_line_end); otherwise
+// the end counts as having none. Result 0 found; 1 none at the start, 2
+// none at the end, 3 none at either (or the corner's ends unreadable); 4
+// more than one at the start, 5 at the end; 6 both are lines with parallel
+// normals. The traversal state
 // is saved and restored around the walk.
 int C_fkcn1_cnchan(int kind, const ElementPointer* corner, ElementPointer* first, ElementPointer* second);
 // The fillet `arc` rebuilt between `first` and `second` with the fillet
@@ -77,15 +97,22 @@ int C_fkcn1_cnchan(int kind, const ElementPointer* corner, ElementPointer* first
 // the resolution and the arc may not be erased.
 int C_fkcn1_modcnr(const ElementPointer* arc, const ElementPointer* first, const ElementPointer* second, int type,
                    double radius, const double ref[2], double newArc[5], int newFirst[], int newSecond[]);
-// The chamfer line rebuilt between the lines `first` (at its start) and
-// `second` (at its end) with the model distance from the corner along
-// `first` and the angle (radians) to `first`: the five values of the new
-// chamfer and of both new neighbours (each with only its range changed, so
-// that it keeps its direction: the end it had at the old chamfer moves to
-// the new one). Nothing is changed in the model. Result 0 rebuilt; 1 no
-// chamfer (no corner, the chamfer's end on `first` at the corner itself,
-// no end on `second` on the chamfer's side); 100 the construction line was
-// not stored.
+// The chamfer line rebuilt between the neighbours `first` (at its start)
+// and `second` (at its end), lines or multi-lines, with the model distance
+// from the corner along `first` and the angle (radians) to `first`. A
+// multi-line stands for the segment at its end at the chamfer
+// (qz::fk3::multi_line_end). newChamfer receives the five values of the
+// new chamfer; newFirst and newSecond the payload reals of each new
+// neighbour: a line's five values with only its range changed (so that it
+// keeps its direction: the end it had at the old chamfer moves to the new
+// one), a multi-line's whole payload (at most qz::fk3::kModifyReals) with
+// only its point at the chamfer moved along that segment. Nothing is
+// changed in the model. Result 0 rebuilt; 1 no chamfer (no corner, the
+// chamfer's end on `first` at the corner itself, no end on `second` on the
+// chamfer's side, a neighbour of another type, a multi-line whose segment
+// at the chamfer cannot be told or whose payload exceeds the room); 100 a
+// construction or working line was not stored. The outputs are untouched
+// unless the result is 0.
 int C_fkcn1_modchm(const ElementPointer* chamfer, const ElementPointer* first, const ElementPointer* second,
-                   double distance, double angle, double newChamfer[5], double newFirst[5], double newSecond[5]);
+                   double distance, double angle, double newChamfer[5], double newFirst[], double newSecond[]);
 }
