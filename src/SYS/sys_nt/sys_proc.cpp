@@ -4,8 +4,9 @@
 //
 // Every recorded start gets a serial of its own beside its handle. A handle
 // is a process id, which the system may give to a new child once the old
-// one was collected; the serial is never given twice, so a caller that
-// collects by handle and serial reaches its own start or nothing.
+// one was collected; a serial comes round again only after 4,294,967,295
+// more starts, so a caller that collects by handle and serial reaches its
+// own start or nothing.
 //
 // Workload: user-exit programs, a few per drawing started, called or filed;
 // at most 30 children are recorded between two waits.
