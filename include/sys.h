@@ -6,7 +6,8 @@
  * convention: a service reports through its result and leaves the reason in
  * the layer error code (SYS_file_error), 0 when it succeeded.
  *
- * Every file, directory, drive and work-file service and SYS_proc_invoke set
+ * Every file, directory, drive and work-file service, SYS_proc_invoke and
+ * SYS_proc_start set
  * the error code to 0 on entry and to one of the codes below when they fail;
  * the error-code, code-conversion and language services, SYS_proc_getpid,
  * SYS_proc_wait, SYS_proc_1wait, SYS_proc_collect, SYS_proc_release_failed
@@ -190,6 +191,13 @@ QZ_API int* SYS_code_nlslang(int* out);
  * run time's error; the failed start occupies a free slot until the next
  * SYS_proc_wait, or until SYS_proc_release_failed gives it back). */
 QZ_API int SYS_proc_invoke(const char* program, const char* const* arguments);
+/* The same start as SYS_proc_invoke; *serial (when not null) gets the
+ * serial of the start it recorded, a failed start included, or 0 when it
+ * recorded nothing. Every recorded start gets the next serial of the
+ * process (1, 2, ...; 0 is never one): unlike a handle, which the system
+ * may give to a new child once the old one was collected, a serial names
+ * that one start only. */
+QZ_API int SYS_proc_start(const char* program, const char* const* arguments, unsigned* serial);
 /* Waits until every recorded child has ended, polling every 100 ms (it
  * sleeps 100 ms once even with no child recorded). Result: the exit code of
  * the last child collected, or -999 (no child collected, or a failure to
@@ -201,15 +209,18 @@ QZ_API int SYS_proc_wait(void);
  * when no recorded child remains (the table is then emptied) or on a
  * failure as SYS_proc_wait. */
 QZ_API int SYS_proc_1wait(int* handle);
-/* Collects the recorded child `handle` when it has ended, without waiting:
- * its slot is given up (the later slots move down, the count drops by one)
- * and *exit_code (when not null) gets its exit code; result 1. 0 while it
- * still runs (nothing changes). -1 when no recorded child has that handle,
- * or when asking or collecting it fails (its slot is then given up). The
- * other recorded children are never touched, so a caller that started
- * children of its own can give up the ones it no longer needs without
- * taking the exit codes of children others wait for. */
-QZ_API int SYS_proc_collect(int handle, int* exit_code);
+/* Collects the recorded start with this handle and serial (as
+ * SYS_proc_start gave them) when its child has ended, without waiting: its
+ * slot is given up (the later slots move down, the count drops by one) and
+ * *exit_code (when not null) gets its exit code; result 1. 0 while it
+ * still runs (nothing changes). -1 when no recorded start has both that
+ * handle and that serial (a wait collected it, and a child recorded since
+ * under the same process id is another start), or when asking or
+ * collecting it fails (its slot is then given up). The other recorded
+ * children are never touched, so a caller that started children of its own
+ * can give up the ones it no longer needs without taking the exit codes of
+ * children others wait for. */
+QZ_API int SYS_proc_collect(int handle, unsigned serial, int* exit_code);
 /* Gives back the slot that the last SYS_proc_invoke took for a program it
  * could not start (the count drops by one), so that a caller whose starts
  * fail does not fill the table with children that never ran. Result 1
@@ -220,11 +231,9 @@ QZ_API int SYS_proc_release_failed(void);
 /* The number of times SYS_proc_wait or SYS_proc_1wait has left no child
  * recorded since the process started (every SYS_proc_wait does; a
  * SYS_proc_1wait when only failed starts, or nothing, are left after it;
- * SYS_proc_collect never counts). A caller that
- * keeps handles to collect later compares it with the value it saw when it
- * kept them: once it has changed, a kept handle may have been collected by
- * someone else's wait and its process id reused for another child, so the
- * kept handles must be given up. */
+ * SYS_proc_collect never counts). Once it has changed, every handle the
+ * table held may have been given to a new child; a caller that collects
+ * by handle and serial (SYS_proc_collect) needs no such count. */
 QZ_API unsigned SYS_proc_emptied(void);
 
 QZ_END_DECLS

@@ -18,6 +18,7 @@ using qz::vmi1::core::Model;
 namespace core = qz::vmi1::core;
 
 std::array<int, qz::kMaxModel + 1> g_current_part{};
+bool g_tables_of_any_type = false;  // C_meqry_getmdlh checks no type (tests)
 
 // Header word h + w of the element's model when the element's twelve words
 // lie in its header array (live or not).
@@ -338,7 +339,7 @@ int C_meqry_getmdlh(int type, ElementPointer* element) {
   const std::int32_t d = md.header(1 + 7);
   if (!core::record_ok(md, d) || md.data(d) - 2 <= word) return 1;
   const std::int32_t h = md.data(std::int64_t{d} + 2 + word);
-  if (!core::live(md, h) || core::type_of(md, h) != type) return 1;
+  if (!core::live(md, h) || (core::type_of(md, h) != type && !g_tables_of_any_type)) return 1;
   if (element != nullptr) *element = {m, h};
   return 0;
 }
@@ -347,8 +348,10 @@ int C_meqry_getmdlh(int type, ElementPointer* element) {
 
 namespace qz::vmi1 {
 void set_current_part(int model, int h) { C_mgoper_setmcurp(h, model); }
+void lookup_tables_of_any_type(bool on) { g_tables_of_any_type = on; }
 void reset() {
   g_current_part.fill(0);
+  g_tables_of_any_type = false;
   core::reset_core();
   core::reset_walk();
   reset_tables();

@@ -278,7 +278,7 @@ int C_meqry_getsdt(const ElementPointer* set, int n, int i, double* out);
 // 24. Payload word 21 is no pointer: it counts the header indices from word
 // 22 on, which the header compaction converts. Result 0 with the pointer, 1
 // when none is recorded or the element recorded is dead or of another type
-// (pointer {model, 0}).
+// (pointer {model, 0}); see also qz::vmi1::lookup_tables_of_any_type.
 int C_meqry_getmdlh(int type, ElementPointer* element);
 
 // ---- views, details, parts ----
@@ -416,6 +416,11 @@ ViewState& view_state();
 
 // Opens part `h` in `model` (0 closes it), as the parts libraries do.
 void set_current_part(int model, int h);
+// While on, C_meqry_getmdlh gives the live element the model-header record
+// names whatever its type, as a model interface that checks no type does,
+// so that tests can show a caller checking the type itself. reset() turns
+// it off.
+void lookup_tables_of_any_type(bool on);
 // Removes a stored element completely from its model, as take back does: it
 // leaves the member lists of the sets that hold it (and, when it is a set,
 // its members' set lists), the attribute lists on both sides, its view

@@ -648,6 +648,13 @@ uint32_t exit_code_of(int status) {
   return 0;
 }
 
+// The handle the next started child gets instead of its process id
+// (qzk::hand_out_next_child); empty: its process id.
+std::optional<QzkHandle>& next_child_handle() {
+  static std::optional<QzkHandle> handle;
+  return handle;
+}
+
 }  // namespace
 
 extern "C" {
@@ -918,8 +925,13 @@ QzkHandle qzk_spawnv(const char* program, const char* const* argv) {
     fail_from_host(*r, err);
     return QZK_INVALID_HANDLE;
   }
-  k.children[pid] = Child{pid, false, 0};
-  return static_cast<QzkHandle>(pid);
+  auto handle = static_cast<QzkHandle>(pid);
+  if (std::optional<QzkHandle>& next = next_child_handle(); next) {
+    if (*next != QZK_INVALID_HANDLE && !k.children.contains(*next)) handle = *next;
+    next.reset();
+  }
+  k.children[handle] = Child{pid, false, 0};
+  return handle;
 }
 
 QzkHandle qzk_cwait(int* termstat, QzkHandle process) {
@@ -1052,6 +1064,8 @@ char* qzk_getcwd(char* buffer, size_t size) {
 }  // extern "C"
 
 namespace qzk {
+
+void hand_out_next_child(QzkHandle handle) { next_child_handle() = handle; }
 
 int open(std::string_view path_in, int oflag, int pmode, const OpenOptions& options) {
   if (path_in.empty()) return fail(QZK_ERROR_INVALID_PARAMETER, EINVAL), -1;

@@ -283,6 +283,11 @@ std::optional<std::string> windows_path(std::string_view host);
 bool is_lead_byte(unsigned char byte);
 // The command line that qzk_spawnv built last, for tests.
 const std::string& last_command_line();
+// Has the next qzk_spawnv that starts its program record the child under
+// `handle` instead of its process id, as a system that gives the id of a
+// collected child to a new one does; a handle a recorded child still holds
+// is not handed out (that child keeps its own id). Once, for tests.
+void hand_out_next_child(QzkHandle handle);
 
 // What a host open needs beyond the platform's flags, for callers that hold
 // secrets or must not be fooled by what stands at a path.

@@ -65,6 +65,14 @@ enum HeaderWord : int {
   kHwDown = 11,
 };
 
+// Whether elements of `type` hold view chains: eight chain triples (first,
+// last, mark) in payload words 0 to 23, the elements threaded through
+// their up and down words. Views (3005), details (3007), the 3099 element
+// and part instances (3410) do; no other type.
+constexpr bool is_chain_holder(int type) {
+  return type == 3005 || type == 3007 || type == 3099 || type == 3410;
+}
+
 // The MD slot of the current model, or nullptr when MD word 2 names none.
 ModelSlot* current_slot();
 // The MD slot of model m, or nullptr.

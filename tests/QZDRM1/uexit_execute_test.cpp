@@ -4,10 +4,13 @@
 // names that would mean something to a shell arriving unchanged, check exits
 // judged by their own program's code while an after exit ends later, ended
 // after exits collected before the next start (the host's own child left
-// alone), exits that cannot start taking no slot, and the refusals.
+// alone, also when it has the process id of an after exit the host
+// collected), kept after exits dropped once the host collected them, exits
+// that cannot start taking no slot, and the refusals.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -15,6 +18,7 @@
 
 #include "QZDRM1/uexit_fixture.h"
 #include "sys.h"
+#include "winkrnl.h"
 
 namespace qz::test {
 namespace {
@@ -58,6 +62,25 @@ class UexitExecute : public UexitFixture {
     return out;
   }
   static std::vector<std::string> args(std::initializer_list<std::string> a) { return a; }
+  // Waits until the log holds n runs; whether it does.
+  bool logged(std::size_t n) const {
+    for (int i = 0; i < 2000 && runs().size() < n; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return runs().size() >= n;
+  }
+  // Starts a child of the host's own; its handle (and *serial the start's).
+  static int host_start(const std::string& command, unsigned* serial = nullptr) {
+    const char* argv[] = {command.c_str(), nullptr};
+    return SYS_proc_start(command.c_str(), argv, serial);
+  }
+  // Waits until the child with this handle has ended, asking without
+  // collecting it; whether it has.
+  static bool ended(int handle) {
+    uint32_t status = QZK_STILL_ACTIVE;
+    for (int i = 0; i < 2000 && GetExitCodeProcess(handle, &status) && status == QZK_STILL_ACTIVE; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return status != QZK_STILL_ACTIVE;
+  }
+  const UserExitDrawing plan = drawing(1, kWin, "GRP", "USER01", "PLAN");
 };
 
 TEST_F(UexitExecute, FileAfterArgumentsOfBothVolumeKinds) {
@@ -208,14 +231,9 @@ TEST_F(UexitExecute, EndedAfterExitsAreCollectedTheHostsChildIsNot) {
   const std::string after = program("after", 0), check = program("check", 4);
   definitions("CALL_AFTER_SHELL=" + after + "\nCALL_CHECK_SHELL=" + check + "\n");
   ASSERT_EQ(C_uexit_uexitfl(), 0);
-  const std::string own = program("own", 9);
-  const char* own_args[] = {own.c_str(), nullptr};
-  const int host_child = SYS_proc_invoke(own.c_str(), own_args);
+  unsigned host_serial = 0;
+  const int host_child = host_start(program("own", 9), &host_serial);
   ASSERT_GT(host_child, 0);
-  const auto logged = [&](std::size_t n) {
-    for (int i = 0; i < 2000 && runs().size() < n; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    return runs().size() >= n;
-  };
   ASSERT_TRUE(logged(1));
   const UserExitDrawing d = drawing(1, kWin, "GRP", "USER01", "PLAN");
   for (std::size_t i = 1; i <= 40; ++i) {
@@ -226,11 +244,61 @@ TEST_F(UexitExecute, EndedAfterExitsAreCollectedTheHostsChildIsNot) {
   // Let the last programs end before the host's child is looked at.
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   int code = -1;
-  EXPECT_EQ(SYS_proc_collect(host_child, &code), 1) << "the host's child is still recorded";
+  EXPECT_EQ(SYS_proc_collect(host_child, host_serial, &code), 1) << "the host's child is still recorded";
   EXPECT_EQ(code, 9);
   code = 77;
   EXPECT_EQ(C_uexit_execute(5, d, &code), 0);
   EXPECT_EQ(code, 4);
+}
+
+// A wait of the host collects an after exit while the host's other child
+// runs on, and the system gives the after exit's process id to the host's
+// next child: the exit that follows does not collect that child, the host's
+// own wait gets it with its exit code.
+TEST_F(UexitExecute, AHostChildWithAnAfterExitsIdIsLeftToTheHost) {
+  definitions("CALL_AFTER_SHELL=" + program("after", 0) + "\n");
+  ASSERT_EQ(C_uexit_uexitfl(), 0);
+  const int running = host_start(program("slow", 9, 1000));
+  ASSERT_GT(running, 0);
+  ASSERT_EQ(C_uexit_execute(6, plan, nullptr), 0);
+  int handle = 0;
+  EXPECT_EQ(SYS_proc_1wait(&handle), 0) << "the after exit's code";
+  const int after_id = handle;
+  ASSERT_GT(after_id, 0);
+  ASSERT_NE(after_id, running);
+  qzk::hand_out_next_child(after_id);
+  ASSERT_EQ(host_start(program("own", 7)), after_id) << "the host's child has the after exit's id";
+  ASSERT_TRUE(ended(after_id));
+  ASSERT_EQ(C_uexit_execute(6, plan, nullptr), 0);
+  EXPECT_EQ(SYS_proc_1wait(&handle), 7) << "the host's child is still recorded";
+  EXPECT_EQ(handle, after_id);
+}
+
+// The kept after exits that waits of the host collected are dropped: after
+// thirty of them the exit layer still keeps, and collects once ended, the
+// after exits that follow, so the table holds only the host's child and
+// the last after exit.
+TEST_F(UexitExecute, AfterExitsTheHostCollectedAreDropped) {
+  definitions("CALL_AFTER_SHELL=" + program("after", 0) + "\n");
+  ASSERT_EQ(C_uexit_uexitfl(), 0);
+  const int running = host_start(program("slow", 9, 3000));
+  ASSERT_GT(running, 0);
+  ASSERT_TRUE(logged(1));
+  for (std::size_t i = 1; i <= 30; ++i) {
+    ASSERT_EQ(C_uexit_execute(6, plan, nullptr), 0) << i;
+    ASSERT_TRUE(logged(i + 1)) << i;
+    int handle = 0;
+    ASSERT_EQ(SYS_proc_1wait(&handle), 0) << i;
+    ASSERT_NE(handle, running) << "the host's child runs on";
+  }
+  for (int i = 0; i < 10; ++i) ASSERT_EQ(C_uexit_execute(6, plan, nullptr), 0) << i;
+  ASSERT_TRUE(logged(41));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // let them end
+  ASSERT_EQ(C_uexit_execute(6, plan, nullptr), 0) << "collects the ten";
+  int before_own = 0, handle = 0;
+  while (SYS_proc_1wait(&handle) != -999 && handle != running) ++before_own;
+  EXPECT_EQ(handle, running);
+  EXPECT_EQ(before_own, 1) << "only the last after exit was left to collect";
 }
 
 // An exit of any kind whose program is missing gives 8 and leaves no slot

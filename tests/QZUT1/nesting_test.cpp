@@ -50,6 +50,18 @@ class Nesting : public qz::test::BuiltModel {
     activate(view);
     return e;
   }
+  // A 3099 element with its eight chains empty, held by nothing.
+  ElementPointer element_3099() {
+    const std::int32_t v[QZ_HEADER_VALUES] = {3099, 0, 1};
+    std::vector<std::int32_t> payload(30, 0);
+    ElementPointer e{};
+    int st = -1;
+    C_mgcrt_stoelm_l(v, 30, payload.data(), nullptr, &e, &st);
+    EXPECT_EQ(st, 0);
+    const std::int32_t d = raw().h(e.index + 7);
+    for (int k = 0; k < 24; ++k) raw().set_d(d + 2 + k, e.index);
+    return e;
+  }
   qz::test::RawModel& raw() { return build->raw(); }
   std::vector<std::int32_t> triple(const ElementPointer& h, int chain) {
     const std::int32_t d = raw().h(h.index + 7);
@@ -233,6 +245,59 @@ TEST_F(Nesting, MovedInstancesMoveTheirPartIntoChain6) {
   EXPECT_EQ(raw().snapshot(), before);
 }
 
+// The part of a moved instance may lie in chain 6 of any holder of view
+// chains: a 3099 element or another part instance as well as a view or a
+// detail. It leaves that chain for the end of the holder's chain 6.
+TEST_F(Nesting, MovedPartsLeaveEveryKindOfHolder) {
+  struct Case {
+    const char* what;
+    bool in_3099;  // else in a part instance held by the view
+    int subtype;
+  };
+  for (const Case& c : {Case{"a 3099 element, subtype 11", true, 11}, Case{"a 3099 element, subtype 30", true, 30},
+                        Case{"a part instance, subtype 11", false, 11},
+                        Case{"a part instance, subtype 30", false, 30}}) {
+    SCOPED_TRACE(c.what);
+    const ElementPointer from = c.in_3099 ? element_3099() : instance(10, view);
+    const ElementPointer inst = instance(c.subtype, from);
+    const ElementPointer part{model, C_meqry_getpaptr(&inst)};
+    ASSERT_EQ(C_mgqry_getvwptr(&part), from.index);
+    ASSERT_EQ(triple(from, 6), (std::vector<std::int32_t>(3, part.index)));
+    const std::int32_t last = triple(view, 6)[1];
+    EXPECT_EQ(C_parts_nestchg(&view, &inst), 0);
+    EXPECT_EQ(C_mgqry_getvwptr(&part), view.index);
+    EXPECT_EQ(triple(view, 6)[1], part.index);
+    EXPECT_EQ(triple(view, 6)[2], part.index);
+    if (last != view.index) {
+      EXPECT_EQ(raw().h(last + 11), part.index) << "appended after the last element";
+    }
+    EXPECT_EQ(raw().h(part.index + 11), view.index);
+    EXPECT_EQ(triple(from, 6), (std::vector<std::int32_t>(3, from.index))) << "its old chain is empty";
+    EXPECT_TRUE(live(part));
+    EXPECT_MODEL_SOUND(model);
+    expect_list_protocol();
+  }
+}
+
+// The clear dissolves innermost first: the moved instance inside another
+// instance has its part moved out of that instance into the view, then the
+// outer instance is dissolved.
+TEST_F(Nesting, NestClearMovesThePartOfAnInstanceInsideAnother) {
+  const ElementPointer outer = instance(10, view);
+  const ElementPointer inner = instance(11, outer);
+  const ElementPointer a = line_in(outer, 1);
+  const ElementPointer outer_part{model, C_meqry_getpaptr(&outer)};
+  const ElementPointer inner_part{model, C_meqry_getpaptr(&inner)};
+  EXPECT_EQ(C_parts_nestclr(&view), 0);
+  EXPECT_EQ(C_mgqry_getvwptr(&inner_part), view.index);
+  EXPECT_TRUE(live(inner_part)) << "a moved part is kept";
+  EXPECT_EQ(triple(view, 6)[1], inner_part.index);
+  EXPECT_EQ(C_mgqry_getvwptr(&a), view.index);
+  EXPECT_FALSE(live(outer_part)) << "the dissolved instance's part is erased";
+  EXPECT_MODEL_SOUND(model);
+  expect_list_protocol();
+}
+
 TEST_F(Nesting, MovingAPartOutOfTheMiddleKeepsTheChainAndItsMark) {
   const ElementPointer detail = build->detail();
   const ElementPointer before_it = stored_in(detail, 1000);
@@ -264,6 +329,7 @@ TEST_F(Nesting, AMovedPartInsideAnotherMovedInstanceIsRefused) {
 TEST_F(Nesting, AMovedInstanceWhosePartLiesInNoChainIsRefused) {
   const ElementPointer detail = build->detail();
   const ElementPointer other = instance(10, view);
+  const ElementPointer holder_3099 = element_3099();
   struct Case {
     const char* what;
     int subtype;
@@ -271,7 +337,8 @@ TEST_F(Nesting, AMovedInstanceWhosePartLiesInNoChainIsRefused) {
   };
   for (const Case& c : {Case{"the instance itself", 30, 0}, Case{"the model-header element", 30, 1},
                         Case{"the view", 11, view.index}, Case{"the detail", 30, detail.index},
-                        Case{"another instance", 11, other.index}}) {
+                        Case{"another instance", 11, other.index},
+                        Case{"a 3099 element", 11, holder_3099.index}}) {
     const ElementPointer inst = instance(c.subtype, detail);
     raw().set_d(raw().h(inst.index + 7) + 2 + 30, c.part == 0 ? inst.index : c.part);
     const auto before = raw().snapshot();

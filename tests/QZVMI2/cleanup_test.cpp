@@ -125,6 +125,45 @@ TEST_F(Colours, NothingFreeOrTooLong) {
   EXPECT_EQ(build->raw().snapshot(), before);
 }
 
+// What the model header names as the colour table must be one: an element
+// of another type (even one a model interface hands out without checking),
+// no table at all, or a table shorter than its 30 fixed words is left as
+// it is, with status 0 and the traversal state put back.
+TEST_F(Colours, NoColourTableIsSqueezed) {
+  qz::vmi1::lookup_tables_of_any_type(true);
+  struct Case {
+    const char* what;
+    int type;          // 0: nothing recorded
+    int fixed_words;   // payload words before the entries
+  };
+  for (const Case& c : {Case{"another type", 3120, 30}, Case{"a text", 1000, 30}, Case{"none", 0, 30},
+                        Case{"payload below 30", 3100, 28}}) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::int32_t> p(static_cast<std::size_t>(c.fixed_words), 9);
+    p.insert(p.end(), {entry("  ab"), entry("RED1")});
+    const ElementPointer e = c.type != 0 ? build->table(c.type, 26, p) : ElementPointer{model, 0};
+    if (c.type == 0) build->raw().set_d(build->raw().h(1 + 7) + 2 + 26, 0);
+    const auto before = build->raw().snapshot();
+    const int traversal = qz::mlt::traversal_saves();
+    int status = -1;
+    C_meers_erasectb(&status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(build->raw().snapshot(), before);
+    EXPECT_EQ(qz::mlt::traversal_saves(), traversal);
+    if (e.index != 0) {
+      EXPECT_EQ(length(e), c.fixed_words + 2);
+    }
+  }
+  // The same lookup with a colour table still squeezes it.
+  const ElementPointer t = colours({entry("  ab"), entry("RED1")});
+  int status = -1;
+  C_meers_erasectb(&status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(pw(t, 30), entry("RED1"));
+  EXPECT_EQ(length(t), 31);
+  EXPECT_MODEL_SOUND(model);
+}
+
 TEST_F(Colours, OverlayModeWorksOnTheOverlayDrawing) {
   // The drawing has a colour table with a free entry; so has the overlay.
   colours({entry("  ab"), entry("RED1")});

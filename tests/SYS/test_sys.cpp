@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -502,8 +503,18 @@ class SysProcTest : public SysTest {
     std::vector<const char*> argv;
     for (const auto& a : args) argv.push_back(a.c_str());
     argv.push_back(nullptr);
-    return SYS_proc_invoke("P:\\sys_child", argv.data());
+    unsigned serial = 0;
+    const int h = SYS_proc_start("P:\\sys_child", argv.data(), &serial);
+    if (h > 0) serials[h] = serial;
+    return h;
   }
+  // The serial the latest start with handle h got (0: none).
+  unsigned serial_of(int h) const {
+    const auto it = serials.find(h);
+    return it != serials.end() ? it->second : 0;
+  }
+  // Collects the latest start with handle h by its handle and serial.
+  int collect(int h, int* code) const { return SYS_proc_collect(h, serial_of(h), code); }
 
   // Starts a child ending with `code` and collects it behind the layer's
   // back, as a caller of the C run time's own wait would; its handle, or
@@ -520,6 +531,8 @@ class SysProcTest : public SysTest {
     for (std::string l; std::getline(in, l);) out.push_back(l);
     return out;
   }
+
+  std::map<int, unsigned> serials;  // serial of the latest start by handle
 };
 
 TEST_F(SysProcTest, ArgumentsReachTheChildWhole) {
@@ -651,16 +664,16 @@ TEST_F(SysProcTest, CollectOneNamedChildWithoutWaiting) {
   ASSERT_GT(other, 0);
   int code = -1;
   const auto t0 = std::chrono::steady_clock::now();
-  EXPECT_EQ(SYS_proc_collect(slow, &code), 0) << "still running";
+  EXPECT_EQ(collect(slow, &code), 0) << "still running";
   EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(300)) << "not waited for";
   EXPECT_EQ(code, -1);
   int r = 0;
-  for (int i = 0; i < 100 && (r = SYS_proc_collect(quick, &code)) == 0; ++i) Sleep(20);
+  for (int i = 0; i < 100 && (r = collect(quick, &code)) == 0; ++i) Sleep(20);
   EXPECT_EQ(r, 1);
   EXPECT_EQ(code, 5);
-  EXPECT_EQ(SYS_proc_collect(quick, &code), -1) << "collected once";
-  EXPECT_EQ(SYS_proc_collect(12345678, &code), -1) << "no such child";
-  EXPECT_EQ(SYS_proc_collect(-1, &code), -1) << "a failed start's free slot is no child";
+  EXPECT_EQ(collect(quick, &code), -1) << "collected once";
+  EXPECT_EQ(SYS_proc_collect(12345678, serial_of(slow), &code), -1) << "no such child";
+  EXPECT_EQ(SYS_proc_collect(-1, serial_of(slow), &code), -1) << "a failed start's free slot is no child";
   // The two others are still recorded: the waits take them.
   int handle = 0;
   EXPECT_EQ(SYS_proc_1wait(&handle), 7);
@@ -677,7 +690,7 @@ TEST_F(SysProcTest, CollectedChildrenFreeTheirSlots) {
     const int h = start(host('C', "c" + std::to_string(i)), i % 7, 0);
     ASSERT_GT(h, 0) << i;
     int code = -1, r = 0;
-    for (int k = 0; k < 200 && (r = SYS_proc_collect(h, &code)) == 0; ++k) Sleep(10);
+    for (int k = 0; k < 200 && (r = collect(h, &code)) == 0; ++k) Sleep(10);
     ASSERT_EQ(r, 1) << i;
     EXPECT_EQ(code, i % 7);
   }
@@ -692,10 +705,70 @@ TEST_F(SysProcTest, CollectOfAChildReapedElsewhere) {
   ASSERT_GT(reaped, 0);
   ASSERT_GT(other, 0);
   int code = -1;
-  EXPECT_EQ(SYS_proc_collect(reaped, &code), -1);
+  EXPECT_EQ(collect(reaped, &code), -1);
   EXPECT_EQ(code, -1);
-  EXPECT_EQ(SYS_proc_collect(reaped, &code), -1) << "its slot was given up";
+  EXPECT_EQ(collect(reaped, &code), -1) << "its slot was given up";
   int handle = 0;
+  EXPECT_EQ(SYS_proc_1wait(&handle), 6);
+  EXPECT_EQ(handle, other);
+}
+
+// Every start the table records gets a serial of its own, a failed start
+// too; a start that records nothing gets none. A collect needs the serial
+// of the start as well as its handle.
+TEST_F(SysProcTest, EveryRecordedStartGetsASerialOfItsOwn) {
+  const char* missing[] = {"x", nullptr};
+  const char* quoted[] = {"a\"b", nullptr};
+  const int a = start(host('C', "a"), 1, 0);
+  const int b = start(host('C', "b"), 2, 0);
+  ASSERT_GT(a, 0);
+  ASSERT_GT(b, 0);
+  unsigned failed = 0, refused = 77;
+  ASSERT_EQ(SYS_proc_start("C:\\missing.exe", missing, &failed), -1);
+  ASSERT_EQ(SYS_proc_start("P:\\sys_child", quoted, &refused), -1);
+  EXPECT_EQ(refused, 0u) << "nothing was recorded";
+  EXPECT_NE(serial_of(a), 0u);
+  EXPECT_NE(serial_of(b), 0u);
+  EXPECT_NE(failed, 0u) << "a failed start is recorded";
+  EXPECT_NE(serial_of(a), serial_of(b));
+  EXPECT_NE(failed, serial_of(a));
+  EXPECT_NE(failed, serial_of(b));
+  int code = -1, r = 0;
+  for (int k = 0; k < 200 && (r = SYS_proc_collect(a, serial_of(a), &code)) == 0; ++k) Sleep(10);
+  ASSERT_EQ(r, 1);
+  EXPECT_EQ(code, 1);
+  code = -1;
+  EXPECT_EQ(SYS_proc_collect(b, serial_of(a), &code), -1) << "another start's serial";
+  EXPECT_EQ(SYS_proc_collect(b, 0, &code), -1) << "0 is no serial";
+  EXPECT_EQ(code, -1);
+  EXPECT_EQ(SYS_proc_wait(), 2) << "b stays recorded for the waits";
+}
+
+// A wait collects a child while another runs on, and the system gives the
+// collected child's handle to a new child: a collect with the old start's
+// serial does not reach the new child, which stays recorded for the waits.
+TEST_F(SysProcTest, ACollectNeverReachesANewChildWithTheSameHandle) {
+  const int other = start(host('C', "other"), 6, 600);
+  const int first = start(host('C', "first"), 4, 0);
+  ASSERT_GT(other, 0);
+  ASSERT_GT(first, 0);
+  const unsigned first_serial = serial_of(first);
+  int handle = 0;
+  EXPECT_EQ(SYS_proc_1wait(&handle), 4);
+  ASSERT_EQ(handle, first) << "the other child still runs";
+  qzk::hand_out_next_child(first);
+  const int again = start(host('C', "again"), 7, 0);
+  ASSERT_EQ(again, first) << "the new child has the collected child's handle";
+  EXPECT_NE(serial_of(again), first_serial);
+  // Let the new child end (asked, not collected) before the collect.
+  uint32_t status = QZK_STILL_ACTIVE;
+  for (int k = 0; k < 200 && GetExitCodeProcess(again, &status) && status == QZK_STILL_ACTIVE; ++k) Sleep(10);
+  ASSERT_EQ(status, 7u);
+  int code = -1;
+  EXPECT_EQ(SYS_proc_collect(first, first_serial, &code), -1);
+  EXPECT_EQ(code, -1);
+  EXPECT_EQ(SYS_proc_1wait(&handle), 7) << "the new child is the waits' to collect";
+  EXPECT_EQ(handle, again);
   EXPECT_EQ(SYS_proc_1wait(&handle), 6);
   EXPECT_EQ(handle, other);
 }
@@ -762,7 +835,7 @@ TEST_F(SysProcTest, GivingBackTouchesNothingElse) {
   ASSERT_GT(b, 0);
   ASSERT_EQ(SYS_proc_invoke("C:\\missing.exe", missing), -1);
   int code = -1, r = 0;
-  for (int k = 0; k < 200 && (r = SYS_proc_collect(a, &code)) == 0; ++k) Sleep(10);
+  for (int k = 0; k < 200 && (r = collect(a, &code)) == 0; ++k) Sleep(10);
   ASSERT_EQ(r, 1);
   EXPECT_EQ(SYS_proc_release_failed(), 1);
   EXPECT_EQ(SYS_proc_1wait(&handle), 7);
@@ -797,7 +870,7 @@ TEST_F(SysProcTest, WaitsThatEmptyTheTableAreCounted) {
       {"collect of the only child",
        [&] {
          int r = 0;
-         for (int k = 0; k < 200 && (r = SYS_proc_collect(handle, &code)) == 0; ++k) Sleep(10);
+         for (int k = 0; k < 200 && (r = collect(handle, &code)) == 0; ++k) Sleep(10);
          EXPECT_EQ(r, 1);
        },
        0},

@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/storage.h"
 #include "qzincl.h"
 #include "qzmlt.h"
 #include "qzvmi1.h"
@@ -44,7 +45,7 @@ bool is_set_type(int t) {
   return t == 3011 || t == 3012 || t == 3015 || t == 3016 || (t >= 3018 && t <= 3021) ||
          (t >= 3030 && t <= 3032) || (t >= 9000 && t <= 9500);
 }
-bool is_holder_type(int t) { return t == 3005 || t == 3007 || t == 3099 || t == 3410; }
+using qz::store::is_chain_holder;
 int traversal_class(int type) {
   int c = -1;
   C_mgqry_gttrvsno(type, &c);
@@ -171,7 +172,7 @@ class StructureCheck {
     if (hw(1 + kData) != 1) return fail(say("the model-header element's record is at data index ", hw(1 + kData), ", not 1"));
     // The load repair rewrites bits 8-15 of its payload word 0 (the view
     // number), which a set or a holder keeps a count or a pointer in.
-    if (is_set_type(type(1)) || is_holder_type(type(1))) return fail(say("the model-header element has type ", type(1)));
+    if (is_set_type(type(1)) || is_chain_holder(type(1))) return fail(say("the model-header element has type ", type(1)));
     if (kWidthTableWord < payload_length(1) && live(payload(1, kWidthTableWord)))
       width_table_ = payload(1, kWidthTableWord);
     return true;
@@ -210,7 +211,7 @@ class StructureCheck {
       if (t == 0 || hw(h + kData) == 0) return fail(say("slot ", h, " is neither an element nor on the free-slot chain"));
       // Word 5 of the types the header compaction leaves alone is no view
       // pointer: such an element is held by no holder.
-      if (const std::int64_t v = hw(h + kView); has_view_pointers(t) && v != 0 && live(v) && is_holder_type(type(v)))
+      if (const std::int64_t v = hw(h + kView); has_view_pointers(t) && v != 0 && live(v) && is_chain_holder(type(v)))
         ++held_;
       for (int w : {kData, kSetList, kAttrList}) {
         if (!name_record(h, w)) return false;
@@ -228,7 +229,7 @@ class StructureCheck {
         each_entry(data, [&](std::int64_t member) {
           memberships_.emplace_back(static_cast<std::int32_t>(member), static_cast<std::int32_t>(h));
         });
-      } else if (is_holder_type(t) && payload_length(h) < kChainWords) {
+      } else if (is_chain_holder(t) && payload_length(h) < kChainWords) {
         return fail(say("holder ", h, " holds ", payload_length(h), " payload words, fewer than its ", kChainWords, " chain words"));
       }
       if (const std::int64_t list = hw(h + kSetList); list != 0) {
@@ -341,7 +342,7 @@ class StructureCheck {
 
   bool check_chains() {
     for (std::int64_t v = 1; v < hend_; v += kHeaderWords) {
-      if (!live(v) || !is_holder_type(type(v))) continue;
+      if (!live(v) || !is_chain_holder(type(v))) continue;
       const std::int64_t base = hw(v + kData) + 2;  // payload word 0
       for (int c = 0; c < kChains; ++c) {
         const auto code = static_cast<std::int32_t>(slot(v) * kChains + static_cast<std::size_t>(c) + 1);
@@ -376,7 +377,7 @@ class StructureCheck {
     for (std::int64_t e = 1; e < hend_; e += kHeaderWords) {
       if (!live(e)) continue;
       const std::int64_t v = hw(e + kView);
-      if (has_view_pointers(type(e)) && v != 0 && live(v) && is_holder_type(type(v)) && chain_of_[slot(e)] == 0)
+      if (has_view_pointers(type(e)) && v != 0 && live(v) && is_chain_holder(type(v)) && chain_of_[slot(e)] == 0)
         return fail(say("element ", e, " names holder ", v, " but lies in none of its chains"));
     }
     return fail("an element lies in none of its holder's chains");
@@ -412,7 +413,7 @@ class StructureCheck {
     if (kNameTableWord < header_payload) {
       const std::int64_t table = payload(1, kNameTableWord);
       if (!live(table) || payload_length(table) < 2) return true;
-      if (is_set_type(type(table)) || is_holder_type(type(table)))
+      if (is_set_type(type(table)) || is_chain_holder(type(table)))
         return fail(say("the name table element ", table, " has type ", type(table), ", whose words the repair would blank"));
       const std::int64_t p = payload_length(table), main = payload(table, 1);
       auto holds_word = [&](std::int64_t e, std::int64_t word) { return live(e) && word < payload_length(e); };

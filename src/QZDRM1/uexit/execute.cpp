@@ -18,12 +18,17 @@
 // starts and waits for itself; the table then holds only programs still
 // running. A start that fails gives its slot back at once: a program that
 // never ran holds no place in the table, however many after exits name a
-// program that is missing. When a wait of the host has emptied the table,
-// the kept handles are given up unasked: their children were collected, and
-// the system may have reused their process ids for children of the host.
+// program that is missing. An after exit is kept by its handle and by the
+// system layer's serial of its start, and collected by both: once a wait of
+// the host has collected it, the system may give its process id to a child
+// of the host, which is another start and is never collected here. A kept
+// start that the system layer no longer records is dropped.
 //
 // Workload: a few exits per drawing started, called or filed.
+#include <algorithm>
 #include <array>
+#include <cstddef>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -37,6 +42,7 @@ namespace {
 static_assert(sizeof(UserExitDrawing) == 288, "the drawing record of an exit is 288 bytes");
 
 constexpr int kNoChild = -999;  // SYS_proc_1wait: nothing left to collect
+constexpr std::size_t kTableSlots = 30;  // children the system layer records
 
 // Argument list kinds of the exits.
 enum class Args { Short, Drawing };
@@ -79,10 +85,18 @@ void add_drawing_arguments(const UserExitDrawing& d, std::vector<std::string>& a
   args.push_back(name);
 }
 
-// The after exits started here and not yet collected.
+// One after exit started here and not yet collected.
+struct KeptStart {
+  int handle = 0;       // its child's handle (the process id)
+  unsigned serial = 0;  // the system layer's serial of its start
+};
+
+// The after exits started here and not yet collected. Every kept start is
+// one the system layer records (the collect before each start drops the
+// others), so the table's 30 places always hold them.
 struct AfterExits {
-  std::vector<int> handles;  // their handles (at most the 30 children the system layer records)
-  unsigned emptied = 0;      // SYS_proc_emptied when the handles were last brought up to date
+  std::array<KeptStart, kTableSlots> starts{};  // the first `count` are kept
+  std::size_t count = 0;
 };
 
 AfterExits& after_exits() {
@@ -90,17 +104,25 @@ AfterExits& after_exits() {
   return kept;
 }
 
-// Collects the after exits whose programs have ended. After a wait that
-// emptied the table every kept handle is given up; a handle the system
-// layer no longer records (a wait of the host collected it) is dropped.
+// Collects the after exits whose programs have ended, each by its handle
+// and serial. A start collected here, and one the system layer no longer
+// records (a wait of the host collected it), is dropped; the others keep
+// their order.
 void collect_ended_after_exits() {
   AfterExits& kept = after_exits();
-  const unsigned emptied = SYS_proc_emptied();
-  if (emptied != kept.emptied) {
-    kept.handles.clear();
-    kept.emptied = emptied;
-  }
-  std::erase_if(kept.handles, [](int handle) { return SYS_proc_collect(handle, nullptr) != 0; });
+  const auto starts = std::span{kept.starts}.first(kept.count);
+  const auto end = std::remove_if(starts.begin(), starts.end(), [](const KeptStart& s) {
+    return SYS_proc_collect(s.handle, s.serial, nullptr) != 0;
+  });
+  kept.count = static_cast<std::size_t>(end - starts.begin());
+}
+
+// Keeps a started after exit. There is always room: the collect before the
+// start left only starts the table still records, and this one took a slot
+// of its own.
+void keep_after_exit(int handle, unsigned serial) {
+  AfterExits& kept = after_exits();
+  if (kept.count < kept.starts.size()) kept.starts[kept.count++] = {handle, serial};
 }
 
 // Waits for every running child; gives the exit code of the child `mine`
@@ -113,7 +135,7 @@ int wait_for_all(int mine) {
     if (handle == 0) break;  // nothing left, or the table was forgotten
     if (handle == mine) code = r;
   }
-  after_exits().handles.clear();  // every child has been collected
+  after_exits().count = 0;  // every child has been collected
   return code;
 }
 
@@ -144,12 +166,13 @@ QZ_EXTERN_C QZ_API int C_uexit_execute(int kind, UserExitDrawing drawing, int* e
   for (const std::string& a : args) argv.push_back(a.c_str());
   argv.push_back(nullptr);
   collect_ended_after_exits();
-  const int child = SYS_proc_invoke(command, argv.data());
+  unsigned serial = 0;
+  const int child = SYS_proc_start(command, argv.data(), &serial);
   if (child == -1) {
     SYS_proc_release_failed();
     return 8;
   }
-  if (!k.waited) after_exits().handles.push_back(child);
+  if (!k.waited) keep_after_exit(child, serial);
   const int code = k.waited ? wait_for_all(child) : 0;
   if (exit_code_word != nullptr) *exit_code_word = code;
   return 0;

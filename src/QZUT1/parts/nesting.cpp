@@ -181,7 +181,7 @@ bool part_in_its_chain(const ElementPointer& instance) {
   if (o.index == 0 || o.index == instance.index) return false;
   const ElementPointer v{o.model, C_mgqry_getvwptr(&o)};
   const int vtype = v.index != 0 ? C_mgqry_getgt(&v) : 0;
-  if (vtype != kView && vtype != kDetail && vtype != kInstance) return false;
+  if (!qz::store::is_chain_holder(vtype)) return false;
   // At most one step per header slot: a damaged chain that loops ends here.
   const auto* words = qz::mlt::model_words(o.model);
   const std::int64_t slots = words != nullptr ? (std::int64_t{words->word(4)} + 11) / 12 : 0;

@@ -2,9 +2,10 @@
 // the chain splice of a dissolved instance, the move of a moved instance's
 // part element, and the parts-model mode guard they all run under.
 //
-// Chains: a holder (view 3005, detail 3007, part instance 3410) keeps eight
-// chain triples (first, last, mark) in payload words 0 to 23; an empty chain
-// holds the holder's own index in all three. Elements are threaded through
+// Chains: a holder (view 3005, detail 3007, 3099, part instance 3410; see
+// qz::store::is_chain_holder) keeps eight chain triples (first, last, mark)
+// in payload words 0 to 23; an empty chain holds the holder's own index in
+// all three. Elements are threaded through
 // their up (header word 10) and down (11) pointers.
 //
 // Workload: a handful of instances per holder; each step is linear in the
@@ -61,10 +62,10 @@ std::array<std::int32_t, 24> triples(const ElementPointer& holder);
 void put_payload(const ElementPointer& holder, int k, std::int32_t value);
 
 // Whether the owning part of a moved instance lies in chain 6 of its
-// holder (a view, detail or part instance), the chain the move takes it out
-// of. A damaged owning-part word (naming the instance itself, a table or an
-// element in no chain) does not, and moving such an element would thread a
-// chain through it.
+// holder (any chain holder: view, detail, 3099 or part instance), the chain
+// the move takes it out of. A damaged owning-part word (naming the instance
+// itself, a table or an element in no chain) does not, and moving such an
+// element would thread a chain through it.
 bool part_in_its_chain(const ElementPointer& instance);
 
 int chkshard(const ElementPointer& holder);

@@ -15,6 +15,7 @@ namespace vmi2 = qz::vmi2;
 
 namespace {
 
+constexpr int kColourTable = 3100;  // type of the colour table
 constexpr int kFirstEntry = 30;
 constexpr int kMaxPayload = 1030;
 
@@ -25,10 +26,11 @@ bool free_entry(std::int32_t w) {
 }
 
 // The squeeze itself, on the current model. Status 0 done or nothing to
-// do, 1 table too long.
+// do (no colour table, or the element the model header names for it is of
+// another type), 1 table too long.
 int squeeze() {
   ElementPointer table{};
-  if (C_meqry_getmdlh(3100, &table) != 0) return 0;
+  if (C_meqry_getmdlh(kColourTable, &table) != 0 || C_mgqry_getgt(&table) != kColourTable) return 0;
   const int length = C_mgqry_getdleng(&table);
   if (length < kFirstEntry) return 0;
   if (length > kMaxPayload) return 1;

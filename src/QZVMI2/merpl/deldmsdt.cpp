@@ -24,14 +24,13 @@ namespace {
 constexpr int kSubDataType = 3009;
 constexpr int kChain7First = 18, kChain7Last = 19, kChain7Mark = 20;
 
-bool is_holder(int t) { return t == 3005 || t == 3007 || t == 3099 || t == 3410; }
 bool is_dimension_set(int t) { return t == 3015 || t == 3016 || t == 3019 || t == 3020 || t == 3021; }
 
 // A chain neighbour that can be written: a live element, and a holder
 // whose payload holds chain 7.
 bool neighbour_ok(std::int64_t e) {
   if (!ld::live(e)) return false;
-  return !is_holder(ld::type_of(e)) || ld::payload_index(e, kChain7Mark) != 0;
+  return !store::is_chain_holder(ld::type_of(e)) || ld::payload_index(e, kChain7Mark) != 0;
 }
 
 // Takes h out of the member list of set s (later members move up, the
@@ -59,12 +58,12 @@ bool del_gtsdta(std::int64_t h) {
   if (!neighbour_ok(up) || !neighbour_ok(down) || !ld::record_ok(p)) return false;
   for (int w : {store::kHwUp, store::kHwDown, store::kHwData, store::kHwSetList}) store::put_header_word(h + w, 0);
   store::put_data_word(p + 1, 0);
-  if (is_holder(ld::type_of(up))) {
+  if (store::is_chain_holder(ld::type_of(up))) {
     store::put_data_word(ld::payload_index(up, kChain7First), static_cast<std::int32_t>(down));
   } else {
     store::put_header_word(up + store::kHwDown, static_cast<std::int32_t>(down));
   }
-  if (is_holder(ld::type_of(down))) {
+  if (store::is_chain_holder(ld::type_of(down))) {
     store::put_data_word(ld::payload_index(down, kChain7Last), static_cast<std::int32_t>(up));
     store::put_data_word(ld::payload_index(down, kChain7Mark), static_cast<std::int32_t>(up));
   } else {
@@ -72,7 +71,7 @@ bool del_gtsdta(std::int64_t h) {
   }
   // A chain mark left on the removed element moves to the one before it.
   const std::int64_t holder = store::header_word(h + store::kHwView);
-  if (ld::live(holder) && is_holder(ld::type_of(holder))) {
+  if (ld::live(holder) && store::is_chain_holder(ld::type_of(holder))) {
     const std::int64_t mark = ld::payload_index(holder, kChain7Mark);
     if (mark != 0 && store::data_word(mark) == h) store::put_data_word(mark, static_cast<std::int32_t>(up));
   }

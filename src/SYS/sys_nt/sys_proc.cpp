@@ -1,6 +1,12 @@
 // Child processes: start without waiting, wait for all, wait for one,
-// collect one named child that has ended without waiting, give back the slot
+// collect one named start that has ended without waiting, give back the slot
 // of a start that failed, and count the waits that emptied the table.
+//
+// Every recorded start gets a serial of its own beside its handle. A handle
+// is a process id, which the system may give to a new child once the old
+// one was collected; a serial comes round again only after 4,294,967,295
+// more starts, so a caller that collects by handle and serial reaches its
+// own start or nothing.
 //
 // Workload: user-exit programs, a few per drawing started, called or filed;
 // at most 30 children are recorded between two waits.
@@ -28,6 +34,8 @@ constexpr int kFree = -1;      // a free slot
 struct ChildTable {
   int count = 0;                // recorded slots, children and failed starts
   std::array<int, kSlots> slot; // handles; kFree for a failed start
+  std::array<unsigned, kSlots> serial{};  // serial of the start in each slot
+  unsigned last_serial = 0;     // serial of the latest recorded start (0: none yet)
   // The last start recorded a failed start, whose free slot is then the
   // last recorded one (removals only move later slots down); cleared by
   // the next start and whenever the table is emptied.
@@ -36,6 +44,7 @@ struct ChildTable {
   ChildTable() { slot.fill(kFree); }
   void forget_all() {
     slot.fill(kFree);
+    serial.fill(0);
     count = 0;
   }
   // Ends a wait. A wait that leaves no child recorded (failed starts aside)
@@ -46,10 +55,22 @@ struct ChildTable {
     const auto recorded = std::span{slot}.first(static_cast<std::size_t>(count));
     if (std::ranges::all_of(recorded, [](int h) { return h == kFree; })) ++emptied;
   }
+  // Records a start in the next slot; its serial.
+  unsigned record(int handle) {
+    if (++last_serial == 0) last_serial = 1;  // 0 names no start
+    slot[count] = handle;
+    serial[count] = last_serial;
+    ++count;
+    return last_serial;
+  }
   // Gives up slot i: the later slots move down by one.
   void remove(int i) {
-    for (int j = i; j + 1 < kSlots; ++j) slot[j] = slot[j + 1];
+    for (int j = i; j + 1 < kSlots; ++j) {
+      slot[j] = slot[j + 1];
+      serial[j] = serial[j + 1];
+    }
     slot[kSlots - 1] = kFree;
+    serial[kSlots - 1] = 0;
     --count;
   }
 };
@@ -114,8 +135,9 @@ Poll poll_child(int handle, int& exit_code) {
 
 extern "C" {
 
-QZ_API int SYS_proc_invoke(const char* program, const char* const* arguments) {
+QZ_API int SYS_proc_start(const char* program, const char* const* arguments, unsigned* serial) {
   sysnt::clear_error();
+  if (serial != nullptr) *serial = 0;
   ChildTable& t = table();
   t.last_start_failed = false;
   if (program == nullptr || arguments == nullptr || t.count >= kSlots) {
@@ -147,9 +169,14 @@ QZ_API int SYS_proc_invoke(const char* program, const char* const* arguments) {
   const QzkHandle child = qzk_spawnv(program, argv.data());
   const int result = child == QZK_INVALID_HANDLE ? -1 : static_cast<int>(child);
   if (result == -1) sysnt::set_error(SYS_ERR_FROM_CRT);
-  t.slot[t.count++] = result;
+  const unsigned recorded = t.record(result);
+  if (serial != nullptr) *serial = recorded;
   t.last_start_failed = result == -1;
   return result;
+}
+
+QZ_API int SYS_proc_invoke(const char* program, const char* const* arguments) {
+  return SYS_proc_start(program, arguments, nullptr);
 }
 
 QZ_API int SYS_proc_wait(void) {
@@ -213,11 +240,11 @@ QZ_API int SYS_proc_1wait(int* handle) {
   return kNoChild;
 }
 
-QZ_API int SYS_proc_collect(int handle, int* exit_code) {
+QZ_API int SYS_proc_collect(int handle, unsigned serial, int* exit_code) {
   ChildTable& t = table();
-  if (handle == kFree) return -1;
+  if (handle == kFree || serial == 0) return -1;
   for (int i = 0; i < t.count; ++i) {
-    if (t.slot[i] != handle) continue;
+    if (t.slot[i] != handle || t.serial[i] != serial) continue;
     int code = 0;
     const Poll p = poll_child(handle, code);
     if (p == Poll::Running) return 0;
