@@ -88,10 +88,11 @@ TEST_F(Parallel, TwoPointsMeasureAlongTheirSegment) {
   EXPECT_NEAR(def[4], 0.0, 1e-9);
   EXPECT_NEAR(def[5], 30.0, 1e-9);
   EXPECT_NEAR(def[6], 40.0, 1e-9);
-  // The dimension line runs along P1 P2: its normal is w (up to its sign).
-  const double sign = def[7] < 0.0 ? -1.0 : 1.0;
-  EXPECT_NEAR(sign * def[7], 0.8, 1e-12);
-  EXPECT_NEAR(sign * def[8], -0.6, 1e-12);
+  // The dimension line runs along P1 P2, across w = (0.8, -0.6); the
+  // builder turns its record round so that its parameter grows from the
+  // first point to the second: its normal is -w.
+  EXPECT_NEAR(def[7], -0.8, 1e-12);
+  EXPECT_NEAR(def[8], 0.6, 1e-12);
   // The witness lines run along w.
   C_fkdm2_dmprim(&d);
   const auto n = normal_of(qz::dm::kSlotWitness1);
