@@ -644,8 +644,9 @@ TEST_F(Builders, OneWitnessLineDimensionStartsByType) {
     const double t2 = c.dimension_type == 1 ? special(set, 3) : l[4];
     EXPECT_LE(t1, t2);
     const auto a = at(l, t1), b = at(l, t2);
-    EXPECT_NEAR(std::min(a[0], b[0]), std::min(c.start_x, 10.0), 1e-9) << "dimension type " << c.dimension_type;
-    EXPECT_NEAR(std::max(a[0], b[0]), std::max(c.start_x, 10.0), 1e-9) << "dimension type " << c.dimension_type;
+    // From its start E to the foot F at x 10: the parameter grows from E.
+    EXPECT_NEAR(a[0], c.start_x, 1e-9) << "dimension type " << c.dimension_type;
+    EXPECT_NEAR(b[0], 10.0, 1e-9) << "dimension type " << c.dimension_type;
     EXPECT_NEAR(a[1], 15.0, 1e-9);
     const auto w = ends(qz::dm::slot(qz::dm::kSlotWitness1));
     EXPECT_NEAR(w[0], 10.0, 1e-9);

@@ -29,6 +29,7 @@
 #include "qzdlm.h"
 #include "qzincl_dim.h"
 #include "qzpd1.h"
+#include "qzut1.h"
 #include "qzvmi1.h"
 
 namespace qz::test {
@@ -626,6 +627,46 @@ TEST_F(EditMenu, MenuSelections) {
   std::size_t prompts = 0;
   for (const auto& m : run.messages) prompts += (m.kind == "pcmsgi" && m.number == 80) ? 1 : 0;
   EXPECT_EQ(prompts, 2u) << "decimal places twice";
+}
+
+TEST_F(EditMenu, AnItemSelectedBeforeTheFirstWaitLeavesTheEditPromptForIt) {
+  // The additional-text item is left selected in the edit column, so the
+  // edit runs it before its first wait. On a dimension that another part
+  // owns (it may not be changed) the item does nothing and answers 0: the
+  // edit goes to its wait, which must show the prompt that the mode and the
+  // dimension's protection give, not a number left unset.
+  struct Case {
+    int mode;
+    bool locked;
+    int item_prompt;  // shown before the item runs
+    int prompt;       // shown by the wait
+  };
+  const Case cases[] = {
+      {1, false, 94, 60}, {1, true, 94, 56}, {11, false, 94, 60},
+      {11, true, 94, 56}, {2, false, 277, 61}, {2, true, 277, 57},
+  };
+  // The set is put under a part instance (its view word names it).
+  const ElementPointer owner = build->part_instance();
+  const ElementPointer owned = horizontal();
+  const RawModel raw{model};
+  const std::int32_t view = raw.h(owned.index + 5);
+  raw.set_h(owned.index + 5, owner.index);
+  ASSERT_EQ(C_parts_modelm(&owned), 0) << "the part instance owns the dimension";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "mode " << c.mode << (c.locked ? ", protected" : ""));
+    qz::pdu::protect(owned, c.locked);
+    DLM_menu_change(13, 2, 11);
+    ElementPointer set = owned;
+    DialogueRun run;
+    EXPECT_EQ(edit(c.mode, set, {dlm::end()}, &run, with_remover()), 6);
+    ASSERT_EQ(run.waits.size(), 1u);
+    EXPECT_EQ(run.waits[0].mask, c.locked ? 0xB : 0xF);
+    EXPECT_EQ(before_first_wait(run), std::vector<int>{c.item_prompt});
+    EXPECT_EQ(run.shown(), (std::vector<int>{c.item_prompt, c.prompt}));
+    DLM_menu_change(13, 2, 0);
+  }
+  qz::pdu::protect(owned, false);
+  raw.set_h(owned.index + 5, view);
 }
 
 TEST_F(EditMenu, ChangeModeTakesAnotherPickedDimension) {

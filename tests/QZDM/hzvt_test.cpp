@@ -10,6 +10,7 @@
 #include <cstring>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -68,6 +69,28 @@ class Hzvt : public DimModel {
     return run_dialogue(C_fkdm2_maindm, std::move(script), DimPreviews::options(base));
   }
   static dlm::Step pick_point(const ElementPointer& p, double x, double y) { return dlm::pick(p, x, y, p); }
+  // A horizontal dimension from (0, 0) to (30, 10) with its line at y = 20,
+  // and the two points (50, 5) and (80, 0) of a second one that is to be
+  // lined up with it.
+  struct Realignment {
+    ElementPointer c, d;        // the second one's points
+    ElementPointer first;       // the first dimension
+    ElementPointer first_line;  // and its dimension line
+  };
+  Realignment realignment() {
+    const ElementPointer a = build->point(0.0, 0.0), b = build->point(30.0, 10.0);
+    Realignment g{build->point(50.0, 5.0), build->point(80.0, 0.0), {}, {}};
+    C_mgqry_update(1);
+    const DialogueRun r =
+        run({dlm::menu(1, 1), pick_point(a, 0, 0), pick_point(b, 30, 10), dlm::indicate(15.0, 20.0), dlm::end()});
+    EXPECT_TRUE(r.sound());
+    const auto sets = dimension_sets();
+    if (sets.size() != 1u) return g;
+    g.first = sets[0];
+    C_fkdm2_dmprim(&g.first);
+    g.first_line = qz::dm::slot(qz::dm::kSlotLine);
+    return g;
+  }
   static bool contains(const std::vector<int>& shown, std::initializer_list<int> run) {
     return std::search(shown.begin(), shown.end(), run.begin(), run.end()) != shown.end();
   }
@@ -357,14 +380,9 @@ TEST_F(Hzvt, APickedDimensionAtTheEditStepLinesTheNewOneUpWithIt) {
   // A dimension at y = 20, then one at y = 40 whose edit step picks the
   // first: the second is rebuilt on the first one's line and the edit step
   // asks again.
-  const ElementPointer a = build->point(0.0, 0.0), b = build->point(30.0, 10.0);
-  const ElementPointer c = build->point(50.0, 5.0), d = build->point(80.0, 0.0);
-  C_mgqry_update(1);
-  ASSERT_TRUE(run({dlm::menu(1, 1), pick_point(a, 0, 0), pick_point(b, 30, 10), dlm::indicate(15.0, 20.0), dlm::end()})
-                  .sound());
-  const ElementPointer first = dimension_sets().at(0);
-  C_fkdm2_dmprim(&first);
-  const ElementPointer first_line = qz::dm::slot(qz::dm::kSlotLine);
+  const Realignment g = realignment();
+  ASSERT_NE(g.first.index, 0);
+  const ElementPointer c = g.c, d = g.d, first = g.first, first_line = g.first_line;
   const DialogueRun r = run({dlm::menu(1, 1), pick_point(c, 50, 5), pick_point(d, 80, 0), dlm::indicate(65.0, 40.0),
                              dlm::pick(first, 15, 20, first_line), dlm::end()});
   EXPECT_TRUE(r.sound());
@@ -374,13 +392,112 @@ TEST_F(Hzvt, APickedDimensionAtTheEditStepLinesTheNewOneUpWithIt) {
   ASSERT_EQ(sets.size(), 2u);
   C_fkdm2_dmprim(&sets[1]);
   const ElementPointer line = qz::dm::slot(qz::dm::kSlotLine);
+  // The rebuilt line runs from the foot of the first defining point to the
+  // foot of the second, on the picked dimension's line.
   double e1[2], e2[2];
   C_fkdm1_dmendp(&line, e1, e2);
+  EXPECT_NEAR(e1[0], 50.0, 1e-9);
   EXPECT_NEAR(e1[1], 20.0, 1e-9);
+  EXPECT_NEAR(e2[0], 80.0, 1e-9);
   EXPECT_NEAR(e2[1], 20.0, 1e-9);
-  EXPECT_NEAR(std::min(e1[0], e2[0]), 50.0, 1e-9);
-  EXPECT_NEAR(std::max(e1[0], e2[0]), 80.0, 1e-9);
   EXPECT_MODEL_SOUND(model);
+}
+
+TEST_F(Hzvt, ARefusalAtTheReAlignmentIsNoSuccessAndLeavesTheDimensionShown) {
+  // A dimension at y = 20; then one at y = 40 whose text the edit step
+  // moves past its second witness line (an extension joins it), and whose
+  // edit step then picks the first: the re-alignment rebuilds it (the
+  // extension goes) and moves the text back past the witness line, which
+  // adds the extension again. From the end of the wait that delivers that
+  // pick on, the model refuses: the n-th store, for every n until one run
+  // refuses nothing, and a model full before the rebuild. A refused rebuild
+  // or move is no success: the command asks for a new first element
+  // (message 22) and not for the next edit (25), and the dimension stays
+  // in the model shown.
+  const Realignment g = realignment();
+  ASSERT_NE(g.first.index, 0);
+  const ElementPointer c = g.c, d = g.d, first = g.first, first_line = g.first_line;
+  C_mgqry_update(1);  // each round starts from the first dimension alone
+  struct Outcome {
+    long edits = 0;            // edit prompts (25) shown
+    bool new_first = false;    // the first-element prompt (22) after the first edit prompt
+    std::vector<int> unshown;  // the second dimension and those of its members neither shown nor hidden
+    bool realigned = false;    // its line on the first one's, y = 20
+    bool extended = false;     // it has an extension line
+  };
+  const auto round = [&](const std::function<void()>& refuse) {
+    C_mgqry_update(0);
+    C_mgqry_update(1);
+    Outcome out;
+    EXPECT_EQ(dimension_sets().size(), 1u);
+    DialogueOptions o = DimPreviews::options();
+    o.remover = [remove = o.remover, refuse](const ElementPointer& e) {
+      remove(e);
+      refuse();
+    };
+    dlm::reset();
+    const DialogueRun r = run_dialogue(C_fkdm2_maindm,
+                                       {dlm::menu(1, 1), pick_point(c, 50, 5), pick_point(d, 80, 0),
+                                        dlm::indicate(65.0, 40.0), dlm::indicate(95.0, 40.0), dlm::move(90.0, 40.0),
+                                        dlm::pick(first, 15, 20, first_line), dlm::end()},
+                                       o);
+    qz::vmi1::fail_store(0);
+    qz::vmi1::set_limits(model, -1, -1);
+    EXPECT_TRUE(r.sound());
+    EXPECT_MODEL_SOUND(model);
+    const std::vector<int> shown = r.shown();
+    out.edits = std::count(shown.begin(), shown.end(), 25);
+    out.new_first = std::find(std::find(shown.begin(), shown.end(), 25), shown.end(), 22) != shown.end();
+    const auto sets = dimension_sets();
+    if (sets.size() != 2u) {
+      ADD_FAILURE() << "the second dimension went";
+      return out;
+    }
+    if (C_mgqry_getshob(&sets[1]) == 0) out.unshown.push_back(sets[1].index);
+    for (const ElementPointer& m : members(sets[1])) {
+      if (C_mgqry_getshob(&m) == 0 && C_mgqry_gethidb(&m) == 0) out.unshown.push_back(m.index);
+    }
+    C_fkdm2_dmprim(&sets[1]);
+    const ElementPointer line = qz::dm::slot(qz::dm::kSlotLine);
+    double e1[2], e2[2];
+    C_fkdm1_dmendp(&line, e1, e2);
+    out.realigned = std::fabs(e1[1] - 20.0) < 1e-9 && std::fabs(e2[1] - 20.0) < 1e-9;
+    out.extended = qz::dm::slot(qz::dm::kSlotExtension).index != 0;
+    return out;
+  };
+  bool extension_refused = false;
+  bool refused_nothing = false;
+  for (long n = 1; n <= 40 && !refused_nothing; ++n) {
+    SCOPED_TRACE(n);
+    const Outcome o = round([n] { qz::vmi1::fail_store(n); });
+    EXPECT_EQ(o.unshown, std::vector<int>{}) << "left unshown";
+    if (o.edits == 2) {
+      // Nothing was refused: lined up, its text past the witness line with
+      // its extension.
+      EXPECT_TRUE(o.realigned);
+      EXPECT_TRUE(o.extended);
+      refused_nothing = true;
+      continue;
+    }
+    EXPECT_EQ(o.edits, 1);
+    EXPECT_TRUE(o.new_first) << "a new first element";
+    if (o.realigned && !o.extended) extension_refused = true;
+  }
+  EXPECT_TRUE(refused_nothing) << "some run refuses nothing";
+  EXPECT_TRUE(extension_refused) << "one run refuses the extension the move adds back";
+
+  // A model full before the rebuild: the dimension stays as it was, on its
+  // own line with its extension, and shown.
+  SCOPED_TRACE("full model");
+  const Outcome full = round([this] {
+    const RawModel m{model};
+    qz::vmi1::set_limits(model, -1, m.data_end() - 1);
+  });
+  EXPECT_EQ(full.unshown, std::vector<int>{}) << "left unshown";
+  EXPECT_EQ(full.edits, 1);
+  EXPECT_TRUE(full.new_first) << "a new first element";
+  EXPECT_FALSE(full.realigned);
+  EXPECT_TRUE(full.extended);
 }
 
 // ------------------------------------------------------------------ datum --
@@ -527,7 +644,9 @@ TEST_F(Hzvt, AKeptReplacementLeavesThePiecesOfTheSharedLineApart) {
                              pick_point(p45, 45, 10), dlm::end()});
   EXPECT_TRUE(r.sound());
   // The dimension lines of the stacked dimensions (subtype 9), by value:
-  // the x range each covers.
+  // the x of their start and end. A split piece keeps its part from the
+  // foot on, the new dimension runs from the piece's start to the foot; an
+  // extension runs from the far end of the shared line to the new foot.
   std::map<long, std::array<double, 2>> pieces;
   for (const ElementPointer& d : dimension_sets()) {
     if (C_mgqry_getsgt(&d) != 9) continue;
@@ -535,7 +654,7 @@ TEST_F(Hzvt, AKeptReplacementLeavesThePiecesOfTheSharedLineApart) {
     const ElementPointer line = qz::dm::slot(qz::dm::kSlotLine);
     double a[2], b[2];
     C_fkdm1_dmendp(&line, a, b);
-    pieces[std::lround(value_of(d))] = {std::min(a[0], b[0]), std::max(a[0], b[0])};
+    pieces[std::lround(value_of(d))] = {a[0], b[0]};
   }
   ASSERT_EQ(pieces.size(), 3u) << "30, 15 and 45; 60 was replaced\n" << dump_model(model);
   ASSERT_EQ(pieces.count(45), 1u);

@@ -88,10 +88,11 @@ TEST_F(Parallel, TwoPointsMeasureAlongTheirSegment) {
   EXPECT_NEAR(def[4], 0.0, 1e-9);
   EXPECT_NEAR(def[5], 30.0, 1e-9);
   EXPECT_NEAR(def[6], 40.0, 1e-9);
-  // The dimension line runs along P1 P2: its normal is w (up to its sign).
-  const double sign = def[7] < 0.0 ? -1.0 : 1.0;
-  EXPECT_NEAR(sign * def[7], 0.8, 1e-12);
-  EXPECT_NEAR(sign * def[8], -0.6, 1e-12);
+  // The dimension line runs along P1 P2, across w = (0.8, -0.6); the
+  // builder turns its record round so that its parameter grows from the
+  // first point to the second: its normal is -w.
+  EXPECT_NEAR(def[7], -0.8, 1e-12);
+  EXPECT_NEAR(def[8], 0.6, 1e-12);
   // The witness lines run along w.
   C_fkdm2_dmprim(&d);
   const auto n = normal_of(qz::dm::kSlotWitness1);
@@ -299,7 +300,7 @@ TEST_F(Parallel, ABaselineSequenceRunsThroughTheHorizontalCommand) {
   const auto l0 = slot_reals(qz::dm::kSlotLine, 3);
   C_fkdm2_dmprim(&sets[1]);
   const auto l1 = slot_reals(qz::dm::kSlotLine, 3);
-  EXPECT_NEAR(std::fabs(l0[0] * l1[0] + l0[1] * l1[1]), 1.0, 1e-12) << "parallel dimension lines";
+  EXPECT_NEAR(l0[0] * l1[0] + l0[1] * l1[1], 1.0, 1e-12) << "parallel dimension lines, the same way";
   const auto out_of = [](const ElementPointer& set) {
     C_fkdm2_dmprim(&set);
     const ElementPointer line = qz::dm::slot(qz::dm::kSlotLine);
@@ -337,14 +338,30 @@ TEST_F(Parallel, DatumSeriesRunThroughTheHorizontalCommand) {
     const DialogueRun r = para(s);
     EXPECT_TRUE(r.sound());
     EXPECT_TRUE(contains(r.shown(), {27, 31})) << "the datum-base prompt";
-    std::vector<double> values;
+    // Each dimension of the series measures from the datum (0, 0) to its
+    // own point along (0.6, 0.8), as it stands, in scale: its witness line
+    // starts at that point.
+    struct Measured {
+      double x, y;
+      double value;
+      int seen;
+    };
+    Measured want[] = {{30, 40, 50.0, 0}, {60, 80, 100.0, 0}};
     for (const ElementPointer& d : dimensions()) {
-      if (C_mgqry_getsgt(&d) == c.subtype) values.push_back(std::fabs(special(d, 0)));
+      if (C_mgqry_getsgt(&d) != c.subtype) continue;
+      C_fkdm2_dmprim(&d);
+      const ElementPointer wit = qz::dm::slot(qz::dm::kSlotWitness1);
+      double from[2] = {0, 0}, to[2] = {0, 0};
+      C_fkdm1_dmendp(&wit, from, to);
+      Measured* m = nullptr;
+      for (Measured& w : want) {
+        if (std::hypot(from[0] - w.x, from[1] - w.y) < 1e-9) m = &w;
+      }
+      ASSERT_NE(m, nullptr) << "a witness line from (" << from[0] << ", " << from[1] << ")\n" << dump_model(model);
+      ++m->seen;
+      EXPECT_NEAR(special(d, 0), m->value, 1e-9) << "to (" << m->x << ", " << m->y << ")";
     }
-    std::sort(values.begin(), values.end());
-    ASSERT_EQ(values.size(), 2u) << dump_model(model);
-    EXPECT_NEAR(values[0], 50.0, 1e-9);
-    EXPECT_NEAR(values[1], 100.0, 1e-9);
+    for (const Measured& w : want) EXPECT_EQ(w.seen, 1) << "to (" << w.x << ", " << w.y << ")\n" << dump_model(model);
   }
 }
 

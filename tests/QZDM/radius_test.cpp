@@ -462,8 +462,8 @@ TEST_F(Radius, RepeatedTakeBacksInADatumSeriesRunAlongTheDimensionKept) {
   C_fkdm1_dmendp(&line, p, q);
   const double a40 = std::atan2(40.0, 10.0);
   const double rp = std::hypot(p[0], p[1]), rq = std::hypot(q[0], q[1]);
-  EXPECT_NEAR(std::min(rp, rq), 20.0, 1e-9) << "from the kept radius";
-  EXPECT_NEAR(std::max(rp, rq), 50.0, 1e-9);
+  EXPECT_NEAR(rp, 20.0, 1e-9) << "from the kept radius";
+  EXPECT_NEAR(rq, 50.0, 1e-9) << "to the picked arc";
   EXPECT_NEAR(std::atan2(q[1], q[0]), a40, 1e-9) << "along it";
 }
 

@@ -45,12 +45,12 @@ class Symmetric : public DimCreate {
       return 1;
     }, std::move(script), DimPreviews::options());
   }
-  // The two ends of the loaded dimension's line, the smaller x first.
+  // The start and the end of the loaded dimension's line: a half
+  // dimension's line runs from just past the centre line to P2.
   static std::array<double, 4> line_ends() {
     const ElementPointer line = slot_of(0);
     double a[2] = {}, b[2] = {};
     C_fkdm1_dmendp(&line, a, b);
-    if (a[0] > b[0]) std::swap(a, b);
     return {a[0], a[1], b[0], b[1]};
   }
   static std::array<double, 2> text_at(const ElementPointer& text) {
@@ -233,11 +233,11 @@ TEST_F(Symmetric, ASideArcIsMeasuredOnThePicksSideOfItsCentre) {
     const ElementPointer d = the_dimension();
     EXPECT_NEAR(special(d, 0), 16.0, 1e-9);
     C_fkdm2_dmprim(&d);
+    // From just past the centre line, on the side away from the pick, to
+    // the arc.
     const auto ends = line_ends();
-    const double far = c.kept_x > 0 ? ends[2] : ends[0];
-    const double near = c.kept_x > 0 ? ends[0] : ends[2];
-    EXPECT_NEAR(far, c.kept_x, 1e-9);
-    EXPECT_NEAR(near, c.kept_x > 0 ? -kReach : kReach, 1e-9);
+    EXPECT_NEAR(ends[0], c.kept_x > 0 ? -kReach : kReach, 1e-9);
+    EXPECT_NEAR(ends[2], c.kept_x, 1e-9);
     take_out_all(d);
     qz::vmi1::take_out(arc);
   }

@@ -131,15 +131,17 @@ class Edit {
         return Step::item;
       }
     }
-    if (mode_ == kSecondForm) {
-      prompt_ = locked_ ? 56 : 60;
-    } else if (locked_) {
-      prompt_ = mode_ == kChangeMode ? 57 : 56;
-    } else {
-      prompt_ = mode_ == kChangeMode ? 61 : 60;
-    }
-    DLM_msg_pcmsg(prompt_);
+    DLM_msg_pcmsg(prompt());
     return Step::wait;
+  }
+
+  // The edit prompt for the dimension in hand under its protection as last
+  // read: every wait shows it, also one reached after an item that ran at
+  // once or after another dimension was picked in the change mode.
+  int prompt() const {
+    if (mode_ == kSecondForm) return locked_ ? 56 : 60;
+    if (locked_) return mode_ == kChangeMode ? 57 : 56;
+    return mode_ == kChangeMode ? 61 : 60;
   }
 
   // Step 4.
@@ -152,7 +154,7 @@ class Edit {
     } else {
       C_fkdm1_dmatn(mask, &event_);
     }
-    DLM_msg_pcmsg(prompt_);
+    DLM_msg_pcmsg(prompt());
     C_fkdm2_dmprim(set_);
     DLM_msg_clrfld(99);
     return Step::event;
@@ -440,7 +442,6 @@ class Edit {
   bool locked_ = false;
   bool from_dimension_menu_ = false;
   int gt_ = 0, sgt_ = 0, kind_ = 0;
-  int prompt_ = 0;
   int item_ = 0;
 };
 

@@ -835,7 +835,6 @@ class Command {
 
   // The new single dimension lined up with a picked dimension.
   void realign() {
-    using qz::dm::slot;
     s_.jstang = 1;
     C_meers_setutl(&s_.iptrdm, 7);
     if ((s_.cmpgt[0] == 3015 || s_.cmpgt[0] == 3019) && (s_.cmpgt[1] < 4 || s_.cmpgt[1] == 7)) {
@@ -846,6 +845,23 @@ class Command {
       C_fkdm2_dmprim(&s_.iptrdm);
     }
     C_fkdm2_makdim(9, 0, s_.itype, qz::dm::global_u1_y.data(), &s_.iptrdm, &s_.iret);
+    if (s_.iret == 0) {
+      move_after_rebuild();
+    } else {
+      // A refused rebuild skips the move, whose exits would have shown the
+      // set again: it is shown here, so that the dimension never stays in
+      // the model unshown. The status goes on to the after-create step.
+      C_meers_setutl(&s_.iptrdm, 6);
+    }
+    s_.jstang = 0;
+    step_ = Step::after_create;
+  }
+
+  // The rebuilt dimension keeps its line's range and its text's place
+  // across the line; the move's status is the one the after-create step
+  // reads, so a refused move is no success.
+  void move_after_rebuild() {
+    using qz::dm::slot;
     const ElementPointer line = slot(qz::dm::kSlotLine);
     const double range[2] = {s_.old_wit1_dt[1], s_.old_wit1_dt[2]};
     C_mgrpl_replce(&line, 2, 3, range);
@@ -854,11 +870,7 @@ class Command {
     const double shift = nc[2] - s_.old_wit1_dt[0];
     double at[2] = {s_.old_text_ctr[0] + shift * nc[0], s_.old_text_ctr[1] + shift * nc[1]};
     double work[11] = {};
-    // The move's status is the one the after-create step reads: a refused
-    // move (or rebuild) is no success.
-    if (s_.iret == 0) C_fkdm2_movdim(1, &s_.iptrdm, at, work, &s_.iret);
-    s_.jstang = 0;
-    step_ = Step::after_create;
+    C_fkdm2_movdim(1, &s_.iptrdm, at, work, &s_.iret);
   }
 
   void take_back_step() {

@@ -208,14 +208,15 @@ TEST_F(Datum, PointOnTheOtherSideExtendsThatSide) {
   const ElementPointer d1 = first();
   add(60);
   const ElementPointer d3 = add(-20);
+  // From the datum end of the first piece out to the new foot.
   const auto s = span_of(line_of(d3));
-  EXPECT_NEAR(std::min(s.first, s.second), -20.0, 1e-9);
-  EXPECT_NEAR(std::max(s.first, s.second), 0.0, 1e-9) << "from the datum";
+  EXPECT_NEAR(s.first, 0.0, 1e-9) << "from the datum";
+  EXPECT_NEAR(s.second, -20.0, 1e-9);
   // The next point beyond extends from the far end of that side.
   const ElementPointer d4 = add(-35);
   const auto s4 = span_of(line_of(d4));
-  EXPECT_NEAR(std::min(s4.first, s4.second), -35.0, 1e-9);
-  EXPECT_NEAR(std::max(s4.first, s4.second), -20.0, 1e-9);
+  EXPECT_NEAR(s4.first, -20.0, 1e-9) << "from the far end of that side";
+  EXPECT_NEAR(s4.second, -35.0, 1e-9);
   EXPECT_EQ(span_of(line_of(d1)), std::make_pair(0.0, 30.0));
 }
 
