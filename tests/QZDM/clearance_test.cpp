@@ -4,7 +4,8 @@
 // lines, a line through a box corner, an arc across angle 0, a radius
 // dimension with its tail only, a datum variant whose additional line is
 // parallel to its dimension line), the crossing test of the dimension line
-// and the range re-computation after a transform.
+// (texts on the line's carrier within and beyond its ends) and the range
+// re-computation after a transform.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -24,6 +25,7 @@
 namespace {
 
 constexpr double kTwoPi = 6.283185307179586;
+constexpr double kDegrees = 57.29577951308232;
 
 // ---- the interval sorter ----
 
@@ -446,6 +448,47 @@ TEST_F(Clearance, CrossingTestResults) {
   const ElementPointer no_text = dim_set(3016, 1, {40.0}, {piece(1, 0.0, 0.0, 40.0, 1, 0), piece(6, 0.0, 0.0, 40.0, 0, 1)});
   qz::vmi1::fail_store(1);
   EXPECT_EQ(C_utdim_ckanswit(&no_text), 600);
+
+  // Texts on the carrier of a line from x = 0 on y = 0 (box 4 to either
+  // side, 3 up and down) and of an arc of radius 20 about the origin from
+  // angle 0: the box meets the carrier in every row, and only where it
+  // meets the line itself is it crossed. Each row is asked as drawn and
+  // again after the text clearance, which cuts the line at the box, leaves
+  // stubs at the ends of a line too short for its text, or bridges the gap
+  // to a text beyond an end.
+  struct Row {
+    const char* what;
+    bool arc;
+    double end;  // of the line (x) or of the arc (angle)
+    double x, y;
+    int answer;
+  };
+  const double r = 20.0;
+  const Row rows[] = {
+      {"text in the middle", false, 40.0, 20.0, 0.0, 0},
+      {"text beyond the end", false, 40.0, 60.0, 0.0, 1},
+      {"text before the start", false, 40.0, -20.0, 0.0, 1},
+      {"text over the end", false, 40.0, 40.0, 0.0, 0},
+      {"text over the start", false, 40.0, 0.0, 0.0, 0},
+      {"line too short for its text", false, 10.0, 5.0, 0.0, 0},
+      {"arc, text at its mid angle", true, 1.0, r * std::cos(0.5), r * std::sin(0.5), 0},
+      {"arc, text past its end angle", true, 0.5, r * std::cos(1.0), r * std::sin(1.0), 1},
+      {"arc, text before its start angle", true, 0.5, r * std::cos(-0.6), r * std::sin(-0.6), 1},
+      {"arc, text over its end angle", true, 1.0, r * std::cos(1.0), r * std::sin(1.0), 0},
+      {"arc too short for its text", true, 0.5, r * std::cos(0.25), r * std::sin(0.25), 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    const ElementPointer first = row.arc ? arc_piece(1, r, 0.0, row.end, 1, 0) : piece(1, 0.0, 0.0, row.end, 1, 0);
+    const ElementPointer second = row.arc ? arc_piece(6, r, 0.0, row.end, 0, 1) : piece(6, 0.0, 0.0, row.end, 0, 1);
+    const double value = row.arc ? row.end * kDegrees : row.end;
+    const ElementPointer set = dim_set(3016, row.arc ? 7 : 1, {value, 0.0, 0.0, row.end},
+                                       {first, second, text(row.x, row.y)});
+    EXPECT_EQ(C_utdim_ckanswit(&set), row.answer) << "as drawn";
+    ASSERT_EQ(clear(set), 0);
+    EXPECT_FALSE(hidden(second)) << "the box meets the carrier";
+    EXPECT_EQ(C_utdim_ckanswit(&set), row.answer) << "after the clearance";
+  }
 }
 
 // ---- range re-computation ----
@@ -492,6 +535,29 @@ TEST_F(RangeAgain, AngleSignPatterns) {
     const ElementPointer set = two_pieces(7, c.a, c.b);
     C_utdim_ansmod(&set);
     EXPECT_EQ(stored(set), c.expected) << c.a[0] << " " << c.a[1] << " " << c.b[0] << " " << c.b[1];
+  }
+}
+
+TEST_F(RangeAgain, AngleCutByItsTextAcrossAngleZeroSpansThroughTheText) {
+  // An angle of radius 20 about the origin from -0.5 to 0.5 rad cut by its
+  // text at (20, 0) into (-0.5, -cut) and (cut, 0.5): the signs N N P P.
+  // The line crosses the box, so the span checked is b2 - a1 = 1 rad; a
+  // measured value of 1 rad in degrees keeps (a1, b2), any other the pair
+  // (b1, a2).
+  const double cut = std::asin(3.0 / 20.0);
+  struct Case {
+    double value;
+    std::array<double, 2> expected;
+  };
+  for (const Case c : {Case{kDegrees, {-0.5, 0.5}}, Case{(0.5 - cut) * kDegrees, {cut, -cut}}}) {
+    SCOPED_TRACE(c.value);
+    const ElementPointer set = dim_set(3016, 7, {c.value, 0.0, 99.0, 99.0},
+                                       {arc_piece(1, 20.0, -0.5, -cut, 1, 0), arc_piece(6, 20.0, cut, 0.5, 0, 1),
+                                        text(20.0, 0.0)});
+    EXPECT_EQ(C_utdim_ckanswit(&set), 0);
+    C_utdim_ansmod(&set);
+    EXPECT_NEAR(stored(set)[0], c.expected[0], 1e-12);
+    EXPECT_NEAR(stored(set)[1], c.expected[1], 1e-12);
   }
 }
 
