@@ -626,16 +626,15 @@ QZ_API void C_utdim_cvdimtyp(int mode);
  * Result 0 done or nothing to do; 600 no special-data element; 100 the new
  * data could not be stored (the old data stays). */
 QZ_API int C_utdim_ckrdiadt(const ElementPointer* set);
-/* Whether the dimension line (slot 0) runs through the text box: loads the
- * members, finds where the line widened to 99999 beyond its ends (an arc:
+/* Whether the dimension line runs through the text box: loads the
+ * members, finds where slot 0 widened to 99999 beyond its ends (an arc:
  * its full circle) meets the box, and sorts those two crossings against
- * the line's own range: slot 0's, or, when the second piece (slot 1) lies
- * apart from it (the line cut at the box, or stubs), from slot 0's first
- * end to slot 1's second end; a second piece meeting slot 0 at an end (a
- * bridge to a text beyond it) adds nothing. 0 it crosses, 1 it does not
- * (the box lies clear of the carrier, or on it beyond the line's ends); 2
- * no live second piece; 3 subtype 12; 300 the line is neither a line nor
- * an arc; 600 no live text or line. */
+ * the line's own range (C_fkdm2_answitl / C_fkdm2_answitc, 2 = clear):
+ * slot 0 together with the second piece (slot 1), unless that piece is a
+ * bridge (it meets slot 0 at one end and the box at the other). 0 it
+ * crosses, 1 it does not (the box lies clear of the carrier, or on it
+ * beyond the line's ends); 2 no live second piece; 3 subtype 12; 300 the
+ * line is neither a line nor an arc; 600 no live text or line. */
 QZ_API int C_utdim_ckanswit(const ElementPointer* set);
 /* Re-computes special doubles 2-3, the parameter range of the dimension
  * line, from its two pieces after the set was transformed: the first

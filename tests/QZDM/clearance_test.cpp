@@ -98,23 +98,23 @@ class Clearance : public qz::test::DimModel {
  protected:
   static constexpr double kHalfX = 4.0;
 
-  ElementPointer piece(int kind, double c, double t1, double t2, int end1, int end2, int style = 1) {
-    const std::int32_t hv[QZ_HEADER_VALUES] = {2, kind, 1, style, 0, 3, end1, end2};
-    const double r[5] = {0.0, 1.0, c, t1, t2};
+  // A member of the header values hv with the five doubles r.
+  static ElementPointer stored(const std::int32_t* hv, const double* r) {
     ElementPointer e{};
     int status = -1;
     C_mgcrt_stoelm(hv, 5, r, nullptr, &e, &status);
     EXPECT_EQ(status, 0);
     return e;
   }
+  ElementPointer piece(int kind, double c, double t1, double t2, int end1, int end2, int style = 1) {
+    const std::int32_t hv[QZ_HEADER_VALUES] = {2, kind, 1, style, 0, 3, end1, end2};
+    const double r[5] = {0.0, 1.0, c, t1, t2};
+    return stored(hv, r);
+  }
   ElementPointer arc_piece(int kind, double r, double a1, double a2, int end1, int end2) {
     const std::int32_t hv[QZ_HEADER_VALUES] = {3, kind, 1, 1, 0, 0, end1, end2};
     const double d[5] = {0.0, 0.0, r, a1, a2};
-    ElementPointer e{};
-    int status = -1;
-    C_mgcrt_stoelm(hv, 5, d, nullptr, &e, &status);
-    EXPECT_EQ(status, 0);
-    return e;
+    return stored(hv, d);
   }
   ElementPointer text(double x, double y) {
     TextParameters p{};
@@ -127,6 +127,13 @@ class Clearance : public qz::test::DimModel {
     C_merpl_puttxt(1, pos, &p, 2, "12", &e, &status);
     EXPECT_EQ(status, 0);
     return e;
+  }
+  // The additional line (kind 12) of a datum variant on x = 30, from
+  // (30, 0) down to (30, -5): it starts on a dimension line along y = 0.
+  static ElementPointer additional_line_at_30() {
+    const std::int32_t hv[QZ_HEADER_VALUES] = {2, 12, 1, 1, 0, 0, 0, 0};
+    const double vertical[5] = {1.0, 0.0, 30.0, 0.0, 5.0};
+    return stored(hv, vertical);
   }
   // Loads the members and clears the text; the status of the call.
   int clear(const ElementPointer& set) {
@@ -335,12 +342,8 @@ TEST_F(Clearance, AdditionalLineThatCrossesSplitsWhereItStarts) {
   // text at (20, 0): the line is split at the additional line's start.
   const ElementPointer first = piece(1, 0.0, 0.0, 40.0, 1, 0);
   const ElementPointer second = piece(6, 0.0, 0.0, 40.0, 0, 1);
-  const std::int32_t hv[QZ_HEADER_VALUES] = {2, 12, 1, 1, 0, 0, 0, 0};
-  const double vertical[5] = {1.0, 0.0, 30.0, 0.0, 5.0};  // x = 30, from (30, 0) down to (30, -5)
-  ElementPointer extra{};
-  int st = -1;
-  C_mgcrt_stoelm(hv, 5, vertical, nullptr, &extra, &st);
-  const ElementPointer set = dim_set(3016, 28, {40.0, 0.0, 0.0, 40.0}, {first, second, extra, text(20.0, 0.0)});
+  const ElementPointer set =
+      dim_set(3016, 28, {40.0, 0.0, 0.0, 40.0}, {first, second, additional_line_at_30(), text(20.0, 0.0)});
   EXPECT_EQ(clear(set), 0);
   EXPECT_EQ(range(first), (std::array<double, 2>{0.0, 30.0}));
   EXPECT_EQ(range(second), (std::array<double, 2>{30.0, 40.0}));
@@ -489,6 +492,17 @@ TEST_F(Clearance, CrossingTestResults) {
     EXPECT_FALSE(hidden(second)) << "the box meets the carrier";
     EXPECT_EQ(C_utdim_ckanswit(&set), row.answer) << "after the clearance";
   }
+  // A datum variant whose additional line starts on the dimension line at
+  // x = 30, more than the box's half width from the text at (35, 0): the
+  // clearance splits the line there, and the second part, which meets the
+  // first, carries the line on through the box; it is no bridge.
+  const ElementPointer first = piece(1, 0.0, 0.0, 40.0, 1, 0), second = piece(6, 0.0, 0.0, 40.0, 0, 1);
+  const ElementPointer split =
+      dim_set(3016, 28, {40.0, 0.0, 0.0, 40.0}, {first, second, additional_line_at_30(), text(35.0, 0.0)});
+  ASSERT_EQ(clear(split), 0);
+  ASSERT_EQ(range(first), (std::array<double, 2>{0.0, 30.0}));
+  ASSERT_EQ(range(second), (std::array<double, 2>{30.0, 40.0}));
+  EXPECT_EQ(C_utdim_ckanswit(&split), 0);
 }
 
 // ---- range re-computation ----
