@@ -626,10 +626,15 @@ QZ_API void C_utdim_cvdimtyp(int mode);
  * Result 0 done or nothing to do; 600 no special-data element; 100 the new
  * data could not be stored (the old data stays). */
 QZ_API int C_utdim_ckrdiadt(const ElementPointer* set);
-/* Whether the dimension line (widened to 99999 beyond its ends, or an arc
- * as the full circle) runs through the text box: loads the members, then
- * 0 it does, 1 it does not; 2 no live second piece (slot 1); 3 subtype 12;
- * 300 the line is neither a line nor an arc; 600 no live text or line. */
+/* Whether the dimension line runs through the text box: loads the
+ * members, finds where slot 0 widened to 99999 beyond its ends (an arc:
+ * its full circle) meets the box, and sorts those two crossings against
+ * the line's own range (C_fkdm2_answitl / C_fkdm2_answitc, 2 = clear):
+ * slot 0 together with the second piece (slot 1), unless that piece is a
+ * bridge (it meets slot 0 at one end and the box at the other). 0 it
+ * crosses, 1 it does not (the box lies clear of the carrier, or on it
+ * beyond the line's ends); 2 no live second piece; 3 subtype 12; 300 the
+ * line is neither a line nor an arc; 600 no live text or line. */
 QZ_API int C_utdim_ckanswit(const ElementPointer* set);
 /* Re-computes special doubles 2-3, the parameter range of the dimension
  * line, from its two pieces after the set was transformed: the first
@@ -1229,8 +1234,9 @@ QZ_API void C_fkdm1_dmedit_g(int* event);
  * its leader slots 6 and 5; subtypes 11, 25, 26, 27 the first-end mark of
  * the dimension line; other 3015 sets but the angles 7 and 8 recorded 3021:
  * subtype 14 the second end, the others both ends of the dimension line;
- * the rest by C_utdim_ckanswit (0: the first ends of the dimension line
- * and of slot 1; 1, 2: both ends of the dimension line). A mark 1, 9, 11,
+ * the rest by C_utdim_ckanswit (0, the line cut in two by its text: the
+ * first end of the dimension line and the second end of slot 1; 1, 2:
+ * both ends of the dimension line). A mark 1, 9, 11,
  * 31 or 17 becomes its outward variant (+1) where a tested mark is one
  * (2, 10, 12, 32, 18). A 3015 set whose dimension line is hidden is passed
  * over and message 258 is shown at the next waits. Waits: pick, confirm and

@@ -4,7 +4,8 @@
 // lines, a line through a box corner, an arc across angle 0, a radius
 // dimension with its tail only, a datum variant whose additional line is
 // parallel to its dimension line), the crossing test of the dimension line
-// and the range re-computation after a transform.
+// (texts on the line's carrier within and beyond its ends) and the range
+// re-computation after a transform.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -24,6 +25,7 @@
 namespace {
 
 constexpr double kTwoPi = 6.283185307179586;
+constexpr double kDegrees = 57.29577951308232;
 
 // ---- the interval sorter ----
 
@@ -96,23 +98,23 @@ class Clearance : public qz::test::DimModel {
  protected:
   static constexpr double kHalfX = 4.0;
 
-  ElementPointer piece(int kind, double c, double t1, double t2, int end1, int end2, int style = 1) {
-    const std::int32_t hv[QZ_HEADER_VALUES] = {2, kind, 1, style, 0, 3, end1, end2};
-    const double r[5] = {0.0, 1.0, c, t1, t2};
+  // A member of the header values hv with the five doubles r.
+  static ElementPointer stored(const std::int32_t* hv, const double* r) {
     ElementPointer e{};
     int status = -1;
     C_mgcrt_stoelm(hv, 5, r, nullptr, &e, &status);
     EXPECT_EQ(status, 0);
     return e;
   }
+  ElementPointer piece(int kind, double c, double t1, double t2, int end1, int end2, int style = 1) {
+    const std::int32_t hv[QZ_HEADER_VALUES] = {2, kind, 1, style, 0, 3, end1, end2};
+    const double r[5] = {0.0, 1.0, c, t1, t2};
+    return stored(hv, r);
+  }
   ElementPointer arc_piece(int kind, double r, double a1, double a2, int end1, int end2) {
     const std::int32_t hv[QZ_HEADER_VALUES] = {3, kind, 1, 1, 0, 0, end1, end2};
     const double d[5] = {0.0, 0.0, r, a1, a2};
-    ElementPointer e{};
-    int status = -1;
-    C_mgcrt_stoelm(hv, 5, d, nullptr, &e, &status);
-    EXPECT_EQ(status, 0);
-    return e;
+    return stored(hv, d);
   }
   ElementPointer text(double x, double y) {
     TextParameters p{};
@@ -125,6 +127,13 @@ class Clearance : public qz::test::DimModel {
     C_merpl_puttxt(1, pos, &p, 2, "12", &e, &status);
     EXPECT_EQ(status, 0);
     return e;
+  }
+  // The additional line (kind 12) of a datum variant on x = 30, from
+  // (30, 0) down to (30, -5): it starts on a dimension line along y = 0.
+  static ElementPointer additional_line_at_30() {
+    const std::int32_t hv[QZ_HEADER_VALUES] = {2, 12, 1, 1, 0, 0, 0, 0};
+    const double vertical[5] = {1.0, 0.0, 30.0, 0.0, 5.0};
+    return stored(hv, vertical);
   }
   // Loads the members and clears the text; the status of the call.
   int clear(const ElementPointer& set) {
@@ -333,12 +342,8 @@ TEST_F(Clearance, AdditionalLineThatCrossesSplitsWhereItStarts) {
   // text at (20, 0): the line is split at the additional line's start.
   const ElementPointer first = piece(1, 0.0, 0.0, 40.0, 1, 0);
   const ElementPointer second = piece(6, 0.0, 0.0, 40.0, 0, 1);
-  const std::int32_t hv[QZ_HEADER_VALUES] = {2, 12, 1, 1, 0, 0, 0, 0};
-  const double vertical[5] = {1.0, 0.0, 30.0, 0.0, 5.0};  // x = 30, from (30, 0) down to (30, -5)
-  ElementPointer extra{};
-  int st = -1;
-  C_mgcrt_stoelm(hv, 5, vertical, nullptr, &extra, &st);
-  const ElementPointer set = dim_set(3016, 28, {40.0, 0.0, 0.0, 40.0}, {first, second, extra, text(20.0, 0.0)});
+  const ElementPointer set =
+      dim_set(3016, 28, {40.0, 0.0, 0.0, 40.0}, {first, second, additional_line_at_30(), text(20.0, 0.0)});
   EXPECT_EQ(clear(set), 0);
   EXPECT_EQ(range(first), (std::array<double, 2>{0.0, 30.0}));
   EXPECT_EQ(range(second), (std::array<double, 2>{30.0, 40.0}));
@@ -446,6 +451,58 @@ TEST_F(Clearance, CrossingTestResults) {
   const ElementPointer no_text = dim_set(3016, 1, {40.0}, {piece(1, 0.0, 0.0, 40.0, 1, 0), piece(6, 0.0, 0.0, 40.0, 0, 1)});
   qz::vmi1::fail_store(1);
   EXPECT_EQ(C_utdim_ckanswit(&no_text), 600);
+
+  // Texts on the carrier of a line from x = 0 on y = 0 (box 4 to either
+  // side, 3 up and down) and of an arc of radius 20 about the origin from
+  // angle 0: the box meets the carrier in every row, and only where it
+  // meets the line itself is it crossed. Each row is asked as drawn and
+  // again after the text clearance, which cuts the line at the box, leaves
+  // stubs at the ends of a line too short for its text, or bridges the gap
+  // to a text beyond an end.
+  struct Row {
+    const char* what;
+    bool arc;
+    double end;  // of the line (x) or of the arc (angle)
+    double x, y;
+    int answer;
+  };
+  const double r = 20.0;
+  const Row rows[] = {
+      {"text in the middle", false, 40.0, 20.0, 0.0, 0},
+      {"text beyond the end", false, 40.0, 60.0, 0.0, 1},
+      {"text before the start", false, 40.0, -20.0, 0.0, 1},
+      {"text over the end", false, 40.0, 40.0, 0.0, 0},
+      {"text over the start", false, 40.0, 0.0, 0.0, 0},
+      {"line too short for its text", false, 10.0, 5.0, 0.0, 0},
+      {"arc, text at its mid angle", true, 1.0, r * std::cos(0.5), r * std::sin(0.5), 0},
+      {"arc, text past its end angle", true, 0.5, r * std::cos(1.0), r * std::sin(1.0), 1},
+      {"arc, text before its start angle", true, 0.5, r * std::cos(-0.6), r * std::sin(-0.6), 1},
+      {"arc, text over its end angle", true, 1.0, r * std::cos(1.0), r * std::sin(1.0), 0},
+      {"arc too short for its text", true, 0.5, r * std::cos(0.25), r * std::sin(0.25), 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    const ElementPointer first = row.arc ? arc_piece(1, r, 0.0, row.end, 1, 0) : piece(1, 0.0, 0.0, row.end, 1, 0);
+    const ElementPointer second = row.arc ? arc_piece(6, r, 0.0, row.end, 0, 1) : piece(6, 0.0, 0.0, row.end, 0, 1);
+    const double value = row.arc ? row.end * kDegrees : row.end;
+    const ElementPointer set = dim_set(3016, row.arc ? 7 : 1, {value, 0.0, 0.0, row.end},
+                                       {first, second, text(row.x, row.y)});
+    EXPECT_EQ(C_utdim_ckanswit(&set), row.answer) << "as drawn";
+    ASSERT_EQ(clear(set), 0);
+    EXPECT_FALSE(hidden(second)) << "the box meets the carrier";
+    EXPECT_EQ(C_utdim_ckanswit(&set), row.answer) << "after the clearance";
+  }
+  // A datum variant whose additional line starts on the dimension line at
+  // x = 30, more than the box's half width from the text at (35, 0): the
+  // clearance splits the line there, and the second part, which meets the
+  // first, carries the line on through the box; it is no bridge.
+  const ElementPointer first = piece(1, 0.0, 0.0, 40.0, 1, 0), second = piece(6, 0.0, 0.0, 40.0, 0, 1);
+  const ElementPointer split =
+      dim_set(3016, 28, {40.0, 0.0, 0.0, 40.0}, {first, second, additional_line_at_30(), text(35.0, 0.0)});
+  ASSERT_EQ(clear(split), 0);
+  ASSERT_EQ(range(first), (std::array<double, 2>{0.0, 30.0}));
+  ASSERT_EQ(range(second), (std::array<double, 2>{30.0, 40.0}));
+  EXPECT_EQ(C_utdim_ckanswit(&split), 0);
 }
 
 // ---- range re-computation ----
@@ -492,6 +549,29 @@ TEST_F(RangeAgain, AngleSignPatterns) {
     const ElementPointer set = two_pieces(7, c.a, c.b);
     C_utdim_ansmod(&set);
     EXPECT_EQ(stored(set), c.expected) << c.a[0] << " " << c.a[1] << " " << c.b[0] << " " << c.b[1];
+  }
+}
+
+TEST_F(RangeAgain, AngleCutByItsTextAcrossAngleZeroSpansThroughTheText) {
+  // An angle of radius 20 about the origin from -0.5 to 0.5 rad cut by its
+  // text at (20, 0) into (-0.5, -cut) and (cut, 0.5): the signs N N P P.
+  // The line crosses the box, so the span checked is b2 - a1 = 1 rad; a
+  // measured value of 1 rad in degrees keeps (a1, b2), any other the pair
+  // (b1, a2).
+  const double cut = std::asin(3.0 / 20.0);
+  struct Case {
+    double value;
+    std::array<double, 2> expected;
+  };
+  for (const Case c : {Case{kDegrees, {-0.5, 0.5}}, Case{(0.5 - cut) * kDegrees, {cut, -cut}}}) {
+    SCOPED_TRACE(c.value);
+    const ElementPointer set = dim_set(3016, 7, {c.value, 0.0, 99.0, 99.0},
+                                       {arc_piece(1, 20.0, -0.5, -cut, 1, 0), arc_piece(6, 20.0, cut, 0.5, 0, 1),
+                                        text(20.0, 0.0)});
+    EXPECT_EQ(C_utdim_ckanswit(&set), 0);
+    C_utdim_ansmod(&set);
+    EXPECT_NEAR(stored(set)[0], c.expected[0], 1e-12);
+    EXPECT_NEAR(stored(set)[1], c.expected[1], 1e-12);
   }
 }
 

@@ -1,7 +1,9 @@
 // End-to-end tests of the group edit menu and the group dimension-line form
 // through the scripted dialogue: the marks written by subtype, outward
-// variants, dimensions passed over, repeated confirms, the form without its
-// pop-up window, and the menu's dispatch through its item table.
+// variants, the two ends of a line in two parts and of one bridged to a
+// text beyond it, dimensions passed over, repeated confirms, the form
+// without its pop-up window, and the menu's dispatch through its item
+// table.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -61,6 +63,41 @@ TEST_F(GroupEdit, MarksByChosenCodeKeepOutwardArrowsOutward) {
     const Straight d = listed(c.subtype, c.mark1, c.mark2);
     EXPECT_EQ(run_form({dlm::popup(25, 1, 11, c.picture), dlm::confirm(), dlm::end()}), 6);
     EXPECT_EQ(end_marks(d.line), c.after);
+  }
+}
+
+TEST_F(GroupEdit, ALineInTwoPartsGetsTheMarkAtItsTwoEnds) {
+  // Type 3016 along y = 20 from x = 0 to 30, cleared by its text. In the
+  // middle the text cuts it into two parts: the line's first end is the
+  // first part's first end, its second end the second part's second end.
+  // Beyond the end (60, 20) it stays one part and a bridge, which carries
+  // no mark, runs on to the box. Picture 7 chooses mark 9.
+  struct Case {
+    const char* what;
+    double x;
+    int mark1, mark2;
+    std::array<int, 2> first, second;
+  };
+  const Case cases[] = {
+      {"cut by its text", 15.0, 1, 1, {9, 0}, {0, 9}},
+      {"cut, an outward arrow at the second end", 15.0, 1, 2, {10, 0}, {0, 10}},
+      {"bridged to a text beyond its end", 60.0, 1, 1, {9, 9}, {0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    C_group_cltmplst();
+    const ElementPointer first = line(1, 0, 20, 30, 20, c.mark1, 0);
+    const ElementPointer second = line(6, 0, 20, 30, 20, 0, c.mark2);
+    const ElementPointer set =
+        loaded(3016, 1, {30.0, 0.0, 0.0, 30.0}, {first, second, text(kFrame + "30" + kFrame, c.x, 20.0)});
+    int status = -1;
+    C_fkdm2_isoans(&set, &status);
+    ASSERT_EQ(status, 0);
+    ASSERT_LT(reals(first)[4], reals(second)[4]) << "the second part runs on beyond the first";
+    C_group_addtmp(&set);
+    EXPECT_EQ(run_form({dlm::popup(25, 1, 11, 7), dlm::confirm(), dlm::end()}), 6);
+    EXPECT_EQ(end_marks(first), c.first);
+    EXPECT_EQ(end_marks(second), c.second);
   }
 }
 

@@ -2,10 +2,11 @@
 // built in the model: the witness line a point means (one or none live, the
 // nearer one, the zero-value rule, refused kinds), witness line marks, the
 // arrow at one end of a one-part and a two-part dimension line with the
-// raising rule, the reversal of all arrows with the line styles of type
-// 3016, the text height, the refused and empty modes, the text put back in
-// the middle of a line and of an arc, hiding and showing the dimension line
-// and the start of a datum dimension line.
+// raising rule (and of a line bridged to a text beyond its end, which is
+// one part), the reversal of all arrows with the line styles of type 3016,
+// the text height, the refused and empty modes, the text put back in the
+// middle of a line and of an arc, hiding and showing the dimension line and
+// the start of a datum dimension line.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -173,7 +174,8 @@ TEST_F(MemberChange, ArrowOnAClosedArcGoesByTheAngleOfThePoint) {
 
 TEST_F(MemberChange, ArrowsOfATwoPartLine) {
   // A type-3016 dimension cut by its text into two parts: end 1 is the
-  // first part's first mark, end 2 the second part's second mark.
+  // first part's first mark, end 2 the second part's second mark. Then one
+  // bridged to a text beyond its end, which is one part.
   struct Case {
     double x;
     int kind;
@@ -206,6 +208,30 @@ TEST_F(MemberChange, ArrowsOfATwoPartLine) {
   int value[2] = {9, -1};
   ASSERT_EQ(chgdim(3, set, point, value), 0);
   EXPECT_EQ(end_marks(p2), (std::array<int, 2>{0, 10}));
+  // A text at (60, 20), beyond the line's end at x = 30: the clearance
+  // keeps the line from 0 to 30 with both arrows and bridges the gap to the
+  // box with the second part, which carries no mark. The line is not
+  // crossed, so it counts as one part: a point near x = 30 means the line's
+  // own end there.
+  const ElementPointer own = line(1, 0, 20, 30, 20, 1, 0);
+  const ElementPointer bridge = line(6, 0, 20, 30, 20, 0, 1);
+  const ElementPointer beyond = loaded(3016, 1, {30.0, 0.0, 0.0, 30.0},
+                                       {own, bridge, text(kFrame + "30" + kFrame, 60.0, 20.0)});
+  int status = -1;
+  C_fkdm2_isoans(&beyond, &status);
+  ASSERT_EQ(status, 0);
+  ASSERT_EQ(end_marks(own), (std::array<int, 2>{1, 1}));
+  ASSERT_EQ(end_marks(bridge), (std::array<int, 2>{0, 0}));
+  const std::array<double, 5> span = reals(bridge);
+  ASSERT_NEAR(span[3], 30.0, 1e-12) << "the bridge starts at the line's end";
+  ASSERT_GT(span[4], 30.0);
+  EXPECT_EQ(C_utdim_ckanswit(&beyond), 1);
+  double near_end[4] = {29.0, 20.0, 0, 0};
+  int kinds[2] = {9, -1};
+  ASSERT_EQ(chgdim(3, beyond, near_end, kinds), 0);
+  EXPECT_EQ(end_marks(own), (std::array<int, 2>{1, 9}));
+  EXPECT_EQ(kinds[1], 1) << "the old kind at x = 30";
+  EXPECT_EQ(end_marks(bridge), (std::array<int, 2>{0, 0}));
 }
 
 TEST_F(MemberChange, ReversedArrows) {

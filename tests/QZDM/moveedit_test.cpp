@@ -3,8 +3,10 @@
 // elements), a confirm without a pick, the traversal it puts back, and on
 // dimensions the builders make: a shared witness line hidden, a datum
 // dimension only moved, angles of one centre on one arc, a curve dimension
-// and a radius lined up at the kept distance to the picked line's middle. Also, on a built dimension, the stretch of a text
-// height change that goes through the move.
+// and a radius lined up where its line crosses the picked line ahead of its
+// centre, or else at the kept distance to the picked line's middle. Also,
+// on a built dimension, the stretch of a text height change that goes
+// through the move.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -220,24 +222,50 @@ TEST_F(MoveEditBuilt, WiderTextLengthensTheExtensionThroughTheMove) {
   EXPECT_MODEL_SOUND(model);
 }
 
-TEST_F(MoveEditBuilt, RadiusKeepsItsDirectionAndGoesWhereItsLineCrossesThePickedLine) {
+TEST_F(MoveEditBuilt, RadiusKeepsItsDirectionOntoAPickedLineAheadOfOrBehindItsCentre) {
   // A radius of 5 about the origin pointing at 45 degrees, lined up with a
-  // horizontal dimension on y = 30 (x from 0 to 30): its line keeps its
-  // direction and its text goes where that line crosses y = 30, (30, 30).
+  // horizontal dimension whose line runs from (0, y) to (30, y). Its line
+  // keeps its direction. On y = 30 that line crosses the picked one ahead
+  // of the centre, at (30, 30), and the text goes there. On y = -30 its
+  // carrier meets the picked line only behind the centre, at (-30, -30):
+  // the text goes to the kept distance, from the centre to the picked
+  // line's middle (15, -30), sqrt(15^2 + 30^2), toward its second end.
+  struct Case {
+    const char* what;
+    double y;
+    std::array<double, 2> text;
+  };
+  const double kept = std::sqrt(15.0 * 15.0 + 30.0 * 30.0) * std::sqrt(0.5);
+  const Case cases[] = {
+      {"crossing ahead of the centre", 30.0, {30.0, 30.0}},
+      {"crossing behind the centre", -30.0, {kept, kept}},
+  };
   const double c = std::cos(std::numbers::pi / 4);
-  const ElementPointer edited = made(5, {7 * c, 7 * c, 5, 5 * c, 5 * c, 0, 0, 5});
-  const ElementPointer picked = made(1, {15, 30, 30, 0, -10, 30, -10, 0, -1});
-  DialogueRun run;
-  ASSERT_EQ(run_pass(edited, 0, {dlm::pick(picked, 15, 30)}, &run), 0);
-  EXPECT_TRUE(run.sound());
-  double p1[2], p2[2];
-  const ElementPointer l = member_of(edited, qz::dm::kSlotLine);
-  C_fkdm1_dmendp(&l, p1, p2);
-  EXPECT_NEAR(std::atan2(p2[1] - p1[1], p2[0] - p1[0]), std::numbers::pi / 4, 1e-9);
-  const auto at = position(member_of(edited, qz::dm::kSlotText));
-  EXPECT_NEAR(at[0], 30.0, 1e-6);
-  EXPECT_NEAR(at[1], 30.0, 1e-6);
-  EXPECT_MODEL_SOUND(model);
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    const ElementPointer edited = made(5, {7 * c, 7 * c, 5, 5 * c, 5 * c, 0, 0, 5});
+    const ElementPointer picked = made(1, {15, k.y, 30, 0, k.y - 10, 30, k.y - 10, 0, -1});
+    double q1[2], q2[2];
+    const ElementPointer pl = member_of(picked, qz::dm::kSlotLine);
+    C_fkdm1_dmendp(&pl, q1, q2);
+    ASSERT_NEAR(q1[0], 0.0, 1e-9);
+    ASSERT_NEAR(q1[1], k.y, 1e-9);
+    ASSERT_NEAR(q2[0], 30.0, 1e-9);
+    ASSERT_NEAR(q2[1], k.y, 1e-9);
+    DialogueRun run;
+    ASSERT_EQ(run_pass(edited, 0, {dlm::pick(picked, 15, k.y)}, &run), 0);
+    EXPECT_TRUE(run.sound());
+    double p1[2], p2[2];
+    const ElementPointer l = member_of(edited, qz::dm::kSlotLine);
+    C_fkdm1_dmendp(&l, p1, p2);
+    EXPECT_NEAR(p1[0], 0.0, 1e-9) << "the centre stays";
+    EXPECT_NEAR(p1[1], 0.0, 1e-9);
+    EXPECT_NEAR(std::atan2(p2[1] - p1[1], p2[0] - p1[0]), std::numbers::pi / 4, 1e-9);
+    const auto at = position(member_of(edited, qz::dm::kSlotText));
+    EXPECT_NEAR(at[0], k.text[0], 1e-6);
+    EXPECT_NEAR(at[1], k.text[1], 1e-6);
+    EXPECT_MODEL_SOUND(model);
+  }
 }
 
 TEST_F(MoveEditBuilt, RadiusAndDiameterAgainstAStraightPickedLine) {

@@ -69,19 +69,22 @@ void set_both_ends(const ElementPointer& e, int c) {
   h.v[kMark2] = m;
   write_header(e, h);
 }
-// The first-end marks of two members, the outward variant when either is.
-void set_first_ends(const ElementPointer& a, const ElementPointer& b, int c) {
+// The two ends of a dimension line cut in two by its text: the first part
+// (a) carries the line's first end, the second part (b, running on in the
+// same direction) its second end; both get one mark, the outward variant
+// when either is outward.
+void set_part_ends(const ElementPointer& a, const ElementPointer& b, int c) {
   Header ha, hb;
   const bool has_a = qz::dm::live(a) && read_header(a, ha);
   const bool has_b = qz::dm::live(b) && read_header(b, hb);
-  const bool outward = (has_a && qz::dm::is_outward(ha.v[kMark1])) || (has_b && qz::dm::is_outward(hb.v[kMark1]));
+  const bool outward = (has_a && qz::dm::is_outward(ha.v[kMark1])) || (has_b && qz::dm::is_outward(hb.v[kMark2]));
   const int m = replacement(c, outward);
   if (has_a) {
     ha.v[kMark1] = m;
     write_header(a, ha);
   }
   if (has_b) {
-    hb.v[kMark1] = m;
+    hb.v[kMark2] = m;
     write_header(b, hb);
   }
 }
@@ -108,9 +111,11 @@ void remark(const ElementPointer& set, int type, int subtype, int c) {
     }
     return;
   }
+  // Cut by its text the line has two parts; with its text clear of it, or
+  // beyond its end on a bridge (which carries no mark), it is one.
   const int form = C_utdim_ckanswit(&set);
   if (form == 0) {
-    set_first_ends(line, slot(qz::dm::kSlotExtension), c);
+    set_part_ends(line, slot(qz::dm::kSlotExtension), c);
   } else if (form == 1 || form == 2) {
     set_both_ends(line, c);
   }

@@ -170,16 +170,29 @@ Alignment align(int subtype, const Definition& def, const std::array<double, 2>&
     a.noted_end = k == 2 ? std::array<double, 2>{p2[0], p2[1]} : std::array<double, 2>{p1[0], p1[1]};
     if (shape == kLine && (subtype == 5 || subtype == 6)) {
       // Onto the picked line: a radius keeps the direction of its second
-      // end (where its own line crosses the picked one), a diameter goes to
-      // the foot of the picked position.
+      // end (and goes where its own line crosses the picked one ahead of
+      // its centre), a diameter goes to the foot of the picked position.
       C_intsc_ptxln(position, r.data(), a.target.data());
       a.onto_picked_line = true;
       a.picked = r;
       if (subtype == 5) {
+        // The crossing of its carrier with the picked line is the target
+        // only ahead of the centre; behind it (or with no crossing) the
+        // target stays on the radius's own ray, so that the rebuild keeps
+        // its direction and the kept distance places it.
+        const std::array<double, 2> u = {own_line[1] * (own_line[4] - own_line[3]),
+                                         -own_line[0] * (own_line[4] - own_line[3])};
         double meet[2] = {0.0, 0.0};
         int st = 1;
         C_intsc_lnxln(own_line.data(), r.data(), meet, &st);
-        if (st == 0) a.target = {meet[0], meet[1]};
+        const bool ahead = st == 0 && u[0] * (meet[0] - first[0]) + u[1] * (meet[1] - first[1]) > 0.0;
+        const double len = std::hypot(u[0], u[1]);
+        if (ahead) {
+          a.target = {meet[0], meet[1]};
+        } else if (len > 0.0) {
+          const double reach = a.distance > UNITS.real(8) ? a.distance : len;
+          a.target = {first[0] + reach * u[0] / len, first[1] + reach * u[1] / len};
+        }
         a.toward_second_end = true;
       }
     }
