@@ -181,8 +181,10 @@ TEST_F(MoveRefit, DiameterOnItsCentreIsNotRebuilt) {
   const auto [a, b] = ends(qz::dm::slot(0));
   EXPECT_NEAR(a[0], 2.0, 1e-9) << "elsewhere it is rebuilt: now vertical";
   EXPECT_NEAR(b[0], 2.0, 1e-9) << "elsewhere it is rebuilt: now vertical";
-  EXPECT_NEAR(std::min(a[1], b[1]), -10.0, 1e-9);
-  EXPECT_NEAR(std::max(a[1], b[1]), 10.0, 1e-9);
+  // The line runs through the centre along the direction to the text
+  // point, its range from one radius before the centre to one after it.
+  EXPECT_NEAR(a[1], -10.0, 1e-9);
+  EXPECT_NEAR(b[1], 10.0, 1e-9);
 }
 
 TEST_F(MoveRefit, RefusedMovesAnswerOne) {

@@ -205,7 +205,10 @@ TEST_F(MoveEditBuilt, WiderTextLengthensTheExtensionThroughTheMove) {
   const double half0 = half_width(text);
   double a1[2], a2[2];
   C_fkdm1_dmendp(&ext, a1, a2);
-  const double reach0 = std::max(a1[0], a2[0]);
+  // The extension runs from the dimension line's end on the text's side
+  // out to the text.
+  EXPECT_NEAR(a1[0], 30.0, 1e-6);
+  const double reach0 = a2[0];
   double point[4] = {2 * parameters(text).reals[0], 0, 0, 0};
   int value[2] = {0, 0};
   C_fkdm2_dmprim(&set);
@@ -218,7 +221,8 @@ TEST_F(MoveEditBuilt, WiderTextLengthensTheExtensionThroughTheMove) {
   ASSERT_GT(half1, half0);
   // Half the text width plus the gap of QZPF2 byte 192 times the height.
   const double gap_change = QZPF2.real(192) * (point[0] - point[1]);
-  EXPECT_NEAR(std::max(a1[0], a2[0]), reach0 + (half1 - half0) + gap_change, 1e-6);
+  EXPECT_NEAR(a1[0], 30.0, 1e-6);
+  EXPECT_NEAR(a2[0], reach0 + (half1 - half0) + gap_change, 1e-6);
   EXPECT_MODEL_SOUND(model);
 }
 
