@@ -36,17 +36,26 @@ class UexitExecute : public UexitFixture {
     C_drm_cfsext_os(".DRW");
   }
   void TearDown() override {
+    release();        // lets a held program of a failed test end
     SYS_proc_wait();  // collects what a failed test left running
     UexitFixture::TearDown();
   }
   // Installs the exit program as P:\<name>, logging to `log`, waiting
   // wait_ms and ending with `code`.
-  std::string program(const std::string& name, int code, int wait_ms = 0) {
+  std::string program(const std::string& name, int code, int wait_ms = 0, const fs::path& until = {}) {
     const fs::path exe = base / "p" / name;
     fs::copy_file(QZ_UEXIT_PROG, exe, fs::copy_options::overwrite_existing);
-    std::ofstream(exe.string() + ".cfg") << log().string() << "\n" << wait_ms << "\n" << code << "\n";
+    std::ofstream(exe.string() + ".cfg") << log().string() << "\n" << wait_ms << "\n" << code << "\n"
+                                         << until.string() << "\n";
     return "P:\\" + name;
   }
+  // A program that runs, up to a minute, until release() is called: a host
+  // child that must outlive what a test does meanwhile on a slow machine.
+  std::string held(const std::string& name, int code) {
+    fs::remove(base / "release");
+    return program(name, code, 60000, base / "release");
+  }
+  void release() const { std::ofstream(base / "release") << "go\n"; }
   fs::path log() const { return base / "exit.log"; }
   // The logged runs, each split into its arguments.
   std::vector<std::vector<std::string>> runs() const {
@@ -258,7 +267,7 @@ TEST_F(UexitExecute, EndedAfterExitsAreCollectedTheHostsChildIsNot) {
 TEST_F(UexitExecute, AHostChildWithAnAfterExitsIdIsLeftToTheHost) {
   definitions("CALL_AFTER_SHELL=" + program("after", 0) + "\n");
   ASSERT_EQ(C_uexit_uexitfl(), 0);
-  const int running = host_start(program("slow", 9, 1000));
+  const int running = host_start(held("slow", 9));
   ASSERT_GT(running, 0);
   ASSERT_EQ(C_uexit_execute(6, plan, nullptr), 0);
   int handle = 0;
@@ -272,6 +281,7 @@ TEST_F(UexitExecute, AHostChildWithAnAfterExitsIdIsLeftToTheHost) {
   ASSERT_EQ(C_uexit_execute(6, plan, nullptr), 0);
   EXPECT_EQ(SYS_proc_1wait(&handle), 7) << "the host's child is still recorded";
   EXPECT_EQ(handle, after_id);
+  release();
 }
 
 // The kept after exits that waits of the host collected are dropped: after
@@ -281,7 +291,7 @@ TEST_F(UexitExecute, AHostChildWithAnAfterExitsIdIsLeftToTheHost) {
 TEST_F(UexitExecute, AfterExitsTheHostCollectedAreDropped) {
   definitions("CALL_AFTER_SHELL=" + program("after", 0) + "\n");
   ASSERT_EQ(C_uexit_uexitfl(), 0);
-  const int running = host_start(program("slow", 9, 3000));
+  const int running = host_start(held("slow", 9));
   ASSERT_GT(running, 0);
   ASSERT_TRUE(logged(1));
   for (std::size_t i = 1; i <= 30; ++i) {
@@ -293,12 +303,19 @@ TEST_F(UexitExecute, AfterExitsTheHostCollectedAreDropped) {
   }
   for (int i = 0; i < 10; ++i) ASSERT_EQ(C_uexit_execute(6, plan, nullptr), 0) << i;
   ASSERT_TRUE(logged(41));
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // let them end
+  std::this_thread::sleep_for(std::chrono::milliseconds(1000));  // let them end
   ASSERT_EQ(C_uexit_execute(6, plan, nullptr), 0) << "collects the ten";
-  int before_own = 0, handle = 0;
-  while (SYS_proc_1wait(&handle) != -999 && handle != running) ++before_own;
-  EXPECT_EQ(handle, running);
-  EXPECT_EQ(before_own, 1) << "only the last after exit was left to collect";
+  release();
+  int others = 0;
+  bool own = false;
+  for (int handle = 0; SYS_proc_1wait(&handle) != -999;) {
+    if (handle == running)
+      own = true;
+    else
+      ++others;
+  }
+  EXPECT_TRUE(own) << "the host's child was still recorded";
+  EXPECT_EQ(others, 1) << "only the last after exit was left to collect";
 }
 
 // An exit of any kind whose program is missing gives 8 and leaves no slot

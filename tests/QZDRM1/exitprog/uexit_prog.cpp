@@ -3,7 +3,10 @@
 // it waits a given time and exits with a given code. Log file, time (ms) and
 // code come from the file named after the program with ".cfg" appended
 // (three lines), else from the environment (QZ_UEXIT_LOG, QZ_UEXIT_WAIT_MS,
-// QZ_UEXIT_CODE), never from the arguments: those are the drawing's.
+// QZ_UEXIT_CODE), never from the arguments: those are the drawing's. A
+// fourth line of the file, when given, names a file whose appearance ends
+// the wait early, so that a test can keep a program running for as long as
+// it needs, however slow the machine, and then let it go.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -15,7 +18,7 @@
 #include <thread>
 
 int main(int argc, char** argv) {
-  std::string log, wait = "0", code = "0";
+  std::string log, wait = "0", code = "0", until;
   if (const char* e = std::getenv("QZ_UEXIT_LOG")) log = e;
   if (const char* e = std::getenv("QZ_UEXIT_WAIT_MS")) wait = e;
   if (const char* e = std::getenv("QZ_UEXIT_CODE")) code = e;
@@ -27,6 +30,7 @@ int main(int argc, char** argv) {
     if (std::getline(cfg, l)) log = l;
     if (std::getline(cfg, l)) wait = l;
     if (std::getline(cfg, l)) code = l;
+    if (std::getline(cfg, l)) until = l;
   }
   if (!log.empty()) {
     std::string line;
@@ -42,6 +46,12 @@ int main(int argc, char** argv) {
       ::close(fd);
     }
   }
-  std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(wait.c_str())));
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::atoi(wait.c_str()));
+  if (until.empty()) {
+    std::this_thread::sleep_until(end);
+  } else {
+    while (std::chrono::steady_clock::now() < end && !std::filesystem::exists(until, ec))
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
   return std::atoi(code.c_str());
 }
