@@ -267,21 +267,28 @@ TEST_F(HostileScenarios, AReaderThatLeavesMakesTheWriteFailWithTwo) {
 }
 
 // Closed standard descriptors are opened on /dev/null: no output takes
-// descriptor 1 or 2, so the dump holds no transcript and the transcript no
-// message.
+// descriptor 1 or 2, so the dump holds no transcript written to "-" and
+// the transcript no message.
 TEST_F(HostileScenarios, ClosedStandardDescriptorsAreNeverTakenByAnOutput) {
   put_file("fails.scn", "load @TOY@\ncall qzhost_toy_fill &0 3 expect 4\n");
-  for (const char* closed : {"<&- >&- 2>&-", ">&-", "2>&-"}) {
-    SCOPED_TRACE(closed);
+  const struct {
+    const char* closed;
+    const char* transcript;  // where the transcript goes
+  } cases[] = {{">&-", "-"}, {"2>&-", "out.txt"}, {"<&- >&- 2>&-", "out.txt"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.closed);
+    std::filesystem::remove(dir / "out.txt");
     const std::string cmd = "cd '" + dir.string() + "' && ASAN_OPTIONS=detect_leaks=0 timeout 60 '" + QZHOST_PROGRAM +
-                            "' fails.scn --transcript out.txt --dump out.dump " + closed;
+                            "' fails.scn --transcript " + c.transcript + " --dump out.dump " + c.closed;
     const int rc = std::system(cmd.c_str());
     EXPECT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 1) << rc;
-    const std::string transcript = slurp(dir / "out.txt"), dump = slurp(dir / "out.dump");
+    const std::string dump = slurp(dir / "out.dump");
+    EXPECT_TRUE(dump.starts_with("model 1")) << dump.substr(0, 200);
+    EXPECT_EQ(dump.find("call 1"), std::string::npos) << dump.substr(0, 200);
+    if (std::string_view(c.transcript) == "-") continue;
+    const std::string transcript = slurp(dir / "out.txt");
     EXPECT_TRUE(transcript.starts_with("call 1 qzhost_toy_fill (line 2)\n")) << transcript;
     EXPECT_TRUE(transcript.ends_with("  FAILED\n")) << transcript;
-    EXPECT_TRUE(dump.starts_with("model 1")) << dump.substr(0, 200);
-    EXPECT_EQ(dump.find("call 1"), std::string::npos);
   }
 }
 
