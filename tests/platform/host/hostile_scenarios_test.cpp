@@ -123,6 +123,12 @@ TEST_F(HostileScenarios, EachEndsWithItsStatusAndAMessageNamingTheCallOrFile) {
        "qzhost: hostile.scn:2: call 1 qzhost_toy_length_at (line 2) crashed with signal 11 (Segmentation fault) "
        "outside the project's code",
        {}, true},
+      // A writer that crashes keeps its output's earlier file.
+      {"the writers of the dump and the picture crash",
+       "model toy.model\nload @TOY@\ncall qzhost_toy_misplace_model expect 0\n", "", 1, transcript,
+       "  passed\nwriting the dump crashed with signal 11 (Segmentation fault)\n"
+       "writing the picture crashed with signal 11 (Segmentation fault)\n  FAILED\n",
+       {}, true},
       {"a call of an entry whose script runs out", "load @TOY@\ncall qzhost_toy_main\n", "", 1, errors,
        "hostile.scn:2: qzhost_toy_main: the entry waited after the last step of the script"},
       {"the wait that found the script used up", "load @TOY@\ncall qzhost_toy_main\n", "", 1, transcript,
@@ -184,7 +190,9 @@ TEST_F(HostileScenarios, EachEndsWithItsStatusAndAMessageNamingTheCallOrFile) {
     const std::string& text = c.where == errors ? r.errors : r.transcript;
     EXPECT_NE(text.find(c.says), std::string::npos) << "wanted: " << c.says << "\ngave: " << text;
     if (c.status == 2 || c.kept) {
-      EXPECT_EQ(r.transcript, "earlier");
+      if (c.where != transcript) {
+        EXPECT_EQ(r.transcript, "earlier");
+      }
       EXPECT_EQ(r.dump, "earlier");
       EXPECT_EQ(r.svg, "earlier");
     } else {

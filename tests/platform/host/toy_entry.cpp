@@ -9,7 +9,9 @@
 // text into its out-argument, as services that return texts and records do,
 // and the ill-behaved ones the host must survive: one that calls exit(), one
 // that aborts, one that faults inside the C library, one that sleeps (to be
-// interrupted) and one that writes past its argument.
+// interrupted), one that writes past its argument and one that moves the
+// current model's data block onto an inaccessible mapping, so that the
+// host's dump and picture writers crash.
 //
 // Workload: a few waits per run.
 #include <chrono>
@@ -19,7 +21,10 @@
 #include <cstring>
 #include <thread>
 
+#include <sys/mman.h>
+
 #include "qzdlm.h"
+#include "qzincl.h"
 #include "qzvmi1.h"
 
 namespace {
@@ -162,6 +167,19 @@ extern "C" __attribute__((visibility("default"))) int qzhost_toy_poke(unsigned c
                                                                       std::int32_t* other) {
   static_cast<void>(other);
   cell[offset] = static_cast<unsigned char>(value);
+  return 0;
+}
+
+// Points the current model's data block at an inaccessible mapping of the
+// same size: whatever reads the model next faults. Returns 0 (-1 when no
+// model is current or nothing could be mapped).
+extern "C" __attribute__((visibility("default"))) int qzhost_toy_misplace_model(void) {
+  qz::ModelSlot* slot = MD.slot(MD.current());
+  if (slot == nullptr || slot->data_block == nullptr) return -1;
+  const std::size_t bytes = std::size_t{slot->data_capacity} * sizeof(std::int32_t) + 4096;
+  void* hidden = mmap(nullptr, bytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  if (hidden == MAP_FAILED) return -1;
+  slot->data_block = static_cast<std::int32_t*>(hidden);
   return 0;
 }
 
