@@ -38,7 +38,8 @@
 //        (a write to a reader that left: "writing ... failed");
 //   128+N (as the shell shows it) ended by signal N: SIGINT, SIGTERM or
 //        SIGHUP (130, 143, 129) say so, remove the work files and leave
-//        every output file as it was; SIGKILL (137) cannot be caught.
+//        every output file as it was; SIGKILL (137) cannot be caught and
+//        may leave a work file behind.
 // The host cannot catch what a library of the scenario does while it is
 // loaded, before any output is opened: a load-time constructor that calls
 // exit() ends the process with its own status, one that crashes with
