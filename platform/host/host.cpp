@@ -1,7 +1,10 @@
 // The host program's run of a scenario (see host.h): inputs, settings,
 // libraries, the lookup of the names to call, model, runs under the run
 // checks with the settings between them, transcript and outputs; the
-// guarded argument cells and the catching of a fault inside a call.
+// guarded argument cells and the catching of a fault inside a call; the
+// checks of what a load returned; the work files' paths and the ends of
+// the process other than main's return (signals, exit(), a fault it
+// cannot go on from).
 //
 // Workload: one scenario per process; a few runs of a few dozen steps.
 #include "host.h"
@@ -27,9 +30,9 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
-#include <memory>
 #include <string_view>
 #include <system_error>
 

@@ -346,7 +346,7 @@ TEST_F(HostileScenarios, OutputsThroughLinksOfLongNamesAndInAClosedFolderAreWrit
 // meanwhile): the others are still replaced and the message says which
 // were; exit 2.
 TEST_F(HostileScenarios, AnOutputThatCannotBeReplacedIsNamedWithThoseThatWere) {
-  put_file("slow.scn", "load @TOY@\ncall qzhost_toy_service 4 &0\ncall qzhost_toy_sleep 1500\n");
+  put_file("slow.scn", "load @TOY@\ncall qzhost_toy_service 4 &0\ncall qzhost_toy_sleep 3000\n");
   seed_outputs();
   const pid_t pid = start({"slow.scn", "--transcript", "out.txt", "--dump", "out.dump", "--svg", "out.svg"});
   ASSERT_GT(pid, 0);
