@@ -29,10 +29,10 @@
 // Exit status:
 //   0    every run passed its checks;
 //   1    a run failed one or crashed, an output's writer crashed, or the
-//        run was ended early by a called function's exit() or by a fault
-//        the process cannot go on from (an abort; a fault outside the
-//        project's code): said on standard error, no output file replaced
-//        in the last two cases;
+//        run was ended early by a called function's exit() or exception,
+//        or by a fault the process cannot go on from (an abort; a fault
+//        outside the project's code): said on standard error, no output
+//        file replaced in those early ends;
 //   2    a bad command line, scenario, model description, script, library
 //        or output, or an output that could not be written or replaced
 //        (a write to a reader that left: "writing ... failed");
@@ -55,6 +55,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -443,7 +444,20 @@ int main(int argc, char** argv) {
       if (o.stream.get() == &cut) o.keep = true;
     }
   };
-  int status = qz::host::run_loaded(loaded, host_outputs, std::cerr);
+  int status = qz::host::kHostOk;
+  try {
+    status = qz::host::run_loaded(loaded, host_outputs, std::cerr);
+  } catch (const std::exception& e) {
+    // A called function that threw: what it left half done is not written.
+    std::cerr << "qzhost: a called function ended the run with an exception (" << e.what()
+              << "); no output file is replaced\n";
+    discard(outputs);
+    return qz::host::kHostRunFailed;
+  } catch (...) {
+    std::cerr << "qzhost: a called function ended the run with an exception; no output file is replaced\n";
+    discard(outputs);
+    return qz::host::kHostRunFailed;
+  }
   if (status == qz::host::kHostBadInput) {
     discard(outputs);
     std::cout.flush();

@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
+#include <stdexcept>
 #include <streambuf>
 #include <string>
 
@@ -118,6 +119,9 @@ TEST_F(HostileScenarios, EachEndsWithItsStatusAndAMessageNamingTheCallOrFile) {
        "load @TOY@\ncall qzhost_toy_abort\n", "", 1, errors,
        "qzhost: hostile.scn:2: call 1 qzhost_toy_abort (line 2) crashed with signal 6 (Aborted), an abort: the "
        "process cannot go on safely; no output file is replaced\n",
+       {}, true},
+      {"a called function that throws", "load @TOY@\ncall qzhost_toy_throw\n", "", 1, errors,
+       "qzhost: a called function ended the run with an exception (the toy gave up); no output file is replaced\n",
        {}, true},
       {"a fault inside the C library", "load @TOY@\ncall qzhost_toy_length_at 64\n", "", 1, errors,
        "qzhost: hostile.scn:2: call 1 qzhost_toy_length_at (line 2) crashed with signal 11 (Segmentation fault) "
@@ -412,6 +416,36 @@ TEST(HostWriters, AWriterThatCrashesIsNamedAndItsOutputReported) {
   EXPECT_NE(errors.str().find("writers.scn: writing the dump of the model crashed with signal 11"), std::string::npos)
       << errors.str();
   EXPECT_NE(picture.str().find("<svg"), std::string::npos);
+}
+
+// A stream buffer that throws on its first byte.
+class ThrowingBuf : public std::streambuf {
+ protected:
+  int overflow(int) override { throw std::runtime_error("the writer gave up"); }
+};
+
+// A guarded region left by an exception restores the fault handlers and
+// the signal stack that were there before it.
+TEST(HostWriters, AnExceptionOutOfAGuardedRegionRestoresTheHandlers) {
+  struct sigaction before {}, after {};
+  ASSERT_EQ(sigaction(SIGSEGV, nullptr, &before), 0);
+  stack_t stack_before{}, stack_after{};
+  ASSERT_EQ(sigaltstack(nullptr, &stack_before), 0);
+  ThrowingBuf throwing;
+  std::ostream cut(&throwing);
+  cut.exceptions(std::ios::badbit);
+  std::ostringstream transcript, errors;
+  qz::host::HostOutputs outputs;
+  outputs.transcript = &transcript;
+  outputs.dump = &cut;
+  const qz::host::Scenario scenario = qz::host::read_scenario("call C_mltmi_micrnt 1\n");
+  EXPECT_THROW(qz::host::run_scenario(scenario, "throws.scn", outputs, errors), std::runtime_error);
+  ASSERT_EQ(sigaction(SIGSEGV, nullptr, &after), 0);
+  EXPECT_EQ(after.sa_sigaction, before.sa_sigaction);
+  EXPECT_EQ(after.sa_flags, before.sa_flags);
+  ASSERT_EQ(sigaltstack(nullptr, &stack_after), 0);
+  EXPECT_EQ(stack_after.ss_sp, stack_before.ss_sp);
+  EXPECT_EQ(stack_after.ss_flags, stack_before.ss_flags);
 }
 
 }  // namespace

@@ -8,10 +8,10 @@
 // service call that doubles a value into a cell, and one that writes a long
 // text into its out-argument, as services that return texts and records do,
 // and the ill-behaved ones the host must survive: one that calls exit(), one
-// that aborts, one that faults inside the C library, one that sleeps (to be
-// interrupted), one that writes past its argument and one that moves the
-// current model's data block onto an inaccessible mapping, so that the
-// host's dump and picture writers crash.
+// that aborts, one that throws, one that faults inside the C library, one
+// that sleeps (to be interrupted), one that writes past its argument and
+// one that moves the current model's data block onto an inaccessible
+// mapping, so that the host's dump and picture writers crash.
 //
 // Workload: a few waits per run.
 #include <chrono>
@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <stdexcept>
 #include <thread>
 
 #include <sys/mman.h>
@@ -168,6 +169,11 @@ extern "C" __attribute__((visibility("default"))) int qzhost_toy_poke(unsigned c
   static_cast<void>(other);
   cell[offset] = static_cast<unsigned char>(value);
   return 0;
+}
+
+// Throws, as a function of C++ may.
+extern "C" __attribute__((visibility("default"))) int qzhost_toy_throw(void) {
+  throw std::runtime_error("the toy gave up");
 }
 
 // Points the current model's data block at an inaccessible mapping of the
