@@ -1,28 +1,38 @@
 // The host program's run of a scenario (see host.h): inputs, settings,
 // libraries, the lookup of the names to call, model, runs under the run
 // checks with the settings between them, transcript and outputs; the
-// guarded argument cells and the catching of a fault inside a call.
+// guarded argument cells and the catching of a fault inside a call; the
+// checks of what a load returned; the work files' paths and the ends of
+// the process other than main's return (signals, exit(), a fault it
+// cannot go on from).
 //
 // Workload: one scenario per process; a few runs of a few dozen steps.
 #include "host.h"
 
 #include <dlfcn.h>
 #include <elf.h>
+#include <fcntl.h>
 #include <link.h>
 #include <setjmp.h>
 #include <signal.h>
 #include <sys/mman.h>
+#include <ucontext.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string_view>
 #include <system_error>
 
@@ -48,62 +58,71 @@ struct Range {
   bool holds(std::uintptr_t a) const { return a >= begin && a < end; }
 };
 
-// The buffers of the arguments passed by address: each a mapping of its
-// own, kArgumentBytes zeroed and 8-byte (page) aligned, with an
-// inaccessible page right before and right after it, so that a callee that
-// reaches past either end faults at once instead of writing into the heap
-// or the next argument.
+// The buffers of the arguments passed by address, in one mapping and in
+// argument order: each cell kArgumentBytes zeroed and page aligned, with
+// kGuardBytes of inaccessible pages right before and right after it, so
+// that a callee that reaches past either end by up to that much faults at
+// once on the guard of its own cell, instead of writing into the heap or
+// another argument's cell. Only address space is spent on the guards.
+inline constexpr std::size_t kGuardBytes = 64 * 1024;
+
 class ArgumentCells {
  public:
   // The cells of the arguments that are passed by address; ok() is false
-  // when a mapping could not be made.
-  explicit ArgumentCells(const std::vector<CallArgument>& args) : maps_(args.size()) {
+  // when the mapping could not be made.
+  explicit ArgumentCells(const std::vector<CallArgument>& args) : cells_(args.size()) {
     const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-    const std::size_t cell_pages = (kArgumentBytes + page - 1) / page;
+    const std::size_t cell_bytes = (kArgumentBytes + page - 1) / page * page;
+    const std::size_t guard = (kGuardBytes + page - 1) / page * page;
+    const auto passed = static_cast<std::size_t>(std::ranges::count_if(args, &CallArgument::by_address));
+    if (passed == 0) return;
+    // guard, cell, guard for each one in turn.
+    size_ = passed * (guard + cell_bytes + guard);
+    void* base = mmap(nullptr, size_, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (base == MAP_FAILED) {
+      size_ = 0;
+      ok_ = false;
+      return;
+    }
+    base_ = static_cast<unsigned char*>(base);
+    unsigned char* at = base_;
     for (std::size_t k = 0; k < args.size(); ++k) {
       if (!args[k].by_address()) continue;
-      Map& m = maps_[k];
-      m.size = (cell_pages + 2) * page;
-      void* base = mmap(nullptr, m.size, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-      if (base == MAP_FAILED) {
-        m.size = 0;
-        ok_ = false;
-        continue;
-      }
-      m.base = static_cast<unsigned char*>(base);
-      if (mprotect(m.base + page, cell_pages * page, PROT_READ | PROT_WRITE) != 0) ok_ = false;
-      // The cell ends where the page after it begins.
-      m.cell = m.base + page + cell_pages * page - kArgumentBytes;
-      const auto b = reinterpret_cast<std::uintptr_t>(m.base);
-      m.before = {b, b + page};
-      m.after = {b + (cell_pages + 1) * page, b + m.size};
+      Cell& c = cells_[k];
+      const auto b = reinterpret_cast<std::uintptr_t>(at);
+      c.before = {b, b + guard};
+      unsigned char* pages = at + guard;
+      if (mprotect(pages, cell_bytes, PROT_READ | PROT_WRITE) != 0) ok_ = false;
+      // The cell ends where the guard after it begins.
+      c.cell = pages + cell_bytes - kArgumentBytes;
+      const auto e = reinterpret_cast<std::uintptr_t>(pages + cell_bytes);
+      c.after = {e, e + guard};
+      at += guard + cell_bytes + guard;
     }
   }
   ~ArgumentCells() {
-    for (const Map& m : maps_) {
-      if (m.base != nullptr) munmap(m.base, m.size);
-    }
+    if (base_ != nullptr) munmap(base_, size_);
   }
   ArgumentCells(const ArgumentCells&) = delete;
   ArgumentCells& operator=(const ArgumentCells&) = delete;
 
   bool ok() const { return ok_; }
   // The cell of argument k (0-based); nullptr for one passed by value.
-  unsigned char* cell(std::size_t k) const { return maps_[k].cell; }
-  // The guard pages before and after the cell of argument k (empty ranges
-  // for one passed by value).
-  Range before(std::size_t k) const { return maps_[k].before; }
-  Range after(std::size_t k) const { return maps_[k].after; }
-  std::size_t size() const { return maps_.size(); }
+  unsigned char* cell(std::size_t k) const { return cells_[k].cell; }
+  // The guards before and after the cell of argument k (empty ranges for
+  // one passed by value).
+  Range before(std::size_t k) const { return cells_[k].before; }
+  Range after(std::size_t k) const { return cells_[k].after; }
+  std::size_t size() const { return cells_.size(); }
 
  private:
-  struct Map {
-    unsigned char* base = nullptr;  // the mapping: guard page, cell pages, guard page
-    std::size_t size = 0;           // its length in bytes
+  struct Cell {
     unsigned char* cell = nullptr;  // the argument's kArgumentBytes
-    Range before, after;            // the guard pages
+    Range before, after;            // its guards
   };
-  std::vector<Map> maps_;
+  std::vector<Cell> cells_;
+  unsigned char* base_ = nullptr;  // the mapping of every cell and guard
+  std::size_t size_ = 0;           // its length in bytes
   bool ok_ = true;
 };
 
@@ -125,31 +144,184 @@ int call_with(void* fn, const std::vector<CallArgument>& args, const ArgumentCel
   return 0;
 }
 
+// ---- work files and ends of the process ----
+//
+// The work files of the outputs are named here before they are made, so
+// that whatever ends the process early (a signal that ends it, an exit()
+// inside a call, a fault that cannot be resumed) removes them with unlink
+// alone: no allocation, no lock, nothing a damaged heap could hold up.
+
+// One work file: its path, and whether it exists.
+struct WorkFile {
+  std::array<char, PATH_MAX> path{};    // zero-ended
+  volatile std::sig_atomic_t made = 0;  // 1 while the file exists under that path
+};
+std::array<WorkFile, kMaxWorkFiles> g_work;
+volatile std::sig_atomic_t g_in_progress = 0;  // 1 from the opening of the outputs to their replacing
+constexpr std::array<int, 3> kEndSignals = {SIGINT, SIGTERM, SIGHUP};
+
+void unlink_work_files() noexcept {
+  for (WorkFile& w : g_work) {
+    if (w.made != 0) ::unlink(w.path.data());
+    w.made = 0;
+  }
+}
+
+// A message put together in a handler: fixed room, no allocation.
+class SignalText {
+ public:
+  SignalText& add(const char* s) noexcept {
+    while (s != nullptr && *s != '\0' && n_ + 1 < buf_.size()) buf_[n_++] = *s++;
+    return *this;
+  }
+  SignalText& add_number(int v) noexcept {
+    std::array<char, 16> digits{};
+    std::size_t k = digits.size() - 1;
+    unsigned u = v < 0 ? 0U - static_cast<unsigned>(v) : static_cast<unsigned>(v);
+    do {
+      digits[--k] = static_cast<char>('0' + u % 10);
+      u /= 10;
+    } while (u != 0 && k > 0);
+    if (v < 0 && k > 0) digits[--k] = '-';
+    return add(digits.data() + k);
+  }
+  // Writes the text to standard error.
+  void write_out() const noexcept {
+    std::size_t done = 0;
+    while (done < n_) {
+      const ssize_t w = ::write(2, buf_.data() + done, n_ - done);
+      if (w < 0 && errno == EINTR) continue;
+      if (w <= 0) break;
+      done += static_cast<std::size_t>(w);
+    }
+  }
+
+ private:
+  std::array<char, 1024> buf_{};
+  std::size_t n_ = 0;
+};
+
+// The names of the signals a handler reports (strsignal is not safe there).
+const char* signal_name(int signal) noexcept {
+  switch (signal) {
+    case SIGSEGV: return "Segmentation fault";
+    case SIGBUS: return "Bus error";
+    case SIGFPE: return "Floating point exception";
+    case SIGILL: return "Illegal instruction";
+    case SIGABRT: return "Aborted";
+    case SIGINT: return "Interrupt";
+    case SIGTERM: return "Terminated";
+    case SIGHUP: return "Hangup";
+    default: return "unknown";
+  }
+}
+
+// Writes the message, removes the work files and ends the process with 1
+// at once: nothing of the process (heap, locks, streams) is used again.
+[[noreturn]] void end_at_once(const SignalText& text) noexcept {
+  text.write_out();
+  unlink_work_files();
+  ::_exit(kHostRunFailed);
+}
+
+// SIGINT, SIGTERM, SIGHUP: the work files go, then the signal ends the
+// process as it would have without the handler.
+extern "C" void on_end_signal(int signal) {
+  const int saved = errno;
+  SignalText t;
+  t.add("qzhost: ended by signal ").add_number(signal).add(" (").add(signal_name(signal)).add(")");
+  t.add(g_in_progress != 0 ? "; no output file is replaced\n" : "\n");
+  t.write_out();
+  unlink_work_files();
+  struct sigaction dfl {};
+  dfl.sa_handler = SIG_DFL;
+  sigemptyset(&dfl.sa_mask);
+  sigaction(signal, &dfl, nullptr);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, signal);
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  raise(signal);
+  errno = saved;
+  ::_exit(128 + signal);
+}
+
+// exit() while the outputs are open (a called function that ends the
+// process): said, the work files removed, status 1.
+extern "C" void on_early_exit() {
+  if (g_in_progress == 0) return;
+  SignalText t;
+  t.add("qzhost: the process was ended by exit() before the run was over (a called function ended it); no output "
+        "file is replaced\n");
+  end_at_once(t);
+}
+
 // ---- faults inside a call ----
 //
 // A call runs with handlers of the fault signals installed; a fault jumps
 // back out of the call to the guard, which reports the signal and, for a
-// fault on a guard page, the argument whose cell it lies beside. The
-// process goes on from there: the transcript, dump and picture are written
-// with what was gathered. One guarded region at a time.
+// fault on a guard, the argument whose cell it lies beside. The process
+// goes on from there (the transcript, dump and picture are written with
+// what was gathered) only when that is safe: a fault on a guard, or one
+// whose program counter lies in the project's code (the host program, the
+// project's libraries and the scenario's own). After SIGABRT (an abort, as
+// the allocator raises on a damaged heap, maybe holding its lock) or a
+// fault in any other code (the C library's, which may hold a lock the
+// next allocation waits for) the process ends at once (end_at_once) with a
+// message prepared before the call. One guarded region at a time.
 
 constexpr std::array<int, 5> kFaultSignals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 // Room for the handler, which runs on a stack of its own (a call that ran
 // out of stack faults on the guard of its own stack).
 constexpr std::size_t kHandlerStackBytes = 128 * 1024;
+// At most this many code ranges are counted as the project's.
+constexpr std::size_t kMaxCodeRanges = 128;
 
-// Read by the handler: the guard pages of the cells of the call running.
+// Read by the handler: the guards of the cells of the call running.
 struct GuardedCells {
   std::array<Range, kMaxCallArguments> before{}, after{};
   std::size_t count = 0;
 };
 GuardedCells g_cells;
+// The executable segments of the project's code, filled before a region.
+std::array<Range, kMaxCodeRanges> g_code{};
+std::size_t g_code_count = 0;
+std::array<char, 512> g_what{};  // what runs in the region, as the message names it
 sigjmp_buf g_jump;
+volatile std::sig_atomic_t g_region = 0;     // 1 while a guarded region runs
 volatile std::sig_atomic_t g_signal = 0;     // the signal that ended the region, 0 none
-volatile std::sig_atomic_t g_argument = -1;  // the argument whose guard page it hit (0-based), -1 none
-volatile std::sig_atomic_t g_before = 0;     // 1: the page before the cell, 0: after it
+volatile std::sig_atomic_t g_argument = -1;  // the argument whose guard it hit (0-based), -1 none
+volatile std::sig_atomic_t g_before = 0;     // 1: the guard before the cell, 0: after it
 
-extern "C" void on_fault(int signal, siginfo_t* info, void*) {
+// The program counter of the interrupted code, 0 when unknown.
+std::uintptr_t program_counter(const void* context) noexcept {
+  if (context == nullptr) return 0;
+  const auto* uc = static_cast<const ucontext_t*>(context);
+#if defined(__x86_64__)
+  return static_cast<std::uintptr_t>(uc->uc_mcontext.gregs[REG_RIP]);
+#elif defined(__aarch64__)
+  return static_cast<std::uintptr_t>(uc->uc_mcontext.pc);
+#else
+  (void)uc;
+  return 0;
+#endif
+}
+
+bool in_project_code(std::uintptr_t pc) noexcept {
+  for (std::size_t k = 0; k < g_code_count; ++k) {
+    if (g_code[k].holds(pc)) return true;
+  }
+  return false;
+}
+
+extern "C" void on_fault(int signal, siginfo_t* info, void* context) {
+  if (g_region == 0) {
+    // Not from a guarded region: nothing to go back to.
+    SignalText t;
+    t.add("qzhost: crashed with signal ").add_number(signal).add(" (").add(signal_name(signal));
+    t.add("); no output file is replaced\n");
+    end_at_once(t);
+  }
   g_signal = signal;
   if ((signal == SIGSEGV || signal == SIGBUS) && info != nullptr) {
     const auto a = reinterpret_cast<std::uintptr_t>(info->si_addr);
@@ -160,46 +332,230 @@ extern "C" void on_fault(int signal, siginfo_t* info, void*) {
       }
     }
   }
+  if (signal == SIGABRT || (g_argument < 0 && !in_project_code(program_counter(context)))) {
+    SignalText t;
+    t.add("qzhost: ").add(g_what.data()).add(" crashed with signal ").add_number(signal);
+    t.add(" (").add(signal_name(signal)).add(")");
+    t.add(signal == SIGABRT ? ", an abort" : " outside the project's code");
+    t.add(": the process cannot go on safely; no output file is replaced\n");
+    end_at_once(t);
+  }
   siglongjmp(g_jump, 1);
 }
 
 // How a guarded region ended.
 struct Guarded {
   int signal = 0;        // the fault signal that ended it, 0 when it ran to its end
-  int argument = -1;     // the argument (0-based) whose guard page the fault hit, -1 none
-  bool before = false;   // that page lies before the cell
+  int argument = -1;     // the argument (0-based) whose guard the fault hit, -1 none
+  bool before = false;   // that guard lies before the cell
 };
 
-// Runs `fn` with the fault handlers installed (the cells' guard pages
-// named to them); a fault ends it where it happened.
-Guarded run_guarded(const std::function<void()>& fn, const ArgumentCells* cells = nullptr) {
-  static std::array<unsigned char, kHandlerStackBytes> handler_stack;
-  g_cells = GuardedCells{};
-  if (cells != nullptr) {
-    g_cells.count = std::min(cells->size(), kMaxCallArguments);
-    for (std::size_t k = 0; k < g_cells.count; ++k) {
-      g_cells.before[k] = cells->before(k);
-      g_cells.after[k] = cells->after(k);
+// A guarded region: from its making to its end (whichever way it ends, an
+// exception included) the fault handlers and the handler's stack are
+// installed and the cells' guards named to them; the end restores what
+// was there before.
+class FaultRegion {
+ public:
+  FaultRegion(const ArgumentCells* cells, std::string_view what) {
+    static std::array<unsigned char, kHandlerStackBytes> handler_stack;
+    g_cells = GuardedCells{};
+    if (cells != nullptr) {
+      g_cells.count = std::min(cells->size(), kMaxCallArguments);
+      for (std::size_t k = 0; k < g_cells.count; ++k) {
+        g_cells.before[k] = cells->before(k);
+        g_cells.after[k] = cells->after(k);
+      }
+    }
+    const std::size_t n = std::min(what.size(), g_what.size() - 1);
+    std::memcpy(g_what.data(), what.data(), n);
+    g_what[n] = '\0';
+    g_signal = 0;
+    g_argument = -1;
+    g_before = 0;
+    stack_t stack{};
+    stack.ss_sp = handler_stack.data();
+    stack.ss_size = handler_stack.size();
+    sigaltstack(&stack, &old_stack_);
+    struct sigaction action {};
+    action.sa_sigaction = on_fault;
+    action.sa_flags = SA_SIGINFO | SA_ONSTACK;
+    sigemptyset(&action.sa_mask);
+    for (std::size_t i = 0; i < kFaultSignals.size(); ++i) sigaction(kFaultSignals[i], &action, &old_[i]);
+    g_region = 1;
+  }
+  ~FaultRegion() {
+    g_region = 0;
+    for (std::size_t i = 0; i < kFaultSignals.size(); ++i) sigaction(kFaultSignals[i], &old_[i], nullptr);
+    sigaltstack(&old_stack_, nullptr);
+    g_cells = GuardedCells{};
+  }
+  FaultRegion(const FaultRegion&) = delete;
+  FaultRegion& operator=(const FaultRegion&) = delete;
+
+  Guarded result() const { return {g_signal, g_argument, g_before != 0}; }
+
+ private:
+  stack_t old_stack_{};
+  std::array<struct sigaction, kFaultSignals.size()> old_{};
+};
+
+// Runs `fn` with the fault handlers installed (the cells' guards named to
+// them); a fault ends it where it happened. `what` names it in the message
+// of a fault that ends the process.
+Guarded run_guarded(const std::function<void()>& fn, std::string_view what, const ArgumentCells* cells = nullptr) {
+  FaultRegion region(cells, what);
+  if (sigsetjmp(g_jump, 1) == 0) fn();
+  return region.result();
+}
+
+// The address of the dynamic section of an object, nullptr when it has none.
+const void* dynamic_section(const dl_phdr_info& info) {
+  for (std::size_t k = 0; k < info.dlpi_phnum; ++k) {
+    if (info.dlpi_phdr[k].p_type == PT_DYNAMIC) {
+      return reinterpret_cast<const void*>(info.dlpi_addr + info.dlpi_phdr[k].p_vaddr);
     }
   }
-  g_signal = 0;
-  g_argument = -1;
-  g_before = 0;
-  stack_t stack{}, old_stack{};
-  stack.ss_sp = handler_stack.data();
-  stack.ss_size = handler_stack.size();
-  sigaltstack(&stack, &old_stack);
-  struct sigaction action {};
-  action.sa_sigaction = on_fault;
-  action.sa_flags = SA_SIGINFO | SA_ONSTACK;
-  sigemptyset(&action.sa_mask);
-  std::array<struct sigaction, kFaultSignals.size()> old{};
-  for (std::size_t i = 0; i < kFaultSignals.size(); ++i) sigaction(kFaultSignals[i], &action, &old[i]);
-  if (sigsetjmp(g_jump, 1) == 0) fn();
-  for (std::size_t i = 0; i < kFaultSignals.size(); ++i) sigaction(kFaultSignals[i], &old[i], nullptr);
-  sigaltstack(&old_stack, nullptr);
-  g_cells = GuardedCells{};
-  return {g_signal, g_argument, g_before != 0};
+  return nullptr;
+}
+
+// Counts the executable segments of the host program and of the objects
+// `maps` as the project's code (for on_fault).
+void note_project_code(const std::vector<const link_map*>& maps) {
+  struct Search {
+    const std::vector<const link_map*>* maps;
+    bool first = true;  // the first object is the program itself
+  } search{&maps};
+  g_code_count = 0;
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, std::size_t, void* data) {
+        auto& s = *static_cast<Search*>(data);
+        bool wanted = s.first;
+        s.first = false;
+        const void* dyn = dynamic_section(*info);
+        for (const link_map* m : *s.maps) wanted = wanted || (dyn != nullptr && m->l_ld == dyn);
+        if (!wanted) return 0;
+        for (std::size_t k = 0; k < info->dlpi_phnum && g_code_count < g_code.size(); ++k) {
+          const ElfW(Phdr)& p = info->dlpi_phdr[k];
+          if (p.p_type != PT_LOAD || (p.p_flags & PF_X) == 0) continue;
+          const std::uintptr_t begin = info->dlpi_addr + p.p_vaddr;
+          g_code[g_code_count++] = {begin, begin + p.p_memsz};
+        }
+        return 0;
+      },
+      &search);
+}
+
+// ---- the objects of the process, for the loads of a scenario ----
+
+// An address of an object's dynamic section as the loader leaves it: most
+// loaders relocate the entries in place, some keep them relative.
+template <class T>
+const T* dynamic_pointer(ElfW(Addr) value, ElfW(Addr) base) {
+  return reinterpret_cast<const T*>(value < base ? value + base : value);
+}
+
+// The tables of one object's dynamic section.
+struct DynamicTables {
+  const char* strings = nullptr;          // DT_STRTAB
+  const ElfW(Sym)* symbols = nullptr;     // DT_SYMTAB
+  const std::uint32_t* hash = nullptr;    // DT_HASH
+  const std::uint32_t* gnu_hash = nullptr;  // DT_GNU_HASH
+  std::optional<ElfW(Xword)> soname;      // DT_SONAME: its offset in the strings
+};
+
+DynamicTables dynamic_tables(const void* dynamic, ElfW(Addr) base) {
+  DynamicTables t;
+  if (dynamic == nullptr) return t;
+  for (const auto* d = static_cast<const ElfW(Dyn)*>(dynamic); d->d_tag != DT_NULL; ++d) {
+    switch (d->d_tag) {
+      case DT_STRTAB: t.strings = dynamic_pointer<char>(d->d_un.d_ptr, base); break;
+      case DT_SYMTAB: t.symbols = dynamic_pointer<ElfW(Sym)>(d->d_un.d_ptr, base); break;
+      case DT_HASH: t.hash = dynamic_pointer<std::uint32_t>(d->d_un.d_ptr, base); break;
+      case DT_GNU_HASH: t.gnu_hash = dynamic_pointer<std::uint32_t>(d->d_un.d_ptr, base); break;
+      case DT_SONAME: t.soname = d->d_un.d_val; break;
+      default: break;
+    }
+  }
+  return t;
+}
+
+std::string soname_of(const DynamicTables& t) {
+  return t.strings != nullptr && t.soname ? std::string(t.strings + *t.soname) : std::string();
+}
+
+// The number of entries of the object's dynamic symbol table.
+std::size_t symbol_count(const DynamicTables& t) {
+  if (t.hash != nullptr) return t.hash[1];
+  if (t.gnu_hash == nullptr) return 0;
+  const std::uint32_t buckets = t.gnu_hash[0], first = t.gnu_hash[1], bloom_words = t.gnu_hash[2];
+  const auto* bucket = reinterpret_cast<const std::uint32_t*>(
+      reinterpret_cast<const ElfW(Addr)*>(t.gnu_hash + 4) + bloom_words);
+  const std::uint32_t* chain = bucket + buckets;
+  std::uint32_t last = 0;
+  for (std::uint32_t b = 0; b < buckets; ++b) last = std::max(last, bucket[b]);
+  if (last < first) return first;
+  while ((chain[last - first] & 1U) == 0) ++last;
+  return last + 1;
+}
+
+// The names of the functions and data an object defines as its own
+// (global, not weak: the inline functions of C++ that many objects carry
+// are weak), without the loader's own names.
+std::vector<std::string> defined_names(const void* dynamic, ElfW(Addr) base) {
+  const DynamicTables t = dynamic_tables(dynamic, base);
+  std::vector<std::string> out;
+  if (t.strings == nullptr || t.symbols == nullptr) return out;
+  const std::size_t n = symbol_count(t);
+  for (std::size_t k = 1; k < n; ++k) {
+    const ElfW(Sym)& s = t.symbols[k];
+    const unsigned type = ELF64_ST_TYPE(s.st_info);
+    if (s.st_shndx == SHN_UNDEF || ELF64_ST_BIND(s.st_info) != STB_GLOBAL) continue;
+    if (type != STT_FUNC && type != STT_OBJECT && type != STT_GNU_IFUNC && type != STT_TLS) continue;
+    const std::string_view name = t.strings + s.st_name;
+    if (name.empty() || name == "_init" || name == "_fini") continue;
+    out.emplace_back(name);
+  }
+  return out;
+}
+
+// An object the process holds: its dynamic section (what tells it from
+// every other object) and its DT_SONAME.
+struct HeldObject {
+  const void* dynamic = nullptr;
+  std::string soname;
+};
+
+// The objects the process holds now.
+std::vector<HeldObject> held_objects() {
+  std::vector<HeldObject> out;
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, std::size_t, void* data) {
+        const void* dyn = dynamic_section(*info);
+        static_cast<std::vector<HeldObject>*>(data)->push_back({dyn, soname_of(dynamic_tables(dyn, info->dlpi_addr))});
+        return 0;
+      },
+      &out);
+  return out;
+}
+
+// Why the object `map`, just returned by dlopen, is no library of the
+// scenario's own; empty when it is one. `before`: the objects held before
+// the dlopen; `project_names`: what the project's libraries define.
+std::string not_own(const link_map* map, const std::vector<HeldObject>& before,
+                    const std::set<std::string, std::less<>>& project_names) {
+  if (std::ranges::any_of(before, [&](const HeldObject& h) { return h.dynamic == map->l_ld; })) {
+    return "the process holds it already; load names a library of the scenario's own";
+  }
+  const std::string soname = soname_of(dynamic_tables(map->l_ld, map->l_addr));
+  if (!soname.empty() && std::ranges::any_of(before, [&](const HeldObject& h) { return h.soname == soname; })) {
+    return "the process holds a library named " + soname + " already; a copy of it is no library of the scenario's own";
+  }
+  for (const std::string& name : defined_names(map->l_ld, map->l_addr)) {
+    if (project_names.contains(name)) {
+      return "it defines " + name + ", which a library of the project defines; a copy of one is no library of the scenario's own";
+    }
+  }
+  return {};
 }
 
 // "signal 11 (Segmentation fault)".
@@ -342,22 +698,36 @@ class Host {
       if (qzk::load_drives(entry) != 1) return bad(source_, line, "drive entry " + quote(entry, 200) + " was refused");
     }
     project_ = project_maps();
+    std::set<std::string, std::less<>> project_names;
+    for (const link_map* m : project_) {
+      for (std::string& name : defined_names(m->l_ld, m->l_addr)) project_names.insert(std::move(name));
+    }
     for (const auto& [line, path] : s_.libraries) {
       const std::string file = resolve(path);
       // A library the process holds already (the C library, one of the
-      // project's) would count as the scenario's own: refused.
-      if (void* held = dlopen(file.c_str(), RTLD_LAZY | RTLD_NOLOAD); held != nullptr) {
-        dlclose(held);
-        return bad(source_, line, "cannot load " + path + ": the process holds it already; load names a library of the scenario's own");
-      }
+      // project's), or a copy of one under another name, would count as the
+      // scenario's own: refused. What dlopen returned is what is checked, so
+      // that a file swapped meanwhile is seen as what was loaded.
+      const std::vector<HeldObject> before = held_objects();
       void* handle = dlopen(file.c_str(), RTLD_NOW | RTLD_GLOBAL);
       if (handle == nullptr) {
         const char* e = dlerror();
         return bad(source_, line, std::string("cannot load ") + path + ": " + (e ? e : "unknown error"));
       }
       link_map* map = nullptr;
-      if (dlinfo(handle, RTLD_DI_LINKMAP, &map) == 0 && map != nullptr) loaded_.push_back(map);
+      if (dlinfo(handle, RTLD_DI_LINKMAP, &map) != 0 || map == nullptr) {
+        dlclose(handle);
+        return bad(source_, line, "cannot load " + path + ": the loaded object cannot be told");
+      }
+      if (const std::string why = not_own(map, before, project_names); !why.empty()) {
+        dlclose(handle);
+        return bad(source_, line, "cannot load " + path + ": " + why);
+      }
+      loaded_.push_back(map);
     }
+    std::vector<const link_map*> own = project_;
+    own.insert(own.end(), loaded_.begin(), loaded_.end());
+    note_project_code(own);
     std::vector<void*> functions;
     for (const ScenarioRun& r : s_.runs) {
       std::string why;
@@ -391,14 +761,21 @@ class Host {
       std::function<void(std::ostream&)> write;
     } outputs[] = {{out_.dump, "the dump", [&](std::ostream& o) { write_dump(model_, o, DumpOptions{out_.records}); }},
                    {out_.svg, "the picture", [&](std::ostream& o) { write_svg(model_, o); }}};
+    // A writer that crashed left its output cut: the caller keeps that
+    // output's earlier file (HostOutputs::crashed), and the transcript says
+    // so before its last verdict.
+    std::string crashed;
     for (const auto& w : outputs) {
       if (w.o == nullptr) continue;
-      const Guarded g = run_guarded([&] { w.write(*w.o); });
+      const Guarded g = run_guarded([&] { w.write(*w.o); }, source_ + ": writing " + w.what + " of the model");
       if (g.signal != 0) {
         err_ << source_ << ": writing " << w.what << " of the model crashed with " << signal_text(g.signal) << "\n";
+        crashed += std::string("writing ") + w.what + " crashed with " + signal_text(g.signal) + "\n";
+        if (out_.crashed) out_.crashed(*w.o);
         status = std::max(status, kHostRunFailed);
       }
     }
+    if (!crashed.empty() && out_.transcript) *out_.transcript << crashed << "  FAILED\n";
     return status;
   }
 
@@ -626,7 +1003,7 @@ class Host {
           [&] {
             returned = r.service ? call_with(fn, r.args, cells) : reinterpret_cast<int (*)()>(fn)();
           },
-          &cells);
+          source_ + ":" + std::to_string(r.line) + ": " + what, &cells);
       return returned;
     };
     put_selections(selections);
@@ -693,6 +1070,74 @@ class Host {
 };
 
 }  // namespace
+
+void install_process_ends() {
+  std::signal(SIGPIPE, SIG_IGN);
+  struct sigaction action {};
+  action.sa_handler = on_end_signal;
+  sigemptyset(&action.sa_mask);
+  for (int s : kEndSignals) sigaddset(&action.sa_mask, s);
+  for (int s : kEndSignals) {
+    // A signal the process was started with ignored (nohup) stays ignored.
+    struct sigaction was {};
+    if (sigaction(s, nullptr, &was) == 0 && was.sa_handler == SIG_IGN) continue;
+    sigaction(s, &action, nullptr);
+  }
+  std::atexit(on_early_exit);
+}
+
+EndSignalsHeld::EndSignalsHeld() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int s : kEndSignals) sigaddset(&set, s);
+  sigprocmask(SIG_BLOCK, &set, &old_);
+}
+
+EndSignalsHeld::~EndSignalsHeld() { sigprocmask(SIG_SETMASK, &old_, nullptr); }
+
+int make_work_file(std::size_t slot, const std::string& name_template, std::string& path) {
+  if (slot >= g_work.size()) {
+    errno = EINVAL;
+    return -1;
+  }
+  WorkFile& w = g_work[slot];
+  if (name_template.size() >= w.path.size()) {
+    errno = ENAMETOOLONG;
+    return -1;
+  }
+  const EndSignalsHeld held;
+  if (w.made != 0) ::unlink(w.path.data());
+  w.made = 0;
+  std::memcpy(w.path.data(), name_template.c_str(), name_template.size() + 1);
+  const int fd = ::mkostemp(w.path.data(), O_CLOEXEC);
+  if (fd >= 0) {
+    w.made = 1;
+    path = w.path.data();
+  }
+  return fd;
+}
+
+bool replace_with_work_file(std::size_t slot, const std::string& target) {
+  if (slot >= g_work.size() || g_work[slot].made == 0) return false;
+  const EndSignalsHeld held;
+  if (::rename(g_work[slot].path.data(), target.c_str()) != 0) return false;
+  g_work[slot].made = 0;
+  return true;
+}
+
+void discard_work_file(std::size_t slot) {
+  if (slot >= g_work.size()) return;
+  const EndSignalsHeld held;
+  if (g_work[slot].made != 0) ::unlink(g_work[slot].path.data());
+  g_work[slot].made = 0;
+}
+
+void discard_work_files() {
+  const EndSignalsHeld held;
+  unlink_work_files();
+}
+
+void set_run_in_progress(bool in_progress) { g_in_progress = in_progress ? 1 : 0; }
 
 int load_scenario(const Scenario& scenario, const std::string& source, LoadedScenario& out, std::ostream& errors) {
   out = LoadedScenario{};

@@ -21,10 +21,15 @@
 // check ends the runs; the dump and the picture are written in every case
 // once the outputs are open.
 //
-// Libraries: a scenario's load names a library that the process does not
-// hold yet (one it holds, such as the C library, is refused); a relative
-// path is taken from the scenario's folder and made absolute, never looked
-// up in the system's library path.
+// Libraries: a scenario's load names a library of its own: the scenario
+// runs that library's code (its load-time constructors first), so it is as
+// trusted as the libraries it names. One that the process holds already
+// (the C library, one of the project's: what dlopen returned is compared
+// with the objects held before it), one whose DT_SONAME the process holds,
+// and one that defines a name a library of the project defines (a copy of
+// one under another file name) are refused. A relative path is taken from
+// the scenario's folder and made absolute, never looked up in the system's
+// library path.
 //
 // Names called: only functions that the project's libraries (the
 // deliverables), the platform stand-ins or a library the scenario loads
@@ -32,12 +37,21 @@
 // a name that the process binds elsewhere (the C library's free or exit,
 // the host program itself) is refused with its line.
 //
-// Calls run guarded: each argument passed by address is a cell of
-// kArgumentBytes with an inaccessible page on each side, and a fault inside
-// a run or call (a fault signal: SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT)
-// ends it with "call N NAME (line L) crashed with signal S" or, on a
-// cell's guard page, "argument K of call N NAME (line L) overflowed its 4096
-// bytes"; the run fails (kHostRunFailed) and what was gathered is written.
+// Calls run guarded: the arguments passed by address are cells of
+// kArgumentBytes in one mapping, in argument order, each with 64 KiB of
+// inaccessible pages on each side. A fault inside a run or call (a fault
+// signal: SIGSEGV, SIGBUS, SIGFPE, SIGILL) ends it with "call N NAME (line
+// L) crashed with signal S" or, on a cell's guard, "argument K of call N
+// NAME (line L) overflowed its 4096 bytes"; the run fails (kHostRunFailed)
+// and what was gathered is written. The process goes on only after a fault
+// on a guard or one in the project's code (the host program, the
+// project's libraries, the scenario's own): after SIGABRT or a fault in
+// other code (the C library's allocator, say, which may hold its lock) it
+// writes "qzhost: ... crashed with signal S ...; no output file is
+// replaced", removes the work files and ends with kHostRunFailed at once.
+// The dump and the picture are written guarded alike: one whose writer
+// crashed is reported (HostOutputs::crashed, and "writing the dump crashed
+// with signal S" then "FAILED" at the end of the transcript).
 //
 // Transcript: per run or call a line "run N NAME (line L)" or "call N NAME
 // (line L)", then its dialogue in time order (each message with its number
@@ -52,6 +66,9 @@
 // Workload: one scenario per process (the stand-ins keep process state).
 #pragma once
 
+#include <signal.h>
+
+#include <cstddef>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -73,12 +90,65 @@ struct HostOutputs {
   // wrote why); the run ends with kHostBadInput. Empty: the streams are
   // given already.
   std::function<bool(HostOutputs&)> open;
+  // Told of the dump's or the picture's stream whose writer crashed: that
+  // output is cut short, and its caller keeps what the file held before.
+  // Empty: nobody is told.
+  std::function<void(std::ostream&)> crashed;
 };
 
-// Exit codes of the host program, the only ones it ends with.
+// Exit codes of the host program (main.cpp lists the ends by a signal,
+// which are none of these).
 inline constexpr int kHostOk = 0;         // every run passed its checks
 inline constexpr int kHostRunFailed = 1;  // a run failed a check or crashed
 inline constexpr int kHostBadInput = 2;   // a bad scenario, model description, script, library or output
+
+// ---- ends of the process other than main's return ----
+//
+// The outputs' work files are made through make_work_file, which keeps
+// their paths where a handler reaches them without allocating; whatever
+// ends the process early removes them, so that no output is left cut.
+
+inline constexpr std::size_t kMaxWorkFiles = 3;  // one per output
+
+// Installs the ends of the process: SIGPIPE is ignored (a write to a
+// reader that left fails and is reported by the writer); SIGINT, SIGTERM
+// and SIGHUP (those not ignored when the process started) say so on
+// standard error, remove the work files and end the process by the same
+// signal; exit() while a run is in progress
+// (set_run_in_progress) says so, removes the work files and ends the
+// process with kHostRunFailed. Call once, at the start of main.
+void install_process_ends();
+
+// Holds SIGINT, SIGTERM and SIGHUP back while it lives (they are delivered
+// at its end), so that a set of outputs is replaced as a whole.
+class EndSignalsHeld {
+ public:
+  EndSignalsHeld();
+  ~EndSignalsHeld();
+  EndSignalsHeld(const EndSignalsHeld&) = delete;
+  EndSignalsHeld& operator=(const EndSignalsHeld&) = delete;
+
+ private:
+  sigset_t old_;  // the mask before
+};
+
+// Makes a work file from `name_template` (a path ending in XXXXXX) in slot
+// `slot` (< kMaxWorkFiles; a file the slot still names is removed first)
+// and sets `path` to its name. Result: its descriptor (close-on-exec), or
+// -1 with errno set.
+int make_work_file(std::size_t slot, const std::string& name_template, std::string& path);
+
+// Renames the work file of `slot` to `target`. False (errno set) when it
+// could not be; the work file then stays for discard_work_file.
+bool replace_with_work_file(std::size_t slot, const std::string& target);
+
+// Removes the work file of `slot`, or of every slot.
+void discard_work_file(std::size_t slot);
+void discard_work_files();
+
+// Marks a run in progress (from the opening of the outputs to their
+// replacing): an exit() meanwhile is an early end (install_process_ends).
+void set_run_in_progress(bool in_progress);
 
 // A scenario with every input it names read.
 struct LoadedScenario {

@@ -12,16 +12,38 @@
 // Outputs never lose what they held to a refused scenario: every input (the
 // scenario, its model description, its scripts, the libraries it loads) is
 // read or found first, and an output that names one of them, or names the
-// same file as another output, is refused. The outputs are opened only once
-// the libraries are loaded, the names found and the model built. A regular
-// file (or a new one) is written to a work file beside it, which replaces
-// it when the run ends with 0 or 1 and is removed otherwise; standard
-// output, a FIFO or a device is written in place. A FIFO or device is
-// opened without waiting: one with no reader is refused.
+// same file as another output (standard output by any name, such as
+// /dev/stdout, included: device and inode are compared), is refused. The
+// outputs are opened only once the libraries are loaded, the names found
+// and the model built. A regular file (or a new one) is written to a work
+// file beside it (".qzhostXXXXXX" in its folder), which replaces it when
+// the run ends with 0 or 1 and is removed otherwise; a link's target is
+// the file replaced (a dangling link's target is made). Where no work file
+// can be made (a folder that takes no new file), an existing file is
+// written in place, cut only once every output is open. Standard output, a
+// FIFO or a device is written in place; a FIFO or device is opened without
+// waiting: one with no reader is refused. The dump or picture whose writer
+// crashed keeps its earlier file. Descriptors 0 to 2 that are closed at the
+// start are opened on /dev/null, so that no output takes one of them.
 //
-// Exit status, the only ones: 0 every run passed its checks, 1 a run failed
-// one or crashed (reported on standard error), 2 a bad command line,
-// scenario, model description, script, library or output.
+// Exit status:
+//   0    every run passed its checks;
+//   1    a run failed one or crashed, an output's writer crashed, or the
+//        run was ended early by a called function's exit() or exception,
+//        or by a fault the process cannot go on from (an abort; a fault
+//        outside the project's code): said on standard error, no output
+//        file replaced in those early ends;
+//   2    a bad command line, scenario, model description, script, library
+//        or output, or an output that could not be written or replaced
+//        (a write to a reader that left: "writing ... failed");
+//   128+N (as the shell shows it) ended by signal N: SIGINT, SIGTERM or
+//        SIGHUP (130, 143, 129) say so, remove the work files and leave
+//        every output file as it was; SIGKILL (137) cannot be caught and
+//        may leave a work file behind.
+// The host cannot catch what a library of the scenario does while it is
+// loaded, before any output is opened: a load-time constructor that calls
+// exit() ends the process with its own status, one that crashes with
+// 128+N; every output is then as it was.
 //
 // Workload: one scenario per process.
 #include <fcntl.h>
@@ -33,6 +55,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -52,7 +75,8 @@ constexpr const char* kUsage = "usage: qzhost SCENARIO [--transcript FILE] [--du
 constexpr std::array<const char*, 3> kOptions = {"--transcript", "--dump", "--svg"};
 
 // A stream buffer over a file descriptor it owns; a write that fails marks
-// it failed (sync and overflow then report the error to the stream).
+// it failed (sync and overflow then report the error to the stream) and
+// keeps its errno.
 class FdBuf : public std::streambuf {
  public:
   explicit FdBuf(int fd) : fd_(fd) { setp(buffer_.data(), buffer_.data() + buffer_.size()); }
@@ -65,11 +89,16 @@ class FdBuf : public std::streambuf {
   bool close() {
     if (fd_ < 0) return !failed_;
     flush_buffer();
-    if (::close(fd_) != 0) failed_ = true;
+    if (::close(fd_) != 0 && !failed_) {
+      failed_ = true;
+      error_ = errno;
+    }
     fd_ = -1;
     return !failed_;
   }
   int fd() const { return fd_; }
+  // The errno of the write that failed, 0 none.
+  int error() const { return error_; }
 
  protected:
   int overflow(int c) override {
@@ -91,6 +120,7 @@ class FdBuf : public std::streambuf {
       if (n < 0 && errno == EINTR) continue;
       if (n <= 0) {
         failed_ = true;
+        error_ = n < 0 ? errno : EIO;
         break;
       }
       p += n;
@@ -102,6 +132,7 @@ class FdBuf : public std::streambuf {
 
   int fd_ = -1;
   bool failed_ = false;
+  int error_ = 0;
   std::array<char, 1 << 16> buffer_{};
 };
 
@@ -109,8 +140,11 @@ class FdBuf : public std::streambuf {
 struct Output {
   const char* option = nullptr;  // "--dump", ...
   std::string path;              // as given; empty: not written; "-": standard output
+  std::size_t slot = 0;          // its work file's slot (make_work_file)
   fs::path target;               // a regular file: the file the work file replaces
-  fs::path work;                 // its work file beside it, empty when written in place
+  std::string work;              // its work file beside it, empty when written in place
+  bool cut_when_open = false;    // an existing file written in place: cut once every output is open
+  bool keep = false;             // its writer crashed: the earlier file stays
   std::unique_ptr<FdBuf> buf;    // the open file (none for standard output)
   std::unique_ptr<std::ostream> stream;
 };
@@ -122,10 +156,13 @@ fs::path spelled(const std::string& path) {
   return (ec ? fs::path(path) : a).lexically_normal();
 }
 
-// Whether two paths name one file: spelled alike, or the same file on disk.
+fs::path link_target(const std::string& path);
+
+// Whether two paths name one file: spelled alike, the same file on disk, or
+// links to one file (that may not be there yet).
 bool same_file(const std::string& a, const std::string& b) {
   std::error_code ec;
-  return spelled(a) == spelled(b) || (fs::equivalent(a, b, ec) && !ec);
+  return spelled(a) == spelled(b) || (fs::equivalent(a, b, ec) && !ec) || link_target(a) == link_target(b);
 }
 
 // True when the output path names the file of an input (the same file by
@@ -134,10 +171,36 @@ bool names_an_input(const std::string& output, const std::vector<std::string>& i
   return std::ranges::any_of(inputs, [&](const std::string& input) { return same_file(output, input); });
 }
 
+// True when `path` names the file that standard output writes (by device
+// and inode, so /dev/stdout and /proc/self/fd/1 too).
+bool names_standard_output(const std::string& path) {
+  struct stat out {}, named {};
+  return ::fstat(1, &out) == 0 && ::stat(path.c_str(), &named) == 0 && out.st_dev == named.st_dev &&
+         out.st_ino == named.st_ino;
+}
+
+// The file a path names once its links are followed, made absolute: the
+// target of a dangling link too (the file it would make). A loop of links
+// ends after 40 of them at the last one.
+fs::path link_target(const std::string& path) {
+  fs::path p = spelled(path);
+  for (int k = 0; k < 40; ++k) {
+    std::error_code ec;
+    if (!fs::is_symlink(fs::symlink_status(p, ec)) || ec) break;
+    const fs::path to = fs::read_symlink(p, ec);
+    if (ec) break;
+    p = (to.is_absolute() ? to : p.parent_path() / to).lexically_normal();
+  }
+  std::error_code ec;
+  const fs::path c = fs::weakly_canonical(p, ec);
+  return ec ? p : c;
+}
+
 // Opens one output. Standard output is taken as it is; a FIFO or a device
 // is opened in place without waiting for a reader (none: refused) and then
 // written with blocking writes; a regular or a new file gets a work file
-// beside it with the mode the file has (a new one: as the umask gives).
+// beside it with the mode the file has (a new one: as the umask gives), or
+// where none can be made, an existing file is opened in place.
 bool open_output(Output& out) {
   if (out.path == "-") {
     out.stream = std::make_unique<std::ostream>(std::cout.rdbuf());
@@ -168,26 +231,30 @@ bool open_output(Output& out) {
       return false;
     }
   } else {
-    // The rename replaces the file a link names, not the link.
-    std::error_code ec;
-    out.target = fs::weakly_canonical(out.path, ec);
-    if (ec) out.target = out.path;
-    std::string work = (out.target.parent_path() / ("." + out.target.filename().string() + ".XXXXXX")).string();
-    fd = ::mkstemp(work.data());
+    // The rename replaces the file a link names, not the link. The work
+    // name is short, so that an output of the longest name gets one.
+    out.target = link_target(out.path);
+    fd = qz::host::make_work_file(out.slot, (out.target.parent_path() / ".qzhostXXXXXX").string(), out.work);
     if (fd < 0) {
-      std::cerr << "qzhost: cannot write " << out.path << ": " << std::strerror(errno) << "\n";
-      return false;
-    }
-    out.work = work;
-    mode_t mode = 0;
-    if (exists) {
-      mode = st.st_mode & 07777;
+      const int why = errno;
+      // A folder that takes no new file: an existing file is written in place.
+      if (exists) fd = ::open(out.target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+      if (fd < 0) {
+        std::cerr << "qzhost: cannot write " << out.path << ": " << std::strerror(why) << "\n";
+        return false;
+      }
+      out.cut_when_open = true;
     } else {
-      const mode_t mask = ::umask(0);
-      ::umask(mask);
-      mode = 0666 & ~mask;
+      mode_t mode = 0;
+      if (exists) {
+        mode = st.st_mode & 07777;
+      } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+      }
+      ::fchmod(fd, mode);
     }
-    ::fchmod(fd, mode);
   }
   out.buf = std::make_unique<FdBuf>(fd);
   out.stream = std::make_unique<std::ostream>(out.buf.get());
@@ -198,17 +265,96 @@ bool open_output(Output& out) {
 void discard(std::array<Output, 3>& outputs) {
   for (Output& o : outputs) {
     if (o.buf) o.buf->close();
-    if (!o.work.empty()) ::unlink(o.work.c_str());
+  }
+  qz::host::discard_work_files();
+  for (Output& o : outputs) o.work.clear();
+  qz::host::set_run_in_progress(false);
+}
+
+// Descriptors 0 to 2 that are closed get /dev/null, so that no file the
+// program opens takes the place of standard output or error.
+void fill_standard_descriptors() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (::fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
+    const int n = ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+    if (n >= 0 && n != fd) {
+      ::dup2(n, fd);
+      ::close(n);
+    }
+  }
+}
+
+// Closes the outputs; false when one of them was not written whole (said).
+bool close_outputs(std::array<Output, 3>& outputs) {
+  bool ok = true, standard_failed = false;
+  for (Output& o : outputs) {
+    if (!o.stream) continue;
+    o.stream->flush();
+    if (!o.buf) {
+      standard_failed = standard_failed || !*o.stream;
+      continue;
+    }
+    const bool closed = o.buf->close();
+    if (!closed || !*o.stream) {
+      std::cerr << "qzhost: writing " << o.path << " failed";
+      if (o.buf->error() != 0) std::cerr << ": " << std::strerror(o.buf->error());
+      std::cerr << "\n";
+      ok = false;
+    }
+  }
+  std::cout.flush();
+  if (standard_failed || !std::cout) {
+    std::cerr << "qzhost: writing standard output failed\n";
+    ok = false;
+  }
+  return ok;
+}
+
+// Replaces each output's file by its work file (not the one whose writer
+// crashed, whose earlier file stays). When a replacing fails, the others
+// are still replaced and the message says which were. False then.
+bool replace_outputs(std::array<Output, 3>& outputs) {
+  const qz::host::EndSignalsHeld held;
+  std::vector<const Output*> replaced, failed;
+  for (Output& o : outputs) {
+    if (o.work.empty()) continue;
+    if (o.keep) {
+      qz::host::discard_work_file(o.slot);
+    } else if (qz::host::replace_with_work_file(o.slot, o.target.string())) {
+      replaced.push_back(&o);
+    } else {
+      std::cerr << "qzhost: cannot replace " << o.path << ": " << std::strerror(errno) << "\n";
+      qz::host::discard_work_file(o.slot);
+      failed.push_back(&o);
+    }
     o.work.clear();
   }
+  qz::host::set_run_in_progress(false);
+  if (failed.empty()) return true;
+  std::cerr << "qzhost: ";
+  if (replaced.empty()) {
+    std::cerr << "no output file was replaced\n";
+  } else {
+    std::cerr << "replaced:";
+    for (const Output* o : replaced) std::cerr << " " << o->option << " " << o->path;
+    std::cerr << "; not replaced:";
+    for (const Output* o : failed) std::cerr << " " << o->option << " " << o->path;
+    std::cerr << "\n";
+  }
+  return false;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  fill_standard_descriptors();
+  qz::host::install_process_ends();
   std::string scenario;
   std::array<Output, 3> outputs;  // transcript, dump, svg
-  for (std::size_t k = 0; k < outputs.size(); ++k) outputs[k].option = kOptions[k];
+  for (std::size_t k = 0; k < outputs.size(); ++k) {
+    outputs[k].option = kOptions[k];
+    outputs[k].slot = k;
+  }
   bool any = false, records = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view a = argv[i];
@@ -235,11 +381,23 @@ int main(int argc, char** argv) {
   }
   if (!any) outputs[0].path = "-";
   // Two outputs in one file would cut each other: refused, by spelling and
-  // by the file itself. Standard output may take several.
+  // by the file itself. "-" may take several, but no file named otherwise
+  // that standard output writes.
+  const Output* standard = nullptr;
+  for (const Output& o : outputs) {
+    if (o.path == "-" && standard == nullptr) standard = &o;
+  }
   for (std::size_t i = 0; i < outputs.size(); ++i) {
+    const std::string& a = outputs[i].path;
+    if (a.empty() || a == "-") continue;
+    if (standard != nullptr && names_standard_output(a)) {
+      std::cerr << "qzhost: " << outputs[i].option << " " << a << " and " << standard->option
+                << " - name the same file\n";
+      return qz::host::kHostBadInput;
+    }
     for (std::size_t j = i + 1; j < outputs.size(); ++j) {
-      const std::string &a = outputs[i].path, &b = outputs[j].path;
-      if (a.empty() || b.empty() || a == "-" || b == "-") continue;
+      const std::string& b = outputs[j].path;
+      if (b.empty() || b == "-") continue;
       if (same_file(a, b)) {
         std::cerr << "qzhost: " << outputs[i].option << " " << a << " and " << outputs[j].option << " " << b
                   << " name the same file\n";
@@ -260,9 +418,18 @@ int main(int argc, char** argv) {
   qz::host::HostOutputs host_outputs;
   host_outputs.records = records;
   host_outputs.open = [&](qz::host::HostOutputs& h) {
+    qz::host::set_run_in_progress(true);
     for (Output& o : outputs) {
       if (o.path.empty()) continue;
       if (!open_output(o)) {
+        discard(outputs);
+        return false;
+      }
+    }
+    // Every output is open: a file written in place is cut now.
+    for (Output& o : outputs) {
+      if (o.cut_when_open && ::ftruncate(o.buf->fd(), 0) != 0) {
+        std::cerr << "qzhost: cannot write " << o.path << ": " << std::strerror(errno) << "\n";
         discard(outputs);
         return false;
       }
@@ -272,38 +439,34 @@ int main(int argc, char** argv) {
     h.svg = outputs[2].stream.get();
     return true;
   };
-  int status = qz::host::run_loaded(loaded, host_outputs, std::cerr);
+  host_outputs.crashed = [&](std::ostream& cut) {
+    for (Output& o : outputs) {
+      if (o.stream.get() == &cut) o.keep = true;
+    }
+  };
+  int status = qz::host::kHostOk;
+  try {
+    status = qz::host::run_loaded(loaded, host_outputs, std::cerr);
+  } catch (const std::exception& e) {
+    // A called function that threw: what it left half done is not written.
+    std::cerr << "qzhost: a called function ended the run with an exception (" << e.what()
+              << "); no output file is replaced\n";
+    discard(outputs);
+    return qz::host::kHostRunFailed;
+  } catch (...) {
+    std::cerr << "qzhost: a called function ended the run with an exception; no output file is replaced\n";
+    discard(outputs);
+    return qz::host::kHostRunFailed;
+  }
   if (status == qz::host::kHostBadInput) {
     discard(outputs);
     std::cout.flush();
     return status;
   }
-  for (Output& o : outputs) {
-    if (!o.stream) continue;
-    o.stream->flush();
-    const bool written = o.buf ? o.buf->close() && *o.stream : static_cast<bool>(*o.stream);
-    if (!written) {
-      std::cerr << "qzhost: writing " << o.path << " failed\n";
-      status = qz::host::kHostBadInput;
-    }
-  }
-  std::cout.flush();
-  if (!std::cout) {
-    std::cerr << "qzhost: writing standard output failed\n";
-    status = qz::host::kHostBadInput;
-  }
-  if (status == qz::host::kHostBadInput) {
+  if (!close_outputs(outputs)) {
     discard(outputs);
-    return status;
+    return qz::host::kHostBadInput;
   }
-  for (Output& o : outputs) {
-    if (o.work.empty()) continue;
-    if (::rename(o.work.c_str(), o.target.c_str()) != 0) {
-      std::cerr << "qzhost: cannot replace " << o.path << ": " << std::strerror(errno) << "\n";
-      ::unlink(o.work.c_str());
-      status = qz::host::kHostBadInput;
-    }
-    o.work.clear();
-  }
+  if (!replace_outputs(outputs)) return qz::host::kHostBadInput;
   return status;
 }

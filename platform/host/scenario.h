@@ -25,7 +25,14 @@
 //                                  (the dump's form, model_view.h)
 //   menu MENU COLUMN ITEM          item ITEM of column COLUMN of menu MENU is
 //                                  selected when the next run or call starts
-//   load PATH                      a further shared library to load
+//   load PATH                      a further shared library of the
+//                                  scenario's own to load: the scenario
+//                                  runs that library's code (its load-time
+//                                  constructors too), so a scenario is as
+//                                  trusted as the libraries it names. One
+//                                  the process holds, or a copy of one
+//                                  (the same DT_SONAME, or a name a
+//                                  project library defines), is refused
 //   model PATH                     the model: a model description file
 //   model                          the model described inline, up to a line
 //                                  "endmodel"
@@ -53,7 +60,8 @@
 //                                  A buffer is large enough for the longest
 //                                  text or record a service writes into an
 //                                  out-argument, and a service that reaches
-//                                  past either end of it fails the call;
+//                                  past either end of it (by up to 64 KiB)
+//                                  fails the call;
 //                                  its first cell (or double, or pointer)
 //                                  is shown in the transcript after the
 //                                  call.

@@ -1,19 +1,31 @@
 // qzhost against hostile scenarios and command lines: a call that writes
-// past its argument cell, an integer where a function takes a pointer, a
-// load of a library the process holds and a call of the C library, a
-// relative load from another working folder, a refused scenario beside
-// outputs that existed before, outputs that name one file, an output FIFO
-// without a reader, a call whose script runs out. Each ends with its exit
-// status and a message naming the call or file; none crashes, hangs or
-// reaches the C library, and a refused one (exit 2) leaves every earlier
-// output as it was.
+// past its argument cell (near it and far into its guard), an integer where
+// a function takes a pointer, a call that ends the process with exit(),
+// aborts or faults inside the C library, a load of a library the process
+// holds (by any name), of a copy of a project library and of one that
+// defines a project function, and a call of the C library, a relative load
+// from another working folder, a refused scenario beside outputs that
+// existed before, outputs that name one file (standard output by its other
+// names too), an output FIFO without a reader, a call whose script runs
+// out; signals sent to a running qzhost, a reader that leaves, closed
+// standard descriptors, outputs through links, of long names and in a
+// folder that takes no new file, an output that cannot be replaced, and a
+// writer that crashes. Each ends with its exit status and a message naming
+// the call or file; none crashes, hangs or reaches the C library, and one
+// that is refused or ended early leaves every earlier output as it was and
+// no work file behind.
 #include <dlfcn.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
+#include <stdexcept>
+#include <streambuf>
 #include <string>
 
+#include "host/host.h"
 #include "qzhost_run.h"
 
 namespace {
@@ -59,6 +71,10 @@ TEST_F(HostileScenarios, EachEndsWithItsStatusAndAMessageNamingTheCallOrFile) {
   write_file(dir / "sub" / "rel.scn", "load librelative.so\nrun qzhost_toy_main\n  end\nendrun\n");
   ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0600), 0);
   fs::create_symlink(dir / "out.dump", dir / "link.dump");
+  fs::create_symlink(libc, dir / "libc-link.so");
+  fs::copy_file(QZHOST_CORNER_LIBRARY, dir / "corner-copy.so");
+  fs::create_symlink(dir / "new.dump", dir / "dangling-1");
+  fs::create_symlink("new.dump", dir / "dangling-2");
 
   enum Where { errors, transcript };
   const struct {
@@ -69,6 +85,7 @@ TEST_F(HostileScenarios, EachEndsWithItsStatusAndAMessageNamingTheCallOrFile) {
     Where where;
     std::string says;
     fs::path cwd = {};  // the working folder, the scratch folder when empty
+    bool kept = false;  // every earlier output stays as it was, as for status 2
   } cases[] = {
       // Section 1: call arguments.
       {"a call that writes 8,000 bytes into one argument cell",
@@ -83,6 +100,39 @@ TEST_F(HostileScenarios, EachEndsWithItsStatusAndAMessageNamingTheCallOrFile) {
        "load @TOY@\ncall qzhost_toy_service 4 &0\ncall C_mgqry_getgt 64\n", "", 1, transcript,
        "  argument 2 holds 8\n  passed\ncall 2 C_mgqry_getgt (line 3)\n"
        "  call 2 C_mgqry_getgt (line 3) crashed with signal 11 (Segmentation fault)\n  FAILED\n"},
+      // A write far past the cell, or before it, hits that cell's own guard.
+      {"a write 8,192 bytes past the cell", "load @TOY@\ncall qzhost_toy_poke &0 12288 1 &5\n", "", 1, errors,
+       "hostile.scn:2: argument 1 of call 1 qzhost_toy_poke (line 2) overflowed its 4096 bytes\n"},
+      {"a write 12,288 bytes past the cell leaves the next argument as it was",
+       "load @TOY@\ncall qzhost_toy_poke &0 16384 1 &5\n", "", 1, transcript,
+       "  argument 4 holds 5\n  argument 1 of call 1 qzhost_toy_poke (line 2) overflowed its 4096 bytes\n  FAILED\n"},
+      {"a write at the last byte of the guard after the cell", "load @TOY@\ncall qzhost_toy_poke &0 69631 1 &5\n", "",
+       1, errors, "argument 1 of call 1 qzhost_toy_poke (line 2) overflowed its 4096 bytes"},
+      {"a write right before the cell", "load @TOY@\ncall qzhost_toy_poke &5 -1 1 &0\n", "", 1, errors,
+       "argument 1 of call 1 qzhost_toy_poke (line 2) reached before the start of its 4096 bytes"},
+      {"a write 64 KiB before the cell, at the first byte of its guard", "load @TOY@\ncall qzhost_toy_poke &5 -65536 1 &0\n", "", 1, errors,
+       "argument 1 of call 1 qzhost_toy_poke (line 2) reached before the start of its 4096 bytes"},
+      // Ends the process cannot go on from: said, nothing replaced.
+      {"a called function's exit()", "load @TOY@\ncall qzhost_toy_service 4 &0\ncall qzhost_toy_exit 0\n", "", 1,
+       errors, "qzhost: the process was ended by exit() before the run was over", {}, true},
+      {"an abort with a second thread",
+       "load @TOY@\ncall qzhost_toy_abort\n", "", 1, errors,
+       "qzhost: hostile.scn:2: call 1 qzhost_toy_abort (line 2) crashed with signal 6 (Aborted), an abort: the "
+       "process cannot go on safely; no output file is replaced\n",
+       {}, true},
+      {"a called function that throws", "load @TOY@\ncall qzhost_toy_throw\n", "", 1, errors,
+       "qzhost: a called function ended the run with an exception (the toy gave up); no output file is replaced\n",
+       {}, true},
+      {"a fault inside the C library", "load @TOY@\ncall qzhost_toy_length_at 64\n", "", 1, errors,
+       "qzhost: hostile.scn:2: call 1 qzhost_toy_length_at (line 2) crashed with signal 11 (Segmentation fault) "
+       "outside the project's code",
+       {}, true},
+      // A writer that crashes keeps its output's earlier file.
+      {"the writers of the dump and the picture crash",
+       "model toy.model\nload @TOY@\ncall qzhost_toy_misplace_model expect 0\n", "", 1, transcript,
+       "  passed\nwriting the dump crashed with signal 11 (Segmentation fault)\n"
+       "writing the picture crashed with signal 11 (Segmentation fault)\n  FAILED\n",
+       {}, true},
       {"a call of an entry whose script runs out", "load @TOY@\ncall qzhost_toy_main\n", "", 1, errors,
        "hostile.scn:2: qzhost_toy_main: the entry waited after the last step of the script"},
       {"the wait that found the script used up", "load @TOY@\ncall qzhost_toy_main\n", "", 1, transcript,
@@ -98,6 +148,15 @@ TEST_F(HostileScenarios, EachEndsWithItsStatusAndAMessageNamingTheCallOrFile) {
       {"a load of a project library the process holds",
        std::string("load ") + QZHOST_PLATFORM_LIBRARY + "\ncall C_mltmi_micrnt 1\n", "", 2, errors,
        "the process holds it already"},
+      {"the C library through a link of another name", "load libc-link.so\ncall system &0\n", "", 2, errors,
+       "hostile.scn:1: cannot load libc-link.so: the process holds it already"},
+      {"a copy of the corner library under another name", "load corner-copy.so\ncall C_mltmi_micrnt 1\n", "", 2,
+       errors, "hostile.scn:1: cannot load corner-copy.so: the process holds a library named "},
+      {"a second copy of the scenario's own library", "load @TOY@\nload sub/librelative.so\ncall qzhost_toy_main\n",
+       "", 2, errors, "hostile.scn:2: cannot load sub/librelative.so: the process holds a library named "},
+      {"a library that defines a function of the stand-ins", std::string("load ") + QZHOST_TOY_CLASH +
+       "\ncall qzhost_toy_service 4 &0\n", "", 2, errors,
+       "it defines C_mgqry_ptrchk, which a library of the project defines"},
       {"a bare library name is no search of the system's path", "load libc.so.6\ncall system &0\n", "", 2, errors,
        "hostile.scn:1: cannot load libc.so.6: " + (dir / "libc.so.6").string()},
       {"exit of the C library", "load @TOY@\ncall exit 3\n", "", 2, errors,
@@ -117,6 +176,14 @@ TEST_F(HostileScenarios, EachEndsWithItsStatusAndAMessageNamingTheCallOrFile) {
        errors, "name the same file"},
       {"an output FIFO with no reader", "call C_utdim_cvdimtyp 0\n", "hostile.scn --dump pipe", 2, errors,
        "qzhost: pipe has no reader; it is not written"},
+      {"standard output as - and as /dev/stdout", "call C_utdim_cvdimtyp 0\n",
+       "hostile.scn --transcript - --dump /dev/stdout", 2, errors,
+       "qzhost: --dump /dev/stdout and --transcript - name the same file"},
+      {"standard output as - and through /proc", "call C_utdim_cvdimtyp 0\n",
+       "hostile.scn --svg /proc/self/fd/1 --dump -", 2, errors,
+       "qzhost: --svg /proc/self/fd/1 and --dump - name the same file"},
+      {"two links to one file not there yet", "call C_utdim_cvdimtyp 0\n",
+       "hostile.scn --dump dangling-1 --svg dangling-2", 2, errors, "name the same file"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -126,8 +193,10 @@ TEST_F(HostileScenarios, EachEndsWithItsStatusAndAMessageNamingTheCallOrFile) {
     EXPECT_EQ(r.status, c.status) << r.errors << r.transcript;
     const std::string& text = c.where == errors ? r.errors : r.transcript;
     EXPECT_NE(text.find(c.says), std::string::npos) << "wanted: " << c.says << "\ngave: " << text;
-    if (c.status == 2) {
-      EXPECT_EQ(r.transcript, "earlier");
+    if (c.status == 2 || c.kept) {
+      if (c.where != transcript) {
+        EXPECT_EQ(r.transcript, "earlier");
+      }
       EXPECT_EQ(r.dump, "earlier");
       EXPECT_EQ(r.svg, "earlier");
     } else {
@@ -139,6 +208,7 @@ TEST_F(HostileScenarios, EachEndsWithItsStatusAndAMessageNamingTheCallOrFile) {
   for (const auto& f : fs::directory_iterator(dir)) {
     EXPECT_NE(f.path().filename().string().front(), '.') << f.path();
   }
+  EXPECT_FALSE(fs::exists(dir / "new.dump"));
 }
 
 // Standard output may take several outputs; an output named through a link
@@ -158,6 +228,224 @@ TEST_F(HostileScenarios, StandardOutputTakesSeveralOutputsAndAReplacedFileKeepsI
   EXPECT_NE(slurp(dir / "kept.svg").find("<svg"), std::string::npos);
   EXPECT_EQ(fs::status(dir / "kept.svg").permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+// A scenario that runs long enough to be interrupted once its outputs are
+// open: the first call opens them (the transcript's model line), the
+// second sleeps.
+constexpr const char* kLongScenario = "load @TOY@\ncall qzhost_toy_service 4 &0\ncall qzhost_toy_sleep 20000\n";
+
+// SIGINT, SIGTERM and SIGHUP sent to a running qzhost: it says so, removes
+// its work files and ends by the signal, every earlier output as it was.
+TEST_F(HostileScenarios, ASignalEndsARunningHostWithNoWorkFileAndTheOutputsAsTheyWere) {
+  put_file("long.scn", kLongScenario);
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(signal);
+    seed_outputs();
+    const pid_t pid = start({"long.scn", "--transcript", "out.txt", "--dump", "out.dump", "--svg", "out.svg"});
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(wait_for_work_files(3));
+    ASSERT_EQ(kill(pid, signal), 0);
+    const int status = wait_for(pid, 20);
+    ASSERT_NE(status, -1) << "qzhost did not end";
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+    EXPECT_NE(slurp(dir / "out.err").find("qzhost: ended by signal " + std::to_string(signal)), std::string::npos)
+        << slurp(dir / "out.err");
+    for (const char* out : {"out.txt", "out.dump", "out.svg"}) EXPECT_EQ(slurp(dir / out), "earlier") << out;
+    EXPECT_TRUE(work_files().empty());
+  }
+}
+
+// A reader of standard output that leaves: the write fails and says so,
+// exit 2, whether "-" (the standard stream) or /dev/stdout (a FIFO written
+// in place) takes the output; nothing hangs.
+TEST_F(HostileScenarios, AReaderThatLeavesMakesTheWriteFailWithTwo) {
+  // A dump of some hundreds of kilobytes, more than a pipe holds.
+  std::string model = "model\nheader\nview\n";
+  for (int k = 0; k < 4000; ++k) model += "l" + std::to_string(k) + " = line 0 " + std::to_string(k) + " 10 0\n";
+  put_file("big.scn", model + "endmodel\ncall C_utdim_cvdimtyp 0\n");
+  for (const char* name : {"-", "/dev/stdout"}) {
+    SCOPED_TRACE(name);
+    const std::string cmd = "cd '" + dir.string() + "' && { ASAN_OPTIONS=detect_leaks=0 timeout 60 '" +
+                            QZHOST_PROGRAM + "' big.scn --dump " + name +
+                            " 2> out.err; echo $? > out.status; } | head -c 1 > /dev/null";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    EXPECT_EQ(slurp(dir / "out.status"), "2\n") << slurp(dir / "out.err");
+    EXPECT_NE(slurp(dir / "out.err").find(std::string(name) == "-" ? "qzhost: writing standard output failed"
+                                                                    : "qzhost: writing /dev/stdout failed: Broken pipe"),
+              std::string::npos)
+        << slurp(dir / "out.err");
+  }
+}
+
+// Closed standard descriptors are opened on /dev/null: no output takes
+// descriptor 1 or 2, so the dump holds no transcript written to "-" and
+// the transcript no message.
+TEST_F(HostileScenarios, ClosedStandardDescriptorsAreNeverTakenByAnOutput) {
+  put_file("fails.scn", "load @TOY@\ncall qzhost_toy_fill &0 3 expect 4\n");
+  const struct {
+    const char* closed;
+    const char* transcript;  // where the transcript goes
+  } cases[] = {{">&-", "-"}, {"2>&-", "out.txt"}, {"<&- >&- 2>&-", "out.txt"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.closed);
+    std::filesystem::remove(dir / "out.txt");
+    const std::string cmd = "cd '" + dir.string() + "' && ASAN_OPTIONS=detect_leaks=0 timeout 60 '" + QZHOST_PROGRAM +
+                            "' fails.scn --transcript " + c.transcript + " --dump out.dump " + c.closed;
+    const int rc = std::system(cmd.c_str());
+    EXPECT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 1) << rc;
+    const std::string dump = slurp(dir / "out.dump");
+    EXPECT_TRUE(dump.starts_with("model 1")) << dump.substr(0, 200);
+    EXPECT_EQ(dump.find("call 1"), std::string::npos) << dump.substr(0, 200);
+    if (std::string_view(c.transcript) == "-") continue;
+    const std::string transcript = slurp(dir / "out.txt");
+    EXPECT_TRUE(transcript.starts_with("call 1 qzhost_toy_fill (line 2)\n")) << transcript;
+    EXPECT_TRUE(transcript.ends_with("  FAILED\n")) << transcript;
+  }
+}
+
+// Outputs that the work-file design must still write: through a dangling
+// link (its target is made, the link stays), of a name of 255 bytes, and
+// an existing file in a folder that takes no new file (written in place;
+// run as an unprivileged user where the test runs as root, whom a folder's
+// mode does not stop).
+TEST_F(HostileScenarios, OutputsThroughLinksOfLongNamesAndInAClosedFolderAreWritten) {
+  put_file("plain.scn", "call C_utdim_cvdimtyp 0\n");
+  fs::create_symlink("made.dump", dir / "dangling.dump");
+  HostRun r = run_command("plain.scn --dump dangling.dump");
+  EXPECT_EQ(r.status, 0) << r.errors;
+  EXPECT_TRUE(fs::is_symlink(dir / "dangling.dump"));
+  EXPECT_TRUE(slurp(dir / "made.dump").starts_with("model 1")) << slurp(dir / "made.dump");
+
+  const std::string longest(251, 'n');
+  for (const std::string& name : {longest.substr(0, 245) + ".txt", longest + ".txt"}) {
+    SCOPED_TRACE(name.size());
+    r = run_command("plain.scn --transcript " + name);
+    EXPECT_EQ(r.status, 0) << r.errors;
+    EXPECT_TRUE(slurp(dir / name).ends_with("  passed\n"));
+  }
+
+  const fs::path closed = dir / "closed";
+  fs::create_directory(closed);
+  write_file(closed / "out.dump", "earlier");
+  std::string as_user;
+  if (geteuid() == 0) {
+    ASSERT_EQ(chown(closed.c_str(), 65534, 65534), 0);
+    ASSERT_EQ(chown((closed / "out.dump").c_str(), 65534, 65534), 0);
+    ASSERT_EQ(chmod(dir.c_str(), 0755), 0);
+    ASSERT_EQ(chmod((dir / "plain.scn").c_str(), 0644), 0);
+    as_user = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+  }
+  ASSERT_EQ(chmod(closed.c_str(), 0555), 0);
+  const std::string cmd = "cd '" + dir.string() + "' && " + as_user + "env ASAN_OPTIONS=detect_leaks=0 timeout 60 '" +
+                          QZHOST_PROGRAM + "' plain.scn --dump closed/out.dump 2> out.err";
+  const int rc = std::system(cmd.c_str());
+  EXPECT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0) << rc << slurp(dir / "out.err");
+  EXPECT_TRUE(slurp(closed / "out.dump").starts_with("model 1")) << slurp(closed / "out.dump");
+  EXPECT_TRUE(work_files(closed).empty());
+  chmod(closed.c_str(), 0755);
+}
+
+// An output that cannot be replaced at the end (its file became a folder
+// meanwhile): the others are still replaced and the message says which
+// were; exit 2.
+TEST_F(HostileScenarios, AnOutputThatCannotBeReplacedIsNamedWithThoseThatWere) {
+  put_file("slow.scn", "load @TOY@\ncall qzhost_toy_service 4 &0\ncall qzhost_toy_sleep 3000\n");
+  seed_outputs();
+  const pid_t pid = start({"slow.scn", "--transcript", "out.txt", "--dump", "out.dump", "--svg", "out.svg"});
+  ASSERT_GT(pid, 0);
+  ASSERT_TRUE(wait_for_work_files(3));
+  fs::remove(dir / "out.dump");
+  fs::create_directories(dir / "out.dump" / "inside");
+  const int status = wait_for(pid, 30);
+  ASSERT_NE(status, -1) << "qzhost did not end";
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << status;
+  const std::string errors = slurp(dir / "out.err");
+  EXPECT_NE(errors.find("qzhost: cannot replace out.dump: "), std::string::npos) << errors;
+  EXPECT_NE(errors.find("qzhost: replaced: --transcript out.txt --svg out.svg; not replaced: --dump out.dump\n"),
+            std::string::npos)
+      << errors;
+  EXPECT_TRUE(slurp(dir / "out.txt").ends_with("  passed\n"));
+  EXPECT_TRUE(work_files().empty());
+}
+
+// A stream buffer that faults on its first byte, as a writer that crashes
+// does: it writes into an inaccessible page.
+class FaultingBuf : public std::streambuf {
+ public:
+  FaultingBuf() {
+    page_ = mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  }
+  ~FaultingBuf() override { munmap(page_, 4096); }
+  FaultingBuf(const FaultingBuf&) = delete;
+  FaultingBuf& operator=(const FaultingBuf&) = delete;
+  bool ok() const { return page_ != MAP_FAILED; }
+
+ protected:
+  int overflow(int c) override {
+    *static_cast<volatile char*>(page_) = static_cast<char>(c);
+    return c;
+  }
+
+ private:
+  void* page_ = nullptr;
+};
+
+// A writer that crashes: the caller is told which output was cut (the
+// dump's, not the picture's), and the transcript says so before its last
+// verdict; the run ends with 1. In process: the test's own stream faults.
+TEST(HostWriters, AWriterThatCrashesIsNamedAndItsOutputReported) {
+  FaultingBuf faulting;
+  ASSERT_TRUE(faulting.ok());
+  std::ostream cut(&faulting);
+  std::ostringstream transcript, picture, errors;
+  qz::host::HostOutputs outputs;
+  outputs.transcript = &transcript;
+  outputs.dump = &cut;
+  outputs.svg = &picture;
+  std::vector<std::ostream*> told;
+  outputs.crashed = [&](std::ostream& o) { told.push_back(&o); };
+  const qz::host::Scenario scenario =
+      qz::host::read_scenario(std::string("load ") + QZHOST_TOY + "\ncall qzhost_toy_service 4 &0\n");
+  EXPECT_EQ(qz::host::run_scenario(scenario, "writers.scn", outputs, errors), qz::host::kHostRunFailed) << errors.str();
+  ASSERT_EQ(told.size(), 1U);
+  EXPECT_EQ(told[0], &cut);
+  EXPECT_TRUE(transcript.str().ends_with(
+      "  passed\nwriting the dump crashed with signal 11 (Segmentation fault)\n  FAILED\n"))
+      << transcript.str();
+  EXPECT_NE(errors.str().find("writers.scn: writing the dump of the model crashed with signal 11"), std::string::npos)
+      << errors.str();
+  EXPECT_NE(picture.str().find("<svg"), std::string::npos);
+}
+
+// A stream buffer that throws on its first byte.
+class ThrowingBuf : public std::streambuf {
+ protected:
+  int overflow(int) override { throw std::runtime_error("the writer gave up"); }
+};
+
+// A guarded region left by an exception restores the fault handlers and
+// the signal stack that were there before it.
+TEST(HostWriters, AnExceptionOutOfAGuardedRegionRestoresTheHandlers) {
+  struct sigaction before {}, after {};
+  ASSERT_EQ(sigaction(SIGSEGV, nullptr, &before), 0);
+  stack_t stack_before{}, stack_after{};
+  ASSERT_EQ(sigaltstack(nullptr, &stack_before), 0);
+  ThrowingBuf throwing;
+  std::ostream cut(&throwing);
+  cut.exceptions(std::ios::badbit);
+  std::ostringstream transcript, errors;
+  qz::host::HostOutputs outputs;
+  outputs.transcript = &transcript;
+  outputs.dump = &cut;
+  const qz::host::Scenario scenario = qz::host::read_scenario("call C_mltmi_micrnt 1\n");
+  EXPECT_THROW(qz::host::run_scenario(scenario, "throws.scn", outputs, errors), std::runtime_error);
+  ASSERT_EQ(sigaction(SIGSEGV, nullptr, &after), 0);
+  EXPECT_EQ(after.sa_sigaction, before.sa_sigaction);
+  EXPECT_EQ(after.sa_flags, before.sa_flags);
+  ASSERT_EQ(sigaltstack(nullptr, &stack_after), 0);
+  EXPECT_EQ(stack_after.ss_sp, stack_before.ss_sp);
+  EXPECT_EQ(stack_after.ss_flags, stack_before.ss_flags);
 }
 
 }  // namespace

@@ -4,14 +4,20 @@
 // its transcript, dump, picture and standard error read back. Header only.
 #pragma once
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace qz::test {
 
@@ -76,6 +82,62 @@ class QzhostScratch : public ::testing::Test {
     r.svg = slurp(dir / "out.svg");
     r.errors = slurp(dir / "out.err");
     return r;
+  }
+
+  // Starts qzhost with `args` in the scratch folder, standard output to
+  // out.stdout and standard error to out.err, without waiting for it.
+  // Result: its process id, -1 when it could not be started.
+  pid_t start(const std::vector<std::string>& args) {
+    const std::string out = (dir / "out.stdout").string(), err = (dir / "out.err").string();
+    std::vector<std::string> all = {QZHOST_PROGRAM};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+      const int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      const int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (o < 0 || e < 0 || chdir(dir.c_str()) != 0 || dup2(o, 1) < 0 || dup2(e, 2) < 0) _exit(126);
+      setenv("ASAN_OPTIONS", "allocator_may_return_null=1:detect_leaks=0", 1);
+      for (const int s : {SIGINT, SIGTERM, SIGHUP}) signal(s, SIG_DFL);
+      execv(argv[0], argv.data());
+      _exit(127);
+    }
+    return pid;
+  }
+
+  // Waits at most `seconds` for the process `pid` to end; one that has not
+  // ended by then is killed. Result: its wait status, -1 when it was killed.
+  static int wait_for(pid_t pid, int seconds) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    int status = 0;
+    while (std::chrono::steady_clock::now() < until) {
+      if (waitpid(pid, &status, WNOHANG) == pid) return status;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    return -1;
+  }
+
+  // The hidden work files in the scratch folder (or `folder`).
+  std::vector<std::filesystem::path> work_files(const std::filesystem::path& folder = {}) const {
+    std::vector<std::filesystem::path> out;
+    for (const auto& f : std::filesystem::directory_iterator(folder.empty() ? dir : folder)) {
+      if (f.path().filename().string().starts_with(".")) out.push_back(f.path());
+    }
+    return out;
+  }
+
+  // Waits at most ten seconds for `count` work files to appear in the
+  // scratch folder (the run has opened its outputs). False when they did not.
+  bool wait_for_work_files(std::size_t count) const {
+    for (int k = 0; k < 500; ++k) {
+      if (work_files().size() >= count) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
   }
 
   std::filesystem::path dir;

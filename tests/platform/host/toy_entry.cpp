@@ -6,13 +6,26 @@
 // the wait for an indication or a confirm (mask 0xB); the end leaves it.
 // Beside it an entry that leaves its message block open and returns 0, a
 // service call that doubles a value into a cell, and one that writes a long
-// text into its out-argument, as services that return texts and records do.
+// text into its out-argument, as services that return texts and records do,
+// and the ill-behaved ones the host must survive: one that calls exit(), one
+// that aborts, one that throws, one that faults inside the C library, one
+// that sleeps (to be interrupted), one that writes past its argument and
+// one that moves the current model's data block onto an inaccessible
+// mapping, so that the host's dump and picture writers crash.
 //
 // Workload: a few waits per run.
+#include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+#include <thread>
+
+#include <sys/mman.h>
 
 #include "qzdlm.h"
+#include "qzincl.h"
 #include "qzvmi1.h"
 
 namespace {
@@ -125,3 +138,60 @@ extern "C" __attribute__((visibility("default"))) int qzhost_toy_fill(char* out,
   out[n] = '\0';
   return n;
 }
+
+// Ends the process with exit(status), as a function that gives up does.
+extern "C" __attribute__((visibility("default"))) int qzhost_toy_exit(int status) { std::exit(status); }
+
+// Aborts with a second thread running, as the allocator does on a damaged
+// heap.
+extern "C" __attribute__((visibility("default"))) int qzhost_toy_abort(void) {
+  std::thread([] { std::this_thread::sleep_for(std::chrono::seconds(30)); }).detach();
+  std::abort();
+}
+
+// Faults inside the C library: the length of the text at `address`.
+extern "C" __attribute__((visibility("default"))) int qzhost_toy_length_at(int address) {
+  const char* text = reinterpret_cast<const char*>(static_cast<std::intptr_t>(address));
+  return static_cast<int>(std::strlen(text));
+}
+
+// Sleeps `ms` milliseconds: a run that is long enough to be interrupted.
+extern "C" __attribute__((visibility("default"))) int qzhost_toy_sleep(int ms) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+  return 0;
+}
+
+// Writes `value` at `offset` bytes from `cell`: a callee that reaches past
+// its argument.
+// `other` is a further argument, whose cell the write must not reach.
+extern "C" __attribute__((visibility("default"))) int qzhost_toy_poke(unsigned char* cell, int offset, int value,
+                                                                      std::int32_t* other) {
+  static_cast<void>(other);
+  cell[offset] = static_cast<unsigned char>(value);
+  return 0;
+}
+
+// Throws, as a function of C++ may.
+extern "C" __attribute__((visibility("default"))) int qzhost_toy_throw(void) {
+  throw std::runtime_error("the toy gave up");
+}
+
+// Points the current model's data block at an inaccessible mapping of the
+// same size: whatever reads the model next faults. Returns 0 (-1 when no
+// model is current or nothing could be mapped).
+extern "C" __attribute__((visibility("default"))) int qzhost_toy_misplace_model(void) {
+  qz::ModelSlot* slot = MD.slot(MD.current());
+  if (slot == nullptr || slot->data_block == nullptr) return -1;
+  const std::size_t bytes = std::size_t{slot->data_capacity} * sizeof(std::int32_t) + 4096;
+  void* hidden = mmap(nullptr, bytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  if (hidden == MAP_FAILED) return -1;
+  slot->data_block = static_cast<std::int32_t*>(hidden);
+  return 0;
+}
+
+#ifdef QZHOST_TOY_CLASH
+// A second definition of a function of the platform stand-ins.
+extern "C" __attribute__((visibility("default"))) void C_mgqry_ptrchk(const ElementPointer*, int* status) {
+  if (status != nullptr) *status = 0;
+}
+#endif
