@@ -279,4 +279,26 @@ TEST_F(OneGroup, DumpToolReadsWhatWasWritten)
     }
 }
 
+// A work file cut inside a record ends its dump with an error line, for
+// every kind that has records (a cut user-ID record once left the walk
+// where it was, for ever).
+TEST(DumpTool, WorkFilesCutInsideARecordEndInAnError)
+{
+    const std::vector<uint8_t> userid = {'A', 'L', 'I', 'C', 'E', ' ', ' ', ' ', 'P', 'W', ' ', ' ', ' ', ' ', ' ', ' ', 0, 0, 0, 9};
+    std::vector<uint8_t> group(4 + 4 + 32 + 2, 0);
+    group[3] = static_cast<uint8_t>(group.size());
+    std::vector<uint8_t> comgroup = {0, 0, 0, 14, 'L', 'A', 'B', 'E', 'L', ' ', ' ', ' ', 'X', 'Y'};
+    for (const auto& [kind, bytes] : {std::pair{"userid", userid}, {"group", group}, {"comgroup", comgroup}}) {
+        bool ok = false;
+        const std::string whole = prvdump::work_file(kind, bytes, &ok);
+        ASSERT_TRUE(ok) << kind << ": the whole record reads cleanly\n" << whole;
+        ASSERT_EQ(whole.find("ERROR"), std::string::npos) << whole;
+        for (size_t n = 1; n < bytes.size(); ++n) {
+            const std::string d = prvdump::work_file(kind, std::span<const uint8_t>(bytes.data(), n), &ok);
+            EXPECT_FALSE(ok) << kind << " cut at " << n;
+            EXPECT_EQ(d.substr(d.rfind('\n', d.size() - 2) + 1, 5), "ERROR") << kind << " cut at " << n << ":\n" << d;
+        }
+    }
+}
+
 }  // namespace

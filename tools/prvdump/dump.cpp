@@ -157,7 +157,8 @@ std::string work_file(const std::string& kind, std::span<const uint8_t> bytes, b
     Cursor c{bytes};
     std::string out;
     bool good = true;
-    while (good && c.pos < bytes.size()) {
+    // A read past the end leaves the position where it was: the walk stops.
+    while (good && !c.bad && c.pos < bytes.size()) {
         const size_t start = c.pos;
         if (kind == "group") {
             const uint32_t len = c.u32();
