@@ -120,6 +120,8 @@ def dumps():
     label_text = b"MECH,FULL"
     write("privilege_dump", "comgroup_work_file", b"\4" + struct.pack(">I", 12 + len(label_text)) + text("ALL", 8) + label_text)
     write("privilege_dump", "unknown_kind", b"\5" + b"anything")
+    # An empty file of an unknown kind was once reported as read.
+    write("privilege_dump", "unknown_kind_empty", b"\5")
 
 
 def logins():

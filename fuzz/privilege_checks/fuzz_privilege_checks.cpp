@@ -412,7 +412,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const Place& target = places[(i + 1) % places.size()];
     check_operation(q, place, target, kDriveVolume, i % 2 == 0 ? kSlashVolume : kDriveVolume);
   }
+  // The caches emptied again, so that an input leaves no memory behind
+  // (libFuzzer runs its leak check after any input that does).
   C_drm_chkprv1_term();
+  C_drm_dirchk_term();
+  C_drm_cfinit();
   qznet::clear_calls();
   return 0;
 }

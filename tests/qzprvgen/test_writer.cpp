@@ -281,7 +281,7 @@ TEST_F(OneGroup, DumpToolReadsWhatWasWritten)
 
 // A work file cut inside a record ends its dump with an error line, for
 // every kind that has records (a cut user-ID record once left the walk
-// where it was, for ever).
+// where it was, for ever); a kind the dump does not know is refused.
 TEST(DumpTool, WorkFilesCutInsideARecordEndInAnError)
 {
     const std::vector<uint8_t> userid = {'A', 'L', 'I', 'C', 'E', ' ', ' ', ' ', 'P', 'W', ' ', ' ', ' ', ' ', ' ', ' ', 0, 0, 0, 9};
@@ -298,6 +298,12 @@ TEST(DumpTool, WorkFilesCutInsideARecordEndInAnError)
             EXPECT_FALSE(ok) << kind << " cut at " << n;
             EXPECT_EQ(d.substr(d.rfind('\n', d.size() - 2) + 1, 5), "ERROR") << kind << " cut at " << n << ":\n" << d;
         }
+    }
+    // An unknown kind is refused, an empty file too.
+    for (const std::vector<uint8_t>& bytes : {std::vector<uint8_t>{}, userid}) {
+        bool ok = true;
+        EXPECT_EQ(prvdump::work_file("other", bytes, &ok), "ERROR unknown work file kind\n");
+        EXPECT_FALSE(ok);
     }
 }
 

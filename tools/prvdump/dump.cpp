@@ -156,7 +156,10 @@ std::string work_file(const std::string& kind, std::span<const uint8_t> bytes, b
 {
     Cursor c{bytes};
     std::string out;
-    bool good = true;
+    // An unknown kind is refused even for an empty file, which has no record
+    // to meet the refusal in the walk below.
+    bool good = kind == "group" || kind == "userid" || kind == "identry" || kind == "comgroup";
+    if (!good) out += "ERROR unknown work file kind\n";
     // A read past the end leaves the position where it was: the walk stops.
     while (good && !c.bad && c.pos < bytes.size()) {
         const size_t start = c.pos;
@@ -193,9 +196,6 @@ std::string work_file(const std::string& kind, std::span<const uint8_t> bytes, b
             }
             std::string text = c.text(len - 12);
             if (!c.bad) out += f("COMGROUP length=%u %s %s\n", len, shown(label).c_str(), shown(text).c_str());
-        } else {
-            out += "ERROR unknown work file kind\n";
-            good = false;
         }
     }
     if (c.bad) {
