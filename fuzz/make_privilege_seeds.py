@@ -119,6 +119,10 @@ def dumps():
     write("privilege_dump", "identry_work_file", b"\3" + b"ALICE,ALICEPW,(MECH,FULL)")
     label_text = b"MECH,FULL"
     write("privilege_dump", "comgroup_work_file", b"\4" + struct.pack(">I", 12 + len(label_text)) + text("ALL", 8) + label_text)
+    # A text shown as four characters a byte once ran past the line buffer.
+    long_text = b"\xff" * 300
+    write("privilege_dump", "comgroup_work_file_long_text",
+          b"\4" + struct.pack(">I", 12 + len(long_text)) + text("LONG", 8) + long_text)
     write("privilege_dump", "unknown_kind", b"\5" + b"anything")
     # An empty file of an unknown kind was once reported as read.
     write("privilege_dump", "unknown_kind_empty", b"\5")
@@ -142,6 +146,8 @@ def drives():
     write("drive_table", "numbers_with_signs_and_blanks",
           b"\0D=/tmp,serial= 1F;E=/tmp,free= -5;F=/tmp,serial=0x1F;G=/tmp,free=+7;H=/tmp,serial=123456789;"
           b"I=/tmp,free=18446744073709551616;J=/tmp,serial=ffffffff,free=18446744073709551615")
+    # Texts holding a zero byte: the volume information gives them up to it.
+    write("drive_table", "texts_with_zero_bytes", b"\0D=/tmp,fs=CD\0FS,label=A\0B;E=/,serial=1A\0")
     write("drive_table", "trailing_commas", b"\0D=/tmp,;E=/tmp,ro,;F=/tmp,,ro;G=/tmp,ro,,")
 
 

@@ -52,14 +52,20 @@ struct Cursor {
 };
 
 std::string f(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// A formatted line, as long as it needs to be (a field shown byte by byte as
+// \xNN can be four times its length; a fixed buffer cut such lines and
+// their line end).
 std::string f(const char* format, ...)
 {
-    char buf[512];
-    std::va_list ap;
+    std::va_list ap, again;
     va_start(ap, format);
-    std::vsnprintf(buf, sizeof buf, format, ap);
+    va_copy(again, ap);
+    const int n = std::vsnprintf(nullptr, 0, format, ap);
     va_end(ap);
-    return buf;
+    std::string out(n > 0 ? static_cast<size_t>(n) : 0, '\0');
+    if (n > 0) std::vsnprintf(out.data(), out.size() + 1, format, again);
+    va_end(again);
+    return out;
 }
 
 // Shows a fixed text field: printable bytes as they are, others as \xNN.
