@@ -11,7 +11,8 @@
 // (a relative path or one on the scratch drive F, without a ".." part);
 // other names are still read and queried, but not written to. After each
 // input every file the stand-in created must lie in the scratch folder, and
-// the folder the target was started in must hold no new entry.
+// the folder the target was started in (unless it is the system temp
+// folder that holds the scratch folder) must hold no new entry.
 #include <dirent.h>
 #include <unistd.h>
 
@@ -63,16 +64,21 @@ std::set<std::string> entries(const std::string& folder) {
 struct StartFolder {
   std::string path;
   std::set<std::string> names;
+  bool watched = true;  // not the system temp folder, where other runs make their folders too
 };
 
 // Every file created through the stand-in since the last look lies in the
-// scratch folder, and the start folder holds what it held.
+// scratch folder, and the start folder holds what it held. The stores go
+// back to their state at load, so that an input leaves no memory behind
+// (libFuzzer runs its leak check after any input that does).
 void expect_writes_in_scratch(const StartFolder& start) {
+  qz::test::reset_user_exits();
   const std::string inside = qz::fuzz::scratch_root() + "/";
   for (const qzk::Creation& c : qzk::creations())
     if (c.host.compare(0, inside.size(), inside) != 0)
       qz::fuzz::finding("a file was created outside the scratch folder: %s", c.host.c_str());
   qzk::clear_creations();
+  if (!start.watched) return;
   for (const std::string& name : entries(start.path))
     if (start.names.count(name) == 0)
       qz::fuzz::finding("a new entry appeared in the start folder %s: %s", start.path.c_str(), name.c_str());
@@ -85,8 +91,10 @@ StartFolder enter_scratch() {
   StartFolder start;
   std::vector<char> buffer(4096);
   if (getcwd(buffer.data(), buffer.size()) != nullptr) start.path = buffer.data();
+  const std::string& scratch = qz::fuzz::scratch_root();
+  start.watched = start.path != scratch.substr(0, scratch.rfind('/'));
   start.names = entries(start.path);
-  if (chdir(qz::fuzz::scratch_root().c_str()) != 0) std::abort();
+  if (chdir(scratch.c_str()) != 0) std::abort();
   qzk::clear_creations();
   return start;
 }
