@@ -1,6 +1,9 @@
 // A scratch drive for the fuzz targets: drive F onto a temporary directory
-// made once per process (and removed at its end), and a writer of whole
-// files on it.
+// made once per process (removed when it ends normally; a finding keeps it
+// for a look, and its path is printed when it is made and in an oracle's
+// message, so that it can be found and removed), the kernel stand-in's
+// current directory at its root (a relative name lands there), and a
+// writer of whole files on it.
 #pragma once
 
 #include <stdlib.h>
@@ -11,6 +14,7 @@
 #include <filesystem>
 #include <string>
 
+#include "fuzz_input.h"
 #include "winkrnl.h"
 
 namespace qz::fuzz {
@@ -21,7 +25,10 @@ inline char scratch_path[32] = "/tmp/qzfuzz_XXXXXX";
 
 inline const std::string& scratch_root() {
   static const std::string root = [] {
-    std::string r = mkdtemp(scratch_path);
+    if (mkdtemp(scratch_path) == nullptr) std::abort();
+    std::string r = scratch_path;
+    kept_scratch = scratch_path;
+    std::fprintf(stderr, "fuzz scratch folder: %s (kept when the run ends in a finding)\n", scratch_path);
     // Removed when the process ends normally (a finding keeps it for a look).
     std::atexit([] {
       std::error_code ignored;
@@ -32,6 +39,7 @@ inline const std::string& scratch_root() {
     d.letter = 'F';
     d.root = r;
     qzk::map_drive(d);
+    if (SetCurrentDirectory("F:\\") == 0) std::abort();
     return r;
   }();
   return root;

@@ -36,8 +36,12 @@ inline std::vector<std::int32_t> read_words(const std::uint8_t*& p, const std::u
   return w;
 }
 
-// A broken promise of the reader under test: the message, then abort (the
-// fuzzer keeps the input).
+// The scratch folder of the process (fuzz_files.h, fuzz_prv_home.h), null
+// while none was made: a finding keeps it, and its message names it.
+inline const char* kept_scratch = nullptr;
+
+// A broken promise of the reader under test: the message (with the scratch
+// folder that stays behind), then abort (the fuzzer keeps the input).
 [[noreturn]] inline void finding(const char* format, ...) {
   std::va_list args;
   va_start(args, format);
@@ -45,6 +49,7 @@ inline std::vector<std::int32_t> read_words(const std::uint8_t*& p, const std::u
   std::vfprintf(stderr, format, args);
   std::fprintf(stderr, "\n");
   va_end(args);
+  if (kept_scratch != nullptr) std::fprintf(stderr, "oracle: scratch folder %s kept\n", kept_scratch);
   std::abort();
 }
 

@@ -1,6 +1,7 @@
 // The home directory of the privilege generator's fuzz targets: drive F on
 // a scratch directory made once per process (removed when it ends
-// normally; a finding keeps it for a look), QZVOL naming it, and the
+// normally; a finding keeps it for a look, and its path is printed when it
+// is made and in an oracle's message), QZVOL naming it, and the
 // generator's standard output sent to /dev/null.
 #pragma once
 
@@ -11,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "fuzz_input.h"
 #include "qzprvgen/prvsys.h"
 
 namespace qz::fuzz {
@@ -21,6 +23,8 @@ inline char prv_scratch[] = "/tmp/qzprvfuzzXXXXXX";
 inline const std::filesystem::path& prv_home() {
   static const std::filesystem::path home = [] {
     if (mkdtemp(prv_scratch) == nullptr) std::abort();
+    kept_scratch = prv_scratch;
+    std::fprintf(stderr, "fuzz scratch folder: %s (kept when the run ends in a finding)\n", prv_scratch);
     std::atexit([] {
       std::error_code ignored;
       std::filesystem::remove_all(prv_scratch, ignored);

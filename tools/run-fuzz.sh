@@ -5,7 +5,9 @@
 # report, a leak, an input that runs longer than the timeout, or an
 # allocation over the memory limit. A seed that fails is named; the input of
 # a finding of the timed run is kept under build/fuzz/findings/<target>/.
-# New inputs of the timed run are dropped.
+# New inputs of the timed run are dropped. A target's scratch folder in the
+# system temp folder (fuzz/fuzz_files.h) stays behind when its run ends in a
+# finding; the report names it.
 #
 #   tools/run-fuzz.sh [--no-build] [seconds per target, default 5] [target ...]
 #
@@ -69,6 +71,12 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 findings="$root/build/fuzz/findings"
 
+# The scratch folders a target's log names (kept by a run that found
+# something), one line each.
+kept_folders() {
+  grep -h -o '^fuzz scratch folder: [^ ]*' "$1" 2>/dev/null | sed 's/^fuzz scratch folder: /  scratch folder kept: /' || true
+}
+
 # One target: its seeds, then the timed run. Its report goes to $2 and, when
 # it found something, the file $2.failed is made. Each target has a scratch
 # folder of its own, so that targets run side by side.
@@ -104,6 +112,7 @@ check_target() {
       else
         echo "$name: FUZZ FINDING in the seed(s) ${failing[*]}:"
       fi
+      kept_folders "$log"
       tail -40 "$log"
     } >"$report"
     : >"$report.failed"
@@ -125,6 +134,7 @@ check_target() {
   else
     {
       echo "$name: FUZZ FINDING (input kept in $findings/$name/):"
+      kept_folders "$log"
       tail -40 "$log"
     } >"$report"
     : >"$report.failed"

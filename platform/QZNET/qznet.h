@@ -231,7 +231,10 @@ int C_dwg_getsvtp2(const char* host, int32_t* type, int32_t* major, int32_t* min
  *    master user ID and password: the master record); the group and the user
  *    must appear in that record;
  *  - the twelve values are the keys UA to LCKR expanded (2 A, 1 P, 0 N);
- *  - kinds 1 to 4 are UA, ADD, UP and DEL, granted when A.
+ *  - kinds 1 to 4 are UA, ADD, UP and DEL, granted when A and UA is A (UA
+ *    governs access as a whole: a damaged entry without it grants nothing);
+ *  - names in the file are blank-padded: one padded with zero bytes is
+ *    damaged and matches no name asked.
  * Results: 0 found or granted; 4 login refused (unknown user ID or wrong
  * password); 6 group not found; 7 user not found; 8 not granted; 9 the
  * privilege file is missing or damaged (every lookup refused); 1 bad
@@ -335,7 +338,10 @@ void set_limit(std::string_view host, std::string_view directory, int limit);
 // The storage interface version of C_dwg_apiver.
 void set_api_version(int major, int minor);
 // Registers a login of a counterpart host (written to its login list, a file
-// created owner-only in its root); C_rpr_pnew or the first lookup reads it.
+// created owner-only in its root, one "ID<tab>PASSWORD" line each);
+// C_rpr_pnew or the first lookup reads it. The ID has 1 to 8 characters and
+// is not blank alone, the password at most 8, neither holds a tab or a line
+// end; a line of the list that breaks this admits no one.
 bool register_login(std::string_view host, std::string_view id, std::string_view password);
 
 // Families of calls for fault injection.

@@ -44,9 +44,16 @@ void read_logins(Host& h) {
     if (end == std::string::npos) end = text.size();
     const std::string line = text.substr(start, end - start);
     start = end + 1;
+    // Only a line that register_login could have written is a login: an ID
+    // of 1 to 8 characters that is not blank alone, a password of at most
+    // 8, neither holding a tab or a carriage return.
     const std::size_t tab = line.find('\t');
     if (tab == std::string::npos || tab > 8 || line.size() - tab - 1 > 8) continue;
-    h.logins.emplace_back(padded8(line.substr(0, tab)), padded8(line.substr(tab + 1)));
+    const std::string id = line.substr(0, tab), password = line.substr(tab + 1);
+    if (id.find_first_not_of(' ') == std::string::npos || id.find('\r') != std::string::npos ||
+        password.find_first_of("\t\r") != std::string::npos)
+      continue;
+    h.logins.emplace_back(padded8(id), padded8(password));
   }
 }
 
@@ -124,7 +131,7 @@ std::vector<Stored> counterpart_drawings(Host& host, const std::string& group, c
 bool qznet::register_login(std::string_view host, std::string_view id, std::string_view password) {
   auto it = st().hosts.find(std::string(host));
   if (it == st().hosts.end() || it->second.cfg.style != Style::counterpart) return false;
-  if (id.empty() || id.size() > 8 || password.size() > 8) return false;
+  if (id.find_first_not_of(' ') == std::string_view::npos || id.size() > 8 || password.size() > 8) return false;
   for (char c : std::string(id) + std::string(password))
     if (c == '\t' || c == '\n' || c == '\r') return false;
   const int fd = ::open(join(it->second.cfg.root, "LOGINS").c_str(),

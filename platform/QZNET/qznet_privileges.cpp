@@ -47,8 +47,10 @@ class Reader {
   std::size_t at_ = 0;
 };
 
+// A blank-padded name field without its padding. Only blanks pad: a zero
+// byte is part of the name (a damaged one, which no asked name matches).
 std::string trimmed(const unsigned char* p, std::size_t n) {
-  while (n > 0 && (p[n - 1] == ' ' || p[n - 1] == '\0')) --n;
+  while (n > 0 && p[n - 1] == ' ') --n;
   return std::string(reinterpret_cast<const char*>(p), n);
 }
 
@@ -228,8 +230,12 @@ int find_place(const char* host, const char* path, const char* uid, const char* 
   return 0;
 }
 
-// Whether privilege kind 1 to 4 (UA, ADD, UP, DEL) is granted by a mask.
-bool granted(uint32_t mask, int kind) { return (mask & (1u << (33 - 2 * kind))) != 0; }
+// Whether privilege kind 1 to 4 (UA, ADD, UP, DEL) is granted by a mask:
+// its key is A, and so is UA, which governs access as a whole (the
+// generator writes no entry without it; a damaged entry grants nothing).
+bool granted(uint32_t mask, int kind) {
+  return (mask & (1u << 31)) != 0 && (mask & (1u << (33 - 2 * kind))) != 0;
+}
 
 int check(const char* host, const char* path, const char* uid, const char* password, int kind,
           const char* group, const char* user) {

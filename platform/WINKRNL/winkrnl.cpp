@@ -360,11 +360,15 @@ bool apply_attribute(qzk::DriveConfig& d, std::string_view a) {
     return true;
   }
   if (key == "serial" || key == "free") {
-    if (value.empty()) return false;
+    // Digits alone: strtoull would also take blanks, a sign (a negative
+    // number wraps to a huge one) and a "0x" prefix.
+    const bool hex = key == "serial";
+    if (value.empty() || value.find_first_not_of(hex ? "0123456789abcdefABCDEF" : "0123456789") != std::string::npos)
+      return false;
     char* end = nullptr;
     errno = 0;
-    const unsigned long long n = std::strtoull(value.c_str(), &end, key == "serial" ? 16 : 10);
-    if (errno != 0 || *end != '\0' || value[0] == '-') return false;
+    const unsigned long long n = std::strtoull(value.c_str(), &end, hex ? 16 : 10);
+    if (errno != 0 || *end != '\0') return false;
     if (key == "serial") {
       if (n > 0xFFFFFFFFull) return false;
       d.serial = static_cast<uint32_t>(n);

@@ -343,8 +343,9 @@ void clear_drives();
 // Adds the drives of a QZ_DRIVES text: entries separated by ";", each
 // "L=/host/dir" followed by ","-separated attributes: fixed, removable,
 // remote, cdrom, ramdisk, ro, notready, unformatted, fs=NAME, label=TEXT,
-// serial=HEX, free=BYTES. Damaged entries (no letter, no "=", no absolute
-// host directory, an unknown attribute or a bad number) are skipped whole.
+// serial=HEX, free=BYTES (digits alone; a serial of at most 32 bits).
+// Damaged entries (no letter, no "=", no absolute host directory, an
+// unknown attribute or a bad number) are skipped whole.
 // Gives the number of drives added.
 int load_drives(std::string_view text);
 // Sets the OEM and ANSI code pages.

@@ -279,4 +279,41 @@ TEST_F(OneGroup, DumpToolReadsWhatWasWritten)
     }
 }
 
+// A work file cut inside a record ends its dump with an error line, for
+// every kind that has records (a cut user-ID record once left the walk
+// where it was, for ever); a long field is shown whole (a fixed line buffer
+// once cut it and its line end); a kind the dump does not know is refused.
+TEST(DumpTool, WorkFilesCutInsideARecordEndInAnError)
+{
+    const std::vector<uint8_t> userid = {'A', 'L', 'I', 'C', 'E', ' ', ' ', ' ', 'P', 'W', ' ', ' ', ' ', ' ', ' ', ' ', 0, 0, 0, 9};
+    std::vector<uint8_t> group(4 + 4 + 32 + 2, 0);
+    group[3] = static_cast<uint8_t>(group.size());
+    std::vector<uint8_t> comgroup = {0, 0, 0, 14, 'L', 'A', 'B', 'E', 'L', ' ', ' ', ' ', 'X', 'Y'};
+    for (const auto& [kind, bytes] : {std::pair{"userid", userid}, {"group", group}, {"comgroup", comgroup}}) {
+        bool ok = false;
+        const std::string whole = prvdump::work_file(kind, bytes, &ok);
+        ASSERT_TRUE(ok) << kind << ": the whole record reads cleanly\n" << whole;
+        ASSERT_EQ(whole.find("ERROR"), std::string::npos) << whole;
+        for (size_t n = 1; n < bytes.size(); ++n) {
+            const std::string d = prvdump::work_file(kind, std::span<const uint8_t>(bytes.data(), n), &ok);
+            EXPECT_FALSE(ok) << kind << " cut at " << n;
+            EXPECT_EQ(d.substr(d.rfind('\n', d.size() - 2) + 1, 5), "ERROR") << kind << " cut at " << n << ":\n" << d;
+        }
+    }
+    // A long text is shown whole, on its own line.
+    std::vector<uint8_t> long_text = {0, 0, 1, 12, 'L', 'O', 'N', 'G', ' ', ' ', ' ', ' '};
+    long_text.resize(256 + 12, 0xFF);
+    bool long_ok = false;
+    const std::string d = prvdump::work_file("comgroup", long_text, &long_ok);
+    EXPECT_TRUE(long_ok);
+    EXPECT_EQ(d.size(), std::string("COMGROUP length=268 \"LONG    \" \"\"\n").size() + 256 * 4) << d;
+    EXPECT_EQ(d.back(), '\n');
+    // An unknown kind is refused, an empty file too.
+    for (const std::vector<uint8_t>& bytes : {std::vector<uint8_t>{}, userid}) {
+        bool ok = true;
+        EXPECT_EQ(prvdump::work_file("other", bytes, &ok), "ERROR unknown work file kind\n");
+        EXPECT_FALSE(ok);
+    }
+}
+
 }  // namespace

@@ -52,14 +52,20 @@ struct Cursor {
 };
 
 std::string f(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// A formatted line, as long as it needs to be (a field shown byte by byte as
+// \xNN can be four times its length; a fixed buffer cut such lines and
+// their line end).
 std::string f(const char* format, ...)
 {
-    char buf[512];
-    std::va_list ap;
+    std::va_list ap, again;
     va_start(ap, format);
-    std::vsnprintf(buf, sizeof buf, format, ap);
+    va_copy(again, ap);
+    const int n = std::vsnprintf(nullptr, 0, format, ap);
     va_end(ap);
-    return buf;
+    std::string out(n > 0 ? static_cast<size_t>(n) : 0, '\0');
+    if (n > 0) std::vsnprintf(out.data(), out.size() + 1, format, again);
+    va_end(again);
+    return out;
 }
 
 // Shows a fixed text field: printable bytes as they are, others as \xNN.
@@ -156,8 +162,12 @@ std::string work_file(const std::string& kind, std::span<const uint8_t> bytes, b
 {
     Cursor c{bytes};
     std::string out;
-    bool good = true;
-    while (good && c.pos < bytes.size()) {
+    // An unknown kind is refused even for an empty file, which has no record
+    // to meet the refusal in the walk below.
+    bool good = kind == "group" || kind == "userid" || kind == "identry" || kind == "comgroup";
+    if (!good) out += "ERROR unknown work file kind\n";
+    // A read past the end leaves the position where it was: the walk stops.
+    while (good && !c.bad && c.pos < bytes.size()) {
         const size_t start = c.pos;
         if (kind == "group") {
             const uint32_t len = c.u32();
@@ -192,9 +202,6 @@ std::string work_file(const std::string& kind, std::span<const uint8_t> bytes, b
             }
             std::string text = c.text(len - 12);
             if (!c.bad) out += f("COMGROUP length=%u %s %s\n", len, shown(label).c_str(), shown(text).c_str());
-        } else {
-            out += "ERROR unknown work file kind\n";
-            good = false;
         }
     }
     if (c.bad) {

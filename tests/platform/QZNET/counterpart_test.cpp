@@ -36,6 +36,27 @@ TEST_F(Counterpart, LoginListIsOwnerOnly) {
   EXPECT_FALSE(qznet::register_login("WSRV", "JLOGIN", "X"));  // not a counterpart host
 }
 
+// Lines of the login list that no registration writes admit no one: an
+// empty or blank ID (it would let the empty user ID in), a second tab, a
+// carriage return. The sound lines around them still count.
+TEST_F(Counterpart, DamagedLoginLinesAdmitNoOne) {
+  write_file(base / "j" / "LOGINS",
+             [] {
+               const std::string text = "\tPW\n   \tBLANK\nA\tB\tC\nCR\tPW\r\nCR2\r\tPW\nJLOGIN\tJPASS\nLAST\tLASTPW";
+               return Bytes(text.begin(), text.end());
+             }());
+  ASSERT_EQ(C_rpr_pnew("JSRV", ""), 0);
+  struct Case {
+    const char *id, *password;
+    int code;
+  };
+  const Case cases[] = {{"", "PW", 4},       {"   ", "BLANK", 4}, {"", "BLANK", 4}, {"A", "B\tC", 4},
+                        {"CR", "PW\r", 4},   {"CR", "PW", 4},     {"CR2\r", "PW", 4},
+                        {"JLOGIN", "JPASS", 0}, {"LAST", "LASTPW", 0}};
+  for (const Case& c : cases) EXPECT_EQ(C_rpr_fnuid("JSRV", "", c.id, c.password, ""), c.code) << c.id;
+  EXPECT_FALSE(qznet::register_login("JSRV", "   ", "X")) << "a blank ID is no login";
+}
+
 TEST_F(Counterpart, LookupsUseTheLoginsAndTheStore) {
   EXPECT_EQ(C_rpr_fnuid("JSRV", "", "JLOGIN", "JPASS", ""), 0);
   EXPECT_EQ(C_rpr_fnuid("JSRV", "", "JLOGIN", "WRONG", ""), 4);

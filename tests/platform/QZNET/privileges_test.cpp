@@ -159,6 +159,62 @@ TEST_F(Privileges, TruncatedAndDamagedFilesAreRefused) {
   EXPECT_EQ(C_rpr_fnuid("PRV", "", "ALICE", "ALICEPW", ""), 9);
 }
 
+// Entries that the generator never writes grant nothing: a user whose mask
+// lacks UA (access as a whole) holds no other kind either, and a name
+// padded with zero bytes instead of blanks names no one. The twelve values
+// stay what the mask says.
+TEST_F(Privileges, DamagedEntriesGrantNothing) {
+  ASSERT_TRUE(generate(base / "q",
+                       "GROUPDEF SHOP,(20,PN),ANN\n"
+                       "MASTERID BOSS,BOSSPW\n"
+                       "PRIVUSE YES\n"
+                       "PRIVDFL UA=N\n"
+                       "PRIVDEF FULL,UA=A,ADD=A,UP=A,DEL=A\n"
+                       "IDENTRY ANN,ANNPW,(SHOP,FULL)\n"));
+  Bytes plain = read_file(file());
+  // header 128, master record 72, ANN's record: 24, group SHOP at 224 (its
+  // user ANN at 262, the mask at 268)
+  ASSERT_EQ(plain.size(), 272u);
+  qzprv_unscramble(plain.data(), plain.size());
+  ASSERT_EQ(std::string(plain.begin() + 224, plain.begin() + 228), "SHOP");
+  ASSERT_EQ(std::string(plain.begin() + 262, plain.begin() + 268), "ANN   ");
+  auto stored = [&](const Bytes& b) {
+    Bytes s = b;
+    qzprv_scramble(s.data(), s.size());
+    write_file(file(), s);
+  };
+  Bytes no_ua = plain;
+  no_ua[268] = 0x2A;  // ADD, UP and DEL A, UA N
+  stored(no_ua);
+  for (int kind = 1; kind <= 4; ++kind) EXPECT_EQ(C_rpr_ckprv("PRV", "", "ANN", "ANNPW", kind, "SHOP", "ANN"), 8) << kind;
+  EXPECT_EQ(C_rpr_ckpr2("PRV", "", "ANN", "ANNPW", 8, "SHOP", "ANN", "PRV", "", "SHOP", "ANN"), 8);
+  int32_t values[12] = {};
+  ASSERT_EQ(C_rpr_fnprv("PRV", "", "ANN", "ANNPW", "SHOP", "ANN", values), 0);
+  EXPECT_EQ(std::vector<int32_t>(values, values + 4), (std::vector<int32_t>{0, 2, 2, 2}));
+
+  struct Case {
+    std::size_t at;
+    const char* bytes;
+    std::size_t n;
+    const char *group, *user;
+    int fngrp, fnusr;
+  };
+  const Case cases[] = {
+      {265, "\0\0\0", 3, "SHOP", "ANN", 0, 7},   // the user padded with zero bytes
+      {226, "\0\0", 2, "SH", "ANN", 6, 6},        // the group likewise
+      {226, "  ", 2, "SH", "ANN", 0, 0},            // blanks pad
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.at);
+    Bytes b = plain;
+    std::memcpy(b.data() + c.at, c.bytes, c.n);
+    stored(b);
+    EXPECT_EQ(C_rpr_fngrp("PRV", "", "ANN", "ANNPW", c.group), c.fngrp);
+    EXPECT_EQ(C_rpr_fnusr("PRV", "", "ANN", "ANNPW", c.group, c.user), c.fnusr);
+    EXPECT_EQ(C_rpr_ckprv("PRV", "", "ANN", "ANNPW", 1, c.group, c.user), c.fnusr);
+  }
+}
+
 TEST(PrivilegeMask, ExpandsTwoBitsPerKey) {
   int32_t v[12];
   qznet::expand_mask(0x9000A000u, v);  // UA=A, ADD=P, ROPR=A, PLS=A

@@ -166,6 +166,25 @@ TEST_F(KernelTest, DriveTableFromText) {
   EXPECT_EQ(GetLastError(), static_cast<uint32_t>(QZK_ERROR_WRITE_PROTECT));
 }
 
+// Serial numbers and free space are digits alone: a blank, a sign or a
+// "0x" prefix makes the entry damaged (a negative free space once wrapped
+// to a huge one).
+TEST_F(KernelTest, DriveTableNumbersAreDigitsAlone) {
+  const std::string d = (base / "d").string();
+  struct Case {
+    const char* attribute;
+    int added;
+  };
+  const Case cases[] = {{"serial=1F", 1},        {"serial=FFFFFFFF", 1}, {"serial= 1F", 0}, {"serial=+1F", 0},
+                        {"serial=0x1F", 0},      {"serial=100000000", 0}, {"free=0", 1},     {"free= 5", 0},
+                        {"free=-5", 0},          {"free= -5", 0},        {"free=+7", 0},    {"free=18446744073709551616", 0},
+                        {"free=18446744073709551615", 1}};
+  for (const Case& c : cases) {
+    qzk::clear_drives();
+    EXPECT_EQ(qzk::load_drives("A=" + d + "," + c.attribute), c.added) << c.attribute;
+  }
+}
+
 TEST_F(KernelTest, DriveStatesRefuseAccess) {
   auto nr = map('N', base / "n", QZK_DRIVE_REMOVABLE);
   nr.not_ready = true;
