@@ -46,7 +46,8 @@ TEST_F(Qzhost, TheToyScenarioGivesTheExpectedDumpAndAWellFormedPicture) {
 }
 
 // The transcript is the dialogue in time order. The toy entry (toy_entry.cpp)
-// shows its menu, prompts with message 12, waits for a pick (mask 1),
+// shows its menu, prompts with message 12, waits for a pick (mask 1; the
+// wait's line names the element picked and where),
 // clears line 3 and shows the picked type (20) and message 21, then waits
 // with its preview armed (mask 0xB): the script's move and hover call the
 // preview inside that wait, before the confirm answers it; the circle's
@@ -92,6 +93,40 @@ TEST_F(Qzhost, TheTranscriptIsTheDialogueInTimeOrder) {
             "  message 12 block 15\n"
             "  wait 2 mask 0x1 answered by end (script line 14)\n"
             "  clear line 3\n"
+            "  returned 1\n"
+            "  passed\n");
+}
+
+// Each wait says what answered it, so that the run reads without its
+// script: the element picked and where (and the element under the pick),
+// the position indicated (a tiny value as itself), the keyed text escaped
+// as the dump's text bytes, a cancelled key-in, the menu item chosen; a
+// shown text keyed into a message is escaped the same way.
+TEST_F(Qzhost, TheTranscriptSaysWhatEachAnswerWas) {
+  put_file("answers.scn",
+           "load @TOY@\n"
+           "model\nheader\nview\np = point 3 4\nendmodel\n"
+           "run qzhost_toy_answers\n"
+           "  pick 1:25 at 3 4 second 1:25\n"
+           "  indicate -1.5 2e-12\n"
+           "  key 10, \"A\\B\"\n"
+           "  cancel\n"
+           "  menu 2 7\n"
+           "  confirm\n"
+           "  end\n"
+           "endrun\n");
+  const HostRun r = run("answers.scn");
+  ASSERT_EQ(r.status, 0) << r.errors << r.transcript;
+  EXPECT_EQ(r.transcript,
+            "model 1: p=1:25\n"
+            "run 1 qzhost_toy_answers (line 7)\n"
+            "  wait 0 mask 0x4F answered by pick 1:25 at 3 4 second 1:25 (script line 8)\n"
+            "  wait 1 mask 0x4F answered by indicate at -1.5 2e-12 (script line 9)\n"
+            "  wait 2 mask 0x4F answered by key-in \"10, \\\"A\\\\B\\\"\" (script line 10)\n"
+            "  wait 3 mask 0x4F answered by key-in cancelled (script line 11)\n"
+            "  wait 4 mask 0x4F answered by menu item 7 of column 2 (script line 12)\n"
+            "  wait 5 mask 0x4F answered by confirm (script line 13)\n"
+            "  wait 6 mask 0x4F answered by end (script line 14)\n"
             "  returned 1\n"
             "  passed\n");
 }
