@@ -232,7 +232,8 @@ std::string escaped(std::span<const unsigned char> bytes) {
   return out;
 }
 
-// A keyed text in the transcript: escaped as above, in double quotes.
+// A text in the transcript (a keyed text, a message's text value): escaped
+// as above, in double quotes.
 std::string in_quotes(std::string_view text) {
   return "\"" + escaped({reinterpret_cast<const unsigned char*>(text.data()), text.size()}) + "\"";
 }
@@ -289,11 +290,7 @@ std::string answer_content(const qz::dlm::Step& a) {
       s = " at " + plain(a.x) + " " + plain(a.y);
       break;
     case StepKind::key:
-      if (a.cancelled) {
-        s = " cancelled";
-      } else {
-        s = " " + in_quotes(a.text);
-      }
+      s = a.cancelled ? std::string(" cancelled") : " " + in_quotes(a.text);
       break;
     case StepKind::menu:
       s = " item " + std::to_string(a.b) + " of column " + std::to_string(a.a);

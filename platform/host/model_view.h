@@ -85,7 +85,7 @@
 //   additional data reals: V...       is one
 // Numbers are printed with at most ten significant digits, so that a dump
 // reads the same whatever rounding the last bits of a computed position
-// carry; angles in degrees.
+// carry (a value near 0 shows as itself: 1e-12, not 0); angles in degrees.
 //
 // Picture: points (a small cross), lines, circles, arcs, closed point curves
 // (type 15, subtype 3), multi-lines (type 21, a polyline) and texts;
