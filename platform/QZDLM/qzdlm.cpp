@@ -306,6 +306,25 @@ void script_abort(std::initializer_list<int> answers) { st().abort.assign(answer
 void script_msgbox(std::initializer_list<int> answers) { st().msgbox.assign(answers); }
 void set_label_text(int block, int n, std::string text) { st().labels[{block, n}] = std::move(text); }
 
+namespace {
+// Empties a record and gives its storage back (clear() would keep it).
+template <typename T>
+void release(T& record) {
+  T().swap(record);
+}
+}  // namespace
+
+void clear_records() {
+  State& s = st();
+  release(s.log);
+  release(s.messages);
+  release(s.waits);
+  release(s.previews);
+  release(s.faults);
+  release(s.journal);
+  release(s.left);
+}
+
 void reset() {
   st() = State{};
   qz::pop1::reset();

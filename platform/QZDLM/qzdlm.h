@@ -53,7 +53,8 @@
 //   remover before the next callback call and when the wait ends.
 //
 // Workload: one interactive function at a time, a few hundred calls per
-// test; everything is kept in memory until reset().
+// test, up to some hundred thousand in a host's long run; everything is kept
+// in memory until clear_records() or reset().
 #pragma once
 
 #include <cstdint>
@@ -254,6 +255,10 @@ struct Wait {
   bool unscripted = false;  // no step was left to answer it (used up, or stopped by a fault): event 6
   bool refused = false;     // its step was refused (a fault stopped the script): event 6 in its place
   std::vector<int> classes;  // pick classes selected when it began (C_mgoper_sttrvs), in order
+  // The step it returned, by its index in the script set (set_script):
+  // what was picked, indicated, keyed or chosen. None when unscripted or
+  // refused.
+  std::optional<std::size_t> step;
 };
 const std::vector<Wait>& waits();
 
@@ -330,6 +335,15 @@ void script_abort(std::initializer_list<int> answers);
 void script_msgbox(std::initializer_list<int> answers);
 // Text n of label block `block`.
 void set_label_text(int block, int n, std::string text);
+
+// Forgets the records of the calls, messages, waits, previews and faults,
+// the journal and the preview elements left (releasing their memory), and
+// keeps everything else: the script and what it played, the scripted
+// answers, the menus, the blocks and the hooks. A host that runs many
+// functions in one process calls it after each run, once it has copied
+// what it needs, so that the records do not grow from run to run; record
+// numbers (journal indices, a preview's wait) count from it again.
+void clear_records();
 
 // Forgets the log, the transcripts, the scripts and answers, the menu state,
 // the blocks, the faults and the hooks, and resets the pop-up windows

@@ -349,7 +349,9 @@ extern "C" int DLM_attn_attn(int mask, int* event) {
     break;
   }
   remove_outstanding();
-  s.waits.push_back({mask, code, armed, line, unscripted, refused, std::move(classes)});
+  std::optional<std::size_t> answered;
+  if (s.has_current) answered = s.next - 1;
+  s.waits.push_back({mask, code, armed, line, unscripted, refused, std::move(classes), answered});
   journal(JournalEntry::Kind::wait, s.waits.size());
   if (event != nullptr) *event = code;
   return 0;

@@ -588,6 +588,12 @@ std::string escaped(std::span<const unsigned char> bytes) {
   return out;
 }
 
+// A text in the transcript (a keyed text, a message's text value): escaped
+// as above, in double quotes.
+std::string in_quotes(std::string_view text) {
+  return "\"" + escaped({reinterpret_cast<const unsigned char*>(text.data()), text.size()}) + "\"";
+}
+
 // The name of an EventCode in the transcript.
 std::string event_name(int event) {
   switch (event) {
@@ -618,16 +624,54 @@ void write_message(const qz::dlm::Message& m, std::ostream& o) {
     if (!m.ints.empty() || !m.reals.empty() || !m.text.empty()) o << " values";
     for (int v : m.ints) o << " " << v;
     for (double v : m.reals) o << " " << plain(v);
-    if (!m.text.empty()) o << " \"" << m.text << "\"";
+    if (!m.text.empty()) o << " " << in_quotes(m.text);
     o << "\n";
   }
 }
 
-void write_wait(std::size_t number, const qz::dlm::Wait& w, std::ostream& o) {
+// What an answer was, after its event's name: the element picked and where
+// (and the element under the pick, the part, when the step gives them),
+// the position indicated, the text keyed (or that the key-in was
+// cancelled), the menu and item chosen, the pop-up window's event.
+std::string answer_content(const qz::dlm::Step& a) {
+  using qz::dlm::StepKind;
+  std::string s;
+  switch (a.kind) {
+    case StepKind::pick:
+      s = " " + element_name(a.element) + " at " + plain(a.x) + " " + plain(a.y);
+      if (a.second.index != 0) s += " second " + element_name(a.second);
+      if (a.part.index != 0) s += " part " + element_name(a.part);
+      break;
+    case StepKind::indicate:
+      s = " at " + plain(a.x) + " " + plain(a.y);
+      break;
+    case StepKind::key:
+      s = a.cancelled ? std::string(" cancelled") : " " + in_quotes(a.text);
+      break;
+    case StepKind::menu:
+      s = " item " + std::to_string(a.b) + " of column " + std::to_string(a.a);
+      if (a.menu != 0) s += " in menu " + std::to_string(a.menu);
+      break;
+    case StepKind::popup:
+      s = " window " + std::to_string(a.a) + " object " + std::to_string(a.b) + " type " + std::to_string(a.c);
+      if (a.detail && *a.detail != a.c) s += " detail " + std::to_string(*a.detail);
+      if (a.d != 0) s += " entry " + std::to_string(a.d);
+      if (!a.text.empty()) s += " text " + in_quotes(a.text);
+      break;
+    default:
+      break;
+  }
+  return s;
+}
+
+// A wait with its mask and what answered it, the step taken from the
+// script the run played.
+void write_wait(std::size_t number, const qz::dlm::Wait& w, const qz::dlm::Script& played, std::ostream& o) {
   o << "  wait " << number << " mask " << hex(w.mask) << (w.armed ? " armed" : "") << " answered by "
     << event_name(w.event);
   if (w.refused) o << ", its step refused";
   if (w.unscripted) o << ", no step left";
+  if (w.step && *w.step < played.size()) o << answer_content(played[*w.step]);
   if (w.line != 0) o << " (script line " << w.line << ")";
   o << "\n";
 }
@@ -641,8 +685,9 @@ void write_preview(const qz::dlm::PreviewCall& p, std::ostream& o) {
 
 // The dialogue of a run in time order: the prompts and other messages with
 // their block and number, each menu shown, each wait with its mask and the
-// event that answered it, each preview, each fault of the stand-in.
-void write_dialogue(const RunRecord& run, std::ostream& o) {
+// answer (from `played`, the run's script), each preview, each fault of
+// the stand-in.
+void write_dialogue(const RunRecord& run, const qz::dlm::Script& played, std::ostream& o) {
   using Kind = qz::dlm::JournalEntry::Kind;
   for (const qz::dlm::JournalEntry& e : run.journal) {
     switch (e.kind) {
@@ -655,7 +700,7 @@ void write_dialogue(const RunRecord& run, std::ostream& o) {
         }
         break;
       case Kind::wait:
-        if (e.index < run.waits.size()) write_wait(e.index, run.waits[e.index], o);
+        if (e.index < run.waits.size()) write_wait(e.index, run.waits[e.index], played, o);
         break;
       case Kind::preview:
         if (e.index < run.previews.size()) write_preview(run.previews[e.index], o);
@@ -1009,6 +1054,9 @@ class Host {
     put_selections(selections);
     RunRecord run = run_checked(entry, std::move(script), options);
     if (!selections.empty()) check_selections_used(run);
+    // The record holds what the transcript and the checks need: the
+    // stand-in's own records go, so that memory does not grow from run to run.
+    qz::dlm::clear_records();
     // After a fault the call's result and the script it did not finish say
     // nothing more: the fault is what failed.
     std::string crash;
@@ -1025,7 +1073,7 @@ class Host {
     if (out_.transcript) {
       std::ostream& o = *out_.transcript;
       o << what << "\n";
-      write_dialogue(run, o);
+      write_dialogue(run, l_.scripts[number - 1], o);  // the script the run played
       if (guarded.signal == 0 && (!r.service || r.expect)) o << "  returned " << run.returned << "\n";
       for (std::size_t k = 0; k < r.args.size(); ++k) {
         const CallArgument& a = r.args[k];

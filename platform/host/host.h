@@ -56,12 +56,15 @@
 // Transcript: per run or call a line "run N NAME (line L)" or "call N NAME
 // (line L)", then its dialogue in time order (each message with its number
 // and block, "menu M shown", "wait I mask 0xM [armed] answered by EVENT"
-// with the event named: pick, indicate, key-in, confirm, menu, end,
-// pop-up; "preview in wait I move to X Y" or "hover at X Y" with the
-// callback's result and elements; "fault: ..."), then "returned R" (a
-// run's result; a call's only when the scenario gives expect R), the first
-// value of each argument passed by address, what failed, and the verdict
-// "passed" or "FAILED" last.
+// with the event named and what it gave: "pick M:I at X Y" (and the
+// second element and part when the script names them), "indicate at X Y",
+// "key-in "TEXT"" or "key-in cancelled", "confirm", "menu item I of column
+// C" (and "in menu M"), "end", "pop-up window W object O type T" (and its
+// detail, entry and text); "preview in wait I move to X Y" or "hover at
+// X Y" with the callback's result and elements; "fault: ..."), then
+// "returned R" (a run's result; a call's only when the scenario gives
+// expect R), the first value of each argument passed by address, what
+// failed, and the verdict "passed" or "FAILED" last.
 //
 // Workload: one scenario per process (the stand-ins keep process state).
 #pragma once

@@ -643,16 +643,17 @@ class Picture {
     if (!(size > 0) || !std::isfinite(size) || size > 1e6) size = kDefaultText;
     const double angle = std::isfinite(l.place.angle_degrees) ? l.place.angle_degrees : 0.0;
     const Anchor a = anchor_of(l.place.justification);
-    // A fitted horizontal text is drawn at its record's pitch: scaled
-    // across about its position from the font's advance to that pitch (as
-    // every renderer draws it), each line also given its length in the
-    // font's units (textLength, for renderers that fit lines to it).
+    // A fitted horizontal text is drawn at its record's pitch: laid out in
+    // the font's own advance and scaled across about its position to that
+    // pitch (a transform every renderer draws).
     const double cell = length(l.cell);
     const double stretch = l.fitted && !l.vertical && l.font > 0 ? cell / (kCellEm * size) : 1.0;
     const bool scaled = stretch != 1.0 && stretch > 0.0 && std::isfinite(stretch) && cell < 1e6;
     o_ << "<text" << attr << " x=\"" << plain(x) << "\" y=\"" << plain(y) << "\" font-size=\"" << plain(size)
        << "\" fill=\"black\" stroke=\"none\" xml:space=\"preserve\"";
-    if (a != Anchor::start) o_ << " text-anchor=\"" << (a == Anchor::middle ? "middle" : "end") << "\"";
+    // A vertical text's cells are placed across by the renderer; a
+    // horizontal text's pieces are placed here.
+    if (l.vertical && a != Anchor::start) o_ << " text-anchor=\"" << (a == Anchor::middle ? "middle" : "end") << "\"";
     if (angle != 0.0 || scaled) {
       o_ << " transform=\"";
       if (angle != 0.0) o_ << "rotate(" << plain(-angle) << " " << plain(x) << " " << plain(y) << ")";
@@ -674,38 +675,33 @@ class Picture {
       o_ << "</text>\n";
       return;
     }
+    // Every piece of a line gets its own place, before the scale: the line
+    // starts where the justification puts it for its width in cells, and
+    // each piece where the cells before it end, a stacked pair's lower
+    // line under its upper one, the next piece past the wider of the two.
+    // A renderer then places nothing by its own advance or by a shift
+    // carried from the piece before.
     const std::size_t n = l.lines.size();
     const double cap = kCapEm * size, small = kStackedEm * size;
+    const double advance = kCellEm * size, small_advance = kCellEm * small;
     for (std::size_t k = 0; k < n; ++k) {
-      // Each line starts a chunk of its own at the text's x; the last line
-      // stands on the position, the others above it.
-      o_ << "<tspan x=\"" << plain(x) << "\" y=\"" << plain(y - static_cast<double>(n - 1 - k) * kLineEm * size)
-         << "\"";
-      const double cells = line_cells(l.lines[k]);
-      if (l.fitted && l.font > 0 && cells > 0) {
-        o_ << " textLength=\"" << plain(cells * kCellEm * size) << "\" lengthAdjust=\"spacingAndGlyphs\"";
-      }
-      o_ << ">";
-      double shift = 0.0;  // the baseline shift left by the last piece
-      double gap = 0.0;    // the advance a stacked pair still owes the next piece
-      for (const TextRun& r : l.lines[k]) {
+      const TextLine& line = l.lines[k];
+      // The last line stands on the position, the others above it.
+      const double baseline = y - static_cast<double>(n - 1 - k) * kLineEm * size;
+      const double width = line_cells(line) * advance;
+      double from = x + (a == Anchor::start ? 0.0 : a == Anchor::middle ? -width / 2 : -width);
+      o_ << "<tspan x=\"" << plain(from) << "\" y=\"" << plain(baseline) << "\">";
+      for (const TextRun& r : line) {
         if (!r.stacked) {
-          piece("", 0.0, gap, -shift, r.upper);
-          shift = gap = 0.0;
+          piece("", 0.0, from, baseline, r.upper, r.upper_cells * advance);
+          from += r.upper_cells * advance;
           continue;
         }
         const bool pair = !r.lower.empty();
         const double raise = (pair ? kUpperRaise : kUpperRaise / 2) * cap;
-        piece("upper", small, gap, -raise - shift, r.upper);
-        shift = raise;
-        gap = 0.0;
-        if (pair) {
-          // Back to the pair's start for its lower line, then on past the
-          // wider of the two.
-          piece("lower", small, -kCellEm * small * r.upper_cells, raise, r.lower);
-          shift = 0.0;
-          gap = kCellEm * small * std::max(0, r.upper_cells - r.lower_cells);
-        }
+        piece("upper", small, from, baseline - raise, r.upper, r.upper_cells * small_advance);
+        if (pair) piece("lower", small, from, baseline, r.lower, r.lower_cells * small_advance);
+        from += r.cells() * small_advance;
       }
       o_ << "</tspan>";
     }
@@ -713,13 +709,15 @@ class Picture {
   }
 
   // One piece of a text line: its class and size (none when empty or 0),
-  // its offsets from where the piece before it ended, and its characters.
-  void piece(const char* cls, double size, double dx, double dy, const std::string& text) {
+  // the start of its baseline, its characters and their length in the
+  // font's units (textLength, for renderers that fit a piece to it).
+  void piece(const char* cls, double size, double x, double y, const std::string& text, double length) {
+    if (text.empty()) return;
     o_ << "<tspan";
     if (*cls != '\0') o_ << " class=\"" << cls << "\"";
     if (size > 0.0) o_ << " font-size=\"" << plain(size) << "\"";
-    if (dx != 0.0) o_ << " dx=\"" << plain(dx) << "\"";
-    if (dy != 0.0) o_ << " dy=\"" << plain(dy) << "\"";
+    o_ << " x=\"" << plain(x) << "\" y=\"" << plain(y) << "\"";
+    if (length > 0.0) o_ << " textLength=\"" << plain(length) << "\" lengthAdjust=\"spacingAndGlyphs\"";
     o_ << ">" << xml_escaped(text) << "</tspan>";
   }
 

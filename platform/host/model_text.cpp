@@ -297,7 +297,9 @@ class ModelTextReader {
     }
     if (reals[0] < 0.0) return "the height must not be negative";
     if (std::fabs(reals[1]) > 360.0) return "the angle must lie in -360 to 360 degrees";
-    if (reals[2] < 0.0 || reals[3] < 0.0) return "the character width and spacing must not be negative";
+    // The spacing may be negative (characters set closer than their
+    // width), as the functions themselves write it; a width may not.
+    if (reals[2] < 0.0) return "the character width must not be negative";
     // Integer 5 has four bits in the packed parameter word.
     if (ints[0] < 0 || ints[0] > 15) return "the justification must lie in 0 to 15";
     if (ints[1] < 0 || ints[1] > 255) return "the subtype must lie in 0 to 255";

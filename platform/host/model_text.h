@@ -19,8 +19,10 @@
 //                                      the element's subtype, its code set
 //                                      (0 to 255, 4 a vertical text); W and P
 //                                      the character width and spacing (reals
-//                                      1 and 2, not negative: a text of n
-//                                      cells measures (W + P) n)
+//                                      1 and 2; W not negative, P negative
+//                                      when the characters are set closer
+//                                      than their width: a text of n cells
+//                                      measures (W + P) n)
 //   [NAME =] multiline X1 Y1 X2 Y2 [X Y]...
 //                                      a multi-line (type 21) through 2 to 400
 //                                      points, no two following ones equal

@@ -322,7 +322,6 @@ void dump_element(int model, const ModelElement& el, const std::map<std::int32_t
 
 std::string plain(double v) {
   if (!std::isfinite(v)) return std::isnan(v) ? "nan" : (v > 0 ? "inf" : "-inf");
-  if (std::fabs(v) < 5e-11) v = 0.0;
   char buf[32];
   std::snprintf(buf, sizeof buf, "%.10g", v);
   std::string s = buf;

@@ -85,7 +85,7 @@
 //   additional data reals: V...       is one
 // Numbers are printed with at most ten significant digits, so that a dump
 // reads the same whatever rounding the last bits of a computed position
-// carry; angles in degrees.
+// carry (a value near 0 shows as itself: 1e-12, not 0); angles in degrees.
 //
 // Picture: points (a small cross), lines, circles, arcs, closed point curves
 // (type 15, subtype 3), multi-lines (type 21, a polyline) and texts;
@@ -126,10 +126,15 @@
 //   point both ways; the text is drawn about half a box higher than they
 //   reckon it.
 //   A text of n cells is (real 1 + real 2) n long when that pitch is above
-//   0: each line is fitted to that length, scaled across about the
-//   position from the font's advance (a transform every renderer draws)
-//   and given its length in the font's units as textLength with
-//   lengthAdjust="spacingAndGlyphs". A vertical text (subtype 4) is drawn
+//   0 (a stacked pair's cells count at its smaller size): each line is
+//   fitted to that length, scaled across about the position from the
+//   font's advance (a transform every renderer draws). Every piece of a
+//   line (its plain characters, each line of a stacked pair) is a tspan
+//   with its own x and y, worked out from the justification and the cells
+//   before it, and with its length in the font's units as textLength
+//   (lengthAdjust="spacingAndGlyphs"): no piece is placed by a renderer's
+//   own advance, so each stands where the record puts it, whatever the
+//   justification and the pitch. A vertical text (subtype 4) is drawn
 //   top to bottom, one cell under the other at the cell pitch (the
 //   record's, else 1.2 times the font size), the first cell's baseline on
 //   the position, each cell placed across by the justification and the

@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <numbers>
+#include <optional>
+#include <vector>
 
 #include "support/qz_fixture.h"
 
@@ -199,6 +201,64 @@ TEST_F(Attn, EachWaitRecordsThePickClassesSelectedWhenItBegan) {
   EXPECT_EQ(dlm::waits()[0].classes, std::vector<int>{});
   EXPECT_EQ(dlm::waits()[1].classes, (std::vector<int>{1, 2, 5, 3}));
   EXPECT_EQ(dlm::waits()[2].classes, std::vector<int>{2});
+}
+
+// Each wait names the script's step that answered it, past the moves an
+// armed preview played; a wait that found no step, or refused its step,
+// names none.
+TEST_F(Attn, EachWaitNamesTheStepThatAnsweredIt) {
+  dlm::set_script({dlm::key("7"), dlm::move(1, 1), dlm::indicate(2, 3), dlm::pick({model, 1}), dlm::confirm()});
+  attn_event(0xF);
+  DLM_smart_rubber(1, [](int, void*, ElementPointer*) { return 0; }, nullptr);
+  attn_event(0x2);
+  attn_event(0x2);  // the pick is not admitted
+  attn_event(0xF);  // the script is stopped
+  ASSERT_EQ(dlm::waits().size(), 4u);
+  EXPECT_EQ(dlm::waits()[0].step, std::optional<std::size_t>(0));
+  EXPECT_EQ(dlm::waits()[1].step, std::optional<std::size_t>(2)) << "the move before the indication";
+  EXPECT_FALSE(dlm::waits()[2].step.has_value()) << "refused";
+  EXPECT_FALSE(dlm::waits()[3].step.has_value()) << "unscripted";
+}
+
+// A host's reset between runs: the records go, with their storage, and
+// what the next run starts from stays (the menus, the blocks, the script
+// played, the hooks).
+TEST_F(Attn, ClearingTheRecordsKeepsTheStateANextRunStartsFrom) {
+  int removed = 0;
+  dlm::set_preview_remover([&](const ElementPointer&) { ++removed; });
+  DLM_menu_setblock(4);
+  DLM_menu_setid(7);
+  DLM_menu_change(7, 1, 2);
+  DLM_msg_pcmsg(3);
+  dlm::set_script({dlm::confirm(), dlm::confirm()});
+  attn_event(8);
+  dlm::report_fault("a fault");
+  ASSERT_FALSE(dlm::calls().empty());
+  dlm::clear_records();
+  EXPECT_EQ(dlm::calls().capacity(), 0u);
+  EXPECT_EQ(dlm::messages().capacity(), 0u);
+  EXPECT_EQ(dlm::waits().capacity(), 0u);
+  EXPECT_EQ(dlm::faults().capacity(), 0u);
+  EXPECT_EQ(dlm::journal().capacity(), 0u);
+  EXPECT_TRUE(dlm::previews().empty());
+  EXPECT_EQ(dlm::menu_blocks(), std::vector<int>{4});
+  EXPECT_EQ(DLM_menu_getid(), 7);
+  EXPECT_EQ(DLM_menu_query(1), 2);
+  EXPECT_EQ(dlm::steps_left(), 1u);
+  // The records count from the reset again.
+  DLM_smart_rubber(1, [](int, void*, ElementPointer* out) {
+    out[0] = {1, 13};
+    return 1;
+  }, nullptr);
+  dlm::set_script({dlm::move(4, 5), dlm::confirm()});
+  attn_event(8);
+  ASSERT_EQ(dlm::waits().size(), 1u);
+  ASSERT_EQ(dlm::previews().size(), 1u);
+  EXPECT_EQ(dlm::previews()[0].wait, 0);
+  EXPECT_EQ(removed, 1) << "the remover is kept";
+  ASSERT_FALSE(dlm::journal().empty());
+  EXPECT_EQ(dlm::journal().back().index, 0u);
+  DLM_menu_endblock(4);
 }
 
 // A step that names its menu clicks in that menu: in the menu shown it

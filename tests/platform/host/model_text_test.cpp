@@ -146,8 +146,8 @@ TEST(ModelText, FaultsAreReportedWithTheirLine) {
       {"text 0 0 justification 16 x\n", 1, "justification must lie in 0 to 15"},
       {"text 0 0 justification 1.5 x\n", 1, "justification needs a whole number"},
       {"text 0 0 subtype 256 x\n", 1, "subtype must lie in 0 to 255"},
-      {"text 0 0 width -1 x\n", 1, "width and spacing must not be negative"},
-      {"text 0 0 spacing -0.5 x\n", 1, "width and spacing must not be negative"},
+      {"text 0 0 width -1 x\n", 1, "the character width must not be negative"},
+      {"text 0 0 spacing -2e9 x\n", 1, "spacing needs a number"},
       {"multiline 0 0\n", 1, "multiline needs X1 Y1 X2 Y2"},
       {"multiline 0 0 1 1 2\n", 1, "multiline needs X1 Y1 X2 Y2"},
       {"multiline 0 0 1 1 1 1\n", 1, "two following points of a multi-line are equal"},
@@ -371,7 +371,10 @@ TEST_F(HostModel, TextParametersAndMultiLinesAreStoredAsTheirReadersRead) {
                                                  "t = text 4 5 height 2.5 angle 90 justification 1 width 5 spacing 0.5 "
                                                  "subtype 3 Wide\n"
                                                  "v = text 0 0 height 2 subtype 4 width 2 spacing 1 XYZ\n"
-                                                 "m = multiline 0 0 10 0 10 5\n"),
+                                                 "m = multiline 0 0 10 0 10 5\n"
+                                                 // Set closer than its width, as the dimensioning
+                                                 // function writes its texts.
+                                                 "c = text 0 10 height 2.5 width 2 spacing -0.5 20.00\n"),
                                  model);
   ASSERT_TRUE(built.ok()) << built.error_line << ": " << built.error;
   const ElementPointer t = built.names.at("t"), v = built.names.at("v"), m = built.names.at("m");
@@ -399,6 +402,11 @@ TEST_F(HostModel, TextParametersAndMultiLinesAreStoredAsTheirReadersRead) {
   ASSERT_EQ(status, 0);
   EXPECT_EQ(std::string(bytes, static_cast<std::size_t>(length)), "XYZ");
   EXPECT_EQ(C_mgqry_getgt(&m), 21);
+  const ElementPointer c = built.names.at("c");
+  C_cptxt_gettxt(position, &p, &length, bytes, &c, &status);
+  ASSERT_EQ(status, 0);
+  EXPECT_EQ(p.reals[1], 2.0f);
+  EXPECT_EQ(p.reals[2], -0.5f) << "a negative spacing is kept";
   EXPECT_MODEL_SOUND(model);
 
   const std::string d = dump();
@@ -411,6 +419,7 @@ TEST_F(HostModel, TextParametersAndMultiLinesAreStoredAsTheirReadersRead) {
                        "  text bytes \"XYZ \"\n"),
            std::string("1:49 type 21 subtype 0 view 1:13 status shown (word 00000001)\n"
                        "  header style 0 width 0 colour 0 ends 0 0\n  multi-line of 3 points: 0 0 10 0 10 5\n"),
+           std::string("  text at 0 10\n  text height 2.5 angle 0 justification 0\n  text size width 2 spacing -0.5\n"),
        }) {
     EXPECT_NE(d.find(line), std::string::npos) << "missing:\n" << line << "\nin:\n" << d;
   }
@@ -793,7 +802,8 @@ class DamagedInput : public HostModel {
 // Values that no description may give but a function may compute (huge,
 // infinite, not a number, tiny) still give a dump and a well-formed picture.
 TEST_F(HostModel, ExtremeComputedValuesStillShow) {
-  const auto built = build_model(read_model_text("header\nview\np = point 1 1\nq = circle 0 0 1\nl = line 0 0 1 1\n"), model);
+  const auto built =
+      build_model(read_model_text("header\nview\np = point 1 1\nq = circle 0 0 1\nl = line 0 0 1 1\nt = point 0 0\n"), model);
   ASSERT_TRUE(built.ok());
   qz::test::RawModel raw{model};
   const auto put = [&](const char* name, std::initializer_list<double> reals) {
@@ -803,8 +813,15 @@ TEST_F(HostModel, ExtremeComputedValuesStillShow) {
   put("p", {1e300, -1e300});
   put("q", {0.0, 0.0, 1e-300});
   put("l", {std::nan(""), INFINITY, 0.0, -INFINITY, 1e308});
+  put("t", {1e-12, -2.5e-15});
   const std::string d = dump();
   EXPECT_NE(d.find("  point 1e+300 -1e+300\n"), std::string::npos) << d;
+  // A tiny value is itself, not 0: ten significant digits round, they cut nothing off.
+  EXPECT_NE(d.find("  point 1e-12 -2.5e-15\n"), std::string::npos) << d;
+  EXPECT_NE(d.find("  circle centre 0 0 radius 1e-300\n"), std::string::npos) << d;
+  EXPECT_EQ(qz::host::plain(-0.0), "0");
+  EXPECT_EQ(qz::host::plain(0.1 + 0.2), "0.3");
+  EXPECT_EQ(qz::host::plain(-1.0 / 3.0), "-0.3333333333");
   EXPECT_NE(d.find("  line normal nan inf distance 0 parameters -inf 1e+308\n"), std::string::npos) << d;
   const auto picture = qz::test::parse_svg(svg());
   EXPECT_TRUE(picture.ok) << picture.error;

@@ -423,33 +423,47 @@ std::string contents_of(const std::filesystem::path& p) {
   return s.str();
 }
 
-// The scenario pictures.scn run by qzhost and its picture rendered by
-// rsvg-convert. The scenario's elements, in the order it stores them,
-// have the header indices 25 (p), 37 (q), 49 (the wide text), 61 (the
-// vertical text), 73 (the multi-line), 85 (the inner note's leg), 97 (its
-// text), 109 (the inner note), 121 (the outer note's text), 133 (the outer
-// note).
+// A scenario run by qzhost in a scratch folder and its picture rendered by
+// rsvg-convert: the document, parsed, and the image.
+struct Rendered {
+  std::string doc;
+  qz::test::Svg s;
+  Raster raster;
+};
+void render(const std::string& scenario, const std::filesystem::path& dir, Rendered& r) {
+  ASSERT_STRNE(QZHOST_RSVG, "") << "rsvg-convert is needed (Debian: librsvg2-bin)";
+  const std::string svg = (dir / "out.svg").string(), png = (dir / "out.png").string();
+  const std::string host = "ASAN_OPTIONS=detect_leaks=0 '" + std::string(QZHOST_PROGRAM) + "' '" + scenario +
+                           "' --svg '" + svg + "' --transcript /dev/null 2> '" + (dir / "host.err").string() + "'";
+  int rc = std::system(host.c_str());
+  ASSERT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0) << contents_of(dir / "host.err");
+  r.doc = contents_of(svg);
+  r.s = qz::test::parse_svg(r.doc);
+  ASSERT_TRUE(r.s.ok) << r.s.error << "\n" << r.doc;
+  const std::string convert = std::string("'") + QZHOST_RSVG + "' '" + svg + "' -o '" + png + "' 2> '" +
+                              (dir / "rsvg.err").string() + "'";
+  rc = std::system(convert.c_str());
+  ASSERT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0) << contents_of(dir / "rsvg.err");
+  ASSERT_TRUE(read_png(png, r.raster));
+}
+
+// The scenario pictures.scn, rendered. Its elements, in the order it
+// stores them, have the header indices 25 (p), 37 (q), 49 (the wide text),
+// 61 (the vertical text), 73 (the multi-line), 85 (the inner note's leg),
+// 97 (its text), 109 (the inner note), 121 (the outer note's text), 133
+// (the outer note), 145 (the value with a stacked pair), 157 and 169 (the
+// centred and the ending value).
 class RenderedPicture : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_STRNE(QZHOST_RSVG, "") << "rsvg-convert is needed (Debian: librsvg2-bin)";
     char tmpl[] = "/tmp/qzhost_picture_XXXXXX";
     ASSERT_NE(mkdtemp(tmpl), nullptr);
     dir = tmpl;
-    const std::string svg = (dir / "out.svg").string(), png = (dir / "out.png").string();
-    const std::string host = "ASAN_OPTIONS=detect_leaks=0 '" + std::string(QZHOST_PROGRAM) + "' '" +
-                             QZHOST_SCENARIOS + "/pictures.scn' --svg '" + svg + "' --transcript /dev/null 2> '" +
-                             (dir / "host.err").string() + "'";
-    int rc = std::system(host.c_str());
-    ASSERT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0) << contents_of(dir / "host.err");
-    doc = contents_of(svg);
-    s = qz::test::parse_svg(doc);
-    ASSERT_TRUE(s.ok) << s.error << "\n" << doc;
-    const std::string render = std::string("'") + QZHOST_RSVG + "' '" + svg + "' -o '" + png + "' 2> '" +
-                               (dir / "rsvg.err").string() + "'";
-    rc = std::system(render.c_str());
-    ASSERT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0) << contents_of(dir / "rsvg.err");
-    ASSERT_TRUE(read_png(png, raster));
+    Rendered r;
+    ASSERT_NO_FATAL_FAILURE(render(std::string(QZHOST_SCENARIOS) + "/pictures.scn", dir, r));
+    doc = std::move(r.doc);
+    s = std::move(r.s);
+    raster = std::move(r.raster);
     m = mapping(s, "e1_25", 0, -20, "e1_37", 100, 40);
   }
   void TearDown() override { std::filesystem::remove_all(dir); }
@@ -569,6 +583,91 @@ TEST_F(RenderedPicture, ANoteInsideANoteIsDrawnWithItsMembersOnce) {
   EXPECT_NEAR(leg.x1, 55, 0.3);
   EXPECT_FALSE(ink(56, -11, 66, -8.5).empty) << "the inner note's text";
   EXPECT_FALSE(ink(20, -15, 30, -12.5).empty) << "the outer note's text";
+}
+
+// At the functions' own pitch, 2.5 a cell: the value "20.00" takes its
+// five cells from 10 to 22.5, and its stacked pair (0.6 of the size) the
+// next 4 cells of 1.5, to 28.5, the upper line raised over the lower one
+// and both starting where the value ends.
+TEST_F(RenderedPicture, AFittedStackedPairStandsStackedAfterItsValue) {
+  EXPECT_EQ(s.lines_of("e1_145"), std::vector<std::string>{"20.000.100.20"});
+  EXPECT_EQ(s.pieces("e1_145", "upper"), "0.10");
+  EXPECT_EQ(s.pieces("e1_145", "lower"), "0.20");
+  // Side bearings take off under a tenth of a cell at each end.
+  const ModelBox value = ink(9, 7.5, 22.45, 11.5);
+  ASSERT_FALSE(value.empty);
+  EXPECT_NEAR(value.x0, 10.0, 0.35);
+  EXPECT_NEAR(value.x1, 22.5, 0.35);
+  EXPECT_TRUE(ink(21.8, 7.5, 22.45, 11.5).empty == false) << "the last 0 reaches its cell's end";
+  // The pair: its upper line from 1.75 above the baseline (2.5 x 0.7) up to
+  // 1.5 higher, its lower line on the baseline.
+  const ModelBox upper = ink(22.45, 9.65, 30, 11.5), lower = ink(22.45, 7.5, 30, 9.65);
+  ASSERT_FALSE(upper.empty);
+  ASSERT_FALSE(lower.empty);
+  for (const ModelBox* b : {&upper, &lower}) {
+    EXPECT_GE(b->x0, 22.5) << "after the value";
+    EXPECT_NEAR(b->x0, 22.5, 0.3);
+    EXPECT_NEAR(b->x1, 28.5, 0.3);
+  }
+  EXPECT_NEAR(upper.x0, lower.x0, 0.15) << "the lower line starts under the upper one";
+  EXPECT_NEAR(upper.x1, lower.x1, 0.15);
+  EXPECT_NEAR(lower.y0, 8.0, 0.3);
+  EXPECT_NEAR(upper.y0, 9.75, 0.3);
+  EXPECT_GT(upper.y0, lower.y1 - 0.15) << "stacked: the upper line above the lower one";
+  EXPECT_TRUE(ink(28.8, 7, 36, 12).empty) << "nothing past the pair";
+}
+
+// Five cells of 2.5 (12.5 long) centred on x = 50, and ending at x = 75.
+TEST_F(RenderedPicture, FittedTextsStandWhereTheirJustificationPutsThem) {
+  const struct {
+    const char* what;
+    double from, to;  // the text's cells along the baseline
+  } cases[] = {{"centred", 43.75, 56.25}, {"ending", 62.5, 75}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ModelBox b = ink(c.from - 3, 11.5, c.to + 3, 15);
+    ASSERT_FALSE(b.empty);
+    EXPECT_NEAR(b.x0, c.from, 0.35);
+    EXPECT_NEAR(b.x1, c.to, 0.35);
+    EXPECT_NEAR((b.x0 + b.x1) / 2, (c.from + c.to) / 2, 0.15);
+  }
+}
+
+// The sample horizontal dimension: its value "30.00" is centred on its
+// dimension line's middle, as the record puts it (justification 2 at the
+// line's middle).
+TEST(RenderedSample, TheHorizontalDimensionsValueIsCentredOnItsLine) {
+  char tmpl[] = "/tmp/qzhost_picture_XXXXXX";
+  ASSERT_NE(mkdtemp(tmpl), nullptr);
+  const std::filesystem::path dir = tmpl;
+  Rendered r;
+  render(std::string(QZHOST_SAMPLES) + "/horizontal.scn", dir, r);
+  std::filesystem::remove_all(dir);
+  ASSERT_FALSE(HasFatalFailure());
+  // The value's text and, in its dimension's group, the line with arrows.
+  std::string text, line;
+  for (const auto& [id, tag] : r.s.tag_of) {
+    if (tag == "text" && r.s.lines_of(id) == std::vector<std::string>{"30.00"}) text = id;
+  }
+  ASSERT_NE(text, "") << r.doc;
+  for (const auto& [id, tag] : r.s.tag_of) {
+    const auto mark = r.s.attrs_of.find(id + "_m1");
+    if (tag == "line" && r.s.group_of.at(id) == r.s.group_of.at(text) && mark != r.s.attrs_of.end() &&
+        mark->second.count("class") != 0 && mark->second.at("class") == "arrow") {
+      line = id;
+    }
+  }
+  ASSERT_NE(line, "") << r.doc;
+  const auto& l = r.s.attrs_of.at(line);
+  const double x1 = std::stod(l.at("x1")), x2 = std::stod(l.at("x2")), y = std::stod(l.at("y1"));
+  ASSERT_EQ(l.at("y1"), l.at("y2")) << "a horizontal dimension line";
+  const double size = std::stod(r.s.attrs_of.at(text).at("font-size"));
+  // Above the line (the text stands on it), between the arrowheads.
+  const Raster::Box b = r.raster.ink(std::min(x1, x2) + 12, y - size, std::max(x1, x2) - 12, y - 4);
+  ASSERT_FALSE(b.empty());
+  const double middle = (b.x0 + b.x1 + 1) / 2.0;
+  EXPECT_NEAR(middle, (x1 + x2) / 2, 1.0) << "ink from " << b.x0 << " to " << b.x1 + 1 << ", line from " << x1
+                                          << " to " << x2;
 }
 
 }  // namespace

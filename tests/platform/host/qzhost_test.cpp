@@ -46,7 +46,8 @@ TEST_F(Qzhost, TheToyScenarioGivesTheExpectedDumpAndAWellFormedPicture) {
 }
 
 // The transcript is the dialogue in time order. The toy entry (toy_entry.cpp)
-// shows its menu, prompts with message 12, waits for a pick (mask 1),
+// shows its menu, prompts with message 12, waits for a pick (mask 1; the
+// wait's line names the element picked and where),
 // clears line 3 and shows the picked type (20) and message 21, then waits
 // with its preview armed (mask 0xB): the script's move and hover call the
 // preview inside that wait, before the confirm answers it; the circle's
@@ -61,7 +62,7 @@ TEST_F(Qzhost, TheTranscriptIsTheDialogueInTimeOrder) {
             "run 1 qzhost_toy_main (line 8)\n"
             "  menu 1 shown\n"
             "  message 12 block 15\n"
-            "  wait 0 mask 0x1 answered by pick (script line 2)\n"
+            "  wait 0 mask 0x1 answered by pick 1:25 at 5 0 (script line 2)\n"
             "  clear line 3\n"
             "  message 20 block 15 values 2 0\n"
             "  message 21 block 15\n"
@@ -82,16 +83,50 @@ TEST_F(Qzhost, TheTranscriptIsTheDialogueInTimeOrder) {
             "run 3 qzhost_toy_main (line 10)\n"
             "  menu 1 shown\n"
             "  message 12 block 15\n"
-            "  wait 0 mask 0x1 answered by pick (script line 12)\n"
+            "  wait 0 mask 0x1 answered by pick 1:37 at 10 2 (script line 12)\n"
             "  clear line 3\n"
             "  message 20 block 15 values 2 0\n"
             "  message 21 block 15\n"
-            "  wait 1 mask 0xB armed answered by indicate (script line 13)\n"
+            "  wait 1 mask 0xB armed answered by indicate at 12 6 (script line 13)\n"
             "  clear line 3\n"
             "  message 22 block 15 values 12 6\n"
             "  message 12 block 15\n"
             "  wait 2 mask 0x1 answered by end (script line 14)\n"
             "  clear line 3\n"
+            "  returned 1\n"
+            "  passed\n");
+}
+
+// Each wait says what answered it, so that the run reads without its
+// script: the element picked and where (and the element under the pick),
+// the position indicated (a tiny value as itself), the keyed text escaped
+// as the dump's text bytes, a cancelled key-in, the menu item chosen; a
+// shown text keyed into a message is escaped the same way.
+TEST_F(Qzhost, TheTranscriptSaysWhatEachAnswerWas) {
+  put_file("answers.scn",
+           "load @TOY@\n"
+           "model\nheader\nview\np = point 3 4\nendmodel\n"
+           "run qzhost_toy_answers\n"
+           "  pick 1:25 at 3 4 second 1:25\n"
+           "  indicate -1.5 2e-12\n"
+           "  key 10, \"A\\B\"\n"
+           "  cancel\n"
+           "  menu 2 7\n"
+           "  confirm\n"
+           "  end\n"
+           "endrun\n");
+  const HostRun r = run("answers.scn");
+  ASSERT_EQ(r.status, 0) << r.errors << r.transcript;
+  EXPECT_EQ(r.transcript,
+            "model 1: p=1:25\n"
+            "run 1 qzhost_toy_answers (line 7)\n"
+            "  wait 0 mask 0x4F answered by pick 1:25 at 3 4 second 1:25 (script line 8)\n"
+            "  wait 1 mask 0x4F answered by indicate at -1.5 2e-12 (script line 9)\n"
+            "  wait 2 mask 0x4F answered by key-in \"10, \\\"A\\\\B\\\"\" (script line 10)\n"
+            "  wait 3 mask 0x4F answered by key-in cancelled (script line 11)\n"
+            "  wait 4 mask 0x4F answered by menu item 7 of column 2 (script line 12)\n"
+            "  wait 5 mask 0x4F answered by confirm (script line 13)\n"
+            "  wait 6 mask 0x4F answered by end (script line 14)\n"
             "  returned 1\n"
             "  passed\n");
 }
@@ -185,7 +220,7 @@ TEST_F(Qzhost, DiameterOfACircleFromTheDimensioningMenu) {
   ASSERT_EQ(r.status, 0) << r.errors << r.transcript;
   EXPECT_EQ(r.dump, slurp(fs::path(QZHOST_SCENARIOS) / "diameter.dump.expected"));
   for (const char* says : {"run 1 C_fkdm2_maindm (line 12)\n",
-                           "  wait 2 mask 0x7 armed answered by indicate (script line 16)\n", "  message 2 block 15\n", "  passed"}) {
+                           "  wait 2 mask 0x7 armed answered by indicate at 4 20 (script line 16)\n", "  message 2 block 15\n", "  passed"}) {
     EXPECT_NE(r.transcript.find(says), std::string::npos) << says << r.transcript;
   }
 }
@@ -199,9 +234,9 @@ TEST_F(Qzhost, WindowFunctionAndOverviewWindowLeaveNoOutline) {
   EXPECT_EQ(r.dump, slurp(fs::path(QZHOST_SCENARIOS) / "window.dump.expected"));
   for (const char* says : {"run 1 C_fkwn1_mainwn (line 13)\n", "  message 30 block 22 values 0 0\n",
                            "run 2 C_fkwn1_radar (line 17)\n"
-                           "  wait 0 mask 0x20004B answered by indicate (script line 18)\n"
+                           "  wait 0 mask 0x20004B answered by indicate at 0 0 (script line 18)\n"
                            "  preview in wait 1 move to 30 5 result 2 1:61 1:73\n"
-                           "  wait 1 mask 0x20004A armed answered by indicate (script line 20)\n"
+                           "  wait 1 mask 0x20004A armed answered by indicate at 50 10 (script line 20)\n"
                            "  returned 0\n",
                            "run 3 C_fkwn1_radar (line 22)\n"
                            "  wait 0 mask 0x20004B answered by end (script line 23)\n"
@@ -238,7 +273,7 @@ TEST_F(Qzhost, WindowCommandsMoveTurnZoomAndASavedWindow) {
   EXPECT_EQ(r.dump, slurp(fs::path(QZHOST_SCENARIOS) / "window_commands.dump.expected"));
   for (const char* says : {"run 1 C_fkwn1_mainwn (line 12)\n", "  message 3 block 22 values 10\n",
                            "  message 4 block 22 values 20\n", "  message 18 block 22 values 2.5\n",
-                           "  message 25 block 22\n", "  wait 6 mask 0xC answered by key-in (script line 19)\n"}) {
+                           "  message 25 block 22\n", "  wait 6 mask 0xC answered by key-in \"2.5\" (script line 19)\n"}) {
     EXPECT_NE(r.transcript.find(says), std::string::npos) << says << r.transcript;
   }
 }
@@ -251,7 +286,7 @@ TEST_F(Qzhost, OffsetFunctionMakesThreeCopiesOfAPickedLine) {
   ASSERT_EQ(r.status, 0) << r.errors << r.transcript;
   EXPECT_EQ(r.dump, slurp(fs::path(QZHOST_SCENARIOS) / "offset.dump.expected"));
   for (const char* says : {"run 1 C_fkof1_mainof (line 11)\n", "  message 7 block 10 values 10 3\n",
-                           "  wait 2 mask 0xC answered by key-in (script line 14)\n"}) {
+                           "  wait 2 mask 0xC answered by key-in \"10,3\" (script line 14)\n"}) {
     EXPECT_NE(r.transcript.find(says), std::string::npos) << says << r.transcript;
   }
 }
@@ -267,7 +302,7 @@ TEST_F(Qzhost, ContinuousOffsetTakesBackACopyOnThePreviousOne) {
   EXPECT_EQ(r.dump, slurp(fs::path(QZHOST_SCENARIOS) / "offset_continuous.dump.expected"));
   for (const char* says : {"run 1 C_fkof1_mainof (line 13)\n",
                            "  message 29 block 10\n  message 7 block 10 values 10 1\n  message 30 block 10\n",
-                           "  wait 5 mask 0x7 answered by key-in (script line 19)\n"}) {
+                           "  wait 5 mask 0x7 answered by key-in \"5\" (script line 19)\n"}) {
     EXPECT_NE(r.transcript.find(says), std::string::npos) << says << r.transcript;
   }
 }
@@ -280,7 +315,7 @@ TEST_F(Qzhost, CornerFunctionChamfersTwoLoadedLines) {
   const HostRun r = run("corner.scn");
   ASSERT_EQ(r.status, 0) << r.errors << r.transcript;
   EXPECT_EQ(r.dump, slurp(fs::path(QZHOST_SCENARIOS) / "corner.dump.expected"));
-  for (const char* says : {"run 1 C_fkcn1_maincn (line 13)\n", "  message 9 block 9\n  wait 0 mask 0x0 answered by menu (script line 14)\n",
+  for (const char* says : {"run 1 C_fkcn1_maincn (line 13)\n", "  message 9 block 9\n  wait 0 mask 0x0 answered by menu item 2 of column 1 (script line 14)\n",
                            "  returned 1\n  passed\n"}) {
     EXPECT_NE(r.transcript.find(says), std::string::npos) << says << r.transcript;
   }
@@ -295,7 +330,7 @@ TEST_F(Qzhost, CornerFunctionFilletsTwoLoadedLines) {
   ASSERT_EQ(r.status, 0) << r.errors << r.transcript;
   EXPECT_EQ(r.dump, slurp(fs::path(QZHOST_SCENARIOS) / "fillet.dump.expected"));
   for (const char* says : {"run 1 C_fkcn1_maincn (line 14)\n", "  message 9 block 9\n",
-                           "  wait 3 mask 0xF answered by key-in (script line 18)\n", "  returned 1\n  passed\n"}) {
+                           "  wait 3 mask 0xF answered by key-in \"5\" (script line 18)\n", "  returned 1\n  passed\n"}) {
     EXPECT_NE(r.transcript.find(says), std::string::npos) << says << r.transcript;
   }
 }
@@ -383,7 +418,7 @@ TEST_F(Qzhost, EveryRunStartsWithTheMenusOfTheHostsStart) {
                            "run 2 C_fkcn1_maincn (line 18)\n  clear line 10\n  menu 1 shown\n  clear line 3\n  menu 3 shown\n"
                            "  message 48 block 9\n",
                            "run 3 C_fkcn1_maincn (line 21)\n  clear line 10\n  menu 1 shown\n  message 9 block 9\n",
-                           "  wait 0 mask 0x0 answered by menu (script line 26)\n"}) {
+                           "  wait 0 mask 0x0 answered by menu item 1 of column 1 in menu 1 (script line 26)\n"}) {
     EXPECT_NE(r.transcript.find(says), std::string::npos) << says << r.transcript;
   }
   put_file("wrong.scn", "model\nheader\nview\nendmodel\nrun C_fkcn1_maincn\n  menu 2 1 1\n  end\nendrun\n");

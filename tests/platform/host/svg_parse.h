@@ -15,8 +15,9 @@
 namespace qz::test {
 
 // One piece of a text element: the characters of one tspan (or those
-// outside any), its class attribute and whether it starts a line (an x of
-// its own).
+// outside any), its class attribute and whether it starts a line (a tspan
+// right inside the text element; the pieces of a line are tspans inside
+// it).
 struct SvgTextPiece {
   std::string cls, text;
   bool line_start = false;
@@ -67,6 +68,7 @@ inline Svg parse_svg(const std::string& doc) {
     Svg svg;
     std::vector<std::string> groups;  // ids of the open groups
     std::string text_id;              // id of the open text element
+    int tspans = 0;                   // tspans open inside it
   } st;
   XML_Parser p = XML_ParserCreate("UTF-8");
   XML_SetUserData(p, &st);
@@ -87,7 +89,7 @@ inline Svg parse_svg(const std::string& doc) {
         }
         s.svg.names.push_back(name);
         if (!s.text_id.empty() && std::string(name) == "tspan") {
-          s.svg.pieces_of[s.text_id].push_back({cls, "", all.count("x") != 0});
+          s.svg.pieces_of[s.text_id].push_back({cls, "", s.tspans++ == 0});
         }
         if (!id.empty()) {
           s.svg.tag_of[id] = name;
@@ -101,14 +103,20 @@ inline Svg parse_svg(const std::string& doc) {
           }
         }
         if (std::string(name) == "g") s.groups.push_back(id);
-        if (std::string(name) == "text") s.text_id = id;
+        if (std::string(name) == "text") {
+          s.text_id = id;
+          s.tspans = 0;
+        }
       },
       [](void* data, const XML_Char* name) {
         auto& s = *static_cast<State*>(data);
         if (std::string(name) == "g" && !s.groups.empty()) s.groups.pop_back();
         if (std::string(name) == "text") s.text_id.clear();
         // Characters after a piece ends belong to a piece of their own.
-        if (std::string(name) == "tspan" && !s.text_id.empty()) s.svg.pieces_of[s.text_id].push_back({});
+        if (std::string(name) == "tspan" && !s.text_id.empty()) {
+          s.svg.pieces_of[s.text_id].push_back({});
+          --s.tspans;
+        }
       });
   XML_SetCharacterDataHandler(p, [](void* data, const XML_Char* chars, int len) {
     auto& s = *static_cast<State*>(data);

@@ -4,16 +4,19 @@
 // and a line from the picked line's start to the placed position, with a
 // rubber-band preview (a point at the cursor, or at a hovered point) over
 // the wait for an indication or a confirm (mask 0xB); the end leaves it.
-// Beside it an entry that leaves its message block open and returns 0, a
-// service call that doubles a value into a cell, and one that writes a long
-// text into its out-argument, as services that return texts and records do,
-// and the ill-behaved ones the host must survive: one that calls exit(), one
-// that aborts, one that throws, one that faults inside the C library, one
-// that sleeps (to be interrupted), one that writes past its argument and
-// one that moves the current model's data block onto an inaccessible
-// mapping, so that the host's dump and picture writers crash.
+// Beside it an entry that takes every kind of answer (mask 0x4F) until the
+// end, reading what each gave; an entry that leaves its message block open
+// and returns 0; a service call that doubles a value into a cell, and one
+// that writes a long text into its out-argument, as services that return
+// texts and records do; and the ill-behaved ones the host must survive: one
+// that calls exit(), one that aborts, one that throws, one that faults
+// inside the C library, one that sleeps (to be interrupted), one that
+// writes past its argument and one that moves the current model's data
+// block onto an inaccessible mapping, so that the host's dump and picture
+// writers crash.
 //
-// Workload: a few waits per run.
+// Workload: a few waits per run; the answers entry up to a script's
+// 100,000 steps.
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -111,6 +114,31 @@ extern "C" __attribute__((visibility("default"))) int qzhost_toy_main(void) {
   }
   DLM_msg_endblock(15);
   DLM_menu_endblock(15);
+  return 1;
+}
+
+// Waits with mask 0x4F (pick, indicate, key-in, confirm, pop-up) until the
+// end, and reads each answer as a function would. Returns 1.
+extern "C" __attribute__((visibility("default"))) int qzhost_toy_answers(void) {
+  for (int event = 0; event != 6;) {
+    DLM_attn_attn(0x4F, &event);
+    if (event == 1) {
+      ElementPointer picked{}, second{};
+      std::int32_t type[2] = {0, 0}, fourth = 0;
+      double at[2];
+      DLM_attn_select(&picked, type, &second, &fourth, at);
+    } else if (event == 2) {
+      double at[2];
+      DLM_attn_ind(at);
+    } else if (event == 3) {
+      char text[80];
+      int length = 0;
+      DLM_attn_keytext(sizeof text, &length, text);
+    } else if (event == 5) {
+      int menu = 0, item = 0;
+      DLM_attn_mnuslt(&menu, &item);
+    }
+  }
   return 1;
 }
 
