@@ -394,7 +394,7 @@ class FaultingBuf : public std::streambuf {
 // A writer that crashes: the caller is told which output was cut (the
 // dump's, not the picture's), and the transcript says so before its last
 // verdict; the run ends with 1. In process: the test's own stream faults.
-TEST(HostWriters, AWriterThatCrashesIsNamedAndItsOutputReported) {
+void a_writer_that_crashes_is_named() {
   FaultingBuf faulting;
   ASSERT_TRUE(faulting.ok());
   std::ostream cut(&faulting);
@@ -416,6 +416,11 @@ TEST(HostWriters, AWriterThatCrashesIsNamedAndItsOutputReported) {
   EXPECT_NE(errors.str().find("writers.scn: writing the dump of the model crashed with signal 11"), std::string::npos)
       << errors.str();
   EXPECT_NE(picture.str().find("<svg"), std::string::npos);
+}
+
+// Run in a fresh process, which does not hold the toy library yet.
+TEST(HostWriters, AWriterThatCrashesIsNamedAndItsOutputReported) {
+  qz::test::in_fresh_process([] { a_writer_that_crashes_is_named(); });
 }
 
 // A stream buffer that throws on its first byte.

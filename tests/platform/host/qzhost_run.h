@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -142,5 +143,23 @@ class QzhostScratch : public ::testing::Test {
 
   std::filesystem::path dir;
 };
+
+// Runs `body` in a fresh process of this test program: gtest starts the
+// program again with only the running test, and runs `body` there. A test
+// that loads a library into the test's own process through a scenario
+// needs it, since the host refuses a library the process holds already and
+// another test of the program, run before it in the same process, may have
+// loaded that library. The test fails when `body` has a failure there or
+// the process ends otherwise; what it printed is shown then.
+template <class Body>
+void in_fresh_process(Body body) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        body();
+        std::exit(::testing::Test::HasFailure() ? 1 : 0);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
 
 }  // namespace qz::test

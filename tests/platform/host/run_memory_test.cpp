@@ -6,8 +6,8 @@
 // of allocated bytes in the sanitizer build, mallinfo2 otherwise.
 //
 // Workload: 1.2 million waits of the test's own answers entry (the toy
-// library, which the scenario loads into the test process; a process loads
-// it once, so the test runs once per process).
+// library, which the scenario loads into a fresh process of the test
+// program: the host refuses a library its process holds already).
 #include <gtest/gtest.h>
 #include <malloc.h>
 
@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "host/host.h"
+#include "qzhost_run.h"
 #include "support/qz_fixture.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -64,7 +65,7 @@ constexpr std::size_t kSteps = 10000;
 constexpr std::size_t kSteps = 100000;
 #endif
 
-TEST_F(HostMemory, TwelveLongRunsNeedAboutTheMemoryOfOne) {
+void twelve_long_runs() {
   constexpr std::size_t kRuns = 12;
   std::string text = std::string("load ") + QZHOST_TOY + "\nmodel\nheader\nview\nendmodel\n";
   for (std::size_t k = 0; k < kRuns; ++k) text += "run qzhost_toy_answers\nendrun\n";
@@ -94,5 +95,8 @@ TEST_F(HostMemory, TwelveLongRunsNeedAboutTheMemoryOfOne) {
       << "in use before the runs " << before << " bytes, after the first " << heap.samples.front() << ", at most "
       << most;
 }
+
+// Run in a fresh process, which does not hold the toy library yet.
+TEST_F(HostMemory, TwelveLongRunsNeedAboutTheMemoryOfOne) { qz::test::in_fresh_process(twelve_long_runs); }
 
 }  // namespace
