@@ -447,7 +447,10 @@ TEST(HostWriters, AnExceptionOutOfAGuardedRegionRestoresTheHandlers) {
   EXPECT_THROW(qz::host::run_scenario(scenario, "throws.scn", outputs, errors), std::runtime_error);
   ASSERT_EQ(sigaction(SIGSEGV, nullptr, &after), 0);
   EXPECT_EQ(after.sa_sigaction, before.sa_sigaction);
-  EXPECT_EQ(after.sa_flags, before.sa_flags);
+  // The flags a handler is installed with; the C library adds its own
+  // restorer flag to whatever it installs, the default action too.
+  constexpr int kHandlerFlags = SA_SIGINFO | SA_ONSTACK | SA_RESTART | SA_NODEFER | SA_RESETHAND;
+  EXPECT_EQ(after.sa_flags & kHandlerFlags, before.sa_flags & kHandlerFlags);
   ASSERT_EQ(sigaltstack(nullptr, &stack_after), 0);
   EXPECT_EQ(stack_after.ss_sp, stack_before.ss_sp);
   EXPECT_EQ(stack_after.ss_flags, stack_before.ss_flags);
