@@ -1003,6 +1003,10 @@ FILE* qzk_fopen(const char* path, const char* mode) {
     if (*m != 't' && *m != 'b') host_mode += *m;
   }
   host_mode += 'e';
+  // "w" and "a" create a missing file (with the host's default 0666 before
+  // the file-mode mask); record it as qzk_open records its creations.
+  const bool creates = std::strpbrk(mode, "wa") != nullptr && ::stat(r->host.c_str(), &st) != 0 && errno == ENOENT;
+  if (creates) kernel().creations.push_back(qzk::Creation{r->host, 0666});
   FILE* f = ::fopen(r->host.c_str(), host_mode.c_str());
   if (f == nullptr) fail_from_host(*r, errno);
   return f;

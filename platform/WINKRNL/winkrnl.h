@@ -306,7 +306,9 @@ struct OpenOptions {
 // qzk_open with those options; the host descriptor or -1 with errno.
 int open(std::string_view path, int oflag, int pmode, const OpenOptions& options);
 // One file creation asked of the host by qzk_open or qzk::open (an open
-// with QZK_O_CREAT), with the permission bits passed at creation.
+// with QZK_O_CREAT) or by qzk_fopen (a "w" or "a" open of a missing file,
+// given the host's default 0666), with the permission bits passed at
+// creation.
 struct Creation {
   std::string host;   // host path
   uint32_t mode = 0;  // permission bits passed to the host's open

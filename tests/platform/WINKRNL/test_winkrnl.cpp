@@ -414,6 +414,25 @@ TEST_F(KernelTest, OpenOptionsAndRecordedCreations) {
   qzk::clear_creations();
   EXPECT_TRUE(qzk::creations().empty());
 
+  // A stream open creates a missing file for "w" and "a" only; an open of a
+  // file that is there creates nothing, whatever its mode.
+  for (const char* m : {"w", "a", "r+", "r"}) {
+    if (FILE* f = qzk_fopen("C:\\PLAIN", m)) std::fclose(f);
+  }
+  EXPECT_TRUE(qzk::creations().empty());
+  EXPECT_EQ(qzk_fopen("C:\\STREAM_R", "r"), nullptr);
+  FILE* made = qzk_fopen("C:\\STREAM_W", "wb");
+  ASSERT_NE(made, nullptr);
+  std::fclose(made);
+  FILE* appended = qzk_fopen("C:\\STREAM_A", "a");
+  ASSERT_NE(appended, nullptr);
+  std::fclose(appended);
+  ASSERT_EQ(c.size(), 2u);
+  EXPECT_EQ(c[0].host, (base / "c" / "STREAM_W").string());
+  EXPECT_EQ(c[0].mode, 0666u);
+  EXPECT_EQ(c[1].host, (base / "c" / "STREAM_A").string());
+  qzk::clear_creations();
+
   fs::create_symlink(base / "c" / "PLAIN", base / "c" / "LINK");
   qzk::OpenOptions nofollow;
   nofollow.no_follow = true;
