@@ -19,6 +19,10 @@
 #include <ucontext.h>
 #include <unistd.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/common_interface_defs.h>
+#endif
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -255,6 +259,12 @@ extern "C" void on_early_exit() {
         "file is replaced\n");
   end_at_once(t);
 }
+
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer's report of a memory error ends the process: the work
+// files go first.
+extern "C" void on_sanitizer_death() { unlink_work_files(); }
+#endif
 
 // ---- faults inside a call ----
 //
@@ -1132,6 +1142,25 @@ void install_process_ends() {
     sigaction(s, &action, nullptr);
   }
   std::atexit(on_early_exit);
+  // A fault outside any guarded region (in the host's own code, between the
+  // calls) has nothing to go back to: the handler says so, removes the work
+  // files and ends with 1. It runs on a stack of its own, so that a stack
+  // overflow reaches it too; a guarded region puts these back at its end.
+  static std::array<unsigned char, kHandlerStackBytes> process_stack;
+  stack_t stack{};
+  stack.ss_sp = process_stack.data();
+  stack.ss_size = process_stack.size();
+  sigaltstack(&stack, nullptr);
+  struct sigaction fault {};
+  fault.sa_sigaction = on_fault;
+  fault.sa_flags = SA_SIGINFO | SA_ONSTACK;
+  sigemptyset(&fault.sa_mask);
+  for (int s : kFaultSignals) sigaction(s, &fault, nullptr);
+#if defined(__SANITIZE_ADDRESS__)
+  // The sanitizer ends the process itself on a memory error it finds (no
+  // signal): its last act is to remove the work files too.
+  __sanitizer_set_death_callback(on_sanitizer_death);
+#endif
 }
 
 EndSignalsHeld::EndSignalsHeld() {

@@ -119,7 +119,11 @@ inline constexpr std::size_t kMaxWorkFiles = 3;  // one per output
 // standard error, remove the work files and end the process by the same
 // signal; exit() while a run is in progress
 // (set_run_in_progress) says so, removes the work files and ends the
-// process with kHostRunFailed. Call once, at the start of main.
+// process with kHostRunFailed; so does a fault signal outside a guarded
+// region (the host's own code between the calls), and in the sanitizer
+// build a memory error the sanitizer reports (it ends the process with
+// its own report and status 1, the work files removed). Call once, at the
+// start of main.
 void install_process_ends();
 
 // Holds SIGINT, SIGTERM and SIGHUP back while it lives (they are delivered

@@ -20,7 +20,9 @@
 // the run ends with 0 or 1 and is removed otherwise; a link's target is
 // the file replaced (a dangling link's target is made). Where no work file
 // can be made (a folder that takes no new file), an existing file is
-// written in place, cut only once every output is open. Standard output, a
+// written in place, but only once the run is over (with 0 or 1): until then
+// the output goes to an unnamed temporary file and the file keeps what it
+// held. A link whose links never end (a loop) is refused. Standard output, a
 // FIFO or a device is written in place; a FIFO or device is opened without
 // waiting: one with no reader is refused. The dump or picture whose writer
 // crashed keeps its earlier file. Descriptors 0 to 2 that are closed at the
@@ -31,8 +33,10 @@
 //   1    a run failed one or crashed, an output's writer crashed, or the
 //        run was ended early by a called function's exit() or exception,
 //        or by a fault the process cannot go on from (an abort; a fault
-//        outside the project's code): said on standard error, no output
-//        file replaced in those early ends;
+//        outside the project's code, or in the host's own code between
+//        the calls; in the sanitizer build a memory error it reports):
+//        said on standard error, no output file replaced in those early
+//        ends;
 //   2    a bad command line, scenario, model description, script, library
 //        or output, or an output that could not be written or replaced
 //        (a write to a reader that left: "writing ... failed");
@@ -47,6 +51,7 @@
 //
 // Workload: one scenario per process.
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -143,7 +148,9 @@ struct Output {
   std::size_t slot = 0;          // its work file's slot (make_work_file)
   fs::path target;               // a regular file: the file the work file replaces
   std::string work;              // its work file beside it, empty when written in place
-  bool cut_when_open = false;    // an existing file written in place: cut once every output is open
+  int place = -1;                // an existing file written in place: its descriptor, opened (not
+                                 // cut) at the start; what was written goes in only at the end
+  int scratch = -1;              // then the anonymous file that takes the output meanwhile
   bool keep = false;             // its writer crashed: the earlier file stays
   std::unique_ptr<FdBuf> buf;    // the open file (none for standard output)
   std::unique_ptr<std::ostream> stream;
@@ -181,7 +188,7 @@ bool names_standard_output(const std::string& path) {
 
 // The file a path names once its links are followed, made absolute: the
 // target of a dangling link too (the file it would make). A loop of links
-// ends after 40 of them at the last one.
+// ends after 40 of them at a link (open_output refuses it).
 fs::path link_target(const std::string& path) {
   fs::path p = spelled(path);
   for (int k = 0; k < 40; ++k) {
@@ -196,11 +203,51 @@ fs::path link_target(const std::string& path) {
   return ec ? p : c;
 }
 
+// An unnamed file for an output written in place: in the temporary
+// folder (TMPDIR, else /tmp), else in memory. Nothing is left behind
+// whatever ends the process. Its descriptor, or -1 with errno set.
+int anonymous_file() {
+  const char* tmp = std::getenv("TMPDIR");
+  for (const char* dir : {tmp, "/tmp"}) {
+    if (dir == nullptr || *dir == '\0') continue;
+    const int fd = ::open(dir, O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd >= 0) return fd;
+  }
+  return ::memfd_create("qzhost-output", MFD_CLOEXEC);
+}
+
+// Puts what an output written in place gathered into its file: cut, then
+// written whole. False (errno set) when that failed; the file may then be
+// cut short, which the caller says.
+bool write_in_place(const Output& o) {
+  if (::ftruncate(o.place, 0) != 0) return false;
+  std::array<char, 1 << 16> chunk{};
+  off_t at = 0;
+  for (;;) {
+    const ssize_t n = ::pread(o.scratch, chunk.data(), chunk.size(), at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) break;
+    at += n;
+    for (ssize_t done = 0; done < n;) {
+      const ssize_t w = ::write(o.place, chunk.data() + done, static_cast<std::size_t>(n - done));
+      if (w < 0 && errno == EINTR) continue;
+      if (w <= 0) {
+        if (w == 0) errno = EIO;
+        return false;
+      }
+      done += w;
+    }
+  }
+  return true;
+}
+
 // Opens one output. Standard output is taken as it is; a FIFO or a device
 // is opened in place without waiting for a reader (none: refused) and then
 // written with blocking writes; a regular or a new file gets a work file
 // beside it with the mode the file has (a new one: as the umask gives), or
-// where none can be made, an existing file is opened in place.
+// where none can be made, an existing file is opened in place and the
+// output goes to an anonymous file until the end (write_in_place).
 bool open_output(Output& out) {
   if (out.path == "-") {
     out.stream = std::make_unique<std::ostream>(std::cout.rdbuf());
@@ -234,16 +281,29 @@ bool open_output(Output& out) {
     // The rename replaces the file a link names, not the link. The work
     // name is short, so that an output of the longest name gets one.
     out.target = link_target(out.path);
+    std::error_code ec;
+    if (fs::is_symlink(fs::symlink_status(out.target, ec)) && !ec) {
+      std::cerr << "qzhost: cannot write " << out.path << ": " << std::strerror(ELOOP) << "\n";
+      return false;
+    }
     fd = qz::host::make_work_file(out.slot, (out.target.parent_path() / ".qzhostXXXXXX").string(), out.work);
     if (fd < 0) {
       const int why = errno;
-      // A folder that takes no new file: an existing file is written in place.
-      if (exists) fd = ::open(out.target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
-      if (fd < 0) {
+      // A folder that takes no new file: an existing file is written in
+      // place, but only once the run is over; until then it is left as it
+      // is and the output gathered in an anonymous file.
+      if (exists) out.place = ::open(out.target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+      if (out.place < 0) {
         std::cerr << "qzhost: cannot write " << out.path << ": " << std::strerror(why) << "\n";
         return false;
       }
-      out.cut_when_open = true;
+      fd = anonymous_file();
+      if (fd < 0 || (out.scratch = ::fcntl(fd, F_DUPFD_CLOEXEC, 3)) < 0) {
+        std::cerr << "qzhost: cannot write " << out.path << ": no room for its output meanwhile: "
+                  << std::strerror(errno) << "\n";
+        if (fd >= 0) ::close(fd);
+        return false;
+      }
     } else {
       mode_t mode = 0;
       if (exists) {
@@ -261,10 +321,19 @@ bool open_output(Output& out) {
   return true;
 }
 
-// Removes the work files of the outputs (a run that ended with 2).
+// Closes the descriptors of an output written in place.
+void close_place(Output& o) {
+  if (o.place >= 0) ::close(o.place);
+  if (o.scratch >= 0) ::close(o.scratch);
+  o.place = o.scratch = -1;
+}
+
+// Removes the work files of the outputs (a run that ended with 2); a file
+// written in place is left as it was.
 void discard(std::array<Output, 3>& outputs) {
   for (Output& o : outputs) {
     if (o.buf) o.buf->close();
+    close_place(o);
   }
   qz::host::discard_work_files();
   for (Output& o : outputs) o.work.clear();
@@ -317,6 +386,19 @@ bool replace_outputs(std::array<Output, 3>& outputs) {
   const qz::host::EndSignalsHeld held;
   std::vector<const Output*> replaced, failed;
   for (Output& o : outputs) {
+    if (o.place >= 0) {
+      if (o.keep) {
+        // Its writer crashed: the file stays as it was.
+      } else if (write_in_place(o)) {
+        replaced.push_back(&o);
+      } else {
+        std::cerr << "qzhost: writing " << o.path << " in place failed (it may be cut short): "
+                  << std::strerror(errno) << "\n";
+        failed.push_back(&o);
+      }
+      close_place(o);
+      continue;
+    }
     if (o.work.empty()) continue;
     if (o.keep) {
       qz::host::discard_work_file(o.slot);
@@ -422,14 +504,6 @@ int main(int argc, char** argv) {
     for (Output& o : outputs) {
       if (o.path.empty()) continue;
       if (!open_output(o)) {
-        discard(outputs);
-        return false;
-      }
-    }
-    // Every output is open: a file written in place is cut now.
-    for (Output& o : outputs) {
-      if (o.cut_when_open && ::ftruncate(o.buf->fd(), 0) != 0) {
-        std::cerr << "qzhost: cannot write " << o.path << ": " << std::strerror(errno) << "\n";
         discard(outputs);
         return false;
       }

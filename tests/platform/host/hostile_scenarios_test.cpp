@@ -75,6 +75,8 @@ TEST_F(HostileScenarios, EachEndsWithItsStatusAndAMessageNamingTheCallOrFile) {
   fs::copy_file(QZHOST_CORNER_LIBRARY, dir / "corner-copy.so");
   fs::create_symlink(dir / "new.dump", dir / "dangling-1");
   fs::create_symlink("new.dump", dir / "dangling-2");
+  fs::create_symlink("loop-2", dir / "loop-1");
+  fs::create_symlink("loop-1", dir / "loop-2");
 
   enum Where { errors, transcript };
   const struct {
@@ -133,6 +135,11 @@ TEST_F(HostileScenarios, EachEndsWithItsStatusAndAMessageNamingTheCallOrFile) {
        "  passed\nwriting the dump crashed with signal 11 (Segmentation fault)\n"
        "writing the picture crashed with signal 11 (Segmentation fault)\n  FAILED\n",
        {}, true},
+      // The host's own code between the calls reads the model the call
+      // left damaged: nothing to go back to.
+      {"a fault in the host's own code between the calls",
+       "model toy.model\nload @TOY@\ncall qzhost_toy_misplace_model expect 0\nshow windows\n", "", 1, errors,
+       "qzhost: crashed with signal 11 (Segmentation fault); no output file is replaced\n", {}, true},
       {"a call of an entry whose script runs out", "load @TOY@\ncall qzhost_toy_main\n", "", 1, errors,
        "hostile.scn:2: qzhost_toy_main: the entry waited after the last step of the script"},
       {"the wait that found the script used up", "load @TOY@\ncall qzhost_toy_main\n", "", 1, transcript,
@@ -184,6 +191,8 @@ TEST_F(HostileScenarios, EachEndsWithItsStatusAndAMessageNamingTheCallOrFile) {
        "qzhost: --svg /proc/self/fd/1 and --dump - name the same file"},
       {"two links to one file not there yet", "call C_utdim_cvdimtyp 0\n",
        "hostile.scn --dump dangling-1 --svg dangling-2", 2, errors, "name the same file"},
+      {"a loop of links", "call C_utdim_cvdimtyp 0\n", "hostile.scn --dump loop-1", 2, errors,
+       "qzhost: cannot write loop-1: Too many levels of symbolic links\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -325,24 +334,61 @@ TEST_F(HostileScenarios, OutputsThroughLinksOfLongNamesAndInAClosedFolderAreWrit
     EXPECT_TRUE(slurp(dir / name).ends_with("  passed\n"));
   }
 
+  // In the closed folder the files are written in place only when the run
+  // ends with 0 or 1: an early end, a writer that crashed or a refused
+  // scenario leaves what they held.
+  put_file("exits.scn", std::string("load ") + QZHOST_TOY + "\ncall qzhost_toy_service 4 &0\ncall qzhost_toy_exit 0\n");
+  put_file("cut.scn", std::string("model toy.model\nload ") + QZHOST_TOY +
+                          "\ncall qzhost_toy_misplace_model expect 0\n");
+  put_file("refused.scn", "call C_no_such_function\n");
   const fs::path closed = dir / "closed";
   fs::create_directory(closed);
-  write_file(closed / "out.dump", "earlier");
   std::string as_user;
   if (geteuid() == 0) {
     ASSERT_EQ(chown(closed.c_str(), 65534, 65534), 0);
-    ASSERT_EQ(chown((closed / "out.dump").c_str(), 65534, 65534), 0);
     ASSERT_EQ(chmod(dir.c_str(), 0755), 0);
-    ASSERT_EQ(chmod((dir / "plain.scn").c_str(), 0644), 0);
+    for (const char* scn : {"plain.scn", "exits.scn", "cut.scn", "refused.scn", "toy.model"})
+      ASSERT_EQ(chmod((dir / scn).c_str(), 0644), 0) << scn;
     as_user = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
   }
-  ASSERT_EQ(chmod(closed.c_str(), 0555), 0);
-  const std::string cmd = "cd '" + dir.string() + "' && " + as_user + "env ASAN_OPTIONS=detect_leaks=0 timeout 60 '" +
-                          QZHOST_PROGRAM + "' plain.scn --dump closed/out.dump 2> out.err";
-  const int rc = std::system(cmd.c_str());
-  EXPECT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0) << rc << slurp(dir / "out.err");
-  EXPECT_TRUE(slurp(closed / "out.dump").starts_with("model 1")) << slurp(closed / "out.dump");
-  EXPECT_TRUE(work_files(closed).empty());
+  const struct {
+    const char* scenario;
+    int status;
+    bool transcript_written, dump_written;
+  } in_place[] = {
+      {"plain.scn", 0, true, true},
+      {"exits.scn", 1, false, false},
+      {"cut.scn", 1, true, false},
+      {"refused.scn", 2, false, false},
+  };
+  for (const auto& c : in_place) {
+    SCOPED_TRACE(c.scenario);
+    ASSERT_EQ(chmod(closed.c_str(), 0755), 0);
+    for (const char* out : {"out.txt", "out.dump"}) {
+      write_file(closed / out, "earlier");
+      if (geteuid() == 0) {
+        ASSERT_EQ(chown((closed / out).c_str(), 65534, 65534), 0);
+      }
+    }
+    ASSERT_EQ(chmod(closed.c_str(), 0555), 0);
+    const std::string cmd = "cd '" + dir.string() + "' && " + as_user +
+                            "env ASAN_OPTIONS=detect_leaks=0 timeout 60 '" + QZHOST_PROGRAM + "' " + c.scenario +
+                            " --transcript closed/out.txt --dump closed/out.dump 2> out.err";
+    const int rc = std::system(cmd.c_str());
+    EXPECT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == c.status) << rc << slurp(dir / "out.err");
+    const std::string transcript = slurp(closed / "out.txt"), dump = slurp(closed / "out.dump");
+    if (c.transcript_written) {
+      EXPECT_TRUE(transcript.ends_with(c.status == 0 ? "  passed\n" : "  FAILED\n")) << transcript;
+    } else {
+      EXPECT_EQ(transcript, "earlier");
+    }
+    if (c.dump_written) {
+      EXPECT_TRUE(dump.starts_with("model 1")) << dump;
+    } else {
+      EXPECT_EQ(dump, "earlier");
+    }
+    EXPECT_TRUE(work_files(closed).empty());
+  }
   chmod(closed.c_str(), 0755);
 }
 
