@@ -9,8 +9,9 @@
 // names too), an output FIFO without a reader, a call whose script runs
 // out; signals sent to a running qzhost, a reader that leaves, closed
 // standard descriptors, outputs through links, of long names and in a
-// folder that takes no new file, an output that cannot be replaced, and a
-// writer that crashes. Each ends with its exit status and a message naming
+// folder that takes no new file, an output that cannot be replaced, a
+// writer that crashes, a fault in the host's own code and a memory error
+// that the sanitizer reports. Each ends with its exit status and a message naming
 // the call or file; none crashes, hangs or reaches the C library, and one
 // that is refused or ended early leaves every earlier output as it was and
 // no work file behind.
@@ -219,6 +220,23 @@ TEST_F(HostileScenarios, EachEndsWithItsStatusAndAMessageNamingTheCallOrFile) {
   }
   EXPECT_FALSE(fs::exists(dir / "new.dump"));
 }
+
+#if defined(__SANITIZE_ADDRESS__)
+// A memory error that the sanitizer finds in a call ends the process with
+// its report and status 1; its work files go with it, and every earlier
+// output stays as it was.
+TEST_F(HostileScenarios, ASanitizerReportLeavesNoWorkFileAndTheOutputsAsTheyWere) {
+  put_file("past.scn", "load @TOY@\ncall qzhost_toy_service 4 &0\ncall qzhost_toy_read_past_block 16\n");
+  seed_outputs();
+  const HostRun r = run_command("past.scn " + outputs());
+  EXPECT_EQ(r.status, 1) << r.errors;
+  EXPECT_NE(r.errors.find("heap-buffer-overflow"), std::string::npos) << r.errors;
+  EXPECT_EQ(r.transcript, "earlier");
+  EXPECT_EQ(r.dump, "earlier");
+  EXPECT_EQ(r.svg, "earlier");
+  EXPECT_TRUE(work_files().empty());
+}
+#endif
 
 // Standard output may take several outputs; an output named through a link
 // replaces the file the link names, which keeps its mode, and the link

@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <stdexcept>
 #include <thread>
 
@@ -181,6 +182,14 @@ extern "C" __attribute__((visibility("default"))) int qzhost_toy_abort(void) {
 extern "C" __attribute__((visibility("default"))) int qzhost_toy_length_at(int address) {
   const char* text = reinterpret_cast<const char*>(static_cast<std::intptr_t>(address));
   return static_cast<int>(std::strlen(text));
+}
+
+// Reads one byte past the end of a block of `size` bytes of the heap, as
+// a callee with an off-by-one does: the sanitizer build reports it and ends
+// the process. Gives the byte read.
+extern "C" __attribute__((visibility("default"))) int qzhost_toy_read_past_block(int size) {
+  const auto block = std::make_unique<unsigned char[]>(static_cast<std::size_t>(size));
+  return *static_cast<volatile unsigned char*>(block.get() + size);
 }
 
 // Sleeps `ms` milliseconds: a run that is long enough to be interrupted.
