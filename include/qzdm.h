@@ -631,7 +631,8 @@ QZ_API int C_utdim_ckrdiadt(const ElementPointer* set);
  * its full circle) meets the box, and sorts those two crossings against
  * the line's own range (C_fkdm2_answitl / C_fkdm2_answitc, 2 = clear):
  * slot 0 together with the second piece (slot 1), unless that piece is a
- * bridge (it meets slot 0 at one end and the box at the other). 0 it
+ * bridge (it meets slot 0 at one end, the box at the other, and lies
+ * wholly beyond the line's range recorded in special doubles 2-3). 0 it
  * crosses, 1 it does not (the box lies clear of the carrier, or on it
  * beyond the line's ends); 2 no live second piece; 3 subtype 12; 300 the
  * line is neither a line nor an arc; 600 no live text or line. */

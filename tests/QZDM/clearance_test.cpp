@@ -459,50 +459,57 @@ TEST_F(Clearance, CrossingTestResults) {
   // again after the text clearance, which cuts the line at the box, leaves
   // stubs at the ends of a line too short for its text, or bridges the gap
   // to a text beyond an end.
+  //
+  // The datum-variant rows (subtype 28) have their additional line start
+  // on the dimension line at x = 30, more than the box's half width from
+  // each text: the clearance splits the line there into 0-30 and 30-40,
+  // and the second part carries the line on to its end, through the box
+  // or not; it is no bridge, even where a box side falls on the line's end.
   struct Row {
     const char* what;
     bool arc;
+    bool datum;
     double end;  // of the line (x) or of the arc (angle)
     double x, y;
     int answer;
   };
   const double r = 20.0;
   const Row rows[] = {
-      {"text in the middle", false, 40.0, 20.0, 0.0, 0},
-      {"text beyond the end", false, 40.0, 60.0, 0.0, 1},
-      {"text before the start", false, 40.0, -20.0, 0.0, 1},
-      {"text over the end", false, 40.0, 40.0, 0.0, 0},
-      {"text over the start", false, 40.0, 0.0, 0.0, 0},
-      {"line too short for its text", false, 10.0, 5.0, 0.0, 0},
-      {"arc, text at its mid angle", true, 1.0, r * std::cos(0.5), r * std::sin(0.5), 0},
-      {"arc, text past its end angle", true, 0.5, r * std::cos(1.0), r * std::sin(1.0), 1},
-      {"arc, text before its start angle", true, 0.5, r * std::cos(-0.6), r * std::sin(-0.6), 1},
-      {"arc, text over its end angle", true, 1.0, r * std::cos(1.0), r * std::sin(1.0), 0},
-      {"arc too short for its text", true, 0.5, r * std::cos(0.25), r * std::sin(0.25), 0},
+      {"text in the middle", false, false, 40.0, 20.0, 0.0, 0},
+      {"text beyond the end", false, false, 40.0, 60.0, 0.0, 1},
+      {"text before the start", false, false, 40.0, -20.0, 0.0, 1},
+      {"text over the end", false, false, 40.0, 40.0, 0.0, 0},
+      {"text over the start", false, false, 40.0, 0.0, 0.0, 0},
+      {"line too short for its text", false, false, 10.0, 5.0, 0.0, 0},
+      {"arc, text at its mid angle", true, false, 1.0, r * std::cos(0.5), r * std::sin(0.5), 0},
+      {"arc, text past its end angle", true, false, 0.5, r * std::cos(1.0), r * std::sin(1.0), 1},
+      {"arc, text before its start angle", true, false, 0.5, r * std::cos(-0.6), r * std::sin(-0.6), 1},
+      {"arc, text over its end angle", true, false, 1.0, r * std::cos(1.0), r * std::sin(1.0), 0},
+      {"arc too short for its text", true, false, 0.5, r * std::cos(0.25), r * std::sin(0.25), 0},
+      {"datum split, box 31-39 within the second part", false, true, 40.0, 35.0, 0.0, 0},
+      {"datum split, box 32-40 ending on the line's end", false, true, 40.0, 36.0, 0.0, 0},
+      {"datum split, box 33-41 over the line's end", false, true, 40.0, 37.0, 0.0, 0},
+      {"datum split, text beyond the end", false, true, 40.0, 60.0, 0.0, 1},
+      {"datum split, text before the start", false, true, 40.0, -20.0, 0.0, 1},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     const ElementPointer first = row.arc ? arc_piece(1, r, 0.0, row.end, 1, 0) : piece(1, 0.0, 0.0, row.end, 1, 0);
     const ElementPointer second = row.arc ? arc_piece(6, r, 0.0, row.end, 0, 1) : piece(6, 0.0, 0.0, row.end, 0, 1);
     const double value = row.arc ? row.end * kDegrees : row.end;
-    const ElementPointer set = dim_set(3016, row.arc ? 7 : 1, {value, 0.0, 0.0, row.end},
-                                       {first, second, text(row.x, row.y)});
+    std::vector<ElementPointer> parts{first, second};
+    if (row.datum) parts.push_back(additional_line_at_30());
+    parts.push_back(text(row.x, row.y));
+    const ElementPointer set = dim_set(3016, row.arc ? 7 : row.datum ? 28 : 1, {value, 0.0, 0.0, row.end}, parts);
     EXPECT_EQ(C_utdim_ckanswit(&set), row.answer) << "as drawn";
     ASSERT_EQ(clear(set), 0);
     EXPECT_FALSE(hidden(second)) << "the box meets the carrier";
+    if (row.datum) {
+      ASSERT_EQ(range(first), (std::array<double, 2>{0.0, 30.0}));
+      ASSERT_EQ(range(second), (std::array<double, 2>{30.0, 40.0}));
+    }
     EXPECT_EQ(C_utdim_ckanswit(&set), row.answer) << "after the clearance";
   }
-  // A datum variant whose additional line starts on the dimension line at
-  // x = 30, more than the box's half width from the text at (35, 0): the
-  // clearance splits the line there, and the second part, which meets the
-  // first, carries the line on through the box; it is no bridge.
-  const ElementPointer first = piece(1, 0.0, 0.0, 40.0, 1, 0), second = piece(6, 0.0, 0.0, 40.0, 0, 1);
-  const ElementPointer split =
-      dim_set(3016, 28, {40.0, 0.0, 0.0, 40.0}, {first, second, additional_line_at_30(), text(35.0, 0.0)});
-  ASSERT_EQ(clear(split), 0);
-  ASSERT_EQ(range(first), (std::array<double, 2>{0.0, 30.0}));
-  ASSERT_EQ(range(second), (std::array<double, 2>{30.0, 40.0}));
-  EXPECT_EQ(C_utdim_ckanswit(&split), 0);
 }
 
 // ---- range re-computation ----

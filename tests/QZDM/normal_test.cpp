@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <vector>
 
 #include "QZDM/creation_fixture.h"
@@ -43,14 +42,11 @@ class Normal : public DimCreate {
     EXPECT_EQ(C_mgqry_getsgt(&d), e.subtype);
     EXPECT_NEAR(special(d, 0), e.value, 1e-9);
     const auto def = definition(d);
-    // The defining points may come in either order.
-    const bool same = std::hypot(def[3] - e.p1x, def[4] - e.p1y) < 1e-9;
-    const double* a = &def[same ? 3 : 5];
-    const double* b = &def[same ? 5 : 3];
-    EXPECT_NEAR(a[0], e.p1x, 1e-9);
-    EXPECT_NEAR(a[1], e.p1y, 1e-9);
-    EXPECT_NEAR(b[0], e.p2x, 1e-9);
-    EXPECT_NEAR(b[1], e.p2y, 1e-9);
+    // P1 is the point on the first picked element, P2 the one on the second.
+    EXPECT_NEAR(def[3], e.p1x, 1e-9) << "P1 x";
+    EXPECT_NEAR(def[4], e.p1y, 1e-9) << "P1 y";
+    EXPECT_NEAR(def[5], e.p2x, 1e-9) << "P2 x";
+    EXPECT_NEAR(def[6], e.p2y, 1e-9) << "P2 y";
   }
 };
 
@@ -214,9 +210,7 @@ TEST_F(Normal, TheParallelFormRunsItsWitnessLinesAlongThePickedLines) {
     EXPECT_NEAR(w1[0] * n1[1] - w1[1] * n1[0], 0.0, 1e-12) << "along the first line";
     EXPECT_NEAR(w2[0] * n1[1] - w2[1] * n1[0], 0.0, 1e-12) << "the second as well";
     if (c.second_line) {
-      double n2[3] = {};
-      C_mgqry_retrve(&l2, 3, 0, n2);
-      EXPECT_NEAR(std::fabs(w2[0] * 10 + w2[1] * 0 - w2[2]), 0.0, 1e-9) << "on the second line";
+      EXPECT_NEAR(w2[0] * 10 + w2[1] * 0 - w2[2], 0.0, 1e-9) << "through the second line's start (10, 0)";
     } else {
       EXPECT_NEAR(w2[0] * 30 + w2[1] * 10 - w2[2], 0.0, 1e-9) << "through the point";
     }
