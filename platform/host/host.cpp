@@ -634,8 +634,9 @@ void write_message(const qz::dlm::Message& m, std::ostream& o) {
 // What an answer was, after its event's name: the element picked and where
 // (and the element under the pick, the part, when the step gives them),
 // the position indicated, the text keyed (or that the key-in was
-// cancelled), the menu and item chosen, the pop-up window's event.
-std::string answer_content(const qz::dlm::Step& a) {
+// cancelled), the item chosen and the menu shown (`menu`, 0 none) it was
+// chosen in, the pop-up window's event.
+std::string answer_content(const qz::dlm::Step& a, int menu) {
   using qz::dlm::StepKind;
   std::string s;
   switch (a.kind) {
@@ -651,8 +652,10 @@ std::string answer_content(const qz::dlm::Step& a) {
       s = a.cancelled ? std::string(" cancelled") : " " + in_quotes(a.text);
       break;
     case StepKind::menu:
-      s = " item " + std::to_string(a.b) + " of column " + std::to_string(a.a);
-      if (a.menu != 0) s += " in menu " + std::to_string(a.menu);
+      // A step that names its menu is played only while that menu is shown,
+      // so the menu shown names it in either case.
+      s = " item " + std::to_string(a.b) + " of column " + std::to_string(a.a) +
+          (menu != 0 ? " in menu " + std::to_string(menu) : std::string(" with no menu shown"));
       break;
     case StepKind::popup:
       s = " window " + std::to_string(a.a) + " object " + std::to_string(a.b) + " type " + std::to_string(a.c);
@@ -667,13 +670,14 @@ std::string answer_content(const qz::dlm::Step& a) {
 }
 
 // A wait with its mask and what answered it, the step taken from the
-// script the run played.
-void write_wait(std::size_t number, const qz::dlm::Wait& w, const qz::dlm::Script& played, std::ostream& o) {
+// script the run played; `menu`: the menu shown when it returned (0 none).
+void write_wait(std::size_t number, const qz::dlm::Wait& w, const qz::dlm::Script& played, int menu,
+                std::ostream& o) {
   o << "  wait " << number << " mask " << hex(w.mask) << (w.armed ? " armed" : "") << " answered by "
     << event_name(w.event);
   if (w.refused) o << ", its step refused";
   if (w.unscripted) o << ", no step left";
-  if (w.step && *w.step < played.size()) o << answer_content(played[*w.step]);
+  if (w.step && *w.step < played.size()) o << answer_content(played[*w.step], menu);
   if (w.line != 0) o << " (script line " << w.line << ")";
   o << "\n";
 }
@@ -687,10 +691,13 @@ void write_preview(const qz::dlm::PreviewCall& p, std::ostream& o) {
 
 // The dialogue of a run in time order: the prompts and other messages with
 // their block and number, each menu shown, each wait with its mask and the
-// answer (from `played`, the run's script), each preview, each fault of
-// the stand-in.
+// answer (from `played`, the run's script) in the menu shown then, each
+// preview, each fault of the stand-in. The run started with no menu shown
+// (the host clears the menus before each run), and only a menu put up
+// (journalled) changes the menu shown.
 void write_dialogue(const RunRecord& run, const qz::dlm::Script& played, std::ostream& o) {
   using Kind = qz::dlm::JournalEntry::Kind;
+  int shown = 0;  // the menu shown, 0 none
   for (const qz::dlm::JournalEntry& e : run.journal) {
     switch (e.kind) {
       case Kind::message:
@@ -698,11 +705,12 @@ void write_dialogue(const RunRecord& run, const qz::dlm::Script& played, std::os
         break;
       case Kind::menu:
         if (e.index < run.calls.size() && !run.calls[e.index].ints.empty()) {
-          o << "  menu " << run.calls[e.index].ints[0] << " shown\n";
+          shown = run.calls[e.index].ints[0];
+          o << "  menu " << shown << " shown\n";
         }
         break;
       case Kind::wait:
-        if (e.index < run.waits.size()) write_wait(e.index, run.waits[e.index], played, o);
+        if (e.index < run.waits.size()) write_wait(e.index, run.waits[e.index], played, shown, o);
         break;
       case Kind::preview:
         if (e.index < run.previews.size()) write_preview(run.previews[e.index], o);

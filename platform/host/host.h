@@ -67,7 +67,8 @@
 // with the event named and what it gave: "pick M:I at X Y" (and the
 // second element and part when the script names them), "indicate at X Y",
 // "key-in "TEXT"" or "key-in cancelled", "confirm", "menu item I of column
-// C" (and "in menu M"), "end", "pop-up window W object O type T" (and its
+// C in menu M" (the menu shown at that wait; "with no menu shown" when the
+// run showed none), "end", "pop-up window W object O type T" (and its
 // detail, entry and text); "preview in wait I move to X Y" or "hover at
 // X Y" with the callback's result and elements; "fault: ..."), then
 // "returned R" (a run's result; a call's only when the scenario gives
