@@ -6,7 +6,9 @@
 // the process other than main's return (signals, exit(), a fault it
 // cannot go on from).
 //
-// Workload: one scenario per process; a few runs of a few dozen steps.
+// Workload: one scenario per process; mostly a few runs of a few dozen
+// steps, at most kMaxRuns runs of kMaxScriptSteps steps, one run's script
+// and records held at a time.
 #include "host.h"
 
 #include <dlfcn.h>
@@ -642,8 +644,9 @@ void write_message(const qz::dlm::Message& m, std::ostream& o) {
 // What an answer was, after its event's name: the element picked and where
 // (and the element under the pick, the part, when the step gives them),
 // the position indicated, the text keyed (or that the key-in was
-// cancelled), the menu and item chosen, the pop-up window's event.
-std::string answer_content(const qz::dlm::Step& a) {
+// cancelled), the item chosen and the menu shown (`menu`, 0 none) it was
+// chosen in, the pop-up window's event.
+std::string answer_content(const qz::dlm::Step& a, int menu) {
   using qz::dlm::StepKind;
   std::string s;
   switch (a.kind) {
@@ -659,8 +662,10 @@ std::string answer_content(const qz::dlm::Step& a) {
       s = a.cancelled ? std::string(" cancelled") : " " + in_quotes(a.text);
       break;
     case StepKind::menu:
-      s = " item " + std::to_string(a.b) + " of column " + std::to_string(a.a);
-      if (a.menu != 0) s += " in menu " + std::to_string(a.menu);
+      // A step that names its menu is played only while that menu is shown,
+      // so the menu shown names it in either case.
+      s = " item " + std::to_string(a.b) + " of column " + std::to_string(a.a) +
+          (menu != 0 ? " in menu " + std::to_string(menu) : std::string(" with no menu shown"));
       break;
     case StepKind::popup:
       s = " window " + std::to_string(a.a) + " object " + std::to_string(a.b) + " type " + std::to_string(a.c);
@@ -675,13 +680,14 @@ std::string answer_content(const qz::dlm::Step& a) {
 }
 
 // A wait with its mask and what answered it, the step taken from the
-// script the run played.
-void write_wait(std::size_t number, const qz::dlm::Wait& w, const qz::dlm::Script& played, std::ostream& o) {
+// script the run played; `menu`: the menu shown when it returned (0 none).
+void write_wait(std::size_t number, const qz::dlm::Wait& w, const qz::dlm::Script& played, int menu,
+                std::ostream& o) {
   o << "  wait " << number << " mask " << hex(w.mask) << (w.armed ? " armed" : "") << " answered by "
     << event_name(w.event);
   if (w.refused) o << ", its step refused";
   if (w.unscripted) o << ", no step left";
-  if (w.step && *w.step < played.size()) o << answer_content(played[*w.step]);
+  if (w.step && *w.step < played.size()) o << answer_content(played[*w.step], menu);
   if (w.line != 0) o << " (script line " << w.line << ")";
   o << "\n";
 }
@@ -695,10 +701,13 @@ void write_preview(const qz::dlm::PreviewCall& p, std::ostream& o) {
 
 // The dialogue of a run in time order: the prompts and other messages with
 // their block and number, each menu shown, each wait with its mask and the
-// answer (from `played`, the run's script), each preview, each fault of
-// the stand-in.
+// answer (from `played`, the run's script) in the menu shown then, each
+// preview, each fault of the stand-in. The run started with no menu shown
+// (the host clears the menus before each run), and only a menu put up
+// (journalled) changes the menu shown.
 void write_dialogue(const RunRecord& run, const qz::dlm::Script& played, std::ostream& o) {
   using Kind = qz::dlm::JournalEntry::Kind;
+  int shown = 0;  // the menu shown, 0 none
   for (const qz::dlm::JournalEntry& e : run.journal) {
     switch (e.kind) {
       case Kind::message:
@@ -706,11 +715,12 @@ void write_dialogue(const RunRecord& run, const qz::dlm::Script& played, std::os
         break;
       case Kind::menu:
         if (e.index < run.calls.size() && !run.calls[e.index].ints.empty()) {
-          o << "  menu " << run.calls[e.index].ints[0] << " shown\n";
+          shown = run.calls[e.index].ints[0];
+          o << "  menu " << shown << " shown\n";
         }
         break;
       case Kind::wait:
-        if (e.index < run.waits.size()) write_wait(e.index, run.waits[e.index], played, o);
+        if (e.index < run.waits.size()) write_wait(e.index, run.waits[e.index], played, shown, o);
         break;
       case Kind::preview:
         if (e.index < run.previews.size()) write_preview(run.previews[e.index], o);
@@ -802,10 +812,18 @@ class Host {
     int status = kHostOk;
     std::size_t next = 0;  // next setting to apply
     for (std::size_t i = 0; i < s_.runs.size() && status == kHostOk; ++i) {
+      // The run's script file, read again and held for this run alone.
+      ScriptRead file;
+      status = read_again(i, file);
+      const bool from_file = l_.script_files[i].has_value();
       // Every run starts with the menus as a host leaves them at its start.
       qz::dlm::clear_menu_selections();
-      status = settings_before(i, next);
-      if (status == kHostOk) status = run_one(s_.runs[i], i + 1, functions[i], l_.scripts[i], l_.selections[i]);
+      if (status == kHostOk) status = settings_before(i, next);
+      if (status == kHostOk) {
+        const ScenarioRun& r = s_.runs[i];
+        status = run_one(r, i + 1, functions[i], from_file ? file.script : r.script,
+                         from_file ? file.selections : r.selections);
+      }
     }
     if (status == kHostOk) status = settings_before(s_.runs.size(), next);
     // A run that faulted may have left the model damaged: the dump and the
@@ -945,6 +963,22 @@ class Host {
     return kHostOk;
   }
 
+  // Reads the script file of run `run` (0-based) again into `out`, when it
+  // has one: it must be what the load checked (the same mark), else the
+  // run is refused.
+  int read_again(std::size_t run, ScriptRead& out) {
+    const std::optional<CheckedScript>& checked = l_.script_files[run];
+    if (!checked) return kHostOk;
+    const ScenarioRun& r = s_.runs[run];
+    ScriptFileMark now;
+    out = read_script_file(checked->path, &now);
+    if (out.ok() && now == checked->mark) return kHostOk;
+    // A file that can no longer be read says why.
+    const std::string why = out.error_line == 0 && !out.error.empty() ? ": " + out.error : std::string();
+    out = {};
+    return bad(source_, r.line, "script " + r.script_path + " changed since the scenario was read" + why);
+  }
+
   int missing(const Setting& s) { return bad(source_, s.line, "block " + s.field.block + " is not there (its library is not loaded)"); }
 
   bool put(const CommonField& f) const {
@@ -1013,7 +1047,11 @@ class Host {
     return true;
   }
 
-  int run_one(const ScenarioRun& r, std::size_t number, void* fn, qz::dlm::Script script,
+  // Plays run `r` (number `number`, function `fn`) with `script` and its
+  // selection answers and writes its transcript; the stand-in's records
+  // and its copy of the script are let go before it returns. Result:
+  // kHostOk when it passed, else kHostRunFailed (said on `err_`).
+  int run_one(const ScenarioRun& r, std::size_t number, void* fn, const qz::dlm::Script& script,
               const std::vector<qzidm::WindowAnswer>& selections) {
     const std::string what =
         std::string(r.service ? "call " : "run ") + std::to_string(number) + " " + r.name + " (line " + std::to_string(r.line) + ")";
@@ -1062,7 +1100,8 @@ class Host {
       return returned;
     };
     put_selections(selections);
-    RunRecord run = run_checked(entry, std::move(script), options);
+    // The stand-in plays a copy of its own; `script` stays for the transcript.
+    RunRecord run = run_checked(entry, script, options);
     if (!selections.empty()) check_selections_used(run);
     // The record holds what the transcript and the checks need: the
     // stand-in's own records go, so that memory does not grow from run to run.
@@ -1083,7 +1122,7 @@ class Host {
     if (out_.transcript) {
       std::ostream& o = *out_.transcript;
       o << what << "\n";
-      write_dialogue(run, l_.scripts[number - 1], o);  // the script the run played
+      write_dialogue(run, script, o);
       if (guarded.signal == 0 && (!r.service || r.expect)) o << "  returned " << run.returned << "\n";
       for (std::size_t k = 0; k < r.args.size(); ++k) {
         const CallArgument& a = r.args[k];
@@ -1108,6 +1147,8 @@ class Host {
       for (const auto& p : run.problems) o << "  problem: " << p << "\n";
       o << (run.sound() && crash.empty() ? "  passed\n" : "  FAILED\n");
     }
+    // The transcript is written: the stand-in's copy of the script goes too.
+    qz::dlm::set_script({});
     if (run.sound() && crash.empty()) return kHostOk;
     for (const auto& f : run.faults) err_ << source_ << ":" << r.line << ": " << r.name << ": fault: " << f << "\n";
     for (const auto& p : run.problems) err_ << source_ << ":" << r.line << ": " << r.name << ": " << p << "\n";
@@ -1216,13 +1257,12 @@ void discard_work_files() {
 
 void set_run_in_progress(bool in_progress) { g_in_progress = in_progress ? 1 : 0; }
 
-int load_scenario(const Scenario& scenario, const std::string& source, LoadedScenario& out, std::ostream& errors) {
+int load_scenario(Scenario scenario, const std::string& source, LoadedScenario& out, std::ostream& errors) {
   out = LoadedScenario{};
   if (!scenario.ok()) {
     errors << source << ":" << scenario.error_line << ": " << scenario.error << "\n";
     return kHostBadInput;
   }
-  out.scenario = scenario;
   out.source = source;
   out.inputs.push_back(source);
   const std::filesystem::path dir = std::filesystem::path(source).parent_path();
@@ -1246,19 +1286,26 @@ int load_scenario(const Scenario& scenario, const std::string& source, LoadedSce
     out.model = read_model_text(text, 1, Quoting::parsed);
     if (!out.model.ok()) return bad(out.model_file, out.model.error_line, "model: " + out.model.error);
   }
+  // Each script file is read and checked whole, then let go: its run reads
+  // it again, so that no more than one run's script is held at a time.
   for (const ScenarioRun& r : scenario.runs) {
     if (r.script_path.empty()) {
-      out.scripts.push_back(r.script);
-      out.selections.push_back(r.selections);
+      out.script_files.emplace_back();
       continue;
     }
-    out.inputs.push_back(resolve(r.script_path));
-    ScriptRead read = read_script_file(resolve(r.script_path));
-    if (!read.ok()) return bad(r.script_path, read.error_line, read.error);
-    out.scripts.push_back(std::move(read.script));
-    out.selections.push_back(std::move(read.selections));
+    const std::string file = resolve(r.script_path);
+    out.inputs.push_back(file);
+    CheckedScript checked;
+    if (const ScriptRead read = read_script_file(file, &checked.mark); !read.ok()) {
+      return bad(r.script_path, read.error_line, read.error);
+    }
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(file, ec);
+    checked.path = ec ? file : absolute.string();
+    out.script_files.emplace_back(std::move(checked));
   }
   for (const auto& [line, path] : scenario.libraries) out.inputs.push_back(resolve(path));
+  out.scenario = std::move(scenario);
   return kHostOk;
 }
 

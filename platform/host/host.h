@@ -7,8 +7,16 @@
 //
 // Two steps, so that a caller can open its outputs only once every input
 // is read (and refuse an output that names an input): load_scenario_file
-// reads the scenario, its model description and its scripts; run_loaded
-// runs what was read.
+// reads the scenario and its model description and checks its script
+// files; run_loaded runs what was read.
+//
+// Memory: a script file is read whole and checked when the scenario is
+// loaded, but only its mark is kept (script_reader.h); its run reads it
+// again and holds it only until that run's transcript is written, so that
+// a scenario of many long runs needs about the memory of one. A script
+// file whose mark differs by then (another file, another size or time, or
+// other bytes) is refused with kHostBadInput: "FILE:LINE: script PATH
+// changed since the scenario was read", of the run's line.
 //
 // Order of a run: the code pages first (national language support keeps the
 // language it first finds for the whole process), then the drives, the
@@ -59,20 +67,24 @@
 // with the event named and what it gave: "pick M:I at X Y" (and the
 // second element and part when the script names them), "indicate at X Y",
 // "key-in "TEXT"" or "key-in cancelled", "confirm", "menu item I of column
-// C" (and "in menu M"), "end", "pop-up window W object O type T" (and its
+// C in menu M" (the menu shown at that wait; "with no menu shown" when the
+// run showed none), "end", "pop-up window W object O type T" (and its
 // detail, entry and text); "preview in wait I move to X Y" or "hover at
 // X Y" with the callback's result and elements; "fault: ..."), then
 // "returned R" (a run's result; a call's only when the scenario gives
 // expect R), the first value of each argument passed by address, what
 // failed, and the verdict "passed" or "FAILED" last.
 //
-// Workload: one scenario per process (the stand-ins keep process state).
+// Workload: one scenario per process (the stand-ins keep process state),
+// up to kMaxRuns runs of up to kMaxScriptSteps steps; the memory a run
+// needs is given back before the next one.
 #pragma once
 
 #include <signal.h>
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -157,25 +169,33 @@ void discard_work_files();
 // replacing): an exit() meanwhile is an early end (install_process_ends).
 void set_run_in_progress(bool in_progress);
 
-// A scenario with every input it names read.
+// A run's script file as the load checked it.
+struct CheckedScript {
+  std::string path;     // the file, made absolute (a run that changes the working folder does not move it)
+  ScriptFileMark mark;  // what was checked
+};
+
+// A scenario with every input it names read or checked.
 struct LoadedScenario {
-  Scenario scenario;
-  std::string source;                                   // the scenario's name in messages
-  std::string model_file;                               // the description's name in messages
-  ModelRead model;                                      // the description, inline or read
-  std::vector<qz::dlm::Script> scripts;                 // per run
-  std::vector<std::vector<qzidm::WindowAnswer>> selections;  // per run
+  Scenario scenario;        // its inline scripts are the runs' own
+  std::string source;       // the scenario's name in messages
+  std::string model_file;   // the description's name in messages
+  ModelRead model;          // the description, inline or read
+  std::vector<std::optional<CheckedScript>> script_files;  // per run; none for an inline script
   std::vector<std::string> inputs;  // every file read or to be loaded: scenario, model, scripts, libraries
 };
 
 // Reads the scenario file at `path` (or takes `scenario`, read from
-// `source`) and every model and script file it names; relative paths are
-// taken from its folder. Faults go to `errors` as "FILE:LINE: what" lines.
+// `source`) and every model file it names, and reads and checks every
+// script file (keeping its mark, not its steps); relative paths are taken
+// from its folder. Faults go to `errors` as "FILE:LINE: what" lines.
 // Result: kHostOk or kHostBadInput.
 int load_scenario_file(const std::string& path, LoadedScenario& out, std::ostream& errors);
-int load_scenario(const Scenario& scenario, const std::string& source, LoadedScenario& out, std::ostream& errors);
+int load_scenario(Scenario scenario, const std::string& source, LoadedScenario& out, std::ostream& errors);
 
-// Runs a loaded scenario. Result: one of the exit codes above.
+// Runs a loaded scenario, each script file read again for its run (a
+// changed one ends the runs with kHostBadInput). Result: one of the exit
+// codes above.
 int run_loaded(const LoadedScenario& loaded, const HostOutputs& outputs, std::ostream& errors);
 
 // Both steps at once.

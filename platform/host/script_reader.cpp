@@ -5,6 +5,9 @@
 // Workload: hand-written scripts of a few dozen lines.
 #include "script_reader.h"
 
+#include <sys/stat.h>
+
+#include <functional>
 #include <vector>
 
 namespace qz::host {
@@ -183,10 +186,25 @@ ScriptRead read_script(std::string_view text, int first_line, Quoting quoting) {
   return out;
 }
 
-ScriptRead read_script_file(const std::string& path) {
+ScriptRead read_script_file(const std::string& path, ScriptFileMark* mark) {
   ScriptRead out;
   std::string text;
+  // The identity is taken before the bytes are read: a file changed in
+  // between differs from it by its digest, whichever read saw what.
+  struct stat st {};
+  const bool known = ::stat(path.c_str(), &st) == 0;
   if (!read_file(path, kMaxScriptBytes, text, out.error)) return out;
+  if (mark != nullptr) {
+    ScriptFileMark m;
+    if (known) {
+      m.device = static_cast<std::uint64_t>(st.st_dev);
+      m.inode = static_cast<std::uint64_t>(st.st_ino);
+      m.size = static_cast<std::uint64_t>(st.st_size);
+      m.modified_ns = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    }
+    m.digest = std::hash<std::string_view>{}(text);
+    *mark = m;
+  }
   return read_script(text, 1, Quoting::parsed);
 }
 

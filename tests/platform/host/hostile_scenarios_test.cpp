@@ -10,8 +10,9 @@
 // out; signals sent to a running qzhost, a reader that leaves, closed
 // standard descriptors, outputs through links, of long names and in a
 // folder that takes no new file, an output that cannot be replaced, a
-// writer that crashes, a fault in the host's own code and a memory error
-// that the sanitizer reports. Each ends with its exit status and a message naming
+// script file changed between the load and its run, a writer that
+// crashes, a fault in the host's own code and a memory error that the
+// sanitizer reports. Each ends with its exit status and a message naming
 // the call or file; none crashes, hangs or reaches the C library, and one
 // that is refused or ended early leaves every earlier output as it was and
 // no work file behind.
@@ -19,8 +20,10 @@
 #include <sys/mman.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <stdexcept>
 #include <streambuf>
@@ -28,6 +31,7 @@
 
 #include "host/host.h"
 #include "qzhost_run.h"
+#include "support/qz_fixture.h"
 
 namespace {
 
@@ -430,6 +434,86 @@ TEST_F(HostileScenarios, AnOutputThatCannotBeReplacedIsNamedWithThoseThatWere) {
             std::string::npos)
       << errors;
   EXPECT_TRUE(slurp(dir / "out.txt").ends_with("  passed\n"));
+  EXPECT_TRUE(work_files().empty());
+}
+
+// A script file is checked when the scenario is loaded and read again for
+// its run: one that changed in between is refused with 2 when its run
+// comes, before it plays (the run before it played), whether its time
+// moved, its bytes changed under the same size and time, another file of
+// the same bytes and time was renamed over it, or it was removed; one left
+// as it was plays. In process: the change comes between the two steps.
+TEST_F(HostileScenarios, AScriptFileChangedAfterTheLoadIsRefusedAtItsRun) {
+  using namespace std::chrono_literals;
+  const fs::path script = dir / "s.script";
+  const std::string scenario = "call C_mltmi_micrnt 1\ncall C_mltmi_micrnt 1 script s.script\n";
+  const struct {
+    const char* what;
+    std::function<void()> change;
+    const char* says;  // the refusal after "changed since the scenario was read", nullptr: it plays
+  } cases[] = {
+      {"left as it was", [] {}, nullptr},
+      {"its time moved", [&] { fs::last_write_time(script, fs::last_write_time(script) + 2s); }, "\n"},
+      {"other bytes, same size and time",
+       [&] {
+         const auto t = fs::last_write_time(script);
+         write_file(script, "# two\n");
+         fs::last_write_time(script, t);
+       },
+       "\n"},
+      {"another file renamed over it",
+       [&] {
+         write_file(dir / "copy.script", "# one\n");
+         fs::last_write_time(dir / "copy.script", fs::last_write_time(script));
+         fs::rename(dir / "copy.script", script);
+       },
+       "\n"},
+      {"removed", [&] { fs::remove(script); }, ": cannot read "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    qz::test::reset_process_state();
+    write_file(script, "# one\n");
+    std::ostringstream transcript, errors;
+    qz::host::HostOutputs outputs;
+    outputs.transcript = &transcript;
+    qz::host::LoadedScenario loaded;
+    const std::string source = (dir / "s.scn").string();
+    ASSERT_EQ(qz::host::load_scenario(qz::host::read_scenario(scenario), source, loaded, errors), qz::host::kHostOk)
+        << errors.str();
+    c.change();
+    const int status = qz::host::run_loaded(loaded, outputs, errors);
+    EXPECT_NE(transcript.str().find("call 1 C_mltmi_micrnt (line 1)\n  passed\n"), std::string::npos)
+        << transcript.str();
+    if (c.says == nullptr) {
+      EXPECT_EQ(status, qz::host::kHostOk) << errors.str();
+      EXPECT_NE(transcript.str().find("call 2 C_mltmi_micrnt (line 2)\n  passed\n"), std::string::npos)
+          << transcript.str();
+      continue;
+    }
+    EXPECT_EQ(status, qz::host::kHostBadInput);
+    EXPECT_TRUE(errors.str().starts_with(source + ":2: script s.script changed since the scenario was read" + c.says))
+        << errors.str();
+    EXPECT_EQ(transcript.str().find("call 2"), std::string::npos) << transcript.str();
+  }
+}
+
+// The same end to end: the script of the second run changes while the
+// first sleeps, its outputs open; qzhost ends with 2, every earlier output
+// as it was and no work file behind.
+TEST_F(HostileScenarios, AScriptFileChangedWhileTheRunsGoOnLeavesTheOutputsAsTheyWere) {
+  put_file("changing.scn", "load @TOY@\ncall qzhost_toy_sleep 1500\nrun qzhost_toy_answers script s.script\n");
+  put_file("s.script", "end\n");
+  seed_outputs();
+  const pid_t pid = start({"changing.scn", "--transcript", "out.txt", "--dump", "out.dump", "--svg", "out.svg"});
+  ASSERT_GT(pid, 0);
+  ASSERT_TRUE(wait_for_work_files(3));
+  put_file("s.script", "confirm\nend\n");
+  const int status = wait_for(pid, 30);
+  ASSERT_NE(status, -1) << "qzhost did not end";
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << status;
+  EXPECT_EQ(slurp(dir / "out.err"), "changing.scn:3: script s.script changed since the scenario was read\n");
+  for (const char* out : {"out.txt", "out.dump", "out.svg"}) EXPECT_EQ(slurp(dir / out), "earlier") << out;
   EXPECT_TRUE(work_files().empty());
 }
 

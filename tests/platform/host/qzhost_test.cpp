@@ -100,8 +100,9 @@ TEST_F(Qzhost, TheTranscriptIsTheDialogueInTimeOrder) {
 // Each wait says what answered it, so that the run reads without its
 // script: the element picked and where (and the element under the pick),
 // the position indicated (a tiny value as itself), the keyed text escaped
-// as the dump's text bytes, a cancelled key-in, the menu item chosen; a
-// shown text keyed into a message is escaped the same way.
+// as the dump's text bytes, a cancelled key-in, the menu item chosen and
+// that no menu was shown (the entry shows none); a shown text keyed into a
+// message is escaped the same way.
 TEST_F(Qzhost, TheTranscriptSaysWhatEachAnswerWas) {
   put_file("answers.scn",
            "load @TOY@\n"
@@ -124,7 +125,7 @@ TEST_F(Qzhost, TheTranscriptSaysWhatEachAnswerWas) {
             "  wait 1 mask 0x4F answered by indicate at -1.5 2e-12 (script line 9)\n"
             "  wait 2 mask 0x4F answered by key-in \"10, \\\"A\\\\B\\\"\" (script line 10)\n"
             "  wait 3 mask 0x4F answered by key-in cancelled (script line 11)\n"
-            "  wait 4 mask 0x4F answered by menu item 7 of column 2 (script line 12)\n"
+            "  wait 4 mask 0x4F answered by menu item 7 of column 2 with no menu shown (script line 12)\n"
             "  wait 5 mask 0x4F answered by confirm (script line 13)\n"
             "  wait 6 mask 0x4F answered by end (script line 14)\n"
             "  returned 1\n"
@@ -308,14 +309,16 @@ TEST_F(Qzhost, ContinuousOffsetTakesBackACopyOnThePreviousOne) {
 }
 
 // The corner function loaded by the host: with no item chosen the entry
-// asks for one (message 9, a wait for a menu choice only); the chamfer
+// asks for one (message 9, a wait for a menu choice only), and the item
+// chosen is named with the entry's menu, shown then, though the script's
+// click does not name it; the chamfer
 // chosen cuts the corner of the two loaded lines, which stay in the model
 // trimmed to the chamfer, and keeps the corner point.
 TEST_F(Qzhost, CornerFunctionChamfersTwoLoadedLines) {
   const HostRun r = run("corner.scn");
   ASSERT_EQ(r.status, 0) << r.errors << r.transcript;
   EXPECT_EQ(r.dump, slurp(fs::path(QZHOST_SCENARIOS) / "corner.dump.expected"));
-  for (const char* says : {"run 1 C_fkcn1_maincn (line 13)\n", "  message 9 block 9\n  wait 0 mask 0x0 answered by menu item 2 of column 1 (script line 14)\n",
+  for (const char* says : {"run 1 C_fkcn1_maincn (line 13)\n", "  message 9 block 9\n  wait 0 mask 0x0 answered by menu item 2 of column 1 in menu 1 (script line 14)\n",
                            "  returned 1\n  passed\n"}) {
     EXPECT_NE(r.transcript.find(says), std::string::npos) << says << r.transcript;
   }

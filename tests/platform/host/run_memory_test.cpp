@@ -1,18 +1,24 @@
-// The host's memory from run to run: a scenario of twelve runs of 100,000
-// scripted steps each, run in process, needs about the memory of its first
-// run, since the dialogue stand-in's records of a run go once the run's own
-// record is taken. The heap in use is read each time a run's transcript
-// begins (the run is over, its record still held): the sanitizer's count
-// of allocated bytes in the sanitizer build, mallinfo2 otherwise.
+// The host's memory from run to run: a scenario of twelve runs, each of
+// 100,000 scripted steps from a script file of its own, run in process,
+// needs about the memory of its first run. The load checks every script
+// file but keeps none of it, each run reads its file again and lets it go
+// with its records once its transcript is written. The heap in use is read
+// before the load, when the outputs are opened (every input checked, no
+// run played) and each time a run's transcript begins (the run is over,
+// its script and record still held): the sanitizer's count of allocated
+// bytes in the sanitizer build, mallinfo2 otherwise.
 //
 // Workload: 1.2 million waits of the test's own answers entry (the toy
 // library, which the scenario loads into a fresh process of the test
-// program: the host refuses a library its process holds already).
+// program: the host refuses a library its process holds already) and
+// twelve script files of about 800 KB.
 #include <gtest/gtest.h>
 #include <malloc.h>
+#include <stdlib.h>
 
 #include <algorithm>
 #include <cstddef>
+#include <filesystem>
 #include <sstream>
 #include <streambuf>
 #include <string>
@@ -30,6 +36,8 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 namespace {
+
+namespace fs = std::filesystem;
 
 std::size_t heap_in_use() {
 #if defined(__SANITIZE_ADDRESS__)
@@ -67,36 +75,60 @@ constexpr std::size_t kSteps = 100000;
 
 void twelve_long_runs() {
   constexpr std::size_t kRuns = 12;
+  char folder[] = "/tmp/qzhost_memory_XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  const fs::path dir = folder;
+  // Each run confirms kSteps - 1 times and ends, from a file of its own.
+  std::string script;
+  for (std::size_t k = 1; k < kSteps; ++k) script += "confirm\n";
+  script += "end\n";
   std::string text = std::string("load ") + QZHOST_TOY + "\nmodel\nheader\nview\nendmodel\n";
-  for (std::size_t k = 0; k < kRuns; ++k) text += "run qzhost_toy_answers\nendrun\n";
-  std::ostringstream errors;
-  qz::host::LoadedScenario loaded;
-  ASSERT_EQ(qz::host::load_scenario(qz::host::read_scenario(text), "memory.scn", loaded, errors), qz::host::kHostOk)
-      << errors.str();
-  // Each run confirms kSteps - 1 times and ends.
-  qz::dlm::Script script(kSteps - 1, qz::dlm::confirm());
-  script.push_back(qz::dlm::end());
-  for (auto& s : loaded.scripts) s = script;
+  for (std::size_t k = 0; k < kRuns; ++k) {
+    const std::string name = "run" + std::to_string(k) + ".script";
+    qz::test::write_file(dir / name, script);
+    text += "run qzhost_toy_answers script " + name + "\n";
+  }
   script = {};
 
   HeapAtEachRun heap;
   std::ostream transcript(&heap);
   qz::host::HostOutputs outputs;
-  outputs.transcript = &transcript;
+  std::size_t at_open = 0;
+  outputs.open = [&](qz::host::HostOutputs& h) {
+    at_open = heap_in_use();
+    h.transcript = &transcript;
+    return true;
+  };
+  std::ostringstream errors;
   const std::size_t before = heap_in_use();
-  ASSERT_EQ(qz::host::run_loaded(loaded, outputs, errors), qz::host::kHostOk) << errors.str();
+  int status = qz::host::kHostBadInput;
+  {
+    qz::host::LoadedScenario loaded;
+    status = qz::host::load_scenario(qz::host::read_scenario(text), (dir / "memory.scn").string(), loaded, errors);
+    if (status == qz::host::kHostOk) status = qz::host::run_loaded(loaded, outputs, errors);
+  }
+  fs::remove_all(dir);
+  ASSERT_EQ(status, qz::host::kHostOk) << errors.str();
   ASSERT_EQ(heap.samples.size(), kRuns);
-  // The first run's record and what the run left (its played script)
-  // against what every later run adds to it.
-  const std::size_t one = heap.samples.front() - std::min(before, heap.samples.front());
-  const std::size_t most = *std::max_element(heap.samples.begin(), heap.samples.end());
-  EXPECT_GT(one, kSteps * sizeof(qz::dlm::Wait)) << "the first run's record holds its waits";
-  EXPECT_LT(most - heap.samples.front(), one / 10)
-      << "in use before the runs " << before << " bytes, after the first " << heap.samples.front() << ", at most "
-      << most;
+  // What the first run holds (its script, the stand-in's copy of it and
+  // its record) against what the load held before it and what every later
+  // run adds.
+  const std::size_t first = heap.samples.front();
+  const std::size_t one = first - std::min(at_open, first);
+  const std::size_t most = std::max(at_open, *std::max_element(heap.samples.begin(), heap.samples.end()));
+  const std::string seen = "in use before the load " + std::to_string(before) + " bytes, when the outputs were opened " +
+                           std::to_string(at_open) + ", after the first run " + std::to_string(first) +
+                           ", at most " + std::to_string(most);
+  EXPECT_GT(one, kSteps * (sizeof(qz::dlm::Wait) + sizeof(qz::dlm::Step))) << "the first run holds its waits and steps; "
+                                                                            << seen;
+  EXPECT_LT(at_open - std::min(before, at_open), one / 10) << "the checked scripts are held before the runs; " << seen;
+  EXPECT_LT(most - first, one / 10) << "a later run holds more than the first; " << seen;
+  EXPECT_LT(most - std::min(before, most), one + one / 5) << "the scenario needs more than one run; " << seen;
 }
 
 // Run in a fresh process, which does not hold the toy library yet.
-TEST_F(HostMemory, TwelveLongRunsNeedAboutTheMemoryOfOne) { qz::test::in_fresh_process(twelve_long_runs); }
+TEST_F(HostMemory, TwelveLongRunsFromScriptFilesNeedAboutTheMemoryOfOne) {
+  qz::test::in_fresh_process(twelve_long_runs);
+}
 
 }  // namespace
