@@ -52,6 +52,7 @@
 // Workload: one scenario per process.
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/sendfile.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -221,25 +222,13 @@ int anonymous_file() {
 // cut short, which the caller says.
 bool write_in_place(const Output& o) {
   if (::ftruncate(o.place, 0) != 0) return false;
-  std::array<char, 1 << 16> chunk{};
   off_t at = 0;
   for (;;) {
-    const ssize_t n = ::pread(o.scratch, chunk.data(), chunk.size(), at);
+    const ssize_t n = ::sendfile(o.place, o.scratch, &at, std::size_t{1} << 30);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return false;
-    if (n == 0) break;
-    at += n;
-    for (ssize_t done = 0; done < n;) {
-      const ssize_t w = ::write(o.place, chunk.data() + done, static_cast<std::size_t>(n - done));
-      if (w < 0 && errno == EINTR) continue;
-      if (w <= 0) {
-        if (w == 0) errno = EIO;
-        return false;
-      }
-      done += w;
-    }
+    if (n == 0) return true;
   }
-  return true;
 }
 
 // Opens one output. Standard output is taken as it is; a FIFO or a device
