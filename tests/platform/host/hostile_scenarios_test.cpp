@@ -338,8 +338,8 @@ TEST_F(HostileScenarios, ClosedStandardDescriptorsAreNeverTakenByAnOutput) {
 // Outputs that the work-file design must still write: through a dangling
 // link (its target is made, the link stays), of a name of 255 bytes, and
 // an existing file in a folder that takes no new file (written in place;
-// run as an unprivileged user where the test runs as root, whom a folder's
-// mode does not stop).
+// where the test runs as root, whom a folder's mode does not stop, qzhost
+// runs without root's capabilities).
 TEST_F(HostileScenarios, OutputsThroughLinksOfLongNamesAndInAClosedFolderAreWritten) {
   put_file("plain.scn", "call C_utdim_cvdimtyp 0\n");
   fs::create_symlink("made.dump", dir / "dangling.dump");
@@ -365,14 +365,10 @@ TEST_F(HostileScenarios, OutputsThroughLinksOfLongNamesAndInAClosedFolderAreWrit
   put_file("refused.scn", "call C_no_such_function\n");
   const fs::path closed = dir / "closed";
   fs::create_directory(closed);
-  std::string as_user;
-  if (geteuid() == 0) {
-    ASSERT_EQ(chown(closed.c_str(), 65534, 65534), 0);
-    ASSERT_EQ(chmod(dir.c_str(), 0755), 0);
-    for (const char* scn : {"plain.scn", "exits.scn", "cut.scn", "refused.scn", "toy.model"})
-      ASSERT_EQ(chmod((dir / scn).c_str(), 0644), 0) << scn;
-    as_user = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
-  }
+  // Root is stopped by a folder's mode only without its capabilities: the
+  // run keeps its user (and so reaches the build, wherever it lies) but
+  // drops them all.
+  const std::string as_user = geteuid() == 0 ? "setpriv --bounding-set=-all --inh-caps=-all " : "";
   const struct {
     const char* scenario;
     int status;
@@ -388,11 +384,10 @@ TEST_F(HostileScenarios, OutputsThroughLinksOfLongNamesAndInAClosedFolderAreWrit
     ASSERT_EQ(chmod(closed.c_str(), 0755), 0);
     for (const char* out : {"out.txt", "out.dump"}) {
       write_file(closed / out, "earlier");
-      if (geteuid() == 0) {
-        ASSERT_EQ(chown((closed / out).c_str(), 65534, 65534), 0);
-      }
     }
     ASSERT_EQ(chmod(closed.c_str(), 0555), 0);
+    // The folder must really take no new file for the run as it is started.
+    ASSERT_NE(std::system((as_user + "sh -c ': > \'" + (closed / "probe").string() + "\'' 2>/dev/null").c_str()), 0);
     const std::string cmd = "cd '" + dir.string() + "' && " + as_user +
                             "env ASAN_OPTIONS=detect_leaks=0 timeout 60 '" + QZHOST_PROGRAM + "' " + c.scenario +
                             " --transcript closed/out.txt --dump closed/out.dump 2> out.err";
