@@ -23,6 +23,7 @@
 #include "qzincl.h"
 #include "qzmlt.h"
 #include "qznet.h"
+#include "support/scratch_folder.h"
 #include "winkrnl.h"
 
 namespace {
@@ -30,11 +31,11 @@ namespace {
 namespace fs = std::filesystem;
 constexpr const char* kName = "BENCH               ";
 
-// A scratch drive B holding the native place MECH / ALICE.
+// A scratch drive B holding the native place MECH / ALICE: a folder in the
+// temporary folder (TMPDIR, else /tmp), removed when the program exits.
 const fs::path& root() {
   static const fs::path r = [] {
-    char tmpl[] = "/tmp/qzdwiobench_XXXXXX";
-    fs::path p = mkdtemp(tmpl);
+    fs::path p = qz::test::make_scratch_folder("qzdwiobench_");
     fs::create_directories(p / "QZHOME" / "MECH" / "ALICE");
     qzk::DriveConfig d;
     d.letter = 'B';

@@ -32,6 +32,7 @@
 #include "qzovl.h"
 #include "qzssr.h"
 #include "qzvmi2.h"
+#include "support/scratch_folder.h"
 #include "winkrnl.h"
 
 namespace {
@@ -80,11 +81,12 @@ void file_drawing(const std::string& name, int elements, int members) {
 }
 
 // A scratch drive B of host WSRV holding the native place MECH / ALICE, a
-// volume table naming it, the member drawings and the overlay drawing.
+// volume table naming it, the member drawings and the overlay drawing; its
+// folder is in the temporary folder (TMPDIR, else /tmp), removed when the
+// program exits.
 bool prepare_store() {
   static const bool ready = [] {
-    char tmpl[] = "/tmp/qzovlbench_XXXXXX";
-    const fs::path root = mkdtemp(tmpl);
+    const fs::path root = qz::test::make_scratch_folder("qzovlbench_");
     fs::create_directories(root / "b" / "QZHOME" / "MECH" / "ALICE");
     qzk::DriveConfig d;
     d.letter = 'B';

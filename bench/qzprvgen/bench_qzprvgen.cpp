@@ -24,6 +24,7 @@
 
 #include "qzprvgen/prv.h"
 #include "qzprvgen/prvsys.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
@@ -35,14 +36,14 @@ std::string group(int g)
     return b;
 }
 
-// Writes the definition of `groups` groups into a fresh drive B; returns its home.
+// Writes the definition of `groups` groups into a fresh drive B, a folder in
+// the temporary folder (TMPDIR, else /tmp); returns its home.
 std::filesystem::path make_definition(int groups)
 {
-    char tmpl[] = "/tmp/qzprvbenchXXXXXX";
-    if (mkdtemp(tmpl) == nullptr) std::abort();
-    const std::filesystem::path home = std::filesystem::path(tmpl) / "QZHOME";
+    const std::filesystem::path root = qz::test::make_scratch_folder("qzprvbench");
+    const std::filesystem::path home = root / "QZHOME";
     std::filesystem::create_directory(home);
-    prvsys::map_drive('B', tmpl);
+    prvsys::map_drive('B', root.string());
     setenv("QZVOL", "B", 1);
     std::ofstream out(home / "PRVDEF.SYS", std::ios::binary);
     for (int g = 0; g < groups; ++g)
@@ -129,7 +130,7 @@ void BM_Run(benchmark::State& state)
         state.counters["floor_ms"] = 1e3 * floor_per_round;
         state.counters["read_write_ratio"] = run_total / static_cast<double>(state.iterations()) / floor_per_round;
     }
-    std::filesystem::remove_all(home.parent_path(), ec);
+    qz::test::remove_scratch_folder(home.parent_path());
 }
 
 BENCHMARK(BM_Run)->Arg(100)->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -200,6 +200,13 @@ std::span<const PrvMsgText> C_prv_msgtable();
 // line length.
 constexpr int kMsgLongLine = 119;
 const PrvMsgText& C_prv_longmsg();
+// Code of the message for a definition file that begins with a UTF-8
+// byte-order mark (the mark would otherwise become part of the first
+// statement's keyword, which is then lost without a word); it stands
+// outside the table of 90, and its texts are printf forms of the line
+// number (always 1).
+constexpr int kMsgByteOrderMark = 120;
+const PrvMsgText& C_prv_bommsg();
 // Console lines and log captions by role, in the given language.
 enum PrvText {
     kTxStart, kTxEndOk, kTxEndFail, kTxUserNow, kTxGroupsDone,

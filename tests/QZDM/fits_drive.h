@@ -1,32 +1,23 @@
-// A scratch drive T: for limits-and-fits table files: a temporary directory
-// named after the running test, mapped as drive T by each write and removed
-// with the drive; the table file is T:\FITS.TBL, named in QZFILE.
+// A scratch drive T: for limits-and-fits table files: a folder of the
+// process's own in the temporary folder, mapped as drive T by each write and
+// removed with the drive, or at the process's exit when the drive is never
+// destroyed (a test body re-executed in a fresh process ends it with
+// std::exit); the table file is T:\FITS.TBL, named in QZFILE.
 #pragma once
-
-#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "qzincl_qzfile.h"
+#include "support/scratch_folder.h"
 #include "winkrnl.h"
 
 namespace qz::test {
 
 class FitsDrive {
  public:
-  FitsDrive() {
-    const ::testing::TestInfo* t = ::testing::UnitTest::GetInstance()->current_test_info();
-    root_ = std::filesystem::temp_directory_path() /
-            ("qzfits_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-             (t != nullptr ? std::string(t->test_suite_name()) + "_" + t->name() : std::string("none")));
-    std::filesystem::create_directories(root_);
-  }
-  ~FitsDrive() {
-    std::error_code ec;
-    std::filesystem::remove_all(root_, ec);
-  }
+  FitsDrive() = default;
   FitsDrive(const FitsDrive&) = delete;
   FitsDrive& operator=(const FitsDrive&) = delete;
 
@@ -35,14 +26,14 @@ class FitsDrive {
   void write(const std::string& bytes) const {
     qzk::DriveConfig d;
     d.letter = 'T';
-    d.root = root_.string();
+    d.root = root_.path().string();
     qzk::map_drive(d);
-    std::ofstream(root_ / "FITS.TBL", std::ios::binary) << bytes;
+    std::ofstream(root_.path() / "FITS.TBL", std::ios::binary) << bytes;
     qz::qzfile::set_fits_table_path("T:\\FITS.TBL");
   }
 
  private:
-  std::filesystem::path root_;
+  ScratchFolder root_{"qzfits_"};  // the drive's folder
 };
 
 }  // namespace qz::test

@@ -22,6 +22,7 @@
 
 #include "qzincl_nls.h"
 #include "qznls.h"
+#include "support/scratch_folder.h"
 #include "winkrnl.h"
 
 namespace qz::test::nlsfiles {
@@ -178,8 +179,9 @@ inline std::string code_table(const std::map<int, unsigned>& codes, int lines = 
 class Drive {
  public:
   explicit Drive(char letter = 'N') : letter_(letter) {
-    char tmpl[] = "/tmp/qznls_XXXXXX";
-    root_ = mkdtemp(tmpl);
+    std::string tmpl = qz::test::scratch_template("qznls_");
+    if (mkdtemp(tmpl.data()) == nullptr) throw std::runtime_error("cannot make " + tmpl);
+    root_ = tmpl;
     std::filesystem::create_directories(root_ + "/QZNLS");
     qzk::DriveConfig d;
     d.letter = letter;

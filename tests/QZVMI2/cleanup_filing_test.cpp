@@ -12,6 +12,7 @@
 #include "QZVMI2/filing_fixture.h"
 #include "qz2r01.h"
 #include "qzpd1.h"
+#include "support/scratch_folder.h"
 
 namespace qz::test {
 namespace {
@@ -360,15 +361,11 @@ class Rasters : public FilingModel {
  protected:
   void SetUp() override {
     FilingModel::SetUp();
-    directory_ = std::filesystem::temp_directory_path() /
-                 ("qz_cleanup_raster_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(directory_);
+    directory_ = qz::test::make_scratch_folder("qz_cleanup_raster_");
     qz::raster::set_work_directory(directory_.string());
   }
   void TearDown() override {
-    std::error_code ec;
-    std::filesystem::remove_all(directory_, ec);
+    qz::test::remove_scratch_folder(directory_);
     FilingModel::TearDown();
   }
   ElementPointer raster() { return element(2006, 0, 13); }

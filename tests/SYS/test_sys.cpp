@@ -23,6 +23,7 @@
 
 #include "sys.h"
 #include "sysrt_files.h"
+#include "support/scratch_folder.h"
 #include "winkrnl.h"
 
 namespace fs = std::filesystem;
@@ -34,8 +35,8 @@ class SysTest : public ::testing::Test {
   fs::path base;
 
   void SetUp() override {
-    char tmpl[] = "/tmp/qzsysXXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    std::string tmpl = qz::test::scratch_template("qzsys");
+    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
     base = tmpl;
     qzk::clear_drives();
     drive('C', QZK_DRIVE_FIXED);

@@ -23,6 +23,7 @@
 #include "qzprvgen/init4/nls.h"
 #include "qzprvgen/prv.h"
 #include "qzprvgen/prvsys.h"
+#include "support/scratch_folder.h"
 
 namespace prvtest {
 
@@ -67,8 +68,8 @@ protected:
 
     void SetUp() override
     {
-        char tmpl[] = "/tmp/qzprvXXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        std::string tmpl = qz::test::scratch_template("qzprv");
+        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
         root = tmpl;
         home = root / "QZHOME";
         std::filesystem::create_directory(home);

@@ -2,7 +2,8 @@
 // files are created with, the group of a replaced privilege file, runs
 // broken off by a signal or an exception, the exit status, the listing log
 // (one whole run, never written through a link), definition files that are
-// no regular file, and definition lines longer than the line length.
+// no regular file, definition lines longer than the line length and
+// definition files beginning with a byte-order mark.
 #include <fcntl.h>
 #include <grp.h>
 #include <signal.h>
@@ -374,6 +375,47 @@ INSTANTIATE_TEST_SUITE_P(
                                kMsgLongLine, ""},
                       LongLine{"21 characters with -READBUF 20", "GROUPDEF G1,(20,AA),U", {"-LANG_E", "-READBUF", "20"}, 0,
                                "U     "}));
+
+// ---------------------------------------------------------------------------
+// Definition files saved with a UTF-8 byte-order mark
+// ---------------------------------------------------------------------------
+
+// A definition saved with a byte-order mark: read as text, the mark would
+// turn the first GROUPDEF into a continuation line, losing that group, and
+// the run would fail later naming a group "not found". The run is refused
+// at once with a message naming line 1, in the language of the run, and the
+// earlier privilege file is kept; only the first bytes of the file count.
+TEST_F(Drive, ByteOrderMarkIsRefusedNamingLineOne)
+{
+    const std::string bom = "\xEF\xBB\xBF";
+    const std::string def = "GROUPDEF G1,(10,AA,10,BB),U1,U2\nMASTERID ADMIN,SECRET\nPRIVUSE YES\n"
+                            "PRIVDFL UA=N\nPRIVDEF EDIT,UA=A\nIDENTRY USER1,PW1,(G1,EDIT)\n";
+    for (int lang : {2, 1}) {
+        SCOPED_TRACE(lang == 1 ? "Japanese" : "English");
+        std::filesystem::remove(home / "PRPRPRPR.PR4");
+        ASSERT_EQ(run_tool(home, prvtest::kModeOne, {"-LANG_E"}), 0);
+        const auto old_file = prvtest::read_bytes(home / "PRPRPRPR.PR4");
+        std::string out;
+        EXPECT_EQ(run_main(home, (bom + def).c_str(), {lang == 1 ? "-LANG_J" : "-LANG_E"}, &out), 1) << out;
+        const PrvMsgText& m = C_prv_bommsg();
+        const std::string text = prvtext::fmt(lang == 1 ? m.japanese : m.english, 1);
+        ASSERT_LE(text.size(), 71u);
+        if (lang == 2) {
+            EXPECT_EQ(text, "ERROR   DEFINITION FILE LINE 1 BEGINS WITH A UTF-8 BYTE ORDER MARK.");
+            EXPECT_NE(out.find("ERROR DETECTED  ABNORMALLY ENDED !"), std::string::npos) << out;
+        }
+        EXPECT_NE(out.find(text + std::string(71 - text.size(), ' ') + "\n"), std::string::npos) << out;
+        EXPECT_EQ(out.find(console_message(416)), std::string::npos) << "no later message follows: " << out;
+        EXPECT_EQ(prvtest::read_bytes(home / "PRPRPRPR.PR4"), old_file);
+        EXPECT_EQ(prvtest::leftovers(home), std::vector<std::string>{});
+        EXPECT_NE(prvtest::read_text(home / "PRVDEF.LOG").find(text), std::string::npos);
+    }
+    // The same definition without the mark, and with the mark's bytes inside
+    // a remark of a later line, is read whole.
+    EXPECT_EQ(run_main(home, def.c_str(), {"-LANG_E"}), 0);
+    EXPECT_EQ(run_main(home, (def + "* saved by " + bom + "\n").c_str(), {"ADMIN", "SECRET", "-LANG_E"}), 0);
+    ASSERT_EQ(PRVGTB.groups.size(), 1u);
+}
 
 // ---------------------------------------------------------------------------
 // Drive choice

@@ -62,8 +62,9 @@ int C_prv_logline(std::string_view text)
 // ignored); every message but the log-only warnings 306 and 419 is printed
 // on the console, trailing blanks included; 604 to 607 are followed by the
 // help text. The message of an over-long definition line (kMsgLongLine)
-// names the line and the line length. A code outside the table shows an
-// empty line. Returns 0.
+// names the line and the line length, that of a definition file beginning
+// with a byte-order mark (kMsgByteOrderMark) names line 1. A code outside
+// the table shows an empty line. Returns 0.
 int C_prv_putmsg(int code)
 {
     int cls = code / 100;
@@ -75,6 +76,11 @@ int C_prv_putmsg(int code)
         const PrvMsgText& m = C_prv_longmsg();
         text = prvtext::fmt(PRVSET.language == 1 ? m.japanese : m.english, C_prv_longline(),
                             static_cast<int>(PRVSET.linelen));
+        if (text.size() < kMsgLen) text.resize(kMsgLen, ' ');
+    }
+    if (code == kMsgByteOrderMark) {
+        const PrvMsgText& m = C_prv_bommsg();
+        text = prvtext::fmt(PRVSET.language == 1 ? m.japanese : m.english, 1);
         if (text.size() < kMsgLen) text.resize(kMsgLen, ' ');
     }
     if (cls >= 1 && cls <= 5) (void)C_prv_logline(text);

@@ -292,6 +292,13 @@ constexpr PrvMsgText kLongLine = {
     kMsgLongLine, "ERROR   DEFINITION FILE LINE %d EXCEEDS %d CHARACTERS.",
     "\x83G\x83\x89\x81[  \x92\xE8\x8B`\x83t\x83@\x83" "C\x83\x8B\x82\xCC %d \x8Ds\x96\xDA\x82\xAA %d \x95\xB6\x8E\x9A\x82\xF0\x92\xB4\x82\xA6\x82\xC4\x82\xA2\x82\xDC\x82\xB7\x81" "B"};
 
+// The message for a definition file that begins with a UTF-8 byte-order
+// mark; printf forms of the line number.
+// エラー  定義ファイルの %d 行目の先頭に UTF-8 の BOM があります。
+constexpr PrvMsgText kByteOrderMark = {
+    kMsgByteOrderMark, "ERROR   DEFINITION FILE LINE %d BEGINS WITH A UTF-8 BYTE ORDER MARK.",
+    "\x83G\x83\x89\x81[  \x92\xE8\x8B`\x83t\x83@\x83" "C\x83\x8B\x82\xCC %d \x8Ds\x96\xDA\x82\xCC\x90\xE6\x93\xAA\x82\xC9 UTF-8 \x82\xCC BOM \x82\xAA\x82\xA0\x82\xE8\x82\xDC\x82\xB7\x81" "B"};
+
 // Console lines, help lines and log captions by role: English, Japanese.
 struct RoleText {
     const char* english;   // English text
@@ -383,6 +390,8 @@ constexpr RoleText kTexts[kTxCount] = {
 std::span<const PrvMsgText> C_prv_msgtable() { return kMessages; }
 
 const PrvMsgText& C_prv_longmsg() { return kLongLine; }
+
+const PrvMsgText& C_prv_bommsg() { return kByteOrderMark; }
 
 const char* C_prv_text(PrvText which, int language)
 {

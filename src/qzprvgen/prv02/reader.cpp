@@ -11,6 +11,11 @@
 // ends the pass with a message naming the line, so that no definition is
 // lost without a word.
 //
+// A file that begins with a UTF-8 byte-order mark (as some editors save a
+// text) is refused before any line is read: the mark would be read as part
+// of the first keyword, and the first statement would be taken for a
+// continuation line and lost.
+//
 // Statements: GROUPDEF, MASTERID, PRIVUSE, PRIVDFL, PRIVDEF, COMGROUP and
 // IDENTRY; any other line continues the statement begun last. A group is
 // committed when the next statement begins or the file ends, and the text
@@ -20,9 +25,11 @@
 // Workload: up to 32,000 GROUPDEF statements of up to 254 users, a few
 // hundred other statements; each line is read once.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstring>
 #include <new>
 
@@ -583,8 +590,9 @@ int C_prv_putid(const std::array<char, 8>& uid, const std::array<char, 8>& pwd)
 // file is no regular file: a directory, FIFO or device), 110 (log),
 // kMsgLongLine (a line cut at the line length lost more than blanks, the
 // line number kept for C_prv_longline; a cut remark or blank tail is no
-// loss), 207 (two groups of the same name), 209 (more than 32,000 groups),
-// and the codes of the statement readers.
+// loss), kMsgByteOrderMark (the file begins with a UTF-8 byte-order mark;
+// nothing is read), 207 (two groups of the same name), 209 (more than
+// 32,000 groups), and the codes of the statement readers.
 int C_prv_dread1()
 {
     C_prv_rdreset();
@@ -595,6 +603,22 @@ int C_prv_dread1()
     if (h < 0 || fstat(h, &st) != 0 || !S_ISREG(st.st_mode)) {
         if (PRVSET.debug) C_prv_trace("DREAD1...RET=%d", 104);
         return 104;
+    }
+    // The first bytes are looked at without moving the read position.
+    if (st.st_size >= 3) {
+        unsigned char head[3] = {};
+        ssize_t got = 0;
+        do {
+            got = ::pread(h, head, sizeof head, 0);
+        } while (got < 0 && errno == EINTR);
+        if (got != static_cast<ssize_t>(sizeof head)) {
+            if (PRVSET.debug) C_prv_trace("DREAD1...RET=%d", 104);
+            return 104;
+        }
+        if (head[0] == 0xEF && head[1] == 0xBB && head[2] == 0xBF) {
+            if (PRVSET.debug) C_prv_trace("DREAD1...RET=%d", kMsgByteOrderMark);
+            return kMsgByteOrderMark;
+        }
     }
     long left = static_cast<long>(st.st_size);
     std::string line;

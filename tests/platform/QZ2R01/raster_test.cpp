@@ -6,6 +6,7 @@
 #include <string>
 
 #include "qz2r01.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
@@ -13,14 +14,10 @@ class RasterWorkFile : public ::testing::Test {
  protected:
   void SetUp() override {
     qz::raster::reset();
-    directory_ = std::filesystem::temp_directory_path() /
-                 ("qz_raster_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
-                  std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-    std::filesystem::create_directories(directory_);
+    directory_ = qz::test::make_scratch_folder("qz_raster_");
   }
   void TearDown() override {
-    std::error_code ec;
-    std::filesystem::remove_all(directory_, ec);
+    qz::test::remove_scratch_folder(directory_);
     qz::raster::reset();
   }
   std::filesystem::path directory_;

@@ -19,6 +19,7 @@
 
 #include "qznet.h"
 #include "support/qz_fixture.h"
+#include "support/scratch_folder.h"
 #include "winkrnl.h"
 
 namespace qz::test {
@@ -89,8 +90,8 @@ class StoreFixture : public CleanState {
  protected:
   void SetUp() override {
     CleanState::SetUp();
-    char tmpl[] = "/tmp/qznetXXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    std::string tmpl = qz::test::scratch_template("qznet");
+    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
     base = tmpl;
     fs::create_directories(base / "d");
     fs::create_directories(base / "u");

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "winkrnl.h"
+#include "support/scratch_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -25,8 +26,8 @@ class KernelTest : public ::testing::Test {
   fs::path base;
 
   void SetUp() override {
-    char tmpl[] = "/tmp/qzkrnXXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    std::string tmpl = qz::test::scratch_template("qzkrn");
+    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
     base = tmpl;
     qzk::clear_drives();
     map('C', base / "c");
