@@ -14,7 +14,8 @@
 # your own must not exist or be empty) keeps what the run wrote: the sample
 # drive (QZHOME/PRVDEF.SYS, PRVDEF.LOG, PRPRPRPR.PR4) and, per scenario, its
 # transcript, model dump and SVG picture, and build.log, the whole output of
-# the build (the console shows one line per build step). Its path is
+# the build (the console shows one line per build step). Each scenario's
+# output ends with the path of its picture, and the folder's path is
 # printed at the end.
 # Exit status 0 when every program ended with 0.
 set -euo pipefail
@@ -87,6 +88,7 @@ if [ ${#scenarios[@]} -gt 0 ]; then
     cat "$out/$name.transcript"
     echo "== model dump"
     cat "$out/$name.dump"
+    echo "== picture written to $out/$name.svg"
     [ "$rc" -eq 0 ] || status=$rc
   done
 fi
