@@ -59,12 +59,15 @@ bool parse_int(const char* text, int& out) {
   return true;
 }
 
-// The temporary drive, removed at exit.
+// The temporary drive, in the temporary folder (TMPDIR, else /tmp),
+// removed at exit.
 struct TemporaryDrive {
   fs::path root;
   TemporaryDrive() {
-    char tmpl[] = "/tmp/dwgprobe_XXXXXX";
-    if (::mkdtemp(tmpl) != nullptr) root = tmpl;
+    std::error_code ec;
+    const fs::path base = fs::temp_directory_path(ec);
+    std::string tmpl = ((ec ? fs::path("/tmp") : base) / "dwgprobe_XXXXXX").string();
+    if (::mkdtemp(tmpl.data()) != nullptr) root = tmpl;
   }
   ~TemporaryDrive() {
     std::error_code ec;
