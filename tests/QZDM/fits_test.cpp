@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -357,6 +359,28 @@ TEST_F(Fits, ADimensionWhoseBlankTextFindsNoRoomIsAFullModel) {
     EXPECT_EQ(count(run.shown(), 281), 1) << "the item stays in the fits mode until the end";
     EXPECT_EQ(members(set).size(), before) << "no text added";
   });
+}
+
+// The fixture's table drive in a test body run in a fresh process: that
+// process ends with std::exit inside the body, so its fixture is never
+// destroyed; its drive folder must still go. The fresh process inherits a
+// temporary folder of this test's own, which must be empty afterwards.
+TEST_F(Fits, AFreshProcessLeavesNoDriveFolderBehind) {
+  const ScratchFolder own("qzfits_own_");
+  const char* const before = std::getenv("TMPDIR");
+  const std::string saved = before != nullptr ? before : "";
+  ASSERT_EQ(setenv("TMPDIR", own.path().c_str(), 1), 0);
+  // The fresh process makes its fixture (and its drive) in `own`, and there
+  // its own `own` as well; both must be gone once it has ended.
+  fresh([&] { EXPECT_TRUE(std::filesystem::is_directory(own.path())); });
+  if (before != nullptr) {
+    setenv("TMPDIR", saved.c_str(), 1);
+  } else {
+    unsetenv("TMPDIR");
+  }
+  std::vector<std::string> left;
+  for (const auto& e : std::filesystem::directory_iterator(own.path())) left.push_back(e.path().filename().string());
+  EXPECT_EQ(left, std::vector<std::string>{});
 }
 
 }  // namespace
