@@ -11,10 +11,13 @@
 #               10^7-word models, 115 MB of scratch files)
 #   program     only these (e.g. pack_bench); default all of them
 # The rounds are the fewest the benchmark library allows (a minimum time of
-# 0.01 s per benchmark), so each ratio is the mean of a few rounds: the
-# ceilings are about twice the ratios of a quiet machine, so that a
-# loaded one stays under them while a change that makes an operation
-# several times slower goes over. The JSON output of each program is kept
+# 0.01 s per benchmark), so each ratio is the mean of a few rounds, often
+# one. The ceilings are about three times the highest ratio of such a short
+# run on three cores of a shared machine (load average about 26 on 8
+# cores), the sizes of a benchmark taken together: a loaded machine or a
+# cold file cache stays under them, an operation that became several times
+# slower goes over. The drawing file's load and save ratios swing most (a
+# single round of file I/O). The JSON output of each program is kept
 # in build/release/bench-results/. Needs python3 for the check.
 # Exit status 0 when every benchmark ran and every ratio is under its
 # ceiling, 1 otherwise, 2 for a bad command line.
@@ -24,24 +27,30 @@ cd "$(dirname "$0")/.."
 # Ceilings: program, benchmark name (a Python regular expression matched
 # from the start), counter, largest ratio allowed.
 ceilings='
-cnchan_bench      BM_NeighbourSearch       floor_ratio        8
-cvdimtyp_bench    BM_ConvertTypes          floor_ratio        8
-dmsho_bench       BM_ShowAndNoShow         show_ratio         8
-dwio_bench        BM_Save                  save_ratio         8
-dwio_bench        BM_Load                  load_ratio         8
-dwio_bench        BM_Verify                verify_ratio       8
-group_bench       BM_                      floor_ratio        8
-hzvt_bench        BM_                      preview_ratio      8
-model_build_bench BM_                      append_ratio       8
-nls_cnvmain_bench BM_                      floor_ratio        8
-offset_bench      BM_ChainOffset           header_walk_ratio  400
-offset_bench      BM_ChainOffset           chain_walks_ratio  8
-overlay_bench     BM_OverlayCall           floor_ratio        8
-pack_bench        BM_DataCompaction        floor_ratio        8
-pack_bench        BM_HeaderCompaction      floor_ratio        8
-trelem_bench      BM_                      floor_ratio        8
-window_bench      BM_WindowToGroup         bitmap_walk_ratio  8
-bench_qzprvgen    BM_Run                   read_write_ratio   8
+cnchan_bench      BM_NeighbourSearch       header_walk_ratio    200
+cvdimtyp_bench    BM_ConvertTypes          convert_ratio        15
+dmsho_bench       BM_ShowAndNoShow/0/      show_ratio           150
+dmsho_bench       BM_ShowAndNoShow/1/      show_ratio           20
+dwio_bench        BM_Save                  save_ratio           30
+dwio_bench        BM_Load                  load_ratio           100
+dwio_bench        BM_Verify                verify_ratio         30
+group_bench       BM_WalkSelection         scan_and_call_ratio  12
+group_bench       BM_AddAndRemove          bit_set_clear_ratio  30
+group_bench       BM_RemoveAllOfSparse     bit_clear_ratio      25
+hzvt_bench        BM_HorizontalPreview     preview_ratio        8
+model_build_bench BM_StoreLines            append_ratio         5
+model_build_bench BM_SetsSharingAMember    append_ratio         65
+nls_cnvmain_bench BM_CnvmainSaveAndLoad    table_walk_ratio     6
+nls_cnvmain_bench BM_IconvPeer             table_walk_ratio     20
+offset_bench      BM_ChainOffset           chain_walks_ratio    4
+offset_bench      BM_ChainOffset           header_walk_ratio    200
+overlay_bench     BM_OverlayCall           overlay_ratio        1.5
+pack_bench        BM_DataCompaction        memmove_ratio        25
+pack_bench        BM_HeaderCompaction      header_pass_ratio    650
+trelem_bench      BM_MoveSetInPlace        memmove_ratio        270
+trelem_bench      BM_CopySet               memmove_ratio        540
+window_bench      BM_WindowToGroup         bitmap_walk_ratio    1300
+bench_qzprvgen    BM_Run                   read_write_ratio     25
 '
 
 build=1
