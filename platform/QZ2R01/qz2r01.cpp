@@ -40,8 +40,11 @@ bool make_work_file(int model, const std::string& bytes) {
 
 std::vector<int> deleted() { return g_deleted; }
 
+void forget_images();  // raster_gtptr.cpp
+
 void reset() {
   g_directory.clear();
   g_deleted.clear();
+  forget_images();
 }
 }  // namespace qz::raster

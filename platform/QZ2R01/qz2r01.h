@@ -1,8 +1,11 @@
 // Stand-in for the host's raster library: the raster data of drawings. While
 // a drawing with raster images is open, the library keeps the model's
 // images in a work file of its own, one per model, in its work directory;
-// this stand-in keeps only that file and deletes it on request.
+// this stand-in keeps only that file and deletes it on request, and tells
+// which element is a model's raster image (as a test declares it).
 #pragma once
+
+#include "qztypes.h"
 
 #include <string>
 #include <vector>
@@ -34,10 +37,20 @@ void reset();
 
 // ---- raster data presence ----
 extern "C" {
-// 0 when the current model holds raster data, else 1 (the default; a test
-// sets 0 with qz::outside::set_answer("C_raster_gtptr", 0)); *work := 0.
-int C_raster_gtptr(int* work);
+// The raster image of the current model: 0 when the model holds raster
+// data, *raster := its raster element; else 1 and *raster := the current
+// model with index 0. A result a test sets with
+// qz::outside::set_answer("C_raster_gtptr", n) is answered instead (the
+// element written stays the model's own). A null address is refused
+// (result 1, nothing written).
+int C_raster_gtptr(ElementPointer* raster);
 }
+namespace qz::raster {
+// Makes `raster` the raster image of its model (the element the library
+// keeps the model's raster data in); index 0 takes the model's image away.
+// reset() forgets every image.
+void set_image(const ElementPointer& raster);
+}  // namespace qz::raster
 
 // ---- raster data of a stored drawing ----
 // The images of a stored drawing lie in its application-data record

@@ -139,6 +139,26 @@ TEST_F(GroupEdit, WithoutTheWindowMenu51ChoosesTheMark) {
   EXPECT_TRUE(menu51);
 }
 
+// Without the window an item of column 1 (or a column-2 item that names
+// no mark) does not end the wait on menu 51; only a pick outside the menus
+// or the end leaves.
+TEST_F(GroupEdit, WithoutTheWindowOnlyAPickOutsideTheMenusLeavesTheMarkWait) {
+  const Straight d = listed(1, 1, 1);
+  qz::pop1::fail_make(25);
+  DialogueRun run;
+  EXPECT_EQ(run_form({dlm::menu(1, 3), dlm::menu(2, 3), dlm::confirm(), dlm::end()}, &run), 6);
+  EXPECT_EQ(end_marks(d.line), (std::array<int, 2>{14, 14}));
+  ASSERT_EQ(run.waits.size(), 4u);
+  EXPECT_EQ(run.waits[0].mask, 0);
+  EXPECT_EQ(run.waits[1].mask, 0) << "column 1 waits on";
+  EXPECT_EQ(run.waits[2].mask, 8);
+
+  qz::pop1::fail_make(25);
+  EXPECT_EQ(run_form({dlm::menu(1, 3), dlm::menu(-1, 0)}, &run), 5);
+  EXPECT_EQ(run.waits.size(), 2u);
+  EXPECT_EQ(end_marks(d.line), (std::array<int, 2>{14, 14}));
+}
+
 TEST_F(GroupEdit, TheCloseButtonLeavesConfirmOnlyWaits) {
   const Straight d = listed(1, 1, 1);
   DialogueRun run;

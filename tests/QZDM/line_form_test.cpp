@@ -139,6 +139,24 @@ TEST_F(LineForm, APopupEventOfAnotherWindowChangesNothing) {
   DLM_pop_CloseWindow(49);
 }
 
+// A wait without a new prompt (here after a pop-up event of another
+// window) admits the confirm, also for a dimension that cannot hide its
+// line; such a dimension has nothing to hide, so the confirm changes
+// nothing and the form waits on.
+TEST_F(LineForm, AWaitAgainAdmitsTheConfirmWhetherTheLineCanHideOrNot) {
+  const Straight d = straight(30.0, kFrame + "30" + kFrame);
+  ASSERT_EQ(DLM_pop_MakeWindow(49), 0);
+  qz::pop1::set_visual_entries(49, 1, pictures());
+  DialogueRun run;
+  EXPECT_EQ(run_form(d.set, {dlm::popup(49, 1, 11, 3), dlm::confirm(), dlm::end()}, &run), 6);
+  DLM_pop_CloseWindow(49);
+  std::vector<int> masks;
+  for (const auto& w : run.waits) masks.push_back(w.mask);
+  EXPECT_EQ(masks, (std::vector<int>{67, 75, 75}));
+  EXPECT_EQ(C_mgqry_gethidb(&d.line), 0) << "the line stays shown";
+  EXPECT_EQ(run.shown(), (std::vector<int>{62}));
+}
+
 TEST_F(LineForm, AWindowThatCannotBeSetUpGivesMinusOne) {
   const Straight d = straight(30.0, kFrame + "30" + kFrame);
   const std::vector<std::pair<const char*, std::function<void()>>> failures = {

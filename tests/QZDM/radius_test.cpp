@@ -467,6 +467,44 @@ TEST_F(Radius, RepeatedTakeBacksInADatumSeriesRunAlongTheDimensionKept) {
   EXPECT_NEAR(std::atan2(q[1], q[0]), a40, 1e-9) << "along it";
 }
 
+// A pick the take-back prompt refuses (an arc of another centre, twice)
+// shows the prompt again without lowering the counter further: keep leaves
+// the series where it was, so the next concentric arc is built at once
+// along the kept radius, and a second take back with a concentric pick
+// starts again from that radius.
+TEST_F(Radius, ARefusedPickAtTheTakeBackPromptLeavesTheSeriesRunningOn) {
+  C_utdim_stdimtyp(3);
+  DMDTA.word(qz::dm::dta::kDatumSwitch) = 1;
+  const ElementPointer a = build->arc(0, 0, 20, 0.0, 3.0), b = build->arc(0, 0, 30, 0.0, 3.0);
+  const ElementPointer c = build->arc(0, 0, 40, 0.0, 3.0), d = build->arc(0, 0, 50, 0.0, 3.0);
+  const ElementPointer other = build->arc(100, 0, 10, 0.0, 3.0);
+  // a and b; take back, twice refused, keep; c; take back with d.
+  const DialogueRun r = rdia(1, {dlm::confirm(), pick_on(a, 20, 0), dlm::indicate(10, 40), pick_on(b, 30, 0),
+                                 dlm::confirm(), pick_on(other, 110, 0), pick_on(other, 110, 0), dlm::confirm(),
+                                 pick_on(c, 40, 0), dlm::confirm(), pick_on(d, 50, 0)});
+  DMDTA.word(qz::dm::dta::kDatumSwitch) = 0;
+  const std::vector<int> shown = r.shown();
+  EXPECT_EQ(count_of(shown, 5), 0) << "never the first dimension's take back: " << testing::PrintToString(shown);
+  EXPECT_EQ(count_of(shown, 212), 2);
+  EXPECT_EQ(count_of(shown, 213), 4) << "the take back of a later dimension each time it is asked";
+  EXPECT_EQ(count_of(shown, 252) + count_of(shown, 254), 1) << "one position prompt, for the first radius";
+  auto dims = dimensions();
+  ASSERT_EQ(dims.size(), 3u);
+  std::sort(dims.begin(), dims.end(),
+            [](const ElementPointer& x, const ElementPointer& y) { return special(x, 0) < special(y, 0); });
+  EXPECT_NEAR(special(dims[0], 0), 20.0, 1e-9);
+  EXPECT_NEAR(special(dims[1], 0), 30.0, 1e-9);
+  EXPECT_NEAR(special(dims[2], 0), 50.0, 1e-9) << "c taken back, d in its place";
+  C_fkdm2_dmprim(&dims[2]);
+  const ElementPointer line = slot_of(0);
+  double p[2] = {}, q[2] = {};
+  C_fkdm1_dmendp(&line, p, q);
+  const double a40 = std::atan2(40.0, 10.0);
+  EXPECT_NEAR(std::hypot(p[0], p[1]), 30.0, 1e-9) << "from the radius kept";
+  EXPECT_NEAR(std::hypot(q[0], q[1]), 50.0, 1e-9) << "to the picked arc";
+  EXPECT_NEAR(std::atan2(q[1], q[0]), a40, 1e-9) << "along it";
+}
+
 TEST_F(Radius, AFailedBuildOfADatumStepRestartsTheSeries) {
   C_utdim_stdimtyp(3);
   const ElementPointer a = build->arc(0, 0, 20, 0.0, 3.0);

@@ -565,6 +565,40 @@ TEST_F(Fillet, ACurveOfAnotherPartIsFilletedThroughAWorkingCopy) {
   }
 }
 
+// An offset curve of another part (2 inside a circle of 12, so on the
+// circle of 10) is filleted with the chord y = 5 through a working copy
+// built on a copy of its base: both copies go again, so the drawing holds
+// the part's two curves and no hidden copy of the base, and the corner is
+// the one of a circle of 10.
+TEST_F(Fillet, AnOffsetCurveOfAnotherPartLeavesNoCopyOfItsBase) {
+  const ElementPointer part = build->part_instance();
+  const ElementPointer base = build->store_reals_into(part, {15, 1}, circle_curve_reals(0, 0, 12));
+  const ElementPointer inner = build->store_into(part, {15, 2}, offset_curve_words(1, 0, 4, 1, 2.0, base.index));
+  C_parts_stmodelm(1);
+  int st = -1;
+  C_merpl_addosp(&inner, &st);
+  C_parts_stmodelm(0);
+  ASSERT_EQ(st, 0);
+  ASSERT_EQ(C_parts_modelm(&inner), 0);
+  const ElementPointer chord = line(-20, 5, 20, 5);
+  const auto base_before = reals(base, 47);
+  const int live_before = live_count();
+  fillet({dlm::confirm(), dlm::key("2"), dlm::pick(inner, 9.5, std::sqrt(100.0 - 90.25)), dlm::pick(chord, 6, 5),
+          dlm::end()});
+  const auto curves = of_type(15);
+  EXPECT_EQ(curves.size(), 2u) << "only the base and its offset curve";
+  for (const ElementPointer& c : curves) EXPECT_TRUE(c.index == base.index || c.index == inner.index) << c.index;
+  EXPECT_EQ(reals(base, 47), base_before);
+  const auto arcs = of_type(3);
+  ASSERT_EQ(arcs.size(), 1u);
+  const double x = std::sqrt(55.0);
+  EXPECT_NEAR(real(arcs[0], 0), x, 1e-6);
+  EXPECT_NEAR(real(arcs[0], 1), 3.0, 1e-6);
+  EXPECT_NEAR(real(arcs[0], 2), 2.0, 1e-6);
+  EXPECT_EQ(live_count(), live_before + 2) << "the arc and the corner point";
+  EXPECT_MODEL_SOUND(model);
+}
+
 TEST_F(Fillet, AMultiLinePickMovesOntoItsOtherEndSegment) {
   struct Case {
     std::vector<std::pair<double, double>> points;

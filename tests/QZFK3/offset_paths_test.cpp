@@ -293,6 +293,49 @@ TEST_F(OffsetPaths, ZeroDistanceCopyOfAProtectedElementInOverlayModeIsDrawnAgain
   }
 }
 
+// The same for a chain offset at distance 0 in overlay mode: the copies
+// are drawn once more only when no element of the chain may be changed; a
+// chain with an element that may be changed draws them once.
+TEST_F(OffsetPaths, ZeroDistanceChainCopyInOverlayModeIsDrawnAgainOnlyWhenNoElementMayChange) {
+  struct Case {
+    const char* what;
+    bool protect_a, protect_b;
+    long draws;  // times each copy is drawn
+  };
+  const Case cases[] = {
+      {"both protected", true, true, 2},
+      {"only the first protected", true, false, 1},
+      {"only the second protected", false, true, 1},
+      {"neither protected", false, false, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    menus(1, 2, 1, 1);
+    FKOVY2.word(qz::ovy2::kOverlayMode) = 1;
+    const ElementPointer inst = part_instance();
+    auto make = [&](bool protect, double x1, double y1, double x2, double y2) {
+      if (protect) store_into(inst);
+      const ElementPointer e = line(x1, y1, x2, y2);
+      if (protect) store_into(view);
+      return e;
+    };
+    const ElementPointer a = make(c.protect_a, 0, 0, 10, 0), b = make(c.protect_b, 10, 0, 10, 10);
+    ASSERT_EQ(C_parts_modelm(&a) == 0, c.protect_a);
+    ASSERT_EQ(C_parts_modelm(&b) == 0, c.protect_b);
+    // The chain picked element by element, then offset.
+    run({dlm::pick(a, 5, 0), dlm::pick(b, 10, 5), dlm::confirm(), dlm::indicate(5, 5), dlm::key("0"), dlm::end()});
+    ASSERT_EQ(chain_count(), 2);
+    std::vector<ElementPointer> copies;
+    for (const ElementPointer& e : of_type(2))
+      if (e.index != a.index && e.index != b.index) copies.push_back(e);
+    ASSERT_EQ(copies.size(), 2u);
+    for (const ElementPointer& e : copies) EXPECT_EQ(draws(e), c.draws) << e.index;
+    EXPECT_MODEL_SOUND(model);
+    TearDown();
+  }
+}
+
 // ------------------------------------------------------ failure and full --
 
 // Three inward copies of an arc of radius 25 at 10: the third has no

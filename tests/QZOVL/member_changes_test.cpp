@@ -1,12 +1,19 @@
 // Tests of the member changes of colour switch, colour, plot flag and
 // priority on an open overlay, each checked in the tables and in the member
-// list stored in the overlay drawing.
+// list stored in the overlay drawing; and the raster image of the active
+// member around a change of the active member.
 #include <gtest/gtest.h>
 
+#include "QZOVL/member_rows.h"
 #include "QZOVL/open_overlay.h"
+#include "qz2r01.h"
+#include "qzdlm.h"
+#include "qzincl.h"
 #include "qzincl_ovly.h"
 #include "qzmlt.h"
 #include "qzovl.h"
+#include "qzssr.h"
+#include "support/qz_model.h"
 #include "support/qz_overlay.h"
 
 namespace {
@@ -94,6 +101,40 @@ TEST_F(MemberChanges, ShowAndHideLoadedMembers) {
   EXPECT_EQ(failed, 0);
   for (int n = 1; n <= 4; ++n) EXPECT_EQ(stored(n).show, 1) << n;
   EXPECT_OVERLAY_SOUND();
+}
+
+// Choosing another member while the active one holds a raster image: the
+// image the raster library names is erased and drawn again (with the raster
+// switch off for that drawing and on again after it), and the switch goes
+// through; the display is never handed an empty element for it.
+TEST_F(MemberChanges, ChooseErasesAndRedrawsTheActiveMembersRasterImage) {
+  constexpr std::size_t kRasterSwitchWord = 2972 / 4;
+  FKOVY3.word(qz::ovy3::kChooseMode) = 2;  // neither filed nor reloaded
+  ASSERT_EQ(C_mltmi_micrnt(member_model(1)), 0);
+  qz::test::ModelBuilder b(member_model(1));
+  const ElementPointer raster = b.point(5, 5);
+  qz::raster::set_image(raster);
+  QZRSTR.word(kRasterSwitchWord) = 1;
+  const std::size_t before = qz::display::calls().size();
+  qz::test::run_member_command(C_fkov1_ovchoose, {qz::dlm::key_ints({3}), qz::dlm::end()});
+  std::vector<std::pair<long long, ElementPointer>> raster_calls;  // flag, element of SSR_ssr_ssr mode 5
+  const auto& calls = qz::display::calls();
+  for (std::size_t i = before; i < calls.size(); ++i) {
+    const auto& c = calls[i];
+    if (c.name == "SSR_ssr_ssr" && c.args.size() >= 2 && c.args[0] == 5) raster_calls.emplace_back(c.args[1], c.element);
+  }
+  ASSERT_EQ(raster_calls.size(), 2u) << testing::PrintToString(qz::display::log());
+  EXPECT_EQ(raster_calls[0].first, 1) << "erased";
+  EXPECT_EQ(raster_calls[1].first, 0) << "drawn again";
+  for (const auto& [flag, e] : raster_calls) {
+    EXPECT_EQ(e.model, raster.model);
+    EXPECT_EQ(e.index, raster.index);
+  }
+  EXPECT_EQ(QZRSTR.word(kRasterSwitchWord), 1) << "the switch is back on";
+  int act = 0;
+  C_ovut2_getact(&act);
+  EXPECT_EQ(act, 3);
+  QZRSTR.word(kRasterSwitchWord) = 0;
 }
 
 }  // namespace

@@ -479,6 +479,49 @@ TEST_F(ShownMembers, TheMemberCommandsKeepOneRowPerMember) {
   EXPECT_EQ(member_entry(7).status, ovl::kFree);
 }
 
+// Plot and colour on/off with the list open: a keyed member's row is
+// scrolled into view; a member taken from the list is not scrolled to, its
+// row's highlight is cleared. Either way the member is changed and its row
+// refreshed.
+TEST_F(ShownMembers, PlotAndColourScrollToAKeyedMemberAndClearAListRowsHighlight) {
+  namespace dlm = qz::dlm;
+  struct Case {
+    const char* what;
+    void (*command)(int*);
+    int menu;
+    dlm::Script steps;
+    int position;  // the list's first shown row afterwards
+  };
+  const std::vector<Case> cases = {
+      {"plot, member 7 keyed", C_fkov1_ovplot, 5, {dlm::key_ints({7})}, 2},
+      {"plot, list row 2 (member 7)", C_fkov1_ovplot, 5, {dlm::popup(kWindow, 1, 10, 2), dlm::popup(kWindow, 2, 10)}, 1},
+      {"colour off, member 7 keyed", C_fkov1_ovclrmod, 6, {dlm::key_ints({7})}, 2},
+      {"colour off, list row 2 (member 7)", C_fkov1_ovclrmod, 6,
+       {dlm::popup(kWindow, 1, 10, 2), dlm::popup(kWindow, 2, 10)}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    member_entry(7).plot = 0;
+    member_entry(7).colour = 77;
+    C_ovut1_setscrol(2, 0);
+    ASSERT_EQ(qz::pop1::list_position(kWindow, kList), 1);
+    dlm::Script script = c.steps;
+    script.push_back(dlm::end());
+    // Plot on (line 1 value 1); colour off (line 1 value 0).
+    qz::test::run_member_command(c.command, std::move(script),
+                                 [&] { DLM_menu_change(c.menu, 1, c.menu == 5 ? 1 : 0); });
+    if (c.menu == 5) {
+      EXPECT_EQ(member_entry(7).plot, 1);
+      EXPECT_EQ(row_cells(2)[4], "PLOT");
+    } else {
+      EXPECT_EQ(member_entry(7).colour, -77);
+    }
+    EXPECT_EQ(qz::pop1::list_position(kWindow, kList), c.position);
+    EXPECT_EQ(qz::pop1::list_highlights(kWindow, kList), std::vector<int>{});
+    expect_agreement(c.what);
+  }
+}
+
 TEST_F(ShownMembers, ScrollingPositionsAndHighlightsTheMembersRow) {
   C_ovut1_setscrol(7, 1);
   EXPECT_EQ(qz::pop1::list_position(kWindow, kList), 2);

@@ -603,6 +603,42 @@ TEST_F(TextServices, LineLeaderWithoutSecondLegGetsOneWhenChanged) {
   EXPECT_EQ(brk(n, 3).text, "XY");
 }
 
+// A line leader whose stored text is all blanks: moving it (mode 1) or
+// changing its parameters (mode 2) measures the trimmed text, no cell, so
+// the last leg cannot be placed; the note loses its second leg, which is
+// erased, and keeps the first leg and the text at its new place.
+TEST_F(TextServices, LineLeaderWithABlankTextLosesItsSecondLegWhenMoved) {
+  for (const int mode : {1, 2}) {
+    SCOPED_TRACE(mode);
+    TextParameters p = params();
+    const int lines_before = count_type(2);
+    const ElementPointer n = make({3018, 1}, {0, 0, 10, 10, 20, 10}, p, "   ");
+    auto m = members_of(n);
+    ASSERT_EQ(m.size(), 3u) << "made with a second leg under its three blanks";
+    const ElementPointer second = m[1];
+    ASSERT_EQ(C_mgqry_getsgt(&second), 11);
+    ASSERT_EQ(modify(mode, n, {5, 0, 15, 20, 25, 20}, mode == 2 ? &p : nullptr, ""), 0);
+    m = members_of(n);
+    ASSERT_EQ(m.size(), 2u);
+    EXPECT_EQ(C_mgqry_getgt(&m[0]), 2);
+    EXPECT_EQ(C_mgqry_getgt(&m[1]), 1000);
+    int st = 1;
+    C_mgqry_ptrchk(&second, &st);
+    EXPECT_NE(st, 0) << "the second leg is erased";
+    EXPECT_EQ(count_type(2), lines_before + 1) << "only the first leg is left";
+    const Ends e0 = ends(m[0]);
+    EXPECT_NEAR(e0.sx, 5, 1e-9);
+    EXPECT_NEAR(e0.sy, 0, 1e-9);
+    EXPECT_NEAR(e0.ex, 15, 1e-9);
+    EXPECT_NEAR(e0.ey, 20, 1e-9);
+    const Broken b = brk(n);
+    ASSERT_EQ(b.status, 0);
+    EXPECT_NEAR(b.g[4], 25, 1e-9);
+    EXPECT_NEAR(b.g[5], 20, 1e-9);
+    EXPECT_EQ(b.text, "");
+  }
+}
+
 TEST_F(TextServices, LineLeaderWithCoincidingPointsIsRefused) {
   TextParameters p = params();
   const auto before = build->raw().snapshot();
@@ -762,6 +798,16 @@ TEST_F(TextServices, GapNoteThatCannotHoldItsTextStoresNothing) {
     make({3018, 4}, g, p, "ABCD", 5);
     EXPECT_EQ(before, build->raw().snapshot()) << g[4] << "," << g[5];
   }
+}
+
+// A gap that ends short of the note's end by less than the resolution
+// leaves no room for the second leg: the leg cannot be stored, and a
+// failing store of it answers 100 (only the first leg may vanish).
+TEST_F(TextServices, GapNoteWhoseSecondLegCannotBeStoredAnswers100) {
+  TextParameters p = params();
+  p.reals[2] = 1.0f;  // "AB": half gap 3.5
+  const double x = 100.0 - 3.5 - 0.4 * kRes;
+  make({3018, 4}, {0, 0, 100, 0, x, 0}, p, "AB", 100);
 }
 
 TEST_F(TextServices, GapNoteWithEmptyTextGetsOneBlank) {

@@ -112,58 +112,121 @@ TEST_F(Drive, ReplacedFileKeepsItsGroup)
 // ---------------------------------------------------------------------------
 
 int g_hold_pipe = -1;  // the child's end of the pipe that says it is held
+int g_go_pipe = -1;    // the child's end of the pipe that lets it go on; -1 held until a signal
 
-// A run held inside its second pass and ended by a signal removes every
-// work file and its unfinished log, leaves the old privilege file and the
-// old log as they were, and ends with the signal.
-TEST_F(Drive, InterruptedRunLeavesNothingBehind)
+// How a run held at its first registered user is ended.
+constexpr int kClosedPipe = 0;  // its console pipe is closed, then it goes on
+
+struct EndCase {
+    const char* what;
+    bool debug;         // run with "-DEBUG_Y"
+    int end;            // signal sent, or kClosedPipe
+    bool fails;         // the definition fails in the second pass
+    int status;         // exit status; -1 when the run ends by the signal
+    size_t work;        // ".XXX" work files left in QZHOME
+    size_t log_work;    // logs left under a work-file name
+    bool new_file;      // PRPRPRPR.PR4 is the new privilege file (else the old one)
+    bool new_log;       // PRVDEF.LOG is the log of this run (else the old one)
+};
+
+// A run held inside its second pass is ended by a signal or has its console
+// pipe closed. A signal removes every work file and the unfinished log and
+// ends the process with the signal; with "-DEBUG_Y" it deletes nothing. A
+// closed console makes the console writes fail, which does not end or fail
+// the run: it ends as it would have, with the usual clean-up (and with
+// "-DEBUG_Y" keeps every file). The old privilege file stays unless a run
+// without "-DEBUG_Y" succeeds.
+TEST_F(Drive, EndedRunLeavesWhatItsModeKeeps)
 {
-    ASSERT_EQ(run_tool(home, prvtest::kSample, {"-LANG_E"}), 0);
+    ASSERT_EQ(run_tool(home, prvtest::kModeOne, {"-LANG_E"}), 0);
     const auto old_file = prvtest::read_bytes(home / "PRPRPRPR.PR4");
     const auto old_log = prvtest::read_text(home / "PRVDEF.LOG");
-    for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
-        SCOPED_TRACE(sig);
-        int fds[2];
-        ASSERT_EQ(::pipe(fds), 0);
+    const std::string good = prvtest::kSample;
+    const std::string bad = good + "IDENTRY ZED,PW,(MECH,NOBODY,FULL)\n";
+    const EndCase cases[] = {
+        {"SIGTERM", false, SIGTERM, true, -1, 0, 0, false, false},
+        {"SIGINT", false, SIGINT, true, -1, 0, 0, false, false},
+        {"SIGHUP", false, SIGHUP, true, -1, 0, 0, false, false},
+        {"closed pipe, failing run", false, kClosedPipe, true, 1, 0, 0, false, true},
+        {"closed pipe, good run", false, kClosedPipe, false, 0, 0, 0, true, true},
+        {"-DEBUG_Y, SIGTERM", true, SIGTERM, true, -1, 5, 1, false, false},
+        {"-DEBUG_Y, SIGHUP", true, SIGHUP, true, -1, 5, 1, false, false},
+        {"-DEBUG_Y, closed pipe", true, kClosedPipe, false, 0, 5, 0, false, true},
+    };
+    for (const EndCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& f : prvtest::leftovers(home)) std::filesystem::remove(home / f);
+        prvtest::write_text(home / "PRPRPRPR.PR4", std::string(old_file.begin(), old_file.end()));
+        prvtest::write_text(home / "PRVDEF.LOG", old_log);
+        prvtest::write_text(home / "PRVDEF.SYS", c.fails ? bad : good);
+        int held[2], go[2], console[2];
+        ASSERT_EQ(::pipe(held), 0);
+        ASSERT_EQ(::pipe(go), 0);
+        ASSERT_EQ(::pipe(console), 0);
         std::fflush(stdout);
         const pid_t pid = ::fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
-            ::close(fds[0]);
-            g_hold_pipe = fds[1];
-            const int devnull = ::open("/dev/null", O_WRONLY);
-            ::dup2(devnull, 1);
-            // The run meets the signal in its default disposition, as when
-            // started from a shell: started under nohup, the tool would keep
-            // an ignored hangup and the child would never end.
-            ::signal(sig, SIG_DFL);
+            ::close(held[0]);
+            ::close(go[1]);
+            ::close(console[0]);
+            g_hold_pipe = held[1];
+            g_go_pipe = c.end == kClosedPipe ? go[0] : -1;
+            ::dup2(console[1], 1);
+            ::close(console[1]);
+            // The run meets the signals in their default disposition, as
+            // when started from a shell: started under nohup, the tool would
+            // keep an ignored hangup and the child would never end.
+            ::signal(SIGPIPE, SIG_DFL);
+            if (c.end != kClosedPipe) ::signal(c.end, SIG_DFL);
             C_prv_userhook = [] {
-                const char c = 'h';
-                if (::write(g_hold_pipe, &c, 1) != 1) ::_exit(3);
-                for (;;) ::pause();
+                static bool once = false;
+                if (once) return;
+                once = true;
+                const char h = 'h';
+                if (::write(g_hold_pipe, &h, 1) != 1) ::_exit(3);
+                if (g_go_pipe < 0)
+                    for (;;) ::pause();  // the run must not end on its own
+                char g = 0;
+                if (::read(g_go_pipe, &g, 1) != 1) ::_exit(3);
             };
-            std::vector<std::string> args = {"qzprvgen", "ADMIN", "TOPSECRT", "-LANG_E"};
+            std::vector<std::string> args = {"qzprvgen", "-LANG_E"};
+            if (c.debug) args.emplace_back("-DEBUG_Y");
             std::vector<char*> argv;
             for (auto& a : args) argv.push_back(a.data());
             argv.push_back(nullptr);
-            C_prv_main(4, argv.data());
-            ::_exit(4);  // the run must not end on its own
+            ::_exit(C_prv_main(static_cast<int>(args.size()), argv.data()));
         }
-        ::close(fds[1]);
-        char c = 0;
-        ASSERT_EQ(::read(fds[0], &c, 1), 1);
-        ::close(fds[0]);
+        ::close(held[1]);
+        ::close(go[0]);
+        ::close(console[1]);
+        char h = 0;
+        ASSERT_EQ(::read(held[0], &h, 1), 1);
+        ::close(held[0]);
         EXPECT_EQ(prvtest::leftovers(home).size(), 6u) << "five work files and the log being written";
-        ASSERT_EQ(::kill(pid, sig), 0);
+        if (c.end == kClosedPipe) {
+            // No reader is left on the console; then the run goes on.
+            ::close(console[0]);
+            const char g = 'g';
+            EXPECT_EQ(::write(go[1], &g, 1), 1);
+        } else {
+            ASSERT_EQ(::kill(pid, c.end), 0);
+        }
         int status = 0;
         ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-        EXPECT_TRUE(WIFSIGNALED(status)) << status;
-        if (WIFSIGNALED(status)) {
-            EXPECT_EQ(WTERMSIG(status), sig);
+        ::close(go[1]);
+        if (c.end != kClosedPipe) ::close(console[0]);
+        if (c.status < 0) {
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.end) << status;
+        } else {
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == c.status) << status;
         }
-        EXPECT_EQ(prvtest::leftovers(home), std::vector<std::string>{});
-        EXPECT_EQ(prvtest::read_bytes(home / "PRPRPRPR.PR4"), old_file);
-        EXPECT_EQ(prvtest::read_text(home / "PRVDEF.LOG"), old_log);
+        EXPECT_EQ(prvtest::work_files(home).size(), c.work);
+        EXPECT_EQ(prvtest::leftovers(home).size(), c.work + c.log_work);
+        const auto file = prvtest::read_bytes(home / "PRPRPRPR.PR4");
+        EXPECT_FALSE(file.empty());
+        EXPECT_EQ(file != old_file, c.new_file);
+        EXPECT_EQ(prvtest::read_text(home / "PRVDEF.LOG") != old_log, c.new_log);
     }
 }
 

@@ -60,6 +60,7 @@ class LineForm {
     event_ = event;
     return Next::done;
   }
+  // The mask of a wait after a prompt.
   int mask() const { return phase_ == 1 && !hideable_ ? kMaskNoConfirm : kMaskConfirm; }
 
   ElementPointer dim_;
@@ -89,8 +90,9 @@ void LineForm::prompt_and_wait() {
   DLM_attn_attn(mask(), &event_);
 }
 
+// A wait without a new prompt admits the confirm whatever the dimension.
 void LineForm::wait_again() {
-  DLM_attn_attn(mask(), &event_);
+  DLM_attn_attn(kMaskConfirm, &event_);
   DLM_msg_clrfld(kHiddenLineMessage);
 }
 
@@ -127,6 +129,9 @@ LineForm::Next LineForm::on_confirm() {
     value_[0] = value_[1];
     return change(kMark);
   }
+  // A dimension whose line cannot be hidden has nothing to hide or show:
+  // a confirm that such a wait admits changes nothing.
+  if (!hideable_) return Next::wait_again;
   if (!visible_) return change(kShow);
   const ElementPointer w1 = qz::dm::slot(qz::dm::kSlotWitness1);
   if (C_mgqry_gethidb(&w1) != 0) {

@@ -194,7 +194,8 @@ bool GroupLineForm::choose_from_menu() {
       c_ = qz::dm::picture_mark(item);
       return true;
     }
-    if (column == 1 || column == 2 || column == qz::dm::kOutside) return false;
+    // Only a pick outside the menus leaves; any other item waits on.
+    if (column == qz::dm::kOutside) return false;
   }
 }
 

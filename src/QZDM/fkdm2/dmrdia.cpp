@@ -527,6 +527,9 @@ QZ_EXTERN_C QZ_API void C_fkdm2_dmrdia(int mode, int* out) {
             }
           }
         } else if (event == kConfirm) {
+          // The series counter goes down once for the question, however
+          // often its prompt is shown again; keep raises it once.
+          if (rdia.datum && !rdia.automatic) --rdia.start;
           at = Prompt::take_back;
         } else if (event == kMenuPending) {
           at = Prompt::arc;
@@ -543,7 +546,6 @@ QZ_EXTERN_C QZ_API void C_fkdm2_dmrdia(int mode, int* out) {
           if (!rdia.datum) {
             DLM_msg_pcmsg(5);
           } else {
-            --rdia.start;
             if (rdia.start <= 1) {
               DLM_msg_pcmsg(5);
             } else {

@@ -30,8 +30,8 @@ QZ_EXTERN_C QZ_API void C_cmpat_drmfck(char* field) {
   C_func2_zsetb(field, 9, size_only, 1);
   int newer = 0;
   if (QZPF3.word(71) != 1) {
-    std::int32_t work = 0;
-    newer = (C_raster_gtptr(&work) == 0 || C_fkpl1_xmpldfc(2) == 1 || C_pdu_chkver() != 0) ? 1 : 0;
+    ElementPointer raster{};
+    newer = (C_raster_gtptr(&raster) == 0 || C_fkpl1_xmpldfc(2) == 1 || C_pdu_chkver() != 0) ? 1 : 0;
   }
   C_func2_zsetb(field, 10, newer, 1);
   C_func2_zsetb(field, 11, newer, 1);

@@ -252,8 +252,8 @@ void fill_block(int m, unsigned char* b, const char* name) {
   b[kCompat + 10] = 0x81;
   b[kCompat + 11] = 0x81;
 
-  std::int32_t work = 0;
-  b[kRaster] = C_raster_gtptr(&work) == 0 ? '1' : ' ';
+  ElementPointer raster{};
+  b[kRaster] = C_raster_gtptr(&raster) == 0 ? '1' : ' ';
 }
 
 // The 20-byte header and the 404 bytes of block and model word as the file

@@ -217,13 +217,23 @@ class Fillet {
     }
     return st;
   }
-  // Erases the working copy of a slot and puts the original back.
+  // Erases the working copy of a slot and puts the original back. The
+  // working copy of an offset curve is an offset curve on a hidden copy of
+  // its base, made for it alone: that base copy goes with it.
   int drop_copy(const Slot& s) {
     if (change(s) == 0) return 0;
     change(s) = 0;
     const ElementPointer copy = element(s);
+    std::int32_t base_index = 0;
+    if (C_mgqry_getgt(&copy) == kCurve && C_mgqry_getsgt(&copy) == kOffsetCurve &&
+        C_mgqry_retrve_l(&copy, 1, kBaseWord, &base_index) != 0)
+      base_index = 0;
     int st = 0;
     C_mgers_erasee(&copy, &st);
+    if (st == 0 && base_index != 0) {
+      const ElementPointer base_copy{copy.model, base_index};
+      C_mgers_erasee(&base_copy, &st);
+    }
     set_element(s, original(s));
     original(s) = {};
     return st;

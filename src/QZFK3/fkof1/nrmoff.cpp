@@ -181,9 +181,11 @@ class NormalOffset {
 bool NormalOffset::protected_element() const {
   if (FKOVY2.word(qz::ovy2::kOverlayMode) != 1) return false;
   if (chain_) {
+    // A chain counts as protected only when none of its elements may be
+    // changed.
     for (const auto& e : list_)
-      if (C_parts_modelm(&e) == 0) return true;
-    return false;
+      if (C_parts_modelm(&e) != 0) return false;
+    return !list_.empty();
   }
   if (C_parts_modelm(&element_) == 0) return true;
   return source_.index != 0 && C_parts_modelm(&source_) == 0;

@@ -4,6 +4,7 @@
 //
 // Workload: one member switch per pick, with its erase and redraw.
 #include <array>
+#include <optional>
 
 #include "QZOVL/internal/commands.h"
 #include "QZOVL/internal/ovl_tables.h"
@@ -37,26 +38,30 @@ int mode_index() {
 }
 bool refresh_on() { return QZPF3.word(0) == 1; }
 
-// The raster image of the active member, redrawn with the raster switch off
-// for the erase and on again after it.
-bool raster_present() {
-  if (QZRSTR.word(kRasterSwitchByte / 4) == 0) return false;
-  int work = 0;
-  return C_raster_gtptr(&work) == 0;
+// The raster image of the active member (the raster element the raster
+// library names), when the raster switch is on and the member holds one.
+std::optional<ElementPointer> raster_image() {
+  if (QZRSTR.word(kRasterSwitchByte / 4) == 0) return std::nullopt;
+  ElementPointer raster{};
+  if (C_raster_gtptr(&raster) != 0) return std::nullopt;
+  return raster;
 }
+// Erases the raster image and draws it again with the raster switch off,
+// then puts the switch back.
 void erase_raster() {
-  if (!raster_present()) return;
+  const auto raster = raster_image();
+  if (!raster) return;
   std::int32_t work[4] = {};
   const std::int32_t saved = QZRSTR.word(kRasterSwitchByte / 4);
-  SSR_ssr_ssr(kRasterMode, 1, nullptr, work);
+  SSR_ssr_ssr(kRasterMode, 1, &*raster, work);
   QZRSTR.word(kRasterSwitchByte / 4) = 0;
-  SSR_ssr_ssr(kRasterMode, 0, nullptr, work);
+  SSR_ssr_ssr(kRasterMode, 0, &*raster, work);
   QZRSTR.word(kRasterSwitchByte / 4) = saved;
 }
-void draw_raster(bool present) {
-  if (!present) return;
+void draw_raster(const std::optional<ElementPointer>& raster) {
+  if (!raster) return;
   std::int32_t work[4] = {};
-  SSR_ssr_ssr(kRasterMode, 0, nullptr, work);
+  SSR_ssr_ssr(kRasterMode, 0, &*raster, work);
 }
 
 // True when member n's model and its drawing file carry different time
@@ -83,7 +88,8 @@ enum class After { next_member, end };
 After switch_to(int n, int* event, int previous) {
   const int mode = mode_index();
   const int old = cmd::active_member();
-  const bool present = raster_present();
+  const auto raster = raster_image();
+  const bool present = raster.has_value();
   cmd::show_grid(true);
   erase_raster();
   for (;;) {
@@ -97,7 +103,7 @@ After switch_to(int n, int* event, int previous) {
     int o1 = 0, o2 = 0;
     const int rc = C_ovut1_utchoose(n, &o1, &o2);
     if (rc != 0) {
-      draw_raster(present);
+      draw_raster(raster);
       cmd::show_grid(false);
       if (old_changes) show_one(old, false);
       if (shown_before && (refresh_on() || colour_mode() != 0)) show_one(n, false);

@@ -183,8 +183,14 @@ void run_switch_command(const SwitchCommand& c, int* event) {
     c.apply(static_cast<int>(members.size()), members.data(), value);
     if (c.redraw) redraw_coloured(members);
     if (list_open()) {
+      // The rows are refreshed; then the first member is scrolled into
+      // view, or, when the members came from the list, its highlight goes.
       for (int n : members) C_ovut1_rplovlst(n, c.refresh_bits);
-      clear_list_highlight();
+      if (*ev == kPopup) {
+        clear_list_highlight();
+      } else {
+        scroll_to(members.front());
+      }
     }
   }
 }

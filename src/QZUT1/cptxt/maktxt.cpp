@@ -135,9 +135,10 @@ QZ_EXTERN_C QZ_API void C_cptxt_maktxt(int mode, const int* kind, const double* 
       return;
     }
     if (s1 == 0) made.push_back(first);
+    // The second leg must be stored: any failure is a failing store.
     const int s2 = store_line(ge, e, 10, 1, 0, second);
     if (s2 != 0) {
-      st = s2 == 5 ? 5 : QZ_STORE_FULL;
+      st = QZ_STORE_FULL;
       return;
     }
     made.push_back(second);

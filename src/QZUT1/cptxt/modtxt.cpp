@@ -133,15 +133,13 @@ void change_text(int mode, const ElementPointer* element, int* kind, const doubl
           }
         }
         // Mode 0 with a leader style other than 0 does not run the leg under
-        // the text: one cell is enough to place it.
+        // the text: one cell is enough to place it. A stored text that trims
+        // to nothing measures no cell: the leader then fails and the note
+        // loses its second leg.
         int cells = measured;
         const char* what = bytes;
         if (mode == 0 && p.ints[6] != 0) cells = 1;
         if (!new_text) what = r.bytes.data();
-        if (cells < 1) {
-          what = blank;
-          cells = 1;
-        }
         double leg_end[2];
         int ls = 1;
         C_cptxt_leader(bend, tp, &p, cells, what, leg_end, &ls);

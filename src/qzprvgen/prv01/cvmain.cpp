@@ -12,7 +12,10 @@
 // every exit of the run (kept only with "-DEBUG_Y" for inspection): at the
 // end, when the run is left by an exception, and when SIGINT, SIGTERM or
 // SIGHUP ends it (the handler removes them and ends the process with the
-// signal). The listing log is written under its own work-file name too and
+// signal; with "-DEBUG_Y" it removes nothing). SIGPIPE is ignored for the
+// run: a console that goes into a closed pipe makes its writes fail, which
+// the run, like any failed console write, does not count, so it ends as it
+// would have ended and cleans up as usual. The listing log is written under its own work-file name too and
 // renamed to PRVDEF.LOG at the end of every run that opened it, so the log
 // always holds one whole run; a PRVDEF.LOG that is a symbolic link or no
 // regular file is refused, and no file is written through a link.
@@ -55,10 +58,13 @@ struct Doomed {
 };
 std::array<Doomed, kWfCount + 1> doomed;
 
+// Arms a slot for removal by a signal. With "-DEBUG_Y" every file is kept
+// for inspection, also when a signal ends the run, so nothing is armed.
 void arm(int slot, const char* drive_path)
 {
     Doomed& d = doomed[static_cast<size_t>(slot)];
     d.armed = 0;
+    if (PRVSET.debug) return;
     std::atomic_signal_fence(std::memory_order_seq_cst);
     const std::string host = prvsys::write_path(drive_path);
     if (host.empty() || host.size() >= sizeof d.host) return;
@@ -84,11 +90,12 @@ extern "C" void on_signal(int sig)
 
 constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
-// Handlers of the run; the previous ones are put back when it ends. A
-// signal the process was started to ignore (a run under nohup) stays
-// ignored.
+// Handlers of the run, and SIGPIPE ignored; the previous dispositions are
+// put back when it ends. A signal the process was started to ignore (a run
+// under nohup) stays ignored.
 struct SignalGuard {
     std::array<struct sigaction, 3> before{};
+    struct sigaction pipe_before {};  // disposition of SIGPIPE before the run
     SignalGuard()
     {
         struct sigaction sa {};
@@ -99,9 +106,14 @@ struct SignalGuard {
             ::sigaction(kSignals[i], nullptr, &before[i]);
             if (before[i].sa_handler != SIG_IGN) ::sigaction(kSignals[i], &sa, nullptr);
         }
+        struct sigaction ign {};
+        ign.sa_handler = SIG_IGN;
+        sigemptyset(&ign.sa_mask);
+        ::sigaction(SIGPIPE, &ign, &pipe_before);
     }
     ~SignalGuard()
     {
+        ::sigaction(SIGPIPE, &pipe_before, nullptr);
         for (size_t i = 0; i < before.size(); ++i) ::sigaction(kSignals[i], &before[i], nullptr);
         for (Doomed& d : doomed) d.armed = 0;
     }
@@ -461,7 +473,8 @@ int C_prv_delwrk()
 // succeeded, else the code of the first failure (a failure of closing,
 // replacing or deleting replaces it). A run broken off by an exception (no
 // memory left) removes its files and fails with 210; SIGINT, SIGTERM and
-// SIGHUP remove them and end the process with the signal.
+// SIGHUP remove them (keep them with "-DEBUG_Y") and end the process with
+// the signal. SIGPIPE is ignored while the run lasts.
 int C_prv_cvmain()
 {
     written = false;
