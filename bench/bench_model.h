@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <span>
 
+#include "common/model_word.h"
 #include "qzincl.h"
 #include "qzmlt.h"
 #include "qzvmi1.h"
@@ -34,11 +35,11 @@ inline ElementPointer store_header_and_view(int m) {
   ElementPointer e{};
   const std::int32_t header_values[QZ_HEADER_VALUES] = {3000};
   const std::int32_t header_data[36] = {};
-  C_mgcrt_stoelm_l(header_values, 36, header_data, nullptr, &e, &status);
+  C_mgcrt_stoelm_l(header_values, 36, header_data, qz::vmi::Word{}, &e, &status);
   const std::int32_t view_values[QZ_HEADER_VALUES] = {3005};
   const std::int32_t chains[30] = {};
   ElementPointer view{};
-  C_mgcrt_stoelm_l(view_values, 30, chains, nullptr, &view, &status);
+  C_mgcrt_stoelm_l(view_values, 30, chains, qz::vmi::Word{}, &view, &status);
   qz::ModelSlot* s = MD.slot(m);
   const std::int32_t d = s->header_block[view.index - 1 + 7];
   for (int k = 0; k < 24; ++k) s->data_block[d + 2 + k - 1] = view.index;
@@ -59,15 +60,15 @@ inline void store_dimensions_and_lines(int m, int dimensions, int elements, int 
   int status = 0;
   for (int k = 0; k < dimensions; ++k) {
     ElementPointer members[3] = {};
-    C_mgcrt_stoelm(sub_values, 2, value, nullptr, &members[0], &status);
-    C_mgcrt_stoelm(line_values, 5, line, nullptr, &members[1], &status);
+    C_mgcrt_stoelm(sub_values, 2, value, qz::vmi::Word{}, &members[0], &status);
+    C_mgcrt_stoelm(line_values, 5, line, qz::vmi::Word{}, &members[1], &status);
     members[2] = {m, 0};
     ElementPointer set{};
     C_mecrt_makset(codes[static_cast<std::size_t>(k) % codes.size()], 1, 1, members, &set, &status);
   }
   for (int k = 3 * dimensions; k < elements; ++k) {
     ElementPointer e{};
-    C_mgcrt_stoelm(line_values, 5, line, nullptr, &e, &status);
+    C_mgcrt_stoelm(line_values, 5, line, qz::vmi::Word{}, &e, &status);
   }
   C_mgqry_update(1);
 }

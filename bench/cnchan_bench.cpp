@@ -11,6 +11,7 @@
 
 #include "QZFK3/internal/fkcn1_modify.h"
 #include "bench_model.h"
+#include "common/model_word.h"
 #include "floor.h"
 #include "qzincl.h"
 #include "qzvmi1.h"
@@ -25,7 +26,7 @@ ElementPointer store_line(double x1, double y1, double x2, double y2) {
   const std::int32_t values[QZ_HEADER_VALUES] = {2, 0, 1};
   ElementPointer e{};
   int status = 0;
-  C_mgcrt_stoelm(values, 5, r, nullptr, &e, &status);
+  C_mgcrt_stoelm(values, 5, r, qz::vmi::Word{}, &e, &status);
   return e;
 }
 

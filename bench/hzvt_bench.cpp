@@ -15,6 +15,7 @@
 #include <string>
 
 #include "bench_model.h"
+#include "common/model_word.h"
 #include "floor.h"
 #include "host/run_checks.h"
 #include "qzdlm.h"
@@ -44,8 +45,8 @@ struct Model {
     const double l[5] = {1.0, 0.0, 0.0, 0.0, -50.0};   // x = 0, from y = 0 to 50
     const double r[5] = {1.0, 0.0, 30.0, 0.0, -50.0};  // x = 30
     int status = 0;
-    C_mgcrt_stoelm(line_values, 5, l, nullptr, &left, &status);
-    C_mgcrt_stoelm(line_values, 5, r, nullptr, &right, &status);
+    C_mgcrt_stoelm(line_values, 5, l, qz::vmi::Word{}, &left, &status);
+    C_mgcrt_stoelm(line_values, 5, r, qz::vmi::Word{}, &right, &status);
     C_mgqry_update(1);
     UNITS.set_real(0, 25.4);
     UNITS.set_real(8, 25.4 / 25400.0);
@@ -104,7 +105,7 @@ void BM_HorizontalPreviewEvents(benchmark::State& state) {
         for (int k = 0; k < kEvents; ++k) {
           ElementPointer e[kPreviewElements] = {};
           int status = 0;
-          for (ElementPointer& x : e) C_mgcrt_stoelm(line_values, 5, line, nullptr, &x, &status);
+          for (ElementPointer& x : e) C_mgcrt_stoelm(line_values, 5, line, qz::vmi::Word{}, &x, &status);
           for (const ElementPointer& x : e) qz::vmi1::take_out(x);
         }
       },

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "bench_model.h"
+#include "common/model_word.h"
 #include "floor.h"
 #include "qzincl.h"
 #include "qzmlt.h"
@@ -53,7 +54,7 @@ struct FreshModel {
       const std::int32_t v[QZ_HEADER_VALUES] = {1, 0, 1};
       const double xy[2] = {0.0, 0.0};
       int status = 0;
-      C_mgcrt_stoelm(v, 2, xy, nullptr, &member, &status);
+      C_mgcrt_stoelm(v, 2, xy, qz::vmi::Word{}, &member, &status);
     }
   }
   void close() {
@@ -101,7 +102,7 @@ void BM_StoreLines(benchmark::State& state) {
         for (int k = 0; k < n; ++k) {
           ElementPointer e{};
           int status = 0;
-          C_mgcrt_stoelm(v, 5, line, nullptr, &e, &status);
+          C_mgcrt_stoelm(v, 5, line, qz::vmi::Word{}, &e, &status);
           if (status != 0) return "line " + std::to_string(k) + " gave status " + std::to_string(status);
         }
         return {};

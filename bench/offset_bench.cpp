@@ -20,6 +20,7 @@
 #include <string>
 
 #include "bench_model.h"
+#include "common/model_word.h"
 #include "floor.h"
 #include "qzdlm.h"
 #include "qzfk3.h"
@@ -52,13 +53,13 @@ struct Model {
       const double x1 = 10.0 * k, y1 = 10.0 * (k % 2), x2 = 10.0 * (k + 1), y2 = 10.0 * ((k + 1) % 2);
       const double len = std::hypot(x2 - x1, y2 - y1), nx = -(y2 - y1) / len, ny = (x2 - x1) / len;
       const double r[5] = {nx, ny, nx * x1 + ny * y1, ny * x1 - nx * y1, ny * x2 - nx * y2};
-      C_mgcrt_stoelm(line_values, 5, r, nullptr, &e, &status);
+      C_mgcrt_stoelm(line_values, 5, r, qz::vmi::Word{}, &e, &status);
       if (k == 0) first = e;
     }
     const std::int32_t point_values[QZ_HEADER_VALUES] = {1, 0, 1};
     for (int k = 0; k < kElements - lines - 2; ++k) {
       const double p[2] = {static_cast<double>(k % 1000), 100.0 + static_cast<double>(k / 1000)};
-      C_mgcrt_stoelm(point_values, 2, p, nullptr, &e, &status);
+      C_mgcrt_stoelm(point_values, 2, p, qz::vmi::Word{}, &e, &status);
     }
     C_mgqry_update(1);
   }

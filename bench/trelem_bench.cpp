@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "common/model_word.h"
 #include "floor.h"
 #include "qzincl.h"
 #include "qzmlt.h"
@@ -49,7 +50,7 @@ struct SetModel {
       const double line[5] = {0.0, 1.0, static_cast<double>(k), 0.0, 10.0};
       ElementPointer e{};
       int st = 0;
-      C_mgcrt_stoelm(v, 5, line, nullptr, &e, &st);
+      C_mgcrt_stoelm(v, 5, line, qz::vmi::Word{}, &e, &st);
       if (st != 0) {
         failure = "storing member " + std::to_string(k) + " gave status " + std::to_string(st);
         return;

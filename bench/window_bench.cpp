@@ -11,6 +11,7 @@
 #include <string>
 
 #include "bench_model.h"
+#include "common/model_word.h"
 #include "floor.h"
 #include "selection_floor.h"
 #include "qzdlm.h"
@@ -39,7 +40,7 @@ struct Model {
     const std::int32_t point_values[QZ_HEADER_VALUES] = {1, 0, 1};
     for (int k = 0; k < kElements; ++k) {
       const double p[2] = {static_cast<double>(k % 1000), static_cast<double>(k / 1000)};
-      C_mgcrt_stoelm(point_values, 2, p, nullptr, &e, &status);
+      C_mgcrt_stoelm(point_values, 2, p, qz::vmi::Word{}, &e, &status);
     }
     C_mgqry_update(1);
     C_group_chggpmdl();

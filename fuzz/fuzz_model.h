@@ -23,7 +23,8 @@ inline ElementPointer store_words(int type, int subtype, const std::vector<std::
   const std::int32_t hv[QZ_HEADER_VALUES] = {type, subtype, 1, style, 0, 0, end1, end2};
   ElementPointer e{};
   int st = 0;
-  C_mgcrt_stoelm_l(hv, static_cast<int>(w.size()), w.data(), nullptr, &e, &st);
+  int work = 0;  // the store's work word, not read
+  C_mgcrt_stoelm_l(hv, static_cast<int>(w.size()), w.data(), &work, &e, &st);
   if (st != 0) std::abort();
   return e;
 }

@@ -523,7 +523,8 @@ QZ_API void C_utdim_angtxt(double angle, int decimals, char* text, int* length);
 QZ_API void C_utdim_dsply0(int mode, int* length, char* text);
 /* The decimal digits of value ("-" in front when negative), left-aligned,
  * and a zero byte after them (text holds 12 bytes), through C_func1_i2chr.
- * Result: the number of characters. */
+ * Result: what C_func1_i2chr returns, which is no count of the characters
+ * (callers count them from the value). */
 QZ_API int C_utdim_dmi2c(int value, char* text);
 
 /* ---- fkdm1: dimension text composition ---- */

@@ -62,7 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::int32_t sv[QZ_HEADER_VALUES] = {3009, 0, 1};
   ElementPointer sub{};
   int st = 0;
-  C_mgcrt_stoelm(sv, static_cast<int>(special.size()), special.data(), nullptr, &sub, &st);
+  int work = 0;  // the store's work word, not read
+  C_mgcrt_stoelm(sv, static_cast<int>(special.size()), special.data(), &work, &sub, &st);
   if (st != 0) std::abort();
   ElementPointer members[] = {sub, first, second, tail, extra, text, {model, 0}};
   ElementPointer set{};

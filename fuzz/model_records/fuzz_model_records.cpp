@@ -220,7 +220,8 @@ struct Nest {
     const double data[4] = {1, 2, 11, 3};
     ElementPointer e{};
     int st = -1;
-    C_mgcrt_stoelm(v, 4, data, nullptr, &e, &st);
+    int work = 0;  // the store's work word, not read
+    C_mgcrt_stoelm(v, 4, data, &work, &e, &st);
     activate(holders[0]);
   }
   // An instance in holder h (support/qz_nesting.h).

@@ -39,7 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::int32_t tv[QZ_HEADER_VALUES] = {1000, data[0], 1, 0, data[0] ^ data[1]};
   ElementPointer text{};
   int st = 0;
-  C_mgcrt_stoelm_l(tv, static_cast<int>(words.size()), words.data(), nullptr, &text, &st);
+  int work = 0;  // the store's work word, not read
+  C_mgcrt_stoelm_l(tv, static_cast<int>(words.size()), words.data(), &work, &text, &st);
   if (st != 0) std::abort();
   std::vector<ElementPointer> members;
   for (int i = 0; i < std::min<int>(data[2], 3); ++i) {
@@ -47,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (double& d : line) d = read<double>(p, end);
     const std::int32_t lv[QZ_HEADER_VALUES] = {2, 9 + i % 2, 1};
     ElementPointer l{};
-    C_mgcrt_stoelm(lv, 5, line, nullptr, &l, &st);
+    C_mgcrt_stoelm(lv, 5, line, &work, &l, &st);
     if (st != 0) std::abort();
     members.push_back(l);
   }

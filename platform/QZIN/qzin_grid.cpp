@@ -15,7 +15,8 @@ extern "C" void C_init1_grdint(ElementPointer* grid, int* status) {
   MODEL.word(6) = 0;
   const std::int32_t hv[QZ_HEADER_VALUES] = {qz::vmi1::kGridType, 0, 1};
   const std::vector<std::int32_t> zeros(90, 0);
-  C_mgcrt_stoelm_l(hv, 90, zeros.data(), nullptr, &made, &st);
+  int work = 0;  // the store's work word, not read
+  C_mgcrt_stoelm_l(hv, 90, zeros.data(), &work, &made, &st);
   MODEL.word(5) = view;
   MODEL.word(6) = detail;
   if (st != 0) made.index = 0;

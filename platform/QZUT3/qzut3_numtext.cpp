@@ -119,7 +119,6 @@ extern "C" int C_func1_zlen(const char* field) {
 }
 
 extern "C" int C_func1_i2chr(int n, char* field) {
-  if (field == nullptr) return 0;
-  const int len = std::snprintf(field, 12, "%d", n);
-  return len < 0 ? 0 : len;
+  if (field != nullptr) std::snprintf(field, 12, "%d", n);
+  return 0;
 }

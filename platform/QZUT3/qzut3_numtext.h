@@ -41,7 +41,9 @@ int C_func1_firchr(const char* field);
 // length); 0 for an empty field or a null pointer.
 int C_func1_zlen(const char* field);
 // Writes the decimal digits of n ("-" in front of a negative n) from
-// position 1 and a zero byte after them (field must hold 12 bytes). Result:
-// the number of characters written; 0 for a null field.
+// position 1 and a zero byte after them (field must hold 12 bytes); a null
+// field writes nothing. Result: 0 always. The host's routine gives no
+// result, so the stand-in offers nothing a caller could take for the count
+// of what was written.
 int C_func1_i2chr(int n, char* field);
 }

@@ -104,7 +104,8 @@ int C_arfl_ptstelm(int type, const int32_t* words, int n, ElementPointer* out) {
   const std::int32_t values[QZ_HEADER_VALUES] = {type};
   int status = 1;
   ElementPointer e{MD.current(), 0};
-  C_mgcrt_stoelm_l(values, n, words, nullptr, &e, &status);
+  int work = 0;  // the store's work word, not read
+  C_mgcrt_stoelm_l(values, n, words, &work, &e, &status);
   if (out != nullptr) *out = e;
   return status;
 }

@@ -212,8 +212,10 @@ void C_mgqry_mfulck2(int mode, int words, int* full);
 int C_mgqry_expchk(int kind, int n, const ElementPointer* element);
 
 // ---- creation (current model; status 0 or 100, 1 for bad arguments) ----
-// Stores an element with n doubles of data. `options` is accepted and not
-// used (no caller relies on it). out receives the new element.
+// Stores an element with n doubles of data. `options` is the address of a
+// word of the caller's that the host's interface may write and no caller
+// reads; this stand-in leaves it as it is, and refuses a null pointer there
+// with status 1 (nothing stored). out receives the new element.
 void C_mgcrt_stoelm(const int32_t* values, int n, const double* data, int* options,
                     ElementPointer* out, int* status);
 // The same with n 32-bit words of data.
@@ -237,10 +239,12 @@ void C_mgcrt_cpyelt(const ElementPointer* source, int32_t* values, ElementPointe
 void C_mgcrt_cpyelti(const ElementPointer* source, int32_t* values, ElementPointer* copy,
                      int* status);
 // Makes a set of `type` (a set type) and `subtype` with the members listed in
-// `members` (ended by an entry with header index 0; null means none; at most
-// 2^24 - 1, the most one record holds), each of which must be live in the
-// current model; back links are written. Status 0, 1 bad type or member, 100
-// no room.
+// `members` (ended by an entry with header index 0, so that one such entry
+// makes a set without members; at most 2^24 - 1, the most one record
+// holds), each of which must be live in the current model; back links are
+// written. The callers that make an empty set pass the address of a word
+// there that the host's interface may write; a null pointer is refused.
+// Status 0, 1 bad type or member or a null list, 100 no room.
 void C_mecrt_makset(int type, int subtype, int shown, const ElementPointer* members,
                     ElementPointer* out, int* status);
 // Data expansion (contract above). Result: status.

@@ -99,20 +99,24 @@ void keep_offset_group(int model, std::int32_t h) {
 
 extern "C" {
 
-void C_mgcrt_stoelm(const int32_t* values, int n, const double* data, int* /*options*/,
+void C_mgcrt_stoelm(const int32_t* values, int n, const double* data, int* options,
                     ElementPointer* out, int* status) {
+  if (options == nullptr) return set_status(status, 1);
   store_reals(values, n, data, out, status, false);
 }
-void C_mgcrt_stoelm_l(const int32_t* values, int n, const int32_t* data, int* /*options*/,
+void C_mgcrt_stoelm_l(const int32_t* values, int n, const int32_t* data, int* options,
                       ElementPointer* out, int* status) {
+  if (options == nullptr) return set_status(status, 1);
   store_words(values, n, data, out, status, false);
 }
-void C_mgcrt_stoelt(const int32_t* values, int n, const double* data, int* /*options*/,
+void C_mgcrt_stoelt(const int32_t* values, int n, const double* data, int* options,
                     ElementPointer* out, int* status) {
+  if (options == nullptr) return set_status(status, 1);
   store_reals(values, n, data, out, status, true);
 }
-void C_mgcrt_stoelt_l(const int32_t* values, int n, const int32_t* data, int* /*options*/,
+void C_mgcrt_stoelt_l(const int32_t* values, int n, const int32_t* data, int* options,
                       ElementPointer* out, int* status) {
+  if (options == nullptr) return set_status(status, 1);
   store_words(values, n, data, out, status, true);
 }
 
@@ -153,12 +157,12 @@ void C_mecrt_makset(int type, int subtype, int shown, const ElementPointer* memb
                     ElementPointer* out, int* status) {
   Model md;
   if (out != nullptr) *out = {MD.current(), 0};
-  if (!core::is_set_type(type) || !core::current_model(md)) {
+  if (members == nullptr || !core::is_set_type(type) || !core::current_model(md)) {
     set_status(status, 1);
     return;
   }
   std::vector<std::int32_t> list;
-  for (int k = 0; members != nullptr && members[k].index != 0; ++k) {
+  for (int k = 0; members[k].index != 0; ++k) {
     if (k >= kMaxMembers || members[k].model != md.number || !core::live(md, members[k].index)) {
       set_status(status, 1);
       return;

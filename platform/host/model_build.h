@@ -297,7 +297,8 @@ class ElementBuilder {
     ElementPointer sub{};
     int status = -1;
     const std::int32_t hv[QZ_HEADER_VALUES] = {3009, 0, 1};
-    C_mgcrt_stoelm(hv, static_cast<int>(v.size()), v.data(), nullptr, &sub, &status);
+    int work = 0;  // the store's work word, not read
+    C_mgcrt_stoelm(hv, static_cast<int>(v.size()), v.data(), &work, &sub, &status);
     if (status != 0) return refused("the sub-data store", status);
     std::vector<ElementPointer> list{sub};
     list.insert(list.end(), members.begin(), members.end());
@@ -461,7 +462,8 @@ class ElementBuilder {
     header_values(head, v);
     ElementPointer e{};
     int status = -1;
-    C_mgcrt_stoelm(v, static_cast<int>(data.size()), data.data(), nullptr, &e, &status);
+    int work = 0;  // the store's work word, not read
+    C_mgcrt_stoelm(v, static_cast<int>(data.size()), data.data(), &work, &e, &status);
     if (status != 0) return refused("the store of a type-" + std::to_string(v[0]) + " element", status);
     return e;
   }
@@ -470,7 +472,8 @@ class ElementBuilder {
     header_values(head, v);
     ElementPointer e{};
     int status = -1;
-    C_mgcrt_stoelm_l(v, static_cast<int>(data.size()), data.data(), nullptr, &e, &status);
+    int work = 0;  // the store's work word, not read
+    C_mgcrt_stoelm_l(v, static_cast<int>(data.size()), data.data(), &work, &e, &status);
     if (status != 0) return refused("the store of a type-" + std::to_string(v[0]) + " element", status);
     return e;
   }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "QZDM/dm_fixture.h"
+#include "common/model_word.h"
 #include "support/curve_fixture.h"
 #include "qzdm.h"
 #include "qzincl.h"
@@ -102,7 +103,7 @@ class Clearance : public qz::test::DimModel {
   static ElementPointer stored(const std::int32_t* hv, const double* r) {
     ElementPointer e{};
     int status = -1;
-    C_mgcrt_stoelm(hv, 5, r, nullptr, &e, &status);
+    C_mgcrt_stoelm(hv, 5, r, qz::vmi::Word{}, &e, &status);
     EXPECT_EQ(status, 0);
     return e;
   }
@@ -286,8 +287,8 @@ TEST_F(Clearance, LineThroughABoxCornerMeetsItInOnePoint) {
   const double r[5] = {nx, ny, c, 0.0, 40.0};
   ElementPointer first{}, second{};
   int st = -1;
-  C_mgcrt_stoelm(hv0, 5, r, nullptr, &first, &st);
-  C_mgcrt_stoelm(hv1, 5, r, nullptr, &second, &st);
+  C_mgcrt_stoelm(hv0, 5, r, qz::vmi::Word{}, &first, &st);
+  C_mgcrt_stoelm(hv1, 5, r, qz::vmi::Word{}, &second, &st);
   const ElementPointer set = dim_set(3016, 1, {40.0, 0.0, 0.0, 40.0}, {first, second, text(20.0, 0.0)});
   EXPECT_EQ(clear(set), 0);
   EXPECT_NEAR(range(first)[1], corner, 1e-9) << "a = b: the pieces meet at the corner";

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "QZDM/internal/dm_members.h"
+#include "common/model_word.h"
 #include "dm_fixture.h"
 #include "qzut1.h"
 
@@ -167,7 +168,7 @@ TEST_F(DimText, DamagedTextRecordsAreSurvived) {
   const std::vector<std::int32_t> words(5, -1);
   ElementPointer t{};
   int status = 1;
-  C_mgcrt_stoelm_l(hv, 5, words.data(), nullptr, &t, &status);
+  C_mgcrt_stoelm_l(hv, 5, words.data(), qz::vmi::Word{}, &t, &status);
   ASSERT_EQ(status, 0);
   const ElementPointer set = dim_set(3015, 1, {3.0}, {line_member(1, 0, 0, 10, 0), t});
   DMTXT.word(txt::kIndentWord) = 7;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "common/model_word.h"
 #include "qzdm.h"
 #include "qzincl_dim.h"
 #include "qzvmi2.h"
@@ -74,7 +75,7 @@ class DimModel : public BuiltModel {
     const std::int32_t hv[QZ_HEADER_VALUES] = {type, kind, 1};
     ElementPointer e{};
     int status = -1;
-    C_mgcrt_stoelm(hv, static_cast<int>(reals.size()), reals.data(), nullptr, &e, &status);
+    C_mgcrt_stoelm(hv, static_cast<int>(reals.size()), reals.data(), qz::vmi::Word{}, &e, &status);
     EXPECT_EQ(status, 0) << "store of a type-" << type << " member";
     return e;
   }
@@ -90,7 +91,7 @@ class DimModel : public BuiltModel {
     const std::int32_t hv[QZ_HEADER_VALUES] = {3009, 0, 1};
     ElementPointer sub{};
     int status = -1;
-    C_mgcrt_stoelm(hv, static_cast<int>(special.size()), special.data(), nullptr, &sub, &status);
+    C_mgcrt_stoelm(hv, static_cast<int>(special.size()), special.data(), qz::vmi::Word{}, &sub, &status);
     EXPECT_EQ(status, 0);
     list.insert(list.begin(), sub);
     return build->set(type, subtype, std::span<const ElementPointer>(list.data(), list.size()));

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "QZDM/internal/dm_members.h"
+#include "common/model_word.h"
 #include "dm_fixture.h"
 #include "qzut1.h"
 #include "qzut4.h"
@@ -37,7 +38,7 @@ class MadeDims : public DimModel {
     EXPECT_EQ(st, 0);
     const std::int32_t hv[QZ_HEADER_VALUES] = {2, kind, 1, 1, 0, 0, mark1, mark2};
     ElementPointer e{};
-    C_mgcrt_stoelm(hv, 5, r.data(), nullptr, &e, &st);
+    C_mgcrt_stoelm(hv, 5, r.data(), qz::vmi::Word{}, &e, &st);
     EXPECT_EQ(st, 0);
     return e;
   }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "QZDM/internal/dm_members.h"
+#include "common/model_word.h"
 #include "dm_fixture.h"
 #include "qzssr.h"
 #include "qzut1.h"
@@ -56,7 +57,7 @@ TEST_F(DimPlace, CentreOfLineArcAndCurveDimensionLines) {
     const std::int32_t hv[QZ_HEADER_VALUES] = {15, 2, 1};
     ElementPointer e{};
     int status = -1;
-    C_mgcrt_stoelm_l(hv, static_cast<int>(w.size()), w.data(), nullptr, &e, &status);
+    C_mgcrt_stoelm_l(hv, static_cast<int>(w.size()), w.data(), qz::vmi::Word{}, &e, &status);
     EXPECT_EQ(status, 0);
     return e;
   };

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "QZDM/dm_fixture.h"
+#include "common/model_word.h"
 #include "qzcrt.h"
 #include "qzdm.h"
 #include "qzincl.h"
@@ -207,7 +208,7 @@ TEST_F(RadiusData, OldSingleRecordIsConverted) {
   const std::int32_t hv[QZ_HEADER_VALUES] = {3009, 0, 1};
   ElementPointer sub{};
   int status = -1;
-  C_mgcrt_stoelm_l(hv, 5, words, nullptr, &sub, &status);
+  C_mgcrt_stoelm_l(hv, 5, words, qz::vmi::Word{}, &sub, &status);
   ASSERT_EQ(status, 0);
   const ElementPointer line = member(2, 1, {0.0, 1.0, 5.0, 20.0, 30.0});
   const ElementPointer text = build->text(25.0, 5.0, "R8", 2.5);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "QZDRM1/uexit_fixture.h"
+#include "common/model_word.h"
 #include "qzincl_ovly.h"
 #include "qzovl.h"
 #include "support/qz_model.h"
@@ -275,14 +276,14 @@ ElementPointer linked_part_instance(int model, int part_subtype, const ElementPo
   const double pd[4] = {0, 0, 1, 0};
   ElementPointer part{};
   int st = -1;
-  C_mgcrt_stoelm(pv, 4, pd, nullptr, &part, &st);
+  C_mgcrt_stoelm(pv, 4, pd, qz::vmi::Word{}, &part, &st);
   EXPECT_EQ(st, 0);
   const std::int32_t w5 = MODEL.word(5), w6 = MODEL.word(6);
   MODEL.word(5) = MODEL.word(6) = 0;
   const std::int32_t iv[QZ_HEADER_VALUES] = {3410, 0, 1};
   std::vector<std::int32_t> payload(31, 0);
   ElementPointer inst{};
-  C_mgcrt_stoelm_l(iv, 31, payload.data(), nullptr, &inst, &st);
+  C_mgcrt_stoelm_l(iv, 31, payload.data(), qz::vmi::Word{}, &inst, &st);
   EXPECT_EQ(st, 0);
   MODEL.word(5) = w5;
   MODEL.word(6) = w6;

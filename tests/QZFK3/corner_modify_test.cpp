@@ -466,6 +466,68 @@ TEST_F(CornerModifyCommand, AChamferNextToAMultiLineMovesOnlyItsPointAtTheChamfe
   }
 }
 
+// The marker of a picked chamfer stands at the chamfer's end on its first
+// neighbour. The chamfer runs from (10, 0) to (0, 10); a multi-line first
+// neighbour counts with its segment at the chamfer's start, however its
+// other segments run: one whose line crosses the chamfer's line far off
+// (at (-50/7, 120/7), nearer the chamfer's far end than the segment at the
+// chamfer is), one parallel to the chamfer, or the multi-line drawn the
+// other way. A multi-line whose segment there cannot be told gives none.
+TEST_F(CornerModifyCommand, TheChamferMarkerStandsOnTheFirstNeighboursSegmentAtTheChamfer) {
+  using Points = std::vector<Point>;
+  struct Case {
+    const char* what;
+    bool multi;
+    Points points;  // a multi-line's, or a line's two ends
+    int result;
+  };
+  const Case cases[] = {
+      {"a line", false, {{10, 0}, {20, 0}}, 0},
+      {"its last point there, its other segment crossing the chamfer far off", true, {{1, 12}, {20, 0}, {10, 0}}, 0},
+      {"its first point there, its other segment crossing the chamfer far off", true, {{10, 0}, {20, 0}, {1, 12}}, 0},
+      {"its other segment parallel to the chamfer", true, {{10, 10}, {20, 0}, {10, 0}}, 0},
+      {"closed at the chamfer", true, {{10, 0}, {20, 0}, {20, -10}, {10, 0}}, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    corner = line(10, 0, 0, 10);
+    const ElementPointer first =
+        c.multi ? multi_line(c.points) : line(c.points[0].first, c.points[0].second, c.points[1].first, c.points[1].second);
+    double at[2] = {-1, -1};
+    ASSERT_EQ(C_crospt(&corner, &first, at), c.result);
+    if (c.result == 0) expect_point({at[0], at[1]}, 10, 0);
+  }
+}
+
+// The same chamfer beside the multi-line (10, 10), (20, 0), (10, 0), whose
+// first segment is parallel to the chamfer, modified end to end: keyed 5 at
+// 45 degrees, the new chamfer runs from (5, 0) to (0, 5), 5 from the
+// corner at the origin on both neighbours; only the multi-line's last point
+// moves, along its segment on y = 0.
+TEST_F(CornerModifyCommand, AChamferBesideAMultiLineWithASegmentParallelToItIsModified) {
+  CNCOM.set_real(cn::kChamferAngleByte, kPi / 4);
+  const ElementPointer ml = multi_line({{10, 10}, {20, 0}, {10, 0}});
+  v = line(0, 10, 0, 20);
+  corner = line(10, 0, 0, 10);
+  const Outcome o = modify({pick_corner(corner, 5, 5), dlm::key("5"), dlm::end()});
+  EXPECT_TRUE(o.shown(65)) << "a chamfer picked";
+  EXPECT_EQ(o.times(54), 1) << "the pick prompt only at the start";
+  EXPECT_TRUE(o.shown(56)) << "its values asked for";
+  EXPECT_TRUE(o.shown(57)) << "rebuilt";
+  expect_line(corner, {5, 0}, {0, 5});
+  const std::vector<Point> after = points_of(ml);
+  const std::vector<Point> expected = {{10, 10}, {20, 0}, {5, 0}};
+  ASSERT_EQ(after.size(), expected.size());
+  for (std::size_t k = 0; k < after.size(); ++k) {
+    SCOPED_TRACE(::testing::Message() << "point " << k + 1);
+    expect_point(after[k], expected[k].first, expected[k].second);
+  }
+  expect_line(v, {0, 5}, {0, 20});
+  EXPECT_TRUE(of_type(2002).empty()) << "the marker is gone";
+  EXPECT_MODEL_SOUND(model);
+}
+
 TEST_F(CornerModifyCommand, AConfirmRestoresEveryPointOfTheMultiLine) {
   CNCOM.set_real(cn::kChamferAngleByte, kPi / 4);
   const ElementPointer ml = multi_line({{30, 10}, {20, 0}, {10, 0}});

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/model_word.h"
 #include "qzincl.h"
 #include "qzincl_text.h"
 #include "qzssr.h"
@@ -371,7 +372,7 @@ TEST_F(TextServices, PaddingCountIsRefusedOutsideVerticalTextsAndRange) {
   const std::int32_t hv[QZ_HEADER_VALUES] = {1000, 4, 1};
   ElementPointer far{};
   int st = -1;
-  C_mgcrt_stoelm_l(hv, 17, w.data(), nullptr, &far, &st);
+  C_mgcrt_stoelm_l(hv, 17, w.data(), qz::vmi::Word{}, &far, &st);
   ASSERT_EQ(st, 0);
   ASSERT_EQ(C_mltmi_micrnt(model), 0);
   EXPECT_EQ(C_cptxt_putvtmax(&far, 2), 1);
@@ -416,7 +417,7 @@ TEST_F(TextServices, DamagedTextRecordsAreRefused) {
     std::int32_t hv[QZ_HEADER_VALUES] = {1000, 0, 1};
     ElementPointer t{};
     int st = -1;
-    C_mgcrt_stoelm_l(hv, words, w.data(), nullptr, &t, &st);
+    C_mgcrt_stoelm_l(hv, words, w.data(), qz::vmi::Word{}, &t, &st);
     ASSERT_EQ(st, 0);
     char buf[600];
     int length = -1;
@@ -435,7 +436,7 @@ TEST_F(TextServices, HostilePaddingCountReadsAsEmpty) {
   const std::int32_t hv[QZ_HEADER_VALUES] = {1000, 4, 1};
   ElementPointer t{};
   int st = -1;
-  C_mgcrt_stoelm_l(hv, 17, w.data(), nullptr, &t, &st);
+  C_mgcrt_stoelm_l(hv, 17, w.data(), qz::vmi::Word{}, &t, &st);
   ASSERT_EQ(st, 0);
   const Broken b = brk(t, 3);
   EXPECT_EQ(b.status, 0);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "common/model_word.h"
 #include "qzssr.h"
 #include "qzvmi2.h"
 #include "support/qz_model.h"
@@ -38,7 +39,7 @@ class GroupModes : public qz::test::BuiltModel {
     std::int32_t v[QZ_HEADER_VALUES] = {3410, 10, 1};
     ElementPointer instance{};
     int status = -1;
-    C_mgcrt_stoelm_l(v, 31, payload.data(), nullptr, &instance, &status);
+    C_mgcrt_stoelm_l(v, 31, payload.data(), qz::vmi::Word{}, &instance, &status);
     qz::test::RawModel raw{model};
     const std::int32_t d = raw.h(instance.index + 7);
     for (int k = 0; k < 24; ++k) raw.set_d(d + 2 + k, instance.index);

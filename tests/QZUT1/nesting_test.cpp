@@ -3,6 +3,7 @@
 // clearing of shared references.
 #include <vector>
 
+#include "common/model_word.h"
 #include "support/qz_model.h"
 #include "support/qz_nesting.h"
 #include "qzparts1.h"
@@ -45,7 +46,7 @@ class Nesting : public qz::test::BuiltModel {
     const double data[4] = {1, 2, 1, 0};
     ElementPointer e{};
     int st = -1;
-    C_mgcrt_stoelm(v, 4, data, nullptr, &e, &st);
+    C_mgcrt_stoelm(v, 4, data, qz::vmi::Word{}, &e, &st);
     EXPECT_EQ(st, 0);
     activate(view);
     return e;
@@ -56,7 +57,7 @@ class Nesting : public qz::test::BuiltModel {
     std::vector<std::int32_t> payload(30, 0);
     ElementPointer e{};
     int st = -1;
-    C_mgcrt_stoelm_l(v, 30, payload.data(), nullptr, &e, &st);
+    C_mgcrt_stoelm_l(v, 30, payload.data(), qz::vmi::Word{}, &e, &st);
     EXPECT_EQ(st, 0);
     const std::int32_t d = raw().h(e.index + 7);
     for (int k = 0; k < 24; ++k) raw().set_d(d + 2 + k, e.index);

@@ -6,6 +6,7 @@
 #include <limits>
 #include <vector>
 
+#include "common/model_word.h"
 #include "support/qz_model.h"
 #include "qzut1.h"
 #include "qzvmi1.h"
@@ -35,7 +36,7 @@ class PictureFrames : public qz::test::BuiltModel {
     const std::int32_t hv[QZ_HEADER_VALUES] = {2005, 0, 1};
     ElementPointer e{};
     int status = -1;
-    C_mgcrt_stoelm_l(hv, 18, w.data(), nullptr, &e, &status);
+    C_mgcrt_stoelm_l(hv, 18, w.data(), qz::vmi::Word{}, &e, &status);
     EXPECT_EQ(status, 0);
     return e;
   }
@@ -128,7 +129,7 @@ class FrameOverlap : public PictureFrames {
     const std::int32_t hv[QZ_HEADER_VALUES] = {15, subtype, 1};
     ElementPointer e{};
     int status = -1;
-    C_mgcrt_stoelm(hv, static_cast<int>(r.size()), r.data(), nullptr, &e, &status);
+    C_mgcrt_stoelm(hv, static_cast<int>(r.size()), r.data(), qz::vmi::Word{}, &e, &status);
     EXPECT_EQ(status, 0);
     return e;
   }

@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 
+#include "common/model_word.h"
 #include "qzvmi2.h"
 #include "support/qz_model.h"
 
@@ -20,7 +21,7 @@ class DataWriters : public BuiltModel {
     std::int32_t v[QZ_HEADER_VALUES] = {type, 0, 1};
     ElementPointer e{};
     int status = -1;
-    C_mgcrt_stoelm_l(v, static_cast<int>(payload.size()), payload.data(), nullptr, &e, &status);
+    C_mgcrt_stoelm_l(v, static_cast<int>(payload.size()), payload.data(), qz::vmi::Word{}, &e, &status);
     EXPECT_EQ(status, 0);
     return e;
   }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/model_word.h"
 #include "erase_fixture.h"
 #include "qzparts2.h"
 #include "qzut4.h"
@@ -305,7 +306,7 @@ class TemporaryErase : public DetailErase, public ::testing::WithParamInterface<
     const double data[2] = {x, 0};
     ElementPointer e{};
     int st = -1;
-    C_mgcrt_stoelt(v, 2, data, nullptr, &e, &st);
+    C_mgcrt_stoelt(v, 2, data, qz::vmi::Word{}, &e, &st);
     EXPECT_EQ(st, 0);
     return e;
   }

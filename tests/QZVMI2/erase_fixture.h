@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/model_word.h"
 #include "qzincl.h"
 #include "qzvmi2.h"
 #include "support/qz_chains.h"
@@ -41,7 +42,7 @@ class EraseModel : public BuiltModel {
     std::int32_t v[QZ_HEADER_VALUES] = {type, subtype, 1};
     ElementPointer e{};
     int st = -1;
-    C_mgcrt_stoelm_l(v, static_cast<int>(payload.size()), payload.data(), nullptr, &e, &st);
+    C_mgcrt_stoelm_l(v, static_cast<int>(payload.size()), payload.data(), qz::vmi::Word{}, &e, &st);
     EXPECT_EQ(st, 0);
     return e;
   }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/model_word.h"
 #include "qzincl.h"
 #include "qzmlt.h"
 #include "qzty1.h"
@@ -99,7 +100,7 @@ TEST_F(ModelHeader, DirectWritesStayInsideAShortRecord) {
   std::vector<std::int32_t> payload(20, 0);
   ElementPointer h{};
   int st = 0;
-  C_mgcrt_stoelm_l(hv, 20, payload.data(), nullptr, &h, &st);
+  C_mgcrt_stoelm_l(hv, 20, payload.data(), qz::vmi::Word{}, &h, &st);
   const ElementPointer next = b.point(1, 2);
   const auto before = b.raw().snapshot();
   const ElementPointer p{model, 61};
@@ -471,7 +472,7 @@ TEST_F(ModelHeader, SymbolDataItemsAndUseCounts) {
   p[11] = 3;
   ElementPointer e{};
   int st = 0;
-  C_mgcrt_stoelm_l(hv, 12, p.data(), nullptr, &e, &st);
+  C_mgcrt_stoelm_l(hv, 12, p.data(), qz::vmi::Word{}, &e, &st);
   C_merpl_adscnt(&e, -50);
   EXPECT_EQ(pw(table, 11), -6);
   EXPECT_EQ(SYDTA.word(21), -6);
@@ -521,7 +522,7 @@ TEST_F(ModelHeader, PatternNameCheck) {
   std::memcpy(name, "HATCH45         ", 16);
   ElementPointer pat{};
   int st = 0;
-  C_mgcrt_stoelm_l(hv, 4, name, nullptr, &pat, &st);
+  C_mgcrt_stoelm_l(hv, 4, name, qz::vmi::Word{}, &pat, &st);
   int status = -1;
   C_merpl_addpat(&pat, &status);
   EXPECT_EQ(status, 1) << "unknown to the installation";

@@ -16,6 +16,7 @@
 #include <set>
 #include <vector>
 
+#include "common/model_word.h"
 #include "qzut4.h"
 #include "qzvmi1.h"
 #include "qzvmi2.h"
@@ -184,7 +185,7 @@ class PackModel : public BuiltModel {
     std::int32_t v[QZ_HEADER_VALUES] = {type, subtype, 1};
     ElementPointer e{};
     int status = -1;
-    C_mgcrt_stoelm_l(v, static_cast<int>(payload.size()), payload.data(), nullptr, &e, &status);
+    C_mgcrt_stoelm_l(v, static_cast<int>(payload.size()), payload.data(), qz::vmi::Word{}, &e, &status);
     EXPECT_EQ(status, 0);
     return e;
   }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "common/model_word.h"
 #include "qzincl.h"
 #include "qzvmi1.h"
 #include "support/qz_model.h"
@@ -37,7 +38,7 @@ class PayloadModel : public BuiltModel {
     std::vector<std::int32_t> p(static_cast<std::size_t>(words), 0);
     ElementPointer e{};
     int st = -1;
-    C_mgcrt_stoelm_l(hv, words, p.data(), nullptr, &e, &st);
+    C_mgcrt_stoelm_l(hv, words, p.data(), qz::vmi::Word{}, &e, &st);
     EXPECT_EQ(st, 0);
     if (is_holder_type(type))
       for (int k = 0; k < 24 && k < words; ++k) set_pw(e, k, e.index);

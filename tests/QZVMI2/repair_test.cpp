@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/model_word.h"
 #include "qzvmi2.h"
 #include "support/qz_model.h"
 
@@ -171,7 +172,7 @@ class SubData : public Repair {
     const double v[2] = {1.0, 2.0};
     ElementPointer s{};
     int status = -1;
-    C_mgcrt_stoelm(hv, 2, v, nullptr, &s, &status);
+    C_mgcrt_stoelm(hv, 2, v, qz::vmi::Word{}, &s, &status);
     EXPECT_EQ(status, 0);
     return s;
   }

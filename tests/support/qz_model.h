@@ -303,7 +303,8 @@ class ModelBuilder : public qz::host::ElementBuilder {
     const std::int32_t hv[QZ_HEADER_VALUES] = {15, subtype, 1};
     ElementPointer e{};
     int status = -1;
-    C_mgcrt_stoelm(hv, static_cast<int>(reals.size()), reals.data(), nullptr, &e, &status);
+    int work = 0;  // the store's work word, not read
+    C_mgcrt_stoelm(hv, static_cast<int>(reals.size()), reals.data(), &work, &e, &status);
     if (status != 0) ADD_FAILURE() << "model builder: the store of a curve was refused (status " << status << ")";
     return e;
   }

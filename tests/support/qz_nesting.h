@@ -27,7 +27,8 @@ inline PartInstance store_part_instance(const RawModel& raw, int subtype) {
   const double pd[4] = {0, 0, 1, 0};
   ElementPointer part{};
   int st = -1;
-  C_mgcrt_stoelm(pv, 4, pd, nullptr, &part, &st);
+  int work = 0;  // the stores' work word, not read
+  C_mgcrt_stoelm(pv, 4, pd, &work, &part, &st);
   if (st != 0) return {{raw.model, 0}, {raw.model, 0}};
   // Stored with no active view or detail, the instance joins no chain.
   const std::int32_t w5 = MODEL.word(5), w6 = MODEL.word(6);
@@ -35,7 +36,7 @@ inline PartInstance store_part_instance(const RawModel& raw, int subtype) {
   const std::int32_t iv[QZ_HEADER_VALUES] = {3410, subtype, 1};
   std::vector<std::int32_t> payload(31, 0);
   ElementPointer inst{};
-  C_mgcrt_stoelm_l(iv, 31, payload.data(), nullptr, &inst, &st);
+  C_mgcrt_stoelm_l(iv, 31, payload.data(), &work, &inst, &st);
   MODEL.word(5) = w5;
   MODEL.word(6) = w6;
   if (st != 0) return {{raw.model, 0}, part};

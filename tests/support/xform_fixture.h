@@ -40,7 +40,8 @@ class XformModel : public BuiltModel {
     values_of(type, subtype, v);
     ElementPointer e{};
     int status = -1;
-    C_mgcrt_stoelm(v, static_cast<int>(reals.size()), reals.data(), nullptr, &e, &status);
+    int work = 0;  // the store's work word, not read
+    C_mgcrt_stoelm(v, static_cast<int>(reals.size()), reals.data(), &work, &e, &status);
     EXPECT_EQ(status, 0);
     return e;
   }
@@ -49,7 +50,8 @@ class XformModel : public BuiltModel {
     values_of(type, subtype, v);
     ElementPointer e{};
     int status = -1;
-    C_mgcrt_stoelm_l(v, static_cast<int>(words.size()), words.data(), nullptr, &e, &status);
+    int work = 0;  // the store's work word, not read
+    C_mgcrt_stoelm_l(v, static_cast<int>(words.size()), words.data(), &work, &e, &status);
     EXPECT_EQ(status, 0);
     return e;
   }

@@ -9,6 +9,7 @@
 
 #include "QZDM/internal/builders.h"
 #include "QZDM/internal/dm_members.h"
+#include "common/model_word.h"
 #include "qzdm.h"
 #include "qzincl.h"
 #include "qzincl_dim.h"
@@ -70,7 +71,7 @@ QZ_EXTERN_C QZ_API void C_fkdm1_addwit(const ElementPointer* dimension, const do
     return;
   }
   member = ElementPointer{MD.current(), 0};
-  C_mgcrt_stoelm(extension_header, 5, record, nullptr, &member, &st);
+  C_mgcrt_stoelm(extension_header, 5, record, qz::vmi::Word{}, &member, &st);
   if (st != 0) {
     set_slot(kSlotExtension, ElementPointer{MD.current(), 0});
     return;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <numbers>
 
+#include "common/model_word.h"
 #include "qzdm.h"
 #include "qzut2.h"
 #include "qzut3_math.h"
@@ -75,12 +76,12 @@ QZ_EXTERN_C QZ_API int C_fkdm1_dmbend(int mode, const double* pts, ElementPointe
   if (mode == 1) {
     const std::int32_t header1[QZ_HEADER_VALUES] = {2, 12, 1, 1, 0, 0, 0, 0};
     const std::int32_t header2[QZ_HEADER_VALUES] = {2, 13, 1, 1, 0, 0, 0, 0};
-    C_mgcrt_stoelm(header1, 5, jog1, nullptr, &segs[0], &st);
+    C_mgcrt_stoelm(header1, 5, jog1, qz::vmi::Word{}, &segs[0], &st);
     if (st != 0) {
       segs[0].index = 0;
       return st;
     }
-    C_mgcrt_stoelm(header2, 5, jog2, nullptr, &segs[1], &st);
+    C_mgcrt_stoelm(header2, 5, jog2, qz::vmi::Word{}, &segs[1], &st);
     if (st != 0) {
       segs[1].index = 0;
       return st;

@@ -13,6 +13,7 @@
 
 #include "QZDM/internal/construct.h"
 #include "QZDM/internal/dm_members.h"
+#include "common/model_word.h"
 #include "qzdlm.h"
 #include "qzdm.h"
 #include "qzincl.h"
@@ -137,7 +138,7 @@ int create(double* def, ElementPointer* set, ElementPointer& copy) {
   for (std::size_t k : {kSlotLine, kSlotExtension}) {
     ElementPointer e{};
     C_mgoper_modset(1, kOffsetBracket);
-    C_mgcrt_stoelm_l(header, kOffsetWords, words.data(), nullptr, &e, &st);
+    C_mgcrt_stoelm_l(header, kOffsetWords, words.data(), qz::vmi::Word{}, &e, &st);
     C_mgoper_modset(2, kOffsetBracket);
     if (st != 0) return st;
     set_slot(k, e);

@@ -11,6 +11,7 @@
 #include "QZDM/internal/construct.h"
 #include "QZDM/internal/dm_members.h"
 #include "QZDM/internal/dm_state.h"
+#include "common/model_word.h"
 #include "qzdm.h"
 #include "qzincl.h"
 #include "qzincl_dim.h"
@@ -79,12 +80,12 @@ QZ_EXTERN_C QZ_API void C_fkdm2_makldr(const ElementPointer* set, const double* 
     const std::int32_t h1[QZ_HEADER_VALUES] = {2, 4, 1, 1, 0, 0, mark, 0};
     const std::int32_t h2[QZ_HEADER_VALUES] = {2, 5, 1, 1, 0, 0, 0, 0};
     seg2 = ElementPointer{MD.current(), 0};
-    C_mgcrt_stoelm(h1, 5, first.data(), nullptr, &seg1, &st);
+    C_mgcrt_stoelm(h1, 5, first.data(), qz::vmi::Word{}, &seg1, &st);
     if (st == 0) {
       ElementPointer list[2] = {seg1, {set->model, 0}};
       C_merpl_addmem(set, 1, 1000000, list, &st);
     }
-    if (st == 0) C_mgcrt_stoelm(h2, 5, second.data(), nullptr, &seg2, &st);
+    if (st == 0) C_mgcrt_stoelm(h2, 5, second.data(), qz::vmi::Word{}, &seg2, &st);
     if (st == 0) {
       ElementPointer list[2] = {seg2, {set->model, 0}};
       C_merpl_addmem(set, 1, 1000000, list, &st);

@@ -9,6 +9,7 @@
 
 #include "QZDM/internal/construct.h"
 #include "QZDM/internal/dm_members.h"
+#include "common/model_word.h"
 #include "qzdm.h"
 #include "qzincl.h"
 #include "qzincl_dim.h"
@@ -97,7 +98,7 @@ QZ_EXTERN_C QZ_API void C_fkdm2_makwit(int mode, int kind, int subtype, const do
   }
   if (mode == 1) {
     const std::int32_t header[QZ_HEADER_VALUES] = {arc ? 3 : 2, kind, 1, 1, 0, 0, mark1, mark2};
-    C_mgcrt_stoelm(header, 5, data.data(), nullptr, slot, &st);
+    C_mgcrt_stoelm(header, 5, data.data(), qz::vmi::Word{}, slot, &st);
     if (st != 0) slot->index = 0;
   } else {
     C_mgrpl_replce(slot, 5, 0, data.data());

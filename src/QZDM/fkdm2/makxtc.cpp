@@ -12,6 +12,7 @@
 #include "QZDM/internal/clearance.h"
 #include "QZDM/internal/construct.h"
 #include "QZDM/internal/dm_members.h"
+#include "common/model_word.h"
 #include "qzdm.h"
 #include "qzincl.h"
 #include "qzincl_dim.h"
@@ -108,7 +109,7 @@ QZ_EXTERN_C QZ_API void C_fkdm2_makxtc(int mode, int subtype, const double* def,
     header[7] = mark2;
     if (mode == 1) {
       const double arc[5] = {centre[0], centre[1], def[7], s, e};
-      C_mgcrt_stoelm(header, 5, arc, nullptr, slot, &st);
+      C_mgcrt_stoelm(header, 5, arc, qz::vmi::Word{}, slot, &st);
       if (st != 0) {
         slot->index = 0;
         return;

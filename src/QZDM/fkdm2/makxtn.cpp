@@ -10,6 +10,7 @@
 #include "QZDM/internal/construct.h"
 #include "QZDM/internal/dm_members.h"
 #include "QZDM/internal/dm_state.h"
+#include "common/model_word.h"
 #include "qzdm.h"
 #include "qzincl.h"
 #include "qzincl_dim.h"
@@ -74,7 +75,7 @@ QZ_EXTERN_C QZ_API void C_fkdm2_makxtn(int mode, int kind, const double* points,
   }
   if (mode == 1) {
     const std::int32_t header[QZ_HEADER_VALUES] = {2, kind, 1, 1, 0, 0, DMDTA.word(qz::dm::dta::kWitnessEndMark), 0};
-    C_mgcrt_stoelm(header, 5, line.data(), nullptr, slot, &st);
+    C_mgcrt_stoelm(header, 5, line.data(), qz::vmi::Word{}, slot, &st);
     if (st != 0) slot->index = 0;
   } else {
     C_mgrpl_replce(slot, 5, 0, line.data());

@@ -10,6 +10,7 @@
 
 #include "QZDM/internal/construct.h"
 #include "QZDM/internal/dm_members.h"
+#include "common/model_word.h"
 #include "qzdm.h"
 #include "qzincl.h"
 #include "qzincl_dim.h"
@@ -56,7 +57,7 @@ int store_new(int gt, int subtype, double* value, ElementPointer* set) {
   int st = 0;
   // The count (members and special doubles, never 0) is the set's shown flag
   // for the model interface; no member list: they are added below.
-  C_mecrt_makset(gt, subtype, n + extra, nullptr, set, &st);
+  C_mecrt_makset(gt, subtype, n + extra, qz::vmi::NoMembers{}, set, &st);
   if (st > 0) return st;
   members.push_back(ElementPointer{set->model, 0});
   C_merpl_addmem(set, n, 0, members.data(), &st);

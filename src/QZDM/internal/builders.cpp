@@ -11,6 +11,7 @@
 #include "QZDM/internal/construct.h"
 #include "QZDM/internal/dm_members.h"
 #include "QZDM/internal/dm_state.h"
+#include "common/model_word.h"
 #include "qzdm.h"
 #include "qzincl.h"
 #include "qzincl_dim.h"
@@ -93,7 +94,7 @@ int plain_line(bool store_new, const double* rec, std::size_t k) {
   const std::int32_t header[QZ_HEADER_VALUES] = {2, 12, 1, 1, 0, 0, 0, 0};
   ElementPointer e{MD.current(), 0};
   int st = 0;
-  C_mgcrt_stoelm(header, 5, rec, nullptr, &e, &st);
+  C_mgcrt_stoelm(header, 5, rec, qz::vmi::Word{}, &e, &st);
   if (st == 0) set_slot(k, e);
   return st;
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "QZDM/internal/dm_members.h"
+#include "common/model_word.h"
 #include "qzdm.h"
 #include "qzvmi1.h"
 #include "qzvmi2.h"
@@ -23,7 +24,7 @@ int copy_for_preview(const ElementPointer& dim, const LeftOut& left_out, Element
   const int gt = C_mgqry_getgt(&dim), sgt = C_mgqry_getsgt(&dim);
   ElementPointer copy_set{dim.model, 0};
   int st = 0;
-  C_mecrt_makset(gt, sgt, count, nullptr, &copy_set, &st);
+  C_mecrt_makset(gt, sgt, count, qz::vmi::NoMembers{}, &copy_set, &st);
   if (st != 0) return kPreviewFull;
   C_utdim_st5dimgt(&copy_set, static_cast<short>(C_utdim_gt5dimgt(&dim)));
 

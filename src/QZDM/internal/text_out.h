@@ -20,6 +20,20 @@ inline constexpr int kValueTextRoom = 80;
 // Room of the main suffix piece and of the composed text.
 inline constexpr int kComposedRoom = 512;
 
+// The number of characters of v's decimal text: its digits, and "-" in
+// front when v is negative ("-305" has 4). The digit routine of the host
+// writes the digits but gives no count, so the writers count them here.
+inline int decimal_length(int v) {
+  long long a = v;
+  int n = 1;
+  if (a < 0) {
+    a = -a;
+    ++n;
+  }
+  for (; a >= 10; a /= 10) ++n;
+  return n;
+}
+
 class TextOut {
  public:
   // Writes from the first byte of buf, which holds `room` bytes.

@@ -25,9 +25,12 @@ void my_put_field(qz::dm::TextOut& out, const char* field) {
   if (first > 0) out.put(field + first - 1, C_func1_zlen(field) - first + 1);
 }
 
+// Appends the digits of v. The digit routine's result is no count of
+// what it wrote: the count comes from the value.
 void my_put_int(qz::dm::TextOut& out, int v) {
   std::array<char, 12> digits{};
-  out.put(digits.data(), C_utdim_dmi2c(v, digits.data()));
+  C_utdim_dmi2c(v, digits.data());
+  out.put(digits.data(), qz::dm::decimal_length(v));
 }
 
 void my_decimal_degrees(qz::dm::TextOut& out, double angle, int decimals) {

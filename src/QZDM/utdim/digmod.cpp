@@ -70,9 +70,12 @@ int my_put_number(qz::dm::TextOut& out, double x, int width, int decimals) {
   return n;
 }
 
+// Appends the digits of v. The digit routine's result is no count of
+// what it wrote: the count comes from the value.
 void my_put_int(qz::dm::TextOut& out, int v) {
   std::array<char, 12> digits{};
-  out.put(digits.data(), C_utdim_dmi2c(v, digits.data()));
+  C_utdim_dmi2c(v, digits.data());
+  out.put(digits.data(), qz::dm::decimal_length(v));
 }
 
 // The value text stored in the dimension's text member, without markers.

@@ -14,6 +14,7 @@
 #include "QZFK3/internal/fkcn1_corner.h"
 #include "QZFK3/internal/fkcn1_modify.h"
 #include "QZFK3/internal/fkcn1_steps.h"
+#include "common/model_word.h"
 #include "qz_tolerance.h"
 #include "qzdlm.h"
 #include "qzfk3.h"
@@ -78,7 +79,7 @@ bool utlty_crossing(const ElementPointer& a, const ElementPointer& b, double out
 bool store_hidden(int type, const double* values, int n, Construction& c) {
   const auto header = qz::corner::header_values(type, 0, 0);
   int st = 0;
-  C_mgcrt_stoelm(header.data(), n, values, nullptr, c.slot(), &st);
+  C_mgcrt_stoelm(header.data(), n, values, qz::vmi::Word{}, c.slot(), &st);
   if (st != 0) *c.slot() = {};
   return st == 0;
 }
@@ -197,12 +198,12 @@ extern "C" int C_fkcn1_cham_mak(const double ref[2], ElementPointer* first, Elem
     C_disp_bright(1, second);
     int st = 0;
     const auto line_header = qz::corner::header_values(2, 0, 1);
-    C_mgcrt_stoelm(line_header.data(), 5, chamfer, nullptr, chamferLine, &st);
+    C_mgcrt_stoelm(line_header.data(), 5, chamfer, qz::vmi::Word{}, chamferLine, &st);
     if (st != 0 || C_fkcn1_mkinhelm(first, second, chamferLine) != 0) {
       result = kNotStored;
     } else {
       const auto point_header = qz::corner::header_values(1, 0, 1);
-      C_mgcrt_stoelm(point_header.data(), 2, P.data(), nullptr, cornerPoint, &st);
+      C_mgcrt_stoelm(point_header.data(), 2, P.data(), qz::vmi::Word{}, cornerPoint, &st);
       if (st != 0) result = kNotStored;
     }
   }

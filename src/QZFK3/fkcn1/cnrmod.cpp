@@ -17,6 +17,7 @@
 #include "QZFK3/internal/fk3_shared.h"
 #include "QZFK3/internal/fkcn1_modify.h"
 #include "QZFK3/internal/fkcn1_steps.h"
+#include "common/model_word.h"
 #include "qz_tolerance.h"
 #include "qzdlm.h"
 #include "qzincl.h"
@@ -65,18 +66,32 @@ bool live(const ElementPointer& e) {
   return st == 0;
 }
 
-// The crossing of a and b nearest a's two end points: 0 found, 1 or 2 the
-// end points of a or b unreadable, 3 none.
-int C_crospt(const ElementPointer* a, const ElementPointer* b, double point[2]) {
+}  // namespace
+
+// The chamfer's end on its first neighbour: the crossing of the chamfer a
+// with b nearest a's two end points. A multi-line b stands for its segment
+// at a's start, where the neighbour search found its end: the crossing with
+// any other of its segments is no point of the chamfer's end, and there is
+// none when that segment is parallel to the chamfer.
+extern "C" int C_crospt(const ElementPointer* a, const ElementPointer* b, double point[2]) {
   double as[2], at[2], bs[2], bt[2];
   int st = 0;
   C_mgqry_ends(a, as, at, &st);
   if (st != 0) return 1;
   C_mgqry_ends(b, bs, bt, &st);
   if (st != 0) return 2;
+  if (C_mgqry_getgt(b) == kMultiLine) {
+    qz::fk3::MultiLineEnd end{};
+    double chamfer[5];
+    if (!qz::fk3::multi_line_end(*b, as, &end) || C_mgqry_retrve(a, 5, 0, chamfer) != 0) return 3;
+    C_intsc_lnxln(chamfer, end.line, point, &st);
+    return st == 0 ? 0 : 3;
+  }
   C_intsc_point(a, b, as, at, point, &st);
   return st == 0 ? 0 : 3;
 }
+
+namespace {
 
 // Makes the chamfer end nearer the indicated position the chamfer's start:
 // 1 it already was (point := the start); 2 the end was as near or nearer,
@@ -111,7 +126,7 @@ int C_makedot(int mode, const double point[2], ElementPointer* marker) {
     const std::int32_t header[QZ_HEADER_VALUES] = {2002, 5, 1, 0, 0, 0, 0, 0, 0};
     const double data[5] = {point[0], point[1], 0.0, 0.0, qz::geom::kTwoPi};
     int st = 0;
-    C_mgcrt_stoelt(header, 5, data, nullptr, marker, &st);
+    C_mgcrt_stoelt(header, 5, data, qz::vmi::Word{}, marker, &st);
     if (st != 0) {
       *marker = {};
       return 100;

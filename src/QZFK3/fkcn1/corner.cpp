@@ -25,6 +25,7 @@
 #include "QZFK3/internal/fkcn1_corner.h"
 #include "QZFK3/internal/fkcn1_fillet.h"
 #include "QZFK3/internal/fkcn1_steps.h"
+#include "common/model_word.h"
 #include "qz_tolerance.h"
 #include "qzdlm.h"
 #include "qzincl.h"
@@ -638,7 +639,7 @@ int Fillet::side_of(const Slot& s, const XY& reference, int& side) {
     const auto header = qz::corner::header_values(kPointType, 0, 0);
     ElementPointer mark{};
     int st = 0;
-    C_mgcrt_stoelm(header.data(), 2, &corner_.x, nullptr, &mark, &st);
+    C_mgcrt_stoelm(header.data(), 2, &corner_.x, qz::vmi::Word{}, &mark, &st);
     if (st != 0) return kQuadrantNotStored;
     const XY ref = type(s) == kMultiLine ? cncom(s.segment_pick_byte) : utlty_xy(s.reference_byte);
     C_intsc_point(&mark, &e, &ref.x, &ref.x, q.data(), &st);
@@ -839,13 +840,13 @@ State Fillet::trim_and_store() {
     C_cnbright(3, &second, 12, &change(kSecond));
   }
   const auto point_header = qz::corner::header_values(kPointType, 0, 1);
-  C_mgcrt_stoelm(point_header.data(), 2, corner_.data(), nullptr, &point_, &st);
+  C_mgcrt_stoelm(point_header.data(), 2, corner_.data(), qz::vmi::Word{}, &point_, &st);
   if (st != 0) return State::store_failure;
   C_mgrpl_sho(1, &point_);
   arc_element_ = {};
   if (r_ != 0.0) {
     const auto arc_header = qz::corner::header_values(kArc, 0, 1);
-    C_mgcrt_stoelm(arc_header.data(), 5, arc_, nullptr, &arc_element_, &st);
+    C_mgcrt_stoelm(arc_header.data(), 5, arc_, qz::vmi::Word{}, &arc_element_, &st);
     if (st != 0 || C_fkcn1_mkinhelm(&first, &second, &arc_element_) != 0) return State::store_failure;
     C_mgrpl_sho(1, &arc_element_);
   }

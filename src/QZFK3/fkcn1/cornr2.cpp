@@ -20,6 +20,7 @@
 
 #include "QZFK3/internal/fk3_shared.h"
 #include "QZFK3/internal/fkcn1_corner.h"
+#include "common/model_word.h"
 #include "qz_tolerance.h"
 #include "qzfk3.h"
 #include "qzincl_corner.h"
@@ -78,7 +79,7 @@ bool store_element(int type, int shown, const double* reals, int n, ElementPoint
   const qz::corner::HeaderValues v = qz::corner::header_values(type, 0, shown);
   int st = 0;
   out.model = 0;
-  C_mgcrt_stoelm(v.data(), n, reals, nullptr, &out, &st);
+  C_mgcrt_stoelm(v.data(), n, reals, qz::vmi::Word{}, &out, &st);
   return st == 0;
 }
 

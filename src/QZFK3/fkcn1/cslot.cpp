@@ -13,6 +13,7 @@
 
 #include "QZFK3/internal/fk3_shared.h"
 #include "QZFK3/internal/fkcn1_steps.h"
+#include "common/model_word.h"
 #include "qz_tolerance.h"
 #include "qzdlm.h"
 #include "qzincl.h"
@@ -290,7 +291,7 @@ int build_arc(SlotGeometry& s, double side1[5], double side2[5]) {
   const auto header = qz::corner::header_values(kArc, 0, 1);
   const double values[5] = {s.centre[0], s.centre[1], s.r, arc.start, arc.end};
   ElementPointer made{};
-  C_mgcrt_stoelm(header.data(), 5, values, nullptr, &made, &st);
+  C_mgcrt_stoelm(header.data(), 5, values, qz::vmi::Word{}, &made, &st);
   if (st != 0) return kArcNotStored;
   qz::corner::set_pointer_at(CNCOM, cn::kSlotElementByte, made);
   for (int i = 0; i < 2; ++i)

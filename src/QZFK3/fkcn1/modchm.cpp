@@ -19,6 +19,7 @@
 #include "QZFK3/internal/fk3_shared.h"
 #include "QZFK3/internal/fkcn1_modify.h"
 #include "QZFK3/internal/fkcn1_steps.h"
+#include "common/model_word.h"
 #include "qz_tolerance.h"
 #include "qzincl_corner.h"
 #include "qzut2.h"
@@ -59,7 +60,7 @@ class Trial {
     erase();
     const auto header = qz::corner::header_values(kLine, 0, 0);
     int st = 0;
-    C_mgcrt_stoelm(header.data(), 5, record, nullptr, &line_, &st);
+    C_mgcrt_stoelm(header.data(), 5, record, qz::vmi::Word{}, &line_, &st);
     if (st != 0) line_ = {};
     return st == 0;
   }

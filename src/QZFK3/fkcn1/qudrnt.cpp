@@ -13,6 +13,7 @@
 #include "QZFK3/internal/fk3_shared.h"
 #include "QZFK3/internal/fkcn1_corner.h"
 #include "QZFK3/internal/fkcn1_steps.h"
+#include "common/model_word.h"
 #include "qz_tolerance.h"
 #include "qzincl.h"
 #include "qzincl_corner.h"
@@ -105,7 +106,7 @@ int examine(const ElementPointer* element, const double P[2], const Point& U, do
   const double u[2] = {U.x, U.y};
   ElementPointer mark{};
   int st = 0;
-  C_mgcrt_stoelm(header.data(), 2, u, nullptr, &mark, &st);
+  C_mgcrt_stoelm(header.data(), 2, u, qz::vmi::Word{}, &mark, &st);
   if (st != 0) return kQuadrantNotStored;
   const Point A = utility_point(ut::kReferenceAByte), B = utility_point(ut::kReferenceBByte);
   const double a[2] = {A.x, A.y}, b[2] = {B.x, B.y};

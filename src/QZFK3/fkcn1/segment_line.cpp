@@ -6,6 +6,7 @@
 
 #include "QZFK3/internal/fk3_shared.h"
 #include "QZFK3/internal/fkcn1_steps.h"
+#include "common/model_word.h"
 #include "qz_tolerance.h"
 #include "qzincl_corner.h"
 #include "qzut3_math.h"
@@ -36,9 +37,9 @@ int SegmentLine::replace(ElementPointer* element, const double pick[2], Store ki
   ElementPointer made{};
   st = 0;
   if (kind == Store::temporary) {
-    C_mgcrt_stoelt(values.data(), kLineReals, line, nullptr, &made, &st);
+    C_mgcrt_stoelt(values.data(), kLineReals, line, qz::vmi::Word{}, &made, &st);
   } else {
-    C_mgcrt_stoelm(values.data(), kLineReals, line, nullptr, &made, &st);
+    C_mgcrt_stoelm(values.data(), kLineReals, line, qz::vmi::Word{}, &made, &st);
   }
   if (st != 0) return kNotStored;
   caller_ = element;

@@ -18,6 +18,7 @@
 
 #include "QZFK3/internal/fk3_shared.h"
 #include "QZFK3/internal/fkof1.h"
+#include "common/model_word.h"
 #include "qz_tolerance.h"
 #include "qzfk3.h"
 #include "qzincl.h"
@@ -208,7 +209,7 @@ int store_piece(Piece& p, ElementPointer& made, int& raw, bool& degenerate) {
   const bool opened = fk3::bracket_wanted();
   if (opened) C_mgoper_modset(1, fk3::kStoreModeBracket);
   int st = 0;
-  C_mgcrt_stoelm(v.data(), 5, p.rec.data(), nullptr, &made, &st);
+  C_mgcrt_stoelm(v.data(), 5, p.rec.data(), qz::vmi::Word{}, &made, &st);
   if (st != 0) {
     if (opened) C_mgoper_modset(2, fk3::kStoreModeBracket);
     return st == kStoreFull ? kStoreFull : kStoreOther;

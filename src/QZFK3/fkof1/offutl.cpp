@@ -17,6 +17,7 @@
 
 #include "QZFK3/internal/fk3_shared.h"
 #include "QZFK3/internal/fkof1.h"
+#include "common/model_word.h"
 #include "qz_tolerance.h"
 #include "qzfk2.h"
 #include "qzfk3.h"
@@ -75,7 +76,7 @@ void side_rule(int mode, double v, double r, double& d) {
 int store_reals(int type, int subtype, std::span<const double> reals, ElementPointer* made) {
   const qz::corner::HeaderValues v = qz::corner::header_values(type, subtype, 1);
   int st = 0;
-  C_mgcrt_stoelm(v.data(), static_cast<int>(reals.size()), reals.data(), nullptr, made, &st);
+  C_mgcrt_stoelm(v.data(), static_cast<int>(reals.size()), reals.data(), qz::vmi::Word{}, made, &st);
   return st == 0 ? kStored : kStoreFailed;
 }
 
@@ -124,7 +125,7 @@ int offset_text(int mode, const ElementPointer* e, int subtype, int length, cons
   const qz::corner::HeaderValues values =
       qz::corner::header_values(kText, subtype == kTextSubtypeStoredPlain ? 0 : subtype, 1);
   int st = 0;
-  C_mgcrt_stoelm_l(values.data(), length, w.data(), nullptr, made, &st);
+  C_mgcrt_stoelm_l(values.data(), length, w.data(), qz::vmi::Word{}, made, &st);
   return st == 0 ? kStored : kStoreFailed;
 }
 
@@ -192,7 +193,7 @@ int offset_curve(int mode, const ElementPointer* e, int subtype, const double* p
   std::memcpy(words, reals, sizeof reals);
   const qz::corner::HeaderValues values = qz::corner::header_values(kCurve, kOffsetCurve, 1);
   made->model = 0;
-  C_mgcrt_stoelm_l(values.data(), kOffsetCurveWords, words, nullptr, made, &st);
+  C_mgcrt_stoelm_l(values.data(), kOffsetCurveWords, words, qz::vmi::Word{}, made, &st);
   if (st != 0) return kStoreFailed;
   C_mgrpl_replce_l(made, 1, kBaseWord, &base.index);
   C_merpl_addosp(made, &st);
@@ -270,7 +271,7 @@ class Temporaries {
     qz::corner::HeaderValues v{};
     v[qz::corner::kType] = type;
     int st = 0;
-    C_mgcrt_stoelt(v.data(), static_cast<int>(reals.size()), reals.data(), nullptr, &out, &st);
+    C_mgcrt_stoelt(v.data(), static_cast<int>(reals.size()), reals.data(), qz::vmi::Word{}, &out, &st);
     if (st != 0) return false;
     made_.push_back(out);
     return true;

@@ -84,6 +84,14 @@ void C_fkcn1_cnrmod(int* eventCode);
 // normals. The traversal state
 // is saved and restored around the walk.
 int C_fkcn1_cnchan(int kind, const ElementPointer* corner, ElementPointer* first, ElementPointer* second);
+// Where corner modify marks a picked chamfer's end: the crossing of the
+// chamfer line `a` with its first neighbour `b` nearest the chamfer's two
+// end points into point; a multi-line `b` stands for its segment at the
+// chamfer's start (qz::fk3::multi_line_end), whatever its other segments
+// do. Result 0 found; 1 the end points of `a`, 2 those of `b` cannot be
+// read; 3 no crossing (point untouched; also a multi-line whose segment at
+// the chamfer's start cannot be told). `a` is a line (type 2).
+int C_crospt(const ElementPointer* a, const ElementPointer* b, double point[2]);
 // The fillet `arc` rebuilt between `first` and `second` with the fillet
 // type (1 plain, 2 round the outside, 3 at a corner beyond the arc), the
 // model radius and the solver's side reference: newArc receives the arc's

@@ -3,6 +3,7 @@
 // the text angle of a direction.
 //
 // Workload: a few calls per text made, changed or broken up.
+#include "common/model_word.h"
 #include "cptxt_internal.h"
 
 #include <algorithm>
@@ -138,7 +139,7 @@ int store_line(const double* p, const double* q, int subtype, int line_style, in
   if (st != 0) return 5;
   const std::int32_t values[QZ_HEADER_VALUES] = {kLine, subtype, 1, line_style, 0, 0, end1, 0, 0, 0, 0};
   ElementPointer made{MD.current(), 0};
-  C_mgcrt_stoelm(values, 5, line, nullptr, &made, &st);
+  C_mgcrt_stoelm(values, 5, line, qz::vmi::Word{}, &made, &st);
   if (st != 0) return st;
   out = made;
   return 0;

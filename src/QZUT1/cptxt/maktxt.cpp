@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "common/model_word.h"
 #include "cptxt_internal.h"
 #include "qz_geom2d.h"
 #include "qz_tolerance.h"
@@ -23,7 +24,7 @@ int store_reals(int type, int subtype, int line_style, const double* data, int n
   const std::int32_t values[QZ_HEADER_VALUES] = {type, subtype, 1, line_style, 0, 0, 0, 0, 0, 0, 0};
   ElementPointer made{MD.current(), 0};
   int st = 0;
-  C_mgcrt_stoelm(values, n, data, nullptr, &made, &st);
+  C_mgcrt_stoelm(values, n, data, qz::vmi::Word{}, &made, &st);
   if (st != 0) return QZ_STORE_FULL;
   out = made;
   return 0;
@@ -175,7 +176,7 @@ QZ_EXTERN_C QZ_API void C_cptxt_maktxt(int mode, const int* kind, const double* 
   if (mode != 10) {
     int ms = 0;
     set = {MD.current(), 0};
-    C_mecrt_makset(kNote, subtype, 3, nullptr, &set, &ms);
+    C_mecrt_makset(kNote, subtype, 3, qz::vmi::NoMembers{}, &set, &ms);
     if (ms != 0) {
       st = QZ_STORE_FULL;
       return;

@@ -4,6 +4,7 @@
 // temporary work element that never outlives the call.
 #include <array>
 
+#include "common/model_word.h"
 #include "frame.h"
 #include "qzut1.h"
 #include "qzut2.h"
@@ -44,7 +45,7 @@ QZ_EXTERN_C QZ_API int C_pctut_trpchk(const ElementPointer* curve, const Element
   outline[13] = f.corners[1];
   ElementPointer work{};
   int status = 0;
-  C_mgcrt_stoelt(values, 14, outline.data(), nullptr, &work, &status);
+  C_mgcrt_stoelt(values, 14, outline.data(), qz::vmi::Word{}, &work, &status);
   if (status != 0) return -1;
 
   double crossing[2] = {};

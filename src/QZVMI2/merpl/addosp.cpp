@@ -5,6 +5,7 @@
 //
 // Workload: one call per offset curve built.
 #include "QZVMI2/internal/lists.h"
+#include "common/model_word.h"
 #include "common/storage.h"
 #include "qzut1.h"
 #include "qzvmi1.h"
@@ -43,7 +44,7 @@ QZ_EXTERN_C QZ_API void C_merpl_addosp(const ElementPointer* element, int* statu
   ElementPointer group{element->model, tail[1]};
   bool made = false;
   if (count == 0 || group.index == 0) {
-    C_mecrt_makset(kOffsetGroup, 0, 3, nullptr, &group, &st);
+    C_mecrt_makset(kOffsetGroup, 0, 3, qz::vmi::NoMembers{}, &group, &st);
     if (st != 0) return;
     count = 0;
     made = true;

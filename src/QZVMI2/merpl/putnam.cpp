@@ -7,6 +7,7 @@
 
 #include "QZVMI2/internal/lead_member.h"
 #include "QZVMI2/internal/lists.h"
+#include "common/model_word.h"
 #include "qzincl.h"
 #include "qzvmi1.h"
 #include "qzvmi2.h"
@@ -54,7 +55,7 @@ QZ_EXTERN_C QZ_API void C_merpl_putnam(const ElementPointer* set, const char* na
   const std::int32_t zero[kNameWords] = {};
   ElementPointer element{};
   C_mgoper_modset(1, kStoreModeBracket);
-  C_mgcrt_stoelm_l(values, kNameWords, zero, nullptr, &element, &st);
+  C_mgcrt_stoelm_l(values, kNameWords, zero, qz::vmi::Word{}, &element, &st);
   C_mgoper_modset(2, kStoreModeBracket);
   if (st != 0) return;
   C_mgrpl_replce_l(&element, kNameWords, 0, words);

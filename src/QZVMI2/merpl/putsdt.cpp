@@ -9,6 +9,7 @@
 
 #include "QZVMI2/internal/lead_member.h"
 #include "QZVMI2/internal/lists.h"
+#include "common/model_word.h"
 #include "qzincl.h"
 #include "qzut1.h"
 #include "qzvmi1.h"
@@ -63,7 +64,7 @@ QZ_EXTERN_C QZ_API void C_merpl_putsdt(const ElementPointer* set, int n, int ind
   const bool bracket = values_of_set[1] == 2;
   ElementPointer sub{};
   if (bracket) C_mgoper_modset(1, kStoreModeBracket);
-  C_mgcrt_stoelm(values_of_set, n, values, nullptr, &sub, &st);
+  C_mgcrt_stoelm(values_of_set, n, values, qz::vmi::Word{}, &sub, &st);
   if (bracket) C_mgoper_modset(2, kStoreModeBracket);
   if (st != 0) return;
   ElementPointer members[2] = {sub, {set->model, 0}};

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "common/model_word.h"
 #include "qzincl.h"
 #include "qznls.h"
 #include "qzvmi1.h"
@@ -77,9 +78,9 @@ QZ_EXTERN_C QZ_API void C_merpl_puttxt(int mode, const double* position, const T
     const std::int32_t values[QZ_HEADER_VALUES] = {1000, subtype, 1};
     ElementPointer made{MD.current(), 0};
     if (mode == 1) {
-      C_mgcrt_stoelm_l(values, total, record.data(), nullptr, &made, &s);
+      C_mgcrt_stoelm_l(values, total, record.data(), qz::vmi::Word{}, &made, &s);
     } else {
-      C_mgcrt_stoelt_l(values, total, record.data(), nullptr, &made, &s);
+      C_mgcrt_stoelt_l(values, total, record.data(), qz::vmi::Word{}, &made, &s);
     }
     if (s != 0) return;
     *element = made;

@@ -39,6 +39,7 @@
 #include "qzut4.h"
 #include "qzvmi1.h"
 #include "qzvmi2.h"
+#include "common/model_word.h"
 #include "common/storage.h"
 
 namespace {
@@ -330,8 +331,7 @@ int Transformer::set(ElementPointer& result) {
   remember_leader();
   int st = 0;
   ElementPointer made{element_.model, 0};
-  const ElementPointer none{element_.model, 0};
-  C_mecrt_makset(type_, subtype_, values_[2], &none, &made, &st);
+  C_mecrt_makset(type_, subtype_, values_[2], qz::vmi::NoMembers{}, &made, &st);
   if (st != 0) return st;
   new_set_ = made;
   result = made;

@@ -92,7 +92,7 @@ TEST(I2chr, DigitsFromPositionOne) {
   for (const auto& c : cases) {
     char buf[12];
     std::memset(buf, '#', sizeof buf);
-    EXPECT_EQ(C_func1_i2chr(c.n, buf), static_cast<int>(std::strlen(c.text)));
+    EXPECT_EQ(C_func1_i2chr(c.n, buf), 0) << "no count to lean on";
     EXPECT_STREQ(buf, c.text);
   }
   EXPECT_EQ(C_func1_i2chr(5, nullptr), 0);

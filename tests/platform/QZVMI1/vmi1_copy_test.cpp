@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "common/model_word.h"
 #include "qzssr.h"
 #include "support/qz_model.h"
 
@@ -18,7 +19,7 @@ TEST_F(CopyCalls, HalfwordReaderOfCompositeWords) {
   int status = -1;
   const std::int32_t v[QZ_HEADER_VALUES] = {3018, 0, 1};
   const std::int32_t payload[2] = {w0, 0x00030004};
-  C_mgcrt_stoelm_l(v, 2, payload, nullptr, &e, &status);
+  C_mgcrt_stoelm_l(v, 2, payload, qz::vmi::Word{}, &e, &status);
   ASSERT_EQ(status, 0);
   std::int32_t out[4] = {};
   ASSERT_EQ(C_mgqry_retrvp(&e, 4, 0, out), 0);

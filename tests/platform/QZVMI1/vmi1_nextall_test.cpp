@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "common/model_word.h"
 #include "qzvmi1.h"
 #include "support/qz_model.h"
 
@@ -106,7 +107,7 @@ struct RandomModel {
           const std::int32_t values[QZ_HEADER_VALUES] = {kind == 7 ? 2 : 1, 0, 1};
           const double line[5] = {0.0, 1.0, y, x, x + 1};
           int status = -1;
-          C_mgcrt_stoelt(values, kind == 7 ? 5 : 2, line, nullptr, &e, &status);
+          C_mgcrt_stoelt(values, kind == 7 ? 5 : 2, line, qz::vmi::Word{}, &e, &status);
           EXPECT_EQ(status, 0);
         }
       }
@@ -201,7 +202,7 @@ TEST_F(ActiveViewWalk, TemporariesAndErasedElementsWalkOnlyAsClassEight) {
   const double r[5] = {0.0, 1.0, 2.0, 0.0, 1.0};
   ElementPointer temp{};
   int status = -1;
-  C_mgcrt_stoelt(values, 5, r, nullptr, &temp, &status);
+  C_mgcrt_stoelt(values, 5, r, qz::vmi::Word{}, &temp, &status);
   ASSERT_EQ(status, 0);
   struct Case {
     std::array<int, 8> classes;

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
+#include <functional>
 #include <vector>
 
+#include "common/model_word.h"
 #include "support/qz_model.h"
 
 namespace qz::test {
@@ -101,7 +104,7 @@ TEST_F(ModelInterface, ExpansionInsertsAtPositionAndAppendsPastTheEnd) {
   const std::int32_t data[3] = {7, 8, 9};
   ElementPointer e{};
   int status = -1;
-  C_mgcrt_stoelm_l(values, 3, data, nullptr, &e, &status);
+  C_mgcrt_stoelm_l(values, 3, data, qz::vmi::Word{}, &e, &status);
   ASSERT_EQ(status, 0);
   const int old = C_mgqry_getdtptr(&e);
   struct Case {
@@ -205,18 +208,18 @@ TEST_F(ModelInterface, StoreRefusedAtTheLimitWritesNothing) {
   const double xy[2] = {1, 2};
   ElementPointer e{model, 99};
   int status = 0;
-  C_mgcrt_stoelm(v, 2, xy, nullptr, &e, &status);
+  C_mgcrt_stoelm(v, 2, xy, qz::vmi::Word{}, &e, &status);
   EXPECT_EQ(status, 100);
   EXPECT_EQ(e.index, 0);
   ElementPointer set{};
-  C_mecrt_makset(3012, 0, 1, nullptr, &set, &status);
+  C_mecrt_makset(3012, 0, 1, qz::vmi::NoMembers{}, &set, &status);
   EXPECT_EQ(status, 100);
   EXPECT_EQ(build->raw().snapshot(), snap);
 
   qz::vmi1::set_limits(model, -1, MODEL.word(2) - 1 + 3);  // three data words left
   C_mgqry_mfulck2(1, 4, &full);
   EXPECT_EQ(full, 100);
-  C_mgcrt_stoelm(v, 1, xy, nullptr, &e, &status);  // 4 words with length and owner
+  C_mgcrt_stoelm(v, 1, xy, qz::vmi::Word{}, &e, &status);  // 4 words with length and owner
   EXPECT_EQ(status, 100);
   EXPECT_EQ(C_mgqry_expchk(2, 2, &view), 100);
   int index = 0;
@@ -224,6 +227,64 @@ TEST_F(ModelInterface, StoreRefusedAtTheLimitWritesNothing) {
   EXPECT_EQ(build->raw().snapshot(), snap);
   qz::vmi1::set_limits(model, -1, -1);
   EXPECT_EQ(C_mgqry_expchk(2, 2, &view), 0);
+  EXPECT_MODEL_SOUND(model);
+}
+
+// The element stores take the address of a work word and the set maker the
+// address of its member word, which the host's interface may write: a null
+// pointer there is refused with status 1 and nothing is stored; the same
+// calls with a word of the caller's store (an empty member list makes a set
+// without members).
+TEST_F(ModelInterface, ANullWordWhereTheInterfaceTakesAnAddressIsRefused) {
+  const std::int32_t v[QZ_HEADER_VALUES] = {1, 0, 1};
+  const double xy[2] = {1, 2};
+  std::int32_t words[4];  // the same two doubles as words
+  std::memcpy(words, xy, sizeof xy);
+  struct Case {
+    const char* call;
+    std::function<void(int*, ElementPointer*, int*)> run;
+  };
+  const Case cases[] = {
+      {"C_mgcrt_stoelm", [&](int* w, ElementPointer* out, int* st) { C_mgcrt_stoelm(v, 2, xy, w, out, st); }},
+      {"C_mgcrt_stoelm_l",
+       [&](int* w, ElementPointer* out, int* st) { C_mgcrt_stoelm_l(v, 4, words, w, out, st); }},
+      {"C_mgcrt_stoelt", [&](int* w, ElementPointer* out, int* st) { C_mgcrt_stoelt(v, 2, xy, w, out, st); }},
+      {"C_mgcrt_stoelt_l",
+       [&](int* w, ElementPointer* out, int* st) { C_mgcrt_stoelt_l(v, 4, words, w, out, st); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.call);
+    const auto snap = build->raw().snapshot();
+    ElementPointer e{};
+    int status = -1;
+    c.run(nullptr, &e, &status);
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(e.index, 0);
+    EXPECT_EQ(build->raw().snapshot(), snap) << "nothing stored";
+    int work = 0;
+    c.run(&work, &e, &status);
+    EXPECT_EQ(status, 0);
+    ASSERT_NE(e.index, 0);
+    double got[2] = {};
+    ASSERT_EQ(C_mgqry_retrve(&e, 2, 0, got), 0);
+    EXPECT_EQ(got[0], 1.0);
+    EXPECT_EQ(got[1], 2.0);
+  }
+
+  const auto snap = build->raw().snapshot();
+  ElementPointer set{};
+  int status = -1;
+  C_mecrt_makset(3012, 0, 1, nullptr, &set, &status);
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(set.index, 0);
+  EXPECT_EQ(build->raw().snapshot(), snap) << "no set made";
+  ElementPointer end{};
+  C_mecrt_makset(3012, 0, 1, &end, &set, &status);
+  EXPECT_EQ(status, 0);
+  int type = 0, count = -1, parents = -1, attributes = -1;
+  ASSERT_EQ(C_meqry_qryset(&set, &type, &count, &parents, &attributes), 0);
+  EXPECT_EQ(type, 3012);
+  EXPECT_EQ(count, 0) << "a set without members";
   EXPECT_MODEL_SOUND(model);
 }
 
@@ -235,10 +296,10 @@ TEST_F(ModelInterface, InjectedFaultsRefuseOneStoreEach) {
   int status = 0;
   qz::vmi1::fail_store(1);
   EXPECT_EQ(C_mgqry_expchk(2, 1, &view), 100) << "expchk foresees the fault";
-  C_mgcrt_stoelm(v, 2, xy, nullptr, &e, &status);
+  C_mgcrt_stoelm(v, 2, xy, qz::vmi::Word{}, &e, &status);
   EXPECT_EQ(status, 100);
   EXPECT_EQ(build->raw().snapshot(), snap);
-  C_mgcrt_stoelm(v, 2, xy, nullptr, &e, &status);
+  C_mgcrt_stoelm(v, 2, xy, qz::vmi::Word{}, &e, &status);
   EXPECT_EQ(status, 0);
   qz::vmi1::fail_store(2);
   int index = 0;
@@ -254,10 +315,10 @@ TEST_F(ModelInterface, InjectedFaultsRefuseOneStoreEach) {
                                     (m.slot().data_capacity - (std::int64_t{m.data_end()} - 1)) / 6);
   qz::crt::fail_from(1);
   for (std::int64_t k = 0; k < fit; ++k) {
-    C_mgcrt_stoelm(v, 2, xy, nullptr, &e, &status);
+    C_mgcrt_stoelm(v, 2, xy, qz::vmi::Word{}, &e, &status);
     ASSERT_EQ(status, 0) << "store " << k << " of " << fit << " within the capacity";
   }
-  C_mgcrt_stoelm(v, 2, xy, nullptr, &e, &status);
+  C_mgcrt_stoelm(v, 2, xy, qz::vmi::Word{}, &e, &status);
   EXPECT_EQ(status, 100);
   qz::crt::reset();
   EXPECT_MODEL_SOUND(model);
@@ -353,7 +414,7 @@ TEST_F(ModelInterface, QueriesReadHeaderFieldsAndRefuseOutsideRuns) {
   const double r[5] = {0, 1, 2, 3, 4};
   ElementPointer e{};
   int status = -1;
-  C_mgcrt_stoelm(v, 5, r, nullptr, &e, &status);
+  C_mgcrt_stoelm(v, 5, r, qz::vmi::Word{}, &e, &status);
   ASSERT_EQ(status, 0);
   std::int32_t got[QZ_HEADER_VALUES];
   int len = 0;

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "common/model_word.h"
 #include "host/model_view.h"
 #include "support/qz_model.h"
 #include "svg_parse.h"
@@ -69,7 +70,7 @@ class Picture : public qz::test::BuiltModel {
     const std::int32_t hv[QZ_HEADER_VALUES] = {type, subtype, 1, style, 0, 0, mark1, mark2};
     ElementPointer e{};
     int status = -1;
-    C_mgcrt_stoelm(hv, static_cast<int>(reals.size()), reals.data(), nullptr, &e, &status);
+    C_mgcrt_stoelm(hv, static_cast<int>(reals.size()), reals.data(), qz::vmi::Word{}, &e, &status);
     EXPECT_EQ(status, 0);
     return e;
   }
@@ -98,7 +99,7 @@ class Picture : public qz::test::BuiltModel {
     const std::int32_t hv[QZ_HEADER_VALUES] = {1000, t.subtype, 1, 0, 0, 0, t.language, 0};
     ElementPointer e{};
     int status = -1;
-    C_mgcrt_stoelm_l(hv, static_cast<int>(w.size()), w.data(), nullptr, &e, &status);
+    C_mgcrt_stoelm_l(hv, static_cast<int>(w.size()), w.data(), qz::vmi::Word{}, &e, &status);
     EXPECT_EQ(status, 0);
     return e;
   }

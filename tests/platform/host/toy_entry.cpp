@@ -44,7 +44,8 @@ ElementPointer store(int type, int subtype, int n, const double* data) {
   const std::int32_t values[QZ_HEADER_VALUES] = {type, subtype, 1};
   ElementPointer e{};
   int status = -1;
-  C_mgcrt_stoelm(values, n, data, nullptr, &e, &status);
+  int work = 0;  // the store's work word, not read
+  C_mgcrt_stoelm(values, n, data, &work, &e, &status);
   return status == 0 ? e : ElementPointer{e.model, 0};
 }
 
