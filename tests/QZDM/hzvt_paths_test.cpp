@@ -507,11 +507,10 @@ TEST_F(HzvtPaths, TheDatumWitnessLineFollowsTheFirstStackedDimensionMovedAtItsEd
 
 // ------------------------------------------- automatic -> change --
 
-TEST_F(HzvtPaths, TheAutomaticCommandHandsAPickMadeInTheChangeOnToTheNextDimension) {
+TEST_F(HzvtPaths, TheAutomaticCommandHandsAPickedDimensionToTheChangeAndEndsWithItsBreakUp) {
   // A dimension picked in the automatic command opens the change command
-  // on it; a line picked at the change's edit menu ends the change with the
-  // pick pending, and the automatic command dimensions that line: a
-  // horizontal line gets a horizontal dimension of its length.
+  // on it; confirmed at the change's edit menu it is broken up into plain
+  // elements, and the automatic command ends with the change's event 4.
   const ElementPointer a = build->point(0.0, 0.0), b = build->point(30.0, 10.0);
   C_mgqry_update(1);
   ASSERT_TRUE(run({dlm::menu(1, 1), on(a, 0, 0), on(b, 30, 10), dlm::indicate(15.0, 20.0), dlm::end()}).sound());
@@ -519,20 +518,34 @@ TEST_F(HzvtPaths, TheAutomaticCommandHandsAPickMadeInTheChangeOnToTheNextDimensi
   ASSERT_EQ(sets.size(), 1u);
   const ElementPointer first = sets[0];
   const ElementPointer first_line = slot_of(first, qz::dm::kSlotLine);
-  const ElementPointer h = build->line(50.0, 0.0, 75.0, 0.0);
+  const auto loose_lines = [this] {
+    int n = 0;
+    for (int e : live_elements()) {
+      const ElementPointer p{model, e};
+      int t = 0, count = 0, parents = 0, attributes = 0;
+      C_meqry_qryset(&p, &t, &count, &parents, &attributes);
+      if (C_mgqry_getgt(&p) == 2 && parents == 0) ++n;
+    }
+    return n;
+  };
+  const int lines_before = loose_lines();
   C_mgqry_update(1);
-  const DialogueRun r = run({dlm::menu(1, 15), dlm::pick(first, 15.0, 20.0, first_line), dlm::pick(h, 60.0, 0.0, h),
-                             dlm::indicate(60.0, 10.0), dlm::end()});
+  DMDTA.word(dta::kMenuItem) = 15;
+  int out = -99;
+  dlm::reset();
+  const DialogueRun r = run_dialogue(
+      [&] {
+        C_fkdm1_dmauto(&out);
+        return 1;
+      },
+      {dlm::pick(first, 15.0, 20.0, first_line), dlm::confirm(), dlm::confirm(), dlm::confirm()},
+      DimPreviews::options());
   EXPECT_TRUE(r.sound());
+  EXPECT_EQ(out, 4) << "the change's break-up ends the automatic command";
+  EXPECT_TRUE(contains(r.shown(), {278})) << "the automatic command's prompt";
   EXPECT_TRUE(contains(r.shown(), {17})) << "the change command's prompt";
-  sets = dimension_sets();
-  ASSERT_EQ(sets.size(), 2u) << dump_model(model);
-  const bool first_kept = sets[0].index == first.index || sets[1].index == first.index;
-  ASSERT_TRUE(first_kept) << "the changed dimension stays";
-  const ElementPointer made = sets[0].index == first.index ? sets[1] : sets[0];
-  EXPECT_NEAR(value_of(first), 30.0, 1e-9);
-  EXPECT_EQ(C_mgqry_getsgt(&made), 1) << "horizontal";
-  EXPECT_NEAR(value_of(made), 25.0, 1e-9) << "the length of the line";
+  EXPECT_TRUE(dimension_sets().empty()) << "the dimension is broken up";
+  EXPECT_GT(loose_lines(), lines_before) << "into plain lines";
   EXPECT_EQ(DMDTA.word(dta::kMenuItem), 15);
   EXPECT_MODEL_SOUND(model);
 }

@@ -45,7 +45,9 @@ TEST_F(AttributeUndo, ARefusedExpansionKeepsTheLinksPaired) {
     } else {
       EXPECT_EQ(st, 100);
     }
-    if (refused == 1) EXPECT_EQ(raw().snapshot(), before) << "nothing written";
+    if (refused == 1) {
+      EXPECT_EQ(raw().snapshot(), before) << "nothing written";
+    }
     const int linked = refused == 0 ? 3 : refused <= 1 ? 0 : refused - 2;
     std::vector<std::int32_t> want;
     for (int k = 0; k < linked; ++k) want.push_back(a[k].index);
