@@ -1036,6 +1036,7 @@ set(QZ_UNITY_tests_QZDM_1
 set(QZ_UNITY_tests_QZDM_2
   ${CMAKE_SOURCE_DIR}/tests/QZDM/dimtext_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/entry_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDM/hzvt_paths_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/hzvt_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/internal/internal_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/internal/leader_form_test.cpp
@@ -1044,8 +1045,7 @@ set(QZ_UNITY_tests_QZDM_2
   ${CMAKE_SOURCE_DIR}/tests/QZDM/justify_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/leader_change_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/leader_edit_test.cpp
-  ${CMAKE_SOURCE_DIR}/tests/QZDM/move_refit_test.cpp
-  ${CMAKE_SOURCE_DIR}/tests/QZDM/normal_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDM/leader_mark_choice_test.cpp
 )
 set(QZ_UNITY_tests_QZDM_3
   ${CMAKE_SOURCE_DIR}/tests/QZDM/editmenu_test.cpp
@@ -1056,12 +1056,15 @@ set(QZ_UNITY_tests_QZDM_3
   ${CMAKE_SOURCE_DIR}/tests/QZDM/internal/fit_table_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/line_form_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/memberchange_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDM/move_refit_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/moveedit_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDM/normal_paths_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDM/normal_test.cpp
+)
+set(QZ_UNITY_tests_QZDM_4
   ${CMAKE_SOURCE_DIR}/tests/QZDM/out_of_scale_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/parallel_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/placement_test.cpp
-)
-set(QZ_UNITY_tests_QZDM_4
   ${CMAKE_SOURCE_DIR}/tests/QZDM/radius_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/services_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/settings_dialog_test.cpp
@@ -1071,11 +1074,11 @@ set(QZ_UNITY_tests_QZDM_4
   ${CMAKE_SOURCE_DIR}/tests/QZDM/text_entry_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/text_height_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/text_turn_test.cpp
+)
+set(QZ_UNITY_tests_QZDM_5
   ${CMAKE_SOURCE_DIR}/tests/QZDM/textchange_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/tolerance_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/typecodes_test.cpp
-)
-set(QZ_UNITY_tests_QZDM_5
   ${CMAKE_SOURCE_DIR}/tests/QZDM/valuetext_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/waits_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/whole_function_test.cpp
@@ -1115,6 +1118,7 @@ set(QZ_UNITY_tests_QZDRM1_3
   ${CMAKE_SOURCE_DIR}/tests/QZDRM1/store_checks_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDRM1/uexit_definitions_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDRM1/uexit_execute_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDRM1/uexit_output_osdir_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDRM1/uexit_output_test.cpp
 )
 
@@ -1138,15 +1142,17 @@ set(QZ_UNITY_tests_QZFK3_1
   ${CMAKE_SOURCE_DIR}/tests/QZFK3/corner_inherit_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZFK3/corner_inside_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZFK3/corner_modify_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZFK3/corner_paths_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZFK3/corner_solver_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZFK3/corner_trim_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZFK3/fillet_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZFK3/neighbour_checks_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZFK3/newoff_test.cpp
-  ${CMAKE_SOURCE_DIR}/tests/QZFK3/offset_function_test.cpp
 )
 set(QZ_UNITY_tests_QZFK3_2
+  ${CMAKE_SOURCE_DIR}/tests/QZFK3/offset_function_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZFK3/offset_paths_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZFK3/offset_picks_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZFK3/offutl_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZFK3/sequence_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZFK3/slot_corner_test.cpp
@@ -1205,8 +1211,9 @@ set(QZ_UNITY_tests_QZUT1_1
   ${CMAKE_SOURCE_DIR}/tests/QZUT1/subcore_test.cpp
 )
 
-set(QZ_UNITY_tests_QZVMI2_BATCHES 2)
+set(QZ_UNITY_tests_QZVMI2_BATCHES 3)
 set(QZ_UNITY_tests_QZVMI2_1
+  ${CMAKE_SOURCE_DIR}/tests/QZVMI2/attribute_undo_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZVMI2/chains_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZVMI2/chk_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZVMI2/cleanup_filing_test.cpp
@@ -1214,13 +1221,14 @@ set(QZ_UNITY_tests_QZVMI2_1
   ${CMAKE_SOURCE_DIR}/tests/QZVMI2/data_writers_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZVMI2/detail_erase_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZVMI2/element_data_writers_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZVMI2/erase_selection_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZVMI2/erase_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZVMI2/hdpack_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZVMI2/header_writers_test.cpp
-  ${CMAKE_SOURCE_DIR}/tests/QZVMI2/mdlh_test.cpp
-  ${CMAKE_SOURCE_DIR}/tests/QZVMI2/members_test.cpp
 )
 set(QZ_UNITY_tests_QZVMI2_2
+  ${CMAKE_SOURCE_DIR}/tests/QZVMI2/mdlh_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZVMI2/members_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZVMI2/normalise_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZVMI2/pack_cleanup_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZVMI2/pack_test.cpp
@@ -1231,8 +1239,11 @@ set(QZ_UNITY_tests_QZVMI2_2
   ${CMAKE_SOURCE_DIR}/tests/QZVMI2/sho_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZVMI2/storage_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZVMI2/subdata_test.cpp
+)
+set(QZ_UNITY_tests_QZVMI2_3
   ${CMAKE_SOURCE_DIR}/tests/QZVMI2/text_relayout_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZVMI2/transform_dimension_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZVMI2/transform_test.cpp
 )
 
 set(QZ_UNITY_tests_QZWN_BATCHES 1)
