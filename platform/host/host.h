@@ -35,7 +35,9 @@
 // (the C library, one of the project's: what dlopen returned is compared
 // with the objects held before it), one whose DT_SONAME the process holds,
 // and one that defines a name a library of the project defines (a copy of
-// one under another file name) are refused. A relative path is taken from
+// one under another file name) are refused, and so is one that brings in
+// (DT_NEEDED) an object that fails these checks: every object the dlopen
+// added is checked, and the library closed again when one fails. A relative path is taken from
 // the scenario's folder and made absolute, never looked up in the system's
 // library path.
 //
@@ -57,6 +59,11 @@
 // other code (the C library's allocator, say, which may hold its lock) it
 // writes "qzhost: ... crashed with signal S ...; no output file is
 // replaced", removes the work files and ends with kHostRunFailed at once.
+// A fault on a thread other than the one the region runs on (a thread of a
+// library's own) never jumps back into the call: "qzhost: a thread the
+// host did not start crashed with signal S; no output file is replaced",
+// and the process ends at once alike. An exception out of a call is
+// thrown on as a RunThrew that names the call.
 // The dump and the picture are written guarded alike: one whose writer
 // crashed is reported (HostOutputs::crashed, and "writing the dump crashed
 // with signal S" then "FAILED" at the end of the transcript).

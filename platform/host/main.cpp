@@ -639,7 +639,9 @@ int main(int argc, char** argv) {
   fill_standard_descriptors();
   // The process started supervises the one that runs the scenario, and
   // ends as its verdict says (or says that it gave none).
-  if (const int status = qz::host::start_supervised(); status >= 0) return status;
+  // It has nothing to flush or destroy: it ends at once, as the runner's
+  // libraries' destructors would cost it as long again.
+  if (const int status = qz::host::start_supervised(); status >= 0) ::_exit(status);
   qz::host::install_process_ends();
   const int status = run_host(argc, argv);
   qz::host::report_verdict(status, false);

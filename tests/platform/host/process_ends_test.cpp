@@ -10,6 +10,7 @@
 // its status and a message that says what happened to the outputs; every
 // earlier output of a run that did not pass stays as it was, and no work
 // file is left behind.
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <csignal>
@@ -112,21 +113,32 @@ TEST_F(ProcessEnds, EndsNoHandlerSeesAreSaidAndEndWithOne) {
 }
 
 // Every signal whose default action ends the process, raised inside a
-// call: said, the work files removed, the host ended by that signal.
+// call: said, the work files removed, the host ended by that signal. The
+// runs go at once, each in a folder of its own.
 TEST_F(ProcessEnds, EverySignalThatEndsTheProcessIsSaidAndEndsTheHost) {
-  for (const int signal : {SIGQUIT, SIGALRM, SIGXFSZ, SIGUSR1, SIGUSR2, SIGXCPU, SIGVTALRM, SIGPROF}) {
+  const int signals[] = {SIGQUIT, SIGALRM, SIGXFSZ, SIGUSR1, SIGUSR2, SIGXCPU, SIGVTALRM, SIGPROF};
+  std::vector<pid_t> pids;
+  for (const int signal : signals) {
+    const fs::path folder = dir / std::to_string(signal);
+    fs::create_directory(folder);
+    write_file(folder / "raise.scn", std::string("load ") + QZHOST_TOY +
+                                         "\ncall qzhost_toy_service 4 &0\ncall qzhost_toy_raise " +
+                                         std::to_string(signal) + "\n");
+    seed_outputs(folder);
+    pids.push_back(start({"raise.scn", "--transcript", "out.txt", "--dump", "out.dump", "--svg", "out.svg"}, folder));
+  }
+  for (std::size_t k = 0; k < pids.size(); ++k) {
+    const int signal = signals[k];
     SCOPED_TRACE(signal);
-    put_file("raise.scn", "load @TOY@\ncall qzhost_toy_service 4 &0\ncall qzhost_toy_raise " + std::to_string(signal) + "\n");
-    seed_outputs();
-    const pid_t pid = start({"raise.scn", "--transcript", "out.txt", "--dump", "out.dump", "--svg", "out.svg"});
-    ASSERT_GT(pid, 0);
-    const int status = wait_for(pid, 30);
+    ASSERT_GT(pids[k], 0);
+    const int status = wait_for(pids[k], 30);
     ASSERT_NE(status, -1) << "qzhost did not end";
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+    const fs::path folder = dir / std::to_string(signal);
     const std::string says = "qzhost: ended by signal " + std::to_string(signal) + " (" + strsignal(signal) +
                              "); no output file is replaced\n";
-    EXPECT_NE(slurp(dir / "out.err").find(says), std::string::npos) << slurp(dir / "out.err");
-    expect_kept();
+    EXPECT_NE(slurp(folder / "out.err").find(says), std::string::npos) << slurp(folder / "out.err");
+    expect_kept(folder);
   }
 }
 
@@ -139,6 +151,12 @@ TEST_F(ProcessEnds, ARunnerKilledMidRunIsSaidByTheProcessStarted) {
   const pid_t pid = start({"long.scn", "--transcript", "out.txt", "--dump", "out.dump", "--svg", "out.svg"});
   ASSERT_GT(pid, 0);
   ASSERT_TRUE(wait_for_outputs_open(pid, 3));
+  // Where the folder takes files with no name, the work files have none
+  // while the run goes.
+  if (const int probe = open(dir.c_str(), O_TMPFILE | O_WRONLY, 0600); probe >= 0) {
+    close(probe);
+    EXPECT_TRUE(work_files().empty());
+  }
   const std::vector<pid_t> runners = descendants(pid);
   ASSERT_EQ(runners.size(), 1U) << "the process started runs the scenario in one process of its own";
   ASSERT_EQ(kill(runners[0], SIGKILL), 0);

@@ -85,11 +85,13 @@ class QzhostScratch : public ::testing::Test {
     return r;
   }
 
-  // Starts qzhost with `args` in the scratch folder, standard output to
-  // out.stdout and standard error to out.err, without waiting for it.
-  // Result: its process id, -1 when it could not be started.
-  pid_t start(const std::vector<std::string>& args) {
-    const std::string out = (dir / "out.stdout").string(), err = (dir / "out.err").string();
+  // Starts qzhost with `args` in the scratch folder (or `folder`),
+  // standard output to out.stdout and standard error to out.err there,
+  // without waiting for it. Result: its process id, -1 when it could not
+  // be started.
+  pid_t start(const std::vector<std::string>& args, const std::filesystem::path& folder = {}) {
+    const std::filesystem::path where = folder.empty() ? dir : folder;
+    const std::string out = (where / "out.stdout").string(), err = (where / "out.err").string();
     std::vector<std::string> all = {QZHOST_PROGRAM};
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
@@ -99,7 +101,7 @@ class QzhostScratch : public ::testing::Test {
     if (pid == 0) {
       const int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       const int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      if (o < 0 || e < 0 || chdir(dir.c_str()) != 0 || dup2(o, 1) < 0 || dup2(e, 2) < 0) _exit(126);
+      if (o < 0 || e < 0 || chdir(where.c_str()) != 0 || dup2(o, 1) < 0 || dup2(e, 2) < 0) _exit(126);
       setenv("ASAN_OPTIONS", "allocator_may_return_null=1:detect_leaks=0", 1);
       // Every signal as a shell started from a terminal leaves it.
       for (int s = 1; s < NSIG; ++s) {
