@@ -2,9 +2,11 @@
 // libraries, the lookup of the names to call, model, runs under the run
 // checks with the settings between them, transcript and outputs; the
 // guarded argument cells and the catching of a fault inside a call; the
-// checks of what a load returned; the work files' paths and the ends of
-// the process other than main's return (signals, exit(), a fault it
-// cannot go on from).
+// checks of what a load returned and of what it brought in; the work
+// files (unnamed until the end, or named) and the ends of the process
+// other than main's return (signals, exit(), quick_exit(), a fault it
+// cannot go on from, a fault on another thread); the supervising process
+// and the reports it reads from the runner.
 //
 // Workload: one scenario per process; mostly a few runs of a few dozen
 // steps, at most kMaxRuns runs of kMaxScriptSteps steps, one run's script
