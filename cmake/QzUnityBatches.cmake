@@ -1357,10 +1357,11 @@ set(QZ_UNITY_tests_platform_host_1
   ${CMAKE_SOURCE_DIR}/tests/platform/host/hostile_scenarios_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/platform/host/model_build_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/platform/host/picture_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/platform/host/toy_needs.cpp
 )
 set(QZ_UNITY_tests_platform_host_2
   ${CMAKE_SOURCE_DIR}/tests/platform/host/model_text_test.cpp
-  ${CMAKE_SOURCE_DIR}/tests/platform/host/qzhost_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/platform/host/process_ends_test.cpp
 )
 
 set(QZ_UNITY_tests_qzprvgen_BATCHES 1)

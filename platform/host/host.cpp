@@ -2,9 +2,11 @@
 // libraries, the lookup of the names to call, model, runs under the run
 // checks with the settings between them, transcript and outputs; the
 // guarded argument cells and the catching of a fault inside a call; the
-// checks of what a load returned; the work files' paths and the ends of
-// the process other than main's return (signals, exit(), a fault it
-// cannot go on from).
+// checks of what a load returned and of what it brought in; the work
+// files (unnamed until the end, or named) and the ends of the process
+// other than main's return (signals, exit(), quick_exit(), a fault it
+// cannot go on from, a fault on another thread); the supervising process
+// and the reports it reads from the runner.
 //
 // Workload: one scenario per process; mostly a few runs of a few dozen
 // steps, at most kMaxRuns runs of kMaxScriptSteps steps, one run's script
@@ -15,9 +17,15 @@
 #include <elf.h>
 #include <fcntl.h>
 #include <link.h>
+#include <poll.h>
 #include <setjmp.h>
 #include <signal.h>
 #include <sys/mman.h>
+#include <sys/prctl.h>
+#include <sys/random.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <ucontext.h>
 #include <unistd.h>
 
@@ -28,6 +36,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <csignal>
 #include <cstdint>
@@ -35,6 +44,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <iostream>
 #include <map>
 #include <memory>
 #include <optional>
@@ -152,23 +162,94 @@ int call_with(void* fn, const std::vector<CallArgument>& args, const ArgumentCel
 
 // ---- work files and ends of the process ----
 //
-// The work files of the outputs are named here before they are made, so
-// that whatever ends the process early (a signal that ends it, an exit()
-// inside a call, a fault that cannot be resumed) removes them with unlink
-// alone: no allocation, no lock, nothing a damaged heap could hold up.
+// The work files of the outputs have no name until the run is over where
+// the folder allows (O_TMPFILE): no end of the process can leave one. The
+// named ones (a folder without such files, and the moment between the
+// linking of an unnamed one and its rename) are named here before they
+// are made, so that whatever ends the process early (a signal that ends
+// it, an exit() inside a call, a fault that cannot be resumed) removes
+// them with unlink alone: no allocation, no lock, nothing a damaged heap
+// could hold up; and each is told to the supervisor, which removes what an
+// end no handler saw left.
 
 // One work file: its path, and whether it exists.
 struct WorkFile {
   std::array<char, PATH_MAX> path{};    // zero-ended
   volatile std::sig_atomic_t made = 0;  // 1 while the file exists under that path
+  int unnamed = -1;                     // a file with no name yet: a descriptor of it, -1 none
 };
 std::array<WorkFile, kMaxWorkFiles> g_work;
 volatile std::sig_atomic_t g_in_progress = 0;  // 1 from the opening of the outputs to their replacing
-constexpr std::array<int, 3> kEndSignals = {SIGINT, SIGTERM, SIGHUP};
+volatile std::sig_atomic_t g_over = 0;         // 1 once the verdict is given (report_verdict)
+volatile std::sig_atomic_t g_status = 0;       // then the run's status
+volatile std::sig_atomic_t g_written = 0;      // and 1 when its outputs were written
+volatile std::sig_atomic_t g_main_thread = 0;  // the thread that installed the ends (it runs the calls), 0 none
+int g_report = -1;                             // the pipe to the supervisor, -1 none
+
+// The signals whose default action ends the process, besides the fault
+// signals (kFaultSignals) and SIGKILL; SIGPIPE is ignored.
+sigset_t end_signals() noexcept {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGALRM, SIGXFSZ, SIGXCPU, SIGUSR1, SIGUSR2, SIGVTALRM, SIGPROF,
+                SIGIO, SIGPWR, SIGSTKFLT, SIGSYS, SIGTRAP}) {
+    sigaddset(&set, s);
+  }
+  for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) sigaddset(&set, s);
+  return set;
+}
+
+// The thread running, as the kernel numbers it.
+int this_thread() noexcept { return static_cast<int>(::syscall(SYS_gettid)); }
+
+// ---- the reports to the supervisor ----
+//
+// A report is one write of a fixed head (kind, slot, value, length of the
+// path) and the path, at most PIPE_BUF bytes, so that it arrives whole.
+
+enum class Report : char {
+  named = 'N',      // the slot's work file exists under the path
+  unnamed = 'U',    // the slot's named work file is gone
+  opened = 'O',     // the outputs are open
+  replacing = 'R',  // the outputs are being replaced
+  verdict = 'V',    // the run's status (value), its outputs written (slot 1) or not
+  signal = 'S',     // the end signal (value) ends the runner, said
+};
+
+struct ReportHead {
+  char kind = 0;
+  unsigned char slot = 0;
+  std::uint16_t length = 0;  // of the path that follows
+  std::int32_t value = 0;
+};
+static_assert(sizeof(ReportHead) == 8);
+constexpr std::size_t kMaxReport = PIPE_BUF;
+
+void report(Report kind, std::size_t slot = 0, int value = 0, const char* path = nullptr) noexcept {
+  if (g_report < 0) return;
+  std::array<char, kMaxReport> buf{};
+  ReportHead head;
+  head.kind = static_cast<char>(kind);
+  head.slot = static_cast<unsigned char>(slot);
+  head.value = value;
+  const std::size_t n = path == nullptr ? 0 : std::min(std::strlen(path), kMaxReport - sizeof head);
+  head.length = static_cast<std::uint16_t>(n);
+  std::memcpy(buf.data(), &head, sizeof head);
+  if (n != 0) std::memcpy(buf.data() + sizeof head, path, n);
+  for (;;) {
+    const ssize_t w = ::write(g_report, buf.data(), sizeof head + n);
+    if (w < 0 && errno == EINTR) continue;
+    break;
+  }
+}
 
 void unlink_work_files() noexcept {
-  for (WorkFile& w : g_work) {
-    if (w.made != 0) ::unlink(w.path.data());
+  for (std::size_t k = 0; k < g_work.size(); ++k) {
+    WorkFile& w = g_work[k];
+    if (w.made != 0) {
+      ::unlink(w.path.data());
+      report(Report::unnamed, k);
+    }
     w.made = 0;
   }
 }
@@ -207,38 +288,19 @@ class SignalText {
   std::size_t n_ = 0;
 };
 
-// The names of the signals a handler reports (strsignal is not safe there).
+// The names of the signals a handler reports (strsignal is not safe
+// there; sigdescr_np only reads a table).
 const char* signal_name(int signal) noexcept {
-  switch (signal) {
-    case SIGSEGV: return "Segmentation fault";
-    case SIGBUS: return "Bus error";
-    case SIGFPE: return "Floating point exception";
-    case SIGILL: return "Illegal instruction";
-    case SIGABRT: return "Aborted";
-    case SIGINT: return "Interrupt";
-    case SIGTERM: return "Terminated";
-    case SIGHUP: return "Hangup";
-    default: return "unknown";
-  }
+  if (signal >= SIGRTMIN && signal <= SIGRTMAX) return "Real-time signal";
+  const char* name = sigdescr_np(signal);
+  return name != nullptr ? name : "unknown";
 }
 
-// Writes the message, removes the work files and ends the process with 1
-// at once: nothing of the process (heap, locks, streams) is used again.
-[[noreturn]] void end_at_once(const SignalText& text) noexcept {
-  text.write_out();
-  unlink_work_files();
-  ::_exit(kHostRunFailed);
-}
-
-// SIGINT, SIGTERM, SIGHUP: the work files go, then the signal ends the
-// process as it would have without the handler.
-extern "C" void on_end_signal(int signal) {
-  const int saved = errno;
-  SignalText t;
-  t.add("qzhost: ended by signal ").add_number(signal).add(" (").add(signal_name(signal)).add(")");
-  t.add(g_in_progress != 0 ? "; no output file is replaced\n" : "\n");
-  t.write_out();
-  unlink_work_files();
+// Ends the process by `signal` as its default action does, with no core
+// file: what the shell shows for it is 128 + signal.
+[[noreturn]] void end_by_signal(int signal) noexcept {
+  const rlimit none{0, 0};
+  ::setrlimit(RLIMIT_CORE, &none);
   struct sigaction dfl {};
   dfl.sa_handler = SIG_DFL;
   sigemptyset(&dfl.sa_mask);
@@ -248,24 +310,61 @@ extern "C" void on_end_signal(int signal) {
   sigaddset(&set, signal);
   sigprocmask(SIG_UNBLOCK, &set, nullptr);
   raise(signal);
-  errno = saved;
   ::_exit(128 + signal);
 }
 
-// exit() while the outputs are open (a called function that ends the
-// process): said, the work files removed, status 1.
-extern "C" void on_early_exit() {
-  if (g_in_progress == 0) return;
-  SignalText t;
-  t.add("qzhost: the process was ended by exit() before the run was over (a called function ended it); no output "
-        "file is replaced\n");
-  end_at_once(t);
+// Ends the message `text` (what happened) by what it means for the
+// outputs, writes it, removes the work files and ends the process at once:
+// nothing of the process (heap, locks, streams) is used again. Before the
+// verdict the outputs stay as they were and the status is 1; after it the
+// message says whether they were written and the run's status stands.
+[[noreturn]] void end_at_once(SignalText& text) noexcept {
+  if (g_over != 0) {
+    text.add(" after the run was over; ")
+        .add(g_written != 0 ? "its outputs are written" : "no output file was replaced")
+        .add(", and the run's status ")
+        .add_number(g_status)
+        .add(" stands\n");
+  } else {
+    text.add("; no output file is replaced\n");
+  }
+  text.write_out();
+  unlink_work_files();
+  const int status = g_over != 0 ? static_cast<int>(g_status) : kHostRunFailed;
+  if (g_over == 0) report(Report::verdict, 0, status);
+  ::_exit(status);
 }
 
+// An end signal: the work files go, then the signal ends the process as
+// it would have without the handler.
+extern "C" void on_end_signal(int signal) {
+  SignalText t;
+  t.add("qzhost: ended by signal ").add_number(signal).add(" (").add(signal_name(signal)).add(")");
+  t.add(g_in_progress != 0 ? "; no output file is replaced\n" : "\n");
+  t.write_out();
+  unlink_work_files();
+  report(Report::signal, 0, signal);
+  end_by_signal(signal);
+}
+
+// exit() or quick_exit() while the outputs are open (a called function
+// that ends the process): said, the work files removed, status 1.
+void early_exit(const char* how) noexcept {
+  if (g_in_progress == 0) return;
+  SignalText t;
+  t.add("qzhost: the process was ended by ").add(how).add(" before the run was over (a called function ended it)");
+  end_at_once(t);
+}
+extern "C" void on_early_exit() { early_exit("exit()"); }
+extern "C" void on_early_quick_exit() { early_exit("quick_exit()"); }
+
 #if defined(__SANITIZE_ADDRESS__)
-// The sanitizer's report of a memory error ends the process: the work
-// files go first.
-extern "C" void on_sanitizer_death() { unlink_work_files(); }
+// The sanitizer's report of a memory error ends the process with status 1:
+// the work files go first, and the report is the verdict.
+extern "C" void on_sanitizer_death() {
+  unlink_work_files();
+  if (g_over == 0) report(Report::verdict, 0, kHostRunFailed);
+}
 #endif
 
 // ---- faults inside a call ----
@@ -304,6 +403,7 @@ volatile std::sig_atomic_t g_region = 0;     // 1 while a guarded region runs
 volatile std::sig_atomic_t g_signal = 0;     // the signal that ended the region, 0 none
 volatile std::sig_atomic_t g_argument = -1;  // the argument whose guard it hit (0-based), -1 none
 volatile std::sig_atomic_t g_before = 0;     // 1: the guard before the cell, 0: after it
+volatile std::sig_atomic_t g_region_thread = 0;  // the thread the region runs on
 
 // The program counter of the interrupted code, 0 when unknown.
 std::uintptr_t program_counter(const void* context) noexcept {
@@ -327,11 +427,20 @@ bool in_project_code(std::uintptr_t pc) noexcept {
 }
 
 extern "C" void on_fault(int signal, siginfo_t* info, void* context) {
+  // A thread of a library's own is no call the host runs: there is
+  // nothing to go back to on it (the region's jump belongs to its own
+  // thread's stack).
+  const int thread = this_thread();
+  if (g_region != 0 ? thread != g_region_thread : g_main_thread != 0 && thread != g_main_thread) {
+    SignalText t;
+    t.add("qzhost: a thread the host did not start crashed with signal ").add_number(signal);
+    t.add(" (").add(signal_name(signal)).add(")");
+    end_at_once(t);
+  }
   if (g_region == 0) {
     // Not from a guarded region: nothing to go back to.
     SignalText t;
-    t.add("qzhost: crashed with signal ").add_number(signal).add(" (").add(signal_name(signal));
-    t.add("); no output file is replaced\n");
+    t.add("qzhost: crashed with signal ").add_number(signal).add(" (").add(signal_name(signal)).add(")");
     end_at_once(t);
   }
   g_signal = signal;
@@ -349,7 +458,7 @@ extern "C" void on_fault(int signal, siginfo_t* info, void* context) {
     t.add("qzhost: ").add(g_what.data()).add(" crashed with signal ").add_number(signal);
     t.add(" (").add(signal_name(signal)).add(")");
     t.add(signal == SIGABRT ? ", an abort" : " outside the project's code");
-    t.add(": the process cannot go on safely; no output file is replaced\n");
+    t.add(": the process cannot go on safely");
     end_at_once(t);
   }
   siglongjmp(g_jump, 1);
@@ -393,6 +502,7 @@ class FaultRegion {
     action.sa_flags = SA_SIGINFO | SA_ONSTACK;
     sigemptyset(&action.sa_mask);
     for (std::size_t i = 0; i < kFaultSignals.size(); ++i) sigaction(kFaultSignals[i], &action, &old_[i]);
+    g_region_thread = this_thread();
     g_region = 1;
   }
   ~FaultRegion() {
@@ -418,6 +528,21 @@ Guarded run_guarded(const std::function<void()>& fn, std::string_view what, cons
   FaultRegion region(cells, what);
   if (sigsetjmp(g_jump, 1) == 0) fn();
   return region.result();
+}
+
+// What `fn` returns; an exception out of it is thrown on as a RunThrew
+// named `where`.
+template <class Fn>
+auto named_if_thrown(const std::string& where, Fn fn) -> decltype(fn()) {
+  try {
+    return fn();
+  } catch (const RunThrew&) {
+    throw;
+  } catch (const std::exception& e) {
+    throw RunThrew(where, e.what());
+  } catch (...) {
+    throw RunThrew(where, "");
+  }
 }
 
 // The address of the dynamic section of an object, nullptr when it has none.
@@ -566,6 +691,29 @@ std::string not_own(const link_map* map, const std::vector<HeldObject>& before,
     if (project_names.contains(name)) {
       return "it defines " + name + ", which a library of the project defines; a copy of one is no library of the scenario's own";
     }
+  }
+  return {};
+}
+
+// Why an object that the dlopen of `map` added to the process besides
+// `map` itself (one not among `before`) is no library of the scenario's
+// own; empty when every one is.
+std::string brought_in(const link_map* map, const std::vector<HeldObject>& before,
+                       const std::set<std::string, std::less<>>& project_names) {
+  // The objects the process holds now, walked in the loader's list.
+  const link_map* first = map;
+  while (first->l_prev != nullptr) first = first->l_prev;
+  std::vector<HeldObject> earlier = before;
+  earlier.push_back({map->l_ld, soname_of(dynamic_tables(map->l_ld, map->l_addr))});
+  for (const link_map* m = first; m != nullptr; m = m->l_next) {
+    if (m == map || m->l_ld == nullptr) continue;
+    if (std::ranges::any_of(before, [&](const HeldObject& h) { return h.dynamic == m->l_ld; })) continue;
+    const std::string name = m->l_name != nullptr && *m->l_name != '\0' ? m->l_name : "an unnamed object";
+    if (const std::string why = not_own(m, earlier, project_names); !why.empty()) {
+      return "it brings in " + name + ": " + why;
+    }
+    // Two objects it brings in may not be copies of each other either.
+    earlier.push_back({m->l_ld, soname_of(dynamic_tables(m->l_ld, m->l_addr))});
   }
   return {};
 }
@@ -788,6 +936,13 @@ class Host {
         dlclose(handle);
         return bad(source_, line, "cannot load " + path + ": " + why);
       }
+      // What the library brought in with it (its DT_NEEDED, and theirs)
+      // passes the same checks: a copy of a project library that arrives
+      // so is no library of the scenario's own either.
+      if (const std::string why = brought_in(map, before, project_names); !why.empty()) {
+        dlclose(handle);
+        return bad(source_, line, "cannot load " + path + ": " + why);
+      }
       loaded_.push_back(map);
     }
     std::vector<const link_map*> own = project_;
@@ -840,7 +995,8 @@ class Host {
     std::string crashed;
     for (const auto& w : outputs) {
       if (w.o == nullptr) continue;
-      const Guarded g = run_guarded([&] { w.write(*w.o); }, source_ + ": writing " + w.what + " of the model");
+      const std::string writing = source_ + ": writing " + w.what + " of the model";
+      const Guarded g = named_if_thrown(writing, [&] { return run_guarded([&] { w.write(*w.o); }, writing); });
       if (g.signal != 0) {
         err_ << source_ << ": writing " << w.what << " of the model crashed with " << signal_text(g.signal) << "\n";
         crashed += std::string("writing ") + w.what + " crashed with " + signal_text(g.signal) + "\n";
@@ -1101,7 +1257,9 @@ class Host {
     };
     put_selections(selections);
     // The stand-in plays a copy of its own; `script` stays for the transcript.
-    RunRecord run = run_checked(entry, script, options);
+    // An exception out of the call ends the run, named after the call.
+    RunRecord run = named_if_thrown(source_ + ":" + std::to_string(r.line) + ": " + what,
+                                    [&] { return run_checked(entry, script, options); });
     if (!selections.empty()) check_selections_used(run);
     // The record holds what the transcript and the checks need: the
     // stand-in's own records go, so that memory does not grow from run to run.
@@ -1168,21 +1326,169 @@ class Host {
   int model_ = 0;
 };
 
+// ---- the supervisor ----
+
+pid_t g_runner = 0;                            // the supervisor's runner
+volatile std::sig_atomic_t g_passed_on = 0;   // the last end signal passed on to it, 0 none
+
+// In the supervisor: an end signal goes on to the runner, whose end
+// decides how the supervisor ends.
+extern "C" void on_supervisor_signal(int signal) {
+  g_passed_on = signal;
+  if (g_runner > 0) ::kill(g_runner, signal);
+}
+
+extern "C" void on_child_ended(int) {}
+
+// What the supervisor has heard from the runner.
+struct Heard {
+  std::array<std::string, kMaxWorkFiles> named;  // per slot, the named work file that exists, empty none
+  bool replacing = false;                        // the outputs were being replaced
+  std::optional<int> verdict;                    // the run's status
+  int signal = 0;                                // the end signal the runner said ended it, 0 none
+};
+
+// Reads the whole reports in `pending` into `heard`, leaving a part one.
+void take_reports(std::string& pending, Heard& heard) {
+  std::size_t at = 0;
+  while (pending.size() - at >= sizeof(ReportHead)) {
+    ReportHead head;
+    std::memcpy(&head, pending.data() + at, sizeof head);
+    if (pending.size() - at < sizeof head + head.length) break;
+    const std::string path = pending.substr(at + sizeof head, head.length);
+    at += sizeof head + head.length;
+    const std::size_t slot = head.slot < kMaxWorkFiles ? head.slot : 0;
+    switch (static_cast<Report>(head.kind)) {
+      case Report::named: heard.named[slot] = path; break;
+      case Report::unnamed: heard.named[slot].clear(); break;
+      case Report::opened: break;
+      case Report::replacing: heard.replacing = true; break;
+      case Report::verdict:
+        if (!heard.verdict) heard.verdict = head.value;
+        break;
+      case Report::signal: heard.signal = head.value; break;
+    }
+  }
+  pending.erase(0, at);
+}
+
+// Waits for the runner `runner` to end, reading its reports from `from`;
+// then ends as start_supervised says.
+int supervise(pid_t runner, int from) {
+  g_runner = runner;
+  std::signal(SIGPIPE, SIG_IGN);
+  struct sigaction pass {};
+  pass.sa_handler = on_supervisor_signal;
+  sigemptyset(&pass.sa_mask);
+  const sigset_t ends = end_signals();
+  for (int s = 1; s < NSIG; ++s) {
+    if (sigismember(&ends, s) != 1) continue;
+    struct sigaction was {};
+    if (sigaction(s, nullptr, &was) == 0 && was.sa_handler == SIG_IGN) continue;
+    sigaction(s, &pass, nullptr);
+  }
+  // The end of the runner wakes the wait below: SIGCHLD is held but for
+  // the wait itself, so that none comes unseen between the check and it.
+  struct sigaction child {};
+  child.sa_handler = on_child_ended;
+  sigemptyset(&child.sa_mask);
+  sigaction(SIGCHLD, &child, nullptr);
+  sigset_t held, waiting;
+  sigemptyset(&held);
+  sigaddset(&held, SIGCHLD);
+  sigprocmask(SIG_BLOCK, &held, &waiting);
+  sigdelset(&waiting, SIGCHLD);
+
+  Heard heard;
+  std::string pending;
+  std::array<char, kMaxReport> buf{};
+  int status = 0;
+  bool open = true;  // the pipe may still bring reports
+  for (;;) {
+    const pid_t ended = ::waitpid(runner, &status, open ? WNOHANG : 0);
+    if (ended == runner || (ended < 0 && errno != EINTR)) break;
+    if (ended < 0) continue;
+    pollfd p{from, POLLIN, 0};
+    if (::ppoll(&p, 1, nullptr, &waiting) <= 0) continue;
+    const ssize_t n = ::read(from, buf.data(), buf.size());
+    if (n > 0) {
+      pending.append(buf.data(), static_cast<std::size_t>(n));
+      take_reports(pending, heard);
+    } else if (n == 0 || errno != EINTR) {
+      open = false;
+    }
+  }
+  // What the runner wrote just before it ended (a process it started may
+  // still hold the pipe: what is there now is all that counts).
+  ::fcntl(from, F_SETFL, ::fcntl(from, F_GETFL) | O_NONBLOCK);
+  for (ssize_t n; (n = ::read(from, buf.data(), buf.size())) > 0;) pending.append(buf.data(), static_cast<std::size_t>(n));
+  take_reports(pending, heard);
+  ::close(from);
+  sigprocmask(SIG_SETMASK, &waiting, nullptr);
+  const bool by_signal = WIFSIGNALED(status);
+  const int code = by_signal ? WTERMSIG(status) : WIFEXITED(status) ? WEXITSTATUS(status) : 0;
+  // An end signal that ended the runner as it was told ends this one too.
+  if (by_signal && code != 0 && (code == g_passed_on || code == heard.signal)) end_by_signal(code);
+  const auto how = [&] {
+    return by_signal ? "signal " + std::to_string(code) : "status " + std::to_string(code);
+  };
+  if (heard.verdict) {
+    // The run was over: whatever ended the process afterwards (a library's
+    // destructor) does not change its status.
+    if (by_signal || code != *heard.verdict) {
+      std::cerr << "qzhost: the process ended " << (by_signal ? "by " : "with ") << how()
+                << " after the run was over; the run's status " << *heard.verdict << " stands\n";
+    }
+    return *heard.verdict;
+  }
+  for (const std::string& path : heard.named) {
+    if (!path.empty()) ::unlink(path.c_str());
+  }
+  std::cerr << "qzhost: the run ended without a verdict (" << how() << ")"
+            << (heard.replacing ? "; its outputs may be partly replaced\n" : "; no output file is replaced\n");
+  return kHostRunFailed;
+}
+
 }  // namespace
 
+int start_supervised() {
+  int pipe_ends[2];
+  if (::pipe2(pipe_ends, O_CLOEXEC) != 0) return -1;
+  const pid_t supervisor = ::getpid();
+  const pid_t runner = ::fork();
+  if (runner < 0) {
+    ::close(pipe_ends[0]);
+    ::close(pipe_ends[1]);
+    return -1;
+  }
+  if (runner > 0) {
+    ::close(pipe_ends[1]);
+    return supervise(runner, pipe_ends[0]);
+  }
+  ::close(pipe_ends[0]);
+  // The runner ends with its supervisor (one ended by SIGKILL): its
+  // unnamed work files go with it.
+  ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+  if (::getppid() != supervisor) ::_exit(kHostRunFailed);
+  g_report = pipe_ends[1];
+  return -1;
+}
+
 void install_process_ends() {
+  g_main_thread = this_thread();
   std::signal(SIGPIPE, SIG_IGN);
   struct sigaction action {};
   action.sa_handler = on_end_signal;
-  sigemptyset(&action.sa_mask);
-  for (int s : kEndSignals) sigaddset(&action.sa_mask, s);
-  for (int s : kEndSignals) {
+  action.sa_mask = end_signals();
+  for (int s = 1; s < NSIG; ++s) {
+    if (sigismember(&action.sa_mask, s) != 1) continue;
     // A signal the process was started with ignored (nohup) stays ignored.
     struct sigaction was {};
     if (sigaction(s, nullptr, &was) == 0 && was.sa_handler == SIG_IGN) continue;
     sigaction(s, &action, nullptr);
   }
   std::atexit(on_early_exit);
+  std::at_quick_exit(on_early_quick_exit);
   // A fault outside any guarded region (in the host's own code, between the
   // calls) has nothing to go back to: the handler says so, removes the work
   // files and ends with 1. It runs on a stack of its own, so that a stack
@@ -1205,13 +1511,77 @@ void install_process_ends() {
 }
 
 EndSignalsHeld::EndSignalsHeld() {
-  sigset_t set;
-  sigemptyset(&set);
-  for (int s : kEndSignals) sigaddset(&set, s);
+  const sigset_t set = end_signals();
   sigprocmask(SIG_BLOCK, &set, &old_);
 }
 
 EndSignalsHeld::~EndSignalsHeld() { sigprocmask(SIG_SETMASK, &old_, nullptr); }
+
+namespace {
+
+// Lets go of the slot's file with no name, if it holds one.
+void close_unnamed(WorkFile& w) {
+  if (w.unnamed >= 0) ::close(w.unnamed);
+  w.unnamed = -1;
+}
+
+// Removes the slot's named work file, if it has one. Call with the end
+// signals held.
+void remove_named(std::size_t slot) {
+  WorkFile& w = g_work[slot];
+  if (w.made != 0) {
+    ::unlink(w.path.data());
+    report(Report::unnamed, slot);
+  }
+  w.made = 0;
+}
+
+// A name ".qzhostXXXXXX" in `folder` with six random letters or digits.
+std::string random_name(const std::string& folder) {
+  static constexpr std::string_view kLetters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  std::array<unsigned char, 6> bytes{};
+  if (::getrandom(bytes.data(), bytes.size(), 0) != static_cast<ssize_t>(bytes.size())) {
+    const auto t = static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count());
+    for (std::size_t k = 0; k < bytes.size(); ++k) bytes[k] = static_cast<unsigned char>(t >> (8 * k));
+  }
+  std::string name = folder + "/.qzhost";
+  for (unsigned char b : bytes) name += kLetters[b % kLetters.size()];
+  return name;
+}
+
+}  // namespace
+
+int make_unnamed_work_file(std::size_t slot, const std::string& folder) {
+  if (slot >= g_work.size()) {
+    errno = EINVAL;
+    return -1;
+  }
+  // The file gets its name through its entry in /proc (a link from a
+  // descriptor itself needs a capability): without /proc there is none.
+  static const bool can_link = ::access("/proc/self/fd", X_OK) == 0;
+  if (!can_link) {
+    errno = EOPNOTSUPP;
+    return -1;
+  }
+  const EndSignalsHeld held;
+  WorkFile& w = g_work[slot];
+  remove_named(slot);
+  close_unnamed(w);
+  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    // A file system without such files says so in one of these ways.
+    if (errno == EISDIR || errno == EINVAL) errno = EOPNOTSUPP;
+    return -1;
+  }
+  w.unnamed = ::fcntl(fd, F_DUPFD_CLOEXEC, 3);
+  if (w.unnamed < 0) {
+    const int why = errno;
+    ::close(fd);
+    errno = why;
+    return -1;
+  }
+  return fd;
+}
 
 int make_work_file(std::size_t slot, const std::string& name_template, std::string& path) {
   if (slot >= g_work.size()) {
@@ -1224,38 +1594,79 @@ int make_work_file(std::size_t slot, const std::string& name_template, std::stri
     return -1;
   }
   const EndSignalsHeld held;
-  if (w.made != 0) ::unlink(w.path.data());
-  w.made = 0;
+  remove_named(slot);
+  close_unnamed(w);
   std::memcpy(w.path.data(), name_template.c_str(), name_template.size() + 1);
   const int fd = ::mkostemp(w.path.data(), O_CLOEXEC);
   if (fd >= 0) {
     w.made = 1;
     path = w.path.data();
+    report(Report::named, slot, 0, w.path.data());
   }
   return fd;
 }
 
 bool replace_with_work_file(std::size_t slot, const std::string& target) {
-  if (slot >= g_work.size() || g_work[slot].made == 0) return false;
+  if (slot >= g_work.size()) return false;
+  WorkFile& w = g_work[slot];
   const EndSignalsHeld held;
-  if (::rename(g_work[slot].path.data(), target.c_str()) != 0) return false;
-  g_work[slot].made = 0;
+  if (w.unnamed >= 0) {
+    // Named beside the target (a link cannot replace a file), then renamed
+    // over it.
+    const std::string folder = std::filesystem::path(target).parent_path().string();
+    const std::string from = "/proc/self/fd/" + std::to_string(w.unnamed);
+    for (int tries = 0;; ++tries) {
+      const std::string name = random_name(folder.empty() ? "." : folder);
+      if (name.size() >= w.path.size()) {
+        errno = ENAMETOOLONG;
+        return false;
+      }
+      if (::linkat(AT_FDCWD, from.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+        std::memcpy(w.path.data(), name.c_str(), name.size() + 1);
+        w.made = 1;
+        report(Report::named, slot, 0, w.path.data());
+        break;
+      }
+      if (errno != EEXIST || tries >= 100) return false;
+    }
+    close_unnamed(w);
+  }
+  if (w.made == 0) return false;
+  if (::rename(w.path.data(), target.c_str()) != 0) return false;
+  w.made = 0;
+  report(Report::unnamed, slot);
   return true;
 }
 
 void discard_work_file(std::size_t slot) {
   if (slot >= g_work.size()) return;
   const EndSignalsHeld held;
-  if (g_work[slot].made != 0) ::unlink(g_work[slot].path.data());
-  g_work[slot].made = 0;
+  remove_named(slot);
+  close_unnamed(g_work[slot]);
 }
 
 void discard_work_files() {
   const EndSignalsHeld held;
-  unlink_work_files();
+  for (std::size_t k = 0; k < g_work.size(); ++k) {
+    remove_named(k);
+    close_unnamed(g_work[k]);
+  }
 }
 
-void set_run_in_progress(bool in_progress) { g_in_progress = in_progress ? 1 : 0; }
+void set_run_in_progress(bool in_progress) {
+  g_in_progress = in_progress ? 1 : 0;
+  if (in_progress) report(Report::opened);
+}
+
+void report_replacing() { report(Report::replacing); }
+
+void report_verdict(int status, bool written) {
+  if (g_over != 0) return;
+  g_status = status;
+  g_written = written ? 1 : 0;
+  g_over = 1;
+  report(Report::verdict, written ? 1 : 0, status);
+}
 
 int load_scenario(Scenario scenario, const std::string& source, LoadedScenario& out, std::ostream& errors) {
   out = LoadedScenario{};

@@ -35,7 +35,9 @@
 // (the C library, one of the project's: what dlopen returned is compared
 // with the objects held before it), one whose DT_SONAME the process holds,
 // and one that defines a name a library of the project defines (a copy of
-// one under another file name) are refused. A relative path is taken from
+// one under another file name) are refused, and so is one that brings in
+// (DT_NEEDED) an object that fails these checks: every object the dlopen
+// added is checked, and the library closed again when one fails. A relative path is taken from
 // the scenario's folder and made absolute, never looked up in the system's
 // library path.
 //
@@ -57,6 +59,11 @@
 // other code (the C library's allocator, say, which may hold its lock) it
 // writes "qzhost: ... crashed with signal S ...; no output file is
 // replaced", removes the work files and ends with kHostRunFailed at once.
+// A fault on a thread other than the one the region runs on (a thread of a
+// library's own) never jumps back into the call: "qzhost: a thread the
+// host did not start crashed with signal S; no output file is replaced",
+// and the process ends at once alike. An exception out of a call is
+// thrown on as a RunThrew that names the call.
 // The dump and the picture are written guarded alike: one whose writer
 // crashed is reported (HostOutputs::crashed, and "writing the dump crashed
 // with signal S" then "FAILED" at the end of the transcript).
@@ -86,6 +93,7 @@
 #include <functional>
 #include <optional>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -119,27 +127,58 @@ inline constexpr int kHostBadInput = 2;   // a bad scenario, model description, 
 
 // ---- ends of the process other than main's return ----
 //
-// The outputs' work files are made through make_work_file, which keeps
-// their paths where a handler reaches them without allocating; whatever
-// ends the process early removes them, so that no output is left cut.
+// The outputs' work files are made through make_unnamed_work_file (a file
+// with no name in the output's folder, which no end of the process can
+// leave behind) or, where the folder's file system has no such files,
+// make_work_file, which keeps their paths where a handler reaches them
+// without allocating; whatever ends the process early removes them, so
+// that no output is left cut.
+//
+// The process the user starts supervises the one that runs the scenario
+// (start_supervised): the runner tells it, through a pipe, each work file
+// it names, when the outputs are opened and being replaced, and its
+// verdict (report_verdict) or the end signal that ends it. An end that no
+// handler of the runner sees (_exit(), a signal on a thread without a
+// signal stack, SIGKILL) is then said by the supervisor: "qzhost: the run
+// ended without a verdict (signal S)" or "(status N)", then "; no output
+// file is replaced" (or, while they were being replaced, "; its outputs
+// may be partly replaced"), the named work files removed, exit
+// kHostRunFailed.
 
 inline constexpr std::size_t kMaxWorkFiles = 3;  // one per output
 
+// Splits the process in two (fork) after telling where the runner's
+// reports go. In the runner (the child) it returns -1, and the program goes
+// on; the runner ends with the supervisor (PR_SET_PDEATHSIG). In the
+// supervisor it returns the exit status to end with, once the runner has
+// ended: the runner's verdict; kHostRunFailed for an end without one (said
+// as above); or it ends the process itself by the end signal that ended
+// the runner (one sent to the supervisor is passed on to the runner
+// first). Where no process can be made it returns -1 and the program runs
+// unsupervised. Call once, first thing in main, before any thread starts.
+int start_supervised();
+
 // Installs the ends of the process: SIGPIPE is ignored (a write to a
-// reader that left fails and is reported by the writer); SIGINT, SIGTERM
-// and SIGHUP (those not ignored when the process started) say so on
-// standard error, remove the work files and end the process by the same
-// signal; exit() while a run is in progress
+// reader that left fails and is reported by the writer); every signal
+// whose default action ends the process (SIGINT, SIGTERM, SIGHUP, SIGQUIT,
+// SIGALRM, SIGXFSZ, SIGXCPU, SIGUSR1, SIGUSR2, SIGVTALRM, SIGPROF, SIGIO,
+// SIGPWR, SIGSTKFLT, SIGSYS, SIGTRAP and the real-time signals; those
+// ignored when the process started stay ignored) says so on standard
+// error, removes the work files and ends the process by the same signal
+// (with no core file); exit() or quick_exit() while a run is in progress
 // (set_run_in_progress) says so, removes the work files and ends the
 // process with kHostRunFailed; so does a fault signal outside a guarded
-// region (the host's own code between the calls), and in the sanitizer
-// build a memory error the sanitizer reports (it ends the process with
-// its own report and status 1, the work files removed). Call once, at the
-// start of main.
+// region (the host's own code between the calls) and a fault on any
+// thread other than the one the host runs its calls on ("a thread the
+// host did not start crashed with signal S"), and in the sanitizer build
+// a memory error the sanitizer reports (it ends the process with its own
+// report and status 1, the work files removed). After report_verdict, a
+// fault says that the run was over and its outputs written (or not) and
+// ends with the run's status. Call once, at the start of main.
 void install_process_ends();
 
-// Holds SIGINT, SIGTERM and SIGHUP back while it lives (they are delivered
-// at its end), so that a set of outputs is replaced as a whole.
+// Holds every end signal back while it lives (they are delivered at its
+// end), so that a set of outputs is replaced as a whole.
 class EndSignalsHeld {
  public:
   EndSignalsHeld();
@@ -151,14 +190,24 @@ class EndSignalsHeld {
   sigset_t old_;  // the mask before
 };
 
+// Makes a work file with no name in the folder `folder` in slot `slot`
+// (< kMaxWorkFiles; whatever the slot held is let go first): only
+// replace_with_work_file gives it a name. Result: a descriptor of it
+// (close-on-exec) for the caller to write, or -1 with errno set (EOPNOTSUPP
+// where the folder's file system has no such files or the process cannot
+// link one).
+int make_unnamed_work_file(std::size_t slot, const std::string& folder);
+
 // Makes a work file from `name_template` (a path ending in XXXXXX) in slot
 // `slot` (< kMaxWorkFiles; a file the slot still names is removed first)
 // and sets `path` to its name. Result: its descriptor (close-on-exec), or
 // -1 with errno set.
 int make_work_file(std::size_t slot, const std::string& name_template, std::string& path);
 
-// Renames the work file of `slot` to `target`. False (errno set) when it
-// could not be; the work file then stays for discard_work_file.
+// Puts the work file of `slot` in the place of `target` (a file with no
+// name gets one beside the target first, then is renamed over it). False
+// (errno set) when it could not be; the work file then stays for
+// discard_work_file.
 bool replace_with_work_file(std::size_t slot, const std::string& target);
 
 // Removes the work file of `slot`, or of every slot.
@@ -168,6 +217,29 @@ void discard_work_files();
 // Marks a run in progress (from the opening of the outputs to their
 // replacing): an exit() meanwhile is an early end (install_process_ends).
 void set_run_in_progress(bool in_progress);
+
+// Tells the supervisor that the outputs are being replaced now.
+void report_replacing();
+
+// The run's verdict: its exit status, and whether its outputs were
+// written. Told to the supervisor, which ends with it whatever the process
+// does afterwards (a library's destructor that crashes or calls exit()); a
+// fault after it says so and ends with `status`. Only the first call
+// counts.
+void report_verdict(int status, bool written);
+
+// An exception out of a run or call, or out of the writer of the dump or
+// the picture: what() is the exception's own text (empty when it was no
+// std::exception); where() names what threw, as "FILE:LINE: call N NAME
+// (line L)".
+class RunThrew : public std::runtime_error {
+ public:
+  RunThrew(std::string where, const std::string& what) : std::runtime_error(what), where_(std::move(where)) {}
+  const std::string& where() const { return where_; }
+
+ private:
+  std::string where_;  // what threw
+};
 
 // A run's script file as the load checked it.
 struct CheckedScript {

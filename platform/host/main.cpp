@@ -13,41 +13,60 @@
 // scenario, its model description, its scripts, the libraries it loads) is
 // read or found first, and an output that names one of them, or names the
 // same file as another output (standard output by any name, such as
-// /dev/stdout, included: device and inode are compared), is refused. The
-// outputs are opened only once the libraries are loaded, the names found
-// and the model built. A regular file (or a new one) is written to a work
-// file beside it (".qzhostXXXXXX" in its folder), which replaces it when
-// the run ends with 0 or 1 and is removed otherwise; a link's target is
-// the file replaced (a dangling link's target is made). Where no work file
-// can be made (a folder that takes no new file), an existing file is
-// written in place, but only once the run is over (with 0 or 1): until then
-// the output goes to an unnamed temporary file and the file keeps what it
-// held. A link whose links never end (a loop) is refused. Standard output, a
-// FIFO or a device is written in place; a FIFO or device is opened without
-// waiting: one with no reader is refused. The dump or picture whose writer
-// crashed keeps its earlier file. Descriptors 0 to 2 that are closed at the
-// start are opened on /dev/null, so that no output takes one of them.
+// /dev/stdout, included: device and inode are compared), or an existing
+// file that the user could not open for writing ("PATH is not writable"),
+// is refused. The outputs are opened only once the libraries are loaded,
+// the names found and the model built. A regular file (or a new one) is
+// written to a work file in its folder, which has no name there until the
+// run ends with 0 or 1 (O_TMPFILE); it is then linked beside the file as
+// ".qzhostXXXXXX" and renamed over it, so that the file's other hard
+// links keep what it held. Where the folder's file system has no such
+// files, the work file is a named ".qzhostXXXXXX" from the start; it is
+// removed when the run ends otherwise. A link's target is the file
+// replaced (a dangling link's target is made). Where the folder refuses a
+// new file by its permissions (EACCES, EPERM, EROFS), an existing file is
+// written in place, but only once the run is over (with 0 or 1): until
+// then the output goes to an unnamed temporary file (in TMPDIR, else /tmp,
+// else in memory) and the file keeps what it held; its new length is
+// taken first (posix_fallocate), so that a disk without room leaves it
+// whole. A folder without room for a work file (ENOSPC, EDQUOT) refuses
+// the output. A link whose links never end (a loop) is refused. Standard
+// output, a FIFO or a device is written in place; a FIFO or device is
+// opened without waiting: one with no reader is refused. The dump or
+// picture whose writer crashed keeps its earlier file. Descriptors 0 to 2
+// that are closed at the start are opened on /dev/null, so that no output
+// takes one of them.
+//
+// The process started supervises the one that runs the scenario (host.h,
+// start_supervised): an end of that one that no handler sees (_exit(), a
+// signal on a thread without a signal stack, SIGKILL, a load-time
+// constructor's exit()) is said by it ("the run ended without a verdict
+// (signal S)" or "(status N)") with 1 and every output as it was; once the
+// run's verdict is given, it ends with the run's status whatever the
+// process does afterwards.
 //
 // Exit status:
 //   0    every run passed its checks;
 //   1    a run failed one or crashed, an output's writer crashed, or the
-//        run was ended early by a called function's exit() or exception,
-//        or by a fault the process cannot go on from (an abort; a fault
-//        outside the project's code, or in the host's own code between
-//        the calls; in the sanitizer build a memory error it reports):
-//        said on standard error, no output file replaced in those early
-//        ends;
+//        run was ended early by a called function's exit(), quick_exit(),
+//        _exit() or exception ("call N NAME (line L) threw ..."), by a
+//        fault the process cannot go on from (an abort; a fault outside
+//        the project's code, or in the host's own code between the calls,
+//        or on a thread the host did not start; in the sanitizer build a
+//        memory error it reports) or by an end no handler sees: said on
+//        standard error, no output file replaced in those early ends;
 //   2    a bad command line, scenario, model description, script, library
-//        or output, or an output that could not be written or replaced
-//        (a write to a reader that left: "writing ... failed");
-//   128+N (as the shell shows it) ended by signal N: SIGINT, SIGTERM or
-//        SIGHUP (130, 143, 129) say so, remove the work files and leave
-//        every output file as it was; SIGKILL (137) cannot be caught and
-//        may leave a work file behind.
-// The host cannot catch what a library of the scenario does while it is
-// loaded, before any output is opened: a load-time constructor that calls
-// exit() ends the process with its own status, one that crashes with
-// 128+N; every output is then as it was.
+//        (or one a library brings in) or output, or an output that could
+//        not be written or replaced (a write to a reader that left:
+//        "writing ... failed"; a disk without room);
+//   128+N (as the shell shows it) ended by signal N, any whose default
+//        action ends the process (SIGINT, SIGTERM, SIGHUP: 130, 143, 129;
+//        SIGQUIT, SIGALRM, SIGXFSZ, SIGUSR1, ...): says so, removes the
+//        work files and leaves every output file as it was (a signal sent
+//        to the process started goes on to the one that runs the
+//        scenario).
+// A fault or exit() after the outputs are replaced (a library's
+// destructor) is said and leaves the run's status.
 //
 // Workload: one scenario per process.
 #include <fcntl.h>
@@ -148,10 +167,11 @@ struct Output {
   std::string path;              // as given; empty: not written; "-": standard output
   std::size_t slot = 0;          // its work file's slot (make_work_file)
   fs::path target;               // a regular file: the file the work file replaces
-  std::string work;              // its work file beside it, empty when written in place
+  bool work = false;             // it has a work file (replace_with_work_file), none when written in place
   int place = -1;                // an existing file written in place: its descriptor, opened (not
                                  // cut) at the start; what was written goes in only at the end
   int scratch = -1;              // then the anonymous file that takes the output meanwhile
+  std::string scratch_folder;    // the temporary folder that holds it, empty: in memory
   bool keep = false;             // its writer crashed: the earlier file stays
   std::unique_ptr<FdBuf> buf;    // the open file (none for standard output)
   std::unique_ptr<std::ostream> stream;
@@ -205,30 +225,54 @@ fs::path link_target(const std::string& path) {
 }
 
 // An unnamed file for an output written in place: in the temporary
-// folder (TMPDIR, else /tmp), else in memory. Nothing is left behind
-// whatever ends the process. Its descriptor, or -1 with errno set.
-int anonymous_file() {
+// folder (TMPDIR, else /tmp; `folder` set to it), else in memory
+// (`folder` empty). Nothing is left behind whatever ends the process. Its
+// descriptor, or -1 with errno set.
+int anonymous_file(std::string& folder) {
   const char* tmp = std::getenv("TMPDIR");
   for (const char* dir : {tmp, "/tmp"}) {
     if (dir == nullptr || *dir == '\0') continue;
     const int fd = ::open(dir, O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-    if (fd >= 0) return fd;
+    if (fd >= 0) {
+      folder = dir;
+      return fd;
+    }
   }
+  folder.clear();
   return ::memfd_create("qzhost-output", MFD_CLOEXEC);
 }
 
-// Puts what an output written in place gathered into its file: cut, then
-// written whole. False (errno set) when that failed; the file may then be
-// cut short, which the caller says.
-bool write_in_place(const Output& o) {
-  if (::ftruncate(o.place, 0) != 0) return false;
-  off_t at = 0;
-  for (;;) {
-    const ssize_t n = ::sendfile(o.place, o.scratch, &at, std::size_t{1} << 30);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return false;
-    if (n == 0) return true;
+// How writing an output in place ended.
+enum class InPlace {
+  written,    // the file holds the output
+  kept,       // no room for it: the file holds what it held
+  cut,        // the copy failed midway: the file may be cut short
+};
+
+// Puts what an output written in place gathered into its file: the room
+// for its new length is taken first (posix_fallocate), so that a disk
+// without room leaves the file whole; then it is overwritten from its
+// start and cut to that length. errno is set when it was not written.
+InPlace write_in_place(const Output& o) {
+  struct stat st {};
+  if (::fstat(o.scratch, &st) != 0) return InPlace::kept;
+  if (st.st_size > 0) {
+    if (const int e = ::posix_fallocate(o.place, 0, st.st_size); e != 0) {
+      errno = e;
+      return InPlace::kept;
+    }
   }
+  off_t at = 0;
+  while (at < st.st_size) {
+    const ssize_t n = ::sendfile(o.place, o.scratch, &at, static_cast<std::size_t>(st.st_size - at));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return InPlace::cut;
+    if (n == 0) {
+      errno = EIO;
+      return InPlace::cut;
+    }
+  }
+  return ::ftruncate(o.place, st.st_size) == 0 ? InPlace::written : InPlace::cut;
 }
 
 // Opens one output. Standard output is taken as it is; a FIFO or a device
@@ -275,18 +319,27 @@ bool open_output(Output& out) {
       std::cerr << "qzhost: cannot write " << out.path << ": " << std::strerror(ELOOP) << "\n";
       return false;
     }
-    fd = qz::host::make_work_file(out.slot, (out.target.parent_path() / ".qzhostXXXXXX").string(), out.work);
+    // A work file with no name where the folder's file system has them
+    // (nothing is left of it whatever ends the process), else a named one.
+    fd = qz::host::make_unnamed_work_file(out.slot, out.target.parent_path().string());
+    if (fd < 0 && errno == EOPNOTSUPP) {
+      std::string named;
+      fd = qz::host::make_work_file(out.slot, (out.target.parent_path() / ".qzhostXXXXXX").string(), named);
+    }
+    out.work = fd >= 0;
     if (fd < 0) {
       const int why = errno;
-      // A folder that takes no new file: an existing file is written in
-      // place, but only once the run is over; until then it is left as it
-      // is and the output gathered in an anonymous file.
-      if (exists) out.place = ::open(out.target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+      // A folder that takes no new file by its permissions: an existing
+      // file is written in place, but only once the run is over; until
+      // then it is left as it is and the output gathered in an anonymous
+      // file. A disk without room is no reason to: that output is refused.
+      const bool closed = why == EACCES || why == EPERM || why == EROFS;
+      if (exists && closed) out.place = ::open(out.target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
       if (out.place < 0) {
         std::cerr << "qzhost: cannot write " << out.path << ": " << std::strerror(why) << "\n";
         return false;
       }
-      fd = anonymous_file();
+      fd = anonymous_file(out.scratch_folder);
       if (fd < 0 || (out.scratch = ::fcntl(fd, F_DUPFD_CLOEXEC, 3)) < 0) {
         std::cerr << "qzhost: cannot write " << out.path << ": no room for its output meanwhile: "
                   << std::strerror(errno) << "\n";
@@ -325,7 +378,7 @@ void discard(std::array<Output, 3>& outputs) {
     close_place(o);
   }
   qz::host::discard_work_files();
-  for (Output& o : outputs) o.work.clear();
+  for (Output& o : outputs) o.work = false;
   qz::host::set_run_in_progress(false);
 }
 
@@ -355,6 +408,13 @@ bool close_outputs(std::array<Output, 3>& outputs) {
     const bool closed = o.buf->close();
     if (!closed || !*o.stream) {
       std::cerr << "qzhost: writing " << o.path << " failed";
+      // An output written in place is gathered elsewhere first: that is
+      // what had no room.
+      if (o.place >= 0) {
+        std::cerr << (o.scratch_folder.empty() ? std::string(": its copy in memory until the end could not be written")
+                                               : ": its copy in the temporary folder " + o.scratch_folder +
+                                                     " until the end could not be written");
+      }
       if (o.buf->error() != 0) std::cerr << ": " << std::strerror(o.buf->error());
       std::cerr << "\n";
       ok = false;
@@ -374,21 +434,27 @@ bool close_outputs(std::array<Output, 3>& outputs) {
 bool replace_outputs(std::array<Output, 3>& outputs) {
   const qz::host::EndSignalsHeld held;
   std::vector<const Output*> replaced, failed;
+  bool cut = false;  // an output written in place may be cut short
   for (Output& o : outputs) {
     if (o.place >= 0) {
       if (o.keep) {
         // Its writer crashed: the file stays as it was.
-      } else if (write_in_place(o)) {
+      } else if (const InPlace how = write_in_place(o); how == InPlace::written) {
         replaced.push_back(&o);
+      } else if (how == InPlace::kept) {
+        std::cerr << "qzhost: cannot write " << o.path << " in place: " << std::strerror(errno)
+                  << "; it keeps what it held\n";
+        failed.push_back(&o);
       } else {
         std::cerr << "qzhost: writing " << o.path << " in place failed (it may be cut short): "
                   << std::strerror(errno) << "\n";
         failed.push_back(&o);
+        cut = true;
       }
       close_place(o);
       continue;
     }
-    if (o.work.empty()) continue;
+    if (!o.work) continue;
     if (o.keep) {
       qz::host::discard_work_file(o.slot);
     } else if (qz::host::replace_with_work_file(o.slot, o.target.string())) {
@@ -398,13 +464,13 @@ bool replace_outputs(std::array<Output, 3>& outputs) {
       qz::host::discard_work_file(o.slot);
       failed.push_back(&o);
     }
-    o.work.clear();
+    o.work = false;
   }
   qz::host::set_run_in_progress(false);
   if (failed.empty()) return true;
   std::cerr << "qzhost: ";
   if (replaced.empty()) {
-    std::cerr << "no output file was replaced\n";
+    std::cerr << (cut ? "no output file was replaced whole\n" : "no output file was replaced\n");
   } else {
     std::cerr << "replaced:";
     for (const Output* o : replaced) std::cerr << " " << o->option << " " << o->path;
@@ -415,11 +481,23 @@ bool replace_outputs(std::array<Output, 3>& outputs) {
   return false;
 }
 
-}  // namespace
+// True when `path` names an existing regular file (a link followed) that
+// the process could not open for writing; errno says why. Opening it
+// without cutting leaves it as it is.
+bool not_writable(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  const int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd >= 0) {
+    ::close(fd);
+    return false;
+  }
+  return errno == EACCES || errno == EPERM || errno == EROFS || errno == ETXTBSY;
+}
 
-int main(int argc, char** argv) {
-  fill_standard_descriptors();
-  qz::host::install_process_ends();
+// The program but for its supervision; the run's verdict is told once its
+// outputs are replaced, or by main for every other end.
+int run_host(int argc, char** argv) {
   std::string scenario;
   std::array<Output, 3> outputs;  // transcript, dump, svg
   for (std::size_t k = 0; k < outputs.size(); ++k) {
@@ -486,6 +564,14 @@ int main(int argc, char** argv) {
       return qz::host::kHostBadInput;
     }
   }
+  // An existing output that the user could not write is not replaced by
+  // another file, whatever its folder allows.
+  for (const Output& o : outputs) {
+    if (!o.path.empty() && o.path != "-" && not_writable(o.path)) {
+      std::cerr << "qzhost: " << o.path << " is not writable\n";
+      return qz::host::kHostBadInput;
+    }
+  }
   qz::host::HostOutputs host_outputs;
   host_outputs.records = records;
   host_outputs.open = [&](qz::host::HostOutputs& h) {
@@ -510,6 +596,14 @@ int main(int argc, char** argv) {
   int status = qz::host::kHostOk;
   try {
     status = qz::host::run_loaded(loaded, host_outputs, std::cerr);
+  } catch (const qz::host::RunThrew& e) {
+    // A called function (or a writer) that threw: what it left half done
+    // is not written.
+    std::cerr << "qzhost: " << e.where() << " threw an exception";
+    if (*e.what() != '\0') std::cerr << " (" << e.what() << ")";
+    std::cerr << "; no output file is replaced\n";
+    discard(outputs);
+    return qz::host::kHostRunFailed;
   } catch (const std::exception& e) {
     // A called function that threw: what it left half done is not written.
     std::cerr << "qzhost: a called function ended the run with an exception (" << e.what()
@@ -530,6 +624,26 @@ int main(int argc, char** argv) {
     discard(outputs);
     return qz::host::kHostBadInput;
   }
-  if (!replace_outputs(outputs)) return qz::host::kHostBadInput;
+  qz::host::report_replacing();
+  if (!replace_outputs(outputs)) {
+    qz::host::report_verdict(qz::host::kHostBadInput, true);
+    return qz::host::kHostBadInput;
+  }
+  qz::host::report_verdict(status, true);
+  return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  fill_standard_descriptors();
+  // The process started supervises the one that runs the scenario, and
+  // ends as its verdict says (or says that it gave none).
+  // It has nothing to flush or destroy: it ends at once, as the runner's
+  // libraries' destructors would cost it as long again.
+  if (const int status = qz::host::start_supervised(); status >= 0) ::_exit(status);
+  qz::host::install_process_ends();
+  const int status = run_host(argc, argv);
+  qz::host::report_verdict(status, false);
   return status;
 }

@@ -127,8 +127,10 @@ TEST_F(HostileScenarios, EachEndsWithItsStatusAndAMessageNamingTheCallOrFile) {
        "qzhost: hostile.scn:2: call 1 qzhost_toy_abort (line 2) crashed with signal 6 (Aborted), an abort: the "
        "process cannot go on safely; no output file is replaced\n",
        {}, true},
-      {"a called function that throws", "load @TOY@\ncall qzhost_toy_throw\n", "", 1, errors,
-       "qzhost: a called function ended the run with an exception (the toy gave up); no output file is replaced\n",
+      {"a called function that throws, named as a crash is",
+       "load @TOY@\ncall qzhost_toy_service 4 &0\ncall qzhost_toy_throw\n", "", 1, errors,
+       "qzhost: hostile.scn:3: call 2 qzhost_toy_throw (line 3) threw an exception (the toy gave up); no output file "
+       "is replaced\n",
        {}, true},
       {"a fault inside the C library", "load @TOY@\ncall qzhost_toy_length_at 64\n", "", 1, errors,
        "qzhost: hostile.scn:2: call 1 qzhost_toy_length_at (line 2) crashed with signal 11 (Segmentation fault) "
@@ -275,7 +277,7 @@ TEST_F(HostileScenarios, ASignalEndsARunningHostWithNoWorkFileAndTheOutputsAsThe
     seed_outputs();
     const pid_t pid = start({"long.scn", "--transcript", "out.txt", "--dump", "out.dump", "--svg", "out.svg"});
     ASSERT_GT(pid, 0);
-    ASSERT_TRUE(wait_for_work_files(3));
+    ASSERT_TRUE(wait_for_outputs_open(pid, 3));
     ASSERT_EQ(kill(pid, signal), 0);
     const int status = wait_for(pid, 20);
     ASSERT_NE(status, -1) << "qzhost did not end";
@@ -417,7 +419,7 @@ TEST_F(HostileScenarios, AnOutputThatCannotBeReplacedIsNamedWithThoseThatWere) {
   seed_outputs();
   const pid_t pid = start({"slow.scn", "--transcript", "out.txt", "--dump", "out.dump", "--svg", "out.svg"});
   ASSERT_GT(pid, 0);
-  ASSERT_TRUE(wait_for_work_files(3));
+  ASSERT_TRUE(wait_for_outputs_open(pid, 3));
   fs::remove(dir / "out.dump");
   fs::create_directories(dir / "out.dump" / "inside");
   const int status = wait_for(pid, 30);
@@ -502,7 +504,7 @@ TEST_F(HostileScenarios, AScriptFileChangedWhileTheRunsGoOnLeavesTheOutputsAsThe
   seed_outputs();
   const pid_t pid = start({"changing.scn", "--transcript", "out.txt", "--dump", "out.dump", "--svg", "out.svg"});
   ASSERT_GT(pid, 0);
-  ASSERT_TRUE(wait_for_work_files(3));
+  ASSERT_TRUE(wait_for_outputs_open(pid, 3));
   put_file("s.script", "confirm\nend\n");
   const int status = wait_for(pid, 30);
   ASSERT_NE(status, -1) << "qzhost did not end";

@@ -85,11 +85,13 @@ class QzhostScratch : public ::testing::Test {
     return r;
   }
 
-  // Starts qzhost with `args` in the scratch folder, standard output to
-  // out.stdout and standard error to out.err, without waiting for it.
-  // Result: its process id, -1 when it could not be started.
-  pid_t start(const std::vector<std::string>& args) {
-    const std::string out = (dir / "out.stdout").string(), err = (dir / "out.err").string();
+  // Starts qzhost with `args` in the scratch folder (or `folder`),
+  // standard output to out.stdout and standard error to out.err there,
+  // without waiting for it. Result: its process id, -1 when it could not
+  // be started.
+  pid_t start(const std::vector<std::string>& args, const std::filesystem::path& folder = {}) {
+    const std::filesystem::path where = folder.empty() ? dir : folder;
+    const std::string out = (where / "out.stdout").string(), err = (where / "out.err").string();
     std::vector<std::string> all = {QZHOST_PROGRAM};
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
@@ -99,9 +101,12 @@ class QzhostScratch : public ::testing::Test {
     if (pid == 0) {
       const int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       const int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      if (o < 0 || e < 0 || chdir(dir.c_str()) != 0 || dup2(o, 1) < 0 || dup2(e, 2) < 0) _exit(126);
+      if (o < 0 || e < 0 || chdir(where.c_str()) != 0 || dup2(o, 1) < 0 || dup2(e, 2) < 0) _exit(126);
       setenv("ASAN_OPTIONS", "allocator_may_return_null=1:detect_leaks=0", 1);
-      for (const int s : {SIGINT, SIGTERM, SIGHUP}) signal(s, SIG_DFL);
+      // Every signal as a shell started from a terminal leaves it.
+      for (int s = 1; s < NSIG; ++s) {
+        if (s != SIGKILL && s != SIGSTOP) signal(s, SIG_DFL);
+      }
       execv(argv[0], argv.data());
       _exit(127);
     }
@@ -131,11 +136,55 @@ class QzhostScratch : public ::testing::Test {
     return out;
   }
 
-  // Waits at most ten seconds for `count` work files to appear in the
-  // scratch folder (the run has opened its outputs). False when they did not.
-  bool wait_for_work_files(std::size_t count) const {
+  // The processes that `pid` started, and theirs (read from /proc).
+  static std::vector<pid_t> descendants(pid_t pid) {
+    std::vector<pid_t> out, parents = {pid};
+    while (!parents.empty()) {
+      const pid_t parent = parents.back();
+      parents.pop_back();
+      std::error_code ec;
+      for (const auto& p : std::filesystem::directory_iterator("/proc", ec)) {
+        const std::string name = p.path().filename().string();
+        if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) continue;
+        const std::string stat = slurp(p.path() / "stat");
+        const std::size_t close = stat.rfind(')');
+        if (close == std::string::npos) continue;
+        std::istringstream fields(stat.substr(close + 1));
+        std::string state;
+        pid_t ppid = 0;
+        fields >> state >> ppid;
+        if (ppid != parent) continue;
+        out.push_back(static_cast<pid_t>(std::stol(name)));
+        parents.push_back(out.back());
+      }
+    }
+    return out;
+  }
+
+  // The work files that the processes of `pid` (and those it started) hold
+  // open in the scratch folder: files with no name yet, or named ones.
+  std::size_t open_work_files(pid_t pid) const {
+    std::vector<pid_t> all = descendants(pid);
+    all.push_back(pid);
+    std::size_t n = 0;
+    for (const pid_t p : all) {
+      std::error_code ec;
+      for (const auto& fd : std::filesystem::directory_iterator("/proc/" + std::to_string(p) + "/fd", ec)) {
+        const std::string target = std::filesystem::read_symlink(fd.path(), ec).string();
+        if (ec || !target.starts_with(dir.string() + "/")) continue;
+        const std::string name = target.substr(dir.string().size() + 1);
+        if (name.starts_with(".qzhost") || (name.starts_with("#") && name.ends_with(" (deleted)"))) ++n;
+      }
+    }
+    return n;
+  }
+
+  // Waits at most ten seconds for the run started as `pid` to hold `count`
+  // work files open in the scratch folder (it has opened its outputs).
+  // False when it did not.
+  bool wait_for_outputs_open(pid_t pid, std::size_t count) const {
     for (int k = 0; k < 500; ++k) {
-      if (work_files().size() >= count) return true;
+      if (open_work_files(pid) >= count) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return false;

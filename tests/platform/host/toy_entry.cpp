@@ -9,16 +9,19 @@
 // and returns 0; a service call that doubles a value into a cell, and one
 // that writes a long text into its out-argument, as services that return
 // texts and records do; and the ill-behaved ones the host must survive: one
-// that calls exit(), one that aborts, one that throws, one that faults
-// inside the C library, one that sleeps (to be interrupted), one that
-// writes past its argument and one that moves the current model's data
-// block onto an inaccessible mapping, so that the host's dump and picture
-// writers crash.
+// that calls exit(), quick_exit() or _exit(), one that raises a signal,
+// one that aborts, one that throws, one that faults inside the C library,
+// one that sleeps (to be interrupted), one that writes past its argument,
+// one that moves the current model's data block onto an inaccessible
+// mapping, so that the host's dump and picture writers crash, ones whose
+// own thread faults or runs out of stack, and one that makes the library's
+// destructor crash or call exit() when the process ends.
 //
 // Workload: a few waits per run; the answers entry up to a script's
 // 100,000 steps.
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -27,6 +30,7 @@
 #include <thread>
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include "qzdlm.h"
 #include "qzincl.h"
@@ -171,6 +175,63 @@ extern "C" __attribute__((visibility("default"))) int qzhost_toy_fill(char* out,
 
 // Ends the process with exit(status), as a function that gives up does.
 extern "C" __attribute__((visibility("default"))) int qzhost_toy_exit(int status) { std::exit(status); }
+
+// Ends the process with quick_exit(status) or _exit(status), which no
+// handler of exit() sees.
+extern "C" __attribute__((visibility("default"))) int qzhost_toy_quick_exit(int status) { std::quick_exit(status); }
+extern "C" __attribute__((visibility("default"))) int qzhost_toy_bare_exit(int status) { ::_exit(status); }
+
+// Raises `signal`, as a callee's alarm() or a file size limit does. Returns 0
+// when the signal did not end the process.
+extern "C" __attribute__((visibility("default"))) int qzhost_toy_raise(int signal) {
+  std::raise(signal);
+  return 0;
+}
+
+namespace {
+
+// Writes into an inaccessible page: a fault of the calling thread.
+void fault_here() {
+  void* page = mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  *static_cast<volatile int*>(page) = 1;
+}
+
+// Recurses until its thread's stack runs out.
+int deeper(int depth) {
+  volatile char frame[1024];
+  frame[0] = static_cast<char>(depth);
+  int (*volatile next)(int) = deeper;
+  return next(depth + 1) + frame[0];
+}
+
+int g_at_end = 0;  // what the destructor does: 0 nothing, 1 fault, 2 exit(3)
+
+__attribute__((destructor)) void at_end() {
+  if (g_at_end == 1) fault_here();
+  if (g_at_end == 2) std::exit(3);
+}
+
+}  // namespace
+
+// A thread of the library's own that faults while the call waits for it.
+extern "C" __attribute__((visibility("default"))) int qzhost_toy_thread_fault(void) {
+  std::thread(fault_here).join();
+  return 0;
+}
+
+// A thread of the library's own that runs out of stack (it has no signal
+// stack of its own) while the call waits for it.
+extern "C" __attribute__((visibility("default"))) int qzhost_toy_thread_overflow(void) {
+  std::thread([] { deeper(0); }).join();
+  return 0;
+}
+
+// Makes the library's destructor, when the process ends, fault (`how` 1)
+// or call exit(3) (`how` 2). Returns 0.
+extern "C" __attribute__((visibility("default"))) int qzhost_toy_at_end(int how) {
+  g_at_end = how;
+  return 0;
+}
 
 // Aborts with a second thread running, as the allocator does on a damaged
 // heap.
