@@ -1049,6 +1049,7 @@ set(QZ_UNITY_tests_QZDM_2
 )
 set(QZ_UNITY_tests_QZDM_3
   ${CMAKE_SOURCE_DIR}/tests/QZDM/editmenu_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDM/fits_change_mode_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/fits_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/full_model_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/group_edit_test.cpp
@@ -1059,9 +1060,9 @@ set(QZ_UNITY_tests_QZDM_3
   ${CMAKE_SOURCE_DIR}/tests/QZDM/move_refit_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/moveedit_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/normal_paths_test.cpp
-  ${CMAKE_SOURCE_DIR}/tests/QZDM/normal_test.cpp
 )
 set(QZ_UNITY_tests_QZDM_4
+  ${CMAKE_SOURCE_DIR}/tests/QZDM/normal_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/out_of_scale_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/parallel_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/placement_test.cpp
@@ -1073,9 +1074,10 @@ set(QZ_UNITY_tests_QZDM_4
   ${CMAKE_SOURCE_DIR}/tests/QZDM/symmetric_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/text_entry_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/text_height_test.cpp
-  ${CMAKE_SOURCE_DIR}/tests/QZDM/text_turn_test.cpp
 )
 set(QZ_UNITY_tests_QZDM_5
+  ${CMAKE_SOURCE_DIR}/tests/QZDM/text_preview_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDM/text_turn_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/textchange_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/tolerance_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/typecodes_test.cpp
@@ -1083,12 +1085,14 @@ set(QZ_UNITY_tests_QZDM_5
   ${CMAKE_SOURCE_DIR}/tests/QZDM/waits_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/whole_function_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/witness_change_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDM/zero_value_arrow_test.cpp
 )
 
 set(QZ_UNITY_tests_QZDRM1_BATCHES 3)
 set(QZ_UNITY_tests_QZDRM1_1
   ${CMAKE_SOURCE_DIR}/tests/QZDRM1/close_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDRM1/conversion_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDRM1/counterpart_lists_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDRM1/dirchk_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDRM1/display_window_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDRM1/dwgprobe_test.cpp
@@ -1098,9 +1102,10 @@ set(QZ_UNITY_tests_QZDRM1_1
   ${CMAKE_SOURCE_DIR}/tests/QZDRM1/dwio_structure_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDRM1/exitprog/uexit_prog.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDRM1/file_windows_test.cpp
-  ${CMAKE_SOURCE_DIR}/tests/QZDRM1/life_exits_test.cpp
 )
 set(QZ_UNITY_tests_QZDRM1_2
+  ${CMAKE_SOURCE_DIR}/tests/QZDRM1/filing_erase_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDRM1/life_exits_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDRM1/life_file_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDRM1/life_safety_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDRM1/life_start_call_test.cpp
@@ -1111,10 +1116,10 @@ set(QZ_UNITY_tests_QZDRM1_2
   ${CMAKE_SOURCE_DIR}/tests/QZDRM1/paths_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDRM1/privileges_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDRM1/retained_test.cpp
-  ${CMAKE_SOURCE_DIR}/tests/QZDRM1/selection_windows_test.cpp
-  ${CMAKE_SOURCE_DIR}/tests/QZDRM1/settings_test.cpp
 )
 set(QZ_UNITY_tests_QZDRM1_3
+  ${CMAKE_SOURCE_DIR}/tests/QZDRM1/selection_windows_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDRM1/settings_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDRM1/store_checks_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDRM1/uexit_definitions_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDRM1/uexit_execute_test.cpp
@@ -1151,6 +1156,7 @@ set(QZ_UNITY_tests_QZFK3_1
 )
 set(QZ_UNITY_tests_QZFK3_2
   ${CMAKE_SOURCE_DIR}/tests/QZFK3/offset_function_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZFK3/offset_lists_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZFK3/offset_paths_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZFK3/offset_picks_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZFK3/offutl_test.cpp
@@ -1190,8 +1196,10 @@ set(QZ_UNITY_tests_QZOVL_completion_BATCHES 1)
 set(QZ_UNITY_tests_QZOVL_completion_1
   ${CMAKE_SOURCE_DIR}/tests/QZOVL/completion/completion_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZOVL/completion/member_filing_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZOVL/completion/member_recheck_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZOVL/completion/member_selection_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZOVL/completion/member_services_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZOVL/completion/overlay_call_failures_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZOVL/completion/overlay_function_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZOVL/completion/status_set_filing_test.cpp
 )
@@ -1226,6 +1234,7 @@ set(QZ_UNITY_tests_QZVMI2_1
   ${CMAKE_SOURCE_DIR}/tests/QZVMI2/header_writers_test.cpp
 )
 set(QZ_UNITY_tests_QZVMI2_2
+  ${CMAKE_SOURCE_DIR}/tests/QZVMI2/kept_entries_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZVMI2/mdlh_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZVMI2/members_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZVMI2/normalise_test.cpp
@@ -1237,9 +1246,9 @@ set(QZ_UNITY_tests_QZVMI2_2
   ${CMAKE_SOURCE_DIR}/tests/QZVMI2/setutl_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZVMI2/sho_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZVMI2/storage_test.cpp
-  ${CMAKE_SOURCE_DIR}/tests/QZVMI2/subdata_test.cpp
 )
 set(QZ_UNITY_tests_QZVMI2_3
+  ${CMAKE_SOURCE_DIR}/tests/QZVMI2/subdata_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZVMI2/text_relayout_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZVMI2/transform_dimension_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZVMI2/transform_test.cpp
@@ -1366,6 +1375,7 @@ set(QZ_UNITY_tests_platform_host_2
 
 set(QZ_UNITY_tests_qzprvgen_BATCHES 1)
 set(QZ_UNITY_tests_qzprvgen_1
+  ${CMAKE_SOURCE_DIR}/tests/qzprvgen/test_fileio.cpp
   ${CMAKE_SOURCE_DIR}/tests/qzprvgen/test_files.cpp
   ${CMAKE_SOURCE_DIR}/tests/qzprvgen/test_masks.cpp
   ${CMAKE_SOURCE_DIR}/tests/qzprvgen/test_messages.cpp

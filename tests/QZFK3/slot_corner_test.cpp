@@ -153,6 +153,32 @@ TEST_F(SlotCorner, TrimmingChoiceFourKeepsTheSidesAndTheLineAcross) {
   EXPECT_EQ(C_mgqry_getshob(&x), 1);
 }
 
+// Trimming choices 2 and 3 trim only the first or only the second side to
+// its tangent point; the other side keeps its data words, and the line
+// across still goes when the corner is kept.
+TEST_F(SlotCorner, TrimmingChoicesTwoAndThreeTrimOneSide) {
+  for (const int choice : {2, 3}) {
+    SCOPED_TRACE(choice);
+    SetUp();
+    const ElementPointer s1 = line(0, 0, 20, 0), s2 = line(0, 10, 20, 10), x = line(0, -5, 0, 15);
+    slot(s1, s2, x);
+    const auto w1 = words(s1), w2 = words(s2);
+    const Outcome o = play({dlm::menu(1, choice), dlm::indicate(3, 5), dlm::end()});
+    EXPECT_EQ(o.result, 3);
+    EXPECT_EQ(CNCOM.word(cn::kTrimming), choice);
+    expect_arc(5, 5, 5, kPi / 2, 3 * kPi / 2);
+    if (choice == 2) {
+      expect_side(s1, {5, 0}, {20, 0}, 1e-9);
+      EXPECT_EQ(words(s2), w2) << "the second side is not trimmed";
+    } else {
+      EXPECT_EQ(words(s1), w1) << "the first side is not trimmed";
+      expect_side(s2, {5, 10}, {20, 10}, 1e-9);
+    }
+    EXPECT_FALSE(live(x)) << "the line across is erased when the corner is kept";
+    EXPECT_MODEL_SOUND(model);
+  }
+}
+
 TEST_F(SlotCorner, ALineAcrossThatASetHoldsIsKept) {
   const ElementPointer x = line(0, -5, 0, 15);
   build->set(3012, 0, {x});

@@ -492,6 +492,27 @@ TEST_F(SysTest, ErrorCodeFromRunTimeAndSystem) {
   EXPECT_EQ(SYS_file_error(), -5);
 }
 
+// The file mask service has nothing to do on this platform: it answers 0,
+// keeps the layer's error code and the process's creation mask, and files
+// created after it get the modes they ask for.
+TEST_F(SysTest, FileMaskDoesNothing) {
+  SYS_file4_setErrCode(-5);
+  const mode_t before = ::umask(022);
+  ::umask(before);
+  EXPECT_EQ(SYS_file_mask(), 0);
+  EXPECT_EQ(SYS_file_mask(), 0) << "again";
+  EXPECT_EQ(SYS_file_error(), -5) << "the layer's error code is kept";
+  const mode_t after = ::umask(before);
+  EXPECT_EQ(after, before) << "the creation mask is untouched";
+  const fs::path f = base / "masked";
+  const int fd = ::open(f.c_str(), O_CREAT | O_WRONLY | O_EXCL, 0600);
+  ASSERT_GE(fd, 0);
+  ::close(fd);
+  struct stat st {};
+  ASSERT_EQ(::stat(f.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u & ~before);
+}
+
 // ---- child processes ----
 
 class SysProcTest : public SysTest {
