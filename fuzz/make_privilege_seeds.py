@@ -182,7 +182,7 @@ def drives():
           b"L=/tmp,serial=FFFFFFFF,free=4096")
     # Host folders of every form: trailing slashes, the root, a folder
     # that is not there, one of dots.
-    write("drive_table", "host_folders", b"\0C=/tmp/;D=/;E=/tmp//;F=/no/such/folder;G=/tmp/.;H=/usr/../tmp")
+    write("drive_table", "host_folders", b"\0C=/tmp/;D=/;E=/tmp//;F=/no/such/folder;G=/tmp/.;H=/usr/../tmp;I=//;J=///")
 
 
 def volumes():

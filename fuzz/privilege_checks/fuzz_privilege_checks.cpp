@@ -409,9 +409,9 @@ void check_operation(const Query& q, const Place& s, const Place& t, int source_
 // first, and the codes tell the two apart: a source's code as it is, a
 // target's negative ones five lower (-8 refused: -13), a volume without a
 // registered login -16 as the source and -17 as the target. One pair of
-// four per place (`pair`: native to counterpart, counterpart to native, to
-// and from the volume without a login), so that an input costs about what
-// the native checks cost.
+// four per place, by its line (`pair`: native to counterpart, counterpart
+// to native, to and from the volume without a login), so that an input of
+// four places meets each and costs about what the native checks cost.
 void check_mixed_operation(const Query& q, const Place& s, const Place& t, int pair) {
   const int operation = 6 + s.kind % 4;
   const int source_kind = (operation == 6 || operation == 7) ? 1 : 4;
@@ -507,7 +507,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     check_drm(q, place, i % 2 == 0 ? kDriveVolume : kSlashVolume);
     const Place& target = places[(i + 1) % places.size()];
     check_operation(q, place, target, kDriveVolume, i % 2 == 0 ? kSlashVolume : kDriveVolume);
-    check_mixed_operation(q, place, target, static_cast<int>(i) + place.kind);
+    check_mixed_operation(q, place, target, static_cast<int>(i));
   }
   // The caches and both stand-ins' call logs emptied again, so that an
   // input leaves no memory behind (libFuzzer runs its leak check after any

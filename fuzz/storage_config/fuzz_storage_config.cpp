@@ -104,6 +104,14 @@ void expect_volumes(std::string_view text) {
       qz::fuzz::finding("volume %d answers an item it has not", v);
   }
   if (want != plain.end()) qz::fuzz::finding("volume %d of the plain reading is not listed", want->first);
+  // The IDs next to the limits, which a walk from 0 does not show, are no
+  // volumes either.
+  for (const int v : {-1, 0, 256, 257}) {
+    for (const int item : {0, 1, 4, 5})
+      if (IDM_idm_vvtbl_vvtype(v, item) != 0) qz::fuzz::finding("volume %d answers item %d", v, item);
+    for (int item = 0; item < 7; ++item)
+      if (IDM_idm_vvtbl_vvname(v, item) != nullptr) qz::fuzz::finding("volume %d answers text %d", v, item);
+  }
 }
 
 }  // namespace
