@@ -3,8 +3,8 @@
 fuzz/privilege_checks/corpus (a query text and a plain privilege file, as
 fuzz_privilege_checks.cpp takes them), fuzz/privilege_dump/corpus (a kind
 byte and a privilege or work file), fuzz/counterpart_logins/corpus (a login
-list and queries) and fuzz/drive_table/corpus (a flag byte and a drive
-table text). The privilege files are built from the file's layout: a
+list and queries), fuzz/drive_table/corpus (a flag byte and a drive table
+text) and the volume tables of fuzz/storage_config/corpus. The privilege files are built from the file's layout: a
 128-byte header, the master record, the user records; numbers most
 significant byte first, texts blank-padded.
 
@@ -64,7 +64,10 @@ def sample(alice_groups, extra_users=()):
     return header("2", len(users)) + master(GROUPS) + b"".join(users)
 
 
-SOUND = sample([group("MECH", [("BOB", FULL), ("CAROL", EDIT)]), group("ELEC", [("FRANK", VIEW)])])
+ALICE_GROUPS = [group("MECH", [("BOB", FULL), ("CAROL", EDIT)]), group("ELEC", [("FRANK", VIEW)])]
+SOUND = sample(ALICE_GROUPS)
+# The same with a user whose ID and password fill their eight bytes.
+WITH_OPERATOR = sample(ALICE_GROUPS, [record("D", "OPERATOR", "OPERPASS", ALICE_GROUPS)])
 
 
 def files(*parts):
@@ -104,12 +107,31 @@ def checks():
     write("privilege_checks", "entry_without_ua", files(b"ALICE|ALICEPW\n2|MECH|BOB\n3|MECH|BOB\n4|MECH|BOB\n1|MECH|BOB", no_ua))
     zero_padded = sample([group(b"ME\0\0", [(b"BOB\0\0\0", FULL)])])
     write("privilege_checks", "names_padded_with_zero_bytes", files(b"ALICE|ALICEPW\n1|ME|BOB\n0|ME|BOB\n2|ME|BOB", zero_padded))
+    # Near misses: a login, group or user that differs from a stored one
+    # only in its last byte (the master's password TOPSECRT, the user IDs
+    # "ADMIN   " and OPERATOR, the group MECH, the user CAROL), and the
+    # stored ones beside them.
+    near = b"1|MECX|BOB\n2|MECH|CAROX\n3|MECH|CAROL \n0|MECH|CAROL"
+    write("privilege_checks", "near_miss_master_password", files(b"ADMIN|TOPSECRX\n" + places, WITH_OPERATOR))
+    write("privilege_checks", "near_miss_master_user_id", files(b"ADMIN  X|TOPSECRT\n" + places, WITH_OPERATOR))
+    write("privilege_checks", "near_miss_user_id", files(b"OPERATOX|OPERPASS\n" + near, WITH_OPERATOR))
+    write("privilege_checks", "near_miss_user_password", files(b"OPERATOR|OPERPASX\n" + near, WITH_OPERATOR))
+    write("privilege_checks", "eight_byte_login", files(b"OPERATOR|OPERPASS\n" + near, WITH_OPERATOR))
 
 
 def dumps():
     write("privilege_dump", "privilege_file", b"\0" + SOUND)
     write("privilege_dump", "no_logon", b"\0" + header("1", 0) + master(GROUPS))
     write("privilege_dump", "truncated", b"\0" + SOUND[:-7])
+    # The master record (130 bytes) claims 131, and a user record one byte
+    # fewer than it holds.
+    longer = bytearray(SOUND)
+    longer[128 + 3] += 1
+    write("privilege_dump", "record_length_off_by_one", b"\0" + bytes(longer))
+    shorter = bytearray(SOUND)
+    shorter[128 + 130 + 3] -= 1
+    write("privilege_dump", "user_record_length_one_short", b"\0" + bytes(shorter))
+    write("privilege_dump", "not_a_privilege_file", b"\0" + b"QZ/V PRIVILEGE TABLX" + SOUND[20:])
     work_group = b"MECH" + b"".join(struct.pack(">H", 20 if i == 0 else 0) + (b"PN" if i == 0 else b"  ") for i in range(8))
     work_group += struct.pack(">H", 2) + b"BOB   " + struct.pack(">I", FULL) + b"\0\1" + b"CAROL " + struct.pack(">I", VIEW) + b"\0\0"
     write("privilege_dump", "group_work_file", b"\1" + struct.pack(">I", len(work_group) + 4) + work_group)
@@ -135,6 +157,10 @@ def logins():
     # tab, a carriage return, fields of nine characters.
     damaged = b"\tPW\n   \tX\nA\tB\tC\nAL\tPW\r\nNINECHARS\tX\nX\tNINECHARS\nOK\tFINE"
     write("counterpart_logins", "damaged_lines", files(damaged, asks + b"\n   \tX\nOK\tFINE"))
+    # Near misses of eight-byte IDs and passwords: only the last byte differs.
+    write("counterpart_logins", "near_misses",
+          files(b"OPERATOR\tOPERPASS\nJLOGIN\tJPASS\n",
+                b"OPERATOX\tOPERPASS\nOPERATOR\tOPERPASX\nOPERATOR\tOPERPASS\nJLOGIN  X\tJPASS\nJLOGIN\tJPASS  X"))
 
 
 def drives():
@@ -149,6 +175,25 @@ def drives():
     # Texts holding a zero byte: the volume information gives them up to it.
     write("drive_table", "texts_with_zero_bytes", b"\0D=/tmp,fs=CD\0FS,label=A\0B;E=/,serial=1A\0")
     write("drive_table", "trailing_commas", b"\0D=/tmp,;E=/tmp,ro,;F=/tmp,,ro;G=/tmp,ro,,")
+    # Each number at its bounds: the largest, one more, zero, negative.
+    write("drive_table", "numbers_at_their_bounds",
+          b"\0D=/tmp,serial=ffffffff;E=/tmp,serial=100000000;F=/tmp,serial=0;G=/tmp,serial=-1;"
+          b"H=/tmp,free=18446744073709551615;I=/tmp,free=18446744073709551616;J=/tmp,free=0;K=/tmp,free=-1;"
+          b"L=/tmp,serial=FFFFFFFF,free=4096")
+    # Host folders of every form: trailing slashes, the root, a folder
+    # that is not there, one of dots.
+    write("drive_table", "host_folders", b"\0C=/tmp/;D=/;E=/tmp//;F=/no/such/folder;G=/tmp/.;H=/usr/../tmp;I=//;J=///")
+
+
+def volumes():
+    """Volume tables (fuzz/storage_config): twelve tab-separated fields a
+    line, the ID 1 to 255 first."""
+    def line(vid, kind=2, socket=0, access=2, registered=0, texts=("D", "WSRV", "D:", "", "", "", "")):
+        return "\t".join([str(vid), str(kind), str(socket), str(access), str(registered), *texts]).encode() + b"\n"
+    write("storage_config", "ids_at_the_limit", line(255) + line(256) + line(0) + line(-1) + line(1))
+    write("storage_config", "numbers_at_their_bounds",
+          line(2, kind=2147483647) + line(3, socket=2147483648) + line(4, access=-2147483648) +
+          line(5, registered=-2147483649) + line(6, kind=0, socket=-1) + line(7, access=+0) + line(8) + line(8, kind=4))
 
 
 if __name__ == "__main__":
@@ -156,3 +201,4 @@ if __name__ == "__main__":
     dumps()
     logins()
     drives()
+    volumes()

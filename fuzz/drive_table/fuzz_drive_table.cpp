@@ -9,6 +9,11 @@
 // else is skipped whole, a later entry of a letter
 // replaces an earlier one.
 //
+// Each drive whose host folder exists must be mapped to the folder the text
+// gives (trailing slashes dropped): its root and a name below it resolve to
+// the folder and the name in it, unless the drive is not ready or not
+// formatted, which resolves nothing.
+//
 // Input: byte 0 bit 0 set: the text comes through QZ_DRIVES and the
 // stand-in's reset, else through qzk::load_drives; the rest is the text.
 //
@@ -158,6 +163,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto& d = plain.drives[static_cast<std::size_t>(i)];
     if (!d || !host_dir(d->root)) continue;
     const char root[4] = {static_cast<char>('A' + i), ':', '\\', '\0'};
+    // The host folder of the drive: its root, and a name below it that no
+    // folder holds.
+    const bool usable = !d->not_ready && !d->unformatted;
+    const auto at_root = qzk::host_path(root, qzk::Access::Query);
+    const auto below = qzk::host_path(std::string(root) + "QZ-NO-SUCH-NAME", qzk::Access::Query);
+    const std::string want_below = d->root + (d->root.back() == '/' ? "" : "/") + "QZ-NO-SUCH-NAME";
+    if (usable != at_root.has_value() || usable != below.has_value())
+      qz::fuzz::finding("drive %c: %s", root[0], usable ? "its host folder did not resolve" : "resolved, not ready or not formatted");
+    if (usable && (*at_root != d->root || *below != want_below))
+      qz::fuzz::finding("drive %c: host folder %s and %s, the text gives %s", root[0], at_root->c_str(), below->c_str(),
+                        d->root.c_str());
     if (GetDriveType(root) != d->type) qz::fuzz::finding("drive %c: type %u, the text says %u", root[0], GetDriveType(root), d->type);
     char label[64], fs[64];
     std::uint32_t serial = 0;

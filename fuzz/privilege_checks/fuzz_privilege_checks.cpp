@@ -4,7 +4,12 @@
 // chkprv2, getprv, drmchk), each with fuzzed user, group and drawing
 // names, on a fuzzed file. The oracle is a plain reading of the same file,
 // written here from the file's layout: every lookup must answer what that
-// reading answers, and no check may grant what it does not.
+// reading answers, and no check may grant what it does not. An operation
+// is checked between the native volumes and, so that the two single checks
+// and the codes they are told apart by are judged too, between a native
+// volume and a counterpart one (its registered login known to its host,
+// whose store holds a group and user folder for each place of the input),
+// both ways, and against a counterpart volume without a registered login.
 //
 // Input: the query text and the plain privilege file, split as
 // fuzz_input.h splits files (scrambled here, as the generator stores it, so
@@ -193,6 +198,8 @@ int plain_check(const std::optional<PlainFile>& f, std::string_view uid, std::st
 
 constexpr int kDriveVolume = 1;  // native, drive-style host PSRV, its drive F
 constexpr int kSlashVolume = 2;  // native, slash-style host PUSR, path part "vol1"
+constexpr int kCounterpartVolume = 3;  // counterpart host PJV, login JLOGIN registered
+constexpr int kUnregisteredVolume = 4;  // counterpart host PJV, no login registered
 
 // A name that may become a folder of the store.
 bool folder_name(std::string_view n) {
@@ -207,6 +214,7 @@ bool folder_name(std::string_view n) {
 // privilege volume's).
 struct Stores {
   std::string drive_root, slash_root;
+  std::string counterpart_root;  // the counterpart host's store
 };
 
 const Stores& stores() {
@@ -227,9 +235,19 @@ const Stores& stores() {
     u.style = qznet::Style::slash;
     u.root = r.slash_root;
     qznet::set_host(u);
+    r.counterpart_root = r.drive_root + "/jv";
+    fs::create_directories(r.counterpart_root);
+    qznet::HostConfig j;
+    j.name = "PJV";
+    j.style = qznet::Style::counterpart;
+    j.root = r.counterpart_root;
+    qznet::set_host(j);
+    if (!qznet::register_login("PJV", "JLOGIN", "JPASS")) std::abort();
     const std::vector<qzidm::Volume> volumes = {
         {kDriveVolume, 2, 0, 2, 0, "D", "PSRV", "F:", "", "", "", ""},
         {kSlashVolume, 1, 0, 1, 0, "U", "PUSR", "vol1", "", "", "", ""},
+        {kCounterpartVolume, 8, 0, 0, 1, "J", "PJV", "", "JLOGIN", "JPASS", "", ""},
+        {kUnregisteredVolume, 8, 0, 0, 0, "K", "PJV", "", "", "", "", ""},
     };
     const std::string table = r.drive_root + "/VOLUMES";
     if (!qzidm::write_volume_file(table, volumes) || !qzidm::load_volume_file(table)) std::abort();
@@ -339,6 +357,35 @@ void check_drm(const Query& q, const Place& p, int volume) {
   if (may_start && r == 90) qz::fuzz::finding("C_drm_drmchk refused a place the plain reading grants");
 }
 
+// A name as the counterpart store takes it: its first `width` characters,
+// trailing blanks dropped.
+std::string store_name(const std::string& n, std::size_t width) {
+  std::string s = n.substr(0, width);
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+// A name the counterpart store may hold as a folder: not empty, "." or
+// "..", no control byte, slash or backslash.
+bool store_safe(const std::string& n) {
+  if (n.empty() || n == "." || n == "..") return false;
+  for (unsigned char c : n)
+    if (c < 0x20 || c == 0x7f || c == '/' || c == '\\') return false;
+  return true;
+}
+
+// The answer of a single check on the counterpart volume: its login is
+// registered, so a place is granted when the store holds its group's and
+// user's folders (real folders, no links), else refused with -8.
+int counterpart_check(const Place& p) {
+  const std::string g = store_name(p.group, 4), u = store_name(p.user, 6);
+  if (!store_safe(g) || !store_safe(u)) return -8;
+  std::error_code ec;
+  const auto dir = [&](const std::string& path) { return std::filesystem::symlink_status(path, ec).type() == std::filesystem::file_type::directory; };
+  const std::string group_dir = stores().counterpart_root + "/" + g;
+  return dir(group_dir) && dir(group_dir + "/" + u) ? 0 : -8;
+}
+
 // An operation from place s to place t, both native.
 void check_operation(const Query& q, const Place& s, const Place& t, int source_volume, int target_volume) {
   const int operation = 6 + s.kind % 4;
@@ -355,6 +402,50 @@ void check_operation(const Query& q, const Place& s, const Place& t, int source_
   expect(C_drm_chkprv2(operation, source_volume, s.group.c_str(), s.user.c_str(), target_volume, t.group.c_str(),
                        t.user.c_str()),
          want, "C_drm_chkprv2", s);
+}
+
+// The same operation between the native drive volume and a counterpart
+// one: each place is judged by a single check of its own, the source's
+// first, and the codes tell the two apart: a source's code as it is, a
+// target's negative ones five lower (-8 refused: -13), a volume without a
+// registered login -16 as the source and -17 as the target. One pair of
+// four per place, by its line (`pair`: native to counterpart, counterpart
+// to native, to and from the volume without a login), so that an input of
+// four places meets each and costs about what the native checks cost.
+void check_mixed_operation(const Query& q, const Place& s, const Place& t, int pair) {
+  const int operation = 6 + s.kind % 4;
+  const int source_kind = (operation == 6 || operation == 7) ? 1 : 4;
+  const int target_kind = (operation == 6 || operation == 8) ? 2 : 3;
+  const auto& f = *q.file;
+  auto two = [&](int source, int target, int want, const char* what) {
+    expect(C_drm_chkprv2(operation, source, s.group.c_str(), s.user.c_str(), target, t.group.c_str(), t.user.c_str()),
+           want, what, s);
+  };
+  switch (pair % 4) {
+    case 0: {
+      const int source = plain_check(f, q.uid, q.password, source_kind, s.group, s.user);
+      const int target = counterpart_check(t);
+      two(kDriveVolume, kCounterpartVolume, source != 0 ? source : target == 0 ? 0 : target - 5,
+          "C_drm_chkprv2 (native to counterpart)");
+      break;
+    }
+    case 1: {
+      const int source = counterpart_check(s);
+      two(kCounterpartVolume, kDriveVolume,
+          source != 0 ? source : plain_check(f, q.uid, q.password, target_kind, t.group, t.user),
+          "C_drm_chkprv2 (counterpart to native)");
+      break;
+    }
+    case 2: {
+      const int source = plain_check(f, q.uid, q.password, source_kind, s.group, s.user);
+      two(kDriveVolume, kUnregisteredVolume, source != 0 ? source : -17,
+          "C_drm_chkprv2 (to a counterpart volume without a login)");
+      break;
+    }
+    default:
+      two(kUnregisteredVolume, kDriveVolume, -16, "C_drm_chkprv2 (from a counterpart volume without a login)");
+      break;
+  }
 }
 
 }  // namespace
@@ -407,16 +498,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       std::filesystem::create_directories(where.drive_root + "/" + place.group + "/" + place.user, ignored);
       std::filesystem::create_directories(where.slash_root + "/vol1/" + place.group + "/" + place.user, ignored);
     }
+    const std::string cg = store_name(place.group, 4), cu = store_name(place.user, 6);
+    if (folder_name(cg) && folder_name(cu)) {
+      std::error_code ignored;
+      std::filesystem::create_directories(where.counterpart_root + "/" + cg + "/" + cu, ignored);
+    }
     check_lookups(q, place);
     check_drm(q, place, i % 2 == 0 ? kDriveVolume : kSlashVolume);
     const Place& target = places[(i + 1) % places.size()];
     check_operation(q, place, target, kDriveVolume, i % 2 == 0 ? kSlashVolume : kDriveVolume);
+    check_mixed_operation(q, place, target, static_cast<int>(i));
   }
-  // The caches emptied again, so that an input leaves no memory behind
-  // (libFuzzer runs its leak check after any input that does).
+  // The caches and both stand-ins' call logs emptied again, so that an
+  // input leaves no memory behind (libFuzzer runs its leak check after any
+  // input that does, and a log that grows makes every scan longer).
   C_drm_chkprv1_term();
   C_drm_dirchk_term();
   C_drm_cfinit();
   qznet::clear_calls();
+  qzidm::clear_calls();
   return 0;
 }

@@ -648,6 +648,7 @@ bool load_volume_file(const std::string& path) {
 }
 
 const std::vector<Call>& calls() { return st().log; }
+void clear_calls() { st().log.clear(); }
 
 int lists_held() { return static_cast<int>(st().lists.size()); }
 int walks_open() { return static_cast<int>(st().walks.size()); }

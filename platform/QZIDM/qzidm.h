@@ -230,6 +230,10 @@ struct Call {
   std::vector<std::string> args;
 };
 const std::vector<Call>& calls();
+// Empties the call log and nothing else (the table, lists, sockets and
+// scripted answers stay), for callers that make many calls and look at
+// none of them: a harness running input after input, say.
+void clear_calls();
 // Families of calls for fault injection.
 enum class Family { connections, lists, facts, table };
 // The n-th call (1 = the next) of the family answers `code` (0 as a rule:

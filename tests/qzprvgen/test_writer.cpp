@@ -279,6 +279,74 @@ TEST_F(OneGroup, DumpToolReadsWhatWasWritten)
     }
 }
 
+// A privilege file as stored (scrambled): the header (mode 2, no users)
+// and a master record ADMIN/TOPSECRT of the groups MECH (BOB, CAROL) and
+// ELEC (FRANK), 130 bytes, whose length field says `claimed`.
+std::vector<uint8_t> privilege_file_claiming(uint32_t claimed)
+{
+    std::vector<uint8_t> b;
+    auto text = [&](std::string s, size_t width) {
+        s.resize(width, ' ');
+        b.insert(b.end(), s.begin(), s.end());
+    };
+    auto number = [&](uint32_t v, int bytes) {
+        for (int i = bytes - 1; i >= 0; --i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    };
+    text(QZPRV_MAGIC, 20);
+    b.insert(b.end(), {'2', 0, 0, 0});
+    number(0, 4);
+    text("", 32);
+    number(0x80000000u, 4);
+    text("V4.00", 8);
+    b.resize(128, 0);
+    number(claimed, 4);
+    text("ADMIN", 8);
+    text("TOPSECRT", 8);
+    b.insert(b.end(), {'A', 0});
+    number(2, 2);
+    for (const auto& [group, users] : {std::pair<std::string, std::vector<std::string>>{"MECH", {"BOB", "CAROL"}},
+                                       {"ELEC", {"FRANK"}}}) {
+        text(group, 4);
+        number(20, 2);
+        text("PN", 2);
+        for (int k = 1; k < 8; ++k) {
+            number(0, 2);
+            text("", 2);
+        }
+        number(static_cast<uint32_t>(users.size()), 2);
+        for (const std::string& u : users) {
+            text(u, 6);
+            number(0xAAAAAA00u, 4);
+        }
+    }
+    qzprv_scramble(b.data(), b.size());
+    return b;
+}
+
+// A record whose length field is not the length of its fields is damaged,
+// one byte either way: the dump shows the record and its groups, then says
+// where it is damaged and ends there, never in END (with the check of the
+// length gone, the 131-byte claim was dumped as clean).
+TEST(DumpTool, ARecordWhoseLengthIsNotItsFieldsIsDamaged)
+{
+    bool ok = false;
+    const std::string sound = prvdump::privilege_file(privilege_file_claiming(130), true, &ok);
+    ASSERT_TRUE(ok) << sound;
+    ASSERT_TRUE(sound.ends_with("\nEND 258\n")) << sound;
+    const std::string records = sound.substr(0, sound.size() - std::string("END 258\n").size());
+    for (const uint32_t claimed : {131u, 129u}) {
+        SCOPED_TRACE(claimed);
+        ok = true;
+        const std::string d = prvdump::privilege_file(privilege_file_claiming(claimed), true, &ok);
+        EXPECT_FALSE(ok);
+        std::string want = records;
+        const std::string field = "MASTER length=130 ";
+        want.replace(want.find(field), field.size(), "MASTER length=" + std::to_string(claimed) + " ");
+        EXPECT_EQ(d, want + "ERROR record length " + std::to_string(claimed) + " but 130 bytes at 128\n");
+    }
+    EXPECT_NE(records.find("    \"FRANK \" AAAAAA00\n"), std::string::npos) << records;
+}
+
 // A work file cut inside a record ends its dump with an error line, for
 // every kind that has records (a cut user-ID record once left the walk
 // where it was, for ever); a long field is shown whole (a fixed line buffer
