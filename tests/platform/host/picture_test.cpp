@@ -26,6 +26,7 @@
 #include "host/model_view.h"
 #include "support/qz_model.h"
 #include "svg_parse.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
@@ -457,8 +458,8 @@ void render(const std::string& scenario, const std::filesystem::path& dir, Rende
 class RenderedPicture : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/qzhost_picture_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    std::string tmpl = qz::test::scratch_template("qzhost_picture_");
+    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
     dir = tmpl;
     Rendered r;
     ASSERT_NO_FATAL_FAILURE(render(std::string(QZHOST_SCENARIOS) + "/pictures.scn", dir, r));
@@ -638,8 +639,8 @@ TEST_F(RenderedPicture, FittedTextsStandWhereTheirJustificationPutsThem) {
 // dimension line's middle, as the record puts it (justification 2 at the
 // line's middle).
 TEST(RenderedSample, TheHorizontalDimensionsValueIsCentredOnItsLine) {
-  char tmpl[] = "/tmp/qzhost_picture_XXXXXX";
-  ASSERT_NE(mkdtemp(tmpl), nullptr);
+  std::string tmpl = qz::test::scratch_template("qzhost_picture_");
+  ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
   const std::filesystem::path dir = tmpl;
   Rendered r;
   render(std::string(QZHOST_SAMPLES) + "/horizontal.scn", dir, r);

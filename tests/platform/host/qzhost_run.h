@@ -19,6 +19,7 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include "support/scratch_folder.h"
 
 namespace qz::test {
 
@@ -42,8 +43,8 @@ struct HostRun {
 class QzhostScratch : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/qzhost_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    std::string tmpl = qz::test::scratch_template("qzhost_");
+    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
     dir = tmpl;
     for (const auto& f : std::filesystem::directory_iterator(QZHOST_SCENARIOS)) {
       put_file(f.path().filename().string(), slurp(f.path()));

@@ -28,6 +28,7 @@
 #include "host/host.h"
 #include "qzhost_run.h"
 #include "support/qz_fixture.h"
+#include "support/scratch_folder.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 // The sanitizer runtime's count of the bytes its allocator has handed out
@@ -75,8 +76,8 @@ constexpr std::size_t kSteps = 100000;
 
 void twelve_long_runs() {
   constexpr std::size_t kRuns = 12;
-  char folder[] = "/tmp/qzhost_memory_XXXXXX";
-  ASSERT_NE(mkdtemp(folder), nullptr);
+  std::string folder = qz::test::scratch_template("qzhost_memory_");
+  ASSERT_NE(mkdtemp(folder.data()), nullptr);
   const fs::path dir = folder;
   // Each run confirms kSteps - 1 times and ends, from a file of its own.
   std::string script;
