@@ -1,10 +1,11 @@
 // Corner modify on a fillet between a line and an arc: the rebuild with a
 // radius that still fits the corner, and the rebuild with a radius too
 // large for it, which is refused with message 18 and leaves the corner,
-// its neighbours and the command's state as they were.
+// its neighbours and the command's state as they were; and on a fillet
+// next to a curve, rebuilt and undone.
 //
 // Workload: one short scripted run per case on a chord, its circle and the
-// fillet between them.
+// fillet between them, or on a line, a straight curve and their fillet.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -102,6 +103,46 @@ TEST_F(CornerModifyPaths, AfterARefusedRadiusTheCornerIsStillPickedAndAFittingOn
     EXPECT_NEAR(turn(n[4] - kPi / 2), 0, 1e-9);
     EXPECT_NEAR(turn(a[3] + kPi / 2), 0, 1e-6);
     EXPECT_NEAR(turn(a[4] - f.phi), 0, 1e-6);
+    EXPECT_MODEL_SOUND(model);
+  }
+}
+
+// A fillet of radius 5 between the straight curve x = 0 from (0, 5) to
+// (0, 20) and the line y = 0 from (5, 0) to (20, 0), rebuilt with radius
+// 10: the arc round (10, 10), the curve now from (0, 10), the line from
+// (10, 0). A confirm right after puts all three back word for word.
+TEST_F(CornerModifyPaths, AFilletNextToACurveIsRebuiltAndUndone) {
+  for (const bool undone : {false, true}) {
+    SCOPED_TRACE(undone);
+    SetUp();
+    const ElementPointer curve = straight_curve({{0, 5}, {0, 20}});
+    const ElementPointer h = line(5, 0, 20, 0);
+    corner = arc(5, 5, 5, kPi, 1.5 * kPi);
+    const auto wa = words(corner), wc = words(curve), wh = words(h);
+    dlm::Script script = {pick_corner(corner, 1.5, 1.5), dlm::key("10")};
+    if (undone) script.push_back(dlm::confirm());
+    script.push_back(dlm::end());
+    const Outcome o = modify(script);
+    EXPECT_TRUE(o.shown(62)) << "a plain fillet";
+    EXPECT_TRUE(o.shown(57));
+    EXPECT_FALSE(o.shown(18));
+    if (undone) {
+      EXPECT_EQ(words(corner), wa);
+      EXPECT_EQ(words(curve), wc);
+      EXPECT_EQ(words(h), wh);
+    } else {
+      const auto a = reals(corner, 5);
+      EXPECT_NEAR(a[0], 10, 1e-6);
+      EXPECT_NEAR(a[1], 10, 1e-6);
+      EXPECT_NEAR(a[2], 10, 1e-9);
+      expect_line(h, {10, 0}, {20, 0}, 1e-6);
+      double s[2], t[2], ds[2], dt[2];
+      int st = 1;
+      C_mgqry_endpts(&curve, s, t, ds, dt, &st);
+      ASSERT_EQ(st, 0);
+      expect_point({s[0], s[1]}, 0, 10, 1e-6);
+      expect_point({t[0], t[1]}, 0, 20, 1e-6);
+    }
     EXPECT_MODEL_SOUND(model);
   }
 }
