@@ -1031,10 +1031,11 @@ set(QZ_UNITY_tests_QZDM_1
   ${CMAKE_SOURCE_DIR}/tests/QZDM/curve_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/decimal_places_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/defining_data_test.cpp
-  ${CMAKE_SOURCE_DIR}/tests/QZDM/dmsho_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDM/dim_move_paths_test.cpp
 )
 set(QZ_UNITY_tests_QZDM_2
   ${CMAKE_SOURCE_DIR}/tests/QZDM/dimtext_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDM/dmsho_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/entry_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/hzvt_paths_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/hzvt_test.cpp
@@ -1045,7 +1046,6 @@ set(QZ_UNITY_tests_QZDM_2
   ${CMAKE_SOURCE_DIR}/tests/QZDM/justify_paths_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/justify_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/leader_change_test.cpp
-  ${CMAKE_SOURCE_DIR}/tests/QZDM/leader_edit_test.cpp
 )
 set(QZ_UNITY_tests_QZDM_3
   ${CMAKE_SOURCE_DIR}/tests/QZDM/editmenu_test.cpp
@@ -1054,14 +1054,15 @@ set(QZ_UNITY_tests_QZDM_3
   ${CMAKE_SOURCE_DIR}/tests/QZDM/group_edit_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/internal/edit_internal_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/internal/fit_table_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDM/leader_edit_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/leader_mark_choice_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/line_form_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/memberchange_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/move_refit_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/moveedit_test.cpp
-  ${CMAKE_SOURCE_DIR}/tests/QZDM/normal_paths_test.cpp
 )
 set(QZ_UNITY_tests_QZDM_4
+  ${CMAKE_SOURCE_DIR}/tests/QZDM/normal_paths_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/normal_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/out_of_scale_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/parallel_test.cpp
@@ -1073,11 +1074,12 @@ set(QZ_UNITY_tests_QZDM_4
   ${CMAKE_SOURCE_DIR}/tests/QZDM/slots_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/symmetric_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/text_entry_test.cpp
-  ${CMAKE_SOURCE_DIR}/tests/QZDM/text_height_test.cpp
 )
 set(QZ_UNITY_tests_QZDM_5
+  ${CMAKE_SOURCE_DIR}/tests/QZDM/text_height_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/text_turn_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/textchange_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDM/tolerance_paths_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/tolerance_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/typecodes_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/valuetext_test.cpp
