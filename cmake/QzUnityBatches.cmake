@@ -1155,6 +1155,7 @@ set(QZ_UNITY_tests_QZFK3_1
 set(QZ_UNITY_tests_QZFK3_2
   ${CMAKE_SOURCE_DIR}/tests/QZFK3/fillet_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZFK3/offset_function_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZFK3/offset_gap_paths_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZFK3/offset_paths_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZFK3/offset_picks_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZFK3/offutl_test.cpp
