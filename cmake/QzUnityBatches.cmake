@@ -1031,11 +1031,11 @@ set(QZ_UNITY_tests_QZDM_1
   ${CMAKE_SOURCE_DIR}/tests/QZDM/curve_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/decimal_places_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/defining_data_test.cpp
-  ${CMAKE_SOURCE_DIR}/tests/QZDM/dim_move_paths_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDM/dmsho_test.cpp
 )
 set(QZ_UNITY_tests_QZDM_2
+  ${CMAKE_SOURCE_DIR}/tests/QZDM/dim_move_paths_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/dimtext_test.cpp
-  ${CMAKE_SOURCE_DIR}/tests/QZDM/dmsho_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/entry_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/hzvt_paths_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/hzvt_test.cpp
