@@ -1185,6 +1185,7 @@ set(QZ_UNITY_tests_QZOVL_1
   ${CMAKE_SOURCE_DIR}/tests/QZOVL/invariants_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZOVL/list_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZOVL/member_changes_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZOVL/overlay_paths_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZOVL/ovut2_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZOVL/status_sets_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZOVL/tables_test.cpp
