@@ -1034,6 +1034,7 @@ set(QZ_UNITY_tests_QZDM_1
   ${CMAKE_SOURCE_DIR}/tests/QZDM/dmsho_test.cpp
 )
 set(QZ_UNITY_tests_QZDM_2
+  ${CMAKE_SOURCE_DIR}/tests/QZDM/dim_move_paths_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/dimtext_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/entry_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/hzvt_paths_test.cpp
@@ -1042,10 +1043,9 @@ set(QZ_UNITY_tests_QZDM_2
   ${CMAKE_SOURCE_DIR}/tests/QZDM/internal/leader_form_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/internal/menu_tables_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/internal/witness_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDM/justify_paths_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/justify_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/leader_change_test.cpp
-  ${CMAKE_SOURCE_DIR}/tests/QZDM/leader_edit_test.cpp
-  ${CMAKE_SOURCE_DIR}/tests/QZDM/leader_mark_choice_test.cpp
 )
 set(QZ_UNITY_tests_QZDM_3
   ${CMAKE_SOURCE_DIR}/tests/QZDM/editmenu_test.cpp
@@ -1055,13 +1055,15 @@ set(QZ_UNITY_tests_QZDM_3
   ${CMAKE_SOURCE_DIR}/tests/QZDM/group_edit_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/internal/edit_internal_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/internal/fit_table_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDM/leader_edit_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDM/leader_mark_choice_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/line_form_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/memberchange_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/move_refit_test.cpp
-  ${CMAKE_SOURCE_DIR}/tests/QZDM/moveedit_test.cpp
-  ${CMAKE_SOURCE_DIR}/tests/QZDM/normal_paths_test.cpp
 )
 set(QZ_UNITY_tests_QZDM_4
+  ${CMAKE_SOURCE_DIR}/tests/QZDM/moveedit_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDM/normal_paths_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/normal_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/out_of_scale_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/parallel_test.cpp
@@ -1072,20 +1074,20 @@ set(QZ_UNITY_tests_QZDM_4
   ${CMAKE_SOURCE_DIR}/tests/QZDM/settings_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/slots_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/symmetric_test.cpp
-  ${CMAKE_SOURCE_DIR}/tests/QZDM/text_entry_test.cpp
-  ${CMAKE_SOURCE_DIR}/tests/QZDM/text_height_test.cpp
 )
 set(QZ_UNITY_tests_QZDM_5
+  ${CMAKE_SOURCE_DIR}/tests/QZDM/text_entry_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDM/text_height_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/text_preview_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/text_turn_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/textchange_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDM/tolerance_paths_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/tolerance_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/typecodes_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/valuetext_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/waits_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/whole_function_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/witness_change_test.cpp
-  ${CMAKE_SOURCE_DIR}/tests/QZDM/zero_value_arrow_test.cpp
 )
 
 set(QZ_UNITY_tests_QZDRM1_BATCHES 3)
@@ -1146,16 +1148,18 @@ set(QZ_UNITY_tests_QZFK3_1
   ${CMAKE_SOURCE_DIR}/tests/QZFK3/corner_function_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZFK3/corner_inherit_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZFK3/corner_inside_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZFK3/corner_modify_paths_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZFK3/corner_modify_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZFK3/corner_paths_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZFK3/corner_solver_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZFK3/corner_trim_test.cpp
-  ${CMAKE_SOURCE_DIR}/tests/QZFK3/fillet_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZFK3/neighbour_checks_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZFK3/newoff_test.cpp
 )
 set(QZ_UNITY_tests_QZFK3_2
+  ${CMAKE_SOURCE_DIR}/tests/QZFK3/fillet_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZFK3/offset_function_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZFK3/offset_gap_paths_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZFK3/offset_lists_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZFK3/offset_paths_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZFK3/offset_picks_test.cpp
@@ -1186,6 +1190,7 @@ set(QZ_UNITY_tests_QZOVL_1
   ${CMAKE_SOURCE_DIR}/tests/QZOVL/invariants_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZOVL/list_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZOVL/member_changes_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZOVL/overlay_paths_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZOVL/ovut2_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZOVL/status_sets_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZOVL/tables_test.cpp
