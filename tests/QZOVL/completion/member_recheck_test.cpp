@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "QZOVL/completion/filed_overlay.h"
+#include "QZOVL/completion/function_entry.h"
 #include "qzdlm.h"
 #include "qzdrm1.h"
 #include "qzincl_ovly.h"
@@ -28,30 +29,8 @@ namespace ovy2 = qz::ovy2;
 namespace ovy3 = qz::ovy3;
 namespace ovl = qz::ovl;
 
-class MemberRecheck : public qz::test::OverlayCompletion {
+class MemberRecheck : public OverlayFunctionEntry {
  protected:
-  void SetUp() override {
-    OverlayCompletion::SetUp();
-    C_drm_cfssys(0);
-    C_drm_cfsdrv(kWin);
-    C_drm_cfsgrp("MECH");
-    C_drm_cfssgp("ALICE");
-    qz::ut3::reset_menu_bar();
-    FKOVY3.word(ovy3::kChooseMode) = 0;
-    FKOVY3.word(ovy3::kDefaultChooseSet) = 0;
-    FKOVY3.word(ovy3::kKeepChoose) = 0;
-  }
-  qz::test::DialogueRun session(dlm::Script script) {
-    DLM_menu_change(1, 1, 0);
-    DLM_menu_change(2, 1, 0);
-    qz::test::DialogueRun run = qz::test::run_dialogue(C_fkov1_mainov, std::move(script));
-    EXPECT_OVERLAY_SOUND();
-    return run;
-  }
-  static bool shown(const qz::test::DialogueRun& run, int message) {
-    const auto s = run.shown();
-    return std::find(s.begin(), s.end(), message) != s.end();
-  }
   static int load(int n) { return FKOVY2.word(ovy2::load_state(n)); }
   static int unallocated(int n) { return FKOVY2.word(ovy2::not_allocated(n)); }
 };

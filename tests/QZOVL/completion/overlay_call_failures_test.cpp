@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "QZOVL/completion/filed_overlay.h"
+#include "QZOVL/completion/function_entry.h"
 #include "qzdlm.h"
 #include "qzdrm1.h"
 #include "qzincl_ovly.h"
@@ -30,19 +31,8 @@ namespace dlm = qz::dlm;
 namespace ovy2 = qz::ovy2;
 namespace ovy3 = qz::ovy3;
 
-class OverlayCallFailures : public qz::test::OverlayCompletion {
+class OverlayCallFailures : public OverlayFunctionEntry {
  protected:
-  void SetUp() override {
-    OverlayCompletion::SetUp();
-    C_drm_cfssys(0);
-    C_drm_cfsdrv(kWin);
-    C_drm_cfsgrp("MECH");
-    C_drm_cfssgp("ALICE");
-    qz::ut3::reset_menu_bar();
-    FKOVY3.word(ovy3::kChooseMode) = 0;
-    FKOVY3.word(ovy3::kDefaultChooseSet) = 0;
-    FKOVY3.word(ovy3::kKeepChoose) = 0;
-  }
   // Files "CUR" and calls it into the window; its model.
   std::int32_t open_current() {
     file_member("CUR");
@@ -54,10 +44,6 @@ class OverlayCallFailures : public qz::test::OverlayCompletion {
     DLM_menu_change(1, 1, 0);
     DLM_menu_change(2, 1, 0);
     return qz::test::run_dialogue(C_fkov1_mainov, {dlm::menu(1, 2), dlm::key(name), dlm::end()});
-  }
-  static bool shown(const qz::test::DialogueRun& run, int message) {
-    const auto s = run.shown();
-    return std::find(s.begin(), s.end(), message) != s.end();
   }
   // After a refused call: only the current drawing is open, active and
   // current with its units, and no overlay is open.

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "QZOVL/completion/filed_overlay.h"
+#include "QZOVL/completion/function_entry.h"
 #include "qzdlm.h"
 #include "qzdrm1.h"
 #include "qzdwm.h"
@@ -37,22 +38,11 @@ namespace ovy3 = qz::ovy3;
 namespace ovl = qz::ovl;
 namespace fs = std::filesystem;
 
-class OverlayFunction : public qz::test::OverlayCompletion {
+class OverlayFunction : public OverlayFunctionEntry {
  protected:
-  void SetUp() override {
-    OverlayCompletion::SetUp();
-    C_drm_cfssys(0);
-    C_drm_cfsdrv(kWin);
-    C_drm_cfsgrp("MECH");
-    C_drm_cfssgp("ALICE");
-    qz::ut3::reset_menu_bar();
-    FKOVY3.word(ovy3::kChooseMode) = 0;
-    FKOVY3.word(ovy3::kDefaultChooseSet) = 0;
-    FKOVY3.word(ovy3::kKeepChoose) = 0;
-  }
   void TearDown() override {
     FKOVY3.word(ovy3::kDefaultChooseSet) = 0;
-    OverlayCompletion::TearDown();
+    OverlayFunctionEntry::TearDown();
   }
 
   // Files drawing `name` and calls it into the current window: the drawing
@@ -62,14 +52,6 @@ class OverlayFunction : public qz::test::OverlayCompletion {
     std::int32_t model = 0, status = -1;
     EXPECT_EQ(C_dwgut_dwgcal(kWin, "MECH", "ALICE", name.c_str(), 0, call_callback, &model, &status), 0);
     return model;
-  }
-  // One session of the overlay function; the tables are checked after it.
-  qz::test::DialogueRun session(dlm::Script script) {
-    DLM_menu_change(1, 1, 0);
-    DLM_menu_change(2, 1, 0);
-    qz::test::DialogueRun run = qz::test::run_dialogue(C_fkov1_mainov, std::move(script));
-    EXPECT_OVERLAY_SOUND();
-    return run;
   }
   // An overlay "OVL1" with the members given, called into the window by the
   // call command from drawing `current`.
@@ -88,10 +70,6 @@ class OverlayFunction : public qz::test::OverlayCompletion {
     return a;
   }
   static std::string padded(const std::string& s) { return std::string(qz::test::drawing_name(s).data(), 20); }
-  static bool shown(const qz::test::DialogueRun& run, int message) {
-    const auto s = run.shown();
-    return std::find(s.begin(), s.end(), message) != s.end();
-  }
   static std::vector<int> masks(const qz::test::DialogueRun& run) {
     std::vector<int> out;
     for (const auto& w : run.waits) out.push_back(w.mask);
