@@ -1206,6 +1206,7 @@ set(QZ_UNITY_tests_QZOVL_completion_1
   ${CMAKE_SOURCE_DIR}/tests/QZOVL/completion/member_services_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZOVL/completion/overlay_call_failures_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZOVL/completion/overlay_function_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZOVL/completion/overlay_refusals_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZOVL/completion/status_set_filing_test.cpp
 )
 

@@ -1,0 +1,160 @@
+// Tests of the overlay commands' refusals and of their failing filings, run
+// end to end on the filed overlay of filed_overlay.h: a replace by a name
+// another member has, and storing a status set
+// whose filing of the overlay drawing finds its folder missing or its volume
+// full. Workload: one overlay call and one or two scripted waits per case.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "QZOVL/completion/filed_overlay.h"
+#include "QZOVL/completion/function_entry.h"
+#include "qzdlm.h"
+#include "qzdrm1.h"
+#include "qzdwm.h"
+#include "qzincl_ovly.h"
+#include "qzmlt.h"
+#include "qznet.h"
+#include "qzovl.h"
+#include "support/dialogue_harness.h"
+#include "support/qz_overlay.h"
+
+namespace {
+
+namespace dlm = qz::dlm;
+namespace fs = std::filesystem;
+
+class OverlayRefusals : public OverlayFunctionEntry {
+ protected:
+  // Files and calls the overlay "OVL1" of three members, member 1 active.
+  void call_filed_overlay() {
+    file_overlay({{"M1", 1, 1}, {"M2", 0, 1}, {"M3", 0, 0}}, {"M1", "M2", "M3"});
+    std::int32_t status = -1;
+    ASSERT_EQ(call_overlay(&status), 0);
+    ASSERT_EQ(status, 0);
+  }
+  // Stores set `set` with the store option on, as the status-set command
+  // does inside its blocks; the run's result is the store's.
+  static qz::test::DialogueRun store(int set, dlm::Script script, int expected) {
+    FKOVY3.word(qz::ovy3::kStoreOption) = 1;
+    qz::test::DialogueOptions o;
+    o.expect_return = expected;
+    return qz::test::run_dialogue(
+        [set] {
+          DLM_menu_setblock(23);
+          DLM_msg_setblock(23);
+          int event = 0;
+          const int r = C_fkov1_statkeep(set, &event);
+          DLM_msg_endblock(23);
+          DLM_menu_endblock(23);
+          return r;
+        },
+        std::move(script), o);
+  }
+  static std::vector<int> numbers(const qz::test::DialogueRun& r) {
+    std::vector<int> out;
+    for (const auto& m : r.messages)
+      if (m.kind.rfind("pcmsg", 0) == 0) out.push_back(m.number);
+    return out;
+  }
+  static std::vector<int> masks(const qz::test::DialogueRun& r) {
+    std::vector<int> out;
+    for (const auto& w : r.waits) out.push_back(w.mask);
+    return out;
+  }
+  static int active_member_model() {
+    int m = 0;
+    C_ovut2_ovactmno(&m);
+    return m;
+  }
+  static std::string contents(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  // The overlay "OVL1" with the members given, called into the window by
+  // the call command from the drawing of member 1.
+  void call_in(const std::vector<Member>& members, const std::vector<std::string>& stored) {
+    file_overlay(members, stored);
+    std::int32_t model = 0, status = -1;
+    ASSERT_EQ(C_dwgut_dwgcal(kWin, "MECH", "ALICE", "M1", 0, call_callback, &model, &status), 0);
+    session({dlm::menu(1, 2), dlm::key("OVL1"), dlm::end()});
+    ASSERT_EQ(word(qz::ovy2::kOverlayMode), 1);
+  }
+  static int member_model(int n) { return FKOVY2.word(qz::ovy2::member_model(n)); }
+  static std::string padded(const std::string& s) { return std::string(qz::test::drawing_name(s).data(), 20); }
+};
+
+// A new name that another member already has is refused with message 37
+// and asked again; the member keeps its drawing.
+TEST_F(OverlayRefusals, ReplacingByANameAlreadyInUse) {
+  call_in({{"M1", 1, 1}, {"M2", 0, 1}, {"M3", 0, 0}}, {"M1", "M2", "M3"});
+  const int m2 = member_model(2);
+  const auto run = session({dlm::menu(1, 3), dlm::key_ints({2}), dlm::key("M3"), dlm::key("M1"), dlm::end()});
+  const auto s = run.shown();
+  EXPECT_EQ(std::count(s.begin(), s.end(), 37), 2);
+  EXPECT_FALSE(shown(run, 17)) << "no drawing check for a refused name";
+  EXPECT_EQ(name_of(2), padded("M2"));
+  EXPECT_EQ(name_of(1), padded("M1"));
+  EXPECT_EQ(name_of(3), padded("M3"));
+  EXPECT_EQ(member_model(2), m2);
+  EXPECT_TRUE(qz::mlt::is_open(m2));
+  EXPECT_EQ(word(qz::ovy2::kMemberCount), 3);
+  const std::vector<OvMemberEntry> list = qz::test::stored_member_list(word(qz::ovy2::kOverlayModel));
+  ASSERT_EQ(list.size(), 3u);
+  EXPECT_EQ(std::string(list[1].name, 20), padded("M2"));
+}
+
+// The overlay drawing's folder is gone: message 42 asks for a confirm, which
+// creates the folder and files the drawing there (message 35). The set is
+// stored in the overlay drawing either way.
+TEST_F(OverlayRefusals, StoringASetWhenTheFolderIsMissing) {
+  call_filed_overlay();
+  fs::remove_all(user_dir());
+  ASSERT_FALSE(fs::exists(user_dir()));
+  const auto run = store(2, {dlm::confirm()}, 0);
+  EXPECT_EQ(numbers(run), (std::vector<int>{42, 35}));
+  // the overlay wait adds the pop-up mask
+  EXPECT_EQ(masks(run), std::vector<int>{0x8 | 0x40});
+  EXPECT_TRUE(fs::is_directory(user_dir()));
+  EXPECT_TRUE(fs::exists(user_dir() / "OVL1.QZD"));
+  EXPECT_EQ(MD.active(), active_member_model());
+  int failed = -1;
+  EXPECT_EQ(C_fkov1_statrstr(2, &failed), 0);
+  EXPECT_EQ(failed, 0);
+  EXPECT_OVERLAY_SOUND();
+}
+
+// The volume has no room for the overlay drawing: message 44 and a wait
+// that admits a confirm or the end; the set is stored but the filing failed
+// (10), and the filed drawing is left as it was.
+TEST_F(OverlayRefusals, StoringASetWhenTheVolumeIsFull) {
+  for (const bool by_confirm : {true, false}) {
+    SCOPED_TRACE(by_confirm ? "confirm" : "end");
+    TearDown();
+    SetUp();
+    call_filed_overlay();
+    const fs::path filed = user_dir() / "OVL1.QZD";
+    const std::string before = contents(filed);
+    ASSERT_FALSE(before.empty());
+    qznet::HostConfig h;
+    h.name = "WSRV";
+    h.home_drive = 'D';
+    h.free_bytes = 0;
+    qznet::set_host(h);
+    const auto run = store(3, {by_confirm ? dlm::confirm() : dlm::end()}, 10);
+    EXPECT_EQ(numbers(run), std::vector<int>{44});
+    EXPECT_EQ(masks(run), std::vector<int>{0x200008 | 0x40});
+    EXPECT_EQ(contents(filed), before);
+    EXPECT_EQ(MD.active(), active_member_model());
+    int failed = -1;
+    EXPECT_EQ(C_fkov1_statrstr(3, &failed), 0) << "the set was stored in the overlay drawing";
+    EXPECT_OVERLAY_SOUND();
+  }
+}
+
+}  // namespace
