@@ -1,6 +1,6 @@
 // Tests of the overlay commands' refusals and of their failing filings, run
 // end to end on the filed overlay of filed_overlay.h: a replace by a name
-// another member has, and storing a status set
+// another member has, a choose whose old member finds no room, and storing a status set
 // whose filing of the overlay drawing finds its folder missing or its volume
 // full. Workload: one overlay call and one or two scripted waits per case.
 #include <gtest/gtest.h>
@@ -107,6 +107,35 @@ TEST_F(OverlayRefusals, ReplacingByANameAlreadyInUse) {
   const std::vector<OvMemberEntry> list = qz::test::stored_member_list(word(qz::ovy2::kOverlayModel));
   ASSERT_EQ(list.size(), 3u);
   EXPECT_EQ(std::string(list[1].name, 20), padded("M2"));
+}
+
+// Choose in mode 0 files the old active member first; with no room on the
+// volume it says so (44) and waits for a confirm or the end, the end ending
+// the command. The old member stays active and its stored drawing as it was.
+TEST_F(OverlayRefusals, ChooseWhenTheOldMemberCannotBeFiledForLackOfRoom) {
+  call_in({{"M1", 1, 1}, {"M2", 0, 1}}, {"M1", "M2"});
+  const int m1 = member_model(1);
+  const fs::path filed = user_dir() / "M1.QZD";
+  const std::string before = contents(filed);
+  ASSERT_FALSE(before.empty());
+  qznet::HostConfig h;
+  h.name = "WSRV";
+  h.home_drive = 'D';
+  h.free_bytes = 0;
+  qznet::set_host(h);
+  const auto run = session({dlm::menu(1, 1), dlm::key_ints({2}), dlm::end()});
+  const auto s = run.shown();
+  EXPECT_EQ(std::count(s.begin(), s.end(), 44), 1);
+  EXPECT_FALSE(shown(run, 42));
+  for (const int box : {124, 125, 126, 128}) EXPECT_FALSE(shown(run, box)) << box;
+  ASSERT_FALSE(run.waits.empty());
+  EXPECT_EQ(run.waits.back().mask, 0x200008 | 0x40);
+  int act = 0;
+  C_ovut2_getact(&act);
+  EXPECT_EQ(act, 1);
+  EXPECT_EQ(member_model(1), m1);
+  EXPECT_EQ(MD.active(), m1);
+  EXPECT_EQ(contents(filed), before);
 }
 
 // The overlay drawing's folder is gone: message 42 asks for a confirm, which
