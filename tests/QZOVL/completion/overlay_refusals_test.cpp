@@ -1,6 +1,6 @@
 // Tests of the overlay commands' refusals and of their failing filings, run
-// end to end on the filed overlay of filed_overlay.h: a replace by a name
-// another member has, a choose whose old member finds no room, and storing a status set
+// end to end on the filed overlay of filed_overlay.h: starting an overlay from
+// a drawing with a grid, a replace by a name another member has, a choose whose old member finds no room, and storing a status set
 // whose filing of the overlay drawing finds its folder missing or its volume
 // full. Workload: one overlay call and one or two scripted waits per case.
 #include <gtest/gtest.h>
@@ -21,6 +21,9 @@
 #include "qzmlt.h"
 #include "qznet.h"
 #include "qzovl.h"
+#include "qzut1.h"
+#include "qzvmi1.h"
+#include "qzvmi2.h"
 #include "support/dialogue_harness.h"
 #include "support/qz_overlay.h"
 
@@ -107,6 +110,61 @@ TEST_F(OverlayRefusals, ReplacingByANameAlreadyInUse) {
   const std::vector<OvMemberEntry> list = qz::test::stored_member_list(word(qz::ovy2::kOverlayModel));
   ASSERT_EQ(list.size(), 3u);
   EXPECT_EQ(std::string(list[1].name, 20), padded("M2"));
+}
+
+// Starting an overlay from a drawing with a grid gives the new overlay
+// drawing that grid (header, origin and pitches) with the drawing's show
+// bit, whether the grid is shown or hidden.
+TEST_F(OverlayRefusals, StartingAnOverlayFromADrawingWithAGrid) {
+  std::vector<int> bits;
+  for (const int flag : {0, 1}) {
+    SCOPED_TRACE(flag);
+    TearDown();
+    SetUp();
+    file_member("CUR");
+    std::int32_t current = 0, status = -1;
+    ASSERT_EQ(C_dwgut_dwgcal(kWin, "MECH", "ALICE", "CUR", 0, call_callback, &current, &status), 0);
+    ASSERT_EQ(C_mltmi_micrnt(current), 0);
+    ASSERT_EQ(C_mltmi_miactv(current), 0);
+    const std::int32_t header[9] = {0, 1, 7, 3, 2, 11, 12, 13, 14};
+    const double origin[2] = {1.5, -2.5}, xs[3] = {10, 5, 2}, ys[2] = {4, 4};
+    ElementPointer g{};
+    int st = -1;
+    C_grid_makgrd(1, header, origin, xs, ys, &g, &st);
+    ASSERT_EQ(st, 0);
+    C_mgrpl_setshob(flag, &g);
+    const int bit = C_mgqry_getshob(&g);
+    bits.push_back(bit);
+    std::int32_t h0[9] = {};
+    double o0[2] = {}, x0[20] = {}, y0[20] = {};
+    ElementPointer g0{};
+    C_grid_grdutl(1, &g0, h0, o0, x0, y0, &st);
+    ASSERT_EQ(st, 0);
+
+    session({dlm::menu(1, 1), dlm::key("OVN"), dlm::end()});
+    ASSERT_EQ(word(qz::ovy2::kOverlayMode), 1);
+    const int overlay_model = word(qz::ovy2::kOverlayModel);
+    ASSERT_NE(overlay_model, current);
+    ASSERT_EQ(C_mltmi_micrnt(overlay_model), 0);
+    ASSERT_EQ(C_mltmi_miactv(overlay_model), 0);
+    std::int32_t h[9] = {};
+    double o[2] = {}, x[20] = {}, y[20] = {};
+    ElementPointer found{};
+    st = -1;
+    C_grid_grdutl(1, &found, h, o, x, y, &st);
+    ASSERT_EQ(st, 0) << "the overlay drawing has a grid";
+    EXPECT_EQ(found.model, overlay_model);
+    EXPECT_EQ(std::vector<std::int32_t>(h, h + 9), std::vector<std::int32_t>(h0, h0 + 9));
+    EXPECT_EQ(o[0], o0[0]);
+    EXPECT_EQ(o[1], o0[1]);
+    EXPECT_EQ(std::vector<double>(x, x + 3), std::vector<double>(x0, x0 + 3));
+    EXPECT_EQ(std::vector<double>(y, y + 2), std::vector<double>(y0, y0 + 2));
+    EXPECT_EQ(C_mgqry_getshob(&found), bit);
+    C_mltmi_micrnt(current);
+    C_mltmi_miactv(current);
+  }
+  ASSERT_EQ(bits.size(), 2u);
+  EXPECT_NE(bits[0], bits[1]) << "both show states were tried";
 }
 
 // Choose in mode 0 files the old active member first; with no room on the
