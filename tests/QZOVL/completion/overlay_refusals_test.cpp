@@ -1,6 +1,7 @@
 // Tests of the overlay commands' refusals and of their failing filings, run
 // end to end on the filed overlay of filed_overlay.h: starting an overlay from
-// a drawing with a grid, a replace by a name another member has, a choose whose old member finds no room, and storing a status set
+// a drawing with a grid, cancelling a member's password
+// prompt while an overlay is called, a replace by a name another member has, a choose whose old member finds no room, and storing a status set
 // whose filing of the overlay drawing finds its folder missing or its volume
 // full. Workload: one overlay call and one or two scripted waits per case.
 #include <gtest/gtest.h>
@@ -43,7 +44,7 @@ class OverlayRefusals : public OverlayFunctionEntry {
   }
   // Stores set `set` with the store option on, as the status-set command
   // does inside its blocks; the run's result is the store's.
-  static qz::test::DialogueRun store(int set, dlm::Script script, int expected) {
+  static qz::test::DialogueRun store_set(int set, dlm::Script script, int expected) {
     FKOVY3.word(qz::ovy3::kStoreOption) = 1;
     qz::test::DialogueOptions o;
     o.expect_return = expected;
@@ -167,6 +168,40 @@ TEST_F(OverlayRefusals, StartingAnOverlayFromADrawingWithAGrid) {
   EXPECT_NE(bits[0], bits[1]) << "both show states were tried";
 }
 
+// Calling an overlay whose second member asks for a password that the user
+// cancels: that member is not loaded and no longer shown, the members after
+// it are not called either (hidden, their drawings noted as existing), and
+// the call still opens the overlay with the current drawing as its active
+// member (message 95: something changed).
+TEST_F(OverlayRefusals, CancellingAMembersPasswordWhileCallingAnOverlay) {
+  file_overlay({{"M1", 1, 1}, {"M2", 0, 1}, {"M3", 0, 1}}, {"M1", "M2", "M3"});
+  store("M2", drawing_layout(25.4, '2', "ABC"));
+  file_member("CUR");
+  std::int32_t current = 0, status = -1;
+  ASSERT_EQ(C_dwgut_dwgcal(kWin, "MECH", "ALICE", "CUR", 0, call_callback, &current, &status), 0);
+  const auto run = session({dlm::menu(1, 2), dlm::key("OVL1"), dlm::popup(26, 8, 4), dlm::end()});
+  EXPECT_TRUE(shown(run, 95));
+  EXPECT_EQ(word(qz::ovy2::kOverlayMode), 1);
+  EXPECT_NE(member_model(1), 0);
+  for (const int n : {2, 3}) {
+    SCOPED_TRACE(n);
+    EXPECT_EQ(member_model(n), 0);
+    EXPECT_EQ(ovl_entry(n).show, 0);
+    EXPECT_EQ(FKOVY2.word(qz::ovy2::load_state(n)), qz::ovl::kExists);
+  }
+  EXPECT_EQ(name_of(4), padded("CUR"));
+  EXPECT_EQ(member_model(4), current);
+  int act = 0;
+  C_ovut2_getact(&act);
+  EXPECT_EQ(act, 4);
+  EXPECT_EQ(MD.active(), current);
+  EXPECT_EQ(word(qz::ovy2::kMemberCount), 4);
+  const std::vector<OvMemberEntry> list = qz::test::stored_member_list(word(qz::ovy2::kOverlayModel));
+  ASSERT_EQ(list.size(), 4u);
+  EXPECT_EQ(list[1].show, 0);
+  EXPECT_EQ(list[2].show, 0);
+}
+
 // Choose in mode 0 files the old active member first; with no room on the
 // volume it says so (44) and waits for a confirm or the end, the end ending
 // the command. The old member stays active and its stored drawing as it was.
@@ -203,7 +238,7 @@ TEST_F(OverlayRefusals, StoringASetWhenTheFolderIsMissing) {
   call_filed_overlay();
   fs::remove_all(user_dir());
   ASSERT_FALSE(fs::exists(user_dir()));
-  const auto run = store(2, {dlm::confirm()}, 0);
+  const auto run = store_set(2, {dlm::confirm()}, 0);
   EXPECT_EQ(numbers(run), (std::vector<int>{42, 35}));
   // the overlay wait adds the pop-up mask
   EXPECT_EQ(masks(run), std::vector<int>{0x8 | 0x40});
@@ -233,7 +268,7 @@ TEST_F(OverlayRefusals, StoringASetWhenTheVolumeIsFull) {
     h.home_drive = 'D';
     h.free_bytes = 0;
     qznet::set_host(h);
-    const auto run = store(3, {by_confirm ? dlm::confirm() : dlm::end()}, 10);
+    const auto run = store_set(3, {by_confirm ? dlm::confirm() : dlm::end()}, 10);
     EXPECT_EQ(numbers(run), std::vector<int>{44});
     EXPECT_EQ(masks(run), std::vector<int>{0x200008 | 0x40});
     EXPECT_EQ(contents(filed), before);
