@@ -1,7 +1,8 @@
 // Tests of the overlay commands' refusals and of their failing filings, run
 // end to end on the filed overlay of filed_overlay.h: starting an overlay from
 // a drawing with a grid, cancelling a member's password
-// prompt while an overlay is called, a replace by a name another member has, a choose whose old member finds no room, and storing a status set
+// prompt while an overlay is called, an active member's drawing gone with
+// only hidden members stored, a replace by a name another member has, a choose whose old member finds no room, and storing a status set
 // whose filing of the overlay drawing finds its folder missing or its volume
 // full. Workload: one overlay call and one or two scripted waits per case.
 #include <gtest/gtest.h>
@@ -200,6 +201,38 @@ TEST_F(OverlayRefusals, CancellingAMembersPasswordWhileCallingAnOverlay) {
   ASSERT_EQ(list.size(), 4u);
   EXPECT_EQ(list[1].show, 0);
   EXPECT_EQ(list[2].show, 0);
+}
+
+// An overlay whose active member's drawing is gone and whose other members
+// are all hidden: no loaded member comes before it, so the first inactive
+// member after it becomes active, is shown and is called; the gone member
+// is marked not allocated and left inactive and hidden.
+TEST_F(OverlayRefusals, TheActiveMembersDrawingGoneWithOnlyHiddenMembers) {
+  file_overlay({{"M1", 1, 1}, {"M2", 0, 0}, {"M3", 0, 0}}, {"M2", "M3"});
+  std::int32_t status = -1;
+  call_overlay(&status);
+  EXPECT_EQ(word(qz::ovy2::kOverlayMode), 1);
+  int act = 0;
+  C_ovut2_getact(&act);
+  EXPECT_EQ(act, 2);
+  EXPECT_EQ(ovl_entry(1).status, qz::ovl::kInactive);
+  EXPECT_EQ(ovl_entry(1).show, 0);
+  EXPECT_EQ(word(qz::ovy2::not_allocated(1)), 1);
+  EXPECT_EQ(member_model(1), 0);
+  EXPECT_EQ(ovl_entry(2).status, qz::ovl::kActive);
+  EXPECT_EQ(ovl_entry(2).show, 1);
+  EXPECT_NE(member_model(2), 0);
+  EXPECT_EQ(FKOVY2.word(qz::ovy2::load_state(2)), qz::ovl::kLoaded);
+  EXPECT_EQ(MD.active(), member_model(2));
+  EXPECT_EQ(ovl_entry(3).show, 0);
+  EXPECT_EQ(member_model(3), 0);
+  EXPECT_EQ(FKOVY2.word(qz::ovy2::load_state(3)), qz::ovl::kExists);
+  const std::vector<OvMemberEntry> list = qz::test::stored_member_list(word(qz::ovy2::kOverlayModel));
+  ASSERT_EQ(list.size(), 3u);
+  EXPECT_EQ(list[0].status, qz::ovl::kInactive);
+  EXPECT_EQ(list[1].status, qz::ovl::kActive);
+  EXPECT_EQ(list[1].show, 1);
+  EXPECT_OVERLAY_SOUND();
 }
 
 // Choose in mode 0 files the old active member first; with no room on the
