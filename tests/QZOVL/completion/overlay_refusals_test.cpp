@@ -1,10 +1,11 @@
-// Tests of the overlay commands' refusals and of their failing filings, run
-// end to end on the filed overlay of filed_overlay.h: starting an overlay from
-// a drawing with a grid, cancelling a member's password
-// prompt while an overlay is called, an active member's drawing gone with
-// only hidden members stored, a replace by a name another member has, a choose whose old member finds no room, and storing a status set
-// whose filing of the overlay drawing finds its folder missing or its volume
-// full. Workload: one overlay call and one or two scripted waits per case.
+// Tests of the overlay commands' refusals and failing paths, run end to end
+// on the filed overlay of filed_overlay.h: starting an overlay from a drawing
+// with a grid; cancelling a member's password prompt while an overlay is
+// called; the active member's drawing gone with only hidden members stored;
+// a replace by a name another member has; a choose whose old member finds no
+// room; storing a status set whose filing of the overlay drawing finds its
+// folder missing or its volume full. Workload: one overlay call and a few
+// scripted waits per case.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,7 +19,6 @@
 #include "QZOVL/completion/function_entry.h"
 #include "qzdlm.h"
 #include "qzdrm1.h"
-#include "qzdwm.h"
 #include "qzincl_ovly.h"
 #include "qzmlt.h"
 #include "qznet.h"
