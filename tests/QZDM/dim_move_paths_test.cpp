@@ -89,10 +89,11 @@ TEST_F(DimMovePaths, AnInclinedDimensionMovedBeyondAWitnessLineIsJoinedToItsText
     for (int k = 0; k < 2; ++k) {
       const auto [s, e] = ends(qz::dm::slot(qz::dm::kSlotWitness1 + k));
       EXPECT_TRUE(near(s, feet[k], 1e-9)) << "witness line " << k + 1 << " keeps its foot";
-      EXPECT_NEAR(std::fabs(std::atan2(e[0] - s[0], e[1] - s[1])), slant * kDegree, 1e-9);
+      // Turned about its foot toward +x: the end lies up and to the right.
+      EXPECT_NEAR(std::atan2(e[0] - s[0], e[1] - s[1]), slant * kDegree, 1e-9);
       q[k] = {s[0] + (e[0] - s[0]) * (25.0 - s[1]) / (e[1] - s[1]), 25.0};
     }
-    EXPECT_NEAR(std::fabs(q[0][0]), 25.0 * std::tan(slant * kDegree), 1e-9);
+    EXPECT_NEAR(q[0][0], 25.0 * std::tan(slant * kDegree), 1e-9) << "the first crossing right of the foot";
     EXPECT_NEAR(q[1][0] - q[0][0], 30.0, 1e-9);
     const auto [a, b] = ends(qz::dm::slot(qz::dm::kSlotLine));
     EXPECT_TRUE(near(a, q[0], 1e-9) && near(b, q[1], 1e-9)) << a[0] << " " << b[0];

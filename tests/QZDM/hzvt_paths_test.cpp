@@ -243,10 +243,12 @@ TEST_F(HzvtPaths, BaselineTakeBackKeptHidesTheWitnessLineAgainAndGoesOn) {
   EXPECT_TRUE(hidden(slot_of(sets[0], qz::dm::kSlotWitness1))) << "kept: hidden again";
   EXPECT_TRUE(hidden(slot_of(sets[1], qz::dm::kSlotWitness1))) << "under the third's";
   EXPECT_FALSE(hidden(slot_of(sets[2], qz::dm::kSlotWitness1)));
-  // Stacked at the keyed spacing of 8 above the one before.
+  // Stacked at the keyed spacing of 8 along the first witness line's
+  // direction (up, away from the measured points): each one 8 above the
+  // one before.
   const double y0 = line_ends(sets[0])[1], y1 = line_ends(sets[1])[1], y2 = line_ends(sets[2])[1];
-  EXPECT_NEAR(std::fabs(y1 - y0), 8.0, 1e-9);
-  EXPECT_NEAR(std::fabs(y2 - y1), 8.0, 1e-9);
+  EXPECT_NEAR(y1 - y0, 8.0, 1e-9);
+  EXPECT_NEAR(y2 - y1, 8.0, 1e-9);
   EXPECT_MODEL_SOUND(model);
 }
 
@@ -265,8 +267,8 @@ TEST_F(HzvtPaths, BaselineTakeBackByAPickReplacesTheLastDimension) {
   EXPECT_NEAR(value_of(sets[0]), 30.0, 1e-9);
   EXPECT_NEAR(value_of(sets[1]), 70.0, 1e-9);
   EXPECT_TRUE(hidden(slot_of(sets[0], qz::dm::kSlotWitness1)));
-  EXPECT_NEAR(std::fabs(line_ends(sets[1])[1] - line_ends(sets[0])[1]), 8.0, 1e-9)
-      << "the replacement takes the place of the one taken back";
+  EXPECT_NEAR(line_ends(sets[1])[1] - line_ends(sets[0])[1], 8.0, 1e-9)
+      << "the replacement takes the place of the one taken back, 8 above the first";
   EXPECT_MODEL_SOUND(model);
 }
 
@@ -501,7 +503,7 @@ TEST_F(HzvtPaths, TheDatumWitnessLineFollowsTheFirstStackedDimensionMovedAtItsEd
   EXPECT_NEAR(w[1], 0.0, 1e-9);
   EXPECT_NEAR(w[2], px, 1e-9) << "to the end of the continued witness line";
   EXPECT_NEAR(w[3], py, 1e-9);
-  EXPECT_NEAR(std::fabs(py - 35.0), g, 1e-9);
+  EXPECT_NEAR(py - 35.0, g, 1e-9) << "continued upward, past the dimension line";
   EXPECT_MODEL_SOUND(model);
 }
 
