@@ -5,8 +5,8 @@
 // baseline and chain sequences and for the overall dimension, the datum
 // move loop, stacked datum dimensions on the far side of the datum and the
 // datum witness line after a move, the hand-over of the automatic command
-// to the change command, and the justification of a second-form datum
-// dimension.
+// to the change command, and the justification of second-form datum
+// dimensions, horizontal and vertical.
 //
 // Workload: each test runs the command once or twice on a handful of
 // elements through the dialogue harness.
@@ -588,6 +588,81 @@ TEST_F(HzvtPaths, TheJustificationPutsASecondFormDatumTextAtItsFootOnTheLine) {
   EXPECT_NEAR(g[1], 20.0, 1e-9);
   EXPECT_NEAR(line_ends(dim)[1], 20.0, 1e-9) << "the line stays";
   EXPECT_MODEL_SOUND(model);
+}
+
+TEST_F(HzvtPaths, TheJustificationOfAVerticalSecondFormDatumKeepsItsTextOnTheLine) {
+  // A vertical datum dimension of the second form (subtype 18) from the
+  // origin to b (10, 30), its line indicated at x = 20: the line runs up
+  // x = 20 from the datum's foot (20, 0) to (20, 30), where the witness
+  // line from b meets it. The justification puts the text at the foot of
+  // the indicated point on that line; a foot beyond the end where the
+  // witness line meets it goes back to that crossing, and a foot beyond the
+  // datum's end stays where it is. A confirm after the move puts the text
+  // back.
+  struct Case {
+    const char* what;
+    double x, y;  // indicated
+    bool undo;    // a confirm follows the move
+    double tx, ty;  // the text afterwards; NAN: where it stood before
+  };
+  const Case cases[] = {
+      {"a foot between the ends", 27.0, 12.0, false, 20.0, 12.0},
+      {"a foot beyond the witness line's end", 27.0, 40.0, false, 20.0, 30.0},
+      {"a foot beyond the datum's end", 27.0, -8.0, false, 20.0, -8.0},
+      {"the move undone", 27.0, 12.0, true, NAN, NAN},
+  };
+  C_merpl_setdim(3);  // the drawing's dimension type: the second datum form is offered for 3 and 5
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    clear_dimensions();
+    const ElementPointer b = build->point(10.0, 30.0);
+    C_mgqry_update(1);
+    ASSERT_TRUE(run({dlm::menu(1, 2), dlm::menu(2, 1), dlm::confirm(), on(b, 10, 30), dlm::indicate(20.0, 15.0),
+                     dlm::confirm(), dlm::end()})
+                    .sound());
+    const auto sets = dimension_sets();
+    ASSERT_EQ(sets.size(), 1u) << dump_model(model);
+    const ElementPointer dim = sets[0];
+    ASSERT_EQ(C_mgqry_getsgt(&dim), 18);
+    const auto line = line_ends(dim);
+    ASSERT_NEAR(line[0], 20.0, 1e-9);
+    ASSERT_NEAR(line[1], 0.0, 1e-9);
+    ASSERT_NEAR(line[2], 20.0, 1e-9);
+    ASSERT_NEAR(line[3], 30.0, 1e-9);
+    auto text_place = [&] {
+      const ElementPointer text = slot_of(dim, qz::dm::kSlotText);
+      double g[6] = {};
+      int kind[2] = {0, 0};
+      int st = 1;
+      C_cptxt_brktxt(1, &text, kind, g, nullptr, nullptr, nullptr, &st);
+      EXPECT_EQ(st, 0);
+      return std::array<double, 2>{g[0], g[1]};
+    };
+    const auto before = text_place();
+    dlm::Script script{dlm::indicate(c.x, c.y)};
+    if (c.undo) script.push_back(dlm::confirm());
+    script.push_back(dlm::end());
+    const DialogueRun r = run_dialogue(
+        [&] {
+          int event = 0;
+          C_fkdm1_dmjust(&dim, &event);
+          return 1;
+        },
+        std::move(script), DimPreviews::options());
+    EXPECT_TRUE(r.sound());
+    const auto after = text_place();
+    const double tx = c.undo ? before[0] : c.tx, ty = c.undo ? before[1] : c.ty;
+    EXPECT_NEAR(after[0], tx, 1e-9);
+    EXPECT_NEAR(after[1], ty, 1e-9);
+    const auto now = line_ends(dim);
+    for (int k = 0; k < 4; ++k) EXPECT_NEAR(now[k], line[k], 1e-9) << "the line stays, end " << k;
+    // No centring for this subtype: the first wait offers no confirm; once
+    // moved, the confirm undoes the move.
+    ASSERT_GE(r.waits.size(), 2u);
+    EXPECT_EQ(r.waits[0].mask & 0xFFFF, 3);
+    EXPECT_EQ(r.waits[1].mask & 0xFFFF, 11);
+    EXPECT_MODEL_SOUND(model);
+  }
 }
 
 }  // namespace
