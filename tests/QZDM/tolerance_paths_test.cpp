@@ -54,10 +54,13 @@ TEST_F(TolerancePaths, AToleranceOnAType3016DimensionKeepsItsPlaceAndClearsTheLi
     double a0[2], b0[2], a1[2], b1[2];
     C_fkdm1_dmendp(&p0, a0, b0);
     C_fkdm1_dmendp(&p1, a1, b1);
-    EXPECT_NEAR(std::min(a0[0], b0[0]), 0.0, 1e-9);
-    EXPECT_LE(std::max(a0[0], b0[0]), 15.0 - half + 1e-9);
-    EXPECT_GE(std::min(a1[0], b1[0]), 15.0 + half - 1e-9);
-    EXPECT_NEAR(std::max(a1[0], b1[0]), 30.0, 1e-9);
+    // The clearance trims the pieces along their lines, which keep their
+    // direction (left to right): the first still starts at the first
+    // witness line, the second still ends at the second.
+    EXPECT_NEAR(a0[0], 0.0, 1e-9);
+    EXPECT_LE(b0[0], 15.0 - half + 1e-9);
+    EXPECT_GE(a1[0], 15.0 + half - 1e-9);
+    EXPECT_NEAR(b1[0], 30.0, 1e-9);
     for (const double y : {a0[1], b0[1], a1[1], b1[1]}) EXPECT_NEAR(y, 20.0, 1e-9);
     EXPECT_MODEL_SOUND(model);
   });
