@@ -105,6 +105,13 @@ def checks():
     # DEL A), and names padded with zero bytes instead of blanks.
     no_ua = sample([group("MECH", [("BOB", 0x2A000000)])])
     write("privilege_checks", "entry_without_ua", files(b"ALICE|ALICEPW\n2|MECH|BOB\n3|MECH|BOB\n4|MECH|BOB\n1|MECH|BOB", no_ua))
+    # Each key on its own: BOB may add but not update, CAROL update but not
+    # add, FRANK delete but not update, so that a check that reads one
+    # key for another answers differently.
+    one_key = sample([group("MECH", [("BOB", 0xA0000000), ("CAROL", 0x88000000)]),
+                      group("ELEC", [("FRANK", 0x82000000)])])
+    write("privilege_checks", "one_key_each", files(
+        b"ALICE|ALICEPW\n2|MECH|BOB\n3|MECH|CAROL\n4|ELEC|FRANK\n3|MECH|BOB", one_key))
     zero_padded = sample([group(b"ME\0\0", [(b"BOB\0\0\0", FULL)])])
     write("privilege_checks", "names_padded_with_zero_bytes", files(b"ALICE|ALICEPW\n1|ME|BOB\n0|ME|BOB\n2|ME|BOB", zero_padded))
     # Near misses: a login, group or user that differs from a stored one

@@ -474,7 +474,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (std::size_t i = 1; i < lines.size() && places.size() < 4; ++i) {
     const auto fields = split(lines[i], '|');
     Place place;
-    place.kind = fields[0].empty() ? 0 : static_cast<unsigned char>(fields[0][0]) % 10;
+    // A digit is the kind it names; any other first byte still gives a
+    // kind 0 to 9, so that mutated lines keep reaching the checks.
+    const unsigned char k = fields[0].empty() ? '0' : static_cast<unsigned char>(fields[0][0]);
+    place.kind = k >= '0' && k <= '9' ? k - '0' : k % 10;
     place.group = fields.size() > 1 ? text(fields[1]) : "";
     place.user = fields.size() > 2 ? text(fields[2]) : "";
     places.push_back(std::move(place));
