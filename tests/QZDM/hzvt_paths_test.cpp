@@ -78,6 +78,16 @@ class HzvtPaths : public DimModel {
     return qz::dm::slot(k);
   }
   static bool hidden(const ElementPointer& e) { return C_mgqry_gethidb(&e) == 1; }
+  // The position of a dimension's text.
+  static std::array<double, 2> text_place(const ElementPointer& set) {
+    const ElementPointer text = slot_of(set, qz::dm::kSlotText);
+    double g[6] = {};
+    int kind[2] = {0, 0};
+    int st = 1;
+    C_cptxt_brktxt(1, &text, kind, g, nullptr, nullptr, nullptr, &st);
+    EXPECT_EQ(st, 0);
+    return {g[0], g[1]};
+  }
   // The end points of a dimension's line.
   static std::array<double, 4> line_ends(const ElementPointer& set) {
     const ElementPointer line = slot_of(set, qz::dm::kSlotLine);
@@ -578,12 +588,7 @@ TEST_F(HzvtPaths, TheJustificationPutsASecondFormDatumTextAtItsFootOnTheLine) {
       },
       {dlm::indicate(12.0, 27.0), dlm::end()}, DimPreviews::options());
   EXPECT_TRUE(r.sound());
-  const ElementPointer text = slot_of(dim, qz::dm::kSlotText);
-  double g[6] = {};
-  int kind[2] = {0, 0};
-  int st = 1;
-  C_cptxt_brktxt(1, &text, kind, g, nullptr, nullptr, nullptr, &st);
-  ASSERT_EQ(st, 0);
+  const auto g = text_place(dim);
   EXPECT_NEAR(g[0], 12.0, 1e-9) << "the foot of the indicated point";
   EXPECT_NEAR(g[1], 20.0, 1e-9);
   EXPECT_NEAR(line_ends(dim)[1], 20.0, 1e-9) << "the line stays";
@@ -629,16 +634,7 @@ TEST_F(HzvtPaths, TheJustificationOfAVerticalSecondFormDatumKeepsItsTextOnTheLin
     ASSERT_NEAR(line[1], 0.0, 1e-9);
     ASSERT_NEAR(line[2], 20.0, 1e-9);
     ASSERT_NEAR(line[3], 30.0, 1e-9);
-    auto text_place = [&] {
-      const ElementPointer text = slot_of(dim, qz::dm::kSlotText);
-      double g[6] = {};
-      int kind[2] = {0, 0};
-      int st = 1;
-      C_cptxt_brktxt(1, &text, kind, g, nullptr, nullptr, nullptr, &st);
-      EXPECT_EQ(st, 0);
-      return std::array<double, 2>{g[0], g[1]};
-    };
-    const auto before = text_place();
+    const auto before = text_place(dim);
     dlm::Script script{dlm::indicate(c.x, c.y)};
     if (c.undo) script.push_back(dlm::confirm());
     script.push_back(dlm::end());
@@ -650,7 +646,7 @@ TEST_F(HzvtPaths, TheJustificationOfAVerticalSecondFormDatumKeepsItsTextOnTheLin
         },
         std::move(script), DimPreviews::options());
     EXPECT_TRUE(r.sound());
-    const auto after = text_place();
+    const auto after = text_place(dim);
     const double tx = c.undo ? before[0] : c.tx, ty = c.undo ? before[1] : c.ty;
     EXPECT_NEAR(after[0], tx, 1e-9);
     EXPECT_NEAR(after[1], ty, 1e-9);
