@@ -1273,7 +1273,7 @@ set(QZ_UNITY_tests_QZWN_1
 set(QZ_UNITY_tests_SYS_BATCHES 1)
 set(QZ_UNITY_tests_SYS_1
   ${CMAKE_SOURCE_DIR}/tests/SYS/sys_child.cpp
-  ${CMAKE_SOURCE_DIR}/tests/SYS/test_sys.cpp
+  ${CMAKE_SOURCE_DIR}/tests/SYS/sys_test.cpp
 )
 
 set(QZ_UNITY_tests_platform_QZ2R01_BATCHES 0)
@@ -1381,13 +1381,13 @@ set(QZ_UNITY_tests_platform_host_2
 
 set(QZ_UNITY_tests_qzprvgen_BATCHES 1)
 set(QZ_UNITY_tests_qzprvgen_1
-  ${CMAKE_SOURCE_DIR}/tests/qzprvgen/test_fileio.cpp
-  ${CMAKE_SOURCE_DIR}/tests/qzprvgen/test_files.cpp
-  ${CMAKE_SOURCE_DIR}/tests/qzprvgen/test_masks.cpp
-  ${CMAKE_SOURCE_DIR}/tests/qzprvgen/test_messages.cpp
-  ${CMAKE_SOURCE_DIR}/tests/qzprvgen/test_reader.cpp
-  ${CMAKE_SOURCE_DIR}/tests/qzprvgen/test_run.cpp
-  ${CMAKE_SOURCE_DIR}/tests/qzprvgen/test_writer.cpp
+  ${CMAKE_SOURCE_DIR}/tests/qzprvgen/fileio_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/qzprvgen/files_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/qzprvgen/masks_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/qzprvgen/messages_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/qzprvgen/reader_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/qzprvgen/run_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/qzprvgen/writer_test.cpp
 )
 
 set(QZ_UNITY_tests_scenarios_BATCHES 0)
