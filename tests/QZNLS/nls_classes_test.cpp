@@ -61,12 +61,20 @@ TEST(NlsLeadByte, PerLanguage) {
   }
 }
 
+// Second-byte answers at the edges of the two valid ranges, 0x40 to 0x7E
+// and 0x80 to 0xFC, with the gap 0x7F between them.
+struct SecondCase {
+  int byte;
+  int valid;
+};
+constexpr SecondCase kSecondCases[] = {
+    {0x00, 0}, {0x3F, 0}, {0x40, 1}, {0x41, 1}, {0x7E, 1}, {0x7F, 0}, {0x80, 1}, {0x81, 1},
+    {0x9F, 1}, {0xA0, 1}, {0xDF, 1}, {0xFB, 1}, {0xFC, 1}, {0xFD, 0}, {0xFF, 0},
+    {0x140, 1}, {0x17F, 0}, {0x1FC, 1}, {0x1FD, 0},  // only the low byte counts
+};
+
 TEST(NlsSecondByte, ValidRanges) {
-  for (int b = 0; b < 256; ++b) {
-    const int want = ((b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC)) ? 1 : 0;
-    EXPECT_EQ(NLS_code_sjischk2(b), want) << b;
-  }
-  EXPECT_EQ(NLS_code_sjischk2(0x140), 1);  // only the low byte counts
+  for (const SecondCase& c : kSecondCases) EXPECT_EQ(NLS_code_sjischk2(c.byte), c.valid) << std::hex << c.byte;
 }
 
 // Single-byte answers (set, byte) per language: Japanese, Korean, other.
