@@ -1,5 +1,6 @@
 // A synthetic installation for the stroke-font tests: standard files on a
-// mapped drive, and helpers that read and compare stroke points.
+// mapped drive, helpers that read and compare stroke points, and writers of
+// segmented fonts.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -67,6 +68,32 @@ struct Installation {
     set_field(qz::nlsfil::kFontSetting, qz::nlsfil::kFontSettingLength, text);
   }
 };
+
+// Segmented font records: kind 4 pairs from byte 4, kind 5 items from byte 16;
+// write_segmented puts the five files of a font into `dir` under `stem`.
+inline Bytes point_record(const Bytes& pairs) {
+  Bytes r = {0, 0, 0, 0};
+  r.insert(r.end(), pairs.begin(), pairs.end());
+  return r;
+}
+inline Bytes curve_record(const std::vector<unsigned>& items) {
+  Bytes r(16, 0);
+  for (unsigned i : items) put16be(r, i);
+  return r;
+}
+inline void write_segmented(const Installation& inst, const std::string& dir, const char* stem,
+                            const SegmentedFiles& f) {
+  const std::string base = dir + "/" + stem;
+  inst.drive.write(base + "1.IDX", f.index1);
+  inst.drive.write(base + "2.IDX", f.index2);
+  inst.drive.write(base + "A.DAT", f.a);
+  inst.drive.write(base + "B.DAT", f.b);
+  inst.drive.write(base + "C.DAT", f.c);
+}
+inline void write_segmented(const Installation& inst, const std::string& dir, const char* stem,
+                            const std::map<int, Bytes>& records, const std::vector<int>& in_b = {}) {
+  write_segmented(inst, dir, stem, segmented_font(records, in_b));
+}
 
 inline std::vector<qz::dlm::Message> messages_of(const char* kind) {
   std::vector<qz::dlm::Message> out;

@@ -82,8 +82,9 @@ TEST(NlsUserFonts, OffsetFont) {
       EXPECT_EQ(r, -1004) << std::hex << bad;
     }
   });
-  // The user-area file is missing: message 15, then the default font
-  // (indexed, missing too): message 14, and the system font serves.
+  // The user-area file is missing (-1006): the default font is tried
+  // (indexed, missing too), its result decides (message 14, not 15), and
+  // the system font serves.
   in_installation(kJapaneseCp, [] {
     Installation inst;
     inst.drive.write("FONT/OFS.FNT", offset_font({}));
@@ -112,28 +113,6 @@ TEST(NlsUserFonts, OffsetFont) {
     EXPECT_TRUE(qz::dlm::messages().empty());
     EXPECT_EQ(NLS_strk_GetFontPointer()->state, 2);
   });
-}
-
-// Segmented font records: kind 4 pairs from byte 4, kind 5 items from byte 16.
-Bytes point_record(const Bytes& pairs) {
-  Bytes r = {0, 0, 0, 0};
-  r.insert(r.end(), pairs.begin(), pairs.end());
-  return r;
-}
-Bytes curve_record(const std::vector<unsigned>& items) {
-  Bytes r(16, 0);
-  for (unsigned i : items) put16be(r, i);
-  return r;
-}
-void write_segmented(const Installation& inst, const std::string& dir, const char* stem,
-                     const std::map<int, Bytes>& records, const std::vector<int>& in_b = {}) {
-  const SegmentedFiles f = segmented_font(records, in_b);
-  const std::string base = dir + "/" + stem;
-  inst.drive.write(base + "1.IDX", f.index1);
-  inst.drive.write(base + "2.IDX", f.index2);
-  inst.drive.write(base + "A.DAT", f.a);
-  inst.drive.write(base + "B.DAT", f.b);
-  inst.drive.write(base + "C.DAT", f.c);
 }
 
 TEST(NlsUserFonts, SegmentedPointFont) {
