@@ -97,8 +97,9 @@ TEST_F(WindowPick, MoveSizeAndBoxCentreTheWindowOnWhatThePickStandsFor) {
 
 TEST_F(WindowPick, APickInTheBoxCommandLetsGoOfTheHeldWindow) {
   const ElementPointer point = build->point(3.0, 4.0);
-  // A box from (10, 10) to (50, 30) in a 200 by 100 window at scale 1:
-  // centre (30, 20), scale 0.2; the window before it is held.
+  // A box from (10, 10) to (50, 30): 40 by 20 where the window shows 200
+  // by 100 at scale 1, so centre (30, 20) and scale 0.2; the window before
+  // it (scale 4) is held.
   const dlm::Script box = {dlm::indicate(10.0, 10.0), dlm::move(30.0, 20.0), dlm::indicate(50.0, 30.0)};
   set_window(0.0, 0.0, 0.0, 4.0);
   dlm::Script script = box;
