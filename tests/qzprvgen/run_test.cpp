@@ -3,6 +3,9 @@
 // the log), the check of an existing privilege file, the replacement of the
 // old file, the exit status, the command line, the listing log and the
 // privilege resolution.
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include "dump.h"
 #include "prvtest.h"
 #include "winkrnl.h"
@@ -174,15 +177,62 @@ TEST_F(Drive, FailuresLeaveTheOldFileAndExitNonZero)
     EXPECT_EQ(run_main(home, nullptr, {"-HELP"}), 0) << "help alone is no failure";
 }
 
+// Puts the new privilege file in place: a rename that fails is reported
+// (116), the old file stays as it was and no work file is left.
 TEST_F(Drive, FailedRenameLosesNothing)
 {
-    // A directory in the place of the privilege file cannot be replaced.
-    std::filesystem::create_directory(home / "PRPRPRPR.PR4");
+    ASSERT_EQ(run_main(home, prvtest::kModeOne, {"-LANG_E"}), 0);
+    const auto old = prvtest::read_bytes(home / "PRPRPRPR.PR4");
+    struct Injection {
+        Injection() { prvsys::fail_replace_onto(C_prv_path("PRPRPRPR.PR4")); }
+        ~Injection() { prvsys::fail_replace_onto(""); }
+        Injection(const Injection&) = delete;
+        Injection& operator=(const Injection&) = delete;
+    } failing;
     std::string out;
-    EXPECT_EQ(run_main(home, prvtest::kModeOne, {"-LANG_E"}, &out), 1);
+    EXPECT_EQ(run_main(home, prvtest::kSample, {"-LANG_E"}, &out), 1);
     EXPECT_NE(out.find("ERROR   UNABLE TO RENAME TO PRPRPRPR.PR4"), std::string::npos) << out;
-    EXPECT_TRUE(std::filesystem::is_directory(home / "PRPRPRPR.PR4"));
+    EXPECT_NE(out.find("ERROR DETECTED  ABNORMALLY ENDED !"), std::string::npos) << out;
+    EXPECT_EQ(prvtest::read_bytes(home / "PRPRPRPR.PR4"), old);
     EXPECT_EQ(prvtest::work_files(home), std::vector<std::string>{});
+}
+
+// Anything standing at the privilege file's name counts as an existing
+// file: the check of the existing file opens it, refuses what is not a
+// privilege file with its read failure (601) before anything else is
+// opened, and leaves it in place. The FIFO is held open by a writer and
+// holds the start of a privilege file of mode "1", so a check that read it
+// would pass (or wait for more bytes) and the run would replace it.
+TEST_F(Drive, ExistingNonFileIsRefusedAndKept)
+{
+    const std::filesystem::path prv = home / "PRPRPRPR.PR4";
+    for (const bool fifo : {false, true}) {
+        SCOPED_TRACE(fifo ? "FIFO" : "directory");
+        std::filesystem::remove_all(prv);
+        int writer = -1;
+        if (fifo) {
+            ASSERT_EQ(::mkfifo(prv.c_str(), 0600), 0);
+            writer = ::open(prv.c_str(), O_RDWR | O_CLOEXEC);
+            ASSERT_GE(writer, 0);
+            std::string head = std::string("QZ/V PRIVILEGE TABLE") + "1" + std::string(39, ' ');
+            qzprv_scramble(reinterpret_cast<unsigned char*>(head.data()), head.size());
+            ASSERT_EQ(::write(writer, head.data(), head.size()), static_cast<ssize_t>(head.size()));
+        } else {
+            ASSERT_TRUE(std::filesystem::create_directory(prv));
+        }
+        std::string out;
+        EXPECT_EQ(run_main(home, prvtest::kModeOne, {"-LANG_E"}, &out), 1);
+        if (writer >= 0) ::close(writer);
+        EXPECT_NE(out.find("ERROR   UNABLE TO READ PRIVILEGE FILE."), std::string::npos) << out;
+        EXPECT_EQ(out.find("NOW PROCESSING"), std::string::npos) << "nothing else is done: " << out;
+        EXPECT_NE(out.find("ERROR DETECTED  ABNORMALLY ENDED !"), std::string::npos) << out;
+        struct stat st {};
+        ASSERT_EQ(::lstat(prv.c_str(), &st), 0);
+        EXPECT_TRUE(fifo ? S_ISFIFO(st.st_mode) : S_ISDIR(st.st_mode)) << "the old entry is kept";
+        EXPECT_EQ(prvtest::leftovers(home), std::vector<std::string>{});
+        EXPECT_FALSE(std::filesystem::exists(home / "PRVDEF.LOG"));
+    }
+    std::filesystem::remove(prv);
 }
 
 TEST_F(Drive, ReplacedFileKeepsItsPermissions)
