@@ -331,6 +331,42 @@ TEST_F(Drive, JapaneseRun)
     EXPECT_NE(log.find("UA   = A    "), std::string::npos) << "privilege values are the same";
 }
 
+// On an installation whose OEM code page is Japanese (932 or 942) and with
+// no language option, the run speaks Japanese: the start line, the message
+// of a failure on the console and in the log, the end lines; a language
+// option still decides.
+TEST_F(Drive, JapaneseInstallationRunsInJapanese)
+{
+    const uint32_t oem = GetOEMCP(), ansi = GetACP();
+    struct Restore {
+        uint32_t oem, ansi;
+        ~Restore() { qzk::set_code_pages(oem, ansi); }
+    } restore{oem, ansi};
+    std::string japanese_failure;  // the Japanese text of message 202 (a group without fields)
+    for (const auto& m : C_prv_msgtable())
+        if (m.code == 202) japanese_failure = m.japanese;
+    ASSERT_FALSE(japanese_failure.empty());
+    for (const uint32_t cp : {932u, 942u}) {
+        SCOPED_TRACE(cp);
+        qzk::set_code_pages(cp, 932);
+        std::string out;
+        EXPECT_EQ(run_main(home, "GROUPDEF G1\n", {}, &out), 1);
+        EXPECT_EQ(out.find(std::string("\n") + C_prv_text(kTxStart, 1) + "\n"), 0u) << out;
+        EXPECT_NE(out.find(japanese_failure), std::string::npos) << out;
+        EXPECT_NE(out.find(std::string(C_prv_text(kTxEndFail, 1)) + "\n"), std::string::npos) << out;
+        EXPECT_EQ(out.find("ERROR"), std::string::npos) << out;
+        EXPECT_NE(prvtest::read_text(home / "PRVDEF.LOG").find(japanese_failure), std::string::npos);
+        ASSERT_EQ(run_main(home, prvtest::kModeOne, {}, &out), 0);
+        EXPECT_NE(out.find(std::string(C_prv_text(kTxEndOk, 1)) + "\n"), std::string::npos) << out;
+        ASSERT_EQ(run_main(home, prvtest::kModeOne, {"-LANG_E"}, &out), 0);
+        EXPECT_NE(out.find("SUCCESSFULLY ENDED !\n"), std::string::npos) << out;
+    }
+    qzk::set_code_pages(437, 1252);
+    std::string out;
+    ASSERT_EQ(run_main(home, prvtest::kModeOne, {}, &out), 0);
+    EXPECT_NE(out.find("SUCCESSFULLY ENDED !\n"), std::string::npos) << "another code page: English";
+}
+
 TEST_F(Drive, TimingLines)
 {
     std::string out;
@@ -456,6 +492,58 @@ TEST_F(Drive, FailingComgroupIsListedByLabel)
     ASSERT_GE(l.size(), 3u);
     EXPECT_EQ(l[l.size() - 3], "");
     EXPECT_EQ(l[l.size() - 2], "COMGROUP(BADONE  )");
+}
+
+// A COMGROUP text whose parentheses do not pair fails the COMGROUP check
+// with 312: the log ends with an empty line, the statement's label and the
+// message, which the console shows too.
+TEST_F(Drive, ComgroupWithUnpairedParentheses)
+{
+    for (const char* text : {"G1,(U1,L1", "G1,U1,L1)", "G1,U1),L1", "((G1,U1,L1)"}) {
+        SCOPED_TRACE(text);
+        const std::string def = std::string("GROUPDEF G1,(20,AA),U1\nMASTERID A,B\nPRIVUSE YES\nPRIVDFL UA=A\n"
+                                            "PRIVDEF L1,UA=A\nCOMGROUP LEADS,") +
+                                text + "\nIDENTRY JOE,PW,(G1,L1)\n";
+        std::string out;
+        EXPECT_EQ(run_main(home, def.c_str(), {"-LANG_E"}, &out), 1);
+        const std::string message = "ERROR   ILLEGAL DATA IN COMGROUP KEYWORD LINE.";
+        const std::string shown = message + std::string(71 - message.size(), ' ');
+        EXPECT_NE(out.find(shown + "\n"), std::string::npos) << out;
+        auto l = prvtest::lines(prvtest::read_text(home / "PRVDEF.LOG"));
+        ASSERT_GE(l.size(), 5u);
+        EXPECT_EQ(l[l.size() - 4], "000007  IDENTRY JOE,********,(G1,L1)") << "after the whole definition";
+        EXPECT_EQ(l[l.size() - 5], "000006  COMGROUP LEADS," + std::string(text));
+        EXPECT_EQ(l[l.size() - 3], "");
+        EXPECT_EQ(l[l.size() - 2], "COMGROUP(LEADS   )");
+        EXPECT_EQ(l.back(), shown);
+    }
+}
+
+// A key counts as A when its A bit is set, whatever its P bit: a label that
+// gives UA=A over a default of UA=P holds both bits of UA, and its users get
+// their entries in the user record, listed with UA A and without warning 306.
+TEST_F(Drive, UaOfBothBitsCountsAsA)
+{
+    const char* def = "GROUPDEF G1,(20,AA),U1,U2\nMASTERID A,B\nPRIVUSE YES\nPRIVDFL UA=P\n"
+                      "PRIVDEF BOTH,UA=A,ADD=A\nIDENTRY JOE,PW,(G1,BOTH)\n";
+    std::string out;
+    ASSERT_EQ(run_main(home, def, {"-LANG_E", "-LIST2"}, &out), 0) << out;
+    bool ok = false;
+    const std::string d = dump_of(home / "PRPRPRPR.PR4", &ok);
+    ASSERT_TRUE(ok) << d;
+    EXPECT_NE(d.find("default=40000000"), std::string::npos) << d;
+    const std::string rec = d.substr(d.find("USER length"));
+    EXPECT_NE(rec.find("groups=1"), std::string::npos) << rec;
+    EXPECT_NE(rec.find("users=2"), std::string::npos) << rec;
+    EXPECT_NE(rec.find("\"U1    \" E0000000"), std::string::npos) << rec;
+    EXPECT_NE(rec.find("\"U2    \" E0000000"), std::string::npos) << rec;
+    const std::string log = prvtest::read_text(home / "PRVDEF.LOG");
+    const auto l = prvtest::lines(log);
+    const auto u1 = std::find(l.begin(), l.end(), "GROUP      =G1          USER       =U1    ");
+    ASSERT_NE(u1, l.end()) << log;
+    EXPECT_EQ(*(u1 + 1), "UA   = A    ADD  = A    UP   = N    DEL  = N    CH   = N    ROS  = N    ");
+    EXPECT_EQ(log.find("WARNING ALL ACCESS IS DENIED"), std::string::npos) << log;
+    EXPECT_EQ(log.find("WARNING NOT AUTHORIZED"), std::string::npos) << log;
 }
 
 TEST_F(Drive, LongPrivilegeTexts)
