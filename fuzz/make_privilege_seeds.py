@@ -4,7 +4,10 @@ fuzz/privilege_checks/corpus (a query text and a plain privilege file, as
 fuzz_privilege_checks.cpp takes them), fuzz/privilege_dump/corpus (a kind
 byte and a privilege or work file), fuzz/counterpart_logins/corpus (a login
 list and queries), fuzz/drive_table/corpus (a flag byte and a drive table
-text) and the volume tables of fuzz/storage_config/corpus. The privilege files are built from the file's layout: a
+text), the volume tables of fuzz/storage_config/corpus and the definition
+files of fuzz/qzprvgen/corpus (beside its sample.def: line ends of CR
+only and of CR LF, a NUL byte, a dangling continuation, a group of 254
+users and one of 255). The privilege files are built from the file's layout: a
 128-byte header, the master record, the user records; numbers most
 significant byte first, texts blank-padded.
 
@@ -203,9 +206,46 @@ def volumes():
           line(5, registered=-2147483649) + line(6, kind=0, socket=-1) + line(7, access=+0) + line(8) + line(8, kind=4))
 
 
+# A small definition of mode 2, one statement a line, with LF line ends.
+DEFINITION = (
+    "GROUPDEF MECH,(4,PR,6,DR,10,SN),ALICE,BOB,CAROL\n"
+    "MASTERID ADMIN,TOPSECRT\n"
+    "PRIVUSE YES\n"
+    "PRIVDFL UA=A,ROS=A,ROR=A\n"
+    "PRIVDEF FULL,UA=A,ADD=A,UP=A,DEL=A,CH=A\n"
+    "PRIVDEF VIEW,UA=A,ADD=N\n"
+    "COMGROUP LEADS,MECH,ALICE,FULL,BOB,FULL\n"
+    "IDENTRY ALICE,ALICEPW,(MECH,FULL)\n"
+    "IDENTRY BOB,,LEADS\n"
+)
+
+
+def users_group(count):
+    """A GROUPDEF statement of `count` users U1, U2, ..., ten to a line."""
+    names = ["U%d" % i for i in range(1, count + 1)]
+    lines = ["GROUPDEF BIG,(20,PN)," + ",".join(names[:10]) + ("," if count > 10 else "")]
+    for i in range(10, count, 10):
+        chunk = names[i:i + 10]
+        lines.append("         " + ",".join(chunk) + ("," if i + 10 < count else ""))
+    return "\n".join(lines) + "\n"
+
+
+def definitions():
+    base = DEFINITION.encode()
+    write("qzprvgen", "cr_only.def", base.replace(b"\n", b"\r"))
+    write("qzprvgen", "crlf.def", base.replace(b"\n", b"\r\n"))
+    write("qzprvgen", "nul_byte.def", base.replace(b"BOB,CAROL", b"BOB,CA\0ROL"))
+    write("qzprvgen", "dangling_continuation.def",
+          base + b"IDENTRY CAROL,CAROLPW,(MECH,ALICE,VIEW,\n")
+    rest = DEFINITION[DEFINITION.index("MASTERID"):].replace("(MECH,FULL)", "(BIG,FULL)")
+    for count in (254, 255):
+        write("qzprvgen", "users_%d.def" % count, (DEFINITION.split("MASTERID")[0] + users_group(count) + rest).encode())
+
+
 if __name__ == "__main__":
     checks()
     dumps()
     logins()
     drives()
     volumes()
+    definitions()

@@ -184,8 +184,15 @@ int C_prv_cklang();
 // Prints one console line (text already in the language of the run) through
 // the code conversion, bounded to `limit` bytes.
 void C_prv_console(std::string_view text, int limit = 128);
-// Writes one line to the log when it is open and "-NOLOG" is not given; 0 or 110.
+// Writes one line to the log when it is open and "-NOLOG" is not given, its
+// control bytes written as C_prv_logtext shows them; 0 or 110.
 int C_prv_logline(std::string_view text);
+// A text as the log shows it: every control byte (0x00 to 0x1F and 0x7F)
+// as four characters, "\x" and two upper-case hex digits ("\x00" for a
+// NUL, "\x09" for a tab); every other byte as it is (no byte of a national
+// double-byte character is a control byte). So the log holds text only,
+// its line ends the only control bytes in it.
+std::string C_prv_logtext(std::string_view text);
 
 // Texts of both languages (prv01/msgtext.cpp). language 1 Japanese (Shift-JIS), 2 English.
 struct PrvMsgText {
@@ -207,6 +214,13 @@ const PrvMsgText& C_prv_longmsg();
 // number (always 1).
 constexpr int kMsgByteOrderMark = 120;
 const PrvMsgText& C_prv_bommsg();
+// Code of the message for a definition line that holds a carriage return
+// not followed by a line feed (a file saved with carriage returns as its
+// line ends would otherwise be read as one line and its statements lost
+// without a word); it stands outside the table of 90, and its texts are
+// printf forms of the line number in the file.
+constexpr int kMsgBareCarriageReturn = 121;
+const PrvMsgText& C_prv_crmsg();
 // Console lines and log captions by role, in the given language.
 enum PrvText {
     kTxStart, kTxEndOk, kTxEndFail, kTxUserNow, kTxGroupsDone,
@@ -228,6 +242,9 @@ int C_prv_gtline(int handle, int linelen, std::string& line, int* length, long* 
 // Result of C_prv_gtline for a line that was cut and whose cut-off part holds
 // more than blanks (the kept part is returned as for 0).
 constexpr int kLineCut = 2;
+// Result of C_prv_gtline for a line that holds a carriage return followed by
+// anything but the line feed that ends the line (it wins over kLineCut).
+constexpr int kLineBareCr = 3;
 int C_prv_delrmk(std::string& text, int* length);
 int C_prv_delblk(std::string& text);
 int C_prv_strchk(std::string_view text);
@@ -247,6 +264,9 @@ void C_prv_rdreset();
 // Number in the file (counting every line from 1) of the line that ended the
 // first pass with kMsgLongLine; 0 when none did.
 int C_prv_longline();
+// Number in the file of the line that ended the first pass with
+// kMsgBareCarriageReturn; 0 when none did.
+int C_prv_crline();
 
 // ---------------------------------------------------------------------------
 // Privilege masks and labels (prv02/mask.cpp)

@@ -49,7 +49,13 @@ int kind(std::string_view p)
     if (qzk_stat(std::string(p).c_str(), &st) != 0) return 0;
     if (st.mode & QZK_S_IFREG) return 1;
     if (st.mode & QZK_S_IFDIR) return 2;
-    return 0;
+    return 3;
+}
+
+int regular(int fd)
+{
+    struct stat st {};
+    return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? 1 : 0;
 }
 
 int open(std::string_view p, int flags, unsigned create_mode, bool no_follow, bool no_block)
@@ -83,12 +89,25 @@ int not_regular(std::string_view p)
 
 int unlink(std::string_view p) { return qzk_unlink(std::string(p).c_str()); }
 
+namespace {
+std::string failing_target;  // host path that replace refuses ("" none)
+}  // namespace
+
 int replace(std::string_view from, std::string_view to)
 {
     auto a = qzk::host_path(from, qzk::Access::Write);
     auto b = qzk::host_path(to, qzk::Access::Write);
     if (!a || !b) return -1;
+    if (!failing_target.empty() && *b == failing_target) {
+        errno = EIO;
+        return -1;
+    }
     return std::rename(a->c_str(), b->c_str());
+}
+
+void fail_replace_onto(std::string_view to)
+{
+    failing_target = to.empty() ? std::string() : native_path(to);
 }
 
 int wfname(std::string_view dir, std::string_view ext, int flag, std::string& name)

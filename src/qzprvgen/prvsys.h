@@ -25,8 +25,13 @@ void map_drive(char letter, std::string_view directory);
 std::string getcwd();
 // Makes a directory current; 0 or -1.
 int chdir(std::string_view drive_path);
-// 1 a regular file, 2 a directory, 0 missing or anything else.
+// What stands at the path (following a symbolic link): 1 a regular file,
+// 2 a directory, 3 anything else that exists (a FIFO, socket or device),
+// 0 nothing.
 int kind(std::string_view drive_path);
+// 1 when the open descriptor `fd` is a regular file, 0 when it is anything
+// else or cannot be asked.
+int regular(int fd);
 
 // Low-level open with the platform's flag values (read only 0, write 1,
 // read and write 2, append 8, create 0x100, truncate 0x200, exclusive 0x400,
@@ -52,6 +57,10 @@ int unlink(std::string_view drive_path);
 // Renames a file, replacing an existing target in one step, so the target
 // name always holds either the old file or the new one; 0 or -1.
 int replace(std::string_view from, std::string_view to);
+// Failure injection for tests: every replace onto the drive path `to`
+// fails (-1, errno EIO) without touching either file, until this is called
+// with an empty path. Nothing else is affected.
+void fail_replace_onto(std::string_view to);
 
 // Work-file name (SYS_file_wfname): 0 and the name, or 1.
 int wfname(std::string_view dir, std::string_view ext, int flag, std::string& name);

@@ -2,8 +2,9 @@
 // files are created with, the group of a replaced privilege file, runs
 // broken off by a signal or an exception, the exit status, the listing log
 // (one whole run, never written through a link), definition files that are
-// no regular file, definition lines longer than the line length and
-// definition files beginning with a byte-order mark.
+// no regular file, definition lines longer than the line length,
+// definition files beginning with a byte-order mark or ending their lines
+// with carriage returns only, and control bytes in the listed lines.
 #include <fcntl.h>
 #include <grp.h>
 #include <signal.h>
@@ -478,6 +479,100 @@ TEST_F(Drive, ByteOrderMarkIsRefusedNamingLineOne)
     EXPECT_EQ(run_main(home, def.c_str(), {"-LANG_E"}), 0);
     EXPECT_EQ(run_main(home, (def + "* saved by " + bom + "\n").c_str(), {"ADMIN", "SECRET", "-LANG_E"}), 0);
     ASSERT_EQ(PRVGTB.groups.size(), 1u);
+}
+
+// ---------------------------------------------------------------------------
+// Carriage returns without line feeds, and control bytes in the log
+// ---------------------------------------------------------------------------
+
+// A definition saved with carriage returns as its only line ends would be
+// read as one line, its statements lost. The run is refused with a message
+// naming the line that holds such a carriage return (line 1 for the whole
+// file; the line itself in a file whose other lines end properly), in the
+// language of the run; that line is not listed, the earlier privilege file
+// is kept and nothing is left behind. CR LF line ends read as before.
+TEST_F(Drive, CarriageReturnsWithoutLineFeedsAreRefusedNamingTheLine)
+{
+    const std::string def = "GROUPDEF G1,(10,AA,10,BB),U1,U2\nMASTERID ADMIN,SECRET\nPRIVUSE YES\n"
+                            "PRIVDFL UA=N\nPRIVDEF EDIT,UA=A\nIDENTRY USER1,PW1,(G1,EDIT)\n";
+    auto ends = [&](const char* cr_end, const char* from_line_3) {
+        std::string out;
+        int line = 0;
+        for (char c : def) {
+            if (c != '\n') {
+                out += c;
+                continue;
+            }
+            ++line;
+            out += line == 3 || !from_line_3 ? cr_end : (line > 3 ? from_line_3 : "\n");
+        }
+        return out;
+    };
+    struct Case {
+        const char* name;
+        std::string text;
+        int line;           // line named, 0: the definition is read whole
+        size_t listed;      // definition lines listed before the message
+    };
+    for (const Case& c : {Case{"carriage returns only", ends("\r", nullptr), 1, 0},
+                          Case{"line 3 ends in a carriage return only", ends("\r", "\n"), 3, 2},
+                          Case{"CR LF line ends", ends("\r\n", nullptr), 0, 0}}) {
+        for (int lang : {2, 1}) {
+            SCOPED_TRACE(std::string(c.name) + (lang == 1 ? ", Japanese" : ", English"));
+            std::filesystem::remove(home / "PRPRPRPR.PR4");
+            ASSERT_EQ(run_tool(home, prvtest::kModeOne, {"-LANG_E"}), 0);
+            const auto old_file = prvtest::read_bytes(home / "PRPRPRPR.PR4");
+            std::string out;
+            const int rc = run_main(home, c.text.c_str(), {lang == 1 ? "-LANG_J" : "-LANG_E"}, &out);
+            if (c.line == 0) {
+                EXPECT_EQ(rc, 0) << out;
+                EXPECT_EQ(PRVGTB.groups.size(), 1u);
+                EXPECT_NE(prvtest::read_bytes(home / "PRPRPRPR.PR4"), old_file);
+                continue;
+            }
+            EXPECT_EQ(rc, 1) << out;
+            const PrvMsgText& m = C_prv_crmsg();
+            const std::string text = prvtext::fmt(lang == 1 ? m.japanese : m.english, c.line);
+            ASSERT_LE(text.size(), 71u);
+            if (lang == 2) {
+                EXPECT_EQ(text, prvtext::fmt("ERROR   DEFINITION FILE LINE %d HOLDS A CR NOT FOLLOWED BY LF.", c.line));
+            }
+            const std::string shown = text + std::string(71 - text.size(), ' ');
+            EXPECT_NE(out.find(shown + "\n"), std::string::npos) << out;
+            EXPECT_EQ(out.find(console_message(200)), std::string::npos) << "no later message follows: " << out;
+            EXPECT_EQ(prvtest::read_bytes(home / "PRPRPRPR.PR4"), old_file);
+            EXPECT_EQ(prvtest::leftovers(home), std::vector<std::string>{});
+            const auto l = prvtest::lines(prvtest::read_text(home / "PRVDEF.LOG"));
+            ASSERT_EQ(l.size(), c.listed + 1);
+            EXPECT_EQ(l.back(), shown);
+            if (c.listed > 0) {
+                EXPECT_EQ(l[c.listed - 1], "000002  MASTERID ADMIN,********");
+            }
+        }
+    }
+}
+
+// Control bytes of a definition line are listed as "\x" and two hex digits,
+// so the log holds no control byte but its line ends; every other byte (a
+// Shift-JIS character whose second byte is a backslash, the bytes 0x80 and
+// 0xFF, a backslash) stays as it is.
+TEST_F(Drive, ControlBytesAreListedEscaped)
+{
+    static constexpr char kLine1[] = "GROUPDEF G1,(20,AA),U1,U2\0U3\tU4\x1F\x7F";
+    const std::string line1(kLine1, sizeof kLine1 - 1);
+    const std::string def = line1 + ",\x83\x5C,\x80\xFF,A\\B\nMASTERID ADMIN,SECRET\nPRIVUSE NO\n";
+    prvtest::write_text(home / "PRVDEF.SYS", def);
+    std::string out;
+    (void)run_main(home, nullptr, {"-LANG_E"}, &out);
+    const std::string log = prvtest::read_text(home / "PRVDEF.LOG");
+    const auto l = prvtest::lines(log);
+    ASSERT_FALSE(l.empty()) << out;
+    EXPECT_EQ(l[0], "000001  GROUPDEF G1,(20,AA),U1,U2\\x00U3\\x09U4\\x1F\\x7F,\x83\x5C,\x80\xFF,A\\B");
+    for (size_t i = 0; i < log.size(); ++i) {
+        const auto c = static_cast<unsigned char>(log[i]);
+        const bool line_end = (c == '\r' && i + 1 < log.size() && log[i + 1] == '\n') || (c == '\n' && i > 0 && log[i - 1] == '\r');
+        EXPECT_TRUE(line_end || (c >= 0x20 && c != 0x7F)) << "control byte " << int(c) << " at " << i;
+    }
 }
 
 // ---------------------------------------------------------------------------

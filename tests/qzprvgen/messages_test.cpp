@@ -168,6 +168,8 @@ TEST(PrvMessages, JapaneseTwins)
     const std::string warn_ja = "\x8Cx\x8D\x90    ";       // "warning" and four blanks: 8 bytes
     std::vector<PrvMsgText> all(C_prv_msgtable().begin(), C_prv_msgtable().end());
     all.push_back(C_prv_longmsg());
+    all.push_back(C_prv_bommsg());
+    all.push_back(C_prv_crmsg());
     std::set<int> codes;
     for (const auto& m : all) {
         EXPECT_TRUE(codes.insert(m.code).second) << m.code << ": one text per code";
@@ -180,7 +182,7 @@ TEST(PrvMessages, JapaneseTwins)
         EXPECT_EQ(fields(ja), fields(en)) << m.code;
         EXPECT_EQ(ja.substr(0, 8), en.rfind("ERROR", 0) == 0 ? error_ja : warn_ja) << m.code;
     }
-    EXPECT_EQ(codes.size(), 91u) << "the 90 of the table and the over-long line";
+    EXPECT_EQ(codes.size(), 93u) << "the 90 of the table, the over-long line, the byte-order mark, the bare CR";
     for (int t = 0; t < kTxCount; ++t) {
         const std::string en = C_prv_text(static_cast<PrvText>(t), 2), ja = C_prv_text(static_cast<PrvText>(t), 1);
         int doubles = 0;

@@ -17,8 +17,10 @@ namespace {
 class LineReader : public Drive {
 protected:
     // All lines of the text as the reader returns them; in *cut the indexes
-    // of the lines that lost more than blanks.
-    std::vector<std::string> read_all(const std::string& text, int linelen = 80, std::vector<size_t>* cut = nullptr)
+    // of the lines that lost more than blanks, in *bare those that hold a
+    // carriage return not followed by their line feed.
+    std::vector<std::string> read_all(const std::string& text, int linelen = 80, std::vector<size_t>* cut = nullptr,
+                                      std::vector<size_t>* bare = nullptr)
     {
         prvtest::write_text(home / "IN.TXT", text);
         int h = -1;
@@ -28,9 +30,10 @@ protected:
         std::vector<std::string> out;
         std::string line;
         int len = 0, rc;
-        while ((rc = C_prv_gtline(h, linelen, line, &len, &left)) == 0 || rc == kLineCut) {
+        while ((rc = C_prv_gtline(h, linelen, line, &len, &left)) == 0 || rc == kLineCut || rc == kLineBareCr) {
             EXPECT_EQ(len, static_cast<int>(line.size()));
             if (rc == kLineCut && cut) cut->push_back(out.size());
+            if (rc == kLineBareCr && bare) bare->push_back(out.size());
             out.push_back(line);
         }
         EXPECT_EQ(rc, 1);
@@ -45,7 +48,22 @@ TEST_F(LineReader, LineEndsAndLastLine)
     EXPECT_EQ(read_all("A\nB\r\nC"), (V{"A", "B", "C"}));
     EXPECT_EQ(read_all("A\r\n\r\nB\r\n"), (V{"A", "", "B"}));
     EXPECT_EQ(read_all(""), V{});
-    EXPECT_EQ(read_all("A\rB\n"), (V{"A\rB"})) << "a lone carriage return stays";
+    // A carriage return followed by anything but the line feed marks its
+    // line (the bytes are returned as they are); one just before the line
+    // feed or at the end of the file is a line end.
+    struct Case {
+        std::string text;
+        V lines;
+        std::vector<size_t> bare;
+    };
+    for (const Case& c : {Case{"A\rB\n", {"A\rB"}, {0}}, Case{"A\rB\rC\r", {"A\rB\rC"}, {0}},
+                          Case{"A\r\r\nB\r\n", {"A\r", "B"}, {0}}, Case{"A\r\nB\rC\nD\r", {"A", "B\rC", "D"}, {1}},
+                          Case{"A\r", {"A"}, {}}, Case{"A\r\nB\r\n", {"A", "B"}, {}},
+                          Case{std::string(100, 'X') + "\rY\n", {std::string(80, 'X')}, {0}}}) {
+        std::vector<size_t> bare;
+        EXPECT_EQ(read_all(c.text, 80, nullptr, &bare), c.lines) << c.text;
+        EXPECT_EQ(bare, c.bare) << c.text;
+    }
 }
 
 TEST_F(LineReader, LongLineIsCutAtTheLineLength)
@@ -65,19 +83,23 @@ TEST_F(LineReader, LongLineIsCutAtTheLineLength)
 // carriage return of the line end do not count, anything else does.
 TEST_F(LineReader, CutOffPartWithMoreThanBlanksIsReported)
 {
+    // A carriage return in the cut-off part that another byte follows marks
+    // the line as holding a bare carriage return, which wins over the cut.
     struct Case {
         std::string text;
-        bool lost;
+        bool lost, bare;
     };
     const std::string l80(80, 'Y');
-    for (const Case& c : {Case{l80 + "\r\n", false}, Case{l80 + "      \r\n", false}, Case{l80 + "      ", false},
-                          Case{l80 + "   Z\r\n", true}, Case{l80 + "Z", true}, Case{l80 + "\r\r\n", true},
-                          Case{l80 + "\rZ\n", true}, Case{l80 + "\t\n", true}}) {
-        std::vector<size_t> cut;
-        auto l = read_all(c.text, 80, &cut);
+    for (const Case& c : {Case{l80 + "\r\n", false, false}, Case{l80 + "      \r\n", false, false},
+                          Case{l80 + "      ", false, false}, Case{l80 + "   Z\r\n", true, false}, Case{l80 + "Z", true, false},
+                          Case{l80 + "\r\r\n", false, true}, Case{l80 + "\rZ\n", false, true},
+                          Case{l80 + "\t\n", true, false}}) {
+        std::vector<size_t> cut, bare;
+        auto l = read_all(c.text, 80, &cut, &bare);
         ASSERT_EQ(l.size(), 1u) << c.text.substr(80);
         EXPECT_EQ(l[0], l80);
         EXPECT_EQ(!cut.empty(), c.lost) << prvtext::fmt("tail of %zu bytes", c.text.size() - 80);
+        EXPECT_EQ(!bare.empty(), c.bare) << prvtext::fmt("tail of %zu bytes", c.text.size() - 80);
     }
 }
 

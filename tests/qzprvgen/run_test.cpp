@@ -3,6 +3,9 @@
 // the log), the check of an existing privilege file, the replacement of the
 // old file, the exit status, the command line, the listing log and the
 // privilege resolution.
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include "dump.h"
 #include "prvtest.h"
 #include "winkrnl.h"
@@ -174,15 +177,62 @@ TEST_F(Drive, FailuresLeaveTheOldFileAndExitNonZero)
     EXPECT_EQ(run_main(home, nullptr, {"-HELP"}), 0) << "help alone is no failure";
 }
 
+// Puts the new privilege file in place: a rename that fails is reported
+// (116), the old file stays as it was and no work file is left.
 TEST_F(Drive, FailedRenameLosesNothing)
 {
-    // A directory in the place of the privilege file cannot be replaced.
-    std::filesystem::create_directory(home / "PRPRPRPR.PR4");
+    ASSERT_EQ(run_main(home, prvtest::kModeOne, {"-LANG_E"}), 0);
+    const auto old = prvtest::read_bytes(home / "PRPRPRPR.PR4");
+    struct Injection {
+        Injection() { prvsys::fail_replace_onto(C_prv_path("PRPRPRPR.PR4")); }
+        ~Injection() { prvsys::fail_replace_onto(""); }
+        Injection(const Injection&) = delete;
+        Injection& operator=(const Injection&) = delete;
+    } failing;
     std::string out;
-    EXPECT_EQ(run_main(home, prvtest::kModeOne, {"-LANG_E"}, &out), 1);
+    EXPECT_EQ(run_main(home, prvtest::kSample, {"-LANG_E"}, &out), 1);
     EXPECT_NE(out.find("ERROR   UNABLE TO RENAME TO PRPRPRPR.PR4"), std::string::npos) << out;
-    EXPECT_TRUE(std::filesystem::is_directory(home / "PRPRPRPR.PR4"));
+    EXPECT_NE(out.find("ERROR DETECTED  ABNORMALLY ENDED !"), std::string::npos) << out;
+    EXPECT_EQ(prvtest::read_bytes(home / "PRPRPRPR.PR4"), old);
     EXPECT_EQ(prvtest::work_files(home), std::vector<std::string>{});
+}
+
+// Anything standing at the privilege file's name counts as an existing
+// file: the check of the existing file opens it, refuses what is not a
+// privilege file with its read failure (601) before anything else is
+// opened, and leaves it in place. The FIFO is held open by a writer and
+// holds the start of a privilege file of mode "1", so a check that read it
+// would pass (or wait for more bytes) and the run would replace it.
+TEST_F(Drive, ExistingNonFileIsRefusedAndKept)
+{
+    const std::filesystem::path prv = home / "PRPRPRPR.PR4";
+    for (const bool fifo : {false, true}) {
+        SCOPED_TRACE(fifo ? "FIFO" : "directory");
+        std::filesystem::remove_all(prv);
+        int writer = -1;
+        if (fifo) {
+            ASSERT_EQ(::mkfifo(prv.c_str(), 0600), 0);
+            writer = ::open(prv.c_str(), O_RDWR | O_CLOEXEC);
+            ASSERT_GE(writer, 0);
+            std::string head = std::string("QZ/V PRIVILEGE TABLE") + "1" + std::string(39, ' ');
+            qzprv_scramble(reinterpret_cast<unsigned char*>(head.data()), head.size());
+            ASSERT_EQ(::write(writer, head.data(), head.size()), static_cast<ssize_t>(head.size()));
+        } else {
+            ASSERT_TRUE(std::filesystem::create_directory(prv));
+        }
+        std::string out;
+        EXPECT_EQ(run_main(home, prvtest::kModeOne, {"-LANG_E"}, &out), 1);
+        if (writer >= 0) ::close(writer);
+        EXPECT_NE(out.find("ERROR   UNABLE TO READ PRIVILEGE FILE."), std::string::npos) << out;
+        EXPECT_EQ(out.find("NOW PROCESSING"), std::string::npos) << "nothing else is done: " << out;
+        EXPECT_NE(out.find("ERROR DETECTED  ABNORMALLY ENDED !"), std::string::npos) << out;
+        struct stat st {};
+        ASSERT_EQ(::lstat(prv.c_str(), &st), 0);
+        EXPECT_TRUE(fifo ? S_ISFIFO(st.st_mode) : S_ISDIR(st.st_mode)) << "the old entry is kept";
+        EXPECT_EQ(prvtest::leftovers(home), std::vector<std::string>{});
+        EXPECT_FALSE(std::filesystem::exists(home / "PRVDEF.LOG"));
+    }
+    std::filesystem::remove(prv);
 }
 
 TEST_F(Drive, ReplacedFileKeepsItsPermissions)
@@ -279,6 +329,42 @@ TEST_F(Drive, JapaneseRun)
     EXPECT_NE(log.find(C_prv_text(kTxLogGroupInfo, 1)), std::string::npos);
     EXPECT_NE(log.find(std::string(C_prv_text(kTxLogUserId, 1)) + "ALICE   "), std::string::npos);
     EXPECT_NE(log.find("UA   = A    "), std::string::npos) << "privilege values are the same";
+}
+
+// On an installation whose OEM code page is Japanese (932 or 942) and with
+// no language option, the run speaks Japanese: the start line, the message
+// of a failure on the console and in the log, the end lines; a language
+// option still decides.
+TEST_F(Drive, JapaneseInstallationRunsInJapanese)
+{
+    const uint32_t oem = GetOEMCP(), ansi = GetACP();
+    struct Restore {
+        uint32_t oem, ansi;
+        ~Restore() { qzk::set_code_pages(oem, ansi); }
+    } restore{oem, ansi};
+    std::string japanese_failure;  // the Japanese text of message 202 (a group without fields)
+    for (const auto& m : C_prv_msgtable())
+        if (m.code == 202) japanese_failure = m.japanese;
+    ASSERT_FALSE(japanese_failure.empty());
+    for (const uint32_t cp : {932u, 942u}) {
+        SCOPED_TRACE(cp);
+        qzk::set_code_pages(cp, 932);
+        std::string out;
+        EXPECT_EQ(run_main(home, "GROUPDEF G1\n", {}, &out), 1);
+        EXPECT_EQ(out.find(std::string("\n") + C_prv_text(kTxStart, 1) + "\n"), 0u) << out;
+        EXPECT_NE(out.find(japanese_failure), std::string::npos) << out;
+        EXPECT_NE(out.find(std::string(C_prv_text(kTxEndFail, 1)) + "\n"), std::string::npos) << out;
+        EXPECT_EQ(out.find("ERROR"), std::string::npos) << out;
+        EXPECT_NE(prvtest::read_text(home / "PRVDEF.LOG").find(japanese_failure), std::string::npos);
+        ASSERT_EQ(run_main(home, prvtest::kModeOne, {}, &out), 0);
+        EXPECT_NE(out.find(std::string(C_prv_text(kTxEndOk, 1)) + "\n"), std::string::npos) << out;
+        ASSERT_EQ(run_main(home, prvtest::kModeOne, {"-LANG_E"}, &out), 0);
+        EXPECT_NE(out.find("SUCCESSFULLY ENDED !\n"), std::string::npos) << out;
+    }
+    qzk::set_code_pages(437, 1252);
+    std::string out;
+    ASSERT_EQ(run_main(home, prvtest::kModeOne, {}, &out), 0);
+    EXPECT_NE(out.find("SUCCESSFULLY ENDED !\n"), std::string::npos) << "another code page: English";
 }
 
 TEST_F(Drive, TimingLines)
@@ -406,6 +492,58 @@ TEST_F(Drive, FailingComgroupIsListedByLabel)
     ASSERT_GE(l.size(), 3u);
     EXPECT_EQ(l[l.size() - 3], "");
     EXPECT_EQ(l[l.size() - 2], "COMGROUP(BADONE  )");
+}
+
+// A COMGROUP text whose parentheses do not pair fails the COMGROUP check
+// with 312: the log ends with an empty line, the statement's label and the
+// message, which the console shows too.
+TEST_F(Drive, ComgroupWithUnpairedParentheses)
+{
+    for (const char* text : {"G1,(U1,L1", "G1,U1,L1)", "G1,U1),L1", "((G1,U1,L1)"}) {
+        SCOPED_TRACE(text);
+        const std::string def = std::string("GROUPDEF G1,(20,AA),U1\nMASTERID A,B\nPRIVUSE YES\nPRIVDFL UA=A\n"
+                                            "PRIVDEF L1,UA=A\nCOMGROUP LEADS,") +
+                                text + "\nIDENTRY JOE,PW,(G1,L1)\n";
+        std::string out;
+        EXPECT_EQ(run_main(home, def.c_str(), {"-LANG_E"}, &out), 1);
+        const std::string message = "ERROR   ILLEGAL DATA IN COMGROUP KEYWORD LINE.";
+        const std::string shown = message + std::string(71 - message.size(), ' ');
+        EXPECT_NE(out.find(shown + "\n"), std::string::npos) << out;
+        auto l = prvtest::lines(prvtest::read_text(home / "PRVDEF.LOG"));
+        ASSERT_GE(l.size(), 5u);
+        EXPECT_EQ(l[l.size() - 4], "000007  IDENTRY JOE,********,(G1,L1)") << "after the whole definition";
+        EXPECT_EQ(l[l.size() - 5], "000006  COMGROUP LEADS," + std::string(text));
+        EXPECT_EQ(l[l.size() - 3], "");
+        EXPECT_EQ(l[l.size() - 2], "COMGROUP(LEADS   )");
+        EXPECT_EQ(l.back(), shown);
+    }
+}
+
+// A key counts as A when its A bit is set, whatever its P bit: a label that
+// gives UA=A over a default of UA=P holds both bits of UA, and its users get
+// their entries in the user record, listed with UA A and without warning 306.
+TEST_F(Drive, UaOfBothBitsCountsAsA)
+{
+    const char* def = "GROUPDEF G1,(20,AA),U1,U2\nMASTERID A,B\nPRIVUSE YES\nPRIVDFL UA=P\n"
+                      "PRIVDEF BOTH,UA=A,ADD=A\nIDENTRY JOE,PW,(G1,BOTH)\n";
+    std::string out;
+    ASSERT_EQ(run_main(home, def, {"-LANG_E", "-LIST2"}, &out), 0) << out;
+    bool ok = false;
+    const std::string d = dump_of(home / "PRPRPRPR.PR4", &ok);
+    ASSERT_TRUE(ok) << d;
+    EXPECT_NE(d.find("default=40000000"), std::string::npos) << d;
+    const std::string rec = d.substr(d.find("USER length"));
+    EXPECT_NE(rec.find("groups=1"), std::string::npos) << rec;
+    EXPECT_NE(rec.find("users=2"), std::string::npos) << rec;
+    EXPECT_NE(rec.find("\"U1    \" E0000000"), std::string::npos) << rec;
+    EXPECT_NE(rec.find("\"U2    \" E0000000"), std::string::npos) << rec;
+    const std::string log = prvtest::read_text(home / "PRVDEF.LOG");
+    const auto l = prvtest::lines(log);
+    const auto u1 = std::find(l.begin(), l.end(), "GROUP      =G1          USER       =U1    ");
+    ASSERT_NE(u1, l.end()) << log;
+    EXPECT_EQ(*(u1 + 1), "UA   = A    ADD  = A    UP   = N    DEL  = N    CH   = N    ROS  = N    ");
+    EXPECT_EQ(log.find("WARNING ALL ACCESS IS DENIED"), std::string::npos) << log;
+    EXPECT_EQ(log.find("WARNING NOT AUTHORIZED"), std::string::npos) << log;
 }
 
 TEST_F(Drive, LongPrivilegeTexts)

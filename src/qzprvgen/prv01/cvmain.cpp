@@ -299,7 +299,9 @@ int C_prv_cvinit2(int argc, char** argv)
 
 // Drive and home directory: the drive is the first letter of QZVOL when set
 // and not empty, else the drive of the current directory; the home
-// directory "x:\QZHOME" must be enterable. Sets the old-file flag. 0, 700
+// directory "x:\QZHOME" must be enterable. Sets the old-file flag when
+// anything stands at "x:\QZHOME\PRPRPRPR.PR4" (a directory or FIFO too, so
+// that the check of an existing file refuses it). 0, 700
 // (no current directory) or 701 (no home directory).
 int C_prv_chkcwd()
 {
@@ -314,15 +316,16 @@ int C_prv_chkcwd()
     if (cd != 0 || back != 0) return 701;
     const int k = prvsys::kind(drive_path("PRPRPRPR.PR4"));
     if (PRVSET.debug) C_prv_trace("CHKCWD... stat=%d", k == 0 ? -1 : 0);
-    PRVCVT.oldfile = k == 1 ? 1 : 0;
+    PRVCVT.oldfile = k != 0 ? 1 : 0;
     return 0;
 }
 
 // Check of an existing privilege file: a file of mode "1" passes; a file of
 // any other mode needs the master user-ID and password of the command line,
 // equal to those stored (in an old-style file stored zero bytes count as
-// blanks). 0, or 600 (open), 601 (read), 602 (close), 603 (not a privilege
-// file), 604, 605 (not given), 606, 607 (different).
+// blanks). 0, or 600 (open), 601 (read; also anything but a regular file,
+// which is never read, so a FIFO cannot hold the run), 602 (close), 603 (not
+// a privilege file), 604, 605 (not given), 606, 607 (different).
 int C_prv_ckexst()
 {
     int h = -1;
@@ -331,6 +334,7 @@ int C_prv_ckexst()
         if (C_prv_close(h) != 0 && code == 0) return 602;
         return code;
     };
+    if (!prvsys::regular(h)) return done(601);
     uint8_t buf[128];
     int n = 0;
     if (C_prv_readx(h, 20, buf, &n) != 0 || n != 20) return done(601);

@@ -53,8 +53,28 @@ void C_prv_console(std::string_view text, int limit)
 int C_prv_logline(std::string_view text)
 {
     if (PRVSET.nolog || PRVCVT.hdl[kHdlLog] < 0) return 0;
+    const std::string shown = C_prv_logtext(text);
     int n = 0;
-    return C_prv_lwrite(PRVCVT.hdl[kHdlLog], static_cast<int>(text.size()), text.data(), &n) == 0 ? 0 : 110;
+    return C_prv_lwrite(PRVCVT.hdl[kHdlLog], static_cast<int>(shown.size()), shown.data(), &n) == 0 ? 0 : 110;
+}
+
+std::string C_prv_logtext(std::string_view text)
+{
+    auto control = [](unsigned char c) { return c < 0x20 || c == 0x7F; };
+    std::string out;
+    out.reserve(text.size());
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (!control(c)) {
+            out.push_back(ch);
+            continue;
+        }
+        static constexpr char kHex[] = "0123456789ABCDEF";
+        out += "\\x";
+        out.push_back(kHex[c >> 4]);
+        out.push_back(kHex[c & 15]);
+    }
+    return out;
 }
 
 // Shows one message: messages of classes 2 to 5, and those of class 1 that
@@ -63,7 +83,9 @@ int C_prv_logline(std::string_view text)
 // on the console, trailing blanks included; 604 to 607 are followed by the
 // help text. The message of an over-long definition line (kMsgLongLine)
 // names the line and the line length, that of a definition file beginning
-// with a byte-order mark (kMsgByteOrderMark) names line 1. A code outside
+// with a byte-order mark (kMsgByteOrderMark) names line 1, that of a line
+// holding a carriage return without a line feed (kMsgBareCarriageReturn)
+// names that line. A code outside
 // the table shows an empty line. Returns 0.
 int C_prv_putmsg(int code)
 {
@@ -81,6 +103,11 @@ int C_prv_putmsg(int code)
     if (code == kMsgByteOrderMark) {
         const PrvMsgText& m = C_prv_bommsg();
         text = prvtext::fmt(PRVSET.language == 1 ? m.japanese : m.english, 1);
+        if (text.size() < kMsgLen) text.resize(kMsgLen, ' ');
+    }
+    if (code == kMsgBareCarriageReturn) {
+        const PrvMsgText& m = C_prv_crmsg();
+        text = prvtext::fmt(PRVSET.language == 1 ? m.japanese : m.english, C_prv_crline());
         if (text.size() < kMsgLen) text.resize(kMsgLen, ' ');
     }
     if (cls >= 1 && cls <= 5) (void)C_prv_logline(text);

@@ -299,6 +299,14 @@ constexpr PrvMsgText kByteOrderMark = {
     kMsgByteOrderMark, "ERROR   DEFINITION FILE LINE %d BEGINS WITH A UTF-8 BYTE ORDER MARK.",
     "\x83G\x83\x89\x81[  \x92\xE8\x8B`\x83t\x83@\x83" "C\x83\x8B\x82\xCC %d \x8Ds\x96\xDA\x82\xCC\x90\xE6\x93\xAA\x82\xC9 UTF-8 \x82\xCC BOM \x82\xAA\x82\xA0\x82\xE8\x82\xDC\x82\xB7\x81" "B"};
 
+// The message for a definition line that holds a carriage return not
+// followed by a line feed (a file saved with carriage returns only);
+// printf forms of the line number.
+// エラー  定義ファイルの %d 行目に LF が続かない CR があります。
+constexpr PrvMsgText kBareCarriageReturn = {
+    kMsgBareCarriageReturn, "ERROR   DEFINITION FILE LINE %d HOLDS A CR NOT FOLLOWED BY LF.",
+    "\x83G\x83\x89\x81[  \x92\xE8\x8B`\x83t\x83@\x83" "C\x83\x8B\x82\xCC %d \x8Ds\x96\xDA\x82\xC9 LF \x82\xAA\x91\xB1\x82\xA9\x82\xC8\x82\xA2 CR \x82\xAA\x82\xA0\x82\xE8\x82\xDC\x82\xB7\x81" "B"};
+
 // Console lines, help lines and log captions by role: English, Japanese.
 struct RoleText {
     const char* english;   // English text
@@ -392,6 +400,8 @@ std::span<const PrvMsgText> C_prv_msgtable() { return kMessages; }
 const PrvMsgText& C_prv_longmsg() { return kLongLine; }
 
 const PrvMsgText& C_prv_bommsg() { return kByteOrderMark; }
+
+const PrvMsgText& C_prv_crmsg() { return kBareCarriageReturn; }
 
 const char* C_prv_text(PrvText which, int language)
 {

@@ -16,6 +16,11 @@
 // of the first keyword, and the first statement would be taken for a
 // continuation line and lost.
 //
+// A line that holds a carriage return followed by anything but its line
+// feed is refused naming that line: a file saved with carriage returns as
+// its only line ends would be read as one line, its statements lost. CR LF
+// line ends are read as line feeds.
+//
 // Statements: GROUPDEF, MASTERID, PRIVUSE, PRIVDFL, PRIVDEF, COMGROUP and
 // IDENTRY; any other line continues the statement begun last. A group is
 // committed when the next statement begins or the file ends, and the text
@@ -60,6 +65,7 @@ struct ReadState {
     long idlen = 0;             // text length of the IDENTRY statement
     std::unordered_set<std::string> uids;  // user-IDs of the IDENTRY statements so far
     int longline = 0;           // number in the file of the over-long line that ended the pass
+    int crline = 0;             // number in the file of the line with a bare carriage return that ended it
 };
 
 LineBuffer LB;
@@ -138,13 +144,17 @@ void C_prv_rdreset()
 
 int C_prv_longline() { return RS.longline; }
 
+int C_prv_crline() { return RS.crline; }
+
 // Next line of the definition file, read in blocks of 4000 bytes. The line
 // feed is not returned, nor a carriage return just before it. A line longer
 // than linelen is cut to its first linelen characters; the rest up to the
 // line feed is skipped. A last line without a line end is still returned.
 // 0 a line, kLineCut (2) a line that was cut and whose cut-off part holds
 // more than blanks (a carriage return before the line feed counts as none),
-// 1 end of file, -1 read error.
+// kLineBareCr (3) a line (cut or not) holding a carriage return that some
+// other byte follows before its line feed, as in a file whose line ends are
+// carriage returns only, 1 end of file, -1 read error.
 int C_prv_gtline(int handle, int linelen, std::string& line, int* length, long* left)
 {
     line.clear();
@@ -153,10 +163,12 @@ int C_prv_gtline(int handle, int linelen, std::string& line, int* length, long* 
     bool cr_stored = false; // the last byte stored is a carriage return
     bool cut_cr = false;    // the last byte cut off is a carriage return
     bool cut_text = false;  // a byte cut off before it is no blank
+    bool after_cr = false;  // the last byte seen is a carriage return
+    bool bare_cr = false;   // a carriage return was followed by another byte
     auto done = [&]() {
         if (cr_stored) line.pop_back();
         *length = static_cast<int>(line.size());
-        return cut_text ? kLineCut : 0;
+        return bare_cr ? kLineBareCr : cut_text ? kLineCut : 0;
     };
     for (;;) {
         if (LB.pos >= LB.fill) {
@@ -176,6 +188,8 @@ int C_prv_gtline(int handle, int linelen, std::string& line, int* length, long* 
         const char c = LB.buf[static_cast<size_t>(LB.pos++)];
         if (c == '\n') return done();
         any = true;
+        if (after_cr) bare_cr = true;
+        after_cr = c == '\r';
         if (static_cast<int>(line.size()) < linelen) {
             line.push_back(c);
             cr_stored = c == '\r';
@@ -591,7 +605,9 @@ int C_prv_putid(const std::array<char, 8>& uid, const std::array<char, 8>& pwd)
 // kMsgLongLine (a line cut at the line length lost more than blanks, the
 // line number kept for C_prv_longline; a cut remark or blank tail is no
 // loss), kMsgByteOrderMark (the file begins with a UTF-8 byte-order mark;
-// nothing is read), 207 (two groups of the same name), 209 (more than
+// nothing is read), kMsgBareCarriageReturn (a line holds a carriage return
+// not followed by its line feed; that line is not listed, its number kept
+// for C_prv_crline), 207 (two groups of the same name), 209 (more than
 // 32,000 groups), and the codes of the statement readers.
 int C_prv_dread1()
 {
@@ -634,6 +650,13 @@ int C_prv_dread1()
         }
         if (got == 1) break;
         ++fileline;
+        // Lines joined by carriage returns would be read as one statement
+        // and the rest lost: refused before the line is listed.
+        if (got == kLineBareCr) {
+            RS.crline = fileline;
+            rc = kMsgBareCarriageReturn;
+            break;
+        }
         // A cut line loses what stood beyond the line length; that is only
         // harmless when it was blanks or part of a remark.
         const bool lost = got == kLineCut && line.find('*') == std::string::npos;
