@@ -7,6 +7,7 @@
 // with the models of entry current and active again and no drawing stored.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 #include "QZDRM1/life_fixture.h"
