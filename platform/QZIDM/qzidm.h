@@ -172,7 +172,9 @@ int IDM_idm1_wild_wildcard(const char* name, const char* pattern);
  * entries go into the list memory (kind 1 or 3). grpsel writes the chosen
  * group and user into the native descriptor, dirsel the chosen directory
  * into the directory descriptor, filesel the chosen directory and file into
- * its two texts (260 bytes each). Options are read and left as they are. */
+ * its two texts (260 bytes each). Options are read and left as they are.
+ * Each window is logged by its name; filesel's log holds the mode and the
+ * directory and file texts it was opened on. */
 int MQZD_mqzd_mdlsel(int32_t* options, void* descriptor, void* wildcard, int flag, IdmListMemory* mem);
 int MQZD_mqzd_mdlselpv(int32_t* options, void* descriptor, void* wildcard, int flag, IdmListMemory* mem);
 int MQZD_mqzd_qzdsel(int32_t* options, void* descriptor, void* wildcard, int flag, IdmListMemory* mem);

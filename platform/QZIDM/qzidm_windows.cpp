@@ -4,6 +4,8 @@
 //
 // Workload: one window per user selection.
 #include <cstring>
+#include <initializer_list>
+#include <string>
 
 #include "qzdlm.h"
 #include "qzidm_state.h"
@@ -13,10 +15,11 @@ namespace net = qznet::detail;
 
 namespace {
 
-// The next scripted answer of a window, or null (a fault reported) when the
-// window may not open or nothing is scripted.
-bool take(const char* window, qzidm::WindowAnswer& out) {
-  log(window, {});
+// The next scripted answer of a window, false (a fault reported) when the
+// window may not open or nothing is scripted. The call is logged first, with
+// the arguments the window is opened on.
+bool take(const char* window, qzidm::WindowAnswer& out, std::initializer_list<std::string> args = {}) {
+  log(window, args);
   if (!qz::dlm::selection_window_bracket_open()) {
     qz::dlm::report_fault(std::string(window) + " called outside DLM_attn_mqzdbefr ... DLM_attn_mqzdaftr");
     return false;
@@ -104,9 +107,13 @@ int MQZD_mqzd_dirsel(int32_t*, void* descriptor) {
 }
 
 int MQZD_mqzd_filesel(int mode, char* directory, char* file) {
-  (void)mode;
   qzidm::WindowAnswer a;
-  if (!take("MQZD_mqzd_filesel", a)) return 0;
+  // logged: the mode and the two texts the window opens on (each read
+  // within its 260 bytes; a null text logged empty)
+  if (!take("MQZD_mqzd_filesel", a,
+            {std::to_string(mode), directory == nullptr ? std::string() : text_at(directory, 0, 260),
+             file == nullptr ? std::string() : text_at(file, 0, 260)}))
+    return 0;
   if (a.answer == 1 && directory != nullptr && file != nullptr) {
     put_text(directory, 0, 260, a.directory);
     put_text(file, 0, 260, a.file);

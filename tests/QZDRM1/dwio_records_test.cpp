@@ -215,6 +215,30 @@ TEST_F(PvRecords, MissingShortAndOtherKinds) {
   EXPECT_TRUE(qznet::calls().empty());
 }
 
+// A pv item the model table refuses (the model is not open): 200 once the
+// record's head was read, the record closed and nothing found; a drawing
+// without the record answers 0 before the table is asked.
+TEST_F(PvRecords, ItemRefusedByTheModelTableIs200) {
+  fs::create_directories(user_dir());
+  const int m = C_mltmi_miopen(12, 12);
+  const int closed = C_mltmi_miopen(12, 12);
+  C_mltmi_miclos(closed);
+  int32_t found = 7;
+  EXPECT_EQ(pvread(0, closed, &found), 0) << "no record";
+  EXPECT_EQ(found, 0);
+  ASSERT_NE(C_mltmi_pviadd(m, 16, 16, 8), nullptr);
+  int32_t written = 0;
+  ASSERT_EQ(pvwrite(0, m, &written), 0);
+  ASSERT_EQ(written, 1);
+  found = 7;
+  EXPECT_EQ(pvread(0, closed, &found), 200);
+  EXPECT_EQ(found, 0);
+  EXPECT_EQ(qznet::open_handles(), 0);
+  int a = 0, b = 0, c = 0;
+  EXPECT_EQ(C_mltmi_pviget(closed, &a, &b, &c), nullptr);
+  C_mltmi_miclos(m);
+}
+
 TEST_F(PvRecords, RecordCallsTurnStorageFailuresInto99) {
   fs::create_directories(user_dir());
   int32_t handle = 0;

@@ -5,10 +5,11 @@
 // dropped and the arrays kept over two filings), failures midway that leave
 // the stored drawing and the model as they were, dimension type codes
 // around filing, the volume kinds, the older-format writer, and the
-// verification of what was written.
+// verification of what was written, over several read pieces too.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -46,9 +47,10 @@ class DwioSave : public DwioFixture {
     DwioFixture::TearDown();
   }
 
-  // A new drawing of one element whose record takes 100 data words: header
-  // end 13, data end 101, the drawing records of C_dwio_mistart.
-  int new_drawing(const char* name = "PART1") {
+  // A new drawing of one element whose record takes `data_words` data
+  // words (100 unless given): header end 13, data end data_words + 1, the
+  // drawing records of C_dwio_mistart.
+  int new_drawing(const char* name = "PART1", int data_words = 100) {
     int32_t m = 0;
     EXPECT_EQ(C_dwio_mistart(0, 0, "", "", "", "", name20(name).c_str(), &m), 0);
     qz::ModelSlot& s = *MD.slot(m);
@@ -64,8 +66,8 @@ class DwioSave : public DwioFixture {
     b.model_header();
     auto& raw = b.raw();
     const std::int32_t r = raw.h(8);
-    raw.set_d(r, 100 - (r - 1));
-    w.word(2) = 101;
+    raw.set_d(r, data_words - (r - 1));
+    w.word(2) = data_words + 1;
     w.word(3) = w.word(4);  // no header slot is free
     if (qz::mlt::is_open(before)) C_mltmi_micrnt(before);
     if (qz::mlt::is_open(active)) C_mltmi_miactv(active);
@@ -582,6 +584,46 @@ TEST_F(DwioSave, VerificationOfACompressedStore) {
 
 namespace qz::test {
 namespace {
+
+// A drawing larger than one read piece of 4,092 bytes: every piece after
+// the 20-byte head is counted, a last piece that ends short as well, and a
+// read that fails midway fails the verification.
+TEST_F(DwioSave, VerificationReadsEveryPieceOfALargeDrawing) {
+  struct Case {
+    const char* what;
+    int data_words;
+    std::size_t file_bytes;  // 424 + 4 x 12 header words + 4 x data words
+  };
+  const Case cases[] = {
+      {"two whole pieces", 1933, 20 + 2 * 4092},
+      {"three pieces and 176 bytes", 3000, 20 + 3 * 4092 + 176},
+  };
+  const std::set<std::string> files = {"C_dwg_open", "C_dwg_c_open", "C_dwg_read",     "C_dwg_write",
+                                       "C_dwg_seek", "C_dwg_close",  "C_dwg_getdwgv", "C_dwg_c_getdwgv"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int m = new_drawing("BIG", c.data_words);
+    ASSERT_EQ(save(m, 0, "BIG"), 0);
+    ASSERT_EQ(stored("BIG").size(), c.file_bytes);
+    C_mltmi_micrnt(m);
+    qznet::clear_calls();
+    EXPECT_EQ(verify("BIG"), 0);
+    // The place of the second piece's read among the file calls.
+    int n = 0, reads = 0, second_piece = 0;
+    for (const auto& call : qznet::calls()) {
+      if (!files.count(call.name)) continue;
+      ++n;
+      if (call.name == "C_dwg_read" && ++reads == 3) second_piece = n;
+    }
+    ASSERT_GT(second_piece, 0);
+    qznet::fail_nth(qznet::Family::files, second_piece, 65);
+    EXPECT_EQ(verify("BIG"), 70) << "the second piece cannot be read";
+    EXPECT_EQ(qznet::open_handles(), 0);
+    EXPECT_EQ(verify("BIG"), 0);
+    C_mltmi_miclos(m);
+    fs::remove(drawing_path("BIG"));
+  }
+}
 
 TEST_F(DwioSave, VerificationOfHostileFiles) {
   const int m = new_drawing();

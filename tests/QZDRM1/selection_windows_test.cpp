@@ -8,6 +8,7 @@
 #include <array>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "QZDRM1/life_fixture.h"
 #include "qzidm.h"
@@ -193,6 +194,8 @@ TEST_F(SelectionWindows, FileSelectionRewritesThePathWithinItsRoom) {
       {"a directory", 1, 1, "D:\\PARTS\\NEW", "A.DWG", 64, 0, "\\PARTS\\NEW\\A.DWG"},
       {"a directory ending in \\", 2, 1, "d:\\PARTS\\", "A.DWG", 64, 0, "\\PARTS\\A.DWG"},
       {"a drive root", 1, 1, "D:\\", "A.DWG", 64, 0, "\\A.DWG"},
+      {"a bare drive", 1, 1, "D:", "A.DWG", 64, 0, "\\A.DWG"},
+      {"a bare drive, lower case", 2, 1, "d:", "A.DWG", 64, 0, "\\A.DWG"},
       {"nothing chosen", 1, 2, "D:\\X", "A.DWG", 64, 3, ""},
       {"no drive letter", 1, 1, "\\X", "A.DWG", 64, 2, ""},
       {"a drive of no volume", 1, 1, "Q:\\X", "A.DWG", 64, 2, ""},
@@ -213,6 +216,44 @@ TEST_F(SelectionWindows, FileSelectionRewritesThePathWithinItsRoom) {
       EXPECT_EQ(path[1], ':');
       EXPECT_STREQ(path + 2, c.rest);
     }
+  }
+}
+
+// What the file window is opened on: mode 1 for selector mode 0 and 2 for
+// any other; a file path split into the volume's drive with the file's
+// directory (a file in the root: the root) and the file's name; a directory
+// path whole with the file-name argument (none: empty).
+TEST_F(SelectionWindows, TheFileWindowOpensOnTheDirectoryAndFileOfThePath) {
+  struct Case {
+    const char* what;
+    int selector;
+    int kind;
+    int volume;
+    const char* rest;       // the path after volume id and ":"
+    const char* file_name;  // the argument
+    const char* mode;       // what the window is opened with
+    const char* directory;
+    const char* file;
+  };
+  const Case cases[] = {
+      {"a file", 0, 1, kWin, "\\PARTS\\NEW\\A.DWG", "START.DWG", "1", "D:\\PARTS\\NEW", "A.DWG"},
+      {"a file in the root", 1, 1, kWin, "\\A.DWG", nullptr, "2", "D:\\", "A.DWG"},
+      {"a file of another volume", -1, 1, kWinDir, "\\SUB\\B.DWG", nullptr, "2", "E:\\SUB", "B.DWG"},
+      {"a directory", 0, 2, kWin, "\\PARTS", "START.DWG", "1", "D:\\PARTS", "START.DWG"},
+      {"a directory, no file name", 7, 2, kWinDir, "\\SUB\\", nullptr, "2", "E:\\SUB\\", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    qzidm::clear_calls();
+    char path[64] = {static_cast<char>(c.volume), ':'};
+    std::strcpy(path + 2, c.rest);
+    qzidm::script_window({2, {}, {}, {}, "D:\\X", "Y.DWG"});
+    EXPECT_EQ(C_flut_selfile(c.selector, c.kind, path, sizeof path, c.file_name), 3);
+    std::vector<std::string> opened;
+    for (const auto& call : qzidm::calls())
+      if (call.name == "MQZD_mqzd_filesel") opened = call.args;
+    EXPECT_EQ(opened, (std::vector<std::string>{c.mode, c.directory, c.file}));
+    EXPECT_STREQ(path + 2, c.rest) << "nothing chosen leaves the path";
   }
 }
 

@@ -93,8 +93,11 @@ QZ_EXTERN_C QZ_API int C_flut_selfile(int selector_mode, int path_kind, char* pa
   const int volume = IDM_idm_vvtbl_vvfind(letter);
   if (volume <= 0) return kUnknownVolume;
 
+  // The directory of the chosen file without its drive, one "\" and the
+  // file: a directory text ending in "\" adds none, and neither does the
+  // root that a bare drive ("D:") gives, which keeps its own "\".
   std::string rest = directory_of(std::string(dir) + "\\" + std::string(chosen));
-  if (dir.empty() || dir.back() != '\\') rest += '\\';
+  if ((dir.empty() || dir.back() != '\\') && rest != "\\") rest += '\\';
   rest += chosen;
   // Volume id, ":", the rest and the terminator must fit the caller's room;
   // a longer result leaves the path as it was.

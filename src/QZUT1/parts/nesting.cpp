@@ -176,6 +176,10 @@ void delparts(const ElementPointer& instance) {
   C_mgers_erasee(&part, &status);
 }
 
+// Whether the owning part of the instance lies in chain 6 of its holder.
+// When it does not (an owning-part word that names nothing, the instance
+// itself, an element held by no chain holder or one not found in chain 6),
+// C_parts_nestchg answers 1 for the instance and nothing is moved.
 bool part_in_its_chain(const ElementPointer& instance) {
   const ElementPointer o = owning_part(instance);
   if (o.index == 0 || o.index == instance.index) return false;

@@ -111,6 +111,17 @@ void erase_symbol(std::int32_t def, int& status) {
 
 }  // namespace
 
+// Symbol clean-up of the active model (see the file head): mode 1 erases
+// the unused symbols, any other mode every symbol with a definition, the
+// entries of used symbols kept. A definition element is erased after its
+// contents: released in place with its data and additional-data records
+// (and dropped from the detail table) when nothing is left in its chains
+// and it lies in no chain, set or attribute list; one that still has such
+// links is erased whole through the element erase, which unlinks it and
+// frees its additional data with it; one whose contents could not all be
+// erased is kept. status 0 done; 1 nothing done (switch 1, model not
+// current, no table, more than 1,500 symbols) or the renumbering failed;
+// else the last element erase's status.
 QZ_EXTERN_C QZ_API void C_meers_erases(int mode, int* status) {
   int local = 0;
   int& s = status != nullptr ? *status : local;

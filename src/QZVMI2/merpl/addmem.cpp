@@ -60,6 +60,15 @@ void my_take_back(std::int32_t set_index, std::int64_t d, std::int64_t at, std::
 
 }  // namespace
 
+// Adds up to n members (ended by a header index 0) to the set at 0-based
+// `position` (after a leading sub-data element; past the count appends) and
+// gives each member a back link to the set. status 0 added; 2 refused (not
+// editable, active model not made current, not a set type); else the status
+// of the expansion check, the room check or an expansion. A refused add
+// changes nothing. When a member's set list cannot grow for its back link,
+// the whole addition is taken back and that expansion's status reported:
+// the back links made so far are removed and the set's member list holds
+// its old members in their old order again (grown records keep their size).
 QZ_EXTERN_C QZ_API void C_merpl_addmem(const ElementPointer* set, int n, int position, ElementPointer* members,
                                        int* status) {
   int local = 0;

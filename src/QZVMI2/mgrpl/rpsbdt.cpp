@@ -13,6 +13,13 @@
 
 namespace store = qz::store;
 
+// Overwrites count data words of the occurrence-th item of `code` from data
+// word `offset` of the item. The words are written in the element's own
+// model, whichever model is current: that model is made current for the
+// write and the model current before is made current again. 0 done; 1 not
+// done (null pointer or words, a model that cannot be made current, no
+// additional data, no such item, a negative offset or a run outside the
+// payload). No edit check, no model-changed mark.
 QZ_EXTERN_C QZ_API int C_mgrpl_rpsbdt_l(const ElementPointer* e, int occurrence, int code, int count, int offset,
                                        const int32_t* words) {
   if (e == nullptr || words == nullptr || offset < 0) return 1;
@@ -28,6 +35,9 @@ QZ_EXTERN_C QZ_API int C_mgrpl_rpsbdt_l(const ElementPointer* e, int occurrence,
   return 0;
 }
 
+// The same for count doubles from double `offset` (2 x count words from
+// word 2 x offset), written in the element's own model as above; 1 also for
+// null values or counts and offsets whose word counts do not fit an int.
 QZ_EXTERN_C QZ_API int C_mgrpl_rpsbdt(const ElementPointer* e, int occurrence, int code, int count, int offset,
                                      const double* values) {
   if (values == nullptr || count < 1 || count > INT_MAX / 2 || offset < 0 || offset > INT_MAX / 2) return 1;

@@ -3,6 +3,11 @@
 // needs.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstring>
+#include <string>
+#include <vector>
+
 #include "platform/QZNET/store_fixture.h"
 #include "qzdlm.h"
 #include "qzidm.h"
@@ -103,6 +108,28 @@ TEST_F(Windows, GroupDirectoryAndFileChoices) {
   EXPECT_STREQ(IDM_idm_idmmodel_getPath(3, cdesc), "D:\\DATA\\SUB");
   EXPECT_STREQ(dir, "D:\\DATA");
   EXPECT_STREQ(file, "P.DRW");
+  EXPECT_TRUE(faults.empty());
+  // each file window is logged with its mode and the texts it opened on
+  std::vector<std::vector<std::string>> opened;
+  for (const auto& c : qzidm::calls())
+    if (c.name == "MQZD_mqzd_filesel") opened.push_back(c.args);
+  EXPECT_EQ(opened, (std::vector<std::vector<std::string>>{{"1", "D:\\", ""}, {"1", "D:\\DATA", "P.DRW"}}));
+}
+
+TEST_F(Windows, AFileWindowLogsItsTextsWithinTheirRoom) {
+  qzidm::script_window({2, {}, "", "", "", ""});
+  qzidm::script_window({2, {}, "", "", "", ""});
+  std::array<char, 300> dir{}, file{};
+  dir.fill('A');  // no terminator within the 260 bytes
+  std::strcpy(file.data(), "F.DWG");
+  DLM_attn_mqzdbefr();
+  EXPECT_EQ(MQZD_mqzd_filesel(2, dir.data(), file.data()), 2);
+  EXPECT_EQ(MQZD_mqzd_filesel(1, nullptr, file.data()), 2);
+  DLM_attn_mqzdaftr();
+  std::vector<std::vector<std::string>> opened;
+  for (const auto& c : qzidm::calls())
+    if (c.name == "MQZD_mqzd_filesel") opened.push_back(c.args);
+  EXPECT_EQ(opened, (std::vector<std::vector<std::string>>{{"2", std::string(260, 'A'), "F.DWG"}, {"1", "", "F.DWG"}}));
   EXPECT_TRUE(faults.empty());
 }
 
