@@ -310,7 +310,9 @@ QZ_API void C_merpl_deldmsdt(void);
  * past the count appends) and writes each member's back link. Every
  * expansion is checked before the first write, so a refused add changes
  * nothing. status 0 added; 2 refused (not editable, active model not made
- * current, not a set type); else the room check's or expansion's status. */
+ * current, not a set type); else the room check's or expansion's status.
+ * When a member's back link cannot grow, the whole addition is taken back
+ * and that status reported. */
 QZ_API void C_merpl_addmem(const ElementPointer* set, int n, int position, ElementPointer* members, int* status);
 /* Sub-data of a set (any set type but 0 and 3012; the set must be
  * editable, else nothing happens): when member 1 is a type-3009 element the
