@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
@@ -45,15 +44,38 @@ using qz::test::window_members;
 Cells row_cells(int row) { return qz::pop1::list_cells(kWindow, kList).at(static_cast<std::size_t>(row - 1)); }
 int row_colour(int row) { return qz::pop1::list_colours().at(static_cast<std::size_t>(row - 1)); }
 
-// The colour a member's row must show, from the member's entry as the
-// window's legend tells it.
+// The row colour of each stored colour these tests give a member, written
+// out by hand from the window's rule: colour mode 0 shows a colour that is
+// not negative and 0 for one switched off; colour modes 1 and 2 show the
+// colour's magnitude, colour 0 switched off (kept as -1000) as 0. Colours
+// above 120 come only from a damaged stored list and show as 120, the
+// highest of the list's colours. The active member shows 0 in mode 1 and 1
+// in mode 2; a free slot shows 0 in every mode.
+struct StoredColour {
+  int stored;
+  int mode0;   // row colour in colour mode 0
+  int mode12;  // row colour of an inactive member in colour modes 1 and 2
+};
+constexpr StoredColour kStoredColours[] = {
+    {0, 0, 0},     {1, 1, 1},     {2, 2, 2},       {3, 3, 3},     {4, 4, 4},       {5, 5, 5},
+    {6, 6, 6},     {7, 7, 7},     {8, 8, 8},       {12, 12, 12},  {37, 37, 37},    {44, 44, 44},
+    {70, 70, 70},  {77, 77, 77},  {120, 120, 120}, {-5, 0, 5},    {-9, 0, 9},      {-77, 0, 77},
+    {-1000, 0, 0}, {5000, 120, 120}, {-3000, 0, 120},
+};
+
+// The colour a member's row must show, looked up in the table above.
 int expected_colour(int n) {
   const OvMemberEntry& e = member_entry(n);
   if (e.status == ovl::kFree) return 0;
   const int mode = FKOVY2.word(ovy2::kColourMode);
-  if (mode == 0) return e.colour >= 0 ? std::min<int>(e.colour, 120) : 0;
-  if (e.status == ovl::kActive) return mode == 1 ? 0 : 1;
-  return e.colour == -1000 ? 0 : std::min(std::abs(e.colour), 120);
+  for (const StoredColour& c : kStoredColours) {
+    if (c.stored != e.colour) continue;
+    if (mode == 0) return c.mode0;
+    if (e.status == ovl::kActive) return mode == 1 ? 0 : 1;
+    return c.mode12;
+  }
+  ADD_FAILURE() << "member " << n << " holds colour " << e.colour << ", which the table of row colours lacks";
+  return -1;
 }
 
 // An open overlay of eight members (member 1 active) with its member list
@@ -555,7 +577,7 @@ TEST_F(MemberList, RowTableAndWindowAgreeAfterRandomChanges) {
       auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
       FKOVY2.word(ovy2::kColourMode) = pick(0, 2);
       open(mode);
-      const std::array<int, 6> colours{0, 5, -5, -1000, 120, 37};
+      const std::array<int, 8> colours{0, 5, -5, -1000, 120, 37, 5000, -3000};
       for (int step = 0; step < 120; ++step) {
         const int n = pick(2, 24);  // member 1 stays the active one
         OvMemberEntry& e = member_entry(n);
@@ -575,7 +597,7 @@ TEST_F(MemberList, RowTableAndWindowAgreeAfterRandomChanges) {
             break;
           case 2:  // colour
             if (e.status == ovl::kFree) continue;
-            e.colour = static_cast<std::int16_t>(colours[static_cast<std::size_t>(pick(0, 5))]);
+            e.colour = static_cast<std::int16_t>(colours[static_cast<std::size_t>(pick(0, 7))]);
             C_ovut1_rplovlst(n, 0x60);
             what = "colour";
             break;
