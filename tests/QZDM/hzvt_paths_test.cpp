@@ -230,6 +230,75 @@ TEST_F(HzvtPaths, AnElementPickedAtTheEditStepStartsTheNextDimension) {
   }
 }
 
+// ------------------------------------------- aligned with a dimension --
+
+TEST_F(HzvtPaths, ADimensionPickedForTheLineLinesUpWithItAndHidesTheSharedWitnessLine) {
+  // D0 from a to b, its line through `line_at`; then D1 from b to d, its
+  // line shown by a pick of D0: D1's line lies on D0's line, and D1's first
+  // witness line, which starts at b as D0's second one does, is hidden.
+  struct Case {
+    int item;  // 1 horizontal, 2 vertical
+    std::array<double, 2> b, d, line_at;
+    std::array<double, 4> d1_line;  // from the foot of b to the foot of d
+  };
+  const Case cases[] = {
+      {1, {30, 10}, {60, 0}, {15, 20}, {30, 20, 60, 20}},
+      {2, {10, 30}, {0, 60}, {20, 15}, {20, 30, 20, 60}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.item);
+    clear_dimensions();
+    const ElementPointer a = build->point(0.0, 0.0), b = build->point(c.b[0], c.b[1]);
+    const ElementPointer d = build->point(c.d[0], c.d[1]);
+    C_mgqry_update(1);
+    EXPECT_TRUE(run({dlm::menu(1, c.item), on(a, 0, 0), on(b, c.b[0], c.b[1]), dlm::indicate(c.line_at[0], c.line_at[1]),
+                     dlm::end()})
+                    .sound());
+    ASSERT_EQ(dimension_sets().size(), 1u);
+    const ElementPointer d0 = dimension_sets()[0];
+    const ElementPointer d0_line = slot_of(d0, qz::dm::kSlotLine);
+    const DialogueRun r = run({dlm::menu(1, c.item), on(b, c.b[0], c.b[1]), on(d, c.d[0], c.d[1]),
+                               dlm::pick(d0, c.line_at[0], c.line_at[1], d0_line), dlm::end()});
+    EXPECT_TRUE(r.sound());
+    const auto sets = dimension_sets();
+    ASSERT_EQ(sets.size(), 2u) << dump_model(model);
+    EXPECT_NEAR(value_of(sets[1]), 30.0, 1e-9);
+    const auto ends = line_ends(sets[1]);
+    for (int k = 0; k < 4; ++k) EXPECT_NEAR(ends[k], c.d1_line[k], 1e-9) << "coordinate " << k;
+    EXPECT_TRUE(hidden(slot_of(sets[1], qz::dm::kSlotWitness1))) << "the witness line at b";
+    EXPECT_FALSE(hidden(slot_of(sets[1], qz::dm::kSlotWitness2)));
+    EXPECT_FALSE(hidden(slot_of(d0, qz::dm::kSlotWitness2))) << "D0 keeps its own";
+    EXPECT_MODEL_SOUND(model);
+  }
+}
+
+TEST_F(HzvtPaths, ADimensionPickedAtTheEditStepTakesTheNewOneOntoItsLineWithItsText) {
+  // D0 from a to b with its line on y = 20 and its text over the middle
+  // (15); D1 from b to d placed on y = 40 over its middle (45), then at its
+  // edit step D0 is picked: D1 moves onto y = 20, its text with it (across
+  // the line only), and its witness line at b is hidden under D0's.
+  const ElementPointer a = build->point(0.0, 0.0), b = build->point(30.0, 10.0), d = build->point(60.0, 0.0);
+  C_mgqry_update(1);
+  EXPECT_TRUE(run({dlm::menu(1, 1), on(a, 0, 0), on(b, 30, 10), dlm::indicate(15.0, 20.0), dlm::end()}).sound());
+  ASSERT_EQ(dimension_sets().size(), 1u);
+  const ElementPointer d0 = dimension_sets()[0];
+  const ElementPointer d0_line = slot_of(d0, qz::dm::kSlotLine);
+  const DialogueRun r = run({dlm::menu(1, 1), on(b, 30, 10), on(d, 60, 0), dlm::indicate(45.0, 40.0),
+                             dlm::pick(d0, 15, 20, d0_line), dlm::end()});
+  EXPECT_TRUE(r.sound());
+  const auto sets = dimension_sets();
+  ASSERT_EQ(sets.size(), 2u) << dump_model(model);
+  const auto ends = line_ends(sets[1]);
+  EXPECT_NEAR(ends[1], 20.0, 1e-9);
+  EXPECT_NEAR(ends[3], 20.0, 1e-9);
+  const auto t0 = text_place(d0), t1 = text_place(sets[1]);
+  EXPECT_NEAR(t1[0] - t0[0], 30.0, 1e-9) << "over D1's middle as before";
+  EXPECT_NEAR(t1[1] - t0[1], 0.0, 1e-9) << "at D0's height above the common line";
+  EXPECT_TRUE(hidden(slot_of(sets[1], qz::dm::kSlotWitness1)));
+  EXPECT_FALSE(hidden(slot_of(sets[1], qz::dm::kSlotWitness2)));
+  EXPECT_MODEL_SOUND(model);
+}
+
 // ----------------------------------------------------------- sequences --
 
 TEST_F(HzvtPaths, BaselineTakeBackKeptHidesTheWitnessLineAgainAndGoesOn) {
