@@ -243,6 +243,28 @@ TEST_F(SettingsDialog, BoxedFormOfWindow50SwitchesWindow49) {
   }
 }
 
+TEST_F(SettingsDialog, Window50ProposesTheLastChosenSecondaryUnitWhileTheSecondaryValueIsOff) {
+  // A secondary unit chosen in window 50; later, with the secondary value
+  // off, the user turns it on and opens window 50: the unit chosen last is
+  // the one on, not the primary unit, and OK takes it.
+  struct Case {
+    int chosen_button;  // pressed in window 50 the first time
+    int mode;           // the secondary unit mode it gives
+  };
+  for (const Case c : {Case{7, 5}, Case{10, 8}, Case{4, 2}}) {
+    SCOPED_TRACE(c.chosen_button);
+    DMDTA.word(dta::kPrimaryUnit) = 1;
+    DMDTA.word(dta::kSecondaryUnit) = 3;
+    run({press(49, 29), press(50, c.chosen_button), press(50, 29), kOk49});
+    ASSERT_EQ(DMDTA.word(dta::kSecondaryUnit), c.mode);
+    run({press(49, 66), kOk49});
+    ASSERT_EQ(DMDTA.word(dta::kSecondaryUnit), 0) << "the secondary value is off";
+
+    run({press(49, 66), press(49, 29), press(50, 29), kOk49});
+    EXPECT_EQ(DMDTA.word(dta::kSecondaryUnit), c.mode);
+  }
+}
+
 TEST_F(SettingsDialog, Window50WritesTheSecondarySettingsOnItsOk) {
   DMDTA.word(dta::kSecondaryUnit) = 1;
   DMDTA.word(dta::kSecondaryDecimals) = 1;
