@@ -118,6 +118,21 @@ TEST_F(DecimalPlaces, TooLongTextWaitsWithoutThePrompt) {
   EXPECT_EQ(stored(t), before);
 }
 
+TEST_F(DecimalPlaces, ARefusedRebuildShowsMessage99AndAsksAgain) {
+  // A dimension marked out of scale holds a negative value, which the
+  // text rebuild refuses: message 99, the text stays, and the prompt with
+  // the code comes again.
+  const Straight d = straight(-30.0, kFrame + "30.00" + kFrame);
+  DialogueRun r;
+  EXPECT_EQ(run(d.set, {dlm::key("3"), dlm::end()}, &r), 6);
+  EXPECT_EQ(count(r.shown(), 99), 1);
+  const std::vector<int> codes = shown_codes(r);
+  ASSERT_EQ(codes.size(), 2u);
+  EXPECT_EQ(codes[1], 3) << "the keyed code, shown again";
+  EXPECT_EQ(r.waits.size(), 2u);
+  EXPECT_EQ(stored(d.text), kFrame + "30.00" + kFrame);
+}
+
 TEST_F(DecimalPlaces, OtherEventsEndTheFunction) {
   const ElementPointer plain = build->line(0, 80, 10, 80);
   for (const auto& [step, event] : std::vector<std::pair<dlm::Step, int>>{
