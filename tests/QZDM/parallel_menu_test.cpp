@@ -95,6 +95,36 @@ TEST_F(ParallelMenu, TheChainItemMeasuresEachPointFromTheLast) {
   EXPECT_MODEL_SOUND(model);
 }
 
+// After two chain dimensions the overall item closes the chain: one
+// dimension from the chain's last point back to its first (100), under
+// which the chain's two outer witness lines are hidden.
+TEST_F(ParallelMenu, TheOverallItemClosesAChain) {
+  points();
+  const DialogueRun r = para({dlm::menu(1, 3), pick_on(a, 0, 0), pick_on(b, 30, 40), dlm::indicate(80, 0),
+                              pick_on(c, 60, 80), dlm::menu(1, 4), dlm::indicate(100, 0)});
+  EXPECT_TRUE(r.sound());
+  const auto sets = dimensions();
+  ASSERT_EQ(sets.size(), 3u) << dump_model(model);
+  EXPECT_NEAR(special(sets[0], 0), 50.0, 1e-9);
+  EXPECT_NEAR(special(sets[1], 0), 50.0, 1e-9);
+  EXPECT_NEAR(special(sets[2], 0), 100.0, 1e-9) << "the overall dimension";
+  C_fkdm2_dmprim(&sets[0]);
+  const ElementPointer first_outer = qz::dm::slot(qz::dm::kSlotWitness1);
+  C_fkdm2_dmprim(&sets[1]);
+  const ElementPointer last_outer = qz::dm::slot(qz::dm::kSlotWitness2);
+  EXPECT_EQ(C_mgqry_gethidb(&first_outer), 1);
+  EXPECT_EQ(C_mgqry_gethidb(&last_outer), 1);
+  // The overall dimension's line lies on the side of the indicated point,
+  // along (0.8, -0.6) across the measuring direction, beyond the chain's.
+  C_fkdm2_dmprim(&sets[2]);
+  const ElementPointer line = qz::dm::slot(qz::dm::kSlotLine);
+  double e1[2], e2[2];
+  C_fkdm1_dmendp(&line, e1, e2);
+  EXPECT_NEAR(0.8 * e1[0] - 0.6 * e1[1], 80.0, 1e-9);
+  EXPECT_NEAR(0.8 * e2[0] - 0.6 * e2[1], 80.0, 1e-9);
+  EXPECT_MODEL_SOUND(model);
+}
+
 // The single item chosen while the baseline sequence is set: the first
 // prompt is the single one (message 40), the dimension gets the single
 // edit step (message 43), and a point picked there starts a new
