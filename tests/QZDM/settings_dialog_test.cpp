@@ -14,6 +14,7 @@
 #include "qzincl_dim.h"
 #include "qzpop1.h"
 #include "settings_windows.h"
+#include "support/nls_installation.h"
 #include "qzssr.h"
 #include "qzvmi1.h"
 
@@ -262,6 +263,27 @@ TEST_F(SettingsDialog, Window50ProposesTheLastChosenSecondaryUnitWhileTheSeconda
 
     run({press(49, 66), press(49, 29), press(50, 29), kOk49});
     EXPECT_EQ(DMDTA.word(dta::kSecondaryUnit), c.mode);
+  }
+}
+
+TEST_F(SettingsDialog, Window50FirstProposesTheUnitNowOnInWindow49) {
+  // In a fresh process no secondary unit has been chosen in window 50 yet:
+  // with the secondary value off, the proposal is the unit button the user
+  // has on in window 49 at that moment, button for button (32 to 39 give
+  // 3 to 10).
+  struct Case {
+    int primary_button;  // pressed in window 49
+    int mode;            // the unit both lines get
+  };
+  for (const Case c : {Case{35, 4}, Case{38, 7}, Case{39, 8}}) {
+    SCOPED_TRACE(c.primary_button);
+    in_installation(kWesternCp, [&] {
+      DMDTA.word(dta::kPrimaryUnit) = 1;
+      DMDTA.word(dta::kSecondaryUnit) = 0;
+      run({press(49, c.primary_button), press(49, 66), press(49, 29), press(50, 29), kOk49});
+      EXPECT_EQ(DMDTA.word(dta::kPrimaryUnit), c.mode);
+      EXPECT_EQ(DMDTA.word(dta::kSecondaryUnit), c.mode);
+    });
   }
 }
 
