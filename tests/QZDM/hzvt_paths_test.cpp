@@ -1,7 +1,9 @@
 // End-to-end tests of everyday paths of the horizontal and vertical
 // command run from the dimension menu: dimensions to circles and arcs (as
 // first element, second element, reference side and datum point), the
-// next element picked at the edit step, take back and keep inside the
+// next element picked at the edit step, the outside arrows of a short
+// dimension, a new dimension lined up with a picked one (at the line
+// prompt and at the edit step), take back and keep inside the
 // baseline and chain sequences and for the overall dimension, the datum
 // move loop, stacked datum dimensions on the far side of the datum and the
 // datum witness line after a move, the hand-over of the automatic command
@@ -227,6 +229,31 @@ TEST_F(HzvtPaths, AnElementPickedAtTheEditStepStartsTheNextDimension) {
     EXPECT_EQ(std::count(shown.begin(), shown.end(), 88), 2) << "the second-element prompt once per dimension";
     EXPECT_TRUE(all_shown(sets[0], true));
     EXPECT_MODEL_SOUND(model);
+  }
+}
+
+// ------------------------------------------------------------ end marks --
+
+TEST_F(HzvtPaths, AShortDimensionTurnsItsArrowsToTheirOutsideForms) {
+  // A horizontal dimension of 3 with a minimum space of 5: each arrow code
+  // that has an outside form gets it at both ends of the dimension line.
+  struct Case {
+    int arrow, outside;
+  };
+  for (const Case c : {Case{11, 12}, Case{17, 18}, Case{31, 32}, Case{1, 2}}) {
+    SCOPED_TRACE(c.arrow);
+    clear_dimensions();
+    DMDTA.word(dta::kDimLineEndMark) = c.arrow;
+    DMDTA.set_real(dta::kMinimumSpaceByte, 5.0);
+    const ElementPointer a = build->point(0.0, 0.0), b = build->point(3.0, 0.0);
+    C_mgqry_update(1);
+    EXPECT_TRUE(run({dlm::menu(1, 1), on(a, 0, 0), on(b, 3, 0), dlm::indicate(1.5, 20.0), dlm::end()}).sound());
+    const auto sets = dimension_sets();
+    ASSERT_EQ(sets.size(), 1u) << dump_model(model);
+    EXPECT_NEAR(value_of(sets[0]), 3.0, 1e-9);
+    const ElementPointer line = slot_of(sets[0], qz::dm::kSlotLine);
+    EXPECT_EQ(C_mgqry_gethend1(&line), c.outside);
+    EXPECT_EQ(C_mgqry_gethend2(&line), c.outside);
   }
 }
 
