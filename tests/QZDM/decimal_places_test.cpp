@@ -1,7 +1,8 @@
 // End-to-end tests of the decimal places of one dimension: the codes each
 // kind of dimension accepts, the code keyed last shown again for the next
 // dimension of its kind (angles and lengths apart), a text that would grow
-// too long, and the events that end the function.
+// too long, a rebuild refused for an out-of-scale dimension, and the events
+// that end the function.
 #include <gtest/gtest.h>
 
 #include <string>

@@ -1,7 +1,8 @@
 // End-to-end tests of the normal dimension command through the scripted
 // dialogue with the dimension previews removed: parallel and crossing
 // lines, concentric arcs, a line through an arc's centre, the switch of the
-// two forms and the failed geometric step.
+// two forms, the failed geometric step, and the command run as item 4 of
+// the dimension menu.
 #include <gtest/gtest.h>
 
 #include <algorithm>

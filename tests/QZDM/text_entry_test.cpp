@@ -2,8 +2,8 @@
 // scripted dialogue: the half turn and its justification exchange, the
 // prompts and offers by subtype, the keyed text taken back through the text
 // entry, out-of-scale texts, protected dimensions, the placement of a datum
-// text at a point or at another dimension's text with its preview, and the
-// edit menu's item 6.
+// text at a point, at a picked point element or at another dimension's text
+// with its preview (a picked line refused), and the edit menu's item 6.
 #include <gtest/gtest.h>
 
 #include <algorithm>
