@@ -91,6 +91,11 @@ TEST_F(Construct, DimensionLineEndMarksBySubtypeSpanAndSequence) {
   const Case cases[] = {
       {1, 4.0, 1, 0, 0, {2, 2}},   // too short: arrows outside
       {1, 6.0, 1, 0, 0, {1, 1}},   // room: inside
+      {1, 4.0, 11, 0, 0, {12, 12}},  // each arrow with an outside form turns to it
+      {1, 4.0, 17, 0, 0, {18, 18}},
+      {1, 4.0, 31, 0, 0, {32, 32}},
+      {1, 6.0, 31, 0, 0, {31, 31}},
+      {1, 4.0, 3, 0, 0, {3, 3}},     // a mark without one stays
       {1, 0.0, 1, 0, 0, {0, 0}},   // no length: no arrows
       {5, 6.0, 1, 0, 0, {0, 1}},   // radius: the second end only
       {5, 4.0, 1, 0, 0, {0, 2}},

@@ -1,7 +1,8 @@
 // End-to-end tests of the decimal places of one dimension: the codes each
 // kind of dimension accepts, the code keyed last shown again for the next
 // dimension of its kind (angles and lengths apart), a text that would grow
-// too long, and the events that end the function.
+// too long, a rebuild refused for an out-of-scale dimension, and the events
+// that end the function.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -116,6 +117,21 @@ TEST_F(DecimalPlaces, TooLongTextWaitsWithoutThePrompt) {
   EXPECT_EQ(shown_codes(r).size(), 1u) << "the next wait comes without message 80";
   EXPECT_EQ(r.waits.size(), 2u);
   EXPECT_EQ(stored(t), before);
+}
+
+TEST_F(DecimalPlaces, ARefusedRebuildShowsMessage99AndAsksAgain) {
+  // A dimension marked out of scale holds a negative value, which the
+  // text rebuild refuses: message 99, the text stays, and the prompt with
+  // the code comes again.
+  const Straight d = straight(-30.0, kFrame + "30.00" + kFrame);
+  DialogueRun r;
+  EXPECT_EQ(run(d.set, {dlm::key("3"), dlm::end()}, &r), 6);
+  EXPECT_EQ(count(r.shown(), 99), 1);
+  const std::vector<int> codes = shown_codes(r);
+  ASSERT_EQ(codes.size(), 2u);
+  EXPECT_EQ(codes[1], 3) << "the keyed code, shown again";
+  EXPECT_EQ(r.waits.size(), 2u);
+  EXPECT_EQ(stored(d.text), kFrame + "30.00" + kFrame);
 }
 
 TEST_F(DecimalPlaces, OtherEventsEndTheFunction) {

@@ -1,7 +1,9 @@
 // End-to-end tests of everyday paths of the horizontal and vertical
 // command run from the dimension menu: dimensions to circles and arcs (as
 // first element, second element, reference side and datum point), the
-// next element picked at the edit step, take back and keep inside the
+// next element picked at the edit step, the outside arrows of a short
+// dimension, a new dimension lined up with a picked one (at the line
+// prompt and at the edit step), take back and keep inside the
 // baseline and chain sequences and for the overall dimension, the datum
 // move loop, stacked datum dimensions on the far side of the datum and the
 // datum witness line after a move, the hand-over of the automatic command
@@ -228,6 +230,100 @@ TEST_F(HzvtPaths, AnElementPickedAtTheEditStepStartsTheNextDimension) {
     EXPECT_TRUE(all_shown(sets[0], true));
     EXPECT_MODEL_SOUND(model);
   }
+}
+
+// ------------------------------------------------------------ end marks --
+
+TEST_F(HzvtPaths, AShortDimensionTurnsItsArrowsToTheirOutsideForms) {
+  // A horizontal dimension of 3 with a minimum space of 5: each arrow code
+  // that has an outside form gets it at both ends of the dimension line.
+  struct Case {
+    int arrow, outside;
+  };
+  for (const Case c : {Case{11, 12}, Case{17, 18}, Case{31, 32}, Case{1, 2}}) {
+    SCOPED_TRACE(c.arrow);
+    clear_dimensions();
+    DMDTA.word(dta::kDimLineEndMark) = c.arrow;
+    DMDTA.set_real(dta::kMinimumSpaceByte, 5.0);
+    const ElementPointer a = build->point(0.0, 0.0), b = build->point(3.0, 0.0);
+    C_mgqry_update(1);
+    EXPECT_TRUE(run({dlm::menu(1, 1), on(a, 0, 0), on(b, 3, 0), dlm::indicate(1.5, 20.0), dlm::end()}).sound());
+    const auto sets = dimension_sets();
+    ASSERT_EQ(sets.size(), 1u) << dump_model(model);
+    EXPECT_NEAR(value_of(sets[0]), 3.0, 1e-9);
+    const ElementPointer line = slot_of(sets[0], qz::dm::kSlotLine);
+    EXPECT_EQ(C_mgqry_gethend1(&line), c.outside);
+    EXPECT_EQ(C_mgqry_gethend2(&line), c.outside);
+  }
+}
+
+// ------------------------------------------- aligned with a dimension --
+
+TEST_F(HzvtPaths, ADimensionPickedForTheLineLinesUpWithItAndHidesTheSharedWitnessLine) {
+  // D0 from a to b, its line through `line_at`; then D1 from b to d, its
+  // line shown by a pick of D0: D1's line lies on D0's line, and D1's first
+  // witness line, which starts at b as D0's second one does, is hidden.
+  struct Case {
+    int item;  // 1 horizontal, 2 vertical
+    std::array<double, 2> b, d, line_at;
+    std::array<double, 4> d1_line;  // from the foot of b to the foot of d
+  };
+  const Case cases[] = {
+      {1, {30, 10}, {60, 0}, {15, 20}, {30, 20, 60, 20}},
+      {2, {10, 30}, {0, 60}, {20, 15}, {20, 30, 20, 60}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.item);
+    clear_dimensions();
+    const ElementPointer a = build->point(0.0, 0.0), b = build->point(c.b[0], c.b[1]);
+    const ElementPointer d = build->point(c.d[0], c.d[1]);
+    C_mgqry_update(1);
+    EXPECT_TRUE(run({dlm::menu(1, c.item), on(a, 0, 0), on(b, c.b[0], c.b[1]), dlm::indicate(c.line_at[0], c.line_at[1]),
+                     dlm::end()})
+                    .sound());
+    ASSERT_EQ(dimension_sets().size(), 1u);
+    const ElementPointer d0 = dimension_sets()[0];
+    const ElementPointer d0_line = slot_of(d0, qz::dm::kSlotLine);
+    const DialogueRun r = run({dlm::menu(1, c.item), on(b, c.b[0], c.b[1]), on(d, c.d[0], c.d[1]),
+                               dlm::pick(d0, c.line_at[0], c.line_at[1], d0_line), dlm::end()});
+    EXPECT_TRUE(r.sound());
+    const auto sets = dimension_sets();
+    ASSERT_EQ(sets.size(), 2u) << dump_model(model);
+    EXPECT_NEAR(value_of(sets[1]), 30.0, 1e-9);
+    const auto ends = line_ends(sets[1]);
+    for (int k = 0; k < 4; ++k) EXPECT_NEAR(ends[k], c.d1_line[k], 1e-9) << "coordinate " << k;
+    EXPECT_TRUE(hidden(slot_of(sets[1], qz::dm::kSlotWitness1))) << "the witness line at b";
+    EXPECT_FALSE(hidden(slot_of(sets[1], qz::dm::kSlotWitness2)));
+    EXPECT_FALSE(hidden(slot_of(d0, qz::dm::kSlotWitness2))) << "D0 keeps its own";
+    EXPECT_MODEL_SOUND(model);
+  }
+}
+
+TEST_F(HzvtPaths, ADimensionPickedAtTheEditStepTakesTheNewOneOntoItsLineWithItsText) {
+  // D0 from a to b with its line on y = 20 and its text over the middle
+  // (15); D1 from b to d placed on y = 40 over its middle (45), then at its
+  // edit step D0 is picked: D1 moves onto y = 20, its text with it (across
+  // the line only), and its witness line at b is hidden under D0's.
+  const ElementPointer a = build->point(0.0, 0.0), b = build->point(30.0, 10.0), d = build->point(60.0, 0.0);
+  C_mgqry_update(1);
+  EXPECT_TRUE(run({dlm::menu(1, 1), on(a, 0, 0), on(b, 30, 10), dlm::indicate(15.0, 20.0), dlm::end()}).sound());
+  ASSERT_EQ(dimension_sets().size(), 1u);
+  const ElementPointer d0 = dimension_sets()[0];
+  const ElementPointer d0_line = slot_of(d0, qz::dm::kSlotLine);
+  const DialogueRun r = run({dlm::menu(1, 1), on(b, 30, 10), on(d, 60, 0), dlm::indicate(45.0, 40.0),
+                             dlm::pick(d0, 15, 20, d0_line), dlm::end()});
+  EXPECT_TRUE(r.sound());
+  const auto sets = dimension_sets();
+  ASSERT_EQ(sets.size(), 2u) << dump_model(model);
+  const auto ends = line_ends(sets[1]);
+  EXPECT_NEAR(ends[1], 20.0, 1e-9);
+  EXPECT_NEAR(ends[3], 20.0, 1e-9);
+  const auto t0 = text_place(d0), t1 = text_place(sets[1]);
+  EXPECT_NEAR(t1[0] - t0[0], 30.0, 1e-9) << "over D1's middle as before";
+  EXPECT_NEAR(t1[1] - t0[1], 0.0, 1e-9) << "at D0's height above the common line";
+  EXPECT_TRUE(hidden(slot_of(sets[1], qz::dm::kSlotWitness1)));
+  EXPECT_FALSE(hidden(slot_of(sets[1], qz::dm::kSlotWitness2)));
+  EXPECT_MODEL_SOUND(model);
 }
 
 // ----------------------------------------------------------- sequences --

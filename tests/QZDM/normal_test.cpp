@@ -1,7 +1,8 @@
 // End-to-end tests of the normal dimension command through the scripted
 // dialogue with the dimension previews removed: parallel and crossing
 // lines, concentric arcs, a line through an arc's centre, the switch of the
-// two forms and the failed geometric step.
+// two forms, the failed geometric step, and the command run as item 4 of
+// the dimension menu.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -56,6 +57,22 @@ TEST_F(Normal, ParallelLinesMeasureAtThePosition) {
   EXPECT_EQ(last_event, 6);
   check({4, 10.0, 20.0, 0.0, 20.0, 10.0});
   EXPECT_EQ(r.shown().front(), 34);
+}
+
+TEST_F(Normal, ItemFourOfTheDimensionMenuRunsTheCommand) {
+  // The dimension function with item 4 chosen in its menu: the command's
+  // first prompt (34), and two parallel lines measured at the position.
+  const ElementPointer a = ptlpt_line(0, 0, 10, 0), b = ptlpt_line(0, 10, 10, 10);
+  dlm::reset();
+  C_mgqry_update(1);  // the fixture's elements are kept
+  const DialogueRun r = run_dialogue(C_fkdm2_maindm,
+                                     {dlm::menu(1, 4), pick_on(a, 5, 0), pick_on(b, 7, 10), dlm::indicate(20, 5),
+                                      dlm::end()},
+                                     DimPreviews::options());
+  EXPECT_TRUE(r.sound());
+  const std::vector<int> shown = r.shown();
+  EXPECT_NE(std::find(shown.begin(), shown.end(), 34), shown.end());
+  check({4, 10.0, 20.0, 0.0, 20.0, 10.0});
 }
 
 TEST_F(Normal, CrossingLinesRunFromTheFootOnTheFirstLine) {

@@ -14,6 +14,7 @@
 #include "qzincl_dim.h"
 #include "qzpop1.h"
 #include "settings_windows.h"
+#include "support/nls_installation.h"
 #include "qzssr.h"
 #include "qzvmi1.h"
 
@@ -240,6 +241,49 @@ TEST_F(SettingsDialog, BoxedFormOfWindow50SwitchesWindow49) {
     EXPECT_EQ(DMDTA.word(dta::kPrimaryForm), c.primary_after);
     EXPECT_EQ(C_utdim_gtboxtxt(), c.boxed_after);
     EXPECT_EQ(pop1::button_flag(49, 64), c.boxed_after);
+  }
+}
+
+TEST_F(SettingsDialog, Window50ProposesTheLastChosenSecondaryUnitWhileTheSecondaryValueIsOff) {
+  // A secondary unit chosen in window 50; later, with the secondary value
+  // off, the user turns it on and opens window 50: the unit chosen last is
+  // the one on, not the primary unit, and OK takes it.
+  struct Case {
+    int chosen_button;  // pressed in window 50 the first time
+    int mode;           // the secondary unit mode it gives
+  };
+  for (const Case c : {Case{7, 5}, Case{10, 8}, Case{4, 2}}) {
+    SCOPED_TRACE(c.chosen_button);
+    DMDTA.word(dta::kPrimaryUnit) = 1;
+    DMDTA.word(dta::kSecondaryUnit) = 3;
+    run({press(49, 29), press(50, c.chosen_button), press(50, 29), kOk49});
+    ASSERT_EQ(DMDTA.word(dta::kSecondaryUnit), c.mode);
+    run({press(49, 66), kOk49});
+    ASSERT_EQ(DMDTA.word(dta::kSecondaryUnit), 0) << "the secondary value is off";
+
+    run({press(49, 66), press(49, 29), press(50, 29), kOk49});
+    EXPECT_EQ(DMDTA.word(dta::kSecondaryUnit), c.mode);
+  }
+}
+
+TEST_F(SettingsDialog, Window50FirstProposesTheUnitNowOnInWindow49) {
+  // In a fresh process no secondary unit has been chosen in window 50 yet:
+  // with the secondary value off, the proposal is the unit button the user
+  // has on in window 49 at that moment, button for button (32 to 39 give
+  // 3 to 10).
+  struct Case {
+    int primary_button;  // pressed in window 49
+    int mode;            // the unit both lines get
+  };
+  for (const Case c : {Case{35, 4}, Case{38, 7}, Case{39, 8}}) {
+    SCOPED_TRACE(c.primary_button);
+    in_installation(kWesternCp, [&] {
+      DMDTA.word(dta::kPrimaryUnit) = 1;
+      DMDTA.word(dta::kSecondaryUnit) = 0;
+      run({press(49, c.primary_button), press(49, 66), press(49, 29), press(50, 29), kOk49});
+      EXPECT_EQ(DMDTA.word(dta::kPrimaryUnit), c.mode);
+      EXPECT_EQ(DMDTA.word(dta::kSecondaryUnit), c.mode);
+    });
   }
 }
 

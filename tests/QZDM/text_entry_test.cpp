@@ -2,8 +2,8 @@
 // scripted dialogue: the half turn and its justification exchange, the
 // prompts and offers by subtype, the keyed text taken back through the text
 // entry, out-of-scale texts, protected dimensions, the placement of a datum
-// text at a point or at another dimension's text with its preview, and the
-// edit menu's item 6.
+// text at a point, at a picked point element or at another dimension's text
+// with its preview (a picked line refused), and the edit menu's item 6.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -288,6 +288,35 @@ TEST_F(TextEntry, AnIndicatedPointPlacesTheTextAlongItsWitnessLine) {
   EXPECT_EQ(position(a.text), (std::array<double, 2>{30.0, 28.0})) << "a point below the line is refused";
   EXPECT_EQ(C_mgqry_getsgt(&a.set), 21);
   EXPECT_FALSE(has_member(a.set, a.leg1));
+}
+
+TEST_F(TextEntry, APickedPositionPlacesTheTextAsAnIndicatedOneAndAnyOtherPickIsRefused) {
+  // A picked point element is a position: the text goes where an indicated
+  // point there would put it (along its witness line, to (30, 28)), and the
+  // leader goes. A picked line is neither a position nor a dimension: the
+  // dimension stays as it was and the placement waits again.
+  DMDTA.word(dta::kMenuItem) = 11;
+  {
+    const DatumDim a = datum(9, 30.0, 22.0, true);
+    const ElementPointer p = build->point(33.0, 28.0);
+    EXPECT_EQ(run_text(a.set, {dlm::confirm(), dlm::pick(p, 33.0, 28.0, p), dlm::end()}), 6);
+    EXPECT_EQ(position(a.text), (std::array<double, 2>{30.0, 28.0}));
+    EXPECT_FALSE(has_member(a.set, a.leg1));
+    EXPECT_FALSE(has_member(a.set, a.leg2));
+  }
+  {
+    const DatumDim a = datum(9, 30.0, 22.0, true);
+    const ElementPointer l = line(0, 40.0, 30.0, 60.0, 30.0);
+    DialogueRun run;
+    EXPECT_EQ(run_text(a.set, {dlm::confirm(), dlm::pick(l, 45.0, 30.0, l), dlm::end()}, &run), 6);
+    EXPECT_EQ(position(a.text), (std::array<double, 2>{30.0, 22.0}));
+    EXPECT_EQ(C_mgqry_getsgt(&a.set), 9);
+    EXPECT_TRUE(has_member(a.set, a.leg1));
+    EXPECT_TRUE(has_member(a.set, a.leg2));
+    int placement_waits = 0;
+    for (const auto& w : run.waits) placement_waits += w.mask == 3;
+    EXPECT_EQ(placement_waits, 2) << "the placement asks again after the refused pick";
+  }
 }
 
 TEST_F(TextEntry, ThePlacementPreviewMovesACopy) {

@@ -72,7 +72,7 @@ class ValueText : public DimModel {
 
 TEST_F(ValueText, PiecesByteForByte) {
   struct Case {
-    const char* name;
+    std::string name;
     Settings s;
     int mode;
     double inches;  // degrees for mode 3; millimetres are inches * 25.4
@@ -80,7 +80,7 @@ TEST_F(ValueText, PiecesByteForByte) {
     std::string text;
   };
   const double mm = 1.0 / 25.4;
-  const Case cases[] = {
+  std::vector<Case> cases = {
       // Units and decimal places.
       {"one inch in mm", {}, 1, 1.0, 2, F + "25.40" + F},
       {"no value text", {.unit = 9}, 1, 1.0, 2, F + F},
@@ -155,7 +155,17 @@ TEST_F(ValueText, PiecesByteForByte) {
       {"an angle that does not fit", {}, 3, 1.0e30, -3, F + std::string(20, '*') + "!" + F},
       // Modes.
       {"no such mode", {}, 4, 1.0, 2, ""},
+      // Numbers of two digits written digit by digit: all of them shown.
+      {"ten degrees, ten minutes, ten seconds", {}, 3, 10.0 + 10.0 / 60 + 10.0 / 3600, -3,
+       F + "10!10'10" + IN + F},
+      {"a numerator of ten", {.unit = 7}, 1, 10.0 / 11, -11, F + " 10/11" + F},
   };
+  // Numbers of three digits that begin with 10: degrees and denominators.
+  for (int d = 100; d <= 109; ++d) {
+    const std::string t = std::to_string(d);
+    cases.push_back({t + " degrees", {}, 3, d + 10.0 / 60, -2, F + t + "!10'" + F});
+    cases.push_back({"one " + t + "th", {.unit = 7}, 1, 1.0 / d, -d, F + " 1/" + t + F});
+  }
   for (const Case& c : cases) {
     apply(c.s, false);
     EXPECT_EQ(hex(piece(c.mode, c.inches, c.decimals)), hex(c.text)) << c.name;
