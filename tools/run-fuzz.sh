@@ -159,10 +159,22 @@ for target in "$root"/build/fuzz/bin/fuzz_*; do
   if [ ${#only[@]} -gt 0 ] && [[ ! " ${only[*]} " =~ " ${name} " ]]; then continue; fi
   targets+=("$target")
 done
-declare -A report_of=()
+declare -A report_of=() name_of=()
 ended=0
-# Waits for one target to end and prints its report, each line of it
-# numbered by the targets ended so far.
+# Prints the report of the target run by process $1, each line numbered by
+# the targets ended so far. A check that ended without its report (it
+# stopped on an error of its own) counts as a finding.
+print_report() {
+  local report=${report_of[$1]}
+  ended=$((ended + 1))
+  if [ ! -s "$report" ]; then
+    echo "${name_of[$1]}: FUZZ FINDING: its check ended without a report" >"$report"
+    : >"$report.failed"
+  fi
+  sed "s|^|[$ended/${#targets[@]}] |" "$report"
+  unset "report_of[$1]" "name_of[$1]"
+}
+# Waits for one target to end and prints its report.
 finish_one() {
   local pid rc
   while :; do
@@ -174,16 +186,12 @@ finish_one() {
     if [ -z "$pid" ] && [ "$rc" -eq 127 ]; then
       # No child left to wait for: whatever is listed has ended.
       for pid in "${!report_of[@]}"; do
-        ended=$((ended + 1))
-        sed "s|^|[$ended/${#targets[@]}] |" "${report_of[$pid]}"
+        print_report "$pid"
       done
-      report_of=()
       return 0
     fi
   done
-  ended=$((ended + 1))
-  sed "s|^|[$ended/${#targets[@]}] |" "${report_of[$pid]}"
-  unset "report_of[$pid]"
+  print_report "$pid"
 }
 ran=0
 for target in "${targets[@]}"; do
@@ -191,6 +199,7 @@ for target in "${targets[@]}"; do
   report="$reports/$(printf '%04d' "$ran")"
   check_target "$target" "$report" &
   report_of[$!]=$report
+  name_of[$!]=$(basename "$target")
   if [ "${#report_of[@]}" -ge "$jobs_max" ]; then
     finish_one
   fi
