@@ -286,10 +286,74 @@ function(qz_deliverable_from_folder name)
   qz_add_deliverable(${name} ${sources})
 endfunction()
 
+# The test sources of the calling folder: every *_test.cpp in it, the one
+# naming rule of test files (docs/testing.md). A new file of that name joins
+# its folder's program without editing any list; any other .cpp under
+# tests/ must be a source of some target, or the configure fails
+# (qz_check_test_files below).
+function(qz_folder_test_sources var)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  set(${var} ${sources} PARENT_SCOPE)
+endfunction()
+
 # A test program made of every *_test.cpp in the calling folder, linked
 # against every deliverable.
 function(qz_test_from_folder name)
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  qz_folder_test_sources(sources)
   qz_add_test(${name} ${sources})
   qz_link_deliverables(${name})
+endfunction()
+
+# The sources of every target defined in a folder and its subfolders, as
+# absolute paths, appended to the variable `out`. The SOURCES property
+# holds the files as they were given (relative to the target's folder, or
+# absolute): the unity batches that wrap them are only made when the build
+# files are generated, after the configure. Generator expressions (the
+# objects of another target) name no file of their own and are skipped.
+function(qz_sources_below dir out)
+  set(found ${${out}})
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(target IN LISTS targets)
+    get_target_property(sources ${target} SOURCES)
+    if(NOT sources)
+      continue()
+    endif()
+    get_target_property(base ${target} SOURCE_DIR)
+    foreach(source IN LISTS sources)
+      if(source MATCHES "\\$<")
+        continue()
+      endif()
+      cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${base} NORMALIZE OUTPUT_VARIABLE path)
+      list(APPEND found ${path})
+    endforeach()
+  endforeach()
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(subdir IN LISTS subdirs)
+    qz_sources_below(${subdir} found)
+  endforeach()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+# Fails the configure, naming each file, when a .cpp under tests/ is a
+# source of no target: a test file named against the rule (say
+# test_log.cpp instead of log_test.cpp) would otherwise be compiled into
+# nothing and its tests would silently never run. Called once every
+# folder has defined its targets; the glob is rechecked at every build.
+function(qz_check_test_files)
+  file(GLOB_RECURSE files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/*.cpp)
+  set(built "")
+  qz_sources_below(${CMAKE_SOURCE_DIR} built)
+  set(orphans "")
+  foreach(file IN LISTS files)
+    if(NOT file IN_LIST built)
+      file(RELATIVE_PATH name ${CMAKE_SOURCE_DIR} ${file})
+      list(APPEND orphans ${name})
+    endif()
+  endforeach()
+  if(orphans)
+    list(JOIN orphans "\n  " text)
+    message(FATAL_ERROR "These files under tests/ are compiled into no target:\n  ${text}\n"
+      "A test source is named <topic>_test.cpp, which its folder's test program takes "
+      "(docs/testing.md); any other source must be named in a CMakeLists.txt.")
+  endif()
 endfunction()

@@ -10,47 +10,107 @@
 #   --full      every size (the short run leaves out the drawing file's
 #               10^7-word models, 115 MB of scratch files)
 #   program     only these (e.g. pack_bench); default all of them
-# The rounds are the fewest the benchmark library allows (a minimum time of
-# 0.01 s per benchmark), so each ratio is the mean of a few rounds, often
-# one. The ceilings are about three times the highest ratio of such a short
-# run on three cores of a shared machine (load average about 26 on 8
-# cores), the sizes of a benchmark taken together: a loaded machine or a
-# cold file cache stays under them, an operation that became several times
-# slower goes over. The drawing file's load and save ratios swing most (a
-# single round of file I/O). The JSON output of each program is kept
-# in build/release/bench-results/. Needs python3 for the check.
+# Each size runs the fewest rounds the benchmark library allows (a minimum
+# time of 0.01 s per benchmark), so its ratio is the mean of a few rounds,
+# often of one. A size that ran fewer than 5 rounds (a round takes over
+# 2 ms, or the benchmark fixes its rounds) is run 4 times more (in one
+# more process, one repetition after the other) and checked by the median
+# of its 5 ratios: one round of file I/O or of a model's first walk swings
+# several times from run to run on a shared machine, the median of five
+# far less. Every size
+# has a ceiling of its own (the table below): three times the highest
+# median of six runs of this script (--full, two cores of an 8-core
+# machine shared with other builds, load average 5 to 14), rounded up to
+# two digits, or the lower ceiling that all sizes of a benchmark shared
+# before where that is still twice the highest median. A loaded
+# machine or a cold file cache stays under a ceiling, while a size that
+# became several times slower goes over, whichever size it is (a small
+# qzprvgen run is checked against 11, a large one against 25). The JSON
+# output of each program is kept in build/release/bench-results/
+# (<program>.json, and <program>.repeats.json for the sizes run again).
+# Needs python3 for the check.
 # Exit status 0 when every benchmark ran and every ratio is under its
 # ceiling, 1 otherwise, 2 for a bad command line.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# Ceilings: program, benchmark name (a Python regular expression matched
-# from the start), counter, largest ratio allowed.
+# Ceilings: program, benchmark and size (a Python regular expression matched
+# from the start of the name, up to a "/" or the end), counter, largest
+# ratio allowed. The drawing file's 10^7-word sizes run with --full only.
 ceilings='
-cnchan_bench      BM_NeighbourSearch       header_walk_ratio    200
-cvdimtyp_bench    BM_ConvertTypes          convert_ratio        15
-dmsho_bench       BM_ShowAndNoShow/0/      show_ratio           150
-dmsho_bench       BM_ShowAndNoShow/1/      show_ratio           20
-dwio_bench        BM_Save                  save_ratio           30
-dwio_bench        BM_Load                  load_ratio           100
-dwio_bench        BM_Verify                verify_ratio         30
-group_bench       BM_WalkSelection         scan_and_call_ratio  12
-group_bench       BM_AddAndRemove          bit_set_clear_ratio  30
-group_bench       BM_RemoveAllOfSparse     bit_clear_ratio      25
-hzvt_bench        BM_HorizontalPreview     preview_ratio        8
-model_build_bench BM_StoreLines            append_ratio         5
-model_build_bench BM_SetsSharingAMember    append_ratio         65
-nls_cnvmain_bench BM_CnvmainSaveAndLoad    table_walk_ratio     6
-nls_cnvmain_bench BM_IconvPeer             table_walk_ratio     20
-offset_bench      BM_ChainOffset           chain_walks_ratio    4
-offset_bench      BM_ChainOffset           header_walk_ratio    200
-overlay_bench     BM_OverlayCall           overlay_ratio        1.5
-pack_bench        BM_DataCompaction        memmove_ratio        25
-pack_bench        BM_HeaderCompaction      header_pass_ratio    650
-trelem_bench      BM_MoveSetInPlace        memmove_ratio        270
-trelem_bench      BM_CopySet               memmove_ratio        540
-window_bench      BM_WindowToGroup         bitmap_walk_ratio    1300
-bench_qzprvgen    BM_Run                   read_write_ratio     25
+cnchan_bench      BM_NeighbourSearch               header_walk_ratio    200
+cvdimtyp_bench    BM_ConvertTypes/0                convert_ratio        14
+cvdimtyp_bench    BM_ConvertTypes/1                convert_ratio        8.1
+dmsho_bench       BM_ShowAndNoShow/0               show_ratio           22
+dmsho_bench       BM_ShowAndNoShow/1               show_ratio           19
+dwio_bench        BM_Save/100000/0                 save_ratio           16
+dwio_bench        BM_Save/1000000/0                save_ratio           15
+dwio_bench        BM_Save/10000000/0               save_ratio           17
+dwio_bench        BM_Save/100000/1                 save_ratio           25
+dwio_bench        BM_Save/1000000/1                save_ratio           13
+dwio_bench        BM_Save/10000000/1               save_ratio           2.1
+dwio_bench        BM_Load/100000/0                 load_ratio           30
+dwio_bench        BM_Load/1000000/0                load_ratio           13
+dwio_bench        BM_Load/10000000/0               load_ratio           7
+dwio_bench        BM_Load/100000/1                 load_ratio           31
+dwio_bench        BM_Load/1000000/1                load_ratio           39
+dwio_bench        BM_Load/10000000/1               load_ratio           4.6
+dwio_bench        BM_Verify/100000                 verify_ratio         29
+dwio_bench        BM_Verify/1000000                verify_ratio         27
+dwio_bench        BM_Verify/10000000               verify_ratio         19
+group_bench       BM_WalkSelection/25000/1         scan_and_call_ratio  10
+group_bench       BM_WalkSelection/50000/1         scan_and_call_ratio  9.7
+group_bench       BM_WalkSelection/100000/1        scan_and_call_ratio  11
+group_bench       BM_WalkSelection/25000/1000      scan_and_call_ratio  6.2
+group_bench       BM_WalkSelection/50000/1000      scan_and_call_ratio  6
+group_bench       BM_WalkSelection/100000/1000     scan_and_call_ratio  6.3
+group_bench       BM_AddAndRemove/25000/2          bit_set_clear_ratio  28
+group_bench       BM_AddAndRemove/50000/2          bit_set_clear_ratio  25
+group_bench       BM_AddAndRemove/100000/2         bit_set_clear_ratio  21
+group_bench       BM_AddAndRemove/25000/1000       bit_set_clear_ratio  29
+group_bench       BM_AddAndRemove/50000/1000       bit_set_clear_ratio  25
+group_bench       BM_AddAndRemove/100000/1000      bit_set_clear_ratio  21
+group_bench       BM_RemoveAllOfSparse/25000/100   bit_clear_ratio      21
+group_bench       BM_RemoveAllOfSparse/50000/100   bit_clear_ratio      20
+group_bench       BM_RemoveAllOfSparse/100000/100  bit_clear_ratio      19
+hzvt_bench        BM_HorizontalPreviewEvents       preview_ratio        16
+model_build_bench BM_StoreLines/25000              append_ratio         12
+model_build_bench BM_StoreLines/50000              append_ratio         4.8
+model_build_bench BM_StoreLines/100000             append_ratio         9.9
+model_build_bench BM_SetsSharingAMember/2500       append_ratio         130
+model_build_bench BM_SetsSharingAMember/5000       append_ratio         65
+model_build_bench BM_SetsSharingAMember/10000      append_ratio         65
+nls_cnvmain_bench BM_CnvmainSaveAndLoad/25000      table_walk_ratio     5.1
+nls_cnvmain_bench BM_CnvmainSaveAndLoad/50000      table_walk_ratio     5.3
+nls_cnvmain_bench BM_CnvmainSaveAndLoad/100000     table_walk_ratio     4.9
+nls_cnvmain_bench BM_IconvPeer/25000               table_walk_ratio     18
+nls_cnvmain_bench BM_IconvPeer/50000               table_walk_ratio     18
+nls_cnvmain_bench BM_IconvPeer/100000              table_walk_ratio     18
+offset_bench      BM_ChainOffset/25                chain_walks_ratio    3.6
+offset_bench      BM_ChainOffset/25                header_walk_ratio    87
+offset_bench      BM_ChainOffset/50                chain_walks_ratio    3.8
+offset_bench      BM_ChainOffset/50                header_walk_ratio    160
+offset_bench      BM_ChainOffset/100               chain_walks_ratio    3.9
+offset_bench      BM_ChainOffset/100               header_walk_ratio    340
+overlay_bench     BM_OverlayCall                   overlay_ratio        3
+pack_bench        BM_DataCompaction/25000          memmove_ratio        23
+pack_bench        BM_DataCompaction/50000          memmove_ratio        21
+pack_bench        BM_DataCompaction/100000         memmove_ratio        14
+pack_bench        BM_HeaderCompaction/25000        header_pass_ratio    590
+pack_bench        BM_HeaderCompaction/50000        header_pass_ratio    650
+pack_bench        BM_HeaderCompaction/100000       header_pass_ratio    650
+trelem_bench      BM_MoveSetInPlace/2500           memmove_ratio        270
+trelem_bench      BM_MoveSetInPlace/5000           memmove_ratio        270
+trelem_bench      BM_MoveSetInPlace/10000          memmove_ratio        240
+trelem_bench      BM_MoveSetInPlace/20000          memmove_ratio        160
+trelem_bench      BM_CopySet/2500                  memmove_ratio        540
+trelem_bench      BM_CopySet/5000                  memmove_ratio        540
+trelem_bench      BM_CopySet/10000                 memmove_ratio        490
+trelem_bench      BM_CopySet/20000                 memmove_ratio        480
+window_bench      BM_WindowToGroup                 bitmap_walk_ratio    170
+bench_qzprvgen    BM_Run/100                       read_write_ratio     11
+bench_qzprvgen    BM_Run/1000                      read_write_ratio     18
+bench_qzprvgen    BM_Run/10000                     read_write_ratio     25
 '
 
 build=1
@@ -87,56 +147,91 @@ if [ "$build" -eq 1 ]; then
   cmake --build --preset release --parallel "$(nproc 2>/dev/null || echo 2)" --target "${programs[@]}"
 fi
 
-# Checks every "<floor>_ratio" counter of a program's JSON results against
-# the ceilings (in $CEILINGS); prints one line per ratio, exits 1 when one
-# is over its ceiling, has none, or a benchmark reported an error.
+# Checks every "<floor>_ratio" counter of a program's JSON results (the
+# files given after the program's name, whose runs of one size are taken
+# together) against the ceilings (in $CEILINGS): the median of a size's
+# readings, one per run. Prints one line per ratio; exits 1 when one is
+# over its ceiling, has none, or a benchmark reported an error.
 check='
-import json, os, re, sys
-program, path = sys.argv[1], sys.argv[2]
+import json, os, re, statistics, sys
+program, paths = sys.argv[1], sys.argv[2:]
 rows = [l.split() for l in os.environ["CEILINGS"].splitlines() if l.split()]
 rows = [(r[1], r[2], float(r[3])) for r in rows if r[0] == program]
 bad = 0
-with open(path) as f:
-    runs = json.load(f)["benchmarks"]
-for run in runs:
-    name = run["name"]
-    if run.get("error_occurred"):
-        message = run.get("error_message", "")
+sizes = {}
+for path in paths:
+    with open(path) as f:
+        for run in json.load(f)["benchmarks"]:
+            if run.get("run_type") == "aggregate":
+                continue
+            sizes.setdefault(run.get("run_name", run["name"]), []).append(run)
+for name, runs in sizes.items():
+    errors = [r for r in runs if r.get("error_occurred")]
+    if errors:
+        message = errors[0].get("error_message", "")
         print(f"  {name}: FAILED: {message}")
         bad += 1
         continue
-    if run.get("run_type") == "aggregate":
-        continue
-    for counter, value in sorted(run.items()):
-        if not counter.endswith("_ratio"):
-            continue
-        limit = [c for n, k, c in rows if k == counter and re.match(n, name)]
+    counters = sorted({k for r in runs for k in r if k.endswith("_ratio")})
+    for counter in counters:
+        values = [r[counter] for r in runs if counter in r]
+        value = statistics.median(values)
+        readings = ""
+        if len(values) > 1:
+            readings = f" (median of {len(values)}: " + " ".join(f"{v:.2f}" for v in values) + ")"
+        limit = [c for n, k, c in rows if k == counter and re.match(n + "(/|$)", name)]
         if not limit:
-            print(f"  {name}: {counter} {value:.2f} has no ceiling in tools/run-benchmarks.sh")
+            print(f"  {name}: {counter} {value:.2f}{readings} has no ceiling in tools/run-benchmarks.sh")
             bad += 1
         elif value > limit[0]:
-            print(f"  {name}: {counter} {value:.2f} OVER its ceiling {limit[0]:g}")
+            print(f"  {name}: {counter} {value:.2f}{readings} OVER its ceiling {limit[0]:g}")
             bad += 1
         else:
-            print(f"  {name}: {counter} {value:.2f} (ceiling {limit[0]:g})")
+            print(f"  {name}: {counter} {value:.2f}{readings}, ceiling {limit[0]:g}")
 sys.exit(1 if bad else 0)
+'
+
+# The sizes of a program's results that ran fewer than 5 rounds, as one
+# filter of whole names for the benchmark library.
+few_rounds='
+import json, re, sys
+with open(sys.argv[1]) as f:
+    runs = json.load(f)["benchmarks"]
+names = [r["name"] for r in runs
+         if r.get("run_type") != "aggregate" and not r.get("error_occurred") and r.get("iterations", 0) < 5]
+if names:
+    print("^(" + "|".join(re.escape(n) for n in names) + ")$")
 '
 
 results=build/release/bench-results
 mkdir -p "$results"
 failed=()
 for program in "${programs[@]}"; do
-  args=(--benchmark_min_time=0.01 "--benchmark_out=$results/$program.json" --benchmark_out_format=json)
+  args=(--benchmark_min_time=0.01 --benchmark_out_format=json)
+  filter=""
   if [ "$full" -eq 0 ] && [ "$program" = dwio_bench ]; then
-    args+=("--benchmark_filter=/(100000|1000000)(/|$)")
+    filter="/(100000|1000000)(/|$)"
   fi
   echo
   echo "== $program"
-  if ! "$bin/$program" "${args[@]}"; then
+  outputs=("$results/$program.json")
+  rm -f "$results/$program.repeats.json"
+  if ! "$bin/$program" "${args[@]}" ${filter:+"--benchmark_filter=$filter"} "--benchmark_out=${outputs[0]}"; then
     failed+=("$program (it failed)")
     continue
   fi
-  if ! CEILINGS=$ceilings python3 -c "$check" "$program" "$results/$program.json"; then
+  # The sizes that ran fewer than 5 rounds, 4 times more in one process
+  # (its table is not shown: the check below lists every reading).
+  repeat=$(python3 -c "$few_rounds" "${outputs[0]}")
+  if [ -n "$repeat" ]; then
+    outputs+=("$results/$program.repeats.json")
+    if ! "$bin/$program" "${args[@]}" "--benchmark_filter=$repeat" --benchmark_repetitions=4 \
+        "--benchmark_out=${outputs[1]}" >/dev/null 2>&1; then
+      failed+=("$program (it failed)")
+      continue
+    fi
+  fi
+  if ! CEILINGS=$ceilings python3 -c "$check" "$program" "${outputs[@]}"; then
     failed+=("$program")
   fi
 done

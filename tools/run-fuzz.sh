@@ -20,7 +20,10 @@
 #
 # Workload: about thirty targets, each its few dozen seeds and then the
 # given seconds (CI gives 10: some five minutes of one core in all); the
-# targets run side by side, one per core.
+# targets run side by side, one per core. Each target's report (its line,
+# with the seconds it took, or its finding) is printed as soon as the
+# target ends, so in the order the targets end, numbered by the targets
+# ended so far; the last line names the targets with a finding, if any.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # The targets run in a scratch folder (a file an input names lands there,
@@ -81,7 +84,7 @@ kept_folders() {
 # it found something, the file $2.failed is made. Each target has a scratch
 # folder of its own, so that targets run side by side.
 check_target() {
-  local target=$1 report=$2 name seeds log scratch longest max_len dict
+  local target=$1 report=$2 name seeds log scratch longest max_len dict start=$SECONDS
   local -a seed_files failing options
   name="$(basename "$target")"
   seeds="$(seeds_of "$name")"
@@ -108,9 +111,9 @@ check_target() {
     done
     {
       if [ ${#failing[@]} -eq 0 ]; then
-        echo "$name: FUZZ FINDING in its seeds run together (each passes alone):"
+        echo "$name: FUZZ FINDING in its seeds run together (each passes alone) after $((SECONDS - start)) s:"
       else
-        echo "$name: FUZZ FINDING in the seed(s) ${failing[*]}:"
+        echo "$name: FUZZ FINDING in the seed(s) ${failing[*]} after $((SECONDS - start)) s:"
       fi
       kept_folders "$log"
       tail -40 "$log"
@@ -129,11 +132,11 @@ check_target() {
   mkdir -p "$scratch/new" "$findings/$name"
   if (cd "$scratch/run" && "$target" "${limits[@]}" -artifact_prefix="$findings/$name/" -max_total_time="$seconds" \
         "${options[@]}" "$scratch/new" "$seeds") >"$log" 2>&1; then
-    echo "$name: ${#seed_files[@]} seeds pass; $(grep -E '^Done' "$log" || echo done)" >"$report"
+    echo "$name: ${#seed_files[@]} seeds pass; $(grep -E '^Done' "$log" || echo done); $((SECONDS - start)) s" >"$report"
     rmdir "$findings/$name" 2>/dev/null || true
   else
     {
-      echo "$name: FUZZ FINDING (input kept in $findings/$name/):"
+      echo "$name: FUZZ FINDING (input kept in $findings/$name/) after $((SECONDS - start)) s:"
       kept_folders "$log"
       tail -40 "$log"
     } >"$report"
@@ -143,34 +146,82 @@ check_target() {
 }
 
 # The targets run side by side, QZ_FUZZ_JOBS at a time (default: the number
-# of cores; each libFuzzer run uses one); the reports are printed in the
-# targets' name order.
+# of cores; each libFuzzer run uses one). Only this shell prints, a
+# target's report once the target has ended, so that the lines of two
+# targets never mix.
 jobs_max=${QZ_FUZZ_JOBS:-$(nproc 2>/dev/null || echo 2)}
 reports="$work/reports"
 mkdir -p "$reports"
-running=0
-ran=0
+targets=()
 for target in "$root"/build/fuzz/bin/fuzz_*; do
   [ -x "$target" ] || continue
   name="$(basename "$target")"
   if [ ${#only[@]} -gt 0 ] && [[ ! " ${only[*]} " =~ " ${name} " ]]; then continue; fi
+  targets+=("$target")
+done
+declare -A report_of=() name_of=()
+ended=0
+# Prints the report of the target run by process $1, each line numbered by
+# the targets ended so far. A check that ended without its report (it
+# stopped on an error of its own) counts as a finding.
+print_report() {
+  local report=${report_of[$1]}
+  ended=$((ended + 1))
+  if [ ! -s "$report" ]; then
+    echo "${name_of[$1]}: FUZZ FINDING: its check ended without a report" >"$report"
+    : >"$report.failed"
+  fi
+  sed "s|^|[$ended/${#targets[@]}] |" "$report"
+  unset "report_of[$1]" "name_of[$1]"
+}
+# Waits for one target to end and prints its report.
+finish_one() {
+  local pid rc
+  while :; do
+    pid=""
+    wait -n -p pid && rc=0 || rc=$?
+    if [ -n "$pid" ] && [ -n "${report_of[$pid]+set}" ]; then
+      break
+    fi
+    if [ -z "$pid" ] && [ "$rc" -eq 127 ]; then
+      # No child left to wait for: whatever is listed has ended.
+      for pid in "${!report_of[@]}"; do
+        print_report "$pid"
+      done
+      return 0
+    fi
+  done
+  print_report "$pid"
+}
+ran=0
+for target in "${targets[@]}"; do
   ran=$((ran + 1))
-  check_target "$target" "$reports/$(printf '%04d' "$ran")" &
-  running=$((running + 1))
-  if [ "$running" -ge "$jobs_max" ]; then
-    wait -n || true
-    running=$((running - 1))
+  report="$reports/$(printf '%04d' "$ran")"
+  check_target "$target" "$report" &
+  report_of[$!]=$report
+  name_of[$!]=$(basename "$target")
+  if [ "${#report_of[@]}" -ge "$jobs_max" ]; then
+    finish_one
   fi
 done
-wait
+while [ "${#report_of[@]}" -gt 0 ]; do
+  finish_one
+done
 status=0
+found=()
 for report in "$reports"/[0-9][0-9][0-9][0-9]; do
   [ -f "$report" ] || continue
-  cat "$report"
-  [ -f "$report.failed" ] && status=1
+  if [ -f "$report.failed" ]; then
+    status=1
+    found+=("$(head -1 "$report" | cut -d: -f1)")
+  fi
 done
 if [ "$ran" -eq 0 ]; then
   echo "no fuzz target found in build/fuzz/bin"
   status=1
+elif [ "$status" -ne 0 ]; then
+  echo "fuzz targets with a finding: ${found[*]} (of $ran run)"
+else
+  echo "fuzz targets passed: $ran"
 fi
 exit "$status"

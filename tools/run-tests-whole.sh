@@ -9,7 +9,10 @@
 # every run passed, 1 otherwise (each failing run is named), 2 when the
 # build directory holds no test program. Different programs run side by
 # side (QZ_WHOLE_JOBS at a time, default the number of cores), the largest
-# first; each program's two orders run one after the other.
+# first; each program's two orders run one after the other. A program's
+# two lines (each order passed or failed, with the seconds it took) are
+# printed as soon as the program ends, so in the order the programs end,
+# each line numbered by the programs ended so far; the last line sums up.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
@@ -26,7 +29,7 @@ fi
 # One program, both orders, one after the other (a program's own tests may
 # share files between them); its report goes to $2, a line per order.
 run_program() {
-  local program=$1 report=$2 name order what log
+  local program=$1 report=$2 name order what log start
   local -a args
   name=$(basename "$program")
   : >"$report"
@@ -38,11 +41,12 @@ run_program() {
       what="shuffled, seed $seed"
     fi
     log=$(mktemp)
+    start=$SECONDS
     if "$program" "${args[@]}" >"$log" 2>&1; then
-      echo "whole $name ($what): $(grep -E '^\[  PASSED  \]' "$log" | tail -1)" >>"$report"
+      echo "whole $name ($what): $(grep -E '^\[  PASSED  \]' "$log" | tail -1) $((SECONDS - start)) s" >>"$report"
     else
       {
-        echo "WHOLE RUN FAILED: $name ($what)"
+        echo "WHOLE RUN FAILED: $name ($what) after $((SECONDS - start)) s"
         grep -E '^\[  FAILED  \]' "$log" | sort -u || tail -20 "$log"
       } >>"$report"
       echo "$name ($what)" >>"$report.failed"
@@ -52,11 +56,39 @@ run_program() {
 }
 
 # Different programs run side by side, as CTest runs their tests; at most
-# QZ_WHOLE_JOBS at a time (default: the number of cores). The reports are
-# printed in program order.
+# QZ_WHOLE_JOBS at a time (default: the number of cores). Only this shell
+# prints, a program's report once the program has ended, so that the lines
+# of two programs never mix.
 jobs_max=${QZ_WHOLE_JOBS:-$(nproc 2>/dev/null || echo 2)}
 reports=$(mktemp -d)
-running=0
+declare -A report_of=()
+ended=0
+total=0
+# Waits for one program to end and prints its report, each line numbered
+# by the programs ended so far.
+finish_one() {
+  local pid rc
+  while :; do
+    pid=""
+    wait -n -p pid
+    rc=$?
+    if [ -n "$pid" ] && [ -n "${report_of[$pid]+set}" ]; then
+      break
+    fi
+    if [ -z "$pid" ] && [ "$rc" -eq 127 ]; then
+      # No child left to wait for: whatever is listed has ended.
+      for pid in "${!report_of[@]}"; do
+        ended=$((ended + 1))
+        sed "s|^|[$ended/$total] |" "${report_of[$pid]}"
+      done
+      report_of=()
+      return 0
+    fi
+  done
+  ended=$((ended + 1))
+  sed "s|^|[$ended/$total] |" "${report_of[$pid]}"
+  unset "report_of[$pid]"
+}
 # Start the largest programs first, so that the longest runs do not start
 # last; each report keeps the program's place in name order.
 order=()
@@ -64,19 +96,21 @@ for index in "${!programs[@]}"; do
   [ -x "${programs[$index]}" ] || continue
   order+=("$(stat -c %s "${programs[$index]}") $index")
 done
+total=${#order[@]}
 while read -r _ index; do
-  program=${programs[$index]}
-  run_program "$program" "$reports/$(printf '%04d' "$index")" &
-  running=$((running + 1))
-  if [ "$running" -ge "$jobs_max" ]; then
-    wait -n || true
-    running=$((running - 1))
+  report="$reports/$(printf '%04d' "$index")"
+  run_program "${programs[$index]}" "$report" &
+  report_of[$!]=$report
+  if [ "${#report_of[@]}" -ge "$jobs_max" ]; then
+    finish_one
   fi
 done < <(printf '%s\n' "${order[@]}" | sort -rn)
-wait
+while [ "${#report_of[@]}" -gt 0 ]; do
+  finish_one
+done
+# The failed runs, in program order.
 failed=()
 for report in "$reports"/[0-9][0-9][0-9][0-9]; do
-  cat "$report"
   if [ -f "$report.failed" ]; then
     while IFS= read -r line; do failed+=("$line"); done <"$report.failed"
   fi
