@@ -296,11 +296,16 @@ QZ_EXTERN_C QZ_API void C_fkdm2_dmtext_datum_angle(const ElementPointer* dim) {
   if (C_mgqry_retrve(&line, 5, 0, r) != 0) return;
   double a = r[0], b = r[1];
   if (std::fabs(r[4] - r[3]) < qz::geom::resolution()) {
+    // A line without length has no direction: a horizontal datum (9, 21)
+    // reads along the view's x axis and a vertical one (10, 22) along its y
+    // axis. C_fkdm2_txtang takes a line's normal, so it is handed the normal
+    // of a line along that axis: the y axis (-s, c) or the x axis (c, s).
     double axis[5] = {};
     C_fkdm1_dmaxis(axis);
-    const double sign = (subtype == 9 || subtype == 21) ? -1.0 : 1.0;
-    a = sign * axis[2];
-    b = sign * axis[3];
+    const double c = axis[2], s = axis[3];
+    const bool horizontal = subtype == 9 || subtype == 21;
+    a = horizontal ? -s : c;
+    b = horizontal ? c : s;
   }
   int angle = 0, just = 0;
   C_fkdm2_txtang(a, b, &angle, &just);
