@@ -194,7 +194,11 @@ void C_mgqry_windnst(const ElementPointer* element, double* xmin, double* xmax, 
   one_extent(element, xmin, xmax, ymin, ymax, status);
 }
 void C_mgqry_cmpmnmx(const ElementPointer* element, double* xmin, double* xmax, double* ymin, double* ymax,
-                     int32_t* /*work*/, int* status) {
+                     int32_t* work, int* status) {
+  if (!core::given(work, "C_mgqry_cmpmnmx", "work")) {
+    if (status != nullptr) *status = 1;
+    return;
+  }
   one_extent(element, xmin, xmax, ymin, ymax, status);
 }
 void C_mgqry_elemnmx(const ElementPointer* element, double* xmin, double* xmax, double* ymin, double* ymax,

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "common/model_word.h"
 #include "QZDM/internal/dm_members.h"
 #include "QZDM/internal/event_codes.h"
 #include "QZDM/internal/member_edit.h"
@@ -157,7 +158,7 @@ bool line_place(const ElementPointer& set, LinePlace& out) {
   if (C_mgqry_retrve(&line, 3, 0, out.line.data()) != 0) return false;
   double start[2] = {0.0, 0.0}, end[2] = {0.0, 0.0}, at[2] = {0.0, 0.0};
   int status = 1;
-  C_mgqry_endpts(&line, start, end, nullptr, nullptr, &status);
+  C_mgqry_endpts(&line, start, end, qz::vmi::Direction{}, qz::vmi::Direction{}, &status);
   if (status != 0) return false;
   std::int32_t words[4] = {};
   if (C_mgqry_retrve_l(&text, 4, 3, words) != 0) return false;
