@@ -472,7 +472,9 @@ void reset();
 // the host's interface writes there. This stand-in refuses a null pointer
 // in such an argument as its contract says (the call's status or result
 // for a refusal, nothing written) and records the refusal, so that a null
-// cannot hide behind a status its caller ignores. The record survives
+// cannot hide behind a status its caller ignores. A null given for any
+// other result a call writes (a status, an element, a count) is recorded
+// in the same way, and nothing is written there. The record survives
 // reset(): the common test fixture empties it when a test begins and fails
 // the test that leaves one behind.
 struct NullRefusal {

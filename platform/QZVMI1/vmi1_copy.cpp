@@ -143,8 +143,8 @@ int C_meqry_ckcmpsiz(const ElementPointer* set, int* elements, int* words) {
   add(set->index);
   for (std::int32_t m : members)
     if (core::live(md, m)) add(m);
-  if (elements != nullptr) *elements = static_cast<int>(members.size()) + 1;
-  if (words != nullptr) *words = static_cast<int>(std::min<std::int64_t>(total, core::kMaxWords));
+  if (core::given(elements, "C_meqry_ckcmpsiz", "elements")) *elements = static_cast<int>(members.size()) + 1;
+  if (core::given(words, "C_meqry_ckcmpsiz", "words")) *words = static_cast<int>(std::min<std::int64_t>(total, core::kMaxWords));
   return 0;
 }
 

@@ -132,7 +132,7 @@ void C_mgcrt_cpyelt(const ElementPointer* source_in, int32_t* values, ElementPoi
   const ElementPointer source_copy = source_in != nullptr ? *source_in : ElementPointer{0, 0};
   const ElementPointer* source = &source_copy;
   Model src;
-  if (copy != nullptr) *copy = {MD.current(), 0};
+  if (core::given(copy, "C_mgcrt_cpyelt", "copy")) *copy = {MD.current(), 0};
   if (!core::given(values, "C_mgcrt_cpyelt", "values") || !core::live_element(source, src)) {
     set_status(status, 1);
     return;
@@ -151,7 +151,7 @@ void C_mgcrt_cpyelt(const ElementPointer* source_in, int32_t* values, ElementPoi
 void C_mgcrt_cpyelti(const ElementPointer* source, int32_t* values, ElementPointer* copy,
                      int* status) {
   if (!core::given(values, "C_mgcrt_cpyelti", "values")) {
-    if (copy != nullptr) *copy = {MD.current(), 0};
+    if (core::given(copy, "C_mgcrt_cpyelti", "copy")) *copy = {MD.current(), 0};
     return set_status(status, 1);
   }
   C_mgcrt_cpyelt(source, values, copy, status);
@@ -160,7 +160,7 @@ void C_mgcrt_cpyelti(const ElementPointer* source, int32_t* values, ElementPoint
 void C_mecrt_makset(int type, int subtype, int shown, const ElementPointer* members,
                     ElementPointer* out, int* status) {
   Model md;
-  if (out != nullptr) *out = {MD.current(), 0};
+  if (core::given(out, "C_mecrt_makset", "out")) *out = {MD.current(), 0};
   if (!core::given(members, "C_mecrt_makset", "members") || !core::is_set_type(type) || !core::current_model(md)) {
     set_status(status, 1);
     return;
@@ -217,7 +217,7 @@ int C_mgcrt_expdata(int kind, const ElementPointer* element, int n, int at, int*
   if (left >= 0 && left < need) return core::kStoreFull;
   const std::int32_t e = core::expand_record(md, element->index, kind, n, at);
   if (e == 0) return core::kStoreFull;
-  if (index != nullptr) *index = e;
+  if (core::given(index, "C_mgcrt_expdata", "index")) *index = e;
   return 0;
 }
 

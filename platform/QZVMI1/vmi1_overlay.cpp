@@ -82,7 +82,7 @@ extern "C" void C_meqry_vuid(int mode, char* id, ElementPointer* view, int* stat
       }
     }
   }
-  if (status != nullptr) *status = s;
+  if (core::given(status, "C_meqry_vuid", "status")) *status = s;
 }
 
 extern "C" void C_meqry_caxsel(void* axis, ElementPointer* element, int* flag) {

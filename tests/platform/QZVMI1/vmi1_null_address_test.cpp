@@ -2,8 +2,9 @@
 // that every caller gives as an address (the words a call writes, the
 // directions and header values no caller reads among them) is refused
 // with the call's own refusal and recorded by name, while the same call
-// with an address works; and a test of the common fixture that makes such
-// a call fails. Workload: a few elements in one small model.
+// with an address works; a null for a result that callers read is
+// recorded too; and a test of the common fixture that makes such a call
+// fails. Workload: a few elements in one small model.
 #include <gtest/gtest.h>
 #include <gtest/gtest-spi.h>
 
@@ -162,6 +163,18 @@ TEST_F(NullAddress, EachAddressArgumentRefusesANullAndNamesIt) {
          int type = -1;
          C_meqry_getdim(at(null, &type));
          return kNoStatus;
+       }},
+      // Results that a caller reads are recorded too when given as null.
+      {"C_mgqry_ptrchk", "status", kNoStatus, kNoStatus,
+       [&](bool null) {
+         int st = -1;
+         C_mgqry_ptrchk(&line, at(null, &st));
+         return kNoStatus;
+       }},
+      {"C_mgqry_gethdr", "shown", 0, 0,
+       [&](bool null) {
+         int type = 0, subtype = 0, shown = 0, words = 0;
+         return C_mgqry_gethdr(&line, &type, &subtype, at(null, &shown), &words);
        }},
       {"C_meqry_caxsel", "flag", kNoStatus, kNoStatus,
        [&](bool null) {
