@@ -1350,9 +1350,11 @@ QZ_API int C_fkdm2_dmtext_rb(int event, void* data, ElementPointer* out);
 QZ_API int C_fkdm2_dmtxtm2(const ElementPointer* dim);
 /* Turns the text of a 3015 dimension of subtype 9, 10, 21 or 22 to the
  * direction of its dimension line (C_fkdm2_txtang of the line's normal;
- * for a line shorter than the resolution the view's x axis, negated for
- * subtypes 9 and 21) with justification 2; erased and drawn again unless a
- * rubber band is armed. Other sets change nothing. */
+ * for a line shorter than the resolution the normal of a line along the
+ * view's x axis for subtypes 9 and 21, its y axis (-s, c), and of a line
+ * along the view's y axis for 10 and 22, its x axis (c, s)) with
+ * justification 2; erased and drawn again unless a rubber band is armed.
+ * Other sets change nothing. */
 QZ_API void C_fkdm2_dmtext_datum_angle(const ElementPointer* dim);
 
 /* Text justification of one dimension (item 8 of its edit menu). A

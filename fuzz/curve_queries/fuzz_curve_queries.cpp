@@ -155,7 +155,7 @@ void query_multiline(const ElementPointer& ml) {
   for (int k = -1; k <= top; ++k) {
     int kk = k;
     double s[2], e[2], d[2];
-    C_meqry_mlmkln(3, &ml, nullptr, &kk, line, &st);
+    C_meqry_mlmkln(3, &ml, s, &kk, line, &st);
     C_bnd_getlsgmt(0, &ml, k, line);
     C_meqry_mlsend(&ml, k, s, e, d, &st);
     if (st == 0 && !unit(d)) finding("segment %d of the multi-line has a direction of length %g", k, std::hypot(d[0], d[1]));

@@ -119,15 +119,15 @@ int C_mgqry_gthiden(const ElementPointer* e) {
 
 void C_mgqry_ptrchk(const ElementPointer* e, int* status) {
   Model md;
-  if (status != nullptr) *status = core::live_element(e, md) ? 0 : 1;
+  if (core::given(status, "C_mgqry_ptrchk", "status")) *status = core::live_element(e, md) ? 0 : 1;
 }
 
 int C_mgqry_ptrck2(const ElementPointer* e, int* index, int* length) {
   Model md;
   std::int32_t d = 0;
   const int n = record_payload(e, 6, md, d);
-  if (index != nullptr) *index = n >= 0 ? d : 0;
-  if (length != nullptr) *length = n >= 0 ? n : 0;
+  if (core::given(index, "C_mgqry_ptrck2", "index")) *index = n >= 0 ? d : 0;
+  if (core::given(length, "C_mgqry_ptrck2", "length")) *length = n >= 0 ? n : 0;
   return n >= 0 ? 0 : 1;
 }
 
@@ -176,21 +176,21 @@ int C_mgqry_gethdr(const ElementPointer* e, int* type, int* subtype, int* shown,
   std::int32_t v[QZ_HEADER_VALUES] = {};
   const bool ok = core::live_element(e, md);
   if (ok) fill_values(md, e->index, v);
-  if (type != nullptr) *type = v[0];
-  if (subtype != nullptr) *subtype = v[1];
-  if (shown != nullptr) *shown = v[2];
-  if (n != nullptr) *n = ok ? C_mgqry_getdleng(e) : 0;
+  if (core::given(type, "C_mgqry_gethdr", "type")) *type = v[0];
+  if (core::given(subtype, "C_mgqry_gethdr", "subtype")) *subtype = v[1];
+  if (core::given(shown, "C_mgqry_gethdr", "shown")) *shown = v[2];
+  if (core::given(n, "C_mgqry_gethdr", "n")) *n = ok ? C_mgqry_getdleng(e) : 0;
   return ok ? 0 : 1;
 }
 
 int C_mgqry_retrvh(const ElementPointer* e, int32_t* values, int* length) {
   Model md;
   const bool ok = core::live_element(e, md);
-  if (values != nullptr) {
+  if (core::given(values, "C_mgqry_retrvh", "values")) {
     std::memset(values, 0, QZ_HEADER_VALUES * sizeof(int32_t));
     if (ok) fill_values(md, e->index, values);
   }
-  if (length != nullptr) *length = ok ? C_mgqry_getdleng(e) : 0;
+  if (core::given(length, "C_mgqry_retrvh", "length")) *length = ok ? C_mgqry_getdleng(e) : 0;
   return ok ? 0 : 1;
 }
 
@@ -199,7 +199,7 @@ int C_mgqry_rtrvhd(const ElementPointer* e, int32_t* values, int* length) {
 }
 
 int C_mgqry_gttrvsno(int type, int* traversal_class) {
-  if (traversal_class != nullptr) *traversal_class = core::class_of_type(type);
+  if (core::given(traversal_class, "C_mgqry_gttrvsno", "traversal_class")) *traversal_class = core::class_of_type(type);
   return 0;
 }
 
@@ -221,7 +221,7 @@ void C_mgqry_mfulck(int elements, int words, int* full) {
     const bool data_ok = d < 0 || d >= std::max(0, words);
     result = (slots_ok && data_ok) ? 0 : core::kStoreFull;
   }
-  if (full != nullptr) *full = result;
+  if (core::given(full, "C_mgqry_mfulck", "full")) *full = result;
 }
 
 void C_mgqry_mfulck2(int /*mode*/, int words, int* full) { C_mgqry_mfulck(0, words, full); }
@@ -250,10 +250,10 @@ int C_meqry_qryset(const ElementPointer* e, int* type, int* count, int* parents,
     p = static_cast<int>(core::list_entries(md, md.header(std::int64_t{e->index} + 8)).size());
     a = static_cast<int>(core::list_entries(md, md.header(std::int64_t{e->index} + 9)).size());
   }
-  if (type != nullptr) *type = t;
-  if (count != nullptr) *count = c;
-  if (parents != nullptr) *parents = p;
-  if (attributes != nullptr) *attributes = a;
+  if (core::given(type, "C_meqry_qryset", "type")) *type = t;
+  if (core::given(count, "C_meqry_qryset", "count")) *count = c;
+  if (core::given(parents, "C_meqry_qryset", "parents")) *parents = p;
+  if (core::given(attributes, "C_meqry_qryset", "attributes")) *attributes = a;
   return ok ? 0 : 1;
 }
 
@@ -301,8 +301,8 @@ void C_meqry_cmpchk(const ElementPointer* e, ElementPointer* owner, int* status)
       }
     }
   }
-  if (owner != nullptr) *owner = o;
-  if (status != nullptr) *status = s;
+  if (core::given(owner, "C_meqry_cmpchk", "owner")) *owner = o;
+  if (core::given(status, "C_meqry_cmpchk", "status")) *status = s;
 }
 
 int C_meqry_getsdt(const ElementPointer* set, int n, int i, double* out) {
@@ -334,13 +334,13 @@ int C_meqry_getmdlh(int type, ElementPointer* element) {
   }
   Model md;
   const int m = MD.current();
-  if (element != nullptr) *element = {m, 0};
+  if (core::given(element, "C_meqry_getmdlh", "element")) *element = {m, 0};
   if (word < 0 || !core::current_model(md) || !core::live(md, 1)) return 1;
   const std::int32_t d = md.header(1 + 7);
   if (!core::record_ok(md, d) || md.data(d) - 2 <= word) return 1;
   const std::int32_t h = md.data(std::int64_t{d} + 2 + word);
   if (!core::live(md, h) || (core::type_of(md, h) != type && !g_tables_of_any_type)) return 1;
-  if (element != nullptr) *element = {m, h};
+  if (core::given(element, "C_meqry_getmdlh", "element")) *element = {m, h};
   return 0;
 }
 

@@ -140,6 +140,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "qztypes.h"
@@ -215,7 +216,8 @@ int C_mgqry_expchk(int kind, int n, const ElementPointer* element);
 // Stores an element with n doubles of data. `options` is the address of a
 // word of the caller's that the host's interface may write and no caller
 // reads; this stand-in leaves it as it is, and refuses a null pointer there
-// with status 1 (nothing stored). out receives the new element.
+// with status 1 (nothing stored; see null refusals). out receives the new
+// element.
 void C_mgcrt_stoelm(const int32_t* values, int n, const double* data, int* options,
                     ElementPointer* out, int* status);
 // The same with n 32-bit words of data.
@@ -231,8 +233,9 @@ void C_mgcrt_stoelt_l(const int32_t* values, int n, const int32_t* data, int* op
 int C_mgcrt_stodata(const int32_t* values, int length, ElementPointer* out);
 // Copies the live source element (its header values and data payload, not
 // its sets, attributes or additional data) into the current model; `copy`
-// receives the copy; `values` when not null receives the copy's header
-// values. Status 0, 1 for a dead source, 100 no room.
+// receives the copy; `values` receives the copy's header values. Status 0,
+// 1 for a dead source or a null `values` (nothing copied; see null
+// refusals), 100 no room.
 void C_mgcrt_cpyelt(const ElementPointer* source, int32_t* values, ElementPointer* copy,
                     int* status);
 // The same (inheritance is applied by the caller).
@@ -243,7 +246,8 @@ void C_mgcrt_cpyelti(const ElementPointer* source, int32_t* values, ElementPoint
 // makes a set without members; at most 2^24 - 1, the most one record
 // holds), each of which must be live in the current model; back links are
 // written. The callers that make an empty set pass the address of a word
-// there that the host's interface may write; a null pointer is refused.
+// there that the host's interface may write; a null pointer is refused (see
+// null refusals).
 // Status 0, 1 bad type or member or a null list, 100 no room.
 void C_mecrt_makset(int type, int subtype, int shown, const ElementPointer* members,
                     ElementPointer* out, int* status);
@@ -356,14 +360,17 @@ void C_mgqry_nextall(int traversal_class, const ElementPointer* current, Element
 //   mode 3: line := the record of segment `number` (in); status 1, 2 when
 //     it is outside 1 to n - 1 or has no record.
 // Status 2 also for a dead element, another type, damaged data, another
-// mode or a null pointer.
+// mode or a null pointer (point too is an address in every mode; see null
+// refusals).
 void C_meqry_mlmkln(int mode, const ElementPointer* element, double* point, int* number, double* line, int* status);
-// End points of segment `segment` of a multi-line and, when direction is
-// not null, its unit direction. *status 0, 1 refused (as mlmkln mode 3).
+// End points of segment `segment` of a multi-line and its unit direction.
+// *status 0, 1 refused (as mlmkln mode 3, or a null pointer among start, end
+// and direction; see null refusals).
 void C_meqry_mlsend(const ElementPointer* element, int segment, double* start, double* end, double* direction,
                     int* status);
 // Start and end point of an element and the unit forward directions there
-// (sdir and edir may be null):
+// (a null pointer among start, end, sdir and edir is refused with status 1;
+// see null refusals):
 //   line (2): the points at its start and end parameter, its running
 //     direction (b, -a) of the line record at both, whichever of the two
 //     parameters is the greater;
@@ -382,7 +389,8 @@ void C_mgqry_endpts(const ElementPointer* element, double* start, double* end, d
                     int* status);
 // The same without the directions.
 void C_mgqry_ends(const ElementPointer* element, double* start, double* end, int* status);
-// The owner of a curve (see Curve owner above). Result 0, or 1.
+// The owner of a curve (see Curve owner above). Result 0, or 1 (also for a
+// null owner; see null refusals).
 int C_meqry_splchk(const ElementPointer* curve, int mode, ElementPointer* owner);
 
 // ---- work list ----
@@ -456,8 +464,27 @@ Selection selection();
 // Traversal class of the live element (8 for temporaries and, with
 // erase_counts, erase-marked elements); 0 when dead.
 int element_class(const ElementPointer& element, bool erase_counts);
-// Forgets every open part, limit, fault, work list and traversal state.
+// Forgets every open part, limit, fault, work list and traversal state
+// (not the null refusals below).
 void reset();
+// Null addresses. Every caller of the model interface gives an address for
+// the words a call writes or reads, the words it does not use among them;
+// the host's interface writes there. This stand-in refuses a null pointer
+// in such an argument as its contract says (the call's status or result
+// for a refusal, nothing written) and records the refusal, so that a null
+// cannot hide behind a status its caller ignores. A null given for any
+// other result a call writes (a status, an element, a count) is recorded
+// in the same way, and nothing is written there. The record survives
+// reset(): the common test fixture empties it when a test begins and fails
+// the test that leaves one behind.
+struct NullRefusal {
+  std::string call;      // the refusing call, e.g. "C_mgqry_endpts"
+  std::string argument;  // the argument given as a null pointer, e.g. "sdir"
+};
+// The refusals recorded since the last take, in order.
+std::vector<NullRefusal> null_refusals();
+// Returns the refusals recorded so far and empties the record.
+std::vector<NullRefusal> take_null_refusals();
 // Additional-data item that names the element enclosing an element (see the
 // active-view walk above): one data word, the enclosing header index.
 inline constexpr int kEnclosedItem = 5030;
@@ -476,8 +503,9 @@ extern "C" {
 int C_mgqry_retrvp(const ElementPointer* element, int n, int k, int32_t* out);
 // Copies the live source into the current model with its additional data
 // (header values, data payload and additional-data items; not its sets or
-// attributes). `work`, when not null, receives the copy's header values.
-// Status 0, 1 dead source, 100 no room (nothing left behind). cpyelsi is the
+// attributes). `work` receives the copy's header values. Status 0, 1 dead
+// source or a null `work` (see null refusals), 100 no room (nothing left
+// behind). cpyelsi is the
 // same: the caller applies inheritance to the copy.
 void C_mecrt_cpyels(const ElementPointer* source, int32_t* work, ElementPointer* copy, int* status);
 void C_mecrt_cpyelsi(const ElementPointer* source, int32_t* work, ElementPointer* copy, int* status);
@@ -631,7 +659,8 @@ extern "C" {
 // the element's additional-data record, looking no further than `length`
 // payload words (a negative length: the whole record). Result 0; 1 when the
 // element is dead, there is no such item, it has fewer than n data words, or
-// the walk meets a damaged item (out untouched or partly written only on 0).
+// the walk meets a damaged item (out untouched or partly written only on 0),
+// and for a null out even with n 0 (see null refusals).
 int C_mgqry_retadta(const ElementPointer* element, int n, int occurrence, int code, int length, int32_t* out);
 }
 namespace qz::vmi1 {
@@ -657,7 +686,8 @@ extern "C" {
 // The dimension type recorded in the drawing: the low-order byte (0 to 255)
 // of payload word 0 of the model-header record (element 1) of the active
 // model, the byte C_merpl_setdim writes. 0 when the active model has no
-// live model-header element with a payload. A null pointer is ignored.
+// live model-header element with a payload. A null pointer is refused:
+// nothing written (see null refusals).
 void C_meqry_getdim(int* type);
 }
 
@@ -668,7 +698,8 @@ extern "C" {
 // OvMemberEntry, copied into entries[0 .. count - 1]; the count is the
 // payload length / 13 (a shorter rest is ignored), at most `max`. Result 0
 // with the count; 1 when the model has no live type-3200 element, max < 0 or
-// a pointer is null (count 0 when it can be written, entries untouched).
+// a pointer is null (count 0 when it can be written, entries untouched; see
+// null refusals).
 int C_meqry_getovly(int max, int* count, OvMemberEntry* entries);
 // View identifiers (two characters, payload word qz::vmi1::kViewIdWord of a
 // view element, 3005). Mode 1: view := the first live view of the current
@@ -680,7 +711,8 @@ void C_meqry_vuid(int mode, char* id, ElementPointer* view, int* status);
 // view was made active: flag 1 with the axis (a qz::vmi1::ViewState, as
 // C_meoper_ptrax(3, axis) puts it back) and the axis element recorded with
 // qz::vmi1::select_axis; flag 0 (axis untouched, element {model, 0}) when
-// none is recorded. Null pointers are skipped.
+// none is recorded. A null pointer is refused: nothing written (see null
+// refusals).
 void C_meqry_caxsel(void* axis, ElementPointer* element, int* flag);
 }
 namespace qz::vmi1 {
@@ -727,9 +759,10 @@ extern "C" {
 // it and, for a set, that of its live members (nested sets followed eight
 // levels deep). windnst is the query for nested elements (2001, 2002,
 // 2003), cmpmnmx the one for composites (3015, 3016, 3018; `work` is not
-// used), elemnmx the one for any other element; the stand-in answers all
+// written), elemnmx the one for any other element; the stand-in answers all
 // three alike. status := 0 with the four values, 1 (values untouched) for a
-// dead element or one without geometry.
+// dead element or one without geometry, and for cmpmnmx a null `work` (see
+// null refusals).
 void C_mgqry_windnst(const ElementPointer* element, double* xmin, double* xmax, double* ymin, double* ymax,
                      int* status);
 void C_mgqry_cmpmnmx(const ElementPointer* element, double* xmin, double* xmax, double* ymin, double* ymax,

@@ -54,11 +54,12 @@ int append_additional(const ElementPointer& source, const ElementPointer& copy) 
   return 0;
 }
 
-void copy_with_additional(const ElementPointer* source_in, int32_t* work, ElementPointer* copy, int* status) {
+void copy_with_additional(const char* call, const ElementPointer* source_in, int32_t* work, ElementPointer* copy,
+                          int* status) {
   const ElementPointer source = source_in != nullptr ? *source_in : ElementPointer{0, 0};
-  int s = 0;
+  int s = 1;
   ElementPointer made{MD.current(), 0};
-  C_mgcrt_cpyelt(&source, work, &made, &s);
+  if (core::given(work, call, "work")) C_mgcrt_cpyelt(&source, work, &made, &s);
   if (s == 0) {
     s = append_additional(source, made);
     // No half copy: a copy that cannot take its additional data goes again.
@@ -91,11 +92,11 @@ int C_mgqry_retrvp(const ElementPointer* element, int n, int k, int32_t* out) {
 }
 
 void C_mecrt_cpyels(const ElementPointer* source, int32_t* work, ElementPointer* copy, int* status) {
-  copy_with_additional(source, work, copy, status);
+  copy_with_additional("C_mecrt_cpyels", source, work, copy, status);
 }
 
 void C_mecrt_cpyelsi(const ElementPointer* source, int32_t* work, ElementPointer* copy, int* status) {
-  copy_with_additional(source, work, copy, status);
+  copy_with_additional("C_mecrt_cpyelsi", source, work, copy, status);
 }
 
 void C_mgcrt_cpyablk(const ElementPointer* source, const ElementPointer* copy, int* status) {
@@ -142,8 +143,8 @@ int C_meqry_ckcmpsiz(const ElementPointer* set, int* elements, int* words) {
   add(set->index);
   for (std::int32_t m : members)
     if (core::live(md, m)) add(m);
-  if (elements != nullptr) *elements = static_cast<int>(members.size()) + 1;
-  if (words != nullptr) *words = static_cast<int>(std::min<std::int64_t>(total, core::kMaxWords));
+  if (core::given(elements, "C_meqry_ckcmpsiz", "elements")) *elements = static_cast<int>(members.size()) + 1;
+  if (core::given(words, "C_meqry_ckcmpsiz", "words")) *words = static_cast<int>(std::min<std::int64_t>(total, core::kMaxWords));
   return 0;
 }
 

@@ -584,3 +584,26 @@ void reset_core() {
   selection() = Selection{};
 }
 }  // namespace qz::vmi1::core
+
+// The record of null refusals: one list for the process, kept apart from
+// the state that reset() forgets.
+namespace {
+std::vector<qz::vmi1::NullRefusal>& null_record() {
+  static std::vector<qz::vmi1::NullRefusal> record;
+  return record;
+}
+}  // namespace
+
+bool qz::vmi1::core::given(const void* p, const char* call, const char* argument) {
+  if (p != nullptr) return true;
+  null_record().push_back({call, argument});
+  return false;
+}
+
+std::vector<qz::vmi1::NullRefusal> qz::vmi1::null_refusals() { return null_record(); }
+
+std::vector<qz::vmi1::NullRefusal> qz::vmi1::take_null_refusals() {
+  std::vector<NullRefusal> taken;
+  taken.swap(null_record());
+  return taken;
+}

@@ -21,6 +21,11 @@
 #pragma GCC visibility push(hidden)
 namespace qz::vmi1::core {
 
+// Whether `p` is an address: a null pointer is recorded as a refusal of
+// argument `argument` of call `call` (qz::vmi1::null_refusals) and gives
+// false, for the caller to refuse the call.
+bool given(const void* p, const char* call, const char* argument);
+
 inline constexpr int kStoreFull = 100;
 inline constexpr int kHeaderWords = 12;
 inline constexpr std::int64_t kMaxWords = std::int64_t{1} << 26;  // refuse larger arrays

@@ -101,22 +101,22 @@ extern "C" {
 
 void C_mgcrt_stoelm(const int32_t* values, int n, const double* data, int* options,
                     ElementPointer* out, int* status) {
-  if (options == nullptr) return set_status(status, 1);
+  if (!core::given(options, "C_mgcrt_stoelm", "options")) return set_status(status, 1);
   store_reals(values, n, data, out, status, false);
 }
 void C_mgcrt_stoelm_l(const int32_t* values, int n, const int32_t* data, int* options,
                       ElementPointer* out, int* status) {
-  if (options == nullptr) return set_status(status, 1);
+  if (!core::given(options, "C_mgcrt_stoelm_l", "options")) return set_status(status, 1);
   store_words(values, n, data, out, status, false);
 }
 void C_mgcrt_stoelt(const int32_t* values, int n, const double* data, int* options,
                     ElementPointer* out, int* status) {
-  if (options == nullptr) return set_status(status, 1);
+  if (!core::given(options, "C_mgcrt_stoelt", "options")) return set_status(status, 1);
   store_reals(values, n, data, out, status, true);
 }
 void C_mgcrt_stoelt_l(const int32_t* values, int n, const int32_t* data, int* options,
                       ElementPointer* out, int* status) {
-  if (options == nullptr) return set_status(status, 1);
+  if (!core::given(options, "C_mgcrt_stoelt_l", "options")) return set_status(status, 1);
   store_words(values, n, data, out, status, true);
 }
 
@@ -132,8 +132,8 @@ void C_mgcrt_cpyelt(const ElementPointer* source_in, int32_t* values, ElementPoi
   const ElementPointer source_copy = source_in != nullptr ? *source_in : ElementPointer{0, 0};
   const ElementPointer* source = &source_copy;
   Model src;
-  if (copy != nullptr) *copy = {MD.current(), 0};
-  if (!core::live_element(source, src)) {
+  if (core::given(copy, "C_mgcrt_cpyelt", "copy")) *copy = {MD.current(), 0};
+  if (!core::given(values, "C_mgcrt_cpyelt", "values") || !core::live_element(source, src)) {
     set_status(status, 1);
     return;
   }
@@ -144,20 +144,24 @@ void C_mgcrt_cpyelt(const ElementPointer* source_in, int32_t* values, ElementPoi
   const std::int32_t d = src.header(std::int64_t{source->index} + 7);
   for (int k = 0; k < length; ++k) payload[static_cast<std::size_t>(k)] = src.data(std::int64_t{d} + 2 + k);
   const int s = store(v, payload, false, copy);
-  if (s == 0 && values != nullptr) std::memcpy(values, v, sizeof v);
+  if (s == 0) std::memcpy(values, v, sizeof v);
   set_status(status, s);
 }
 
 void C_mgcrt_cpyelti(const ElementPointer* source, int32_t* values, ElementPointer* copy,
                      int* status) {
+  if (!core::given(values, "C_mgcrt_cpyelti", "values")) {
+    if (core::given(copy, "C_mgcrt_cpyelti", "copy")) *copy = {MD.current(), 0};
+    return set_status(status, 1);
+  }
   C_mgcrt_cpyelt(source, values, copy, status);
 }
 
 void C_mecrt_makset(int type, int subtype, int shown, const ElementPointer* members,
                     ElementPointer* out, int* status) {
   Model md;
-  if (out != nullptr) *out = {MD.current(), 0};
-  if (members == nullptr || !core::is_set_type(type) || !core::current_model(md)) {
+  if (core::given(out, "C_mecrt_makset", "out")) *out = {MD.current(), 0};
+  if (!core::given(members, "C_mecrt_makset", "members") || !core::is_set_type(type) || !core::current_model(md)) {
     set_status(status, 1);
     return;
   }
@@ -213,7 +217,7 @@ int C_mgcrt_expdata(int kind, const ElementPointer* element, int n, int at, int*
   if (left >= 0 && left < need) return core::kStoreFull;
   const std::int32_t e = core::expand_record(md, element->index, kind, n, at);
   if (e == 0) return core::kStoreFull;
-  if (index != nullptr) *index = e;
+  if (core::given(index, "C_mgcrt_expdata", "index")) *index = e;
   return 0;
 }
 

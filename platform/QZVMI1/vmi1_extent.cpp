@@ -194,7 +194,11 @@ void C_mgqry_windnst(const ElementPointer* element, double* xmin, double* xmax, 
   one_extent(element, xmin, xmax, ymin, ymax, status);
 }
 void C_mgqry_cmpmnmx(const ElementPointer* element, double* xmin, double* xmax, double* ymin, double* ymax,
-                     int32_t* /*work*/, int* status) {
+                     int32_t* work, int* status) {
+  if (!core::given(work, "C_mgqry_cmpmnmx", "work")) {
+    if (core::given(status, "C_mgqry_cmpmnmx", "status")) *status = 1;
+    return;
+  }
   one_extent(element, xmin, xmax, ymin, ymax, status);
 }
 void C_mgqry_elemnmx(const ElementPointer* element, double* xmin, double* xmax, double* ymin, double* ymax,
@@ -202,7 +206,7 @@ void C_mgqry_elemnmx(const ElementPointer* element, double* xmin, double* xmax, 
   one_extent(element, xmin, xmax, ymin, ymax, status);
 }
 void C_meqry_chkvu_mlt(const ElementPointer* /*view*/, int* status) {
-  if (status != nullptr) *status = g_overlay_view_check;
+  if (core::given(status, "C_meqry_chkvu_mlt", "status")) *status = g_overlay_view_check;
 }
 
 void C_mgqry_alelmnmx(double* xmin, double* xmax, double* ymin, double* ymax, int* status) {
@@ -217,12 +221,12 @@ void C_mgqry_alelmnmx(double* xmin, double* xmax, double* ymin, double* ymax, in
   } else if (core::current_model(md)) {
     view_extent(box, md);
   }
-  if (status != nullptr) *status = box.any ? 0 : 1;
+  if (core::given(status, "C_mgqry_alelmnmx", "status")) *status = box.any ? 0 : 1;
   if (!box.any) return;
-  if (xmin != nullptr) *xmin = box.xmin;
-  if (xmax != nullptr) *xmax = box.xmax;
-  if (ymin != nullptr) *ymin = box.ymin;
-  if (ymax != nullptr) *ymax = box.ymax;
+  if (core::given(xmin, "C_mgqry_alelmnmx", "xmin")) *xmin = box.xmin;
+  if (core::given(xmax, "C_mgqry_alelmnmx", "xmax")) *xmax = box.xmax;
+  if (core::given(ymin, "C_mgqry_alelmnmx", "ymin")) *ymin = box.ymin;
+  if (core::given(ymax, "C_mgqry_alelmnmx", "ymax")) *ymax = box.ymax;
 }
 
 int C_mgqry_chkaplst(void) { return g_application_list; }

@@ -9,6 +9,9 @@
 #include "qz_outside.h"
 #include "qzssr.h"
 #include "qzvmi1.h"
+#include "vmi1_core.h"
+
+namespace core = qz::vmi1::core;
 
 extern "C" int C_mgcrt_initm(void) {
   qz::display::record("C_mgcrt_initm", {MD.current()}, nullptr);
@@ -34,5 +37,5 @@ extern "C" int C_mgqry_chkstc(void) { return qz::outside::call("C_mgqry_chkstc",
 extern "C" int C_meqry_chkbkout(void) { return qz::outside::call("C_meqry_chkbkout", {}, 0); }
 extern "C" void C_mgqry_mdlchk(int* status) {
   const int s = qz::outside::call("C_mgqry_mdlchk", {}, 0);
-  if (status != nullptr) *status = s;
+  if (core::given(status, "C_mgqry_mdlchk", "status")) *status = s;
 }

@@ -15,9 +15,12 @@
 #include "qz_curve.h"
 #include "qz_geom2d.h"
 #include "qzvmi1.h"
+#include "vmi1_core.h"
 
 using qz::geom::Line;
 using qz::geom::Vec2;
+
+namespace core = qz::vmi1::core;
 
 namespace {
 
@@ -154,13 +157,15 @@ std::optional<Ends> my_ends(const ElementPointer* e) {
 extern "C" {
 
 void C_meqry_mlmkln(int mode, const ElementPointer* element, double* point, int* number, double* line, int* status) {
-  if (number == nullptr || line == nullptr) return my_status(status, 2);
+  constexpr const char* kCall = "C_meqry_mlmkln";
+  if (!core::given(point, kCall, "point") || !core::given(number, kCall, "number") ||
+      !core::given(line, kCall, "line"))
+    return my_status(status, 2);
   const auto pts = my_points(element);
   if (!pts) return my_status(status, 2);
   switch (mode) {
     case 1:
     case 2: {
-      if (point == nullptr) return my_status(status, 2);
       const Vec2 p = qz::geom::load2(point);
       Line l;
       Vec2 on;
@@ -194,7 +199,10 @@ void C_meqry_mlmkln(int mode, const ElementPointer* element, double* point, int*
 
 void C_meqry_mlsend(const ElementPointer* element, int segment, double* start, double* end, double* direction,
                     int* status) {
-  if (start == nullptr || end == nullptr) return my_status(status, 1);
+  constexpr const char* kCall = "C_meqry_mlsend";
+  if (!core::given(start, kCall, "start") || !core::given(end, kCall, "end") ||
+      !core::given(direction, kCall, "direction"))
+    return my_status(status, 1);
   const auto pts = my_points(element);
   if (!pts || segment < 1 || static_cast<std::size_t>(segment) >= pts->size()) return my_status(status, 1);
   const Vec2 a = (*pts)[static_cast<std::size_t>(segment) - 1], b = (*pts)[static_cast<std::size_t>(segment)];
@@ -202,28 +210,32 @@ void C_meqry_mlsend(const ElementPointer* element, int segment, double* start, d
   if (qz::geom::coincident(a, b) || !my_unit(b - a, u)) return my_status(status, 1);
   qz::geom::store2(start, a);
   qz::geom::store2(end, b);
-  if (direction != nullptr) qz::geom::store2(direction, u);
+  qz::geom::store2(direction, u);
   my_status(status, 0);
 }
 
 void C_mgqry_endpts(const ElementPointer* element, double* start, double* end, double* sdir, double* edir,
                     int* status) {
-  if (start == nullptr || end == nullptr) return my_status(status, 1);
+  constexpr const char* kCall = "C_mgqry_endpts";
+  if (!core::given(start, kCall, "start") || !core::given(end, kCall, "end") || !core::given(sdir, kCall, "sdir") ||
+      !core::given(edir, kCall, "edir"))
+    return my_status(status, 1);
   const auto ends = my_ends(element);
   if (!ends) return my_status(status, 1);
   qz::geom::store2(start, ends->start);
   qz::geom::store2(end, ends->end);
-  if (sdir != nullptr) qz::geom::store2(sdir, ends->sdir);
-  if (edir != nullptr) qz::geom::store2(edir, ends->edir);
+  qz::geom::store2(sdir, ends->sdir);
+  qz::geom::store2(edir, ends->edir);
   my_status(status, 0);
 }
 
 void C_mgqry_ends(const ElementPointer* element, double* start, double* end, int* status) {
-  C_mgqry_endpts(element, start, end, nullptr, nullptr, status);
+  double sdir[2], edir[2];
+  C_mgqry_endpts(element, start, end, sdir, edir, status);
 }
 
 int C_meqry_splchk(const ElementPointer* curve, int /*mode*/, ElementPointer* owner) {
-  if (curve == nullptr || owner == nullptr || C_mgqry_getgt(curve) != 15) return 1;
+  if (!core::given(owner, "C_meqry_splchk", "owner") || curve == nullptr || C_mgqry_getgt(curve) != 15) return 1;
   int status = 1;
   C_mgqry_ptrchk(curve, &status);
   if (status != 0) return 1;

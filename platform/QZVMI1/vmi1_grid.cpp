@@ -28,7 +28,7 @@ int C_meqry_grdptr(int, ElementPointer* grid) {
 }
 
 void C_meqry_getax(int* axis_number, double* axis) {
-  if (axis_number != nullptr) *axis_number = 1;
+  if (core::given(axis_number, "C_meqry_getax", "axis_number")) *axis_number = 1;
   if (axis == nullptr) return;
   const qz::vmi1::ViewState& v = qz::vmi1::view_state();
   axis[0] = v.origin_x;

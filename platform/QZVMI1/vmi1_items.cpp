@@ -13,7 +13,8 @@ namespace core = qz::vmi1::core;
 extern "C" int C_mgqry_retadta(const ElementPointer* element, int n, int occurrence, int code, int length,
                                int32_t* out) {
   core::Model md;
-  if (!core::live_element(element, md) || n < 0 || occurrence < 1) return 1;
+  if (!core::given(out, "C_mgqry_retadta", "out") || !core::live_element(element, md) || n < 0 || occurrence < 1)
+    return 1;
   const std::int32_t d = md.header(std::int64_t{element->index} + 6);
   if (!core::record_ok(md, d)) return 1;
   std::int64_t payload = md.data(d) - 2;
@@ -27,7 +28,7 @@ extern "C" int C_mgqry_retadta(const ElementPointer* element, int n, int occurre
     if (item == code && ++seen == occurrence) {
       if (n > len - 1) return 1;
       for (int k = 0; k < n; ++k) {
-        if (out != nullptr) out[k] = md.data(d + 2 + p + 1 + k);
+        out[k] = md.data(d + 2 + p + 1 + k);
       }
       return 0;
     }

@@ -26,16 +26,16 @@ extern "C" int C_meqry_retmdtxt(char* text) {
 }
 
 extern "C" int C_mgqry_chkrest(int* slots, int* words) {
-  if (slots != nullptr) *slots = 0;
-  if (words != nullptr) *words = 0;
+  if (core::given(slots, "C_mgqry_chkrest", "slots")) *slots = 0;
+  if (core::given(words, "C_mgqry_chkrest", "words")) *words = 0;
   qz::vmi1::core::Model md;
   if (!qz::vmi1::core::current_model(md)) return 1;
   const std::int32_t end = md.header_end();
   int n = 0;
   // Follow the chain of freed slots; a damaged chain stops at the bound.
   for (std::int32_t f = md.words->word(3); f != end && f >= 1 && f < end && n < end / 12 + 1; f = md.header(f)) ++n;
-  if (slots != nullptr) *slots = n;
-  if (words != nullptr) *words = n * 12;
+  if (core::given(slots, "C_mgqry_chkrest", "slots")) *slots = n;
+  if (core::given(words, "C_mgqry_chkrest", "words")) *words = n * 12;
   return 0;
 }
 

@@ -37,8 +37,9 @@ std::int32_t view_record(const core::Model& md, std::int32_t h) {
 }  // namespace
 
 extern "C" int C_meqry_getovly(int max, int* count, OvMemberEntry* entries) {
-  if (count != nullptr) *count = 0;
-  if (count == nullptr || entries == nullptr || max < 0) return 1;
+  const bool counted = core::given(count, "C_meqry_getovly", "count");
+  if (counted) *count = 0;
+  if (!counted || !core::given(entries, "C_meqry_getovly", "entries") || max < 0) return 1;
   ElementPointer list{};
   core::Model md;
   if (C_meqry_getmdlh(kListType, &list) != 0 || !core::current_model(md)) return 1;
@@ -81,15 +82,18 @@ extern "C" void C_meqry_vuid(int mode, char* id, ElementPointer* view, int* stat
       }
     }
   }
-  if (status != nullptr) *status = s;
+  if (core::given(status, "C_meqry_vuid", "status")) *status = s;
 }
 
 extern "C" void C_meqry_caxsel(void* axis, ElementPointer* element, int* flag) {
+  constexpr const char* kCall = "C_meqry_caxsel";
+  if (!core::given(axis, kCall, "axis") || !core::given(element, kCall, "element") || !core::given(flag, kCall, "flag"))
+    return;
   const auto it = g_axes.find(MD.current());
   const bool found = it != g_axes.end();
-  if (found && axis != nullptr) std::memcpy(axis, &it->second.first, sizeof(qz::vmi1::ViewState));
-  if (element != nullptr) *element = found ? it->second.second : ElementPointer{MD.current(), 0};
-  if (flag != nullptr) *flag = found ? 1 : 0;
+  if (found) std::memcpy(axis, &it->second.first, sizeof(qz::vmi1::ViewState));
+  *element = found ? it->second.second : ElementPointer{MD.current(), 0};
+  *flag = found ? 1 : 0;
 }
 
 namespace qz::vmi1 {

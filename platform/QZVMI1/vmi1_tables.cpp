@@ -60,14 +60,14 @@ void reset_tables() {
 extern "C" {
 
 int C_meqry_qrywtbl(ElementPointer* table, int* length) {
-  if (length != nullptr) *length = 0;
+  if (core::given(length, "C_meqry_qrywtbl", "length")) *length = 0;
   ElementPointer t{};
   if (C_meqry_getmdlh(3120, &t) != 0) {
-    if (table != nullptr) *table = t;
+    if (core::given(table, "C_meqry_qrywtbl", "table")) *table = t;
     return 1;
   }
-  if (table != nullptr) *table = t;
-  if (length != nullptr) *length = C_mgqry_getdleng(&t);
+  if (core::given(table, "C_meqry_qrywtbl", "table")) *table = t;
+  if (core::given(length, "C_meqry_qrywtbl", "length")) *length = C_mgqry_getdleng(&t);
   return 0;
 }
 
@@ -80,8 +80,8 @@ int C_meqry_gtssydat(int symbol, int item) {
 }
 
 void C_meqry_gptptr(int pattern, ElementPointer* element, int* status) {
-  if (status != nullptr) *status = 1;
-  if (element != nullptr) *element = {MD.current(), 0};
+  if (core::given(status, "C_meqry_gptptr", "status")) *status = 1;
+  if (core::given(element, "C_meqry_gptptr", "element")) *element = {MD.current(), 0};
   core::Model md;
   ElementPointer table{};
   if (!core::current_model(md) || C_meqry_getmdlh(3110, &table) != 0) return;
@@ -91,8 +91,8 @@ void C_meqry_gptptr(int pattern, ElementPointer* element, int* status) {
     const std::int32_t h = md.data(std::int64_t{d} + 2 + k);
     const std::int32_t tag = md.data(std::int64_t{d} + 3 + k);
     if (h != 0 && static_cast<std::int16_t>(tag & 0xFFFF) == pattern && core::live(md, h)) {
-      if (element != nullptr) *element = {md.number, h};
-      if (status != nullptr) *status = 0;
+      if (core::given(element, "C_meqry_gptptr", "element")) *element = {md.number, h};
+      if (core::given(status, "C_meqry_gptptr", "status")) *status = 0;
       return;
     }
   }

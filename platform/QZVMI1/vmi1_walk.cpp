@@ -271,8 +271,8 @@ void C_mgqry_bnexte3(const ElementPointer* current_in, ElementPointer* next) {
 void C_mgqry_nextall(int traversal_class, const ElementPointer* current_in, ElementPointer* next,
                      ElementPointer* owner, int* status) {
   const std::int32_t at = current_in != nullptr ? current_in->index : 0;
-  if (status != nullptr) *status = 0;
-  if (owner != nullptr) *owner = {0, 0};
+  if (core::given(status, "C_mgqry_nextall", "status")) *status = 0;
+  if (core::given(owner, "C_mgqry_nextall", "owner")) *owner = {0, 0};
   if (next == nullptr) return;
   core::Model md;
   *next = {MD.current(), 0};
@@ -307,18 +307,18 @@ void C_meqry_getvdt(int* flag, ElementPointer* holder) {
       h.index = md.words->word(5);
     }
   }
-  if (flag != nullptr) *flag = f;
-  if (holder != nullptr) *holder = h;
+  if (core::given(flag, "C_meqry_getvdt", "flag")) *flag = f;
+  if (core::given(holder, "C_meqry_getvdt", "holder")) *holder = h;
 }
 
 void C_meqry_getvdp(int* model, ElementPointer* view, int* flag, ElementPointer* detail) {
   core::Model md;
   const int m = MD.current();
   const bool ok = core::current_model(md);
-  if (model != nullptr) *model = m;
-  if (view != nullptr) *view = {m, ok ? md.words->word(5) : 0};
-  if (flag != nullptr) *flag = (ok && md.words->word(6) != 0) ? 1 : 0;
-  if (detail != nullptr) *detail = {m, ok ? md.words->word(6) : 0};
+  if (core::given(model, "C_meqry_getvdp", "model")) *model = m;
+  if (core::given(view, "C_meqry_getvdp", "view")) *view = {m, ok ? md.words->word(5) : 0};
+  if (core::given(flag, "C_meqry_getvdp", "flag")) *flag = (ok && md.words->word(6) != 0) ? 1 : 0;
+  if (core::given(detail, "C_meqry_getvdp", "detail")) *detail = {m, ok ? md.words->word(6) : 0};
 }
 
 void C_meoper_setvdp(const ElementPointer* view, int flag, const ElementPointer* detail) {

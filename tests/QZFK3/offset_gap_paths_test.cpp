@@ -10,6 +10,7 @@
 #include <cmath>
 #include <vector>
 
+#include "common/model_word.h"
 #include "offset_fixture.h"
 
 namespace qz::test {
@@ -60,7 +61,7 @@ TEST_F(OffsetGapPaths, ALineAndAnArcAcrossAGapAreOffsetToTheSameSideUnjoined) {
   ASSERT_TRUE(live(r.results[0]));
   double s[2], e[2];
   int st = 1;
-  C_mgqry_endpts(&r.results[0], s, e, nullptr, nullptr, &st);
+  C_mgqry_endpts(&r.results[0], s, e, qz::vmi::Direction{}, qz::vmi::Direction{}, &st);
   ASSERT_EQ(st, 0);
   EXPECT_NEAR(s[0], 0, 1e-9);
   EXPECT_NEAR(s[1], 1, 1e-9);

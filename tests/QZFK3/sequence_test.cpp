@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/model_word.h"
 #include "offset_fixture.h"
 
 namespace qz::test {
@@ -42,7 +43,7 @@ class OffsetSequence : public OffsetModel {
       ASSERT_TRUE(live(r.results[k]));
       double s[2], e[2];
       int st = -1;
-      C_mgqry_endpts(&r.results[k], s, e, nullptr, nullptr, &st);
+      C_mgqry_endpts(&r.results[k], s, e, qz::vmi::Direction{}, qz::vmi::Direction{}, &st);
       ASSERT_EQ(st, 0);
       EXPECT_NEAR(s[0], want[k].sx, 1e-9);
       EXPECT_NEAR(s[1], want[k].sy, 1e-9);

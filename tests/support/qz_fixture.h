@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
+#include <string>
+#include <vector>
 
 #include "qz2r01.h"
 #include "qzclm.h"
@@ -90,9 +92,25 @@ inline void reset_process_state() {
   qz::outside::reset();
 }
 
-// A clean process with nothing open.
+// Fails the running test, once, for each null pointer that the
+// model-interface stand-in has refused since the record was last emptied
+// (the calls and arguments named), and empties the record.
+inline void expect_no_null_refusals() {
+  const std::vector<qz::vmi1::NullRefusal> refused = qz::vmi1::take_null_refusals();
+  if (refused.empty()) return;
+  std::string named;
+  for (const qz::vmi1::NullRefusal& r : refused) named += "\n  " + r.call + ": " + r.argument;
+  ADD_FAILURE() << "the model interface was given a null pointer where it takes an address:" << named;
+}
+
+// A clean process with nothing open. A test that gives the model interface
+// a null pointer where it takes an address fails: the record of such
+// refusals is emptied when the fixture is made and checked when it goes,
+// after every TearDown of the fixtures made from this one.
 class CleanState : public ::testing::Test {
  protected:
+  CleanState() { qz::vmi1::take_null_refusals(); }
+  ~CleanState() override { expect_no_null_refusals(); }
   void SetUp() override { reset_process_state(); }
   void TearDown() override { reset_process_state(); }
 };

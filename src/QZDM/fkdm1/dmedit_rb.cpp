@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 
+#include "common/model_word.h"
 #include "QZDM/internal/dm_members.h"
 #include "QZDM/internal/dm_state.h"
 #include "QZDM/internal/edit_menu.h"
@@ -81,7 +82,7 @@ QZ_EXTERN_C QZ_API int C_fkdm1_dmedit_rb(int event, void* data, ElementPointer* 
   std::array<double, 2> end{};
   if (!datum_end(end)) return 1;
   ElementPointer wit{dim.model, 0};
-  C_mgcrt_cpyelt(&DM_witptr, nullptr, &wit, &st);
+  C_mgcrt_cpyelt(&DM_witptr, qz::vmi::HeaderValues{}, &wit, &st);
   if (st != 0) return st == kStoreFull ? kPreviewCopyFailed : 1;
   double rec[5] = {};
   int lst = 1;

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "common/model_word.h"
 #include "QZDM/internal/dm_members.h"
 #include "QZDM/internal/event_codes.h"
 #include "QZDM/internal/member_edit.h"
@@ -157,7 +158,7 @@ bool line_place(const ElementPointer& set, LinePlace& out) {
   if (C_mgqry_retrve(&line, 3, 0, out.line.data()) != 0) return false;
   double start[2] = {0.0, 0.0}, end[2] = {0.0, 0.0}, at[2] = {0.0, 0.0};
   int status = 1;
-  C_mgqry_endpts(&line, start, end, nullptr, nullptr, &status);
+  C_mgqry_endpts(&line, start, end, qz::vmi::Direction{}, qz::vmi::Direction{}, &status);
   if (status != 0) return false;
   std::int32_t words[4] = {};
   if (C_mgqry_retrve_l(&text, 4, 3, words) != 0) return false;
@@ -296,11 +297,16 @@ QZ_EXTERN_C QZ_API void C_fkdm2_dmtext_datum_angle(const ElementPointer* dim) {
   if (C_mgqry_retrve(&line, 5, 0, r) != 0) return;
   double a = r[0], b = r[1];
   if (std::fabs(r[4] - r[3]) < qz::geom::resolution()) {
+    // A line without length has no direction: a horizontal datum (9, 21)
+    // reads along the view's x axis and a vertical one (10, 22) along its y
+    // axis. C_fkdm2_txtang takes a line's normal, so it is handed the normal
+    // of a line along that axis: the y axis (-s, c) or the x axis (c, s).
     double axis[5] = {};
     C_fkdm1_dmaxis(axis);
-    const double sign = (subtype == 9 || subtype == 21) ? -1.0 : 1.0;
-    a = sign * axis[2];
-    b = sign * axis[3];
+    const double c = axis[2], s = axis[3];
+    const bool horizontal = subtype == 9 || subtype == 21;
+    a = horizontal ? -s : c;
+    b = horizontal ? c : s;
   }
   int angle = 0, just = 0;
   C_fkdm2_txtang(a, b, &angle, &just);

@@ -12,6 +12,7 @@
 #include <array>
 #include <cmath>
 
+#include "common/model_word.h"
 #include "QZDM/internal/clearance.h"
 #include "QZDM/internal/construct.h"
 #include "QZDM/internal/dm_members.h"
@@ -46,7 +47,7 @@ struct Ends {
 Ends ends_of(const ElementPointer& e) {
   Ends r;
   int st = 0;
-  C_mgqry_endpts(&e, r.start.data(), r.end.data(), nullptr, nullptr, &st);
+  C_mgqry_endpts(&e, r.start.data(), r.end.data(), qz::vmi::Direction{}, qz::vmi::Direction{}, &st);
   return r;
 }
 

@@ -2,6 +2,7 @@
 // the witness line then runs from its start to the text.
 #include <cmath>
 
+#include "common/model_word.h"
 #include "QZDM/internal/dm_members.h"
 #include "qz_tolerance.h"
 #include "qzdm.h"
@@ -31,7 +32,7 @@ QZ_EXTERN_C QZ_API int C_fkdm2_dmtxtm(const ElementPointer* set, const double* p
   if (!live(wit) || !live(text) || C_mgqry_getgt(&wit) != 2) return kRefused;
   double a[2], e[2];
   int status = 1;
-  C_mgqry_endpts(&wit, a, e, nullptr, nullptr, &status);
+  C_mgqry_endpts(&wit, a, e, qz::vmi::Direction{}, qz::vmi::Direction{}, &status);
   if (status != 0) return kRefused;
   double x[2];
   C_intsc_point(&wit, &line, a, a, x, &status);

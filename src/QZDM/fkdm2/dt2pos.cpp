@@ -2,6 +2,7 @@
 // justified by the line's direction.
 #include <cmath>
 
+#include "common/model_word.h"
 #include "QZDM/internal/dm_members.h"
 #include "qz_tolerance.h"
 #include "qzdm.h"
@@ -16,7 +17,7 @@ QZ_EXTERN_C QZ_API int C_fkdm2_dt2pos(int code, const ElementPointer* line, cons
   int status = 1;
   if (C_cptxt_brktxt(2, text, kind, nullptr, &p, nullptr, nullptr, &status) != 0) return 0;
   double start[2], end[2];
-  C_mgqry_endpts(line, start, end, nullptr, nullptr, &status);
+  C_mgqry_endpts(line, start, end, qz::vmi::Direction{}, qz::vmi::Direction{}, &status);
   if (status != 0) return 0;
   // Direction along the line, from its first end to its second.
   if (qz::geom::negligible_length(std::hypot(end[0] - start[0], end[1] - start[1]))) return 0;

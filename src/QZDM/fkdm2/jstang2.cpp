@@ -1,6 +1,7 @@
 // Justification end of an angle dimension: the witness line of an existing
 // dimension that starts at one of two given points and stays off the
 // positive side of the defining line through it.
+#include "common/model_word.h"
 #include "QZDM/internal/dm_members.h"
 #include "qzdm.h"
 #include "qzut2.h"
@@ -17,7 +18,7 @@ QZ_EXTERN_C QZ_API int C_fkdm2_jstang2(int /*subtype*/, const ElementPointer* se
   bool ends[2];
   for (int w = 0; w < 2; ++w) {
     int status = 1;
-    C_mgqry_endpts(&wit[w], first[w], far[w], nullptr, nullptr, &status);
+    C_mgqry_endpts(&wit[w], first[w], far[w], qz::vmi::Direction{}, qz::vmi::Direction{}, &status);
     ends[w] = status == 0;
   }
   double defining[2][3];

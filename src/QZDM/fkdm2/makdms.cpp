@@ -120,7 +120,7 @@ int create(double* def, ElementPointer* set, ElementPointer& copy) {
   int st = 0;
   if (picked.model != MD.current() || C_parts_modelm(&picked) == 0) {
     // Measured on a hidden working copy in the current model.
-    C_mgcrt_cpyelt(&picked, nullptr, &copy, &st);
+    C_mgcrt_cpyelt(&picked, qz::vmi::HeaderValues{}, &copy, &st);
     if (st != 0) return st;
     C_mgrpl_sho(12, &copy);
     picked = copy;

@@ -2,6 +2,7 @@
 // justified by the dimension line's angle and the arc's end mark.
 #include <cmath>
 
+#include "common/model_word.h"
 #include "QZDM/internal/dm_members.h"
 #include "qz_tolerance.h"
 #include "qzdm.h"
@@ -12,9 +13,9 @@ QZ_EXTERN_C QZ_API int C_fkdm2_rddpos(int /*mode*/, const ElementPointer* line, 
   if (line == nullptr || arc == nullptr || text == nullptr) return 0;
   double l1[2], l2[2], a1[2], a2[2];
   int status = 1;
-  C_mgqry_endpts(line, l1, l2, nullptr, nullptr, &status);
+  C_mgqry_endpts(line, l1, l2, qz::vmi::Direction{}, qz::vmi::Direction{}, &status);
   if (status != 0) return 0;
-  C_mgqry_endpts(arc, a1, a2, nullptr, nullptr, &status);
+  C_mgqry_endpts(arc, a1, a2, qz::vmi::Direction{}, qz::vmi::Direction{}, &status);
   if (status != 0) return 0;
   TextParameters p{};
   int kind[2] = {0, 0};

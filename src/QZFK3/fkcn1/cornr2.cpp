@@ -249,7 +249,7 @@ int Solver::replace_curve(Element& e, const P2& side) {
     source = {e.argument->model, base};
   }
   int st = 0;
-  C_mgcrt_cpyelt(&source, nullptr, &e.copy, &st);
+  C_mgcrt_cpyelt(&source, qz::vmi::HeaderValues{}, &e.copy, &st);
   if (st == QZ_STORE_FULL) return kSolverNotStored;
   if (st != 0) {
     e.copy = {};

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "common/model_word.h"
 #include "QZFK3/internal/fk3_shared.h"
 #include "QZFK3/internal/fkcn1_corner.h"
 #include "QZFK3/internal/fkcn1_modify.h"
@@ -47,7 +48,7 @@ class Copies {
   // Copies the neighbour into slot k (0 or 1) and CNCOM; false when not stored.
   bool make(int k, const ElementPointer* source) {
     int st = 0;
-    C_mgcrt_cpyelt(source, nullptr, &copy_[k], &st);
+    C_mgcrt_cpyelt(source, qz::vmi::HeaderValues{}, &copy_[k], &st);
     if (st != 0) {
       copy_[k] = {};
       return false;

@@ -5,6 +5,7 @@
 // Workload: one call per multi-line carried forward.
 #include "QZFK3/internal/fk3_shared.h"
 #include "QZFK3/internal/fkcn1_fillet.h"
+#include "common/model_word.h"
 #include "qzut4.h"
 #include "qzvmi1.h"
 
@@ -25,7 +26,7 @@ extern "C" void C_multi_sel2(ElementPointer* element, double point[2], int* segm
   C_meqry_mlmkln(kSegmentRecordMode, element, work, &number, line, &st);
   if (st != kSegmentFound) return;
   double e1[2] = {0.0, 0.0}, e2[2] = {0.0, 0.0};
-  C_meqry_mlsend(element, next, e1, e2, nullptr, &st);
+  C_meqry_mlsend(element, next, e1, e2, qz::vmi::Direction{}, &st);
   if (st != 0) return;
   bool from_start = false;
   if (c == 1) {

@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/model_word.h"
 #include "QZFK3/internal/fk3_commands.h"
 #include "QZFK3/internal/fk3_shared.h"
 #include "QZFK3/internal/fkof1.h"
@@ -215,7 +216,7 @@ Step NormalOffset::take_pick() {
       }
       ElementPointer copy{};
       int st = 0;
-      C_mgcrt_cpyelt(&base, nullptr, &copy, &st);
+      C_mgcrt_cpyelt(&base, qz::vmi::HeaderValues{}, &copy, &st);
       if (st == QZ_STORE_FULL) return Step::full;
       if (st != 0) return Step::failure;
       const int length = C_mgqry_getdleng(&copy);

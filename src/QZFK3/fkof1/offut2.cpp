@@ -102,7 +102,7 @@ bool read_piece(const ElementPointer* list, int k, Piece& p) {
   if (p.type != kLine && p.type != kArc) return false;
   if (C_mgqry_retrve(&p.source, 5, 0, p.original.data()) != 0) return false;
   int st = 0;
-  C_mgqry_endpts(&p.source, p.s, p.e, nullptr, nullptr, &st);
+  C_mgqry_endpts(&p.source, p.s, p.e, qz::vmi::Direction{}, qz::vmi::Direction{}, &st);
   if (st != 0) return false;
   p.rec = p.original;
   if (p.type == kArc) raise_by_radius(p.original[2]);

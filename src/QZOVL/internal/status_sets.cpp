@@ -2,6 +2,7 @@
 // the model switches around the set commands.
 #include "QZOVL/internal/status_sets.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -49,13 +50,17 @@ Slot find_slot(std::span<const std::int32_t> item, int set) {
 
 int read_item(const ElementPointer& element, Words& words) {
   words = Words();
-  if (C_mgqry_retadta(&element, 0, 1, kItem, -1, nullptr) != 0) return 0;  // no item
-  // The item has at least lo data words and fewer than hi.
+  std::int32_t none = 0;  // the interface is given an address even for no words
+  if (C_mgqry_retadta(&element, 0, 1, kItem, -1, &none) != 0) return 0;  // no item
+  // The item has at least lo data words and fewer than hi; each probe reads
+  // into a buffer of the whole record's length.
   int lo = 0;
   int hi = C_mgqry_getdlen(&element);
+  Words probe(static_cast<std::size_t>(std::max(hi, 1)));
+  if (!probe.ok()) return 200;
   while (hi - lo > 1) {
     const int mid = lo + (hi - lo) / 2;
-    if (C_mgqry_retadta(&element, mid, 1, kItem, -1, nullptr) == 0) {
+    if (C_mgqry_retadta(&element, mid, 1, kItem, -1, probe.span().data()) == 0) {
       lo = mid;
     } else {
       hi = mid;

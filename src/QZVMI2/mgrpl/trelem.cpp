@@ -476,7 +476,7 @@ int Transformer::copy_members(const ElementPointer& made) {
       copy.index = w;
     } else {
       int st = 0;
-      C_mgcrt_cpyelt(&member, nullptr, &copy, &st);
+      C_mgcrt_cpyelt(&member, qz::vmi::HeaderValues{}, &copy, &st);
       if (st != 0) return st;
       made_here = true;
     }

@@ -112,7 +112,8 @@ TEST_F(ElementExtent, TheDisplayedPartOfALineAndTheExtentOfOneElement) {
   EXPECT_EQ(status, 0);
   EXPECT_EQ((std::vector<double>{xmin, ymax}), (std::vector<double>{-4.0, 9.0})) << "the members count";
   const ElementPointer text = build->text(1.0, 1.0, "A");
-  C_mgqry_cmpmnmx(&text, &xmin, &xmax, &ymin, &ymax, nullptr, &status);
+  std::int32_t work = 0;
+  C_mgqry_cmpmnmx(&text, &xmin, &xmax, &ymin, &ymax, &work, &status);
   EXPECT_EQ(status, 0) << "a text has its position";
   const ElementPointer dead{model, 12 * 500 + 1};
   C_mgqry_elemnmx(&dead, &xmin, &xmax, &ymin, &ymax, &status);

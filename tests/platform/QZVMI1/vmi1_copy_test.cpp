@@ -73,12 +73,12 @@ TEST_F(CopyCalls, FailedCopyLeavesNothingBehind) {
   qz::vmi1::fail_store(2);  // the copy is stored, its additional data refused
   ElementPointer copy{};
   int status = -1;
-  C_mecrt_cpyelsi(&line, nullptr, &copy, &status);
+  C_mecrt_cpyelsi(&line, qz::vmi::HeaderValues{}, &copy, &status);
   EXPECT_EQ(status, 100);
   EXPECT_EQ(copy.index, 0);
   EXPECT_MODEL_SOUND(model);
   const ElementPointer dead{model, 12 * 50 + 1};
-  C_mecrt_cpyels(&dead, nullptr, &copy, &status);
+  C_mecrt_cpyels(&dead, qz::vmi::HeaderValues{}, &copy, &status);
   EXPECT_EQ(status, 1);
   C_mecrt_cpyatr(&line, &line, &status);
   EXPECT_EQ(status, 1);

@@ -51,7 +51,6 @@ TEST_F(DimensionReads, DimensionSettingIsTheLowByteOfTheActiveModelsHeaderWord) 
   ASSERT_EQ(C_mltmi_miactv(other), 0);
   C_meqry_getdim(&type);
   EXPECT_EQ(type, 0);
-  C_meqry_getdim(nullptr);
 }
 
 TEST_F(DimensionReads, ActiveViewWalkGivesTheViewsElementsOfOneClassAndTheirEnclosure) {

@@ -286,6 +286,7 @@ TEST_F(ModelInterface, ANullWordWhereTheInterfaceTakesAnAddressIsRefused) {
   EXPECT_EQ(type, 3012);
   EXPECT_EQ(count, 0) << "a set without members";
   EXPECT_MODEL_SOUND(model);
+  EXPECT_EQ(qz::vmi1::take_null_refusals().size(), 5u) << "each null recorded";
 }
 
 TEST_F(ModelInterface, InjectedFaultsRefuseOneStoreEach) {
@@ -305,7 +306,7 @@ TEST_F(ModelInterface, InjectedFaultsRefuseOneStoreEach) {
   int index = 0;
   EXPECT_EQ(C_mgcrt_expdata(2, &e, 1, 0, &index), 0);
   EXPECT_EQ(C_mgcrt_expdata(2, &e, 1, 0, &index), 100);
-  C_mgcrt_cpyelt(&e, nullptr, &e, &status);
+  C_mgcrt_cpyelt(&e, qz::vmi::HeaderValues{}, &e, &status);
   EXPECT_EQ(status, 0);
   // A failed allocation of the arrays refuses the store too: the stores
   // that fit in the capacity allocated so far (twelve header words and six
