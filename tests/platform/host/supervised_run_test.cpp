@@ -225,8 +225,8 @@ TEST_F(SupervisedRun, ASignalToTheHostEndsTheRunWhateverTheRunnerDid) {
       {"the runner is stopped", "call qzhost_toy_sleep 20000\n", SIGTERM, true},
       {"a call cleared the death signal", "call qzhost_rogue_orphan 1500\ncall qzhost_toy_sleep 100\n", SIGKILL, false},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
+  // One case; an assertion that fails ends it alone.
+  const auto run_case = [&](const auto& c) {
     put_scenario("long.scn", c.calls);
     seed_outputs();
     const pid_t pid = start({"long.scn", "--transcript", "out.txt", "--dump", "out.dump", "--svg", "out.svg"});
@@ -235,18 +235,31 @@ TEST_F(SupervisedRun, ASignalToTheHostEndsTheRunWhateverTheRunnerDid) {
     // The outputs' opening comes before the second call starts.
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     const std::vector<pid_t> runners = descendants(pid);
-    ASSERT_EQ(runners.size(), 1U);
+    if (runners.size() != 1) {
+      ADD_FAILURE() << "the run is no supervisor with one runner: " << runners.size() << errors();
+      kill(pid, SIGKILL);
+      wait_for(pid, 10);
+      return;
+    }
     if (c.stop) {
       ASSERT_EQ(kill(runners[0], SIGSTOP), 0);
     }
     ASSERT_EQ(kill(pid, c.signal), 0);
     const int status = wait_for(pid, 10);
-    ASSERT_NE(status, -1) << "qzhost did not end";
+    if (status == -1) {
+      ADD_FAILURE() << "qzhost did not end";
+      for (const pid_t r : runners) kill(r, SIGKILL);
+      return;
+    }
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal) << status << errors();
     // A runner left behind ends by itself within its call's time.
     for (int k = 0; k < 150 && alive(runners[0]); ++k) std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_FALSE(alive(runners[0]));
     expect_kept();
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    run_case(c);
   }
 }
 
