@@ -18,11 +18,10 @@
 // the start are opened on /dev/null, so that no file the host opens takes
 // one of them.
 //
-// The process started then supervises the one that runs the scenario
-// (supervisor.h), which owns no output: the supervisor opens the outputs
-// once the libraries are loaded, the names found and the model built,
-// writes what the runner sends, and puts them in place only after the
-// runner has ended with a verdict it can trust. Where no process can be
+// The process started then opens the outputs and supervises the one that
+// runs the scenario (supervisor.h), which owns no output: the supervisor
+// writes what the runner sends and puts the outputs in place only after
+// the runner has ended with a verdict it can trust. Where no process can be
 // made, this process runs the scenario itself and owns its outputs.
 //
 // Exit status:
@@ -107,7 +106,7 @@ int say_thrown() {
 }
 
 // The run in the runner: every output's bytes go to the supervisor, which
-// opens the outputs when asked; the verdict is reported last.
+// holds the outputs; the verdict is reported last.
 int run_as_runner(const qz::host::LoadedScenario& loaded, qz::host::OutputSet& set, bool records) {
   std::array<std::unique_ptr<qz::host::OutputChannelBuf>, 3> bufs;
   std::array<std::unique_ptr<std::ostream>, 3> streams;
@@ -115,7 +114,6 @@ int run_as_runner(const qz::host::LoadedScenario& loaded, qz::host::OutputSet& s
   qz::host::HostOutputs host_outputs;
   host_outputs.records = records;
   host_outputs.open = [&](qz::host::HostOutputs& h) {
-    if (!qz::host::ask_to_open_outputs()) return false;
     qz::host::set_run_in_progress(true);
     for (std::size_t k = 0; k < to.size(); ++k) {
       if (!set.named(k)) continue;
@@ -235,9 +233,11 @@ int main(int argc, char** argv) {
   }
   if (!outputs.check_against_inputs(loaded.inputs)) return qz::host::kHostBadInput;
   // In the supervisor this does not return.
-  const bool supervised = qz::host::start_supervised(outputs);
+  const qz::host::Start start = qz::host::start_supervised(outputs);
+  if (start == qz::host::Start::refused) return qz::host::kHostBadInput;
   qz::host::install_process_ends();
   // The runner's end goes through exit(), so that the libraries' own ends
   // run as they would in a host (and are watched: process_ends.h).
-  return supervised ? run_as_runner(loaded, outputs, records) : run_alone(loaded, outputs, records);
+  return start == qz::host::Start::runner ? run_as_runner(loaded, outputs, records)
+                                          : run_alone(loaded, outputs, records);
 }

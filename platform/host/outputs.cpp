@@ -35,6 +35,12 @@ bool FdBuf::close() {
   return !failed_;
 }
 
+void FdBuf::abandon() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  setp(buffer_.data(), buffer_.data() + buffer_.size());
+}
+
 int FdBuf::overflow(int c) {
   if (!flush_buffer()) return traits_type::eof();
   if (c != traits_type::eof()) {
@@ -456,6 +462,7 @@ bool OutputSet::check_against_inputs(const std::vector<std::string>& inputs) {
 }
 
 bool OutputSet::open() {
+  if (opened_) return true;
   for (Output& o : outputs_) {
     if (o.path.empty()) continue;
     if (!open_output(o, forbidden_)) {
@@ -463,7 +470,24 @@ bool OutputSet::open() {
       return false;
     }
   }
+  opened_ = true;
   return true;
+}
+
+void OutputSet::let_go() {
+  for (Output& o : outputs_) {
+    if (o.buf) o.buf->abandon();
+    o.out.reset();
+    o.buf.reset();
+    for (int* fd : {&o.place, &o.scratch}) {
+      if (*fd >= 0) ::close(*fd);
+      *fd = -1;
+    }
+    o.work = false;
+    o.gathered = false;
+  }
+  forget_work_files();
+  opened_ = false;
 }
 
 std::ostream* OutputSet::stream(std::size_t slot) {
@@ -475,6 +499,12 @@ std::ostream* OutputSet::stream(std::size_t slot) {
 
 void OutputSet::write(std::size_t slot, std::span<const char> bytes) {
   if (std::ostream* s = stream(slot)) s->write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+void OutputSet::flush() {
+  for (Output& o : outputs_) {
+    if (o.out) o.out->flush();
+  }
 }
 
 void OutputSet::keep(std::size_t slot) {
@@ -497,6 +527,7 @@ int OutputSet::finish() {
 }
 
 void OutputSet::discard() {
+  opened_ = false;
   for (Output& o : outputs_) {
     if (o.buf) o.buf->close();
     close_place(o);

@@ -52,6 +52,9 @@ class FdBuf : public std::streambuf {
   // Writes what is buffered and closes the descriptor. False when a write
   // or the close failed.
   bool close();
+  // Closes the descriptor without writing what is buffered (a copy of the
+  // process that must not hold it).
+  void abandon();
   // The errno of the write that failed, 0 none.
   int error() const { return error_; }
 
@@ -113,12 +116,20 @@ class OutputSet {
   void forbid(dev_t dev, ino_t ino) { forbidden_.emplace_back(dev, ino); }
 
   // Opens every output; false (said, every output left as it was) when
-  // one could not be.
+  // one could not be. Once they are open, true at once.
   bool open();
+  // In a copy of the process that is not to hold the outputs (the runner
+  // the supervisor forked): closes every descriptor of them, its work
+  // files' too, without writing, removing or replacing anything; what
+  // the outputs are (named, shares) stays known.
+  void let_go();
   // The stream an output's bytes go to; nullptr when it is not written.
   std::ostream* stream(std::size_t slot);
   // An output's bytes, into its stream.
   void write(std::size_t slot, std::span<const char> bytes);
+  // Writes what each output's stream holds to its file (a failure is
+  // kept for finish).
+  void flush();
   // The output whose writer crashed keeps what it held.
   void keep(std::size_t slot);
   void keep(const std::ostream& cut);
@@ -135,6 +146,7 @@ class OutputSet {
 
   std::array<Output, 3> outputs_;
   std::vector<std::pair<dev_t, ino_t>> forbidden_;
+  bool opened_ = false;  // open() succeeded
 };
 
 }  // namespace qz::host

@@ -1,7 +1,6 @@
 // The records of the report channel from the runner (the process that
 // runs the scenario) to its supervisor (the process the user started):
-// each output's bytes, the request to open the outputs, an output whose
-// writer crashed, the end signal that ends the runner, the verdict and the
+// each output's bytes, an output whose writer crashed, the end signal that ends the runner, the verdict and the
 // runner's exit after it. Each record is one write of at most PIPE_BUF
 // bytes (so that it arrives whole and no other writer's bytes can come
 // inside it): a head with its kind, slot, value and payload length, the
@@ -25,7 +24,6 @@ namespace qz::host {
 enum class RecordKind : std::uint8_t {
   output = 'D',   // bytes of the output in `slot` (the payload)
   keep = 'K',     // the writer of the output in `slot` crashed: its earlier file stays
-  open = 'O',     // every check passed: open the outputs now (the runner waits for the answer)
   signal = 'S',   // `value`: the end signal that ends the runner (said by it)
   verdict = 'V',  // `value`: the run's status; `slot` 1: its outputs are to be put in place
   ending = 'E',   // `value`: the status the runner's exit() began with after the verdict

@@ -1,6 +1,6 @@
 // The runner's side of the report channel (runner_channel.h): the checks
-// before each write, the records sent, the request to open the outputs and
-// the stream buffer of each output.
+// before each write, the records sent and the stream buffer of each
+// output.
 //
 // Workload: a record per 4 KiB of output and a few more per run.
 #include "runner_channel.h"
@@ -28,7 +28,7 @@ struct ChannelEnd {
   ino_t ino = 0;
 };
 
-ChannelEnd g_reports, g_answers;
+ChannelEnd g_reports;
 std::uint64_t g_key = 0;
 pid_t g_supervisor = 0;
 
@@ -74,11 +74,10 @@ void check_end(const ChannelEnd& end) noexcept {
 
 }  // namespace
 
-void open_runner_channel(int reports, int answers, std::uint64_t key, pid_t supervisor) noexcept {
+void open_runner_channel(int reports, std::uint64_t key, pid_t supervisor) noexcept {
   g_key = key;
   g_supervisor = supervisor;
   g_reports = take_end(reports);
-  g_answers = take_end(answers);
 }
 
 bool runner_channel_open() noexcept { return g_reports.fd >= 0; }
@@ -112,19 +111,6 @@ void check_supervisor() noexcept {
   if (g_reports.fd < 0) return;
   ::prctl(PR_SET_PDEATHSIG, SIGKILL);
   if (::getppid() != g_supervisor) supervisor_gone();
-}
-
-bool ask_to_open_outputs() {
-  if (g_reports.fd < 0) return false;
-  send_record(RecordKind::open, 0, 0);
-  check_end(g_answers);
-  char answer = 0;
-  for (;;) {
-    const ssize_t n = ::read(g_answers.fd, &answer, 1);
-    if (n == 1) return answer == 'y';
-    if (n < 0 && errno == EINTR) continue;
-    supervisor_gone();
-  }
 }
 
 int OutputChannelBuf::overflow(int c) {

@@ -1,9 +1,9 @@
 // The runner's side of the report channel (records in report_records.h):
 // the one place where the process that runs the scenario speaks to its
 // supervisor. The runner holds no output: each output's bytes go out as
-// records through an OutputChannelBuf, the outputs are opened by the
-// supervisor when the runner asks (ask_to_open_outputs), and the ends of
-// the runner (process_ends.h) send their verdict or signal here.
+// records through an OutputChannelBuf (the supervisor opened the outputs
+// before it made the runner), and the ends of the runner (process_ends.h)
+// send their verdict or signal here.
 //
 // Before each write the channel is checked: a call from a process other
 // than the runner (a child a called function forked) sends nothing; a
@@ -12,7 +12,7 @@
 // written: the runner says so and ends at once with 1; a supervisor that
 // is gone (the runner is its child no longer, or the channel has no
 // reader) ends the runner at once, silently and without writing anything.
-// The channel's descriptors lie far above those a library opens first.
+// The channel's descriptor lies far above those a library opens first.
 //
 // Workload: one channel per run; a record per 4 KiB of output.
 #pragma once
@@ -29,10 +29,10 @@
 
 namespace qz::host {
 
-// Takes over the runner's ends of the channel right after the fork:
-// `reports` (written) and `answers` (read), moved to high descriptors,
-// the run's `key` and the supervisor's process id.
-void open_runner_channel(int reports, int answers, std::uint64_t key, pid_t supervisor) noexcept;
+// Takes over the runner's end of the channel right after the fork:
+// `reports`, moved to a high descriptor, the run's `key` and the
+// supervisor's process id.
+void open_runner_channel(int reports, std::uint64_t key, pid_t supervisor) noexcept;
 
 // True once open_runner_channel was called (the run is supervised).
 bool runner_channel_open() noexcept;
@@ -47,11 +47,6 @@ void send_record(RecordKind kind, std::size_t slot, int value, std::span<const u
 // ends it with the supervisor (a called function may have cleared it).
 // Nothing without a channel.
 void check_supervisor() noexcept;
-
-// Asks the supervisor to open the outputs and waits for its answer: true
-// when every output is open, false when one was refused (the supervisor
-// said why).
-bool ask_to_open_outputs();
 
 // The stream buffer of one output in the runner: its bytes go to the
 // supervisor as records of kMaxRecordPayload bytes at most.

@@ -1,6 +1,6 @@
-// The supervising process (supervisor.h): the fork, the records read and
-// checked, the outputs opened and written as the runner asks, and the end
-// decided from the runner's verdict and its exit.
+// The supervising process (supervisor.h): the outputs opened, the fork,
+// the records read and checked, the outputs written as they come, and the
+// end decided from the runner's verdict and its exit.
 //
 // Workload: one runner; a record per 4 KiB of output.
 #include "supervisor.h"
@@ -49,8 +49,6 @@ extern "C" void on_child_ended(int) {}
 // What the supervisor has heard from the runner.
 struct Heard {
   bool damaged = false;         // bytes that are no record of the run came
-  bool opened = false;          // the runner asked for its outputs
-  bool open_ok = false;         // and they were opened
   std::optional<int> verdict;   // the run's status
   bool written = false;         // and whether its outputs are to be put in place
   std::optional<int> ending;    // the status the runner's own exit began with after the verdict
@@ -60,7 +58,7 @@ struct Heard {
 // Reads the records of the channel as they come, acting on each.
 class Reader {
  public:
-  Reader(std::uint64_t key, int answers, OutputSet& outputs) : key_(key), answers_(answers), outputs_(outputs) {}
+  Reader(std::uint64_t key, OutputSet& outputs) : key_(key), outputs_(outputs) {}
 
   // Takes `n` more bytes of the channel.
   void take(const char* bytes, std::size_t n) {
@@ -97,12 +95,6 @@ class Reader {
   void damage() {
     heard.damaged = true;
     pending_.clear();
-    // A runner waiting for its outputs is told there is nothing to wait for.
-    close_answers();
-  }
-  void close_answers() {
-    if (answers_ >= 0) ::close(answers_);
-    answers_ = -1;
   }
 
   void act(const RecordHead& head, std::span<const char> payload) {
@@ -110,23 +102,13 @@ class Reader {
     const bool slot_ok = head.slot < kOutputSlots;
     switch (kind) {
       case RecordKind::output:
-        if (!heard.open_ok || heard.verdict || !slot_ok || !outputs_.named(head.slot)) return damage();
+        if (heard.verdict || !slot_ok || !outputs_.named(head.slot)) return damage();
         outputs_.write(head.slot, payload);
         return;
       case RecordKind::keep:
-        if (!heard.open_ok || heard.verdict || !slot_ok) return damage();
+        if (heard.verdict || !slot_ok) return damage();
         outputs_.keep(head.slot);
         return;
-      case RecordKind::open: {
-        if (heard.opened || heard.verdict) return damage();
-        heard.opened = true;
-        heard.open_ok = outputs_.open();
-        const char answer = heard.open_ok ? 'y' : 'n';
-        while (answers_ >= 0 && ::write(answers_, &answer, 1) < 0 && errno == EINTR) {
-        }
-        close_answers();
-        return;
-      }
       case RecordKind::signal:
         if (heard.verdict) return damage();
         heard.signal = head.value;
@@ -134,7 +116,9 @@ class Reader {
       case RecordKind::verdict:
         if (heard.verdict || head.slot > 1) return damage();
         heard.verdict = head.value;
-        heard.written = head.slot == 1 && heard.open_ok;
+        heard.written = head.slot == 1;
+        // What the outputs hold goes to their files while the runner ends.
+        if (heard.written) outputs_.flush();
         return;
       case RecordKind::ending:
         if (!heard.verdict || heard.ending) return damage();
@@ -145,7 +129,6 @@ class Reader {
   }
 
   std::uint64_t key_;
-  int answers_;
   OutputSet& outputs_;
   std::string pending_;  // a record not whole yet
 };
@@ -184,8 +167,8 @@ std::string signal_words(int signal) {
 }
 
 // Waits for the runner `runner` to end, reading its records from
-// `reports` and answering on `answers`; then ends as supervisor.h says.
-int supervise(pid_t runner, int reports, int answers, std::uint64_t key, OutputSet& outputs) {
+// `reports`; then ends as supervisor.h says.
+int supervise(pid_t runner, int reports, std::uint64_t key, OutputSet& outputs) {
   g_runner = runner;
   std::signal(SIGPIPE, SIG_IGN);
   struct sigaction pass {};
@@ -210,7 +193,7 @@ int supervise(pid_t runner, int reports, int answers, std::uint64_t key, OutputS
   sigprocmask(SIG_BLOCK, &held, &waiting);
   sigdelset(&waiting, SIGCHLD);
 
-  Reader reader(key, answers, outputs);
+  Reader reader(key, outputs);
   std::array<char, 1 << 16> buf{};
   bool open = true;  // the channel may still bring records
   for (;;) {
@@ -326,37 +309,38 @@ void forbid_descriptor(OutputSet& outputs, int fd) {
 
 }  // namespace
 
-bool start_supervised(OutputSet& outputs) {
-  int reports[2], answers[2];
-  if (::pipe2(reports, O_CLOEXEC) != 0) return false;
-  if (::pipe2(answers, O_CLOEXEC) != 0) {
+Start start_supervised(OutputSet& outputs) {
+  int reports[2];
+  if (::pipe2(reports, O_CLOEXEC) != 0) return Start::alone;
+  forbid_descriptor(outputs, reports[0]);
+  // Every check has passed: the outputs are opened before the runner is
+  // made, so that it never holds one and never waits for them.
+  if (!outputs.open()) {
     ::close(reports[0]);
     ::close(reports[1]);
-    return false;
+    return Start::refused;
   }
-  forbid_descriptor(outputs, reports[0]);
-  forbid_descriptor(outputs, answers[0]);
   const std::uint64_t key = run_key();
   const pid_t supervisor = ::getpid();
   const pid_t runner = ::fork();
   if (runner < 0) {
-    for (int fd : {reports[0], reports[1], answers[0], answers[1]}) ::close(fd);
-    return false;
+    for (int fd : reports) ::close(fd);
+    return Start::alone;
   }
   if (runner > 0) {
     ::close(reports[1]);
-    ::close(answers[0]);
     // The supervisor has nothing to flush or destroy: it ends at once.
-    ::_exit(supervise(runner, reports[0], answers[1], key, outputs));
+    ::_exit(supervise(runner, reports[0], key, outputs));
   }
   ::close(reports[0]);
-  ::close(answers[1]);
+  // The runner holds no output: what it inherited is let go unwritten.
+  outputs.let_go();
   // The runner ends with its supervisor (one ended by SIGKILL); should a
   // called function clear that, its next report finds the supervisor gone.
   ::prctl(PR_SET_PDEATHSIG, SIGKILL);
   if (::getppid() != supervisor) ::_exit(kHostRunFailed);
-  open_runner_channel(reports[1], answers[0], key, supervisor);
-  return true;
+  open_runner_channel(reports[1], key, supervisor);
+  return Start::runner;
 }
 
 }  // namespace qz::host

@@ -3,9 +3,10 @@
 // test) and alone owns the outputs. The runner opens no output and holds
 // no work file: it sends each output's bytes as records (report_records.h)
 // through its report channel (runner_channel.h); the supervisor opens the
-// outputs when the runner asks, writes what it is sent into their work
-// files, and puts them in place only after the runner has ended and its
-// verdict has been checked. Nothing a called function does to descriptors,
+// outputs before it makes the runner (every input read and every output
+// checked by then), writes what it is sent into their work files, and puts
+// them in place only after the runner has ended and its verdict has been
+// checked. Nothing a called function does to descriptors,
 // and no process it leaves behind, reaches an output.
 //
 // How the supervisor ends, once the runner has ended:
@@ -33,12 +34,19 @@
 
 namespace qz::host {
 
-// Forks the runner. In the supervisor it does not return: it supervises
-// the runner as above and ends the process. In the runner it returns true
-// with the report channel open, to run the scenario and report. Where no
-// process can be made it returns false, and the process runs the scenario
-// itself, unsupervised, owning `outputs`. Call once, before any thread
-// starts, with every command-line check done.
-bool start_supervised(OutputSet& outputs);
+enum class Start {
+  runner,   // this is the runner: its report channel is open
+  alone,    // no process could be made: this process runs the scenario and owns `outputs`
+  refused,  // an output could not be opened (said): end with kHostBadInput
+};
+
+// Opens the outputs and forks the runner. In the supervisor it does not
+// return: it supervises the runner as above and ends the process. In the
+// runner it returns Start::runner with the report channel open and every
+// output's descriptor let go, to run the scenario and report. Where no
+// process can be made it returns Start::alone (the outputs may be open
+// already), and the process runs the scenario itself, unsupervised. Call
+// once, before any thread starts, with every command-line check done.
+Start start_supervised(OutputSet& outputs);
 
 }  // namespace qz::host

@@ -67,6 +67,14 @@ void unlink_work_files() noexcept {
   }
 }
 
+void forget_work_files() noexcept {
+  for (WorkFile& w : g_work) {
+    if (w.unnamed >= 0) ::close(w.unnamed);
+    w.unnamed = -1;
+    w.made = 0;
+  }
+}
+
 int make_unnamed_work_file(std::size_t slot, const std::string& folder) {
   if (slot >= g_work.size()) {
     errno = EINVAL;

@@ -41,6 +41,11 @@ bool replace_with_work_file(std::size_t slot, const std::string& target);
 void discard_work_file(std::size_t slot);
 void discard_work_files();
 
+// Lets go of every work file without removing it: its descriptors are
+// closed and its name forgotten (in a copy of the process that is not to
+// hold them).
+void forget_work_files() noexcept;
+
 // Removes every named work file: safe in a signal handler.
 void unlink_work_files() noexcept;
 

@@ -128,19 +128,31 @@ extern "C" __attribute__((visibility("default"))) int qzhost_rogue_fork(void) {
   return 0;
 }
 
-// Clears the death signal the process was given, then sleeps `ms`
-// milliseconds. Returns 0.
+namespace {
+
+// Marks that a call got so far: the file `name` in the working folder.
+void mark(const char* name) {
+  const int fd = ::open(name, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (fd >= 0) ::close(fd);
+}
+
+}  // namespace
+
+// Clears the death signal the process was given (marked by the file
+// call.marker), then sleeps `ms` milliseconds. Returns 0.
 extern "C" __attribute__((visibility("default"))) int qzhost_rogue_orphan(int ms) {
   ::prctl(PR_SET_PDEATHSIG, 0);
+  mark("call.marker");
   std::this_thread::sleep_for(std::chrono::milliseconds(ms));
   return 0;
 }
 
-// Blocks every signal and returns so (0).
+// Blocks every signal and returns so (0), marked by the file call.marker.
 extern "C" __attribute__((visibility("default"))) int qzhost_rogue_block_all(void) {
   sigset_t all;
   sigfillset(&all);
   sigprocmask(SIG_BLOCK, &all, nullptr);
+  mark("call.marker");
   return 0;
 }
 
@@ -152,8 +164,7 @@ int g_slow_end_ms = 0;  // how long the library's destructor takes, 0 none
 // takes its time.
 __attribute__((destructor)) void at_end() {
   if (g_slow_end_ms <= 0) return;
-  const int fd = ::open("ending.marker", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  if (fd >= 0) ::close(fd);
+  mark("ending.marker");
   std::this_thread::sleep_for(std::chrono::milliseconds(g_slow_end_ms));
 }
 

@@ -64,6 +64,16 @@ class SupervisedRun : public qz::test::QzhostScratch {
     return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
   }
   std::string errors() const { return slurp(dir / "out.err"); }
+  // Waits at most ten seconds for the scratch file `name` (a call of the
+  // test's library marks how far it got) and removes it; false when it did
+  // not come.
+  bool wait_for_marker(const char* name) const {
+    for (int k = 0; k < 500; ++k) {
+      if (fs::remove(dir / name)) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+  }
   // Whether the process `pid` still runs (a zombie does not).
   static bool alive(pid_t pid) {
     const std::string stat = slurp("/proc/" + std::to_string(pid) + "/stat");
@@ -195,12 +205,7 @@ TEST_F(SupervisedRun, AVerdictStandsOverALaterSignal) {
   seed_outputs();
   const pid_t pid = start({"slow_end.scn", "--transcript", "out.txt", "--dump", "out.dump", "--svg", "out.svg"});
   ASSERT_GT(pid, 0);
-  bool ending = false;
-  for (int k = 0; k < 500 && !ending; ++k) {
-    ending = fs::exists(dir / "ending.marker");
-    if (!ending) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  ASSERT_TRUE(ending) << errors();
+  ASSERT_TRUE(wait_for_marker("ending.marker")) << errors();
   ASSERT_EQ(kill(pid, SIGTERM), 0);
   const int status = wait_for(pid, 20);
   ASSERT_NE(status, -1) << "qzhost did not end";
@@ -232,8 +237,11 @@ TEST_F(SupervisedRun, ASignalToTheHostEndsTheRunWhateverTheRunnerDid) {
     const pid_t pid = start({"long.scn", "--transcript", "out.txt", "--dump", "out.dump", "--svg", "out.svg"});
     ASSERT_GT(pid, 0);
     ASSERT_TRUE(wait_for_outputs_open(pid, 3));
-    // The outputs' opening comes before the second call starts.
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    // The careless call has been made (it marks it), or the sleep has begun.
+    if (c.calls.starts_with("call qzhost_rogue_")) {
+      ASSERT_TRUE(wait_for_marker("call.marker"));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     const std::vector<pid_t> runners = descendants(pid);
     if (runners.size() != 1) {
       ADD_FAILURE() << "the run is no supervisor with one runner: " << runners.size() << errors();
