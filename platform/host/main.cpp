@@ -235,7 +235,7 @@ int main(int argc, char** argv) {
   // In the supervisor this does not return.
   const qz::host::Start start = qz::host::start_supervised(outputs);
   if (start == qz::host::Start::refused) return qz::host::kHostBadInput;
-  qz::host::install_process_ends();
+  if (start == qz::host::Start::alone) qz::host::install_process_ends();
   // The runner's end goes through exit(), so that the libraries' own ends
   // run as they would in a host (and are watched: process_ends.h).
   return start == qz::host::Start::runner ? run_as_runner(loaded, outputs, records)

@@ -168,7 +168,9 @@ std::string signal_words(int signal) {
 
 // Waits for the runner `runner` to end, reading its records from
 // `reports`; then ends as supervisor.h says.
-int supervise(pid_t runner, int reports, std::uint64_t key, OutputSet& outputs) {
+// `before`: the signal mask the process had before start_supervised held
+// the end signals.
+int supervise(pid_t runner, int reports, std::uint64_t key, OutputSet& outputs, const sigset_t& before) {
   g_runner = runner;
   std::signal(SIGPIPE, SIG_IGN);
   struct sigaction pass {};
@@ -187,11 +189,11 @@ int supervise(pid_t runner, int reports, std::uint64_t key, OutputSet& outputs) 
   child.sa_handler = on_child_ended;
   sigemptyset(&child.sa_mask);
   sigaction(SIGCHLD, &child, nullptr);
-  sigset_t held, waiting;
-  sigemptyset(&held);
+  // An end signal held since before the fork is passed on now.
+  sigset_t held = before, waiting = before;
   sigaddset(&held, SIGCHLD);
-  sigprocmask(SIG_BLOCK, &held, &waiting);
   sigdelset(&waiting, SIGCHLD);
+  sigprocmask(SIG_SETMASK, &held, nullptr);
 
   Reader reader(key, outputs);
   std::array<char, 1 << 16> buf{};
@@ -310,27 +312,36 @@ void forbid_descriptor(OutputSet& outputs, int fd) {
 }  // namespace
 
 Start start_supervised(OutputSet& outputs) {
+  // The end signals wait until the process that receives them has its
+  // handlers: the supervisor passes them on, the runner says them.
+  const sigset_t ends = end_signals();
+  sigset_t before;
+  sigprocmask(SIG_BLOCK, &ends, &before);
+  const auto unsupervised = [&](Start start) {
+    sigprocmask(SIG_SETMASK, &before, nullptr);
+    return start;
+  };
   int reports[2];
-  if (::pipe2(reports, O_CLOEXEC) != 0) return Start::alone;
+  if (::pipe2(reports, O_CLOEXEC) != 0) return unsupervised(Start::alone);
   forbid_descriptor(outputs, reports[0]);
   // Every check has passed: the outputs are opened before the runner is
   // made, so that it never holds one and never waits for them.
   if (!outputs.open()) {
     ::close(reports[0]);
     ::close(reports[1]);
-    return Start::refused;
+    return unsupervised(Start::refused);
   }
   const std::uint64_t key = run_key();
   const pid_t supervisor = ::getpid();
   const pid_t runner = ::fork();
   if (runner < 0) {
     for (int fd : reports) ::close(fd);
-    return Start::alone;
+    return unsupervised(Start::alone);
   }
   if (runner > 0) {
     ::close(reports[1]);
     // The supervisor has nothing to flush or destroy: it ends at once.
-    ::_exit(supervise(runner, reports[0], key, outputs));
+    ::_exit(supervise(runner, reports[0], key, outputs, before));
   }
   ::close(reports[0]);
   // The runner holds no output: what it inherited is let go unwritten.
@@ -340,6 +351,8 @@ Start start_supervised(OutputSet& outputs) {
   ::prctl(PR_SET_PDEATHSIG, SIGKILL);
   if (::getppid() != supervisor) ::_exit(kHostRunFailed);
   open_runner_channel(reports[1], key, supervisor);
+  install_process_ends();
+  sigprocmask(SIG_SETMASK, &before, nullptr);
   return Start::runner;
 }
 

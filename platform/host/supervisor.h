@@ -40,13 +40,15 @@ enum class Start {
   refused,  // an output could not be opened (said): end with kHostBadInput
 };
 
-// Opens the outputs and forks the runner. In the supervisor it does not
-// return: it supervises the runner as above and ends the process. In the
-// runner it returns Start::runner with the report channel open and every
-// output's descriptor let go, to run the scenario and report. Where no
-// process can be made it returns Start::alone (the outputs may be open
-// already), and the process runs the scenario itself, unsupervised. Call
-// once, before any thread starts, with every command-line check done.
+// Opens the outputs and forks the runner, the end signals held meanwhile.
+// In the supervisor it does not return: it supervises the runner as above
+// and ends the process. In the runner it returns Start::runner with the
+// report channel open, every output's descriptor let go and the runner's
+// ends installed (install_process_ends), to run the scenario and report.
+// Where no process can be made it returns Start::alone (the outputs may
+// be open already), and the process installs its ends and runs the
+// scenario itself, unsupervised. Call once, before any thread starts, with
+// every command-line check done.
 Start start_supervised(OutputSet& outputs);
 
 }  // namespace qz::host
