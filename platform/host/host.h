@@ -87,8 +87,6 @@
 // needs is given back before the next one.
 #pragma once
 
-#include <signal.h>
-
 #include <cstddef>
 #include <functional>
 #include <optional>
@@ -125,108 +123,9 @@ inline constexpr int kHostOk = 0;         // every run passed its checks
 inline constexpr int kHostRunFailed = 1;  // a run failed a check or crashed
 inline constexpr int kHostBadInput = 2;   // a bad scenario, model description, script, library or output
 
-// ---- ends of the process other than main's return ----
-//
-// The outputs' work files are made through make_unnamed_work_file (a file
-// with no name in the output's folder, which no end of the process can
-// leave behind) or, where the folder's file system has no such files,
-// make_work_file, which keeps their paths where a handler reaches them
-// without allocating; whatever ends the process early removes them, so
-// that no output is left cut.
-//
-// The process the user starts supervises the one that runs the scenario
-// (start_supervised): the runner tells it, through a pipe, each work file
-// it names, when the outputs are opened and being replaced, and its
-// verdict (report_verdict) or the end signal that ends it. An end that no
-// handler of the runner sees (_exit(), a signal on a thread without a
-// signal stack, SIGKILL) is then said by the supervisor: "qzhost: the run
-// ended without a verdict (signal S)" or "(status N)", then "; no output
-// file is replaced" (or, while they were being replaced, "; its outputs
-// may be partly replaced"), the named work files removed, exit
-// kHostRunFailed.
-
-inline constexpr std::size_t kMaxWorkFiles = 3;  // one per output
-
-// Splits the process in two (fork) after telling where the runner's
-// reports go. In the runner (the child) it returns -1, and the program goes
-// on; the runner ends with the supervisor (PR_SET_PDEATHSIG). In the
-// supervisor it returns the exit status to end with, once the runner has
-// ended: the runner's verdict; kHostRunFailed for an end without one (said
-// as above); or it ends the process itself by the end signal that ended
-// the runner (one sent to the supervisor is passed on to the runner
-// first). Where no process can be made it returns -1 and the program runs
-// unsupervised. Call once, first thing in main, before any thread starts.
-int start_supervised();
-
-// Installs the ends of the process: SIGPIPE is ignored (a write to a
-// reader that left fails and is reported by the writer); every signal
-// whose default action ends the process (SIGINT, SIGTERM, SIGHUP, SIGQUIT,
-// SIGALRM, SIGXFSZ, SIGXCPU, SIGUSR1, SIGUSR2, SIGVTALRM, SIGPROF, SIGIO,
-// SIGPWR, SIGSTKFLT, SIGSYS, SIGTRAP and the real-time signals; those
-// ignored when the process started stay ignored) says so on standard
-// error, removes the work files and ends the process by the same signal
-// (with no core file); exit() or quick_exit() while a run is in progress
-// (set_run_in_progress) says so, removes the work files and ends the
-// process with kHostRunFailed; so does a fault signal outside a guarded
-// region (the host's own code between the calls) and a fault on any
-// thread other than the one the host runs its calls on ("a thread the
-// host did not start crashed with signal S"), and in the sanitizer build
-// a memory error the sanitizer reports (it ends the process with its own
-// report and status 1, the work files removed). After report_verdict, a
-// fault says that the run was over and its outputs written (or not) and
-// ends with the run's status. Call once, at the start of main.
-void install_process_ends();
-
-// Holds every end signal back while it lives (they are delivered at its
-// end), so that a set of outputs is replaced as a whole.
-class EndSignalsHeld {
- public:
-  EndSignalsHeld();
-  ~EndSignalsHeld();
-  EndSignalsHeld(const EndSignalsHeld&) = delete;
-  EndSignalsHeld& operator=(const EndSignalsHeld&) = delete;
-
- private:
-  sigset_t old_;  // the mask before
-};
-
-// Makes a work file with no name in the folder `folder` in slot `slot`
-// (< kMaxWorkFiles; whatever the slot held is let go first): only
-// replace_with_work_file gives it a name. Result: a descriptor of it
-// (close-on-exec) for the caller to write, or -1 with errno set (EOPNOTSUPP
-// where the folder's file system has no such files or the process cannot
-// link one).
-int make_unnamed_work_file(std::size_t slot, const std::string& folder);
-
-// Makes a work file from `name_template` (a path ending in XXXXXX) in slot
-// `slot` (< kMaxWorkFiles; a file the slot still names is removed first)
-// and sets `path` to its name. Result: its descriptor (close-on-exec), or
-// -1 with errno set.
-int make_work_file(std::size_t slot, const std::string& name_template, std::string& path);
-
-// Puts the work file of `slot` in the place of `target` (a file with no
-// name gets one beside the target first, then is renamed over it). False
-// (errno set) when it could not be; the work file then stays for
-// discard_work_file.
-bool replace_with_work_file(std::size_t slot, const std::string& target);
-
-// Removes the work file of `slot`, or of every slot.
-void discard_work_file(std::size_t slot);
-void discard_work_files();
-
-// Marks a run in progress (from the opening of the outputs to their
-// replacing): an exit() meanwhile is an early end (install_process_ends).
-void set_run_in_progress(bool in_progress);
-
-// Tells the supervisor that the outputs are being replaced now.
-void report_replacing();
-
-// The run's verdict: its exit status, and whether its outputs were
-// written. Told to the supervisor, which ends with it whatever the process
-// does afterwards (a library's destructor that crashes or calls exit()); a
-// fault after it says so and ends with `status`. Only the first call
-// counts.
-void report_verdict(int status, bool written);
+// The ends of the process other than main's return are process_ends.h;
+// the supervisor that owns the outputs and reads the runner's reports is
+// supervisor.h, the runner's side of its channel runner_channel.h.
 
 // An exception out of a run or call, or out of the writer of the dump or
 // the picture: what() is the exception's own text (empty when it was no

@@ -1,0 +1,621 @@
+// The outputs of a qzhost run (outputs.h): their checks, their opening,
+// the streams that take their bytes, and their putting in place at the end.
+//
+// Workload: three outputs per run, each written once.
+#include "outputs.h"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/sendfile.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <string_view>
+#include <system_error>
+
+#include "host.h"
+#include "process_ends.h"
+#include "work_files.h"
+
+namespace qz::host {
+
+bool FdBuf::close() {
+  if (fd_ < 0) return !failed_;
+  flush_buffer();
+  if (::close(fd_) != 0 && !failed_) {
+    failed_ = true;
+    error_ = errno;
+  }
+  fd_ = -1;
+  return !failed_;
+}
+
+void FdBuf::abandon() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  setp(buffer_.data(), buffer_.data() + buffer_.size());
+}
+
+int FdBuf::overflow(int c) {
+  if (!flush_buffer()) return traits_type::eof();
+  if (c != traits_type::eof()) {
+    *pptr() = static_cast<char>(c);
+    pbump(1);
+  }
+  return traits_type::not_eof(c);
+}
+
+bool FdBuf::flush_buffer() {
+  const char* p = pbase();
+  std::size_t left = static_cast<std::size_t>(pptr() - pbase());
+  while (left > 0 && !failed_) {
+    const ssize_t n = ::write(fd_, p, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      failed_ = true;
+      error_ = n < 0 ? errno : EIO;
+      break;
+    }
+    p += n;
+    left -= static_cast<std::size_t>(n);
+  }
+  setp(buffer_.data(), buffer_.data() + buffer_.size());
+  return !failed_;
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::array<const char*, 3> kOptions = {"--transcript", "--dump", "--svg"};
+
+// The descriptor a path names as a stream of the host's own: "/dev/stdout"
+// and the like, "/dev/fd/N", "/proc/self/fd/N"; -1 for any other path.
+int named_descriptor(const std::string& path) {
+  if (path == "-" || path == "/dev/stdout") return 1;
+  if (path == "/dev/stderr") return 2;
+  if (path == "/dev/stdin") return 0;
+  for (const std::string_view prefix : {"/dev/fd/", "/proc/self/fd/"}) {
+    if (!path.starts_with(prefix)) continue;
+    const std::string_view digits = std::string_view(path).substr(prefix.size());
+    if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string_view::npos) {
+      return -1;
+    }
+    return std::stoi(std::string(digits));
+  }
+  return -1;
+}
+
+// True when `path` names the file that descriptor `fd` writes (by device
+// and inode).
+bool names_descriptor(const std::string& path, int fd) {
+  struct stat out {}, named {};
+  return ::fstat(fd, &out) == 0 && ::stat(path.c_str(), &named) == 0 && out.st_dev == named.st_dev &&
+         out.st_ino == named.st_ino;
+}
+
+// The path as one file is named: absolute and without "." and "..".
+fs::path spelled(const std::string& path) {
+  std::error_code ec;
+  const fs::path a = fs::absolute(path, ec);
+  return (ec ? fs::path(path) : a).lexically_normal();
+}
+
+fs::path link_target(const std::string& path);
+
+// Whether two paths name one file: spelled alike, the same file on disk, or
+// links to one file (that may not be there yet).
+bool same_file(const std::string& a, const std::string& b) {
+  std::error_code ec;
+  return spelled(a) == spelled(b) || (fs::equivalent(a, b, ec) && !ec) || link_target(a) == link_target(b);
+}
+
+// True when the output path names the file of an input (the same file by
+// any name, a link included).
+bool names_an_input(const std::string& output, const std::vector<std::string>& inputs) {
+  return std::ranges::any_of(inputs, [&](const std::string& input) { return same_file(output, input); });
+}
+
+// The file a path names once its links are followed, made absolute: the
+// target of a dangling link too (the file it would make). A loop of links
+// ends after 40 of them at a link (open_output refuses it).
+fs::path link_target(const std::string& path) {
+  fs::path p = spelled(path);
+  for (int k = 0; k < 40; ++k) {
+    std::error_code ec;
+    if (!fs::is_symlink(fs::symlink_status(p, ec)) || ec) break;
+    const fs::path to = fs::read_symlink(p, ec);
+    if (ec) break;
+    p = (to.is_absolute() ? to : p.parent_path() / to).lexically_normal();
+  }
+  std::error_code ec;
+  const fs::path c = fs::weakly_canonical(p, ec);
+  return ec ? p : c;
+}
+
+// An unnamed file for an output written in place: in the temporary
+// folder (TMPDIR, else /tmp; `folder` set to it), else in memory
+// (`folder` empty). Nothing is left behind whatever ends the process. Its
+// descriptor, or -1 with errno set.
+int anonymous_file(std::string& folder) {
+  const char* tmp = std::getenv("TMPDIR");
+  for (const char* dir : {tmp, "/tmp"}) {
+    if (dir == nullptr || *dir == '\0') continue;
+    const int fd = ::open(dir, O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+      folder = dir;
+      return fd;
+    }
+  }
+  folder.clear();
+  return ::memfd_create("qzhost-output", MFD_CLOEXEC);
+}
+
+// How writing an output in place ended.
+enum class InPlace {
+  written,    // the file holds the output
+  kept,       // no room for it: the file holds what it held
+  cut,        // the copy failed midway: the file may be cut short
+};
+
+// Puts what an output written in place gathered into its file: the room
+// for its new length is taken first (posix_fallocate), so that a disk
+// without room leaves the file whole; then it is overwritten from its
+// start and cut to that length. errno is set when it was not written.
+InPlace write_in_place(const Output& o) {
+  struct stat st {};
+  if (::fstat(o.scratch, &st) != 0) return InPlace::kept;
+  if (st.st_size > 0) {
+    if (const int e = ::posix_fallocate(o.place, 0, st.st_size); e != 0) {
+      errno = e;
+      return InPlace::kept;
+    }
+  }
+  off_t at = 0;
+  while (at < st.st_size) {
+    const ssize_t n = ::sendfile(o.place, o.scratch, &at, static_cast<std::size_t>(st.st_size - at));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return InPlace::cut;
+    if (n == 0) {
+      errno = EIO;
+      return InPlace::cut;
+    }
+  }
+  return ::ftruncate(o.place, st.st_size) == 0 ? InPlace::written : InPlace::cut;
+}
+
+// True when `path` names an existing regular file (a link followed) that
+// the process could not open for writing; errno says why. Opening it
+// without cutting leaves it as it is.
+bool not_writable(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  const int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd >= 0) {
+    ::close(fd);
+    return false;
+  }
+  return errno == EACCES || errno == EPERM || errno == EROFS || errno == ETXTBSY;
+}
+
+// The program but for its supervision; the run's verdict is told once its// Opens an output that is a stream of the host's own: where its
+// descriptor is a regular file, a scratch file gathers what is written
+// until the end (replace_outputs); otherwise the bytes go to (a copy of)
+// the descriptor as they come. An output that shares an earlier one's
+// descriptor writes that one's stream.
+bool open_stream(Output& out) {
+  if (out.shares >= 0) return true;
+  struct stat st {};
+  int fd = -1;
+  if (::fstat(out.stream, &st) == 0 && S_ISREG(st.st_mode)) {
+    fd = anonymous_file(out.scratch_folder);
+    if (fd < 0 || (out.scratch = ::fcntl(fd, F_DUPFD_CLOEXEC, 3)) < 0) {
+      std::cerr << "qzhost: cannot write " << out.path << ": no room for its output meanwhile: "
+                << std::strerror(errno) << "\n";
+      if (fd >= 0) ::close(fd);
+      return false;
+    }
+    out.gathered = true;
+  } else {
+    fd = ::fcntl(out.stream, F_DUPFD_CLOEXEC, 3);
+    if (fd < 0) {
+      std::cerr << "qzhost: cannot write " << out.path << ": " << std::strerror(errno) << "\n";
+      return false;
+    }
+  }
+  out.buf = std::make_unique<FdBuf>(fd);
+  out.out = std::make_unique<std::ostream>(out.buf.get());
+  return true;
+}
+
+// Writes the whole of `from` (a scratch file) to the descriptor `to` at
+// its offset (at its end where it appends). False with errno set when a
+// write failed.
+bool copy_to_descriptor(int from, int to) {
+  std::array<char, 1 << 16> buf{};
+  off_t at = 0;
+  for (;;) {
+    const ssize_t n = ::pread(from, buf.data(), buf.size(), at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) return true;
+    at += n;
+    for (ssize_t done = 0; done < n;) {
+      const ssize_t w = ::write(to, buf.data() + done, static_cast<std::size_t>(n - done));
+      if (w < 0 && errno == EINTR) continue;
+      if (w <= 0) {
+        if (w == 0) errno = EIO;
+        return false;
+      }
+      done += w;
+    }
+  }
+}
+
+// Opens one output. A stream of the host's own is taken as open_stream says; a FIFO or a device
+// is opened in place without waiting for a reader (none: refused) and then
+// written with blocking writes; a regular or a new file gets a work file
+// beside it with the mode the file has (a new one: as the umask gives), or
+// where none can be made, an existing file is opened in place and the
+// output goes to an anonymous file until the end (write_in_place).
+bool open_output(Output& out, const std::vector<std::pair<dev_t, ino_t>>& forbidden) {
+  if (out.stream >= 0) return open_stream(out);
+  struct stat st {};
+  const bool exists = ::stat(out.path.c_str(), &st) == 0;
+  if (exists && S_ISDIR(st.st_mode)) {
+    std::cerr << "qzhost: " << out.path << " is a folder; it is not written\n";
+    return false;
+  }
+  int fd = -1;
+  if (exists && !S_ISREG(st.st_mode)) {
+    fd = ::open(out.path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+      if (errno == ENXIO) {
+        std::cerr << "qzhost: " << out.path << " has no reader; it is not written\n";
+      } else {
+        std::cerr << "qzhost: cannot write " << out.path << ": " << std::strerror(errno) << "\n";
+      }
+      return false;
+    }
+    // The host's own report channel is no output.
+    struct stat opened {};
+    if (::fstat(fd, &opened) == 0 &&
+        std::ranges::any_of(forbidden, [&](const auto& f) { return f.first == opened.st_dev && f.second == opened.st_ino; })) {
+      ::close(fd);
+      std::cerr << "qzhost: " << out.path << " is the host's report channel; it is not written\n";
+      return false;
+    }
+    // A slow reader must not cut the output short.
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+      ::close(fd);
+      std::cerr << "qzhost: cannot write " << out.path << "\n";
+      return false;
+    }
+  } else {
+    // The rename replaces the file a link names, not the link. The work
+    // name is short, so that an output of the longest name gets one.
+    out.target = link_target(out.path);
+    std::error_code ec;
+    if (fs::is_symlink(fs::symlink_status(out.target, ec)) && !ec) {
+      std::cerr << "qzhost: cannot write " << out.path << ": " << std::strerror(ELOOP) << "\n";
+      return false;
+    }
+    // A work file with no name where the folder's file system has them
+    // (nothing is left of it whatever ends the process), else a named one.
+    fd = make_unnamed_work_file(out.slot, out.target.parent_path().string());
+    if (fd < 0 && errno == EOPNOTSUPP) {
+      std::string named;
+      fd = make_work_file(out.slot, (out.target.parent_path() / ".qzhostXXXXXX").string(), named);
+    }
+    out.work = fd >= 0;
+    if (fd < 0) {
+      const int why = errno;
+      // A folder that takes no new file by its permissions: an existing
+      // file is written in place, but only once the run is over; until
+      // then it is left as it is and the output gathered in an anonymous
+      // file. A disk without room is no reason to: that output is refused.
+      const bool closed = why == EACCES || why == EPERM || why == EROFS;
+      if (exists && closed) out.place = ::open(out.target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+      if (out.place < 0) {
+        std::cerr << "qzhost: cannot write " << out.path << ": " << std::strerror(why) << "\n";
+        return false;
+      }
+      fd = anonymous_file(out.scratch_folder);
+      if (fd < 0 || (out.scratch = ::fcntl(fd, F_DUPFD_CLOEXEC, 3)) < 0) {
+        std::cerr << "qzhost: cannot write " << out.path << ": no room for its output meanwhile: "
+                  << std::strerror(errno) << "\n";
+        if (fd >= 0) ::close(fd);
+        return false;
+      }
+    } else {
+      mode_t mode = 0;
+      if (exists) {
+        mode = st.st_mode & 07777;
+      } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+      }
+      ::fchmod(fd, mode);
+    }
+  }
+  out.buf = std::make_unique<FdBuf>(fd);
+  out.out = std::make_unique<std::ostream>(out.buf.get());
+  return true;
+}
+
+// Closes the descriptors of an output written in place.
+void close_place(Output& o) {
+  if (o.place >= 0) ::close(o.place);
+  if (o.scratch >= 0) ::close(o.scratch);
+  o.place = o.scratch = -1;
+}
+
+// The message of a write to an output that failed: "-" is standard output.
+void say_write_failed(const Output& o, int error) {
+  if (o.path == "-") {
+    std::cerr << "qzhost: writing standard output failed\n";
+    return;
+  }
+  std::cerr << "qzhost: writing " << o.path << " failed";
+  // An output written in place is gathered elsewhere first: that is what
+  // had no room.
+  if (o.place >= 0) {
+    std::cerr << (o.scratch_folder.empty() ? std::string(": its copy in memory until the end could not be written")
+                                           : ": its copy in the temporary folder " + o.scratch_folder +
+                                                 " until the end could not be written");
+  }
+  if (error != 0) std::cerr << ": " << std::strerror(error);
+  std::cerr << "\n";
+}
+
+}  // namespace
+
+OutputSet::OutputSet() {
+  for (std::size_t k = 0; k < outputs_.size(); ++k) {
+    outputs_[k].option = kOptions[k];
+    outputs_[k].slot = k;
+  }
+}
+
+OutputSet::~OutputSet() {
+  for (Output& o : outputs_) close_place(o);
+}
+
+bool OutputSet::check_names(const std::array<bool, 3>& closed_at_start) {
+  // Streams of the host's own: their descriptors must be ones the user
+  // opened.
+  for (Output& o : outputs_) {
+    if (o.path.empty()) continue;
+    int fd = named_descriptor(o.path);
+    if (fd >= 0 && o.path != "-") {
+      const bool closed = fd <= 2 ? closed_at_start[static_cast<std::size_t>(fd)] : ::fcntl(fd, F_GETFD) < 0;
+      if (closed) {
+        std::cerr << "qzhost: " << o.path << " names descriptor " << fd
+                  << ", which is not open; it is not written\n";
+        return false;
+      }
+    }
+    if (fd < 0) {
+      for (const int standard : {1, 2}) {
+        if (fd < 0 && !closed_at_start[static_cast<std::size_t>(standard)] && names_descriptor(o.path, standard)) {
+          fd = standard;
+        }
+      }
+    }
+    o.stream = fd;
+  }
+  // Two outputs in one file would cut each other: refused, by spelling and
+  // by the file itself. "-" may take several, but no file named otherwise
+  // that standard output writes.
+  const Output* standard = nullptr;
+  for (const Output& o : outputs_) {
+    if (o.path == "-" && standard == nullptr) standard = &o;
+  }
+  for (std::size_t i = 0; i < outputs_.size(); ++i) {
+    Output& o = outputs_[i];
+    const std::string& a = o.path;
+    if (a.empty()) continue;
+    if (a == "-") {
+      if (standard != &o) o.shares = static_cast<int>(standard->slot);
+      continue;
+    }
+    if (standard != nullptr && (o.stream == 1 || names_descriptor(a, 1))) {
+      std::cerr << "qzhost: " << o.option << " " << a << " and " << standard->option << " - name the same file\n";
+      return false;
+    }
+    for (std::size_t j = i + 1; j < outputs_.size(); ++j) {
+      const std::string& b = outputs_[j].path;
+      if (b.empty() || b == "-") continue;
+      if (same_file(a, b) || (o.stream >= 0 && o.stream == outputs_[j].stream)) {
+        std::cerr << "qzhost: " << o.option << " " << a << " and " << outputs_[j].option << " " << b
+                  << " name the same file\n";
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+bool OutputSet::check_against_inputs(const std::vector<std::string>& inputs) {
+  for (const Output& o : outputs_) {
+    if (!o.path.empty() && o.path != "-" && names_an_input(o.path, inputs)) {
+      std::cerr << "qzhost: " << o.path << " is an input of the scenario; it is not written\n";
+      return false;
+    }
+  }
+  // An existing output that the user could not write is not replaced by
+  // another file, whatever its folder allows.
+  for (const Output& o : outputs_) {
+    if (!o.path.empty() && o.stream < 0 && not_writable(o.path)) {
+      std::cerr << "qzhost: " << o.path << " is not writable\n";
+      return false;
+    }
+  }
+  return true;
+}
+
+bool OutputSet::open() {
+  if (opened_) return true;
+  for (Output& o : outputs_) {
+    if (o.path.empty()) continue;
+    if (!open_output(o, forbidden_)) {
+      discard();
+      return false;
+    }
+  }
+  opened_ = true;
+  return true;
+}
+
+void OutputSet::let_go() {
+  for (Output& o : outputs_) {
+    if (o.buf) o.buf->abandon();
+    o.out.reset();
+    o.buf.reset();
+    for (int* fd : {&o.place, &o.scratch}) {
+      if (*fd >= 0) ::close(*fd);
+      *fd = -1;
+    }
+    o.work = false;
+    o.gathered = false;
+  }
+  forget_work_files();
+  opened_ = false;
+}
+
+std::ostream* OutputSet::stream(std::size_t slot) {
+  if (slot >= outputs_.size()) return nullptr;
+  const Output& o = outputs_[slot];
+  if (o.shares >= 0) return outputs_[static_cast<std::size_t>(o.shares)].out.get();
+  return o.out.get();
+}
+
+void OutputSet::write(std::size_t slot, std::span<const char> bytes) {
+  if (std::ostream* s = stream(slot)) s->write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+void OutputSet::flush() {
+  for (Output& o : outputs_) {
+    if (o.out) o.out->flush();
+  }
+}
+
+void OutputSet::keep(std::size_t slot) {
+  // A stream shared with another output is written whole.
+  if (slot < outputs_.size() && outputs_[slot].shares < 0) outputs_[slot].keep = true;
+}
+
+void OutputSet::keep(const std::ostream& cut) {
+  for (Output& o : outputs_) {
+    if (o.shares < 0 && o.out.get() == &cut) o.keep = true;
+  }
+}
+
+int OutputSet::finish() {
+  if (!close_outputs()) {
+    discard();
+    return kHostBadInput;
+  }
+  return replace_outputs() ? kHostOk : kHostBadInput;
+}
+
+void OutputSet::discard() {
+  opened_ = false;
+  for (Output& o : outputs_) {
+    if (o.buf) o.buf->close();
+    close_place(o);
+  }
+  discard_work_files();
+  for (Output& o : outputs_) o.work = false;
+}
+
+// Closes the outputs; false when one of them was not written whole (said).
+bool OutputSet::close_outputs() {
+  bool ok = true;
+  for (Output& o : outputs_) {
+    if (!o.out) continue;
+    o.out->flush();
+    const bool closed = o.buf->close();
+    if (!closed || !*o.out) {
+      say_write_failed(o, o.buf->error());
+      ok = false;
+    }
+  }
+  return ok;
+}
+
+// Puts each output in place: its work file renamed over its file, a file
+// written in place, a gathered stream written to its descriptor (not the
+// one whose writer crashed, whose earlier file stays). When one fails, the
+// others are still put in place and the message says which were. False
+// then.
+bool OutputSet::replace_outputs() {
+  const EndSignalsHeld held;
+  std::vector<const Output*> replaced, failed;
+  bool cut = false;  // an output written in place may be cut short
+  for (Output& o : outputs_) {
+    if (o.gathered) {
+      if (o.keep) {
+        // Its writer crashed: nothing of it is written.
+      } else if (copy_to_descriptor(o.scratch, o.stream)) {
+        replaced.push_back(&o);
+      } else {
+        say_write_failed(o, errno);
+        failed.push_back(&o);
+        cut = true;
+      }
+      close_place(o);
+      continue;
+    }
+    if (o.place >= 0) {
+      if (o.keep) {
+        // Its writer crashed: the file stays as it was.
+      } else if (const InPlace how = write_in_place(o); how == InPlace::written) {
+        replaced.push_back(&o);
+      } else if (how == InPlace::kept) {
+        std::cerr << "qzhost: cannot write " << o.path << " in place: " << std::strerror(errno)
+                  << "; it keeps what it held\n";
+        failed.push_back(&o);
+      } else {
+        std::cerr << "qzhost: writing " << o.path << " in place failed (it may be cut short): "
+                  << std::strerror(errno) << "\n";
+        failed.push_back(&o);
+        cut = true;
+      }
+      close_place(o);
+      continue;
+    }
+    if (!o.work) continue;
+    if (o.keep) {
+      discard_work_file(o.slot);
+    } else if (replace_with_work_file(o.slot, o.target.string())) {
+      replaced.push_back(&o);
+    } else {
+      std::cerr << "qzhost: cannot replace " << o.path << ": " << std::strerror(errno) << "\n";
+      discard_work_file(o.slot);
+      failed.push_back(&o);
+    }
+    o.work = false;
+  }
+  if (failed.empty()) return true;
+  std::cerr << "qzhost: ";
+  if (replaced.empty()) {
+    std::cerr << (cut ? "no output file was replaced whole\n" : "no output file was replaced\n");
+  } else {
+    std::cerr << "replaced:";
+    for (const Output* o : replaced) std::cerr << " " << o->option << " " << o->path;
+    std::cerr << "; not replaced:";
+    for (const Output* o : failed) std::cerr << " " << o->option << " " << o->path;
+    std::cerr << "\n";
+  }
+  return false;
+}
+
+}  // namespace qz::host

@@ -1,0 +1,152 @@
+// The outputs of a qzhost run (transcript, dump, picture), owned by the
+// process that puts them in place: the supervisor (supervisor.h), or the
+// one process of an unsupervised run. The runner never holds one.
+//
+// An output is one of:
+// - a stream of the host's own: "-" (standard output), /dev/stdout,
+//   /dev/stderr, /dev/stdin, /dev/fd/N, /proc/self/fd/N, or a path with the
+//   device and inode of descriptor 1 or 2. It is written to that
+//   descriptor in place, never renamed over: at its offset, or at the end
+//   where it was opened to append (`>>`). Where the descriptor is a
+//   regular file, what is written is gathered in an unnamed temporary file
+//   until the end and goes in only when the run ended with a verdict that
+//   writes the outputs; a pipe, terminal or device is written as the run
+//   goes. Several outputs on one descriptor ("-" given twice) write it in
+//   turn. A path naming a descriptor the user did not open (closed when
+//   the host started) is refused.
+// - a FIFO or a device named by its path: opened without waiting (none
+//   reading: refused) and written as the run goes.
+// - a regular (or new) file: written to a work file in its folder
+//   (work_files.h) and renamed over it at the end; where the folder takes
+//   no new file by its permissions, an existing file is written in place at
+//   the end, its room taken first (see docs/host.md).
+//
+// Workload: three outputs per run, each written once.
+#pragma once
+
+#include <sys/types.h>
+
+#include <array>
+#include <cstddef>
+#include <filesystem>
+#include <memory>
+#include <ostream>
+#include <span>
+#include <streambuf>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace qz::host {
+
+// A stream buffer over a file descriptor it owns; a write that fails marks
+// it failed (sync and overflow then report the error to the stream) and
+// keeps its errno.
+class FdBuf : public std::streambuf {
+ public:
+  explicit FdBuf(int fd) : fd_(fd) { setp(buffer_.data(), buffer_.data() + buffer_.size()); }
+  ~FdBuf() override { close(); }
+  FdBuf(const FdBuf&) = delete;
+  FdBuf& operator=(const FdBuf&) = delete;
+
+  // Writes what is buffered and closes the descriptor. False when a write
+  // or the close failed.
+  bool close();
+  // Closes the descriptor without writing what is buffered (a copy of the
+  // process that must not hold it).
+  void abandon();
+  // The errno of the write that failed, 0 none.
+  int error() const { return error_; }
+
+ protected:
+  int overflow(int c) override;
+  int sync() override { return flush_buffer() ? 0 : -1; }
+
+ private:
+  bool flush_buffer();
+
+  int fd_ = -1;
+  bool failed_ = false;
+  int error_ = 0;
+  std::array<char, 1 << 16> buffer_{};
+};
+
+// One output of the command line.
+struct Output {
+  const char* option = nullptr;  // "--dump", ...
+  std::string path;              // as given; empty: not written; "-": standard output
+  std::size_t slot = 0;          // its place among the outputs, and its work file's slot
+  int stream = -1;               // a stream of the host's own: its descriptor, -1 none
+  int shares = -1;               // an earlier output on the same descriptor, whose stream it writes; -1 none
+  bool gathered = false;         // a stream on a regular file: held in `scratch` until the end
+  std::filesystem::path target;  // a regular file: the file the work file replaces
+  bool work = false;             // it has a work file (replace_with_work_file)
+  int place = -1;                // an existing file written in place: its descriptor, opened (not
+                                 // cut) at the start; what was written goes in only at the end
+  int scratch = -1;              // then (or for a gathered stream) the anonymous file that takes it meanwhile
+  std::string scratch_folder;    // the temporary folder that holds it, empty: in memory
+  bool keep = false;             // its writer crashed: the earlier file stays
+  std::unique_ptr<FdBuf> buf;    // the open file
+  std::unique_ptr<std::ostream> out;
+};
+
+class OutputSet {
+ public:
+  OutputSet();
+  OutputSet(const OutputSet&) = delete;
+  OutputSet& operator=(const OutputSet&) = delete;
+  ~OutputSet();
+
+  // The output of `slot` (0 transcript, 1 dump, 2 picture).
+  Output& operator[](std::size_t slot) { return outputs_[slot]; }
+  bool named(std::size_t slot) const { return !outputs_[slot].path.empty(); }
+
+  // The checks that need no input, said on standard error when one fails
+  // (the run then ends with 2): a path naming a descriptor the user did
+  // not open (`closed_at_start`: descriptors 0 to 2 the host found closed),
+  // two outputs naming one file ("-" may be given to several, but no other
+  // name of the file standard output writes).
+  bool check_names(const std::array<bool, 3>& closed_at_start);
+  // An output that names an input of the scenario, or an existing file the
+  // user could not open for writing, is refused alike.
+  bool check_against_inputs(const std::vector<std::string>& inputs);
+
+  // Files that no output may be (the report channel's pipes), by device
+  // and inode.
+  void forbid(dev_t dev, ino_t ino) { forbidden_.emplace_back(dev, ino); }
+
+  // Opens every output; false (said, every output left as it was) when
+  // one could not be. Once they are open, true at once.
+  bool open();
+  // In a copy of the process that is not to hold the outputs (the runner
+  // the supervisor forked): closes every descriptor of them, its work
+  // files' too, without writing, removing or replacing anything; what
+  // the outputs are (named, shares) stays known.
+  void let_go();
+  // The stream an output's bytes go to; nullptr when it is not written.
+  std::ostream* stream(std::size_t slot);
+  // An output's bytes, into its stream.
+  void write(std::size_t slot, std::span<const char> bytes);
+  // Writes what each output's stream holds to its file (a failure is
+  // kept for finish).
+  void flush();
+  // The output whose writer crashed keeps what it held.
+  void keep(std::size_t slot);
+  void keep(const std::ostream& cut);
+  // Closes the outputs and puts each in place: kHostOk, or kHostBadInput
+  // when one could not be written or replaced (said; the message names the
+  // ones that were).
+  int finish();
+  // Lets every output go: work files removed, every file as it was.
+  void discard();
+
+ private:
+  bool close_outputs();
+  bool replace_outputs();
+
+  std::array<Output, 3> outputs_;
+  std::vector<std::pair<dev_t, ino_t>> forbidden_;
+  bool opened_ = false;  // open() succeeded
+};
+
+}  // namespace qz::host

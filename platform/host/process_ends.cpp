@@ -1,0 +1,213 @@
+// The ends of the runner (process_ends.h): the end signals, the exit hooks,
+// the sanitizer's last act, the verdict and what each says, all of them for
+// the runner alone; what is put back after a library call.
+//
+// Workload: one install per process; handlers that run at most once.
+#include "process_ends.h"
+
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/common_interface_defs.h>
+#endif
+
+#include <cstdlib>
+#include <cstring>
+
+#include "guarded_calls.h"
+#include "host.h"
+#include "runner_channel.h"
+#include "work_files.h"
+
+namespace qz::host {
+namespace {
+
+volatile pid_t g_runner_pid = 0;                // the process that installed the ends, 0 none yet
+volatile std::sig_atomic_t g_main_thread = 0;   // the thread that installed them (it runs the calls), 0 none
+volatile std::sig_atomic_t g_in_progress = 0;   // 1 from the opening of the outputs to the verdict
+volatile std::sig_atomic_t g_over = 0;          // 1 once the verdict is given (report_verdict)
+volatile std::sig_atomic_t g_status = 0;        // then the run's status
+volatile std::sig_atomic_t g_written = 0;       // and 1 when its outputs are to be put in place
+
+// In a process that is not the runner, the signal takes its default
+// action: put back and raised again (it is delivered as the handler
+// returns, being held while it runs).
+void default_action(int signal) noexcept {
+  struct sigaction dfl {};
+  dfl.sa_handler = SIG_DFL;
+  sigemptyset(&dfl.sa_mask);
+  sigaction(signal, &dfl, nullptr);
+  raise(signal);
+}
+
+// An end signal in the runner: before the verdict it is said, the work
+// files go, the supervisor is told and the signal ends the process as it
+// would have without the handler; after the verdict the run's status
+// stands.
+extern "C" void on_end_signal(int signal) {
+  if (!is_runner()) {
+    default_action(signal);
+    return;
+  }
+  SignalText t;
+  t.add("qzhost: ended by ").add_signal(signal);
+  if (g_over != 0) end_at_once(t);
+  t.add("; no output file is replaced\n");
+  t.write_out();
+  unlink_work_files();
+  send_record(RecordKind::signal, 0, signal);
+  end_by_signal(signal);
+}
+
+// exit() in the runner: during a run (a called function that ends the
+// process) it is said, the work files removed, status 1; the runner's own
+// exit after the verdict is told to the supervisor, and an exit() with
+// another status after it (a library's thread) is said and ends with the
+// run's status. An exit() before the outputs are open (a library's
+// load-time constructor) is left to the supervisor, which says it.
+extern "C" void on_process_exit(int status, void*) {
+  if (!is_runner()) return;
+  if (g_over != 0) {
+    if (status == g_status) {
+      send_record(RecordKind::ending, 0, status);
+      return;
+    }
+    SignalText t;
+    t.add("qzhost: the process was ended by exit(").add_number(status).add(")");
+    end_at_once(t);
+  }
+  if (g_in_progress == 0) return;
+  SignalText t;
+  t.add("qzhost: the process was ended by exit() before the run was over (a called function ended it)");
+  end_at_once(t);
+}
+
+extern "C" void on_process_quick_exit() {
+  if (!is_runner() || (g_over == 0 && g_in_progress == 0)) return;
+  SignalText t;
+  t.add("qzhost: the process was ended by quick_exit()");
+  if (g_over == 0) t.add(" before the run was over (a called function ended it)");
+  end_at_once(t);
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer's report of a memory error ends the process with status 1:
+// the work files go first, and the report is the verdict.
+extern "C" void on_sanitizer_death() {
+  if (!is_runner()) return;
+  unlink_work_files();
+  if (g_over == 0) send_record(RecordKind::verdict, 0, kHostRunFailed);
+}
+#endif
+
+}  // namespace
+
+sigset_t end_signals() noexcept {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGALRM, SIGXFSZ, SIGXCPU, SIGUSR1, SIGUSR2, SIGVTALRM, SIGPROF,
+                SIGIO, SIGPWR, SIGSTKFLT, SIGSYS, SIGTRAP}) {
+    sigaddset(&set, s);
+  }
+  for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) sigaddset(&set, s);
+  return set;
+}
+
+const char* signal_name(int signal) noexcept {
+  if (signal >= SIGRTMIN && signal <= SIGRTMAX) return "Real-time signal";
+  // strsignal is not safe in a handler; sigdescr_np only reads a table.
+  const char* name = sigdescr_np(signal);
+  return name != nullptr ? name : "unknown";
+}
+
+void end_by_signal(int signal) noexcept {
+  const rlimit none{0, 0};
+  ::setrlimit(RLIMIT_CORE, &none);
+  struct sigaction dfl {};
+  dfl.sa_handler = SIG_DFL;
+  sigemptyset(&dfl.sa_mask);
+  sigaction(signal, &dfl, nullptr);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, signal);
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  raise(signal);
+  ::_exit(128 + signal);
+}
+
+bool is_runner() noexcept { return g_runner_pid == 0 || ::getpid() == g_runner_pid; }
+
+int this_thread() noexcept { return static_cast<int>(::syscall(SYS_gettid)); }
+
+int main_thread() noexcept { return g_main_thread; }
+
+void end_at_once(SignalText& text) noexcept {
+  if (g_over != 0) {
+    text.add(" after the run was over; ")
+        .add(g_written != 0 ? "its outputs are written" : "no output file was replaced")
+        .add(", and the run's status ")
+        .add_number(g_status)
+        .add(" stands\n");
+  } else {
+    text.add("; no output file is replaced\n");
+  }
+  text.write_out();
+  unlink_work_files();
+  const int status = g_over != 0 ? static_cast<int>(g_status) : kHostRunFailed;
+  if (g_over == 0) send_record(RecordKind::verdict, 0, status);
+  ::_exit(status);
+}
+
+void install_process_ends() {
+  g_runner_pid = ::getpid();
+  g_main_thread = this_thread();
+  std::signal(SIGPIPE, SIG_IGN);
+  struct sigaction action {};
+  action.sa_handler = on_end_signal;
+  action.sa_mask = end_signals();
+  for (int s = 1; s < NSIG; ++s) {
+    if (sigismember(&action.sa_mask, s) != 1) continue;
+    // A signal the process was started with ignored (nohup) stays ignored.
+    struct sigaction was {};
+    if (sigaction(s, nullptr, &was) == 0 && was.sa_handler == SIG_IGN) continue;
+    sigaction(s, &action, nullptr);
+  }
+  ::on_exit(on_process_exit, nullptr);
+  std::at_quick_exit(on_process_quick_exit);
+  install_fault_handlers();
+#if defined(__SANITIZE_ADDRESS__)
+  // The sanitizer ends the process itself on a memory error it finds (no
+  // signal): its last act is to remove the work files too.
+  __sanitizer_set_death_callback(on_sanitizer_death);
+#endif
+}
+
+void after_library_call(const sigset_t& mask) noexcept {
+  // A copy of the host in a child of a called function goes no further.
+  if (!is_runner()) ::_exit(0);
+  sigprocmask(SIG_SETMASK, &mask, nullptr);
+  check_supervisor();
+}
+
+void set_run_in_progress(bool in_progress) noexcept { g_in_progress = in_progress ? 1 : 0; }
+
+void report_verdict(int status, bool written) noexcept {
+  if (g_over != 0) return;
+  g_status = status;
+  g_written = written ? 1 : 0;
+  g_over = 1;
+  send_record(RecordKind::verdict, written ? 1 : 0, status);
+}
+
+bool verdict_given() noexcept { return g_over != 0; }
+
+EndSignalsHeld::EndSignalsHeld() {
+  const sigset_t set = end_signals();
+  sigprocmask(SIG_BLOCK, &set, &old_);
+}
+
+EndSignalsHeld::~EndSignalsHeld() { sigprocmask(SIG_SETMASK, &old_, nullptr); }
+
+}  // namespace qz::host

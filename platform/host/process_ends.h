@@ -1,0 +1,151 @@
+// The ends of the process that runs a scenario other than main's return:
+// the end signals, exit() and quick_exit() during a run, a fault the
+// process cannot go on from (guarded_calls.h decides which), a memory error
+// the sanitizer reports, and what is said and done for each. Every handler
+// acts for the runner alone (the process that called
+// install_process_ends): in any other process, such as a helper a called
+// function forked, it takes the signal's default action or does nothing,
+// so that a library's child never speaks for the run, reports for it or
+// touches its files.
+//
+// Supervised (supervisor.h), the runner holds no output and no work file:
+// its ends report to the supervisor through the runner's channel
+// (runner_channel.h) and the supervisor decides what the outputs become.
+// Unsupervised (no process could be made), the process holds its outputs'
+// work files (work_files.h) and removes the named ones on every early end.
+//
+// Workload: one install per process; handlers that run at most once.
+#pragma once
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <cstddef>
+
+namespace qz::host {
+
+// The signals whose default action ends the process, besides the fault
+// signals and SIGKILL: SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGALRM, SIGXFSZ,
+// SIGXCPU, SIGUSR1, SIGUSR2, SIGVTALRM, SIGPROF, SIGIO, SIGPWR, SIGSTKFLT,
+// SIGSYS, SIGTRAP and the real-time signals.
+sigset_t end_signals() noexcept;
+
+// The name of a signal as a handler may read it ("Terminated"; every
+// real-time signal "Real-time signal").
+const char* signal_name(int signal) noexcept;
+
+// Ends the process by `signal` as its default action does, with no core
+// file: what the shell shows for it is 128 + signal.
+[[noreturn]] void end_by_signal(int signal) noexcept;
+
+// A message put together in a handler: fixed room, no allocation.
+class SignalText {
+ public:
+  SignalText& add(const char* s) noexcept {
+    while (s != nullptr && *s != '\0' && n_ + 1 < buf_.size()) buf_[n_++] = *s++;
+    return *this;
+  }
+  SignalText& add_number(int v) noexcept {
+    std::array<char, 16> digits{};
+    std::size_t k = digits.size() - 1;
+    unsigned u = v < 0 ? 0U - static_cast<unsigned>(v) : static_cast<unsigned>(v);
+    do {
+      digits[--k] = static_cast<char>('0' + u % 10);
+      u /= 10;
+    } while (u != 0 && k > 0);
+    if (v < 0 && k > 0) digits[--k] = '-';
+    return add(digits.data() + k);
+  }
+  // "signal S (NAME)".
+  SignalText& add_signal(int signal) noexcept {
+    return add("signal ").add_number(signal).add(" (").add(signal_name(signal)).add(")");
+  }
+  // Writes the text to standard error.
+  void write_out() const noexcept {
+    std::size_t done = 0;
+    while (done < n_) {
+      const ssize_t w = ::write(2, buf_.data() + done, n_ - done);
+      if (w < 0 && errno == EINTR) continue;
+      if (w <= 0) break;
+      done += static_cast<std::size_t>(w);
+    }
+  }
+
+ private:
+  std::array<char, 1024> buf_{};
+  std::size_t n_ = 0;
+};
+
+// Installs the ends of the process in the calling process, which becomes
+// the runner: SIGPIPE is ignored (a write to a reader that left fails and
+// is reported by the writer); every end signal (those ignored when the
+// process started stay ignored) says "qzhost: ended by signal N (NAME); no
+// output file is replaced", removes the work files, tells the supervisor
+// and ends the process by the same signal (with no core file); exit() or
+// quick_exit() while a run is in progress (set_run_in_progress) says so,
+// removes the work files and ends with 1; a fault outside a guarded region
+// and one on a thread the host did not start alike (guarded_calls.h); in
+// the sanitizer build a memory error the sanitizer reports (its report,
+// status 1). After the verdict (report_verdict) every one of them says
+// that the run was over, whether its outputs are written, and ends with
+// the run's status. Call once, at the start of the run, before any thread
+// starts.
+void install_process_ends();
+
+// True in the process that installed the ends (the runner), false in any
+// other (a child a called function made).
+bool is_runner() noexcept;
+
+// The thread running, as the kernel numbers it.
+int this_thread() noexcept;
+
+// The thread that installed the ends (the host runs its calls on it); 0
+// none.
+int main_thread() noexcept;
+
+// What a called function may have left changed, put back after each call
+// into a library (a run or call, a library's load, a writer of the dump or
+// picture): the runner's signal mask as it was before the call (`mask`);
+// and in a process that is not the runner (a child a called function
+// forked, which returned into the host's code) nothing more of the host's
+// runs: it ends at once, silently (_exit(0)).
+void after_library_call(const sigset_t& mask) noexcept;
+
+// Marks a run in progress (from the opening of the outputs to the
+// verdict): an exit() meanwhile is an early end.
+void set_run_in_progress(bool in_progress) noexcept;
+
+// The run's verdict: its exit status, and whether its outputs are to be
+// put in place (0 or 1 with every output written). Told to the supervisor
+// (or kept, unsupervised); every end afterwards says that the run was over
+// and ends with `status`. Only the first call counts.
+void report_verdict(int status, bool written) noexcept;
+
+// Whether the verdict was given, and then its status and outputs.
+bool verdict_given() noexcept;
+
+// Says `text` (what happened) completed by what it means for the outputs,
+// removes the work files and ends the process at once: nothing of the
+// process (heap, locks, streams) is used again. Before the verdict the
+// outputs stay as they were and the status is 1 (told to the supervisor as
+// the verdict); after it the message says whether they were written and
+// the run's status stands.
+[[noreturn]] void end_at_once(SignalText& text) noexcept;
+
+// Holds every end signal back while it lives (they are delivered at its
+// end), so that a set of outputs is replaced as a whole.
+class EndSignalsHeld {
+ public:
+  EndSignalsHeld();
+  ~EndSignalsHeld();
+  EndSignalsHeld(const EndSignalsHeld&) = delete;
+  EndSignalsHeld& operator=(const EndSignalsHeld&) = delete;
+
+ private:
+  sigset_t old_;  // the mask before
+};
+
+}  // namespace qz::host

@@ -1,0 +1,59 @@
+// The records of the report channel from the runner (the process that
+// runs the scenario) to its supervisor (the process the user started):
+// each output's bytes, an output whose writer crashed, the end signal that ends the runner, the verdict and the
+// runner's exit after it. Each record is one write of at most PIPE_BUF
+// bytes (so that it arrives whole and no other writer's bytes can come
+// inside it): a head with its kind, slot, value and payload length, the
+// run's key (random, made by the supervisor for this run alone) and a
+// checksum of the head and the payload, then the payload. Whatever else
+// reaches the channel (a called function's write to a descriptor it does
+// not own, a copy of the host that goes on in a child) fails the key or
+// the checksum, and the supervisor then trusts nothing of the run.
+//
+// Workload: a few records per run, and one per 4 KiB of output.
+#pragma once
+
+#include <limits.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+namespace qz::host {
+
+enum class RecordKind : std::uint8_t {
+  output = 'D',   // bytes of the output in `slot` (the payload)
+  keep = 'K',     // the writer of the output in `slot` crashed: its earlier file stays
+  signal = 'S',   // `value`: the end signal that ends the runner (said by it)
+  verdict = 'V',  // `value`: the run's status; `slot` 1: its outputs are to be put in place
+  ending = 'E',   // `value`: the status the runner's exit() began with after the verdict
+};
+
+struct RecordHead {
+  std::uint64_t key = 0;       // the run's key
+  std::uint32_t checksum = 0;  // record_checksum of the head (this field 0) and the payload
+  std::uint16_t length = 0;    // payload bytes that follow
+  std::uint8_t kind = 0;       // a RecordKind
+  std::uint8_t slot = 0;       // the output (0 transcript, 1 dump, 2 picture) or a flag
+  std::int32_t value = 0;      // as the kind says
+  std::uint32_t reserved = 0;  // 0
+};
+static_assert(sizeof(RecordHead) == 24);
+
+inline constexpr std::size_t kMaxRecordBytes = PIPE_BUF;
+inline constexpr std::size_t kMaxRecordPayload = kMaxRecordBytes - sizeof(RecordHead);
+inline constexpr std::size_t kOutputSlots = 3;
+
+// FNV-1a over the head (its checksum field taken as 0) and the payload.
+// Safe in a signal handler.
+inline std::uint32_t record_checksum(const RecordHead& head, std::span<const unsigned char> payload) noexcept {
+  RecordHead h = head;
+  h.checksum = 0;
+  std::uint32_t sum = 2166136261U;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(&h);
+  for (std::size_t k = 0; k < sizeof h; ++k) sum = (sum ^ bytes[k]) * 16777619U;
+  for (unsigned char b : payload) sum = (sum ^ b) * 16777619U;
+  return sum;
+}
+
+}  // namespace qz::host

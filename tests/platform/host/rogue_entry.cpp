@@ -1,0 +1,178 @@
+// A test's own library of careless calls for the host program's hostile
+// tests, loaded by a scenario: calls that close every descriptor above 2
+// and open a file of their own (also at load time, when QZROGUE_AT_LOAD is
+// set), write a line to descriptors 3 to 63, write a line, eight bytes or a
+// flood to every pipe the process holds (the host's report channel among
+// them), fork a helper whose exec fails and which calls exit(127), one that
+// crashes, one that calls exit(0) later, call daemon(), fork and go on in
+// both processes, clear the death signal the process was given and sleep,
+// leave every signal blocked, and make the destructor slow.
+//
+// Workload: one call each; a flood of 256 KiB.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// Closes every descriptor above 2 and opens rogue.txt in the working
+// folder, which takes the lowest number free, and writes a line to it.
+void close_all_and_open() {
+  for (int fd = 3; fd < 4096; ++fd) ::close(fd);
+  const int fd = ::open("rogue.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (fd >= 0) {
+    static const char line[] = "the library's own file\n";
+    if (::write(fd, line, sizeof line - 1) < 0) return;
+  }
+}
+
+__attribute__((constructor)) void at_load() {
+  if (std::getenv("QZROGUE_AT_LOAD") != nullptr) close_all_and_open();
+}
+
+// The descriptors above 2 that are pipes.
+std::vector<int> pipes() {
+  std::vector<int> out;
+  for (int fd = 3; fd < 4096; ++fd) {
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISFIFO(st.st_mode)) out.push_back(fd);
+  }
+  return out;
+}
+
+void write_all(int fd, const void* bytes, std::size_t n) {
+  const char* p = static_cast<const char*>(bytes);
+  while (n > 0) {
+    const ssize_t w = ::write(fd, p, n);
+    if (w <= 0) return;
+    p += w;
+    n -= static_cast<std::size_t>(w);
+  }
+}
+
+}  // namespace
+
+// Closes every descriptor above 2 and opens a file of its own. Returns 0.
+extern "C" __attribute__((visibility("default"))) int qzhost_rogue_close_and_open(void) {
+  close_all_and_open();
+  return 0;
+}
+
+// Writes a line to each of descriptors 3 to 63 (those open take it).
+// Returns 0.
+extern "C" __attribute__((visibility("default"))) int qzhost_rogue_scribble(void) {
+  static const char line[] = "a line of the library\n";
+  for (int fd = 3; fd < 64; ++fd) {
+    if (::write(fd, line, sizeof line - 1) < 0) continue;
+  }
+  return 0;
+}
+
+// Writes to every pipe the process holds (the host's report channel among
+// them): `how` 1 a line, 2 eight bytes of a report as an earlier host
+// framed its verdict 0, 3 a flood of 256 KiB. Returns 0.
+extern "C" __attribute__((visibility("default"))) int qzhost_rogue_write_pipes(int how) {
+  static const char line[] = "a line of the library\n";
+  const unsigned char verdict[8] = {'V', 0, 0, 0, 0, 0, 0, 0};
+  const std::string flood(256 * 1024, 'f');
+  for (const int fd : pipes()) {
+    if (how == 1) write_all(fd, line, sizeof line - 1);
+    if (how == 2) write_all(fd, verdict, sizeof verdict);
+    if (how == 3) write_all(fd, flood.data(), flood.size());
+  }
+  return 0;
+}
+
+// Forks a helper, the common careless way: `how` 1 its exec fails and it
+// calls exit(127); 2 it crashes; 3 it calls exit(0) after 300 ms, long
+// after the call returned (not waited for). The call waits for the first
+// two. Returns 0.
+extern "C" __attribute__((visibility("default"))) int qzhost_rogue_helper(int how) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (how == 1) {
+      ::execl("/nonexistent/helper", "helper", static_cast<char*>(nullptr));
+      std::exit(127);
+    }
+    if (how == 2) {
+      volatile int* nowhere = nullptr;
+      *nowhere = 1;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    std::exit(0);
+  }
+  if (pid > 0 && how != 3) ::waitpid(pid, nullptr, 0);
+  return 0;
+}
+
+// Goes on as a daemon (daemon(): the calling process ends, a child of it
+// goes on). Returns 0 in the child.
+extern "C" __attribute__((visibility("default"))) int qzhost_rogue_daemon(void) {
+  if (::daemon(1, 1) != 0) return -1;
+  return 0;
+}
+
+// Forks, and both processes go on from the call. Returns 0 in each.
+extern "C" __attribute__((visibility("default"))) int qzhost_rogue_fork(void) {
+  static_cast<void>(::fork());
+  return 0;
+}
+
+namespace {
+
+// Marks that a call got so far: the file `name` in the working folder.
+void mark(const char* name) {
+  const int fd = ::open(name, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (fd >= 0) ::close(fd);
+}
+
+}  // namespace
+
+// Clears the death signal the process was given (marked by the file
+// call.marker), then sleeps `ms` milliseconds. Returns 0.
+extern "C" __attribute__((visibility("default"))) int qzhost_rogue_orphan(int ms) {
+  ::prctl(PR_SET_PDEATHSIG, 0);
+  mark("call.marker");
+  std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+  return 0;
+}
+
+// Blocks every signal and returns so (0), marked by the file call.marker.
+extern "C" __attribute__((visibility("default"))) int qzhost_rogue_block_all(void) {
+  sigset_t all;
+  sigfillset(&all);
+  sigprocmask(SIG_BLOCK, &all, nullptr);
+  mark("call.marker");
+  return 0;
+}
+
+namespace {
+
+int g_slow_end_ms = 0;  // how long the library's destructor takes, 0 none
+
+// Marks its start with the file ending.marker in the working folder, then
+// takes its time.
+__attribute__((destructor)) void at_end() {
+  if (g_slow_end_ms <= 0) return;
+  mark("ending.marker");
+  std::this_thread::sleep_for(std::chrono::milliseconds(g_slow_end_ms));
+}
+
+}  // namespace
+
+// Makes the library's destructor, when the process ends, take `ms`
+// milliseconds (after marking its start). Returns 0.
+extern "C" __attribute__((visibility("default"))) int qzhost_rogue_slow_end(int ms) {
+  g_slow_end_ms = ms;
+  return 0;
+}
