@@ -925,7 +925,7 @@ set(QZ_UNITY_qzplatform_7
   ${CMAKE_SOURCE_DIR}/platform/QZMLT/mlt_drawing.cpp
   ${CMAKE_SOURCE_DIR}/platform/QZPD1/pdu_selection.cpp
   ${CMAKE_SOURCE_DIR}/platform/QZTY1/qzty1.cpp
-  ${CMAKE_SOURCE_DIR}/platform/QZVMI1/vmi1_core.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZVMI1/vmi1_geometry.cpp
   ${CMAKE_SOURCE_DIR}/platform/QZVMI1/vmi1_grid.cpp
   ${CMAKE_SOURCE_DIR}/platform/QZVMI1/vmi1_items.cpp
   ${CMAKE_SOURCE_DIR}/platform/QZVMI1/vmi1_modeltext.cpp
@@ -943,7 +943,6 @@ set(QZ_UNITY_qzplatform_8
   ${CMAKE_SOURCE_DIR}/platform/QZINCL/qzincl_nls.cpp
   ${CMAKE_SOURCE_DIR}/platform/QZINCL/qzincl_text.cpp
   ${CMAKE_SOURCE_DIR}/platform/QZPOP1/qzpop1.cpp
-  ${CMAKE_SOURCE_DIR}/platform/QZVMI1/vmi1_geometry.cpp
   ${CMAKE_SOURCE_DIR}/platform/WINKRNL/winkrnl.cpp
 )
 set(QZ_UNITY_qzplatform_9
@@ -973,30 +972,40 @@ set(QZ_UNITY_qzplatform_14
   ${CMAKE_SOURCE_DIR}/platform/QZUT4/cel_details.cpp
   ${CMAKE_SOURCE_DIR}/platform/QZUT4/geom_points.cpp
   ${CMAKE_SOURCE_DIR}/platform/QZVMI1/vmi1_copy.cpp
-  ${CMAKE_SOURCE_DIR}/platform/QZVMI1/vmi1_filing.cpp
 )
 set(QZ_UNITY_qzplatform_15
   ${CMAKE_SOURCE_DIR}/platform/QZUT4/geom_telem.cpp
-  ${CMAKE_SOURCE_DIR}/platform/QZVMI1/vmi1_create.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZVMI1/vmi1_core.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZVMI1/vmi1_filing.cpp
 )
 set(QZ_UNITY_qzplatform_16
   ${CMAKE_SOURCE_DIR}/platform/QZUT4/geom_vector.cpp
-  ${CMAKE_SOURCE_DIR}/platform/QZVMI1/vmi1_tables.cpp
+  ${CMAKE_SOURCE_DIR}/platform/QZVMI1/vmi1_create.cpp
 )
 
-set(QZ_UNITY_qzhostsupport_BATCHES 2)
+set(QZ_UNITY_qzhostsupport_BATCHES 3)
 set(QZ_UNITY_qzhostsupport_1
-  ${CMAKE_SOURCE_DIR}/platform/host/host.cpp
+  ${CMAKE_SOURCE_DIR}/platform/host/guarded_calls.cpp
+  ${CMAKE_SOURCE_DIR}/platform/host/load_checks.cpp
   ${CMAKE_SOURCE_DIR}/platform/host/model_svg.cpp
   ${CMAKE_SOURCE_DIR}/platform/host/text_lines.cpp
+  ${CMAKE_SOURCE_DIR}/platform/host/work_files.cpp
 )
 set(QZ_UNITY_qzhostsupport_2
+  ${CMAKE_SOURCE_DIR}/platform/host/host.cpp
   ${CMAKE_SOURCE_DIR}/platform/host/model_elements.cpp
   ${CMAKE_SOURCE_DIR}/platform/host/model_text.cpp
   ${CMAKE_SOURCE_DIR}/platform/host/model_view.cpp
+  ${CMAKE_SOURCE_DIR}/platform/host/outputs.cpp
+  ${CMAKE_SOURCE_DIR}/platform/host/process_ends.cpp
   ${CMAKE_SOURCE_DIR}/platform/host/run_checks.cpp
+  ${CMAKE_SOURCE_DIR}/platform/host/runner_channel.cpp
   ${CMAKE_SOURCE_DIR}/platform/host/scenario.cpp
   ${CMAKE_SOURCE_DIR}/platform/host/script_reader.cpp
+)
+set(QZ_UNITY_qzhostsupport_3
+  ${CMAKE_SOURCE_DIR}/platform/host/supervisor.cpp
+  ${CMAKE_SOURCE_DIR}/platform/host/transcript.cpp
 )
 
 set(QZ_UNITY_qzprv_BATCHES 2)
@@ -1018,7 +1027,7 @@ set(QZ_UNITY_qzprv_2
   ${CMAKE_SOURCE_DIR}/src/qzprvgen/qzidxutl/sort.cpp
 )
 
-set(QZ_UNITY_tests_QZDM_BATCHES 5)
+set(QZ_UNITY_tests_QZDM_BATCHES 7)
 set(QZ_UNITY_tests_QZDM_1
   ${CMAKE_SOURCE_DIR}/tests/QZDM/additional_text_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/angle_test.cpp
@@ -1034,6 +1043,11 @@ set(QZ_UNITY_tests_QZDM_1
   ${CMAKE_SOURCE_DIR}/tests/QZDM/dmsho_test.cpp
 )
 set(QZ_UNITY_tests_QZDM_2
+  ${CMAKE_SOURCE_DIR}/tests/QZDM/datum_angle_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDM/internal/fit_table_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDM/internal/menu_tables_test.cpp
+)
+set(QZ_UNITY_tests_QZDM_3
   ${CMAKE_SOURCE_DIR}/tests/QZDM/dim_move_paths_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/dimtext_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/entry_test.cpp
@@ -1041,31 +1055,32 @@ set(QZ_UNITY_tests_QZDM_2
   ${CMAKE_SOURCE_DIR}/tests/QZDM/hzvt_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/internal/internal_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/internal/leader_form_test.cpp
-  ${CMAKE_SOURCE_DIR}/tests/QZDM/internal/menu_tables_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/internal/witness_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/justify_paths_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/justify_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/leader_change_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDM/leader_edit_test.cpp
 )
-set(QZ_UNITY_tests_QZDM_3
+set(QZ_UNITY_tests_QZDM_4
   ${CMAKE_SOURCE_DIR}/tests/QZDM/editmenu_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/fits_change_mode_test.cpp
-  ${CMAKE_SOURCE_DIR}/tests/QZDM/fits_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDM/fits_paths_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/full_model_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/group_edit_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/internal/edit_internal_test.cpp
-  ${CMAKE_SOURCE_DIR}/tests/QZDM/internal/fit_table_test.cpp
-  ${CMAKE_SOURCE_DIR}/tests/QZDM/leader_edit_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/leader_mark_choice_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDM/leader_radius_text_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/line_form_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/memberchange_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/move_refit_test.cpp
-)
-set(QZ_UNITY_tests_QZDM_4
   ${CMAKE_SOURCE_DIR}/tests/QZDM/moveedit_test.cpp
+)
+set(QZ_UNITY_tests_QZDM_5
+  ${CMAKE_SOURCE_DIR}/tests/QZDM/fits_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/normal_paths_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/normal_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/out_of_scale_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDM/parallel_menu_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/parallel_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/placement_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/radius_test.cpp
@@ -1073,9 +1088,9 @@ set(QZ_UNITY_tests_QZDM_4
   ${CMAKE_SOURCE_DIR}/tests/QZDM/settings_dialog_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/settings_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/slots_test.cpp
-  ${CMAKE_SOURCE_DIR}/tests/QZDM/symmetric_test.cpp
 )
-set(QZ_UNITY_tests_QZDM_5
+set(QZ_UNITY_tests_QZDM_6
+  ${CMAKE_SOURCE_DIR}/tests/QZDM/symmetric_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/text_entry_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/text_height_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/text_preview_test.cpp
@@ -1087,7 +1102,10 @@ set(QZ_UNITY_tests_QZDM_5
   ${CMAKE_SOURCE_DIR}/tests/QZDM/valuetext_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/waits_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/whole_function_test.cpp
+)
+set(QZ_UNITY_tests_QZDM_7
   ${CMAKE_SOURCE_DIR}/tests/QZDM/witness_change_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDM/zero_value_arrow_test.cpp
 )
 
 set(QZ_UNITY_tests_QZDRM1_BATCHES 3)
@@ -1108,6 +1126,7 @@ set(QZ_UNITY_tests_QZDRM1_1
 set(QZ_UNITY_tests_QZDRM1_2
   ${CMAKE_SOURCE_DIR}/tests/QZDRM1/filing_erase_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDRM1/life_exits_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDRM1/life_file_refusals_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDRM1/life_file_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDRM1/life_safety_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDRM1/life_start_call_test.cpp
@@ -1117,11 +1136,12 @@ set(QZ_UNITY_tests_QZDRM1_2
   ${CMAKE_SOURCE_DIR}/tests/QZDRM1/path_names_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDRM1/paths_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDRM1/privileges_test.cpp
-  ${CMAKE_SOURCE_DIR}/tests/QZDRM1/retained_test.cpp
 )
 set(QZ_UNITY_tests_QZDRM1_3
+  ${CMAKE_SOURCE_DIR}/tests/QZDRM1/retained_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDRM1/selection_windows_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDRM1/settings_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDRM1/store_checks_osdir_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDRM1/store_checks_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDRM1/uexit_definitions_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDRM1/uexit_execute_test.cpp
@@ -1153,11 +1173,12 @@ set(QZ_UNITY_tests_QZFK3_1
   ${CMAKE_SOURCE_DIR}/tests/QZFK3/corner_paths_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZFK3/corner_solver_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZFK3/corner_trim_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZFK3/full_model_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZFK3/neighbour_checks_test.cpp
-  ${CMAKE_SOURCE_DIR}/tests/QZFK3/newoff_test.cpp
 )
 set(QZ_UNITY_tests_QZFK3_2
   ${CMAKE_SOURCE_DIR}/tests/QZFK3/fillet_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZFK3/newoff_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZFK3/offset_function_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZFK3/offset_gap_paths_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZFK3/offset_lists_test.cpp
@@ -1174,6 +1195,7 @@ set(QZ_UNITY_tests_QZNLS_1
   ${CMAKE_SOURCE_DIR}/tests/QZNLS/nls_cnvmain_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZNLS/nls_convert_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZNLS/nls_flags_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZNLS/nls_font_warnings_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZNLS/nls_fonts_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZNLS/nls_geotol_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZNLS/nls_ixfont_test.cpp
@@ -1190,6 +1212,7 @@ set(QZ_UNITY_tests_QZOVL_1
   ${CMAKE_SOURCE_DIR}/tests/QZOVL/invariants_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZOVL/list_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZOVL/member_changes_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZOVL/member_groups_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZOVL/overlay_paths_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZOVL/ovut2_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZOVL/status_sets_test.cpp
@@ -1205,6 +1228,7 @@ set(QZ_UNITY_tests_QZOVL_completion_1
   ${CMAKE_SOURCE_DIR}/tests/QZOVL/completion/member_selection_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZOVL/completion/member_services_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZOVL/completion/overlay_call_failures_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZOVL/completion/overlay_command_paths_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZOVL/completion/overlay_function_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZOVL/completion/overlay_refusals_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZOVL/completion/status_set_filing_test.cpp
@@ -1216,6 +1240,7 @@ set(QZ_UNITY_tests_QZUT1_1
   ${CMAKE_SOURCE_DIR}/tests/QZUT1/grid_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZUT1/group_modes_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZUT1/group_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZUT1/large_selection_overlay_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZUT1/mwhut_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZUT1/nesting_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZUT1/parts_test.cpp
@@ -1234,13 +1259,12 @@ set(QZ_UNITY_tests_QZVMI2_1
   ${CMAKE_SOURCE_DIR}/tests/QZVMI2/data_writers_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZVMI2/detail_erase_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZVMI2/element_data_writers_test.cpp
-  ${CMAKE_SOURCE_DIR}/tests/QZVMI2/erase_selection_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZVMI2/erase_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZVMI2/hdpack_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZVMI2/header_writers_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZVMI2/kept_entries_test.cpp
 )
 set(QZ_UNITY_tests_QZVMI2_2
-  ${CMAKE_SOURCE_DIR}/tests/QZVMI2/kept_entries_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZVMI2/mdlh_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZVMI2/members_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZVMI2/normalise_test.cpp
@@ -1252,9 +1276,9 @@ set(QZ_UNITY_tests_QZVMI2_2
   ${CMAKE_SOURCE_DIR}/tests/QZVMI2/setutl_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZVMI2/sho_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZVMI2/storage_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZVMI2/subdata_test.cpp
 )
 set(QZ_UNITY_tests_QZVMI2_3
-  ${CMAKE_SOURCE_DIR}/tests/QZVMI2/subdata_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZVMI2/text_relayout_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZVMI2/transform_dimension_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZVMI2/transform_test.cpp
@@ -1262,6 +1286,7 @@ set(QZ_UNITY_tests_QZVMI2_3
 
 set(QZ_UNITY_tests_QZWN_BATCHES 1)
 set(QZ_UNITY_tests_QZWN_1
+  ${CMAKE_SOURCE_DIR}/tests/QZWN/command_picks_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZWN/commands_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZWN/entry_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZWN/menu_loop_test.cpp
@@ -1357,6 +1382,7 @@ set(QZ_UNITY_tests_platform_QZVMI1_1
   ${CMAKE_SOURCE_DIR}/tests/platform/QZVMI1/vmi1_growth_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/platform/QZVMI1/vmi1_mdlh_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/platform/QZVMI1/vmi1_nextall_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/platform/QZVMI1/vmi1_null_address_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/platform/QZVMI1/vmi1_overlay_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/platform/QZVMI1/vmi1_sets_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/platform/QZVMI1/vmi1_test.cpp
@@ -1371,6 +1397,7 @@ set(QZ_UNITY_tests_platform_host_BATCHES 2)
 set(QZ_UNITY_tests_platform_host_1
   ${CMAKE_SOURCE_DIR}/tests/platform/host/hostile_scenarios_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/platform/host/model_build_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/platform/host/no_fork.cpp
   ${CMAKE_SOURCE_DIR}/tests/platform/host/picture_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/platform/host/toy_needs.cpp
 )
