@@ -5,6 +5,7 @@
 // Workload: one query per dialog step; lists of a few hundred drawings.
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -315,7 +316,11 @@ int C_gfl_mkdir(const char* host, const char* directory) {
     const std::string above = d.path.substr(0, d.path.find_last_of('/'));
     if (!real_dir(above)) return 44;
     if (::mkdir(d.path.c_str(), 0755) != 0) return 65;
-    return os_dir(*h, directory).code == 0 ? 0 : 44;
+    if (os_dir(*h, directory).code == 0) return 0;
+    // the walk stopped at a missing level above the last one: take the
+    // level just made back, so that a refused request leaves no directory
+    ::rmdir(d.path.c_str());
+    return 44;
   });
 }
 

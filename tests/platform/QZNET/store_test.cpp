@@ -429,17 +429,19 @@ TEST_F(StoreHosts, OperatingSystemDirectories) {
     const char* host;
     const char* dir;
     const char* missing;
+    const char* upper;  // the missing level above `missing`'s last one
     const char* sub;
   };
   const Case cases[] = {
-      {"WSRV", "D:\\DATA", "D:\\NONE\\DEEP", "D:\\DATA\\NEW"},
-      {"USRV", "/data", "/none/deep", "/data/new"},
+      {"WSRV", "D:\\DATA", "D:\\NONE\\DEEP", "D:\\NONE", "D:\\DATA\\NEW"},
+      {"USRV", "/data", "/none/deep", "/none", "/data/new"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.host);
     EXPECT_EQ(C_gfl_ckdir(c.host, c.dir), 0);
     EXPECT_EQ(C_gfl_ckdir(c.host, c.missing), 44);
     EXPECT_EQ(C_gfl_mkdir(c.host, c.missing), 44);
+    EXPECT_EQ(C_gfl_ckdir(c.host, c.upper), 44) << "only the last level is made";
     EXPECT_EQ(C_gfl_mkdir(c.host, c.sub), 0);
     EXPECT_EQ(C_gfl_mkdir(c.host, c.sub), 80);
     EXPECT_EQ(C_gfl_ckdir(c.host, (std::string(c.dir) + (c.host[0] == 'W' ? "\\..\\.." : "/../..")).c_str()), 3);
