@@ -106,9 +106,7 @@ TEST_F(LargeMember, SwitchingToItRebuildsTheGroupsOverEveryPage) {
   }
   EXPECT_EQ(GPCOM2.word(27), m) << "the lists belong to the new active model";
   EXPECT_EQ(FKOVY2.word(ovy2::kCurrentMember), 2);
-  // The arrays only: the rebuilt chain covers the model's slots with the
-  // pages the rebuild's rule gives, which leaves no spare page here.
-  EXPECT_EQ(qz::test::check_model_arrays(m), std::vector<std::string>{});
+  EXPECT_EQ(qz::test::check_model(m), std::vector<std::string>{});
 }
 
 }  // namespace

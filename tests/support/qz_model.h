@@ -225,7 +225,9 @@ inline std::vector<std::string> check_model(int model) {
   std::int64_t pages = 1;
   for (const GroupBitPage* p = GPLIST.next; p != nullptr; p = p->next) ++pages;
   if (pages != GPCOM2.word(0)) bad.push_back("GPCOM2 word 0 does not count the pages");
-  if (end > 1 && (std::int64_t{end} - 1) / 12 > 6400 * (pages - 1)) bad.push_back("page chain does not cover the header end");
+  // P pages cover slots 1 to 6400 P; the append rule leaves a spare page
+  // for some sizes only (a rebuild for 13,000 slots makes three pages).
+  if (end > 1 && (std::int64_t{end} - 1) / 12 > 6400 * pages) bad.push_back("page chain does not cover the header end");
   return bad;
 }
 
