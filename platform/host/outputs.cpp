@@ -203,7 +203,21 @@ bool not_writable(const std::string& path) {
   return errno == EACCES || errno == EPERM || errno == EROFS || errno == ETXTBSY;
 }
 
-// The program but for its supervision; the run's verdict is told once its// Opens an output that is a stream of the host's own: where its
+// Opens the anonymous file that gathers an output until the run is over,
+// with a second descriptor of it in out.scratch to copy it from at the
+// end; the descriptor to write, or -1 when there is no room (said).
+int open_gathering(Output& out) {
+  const int fd = anonymous_file(out.scratch_folder);
+  if (fd < 0 || (out.scratch = ::fcntl(fd, F_DUPFD_CLOEXEC, 3)) < 0) {
+    std::cerr << "qzhost: cannot write " << out.path << ": no room for its output meanwhile: "
+              << std::strerror(errno) << "\n";
+    if (fd >= 0) ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// Opens an output that is a stream of the host's own: where its
 // descriptor is a regular file, a scratch file gathers what is written
 // until the end (replace_outputs); otherwise the bytes go to (a copy of)
 // the descriptor as they come. An output that shares an earlier one's
@@ -213,13 +227,7 @@ bool open_stream(Output& out) {
   struct stat st {};
   int fd = -1;
   if (::fstat(out.stream, &st) == 0 && S_ISREG(st.st_mode)) {
-    fd = anonymous_file(out.scratch_folder);
-    if (fd < 0 || (out.scratch = ::fcntl(fd, F_DUPFD_CLOEXEC, 3)) < 0) {
-      std::cerr << "qzhost: cannot write " << out.path << ": no room for its output meanwhile: "
-                << std::strerror(errno) << "\n";
-      if (fd >= 0) ::close(fd);
-      return false;
-    }
+    if ((fd = open_gathering(out)) < 0) return false;
     out.gathered = true;
   } else {
     fd = ::fcntl(out.stream, F_DUPFD_CLOEXEC, 3);
@@ -326,13 +334,7 @@ bool open_output(Output& out, const std::vector<std::pair<dev_t, ino_t>>& forbid
         std::cerr << "qzhost: cannot write " << out.path << ": " << std::strerror(why) << "\n";
         return false;
       }
-      fd = anonymous_file(out.scratch_folder);
-      if (fd < 0 || (out.scratch = ::fcntl(fd, F_DUPFD_CLOEXEC, 3)) < 0) {
-        std::cerr << "qzhost: cannot write " << out.path << ": no room for its output meanwhile: "
-                  << std::strerror(errno) << "\n";
-        if (fd >= 0) ::close(fd);
-        return false;
-      }
+      if ((fd = open_gathering(out)) < 0) return false;
     } else {
       mode_t mode = 0;
       if (exists) {

@@ -7,14 +7,13 @@
 // of a directory.
 #include <gtest/gtest.h>
 
-#include <utime.h>
-
 #include <array>
 #include <cstring>
 #include <ctime>
 #include <string>
 
 #include "QZDRM1/drm_fixture.h"
+#include "support/scratch_folder.h"
 
 namespace qz::test {
 namespace {
@@ -38,20 +37,6 @@ class DirectoryStoreChecks : public DrmFixture {
     f.raster = next;
     f.password = password;
     write_file(file, drawing_bytes(f));
-  }
-  // Sets the file's last write to the local time given.
-  static void touch(const fs::path& file, int year, int month, int day, int hour, int minute, int second) {
-    std::tm t{};
-    t.tm_year = year - 1900;
-    t.tm_mon = month - 1;
-    t.tm_mday = day;
-    t.tm_hour = hour;
-    t.tm_min = minute;
-    t.tm_sec = second;
-    t.tm_isdst = -1;
-    const std::time_t when = std::mktime(&t);
-    const utimbuf times{when, when};
-    ASSERT_EQ(::utime(file.c_str(), &times), 0);
   }
   // The next volume connection is refused.
   static void refuse_next_connection() { qzidm::fail_nth(qzidm::Family::connections, 1, 0); }
@@ -100,7 +85,7 @@ TEST_F(DirectoryStoreChecks, ExistenceCheckByFileNameFlagsAndPassword) {
 
 TEST_F(DirectoryStoreChecks, StoredTimeStampOfTheDrawingFile) {
   drawing_file(win_dir() / "PLAIN.DRW", '1');
-  touch(win_dir() / "PLAIN.DRW", 2023, 5, 17, 14, 30, 45);
+  ASSERT_TRUE(set_local_mtime(win_dir() / "PLAIN.DRW", 2023, 5, 17, 14, 30, 45));
   drawing_file(win_dir() / "OTHER.TXT", '1');
   const std::array<int32_t, 6> expected{2023, 5, 17, 14, 30, 45};
   struct Case {

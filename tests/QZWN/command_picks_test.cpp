@@ -20,13 +20,6 @@ namespace dlm = qz::dlm;
 
 class WindowPick : public WindowModel {
  protected:
-  // Runs a command that the user ends (6).
-  DialogueRun run(int (*entry)(), dlm::Script script) {
-    script.push_back(dlm::end());
-    DialogueOptions o = options();
-    o.expect_return = 6;
-    return run_dialogue(entry, std::move(script), o);
-  }
   // A point-like element (type 2005) whose first two reals are (x, y).
   ElementPointer point_like(double x, double y) {
     const std::int32_t head[QZ_HEADER_VALUES] = {2005, 0, 1};

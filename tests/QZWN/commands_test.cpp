@@ -18,16 +18,8 @@ namespace {
 
 namespace dlm = qz::dlm;
 
-class WindowCommand : public WindowModel {
- protected:
-  // Runs a command that the user ends (6).
-  DialogueRun run(int (*entry)(), dlm::Script script) {
-    script.push_back(dlm::end());
-    DialogueOptions o = options();
-    o.expect_return = 6;
-    return run_dialogue(entry, std::move(script), o);
-  }
-};
+// The window commands, each run until the user ends it.
+class WindowCommand : public WindowModel {};
 
 struct Keyed {
   const char* text;

@@ -73,6 +73,13 @@ class WindowModel : public BuiltModel {
     o.alive = [](const ElementPointer& e) { return alive(e); };
     return o;
   }
+  // Runs a window command that the user ends (6) after the script.
+  DialogueRun run(int (*entry)(), qz::dlm::Script script) {
+    script.push_back(qz::dlm::end());
+    DialogueOptions o = options();
+    o.expect_return = 6;
+    return run_dialogue(entry, std::move(script), o);
+  }
   // The points of a stored outline (type 21: count, then the points).
   static std::vector<std::array<double, 2>> outline_points(const ElementPointer& e) {
     double count = 0.0;

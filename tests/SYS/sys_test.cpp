@@ -258,21 +258,6 @@ TEST_F(SysTest, LengthKeepsReadPosition) {
   EXPECT_EQ(SYS_file_error(), SYS_ERR_INVALID);
 }
 
-// Sets the last-write time of a host file to a local date and time.
-void set_local_mtime(const fs::path& p, int y, int mo, int d, int h, int mi, int s) {
-  std::tm tm{};
-  tm.tm_year = y - 1900;
-  tm.tm_mon = mo - 1;
-  tm.tm_mday = d;
-  tm.tm_hour = h;
-  tm.tm_min = mi;
-  tm.tm_sec = s;
-  tm.tm_isdst = -1;
-  const std::time_t t = std::mktime(&tm);
-  struct timespec times[2] = {{t, 0}, {t, 0}};
-  ASSERT_EQ(utimensat(AT_FDCWD, p.c_str(), times, 0), 0);
-}
-
 // Sets the time zone for the life of the object and puts the earlier one back.
 class TimeZone {
  public:
@@ -312,7 +297,7 @@ TEST_F(SysTest, FileDateInLocalTime) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.y * 10000 + c.mo * 100 + c.d);
-    set_local_mtime(f, c.y, c.mo, c.d, c.h, c.mi, c.s);
+    ASSERT_TRUE(qz::test::set_local_mtime(f, c.y, c.mo, c.d, c.h, c.mi, c.s));
     int date[6] = {};
     SYS_file_cdate("C:\\DATED", 0, c.mode, date);
     EXPECT_EQ(SYS_file_error(), 0);

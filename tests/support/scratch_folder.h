@@ -11,10 +11,13 @@
 // once never share a folder. Workload: a few folders per test.
 #pragma once
 
+#include <fcntl.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <ctime>
 #include <filesystem>
 #include <mutex>
 #include <stdexcept>
@@ -94,5 +97,22 @@ class ScratchFolder {
  private:
   std::filesystem::path path_;  // the folder, made by mkdtemp
 };
+
+// Sets the last-write time of a file to a local date and time (month 1 to
+// 12); false when the time cannot be set.
+inline bool set_local_mtime(const std::filesystem::path& p, int year, int month, int day, int hour, int minute,
+                            int second) {
+  std::tm tm{};
+  tm.tm_year = year - 1900;
+  tm.tm_mon = month - 1;
+  tm.tm_mday = day;
+  tm.tm_hour = hour;
+  tm.tm_min = minute;
+  tm.tm_sec = second;
+  tm.tm_isdst = -1;
+  const std::time_t t = std::mktime(&tm);
+  const struct timespec times[2] = {{t, 0}, {t, 0}};
+  return utimensat(AT_FDCWD, p.c_str(), times, 0) == 0;
+}
 
 }  // namespace qz::test

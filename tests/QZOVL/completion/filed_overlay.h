@@ -13,9 +13,11 @@
 #include <vector>
 
 #include "QZDRM1/life_fixture.h"
+#include "qzcvt.h"
 #include "qzdrm1.h"
 #include "qzincl_ovly.h"
 #include "qzmlt.h"
+#include "qznet.h"
 #include "qzovl.h"
 #include "qzut2.h"
 #include "qzvmi2.h"
@@ -112,6 +114,49 @@ class OverlayCompletion : public LifeFixture {
     callback_log() = {};
   }
 
+  // Files the overlay "OVLJ" of DSGN / KATO with the members M1 (active),
+  // M2 and M3, all shown, and the three member drawings on the counterpart
+  // volume, which takes the older model type only; then ends the session
+  // with that volume's host.
+  void file_counterpart_overlay() {
+    qz::cvt::set_model_type(2);
+    for (const char* n : {"M1", "M2", "M3"}) {
+      int32_t m = 0;
+      ASSERT_EQ(C_drm_flstart(kJv, "DSGN", "KATO", n, 0x800, &m), 0);
+      char name[21] = {};
+      std::strncpy(name, n, 20);
+      ASSERT_EQ(C_drm_flfile(m, kJv, "DSGN", "KATO", name, 0, file_callback), 0);
+      C_drm_flclose(m);
+    }
+    int32_t m = 0;
+    ASSERT_EQ(C_drm_flstart(kJv, "DSGN", "KATO", "OVLJ", 0x800, &m), 0);
+    char field[40] = {}, type[4] = {}, attributes[2] = {}, compat[16] = {};
+    ASSERT_EQ(C_mltmi_drmatr(0, m, field, type, attributes, compat), 0);
+    attributes[0] = 'O';
+    ASSERT_EQ(C_mltmi_drmatr(1, m, field, type, attributes, compat), 0);
+    std::vector<OvMemberEntry> list(3);
+    for (int k = 0; k < 3; ++k) {
+      OvMemberEntry& e = list[static_cast<std::size_t>(k)];
+      e = {};
+      e.status = static_cast<int16_t>(k == 0 ? qz::ovl::kActive : qz::ovl::kInactive);
+      e.priority = static_cast<int16_t>(k + 1);
+      e.colour = static_cast<int16_t>(k + 1);
+      e.show = 1;
+      e.plot = 1;
+      const auto nm = drawing_name("M" + std::to_string(k + 1));
+      std::memcpy(e.name, nm.data(), 20);
+    }
+    C_mltmi_miactv(m);
+    std::vector<int32_t> words(list.size() * 13);
+    std::memcpy(words.data(), list.data(), list.size() * sizeof(OvMemberEntry));
+    ASSERT_EQ(C_merpl_putovly(3, words.data()), 0);
+    char name[21] = "OVLJ";
+    ASSERT_EQ(C_drm_flfile(m, kJv, "DSGN", "KATO", name, 0, file_callback), 0);
+    C_drm_flclose(m);
+    qz::cvt::clear_model_type();
+    C_dwg_lnew("JSRV", "", "DSGN", "KATO");
+  }
+
   // Calls "OVL1" through the overlay-aware call; the call's code.
   int call_overlay(int32_t* status, int options = 0) {
     overlay = 0;
@@ -120,6 +165,15 @@ class OverlayCompletion : public LifeFixture {
 
   static std::string name_of(int n) { return std::string(ovl_entry(n).name, 20); }
   static int word(std::size_t w) { return FKOVY2.word(w); }
+  // The model of member n, the active member's number, and a name as the
+  // member list holds it (20 bytes, blank-padded).
+  static int model(int n) { return FKOVY2.word(qz::ovy2::member_model(n)); }
+  static int active() {
+    int a = 0;
+    C_ovut2_getact(&a);
+    return a;
+  }
+  static std::string padded(const std::string& s) { return std::string(drawing_name(s).data(), 20); }
   static int open_models() {
     int n = 0;
     for (int m = 1; m <= 400; ++m) n += qz::mlt::is_open(m) ? 1 : 0;

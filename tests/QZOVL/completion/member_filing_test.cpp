@@ -31,7 +31,6 @@ namespace ovl = qz::ovl;
 // drawing file of a member of MECH / ALICE.
 class FilingFixture : public qz::test::OverlayCompletion {
  protected:
-  static int model(int n) { return FKOVY2.word(ovy2::member_model(n)); }
   std::filesystem::path drawing_file(const char* name) { return user_dir() / (std::string(name) + ".QZD"); }
 };
 

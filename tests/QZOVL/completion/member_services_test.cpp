@@ -52,7 +52,6 @@ class MemberServices : public qz::test::OverlayCompletion {
     ASSERT_EQ(status, expected);
     qz::mlt::reset_micsav();
   }
-  static int model(int n) { return FKOVY2.word(ovy2::member_model(n)); }
   static int active_member() {
     int a = 0;
     C_ovut2_getact(&a);
@@ -550,46 +549,8 @@ TEST_F(MemberServices, AnInterruptClosesEverythingOnce) {
     TearDown();
     SetUp();
     start_front_end();
-    // the overlay and its members filed on the counterpart volume, which
-    // takes the older model type only
-    qz::cvt::set_model_type(2);
-    for (const char* n : {"M1", "M2", "M3"}) {
-      int32_t m = 0;
-      ASSERT_EQ(C_drm_flstart(qz::test::kJv, "DSGN", "KATO", n, 0x800, &m), 0);
-      char name[21] = {};
-      std::strncpy(name, n, 20);
-      ASSERT_EQ(C_drm_flfile(m, qz::test::kJv, "DSGN", "KATO", name, 0, qz::test::file_callback), 0);
-      C_drm_flclose(m);
-    }
-    {
-      int32_t m = 0;
-      ASSERT_EQ(C_drm_flstart(qz::test::kJv, "DSGN", "KATO", "OVLJ", 0x800, &m), 0);
-      char field[40] = {}, type[4] = {}, attributes[2] = {}, compat[16] = {};
-      ASSERT_EQ(C_mltmi_drmatr(0, m, field, type, attributes, compat), 0);
-      attributes[0] = 'O';
-      ASSERT_EQ(C_mltmi_drmatr(1, m, field, type, attributes, compat), 0);
-      std::vector<OvMemberEntry> list(3);
-      for (int k = 0; k < 3; ++k) {
-        OvMemberEntry& e = list[static_cast<std::size_t>(k)];
-        e = {};
-        e.status = static_cast<int16_t>(k == 0 ? 1 : 0);
-        e.priority = static_cast<int16_t>(k + 1);
-        e.colour = static_cast<int16_t>(k + 1);
-        e.show = 1;
-        e.plot = 1;
-        const auto nm = qz::test::drawing_name("M" + std::to_string(k + 1));
-        std::memcpy(e.name, nm.data(), 20);
-      }
-      C_mltmi_miactv(m);
-      std::vector<int32_t> words(list.size() * 13);
-      std::memcpy(words.data(), list.data(), list.size() * sizeof(OvMemberEntry));
-      ASSERT_EQ(C_merpl_putovly(3, words.data()), 0);
-      char name[21] = "OVLJ";
-      ASSERT_EQ(C_drm_flfile(m, qz::test::kJv, "DSGN", "KATO", name, 0, qz::test::file_callback), 0);
-      C_drm_flclose(m);
-    }
-    qz::cvt::clear_model_type();
-    C_dwg_lnew("JSRV", "", "DSGN", "KATO");
+    file_counterpart_overlay();
+    if (HasFatalFailure()) return;
     qz::mlt::reset();
     qz::test::callback_log() = {};
     // every poll asks the dialogue; the user stops before member 2, or in

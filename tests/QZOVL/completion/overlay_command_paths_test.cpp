@@ -47,13 +47,6 @@ class OverlayCommandPaths : public OverlayFunctionEntry {
     EXPECT_EQ(C_dwgut_dwgcal(kWin, "MECH", "ALICE", name.c_str(), 0, qz::test::call_callback, &model, &status), 0);
     return model;
   }
-  static int model(int n) { return FKOVY2.word(ovy2::member_model(n)); }
-  static int active() {
-    int a = 0;
-    C_ovut2_getact(&a);
-    return a;
-  }
-  static std::string padded(const std::string& s) { return std::string(qz::test::drawing_name(s).data(), 20); }
   static int times(const qz::test::DialogueRun& run, int message) {
     const auto s = run.shown();
     return static_cast<int>(std::count(s.begin(), s.end(), message));
@@ -163,46 +156,8 @@ TEST_F(OverlayCommandPaths, StoppingTheMemberCallsOfACalledOverlayAsksForTheName
     TearDown();
     SetUp();
     start_front_end();
-    // The overlay "OVLJ" of M1 (active), M2 and M3, all shown, filed on the
-    // counterpart volume, which takes the older model type only.
-    qz::cvt::set_model_type(2);
-    for (const char* n : {"M1", "M2", "M3"}) {
-      std::int32_t m = 0;
-      ASSERT_EQ(C_drm_flstart(qz::test::kJv, "DSGN", "KATO", n, 0x800, &m), 0);
-      char name[21] = {};
-      std::strncpy(name, n, 20);
-      ASSERT_EQ(C_drm_flfile(m, qz::test::kJv, "DSGN", "KATO", name, 0, qz::test::file_callback), 0);
-      C_drm_flclose(m);
-    }
-    {
-      std::int32_t m = 0;
-      ASSERT_EQ(C_drm_flstart(qz::test::kJv, "DSGN", "KATO", "OVLJ", 0x800, &m), 0);
-      char field[40] = {}, type[4] = {}, attributes[2] = {}, compat[16] = {};
-      ASSERT_EQ(C_mltmi_drmatr(0, m, field, type, attributes, compat), 0);
-      attributes[0] = 'O';
-      ASSERT_EQ(C_mltmi_drmatr(1, m, field, type, attributes, compat), 0);
-      std::vector<OvMemberEntry> list(3);
-      for (int k = 0; k < 3; ++k) {
-        OvMemberEntry& e = list[static_cast<std::size_t>(k)];
-        e = {};
-        e.status = static_cast<std::int16_t>(k == 0 ? ovl::kActive : ovl::kInactive);
-        e.priority = static_cast<std::int16_t>(k + 1);
-        e.colour = static_cast<std::int16_t>(k + 1);
-        e.show = 1;
-        e.plot = 1;
-        const auto nm = qz::test::drawing_name("M" + std::to_string(k + 1));
-        std::memcpy(e.name, nm.data(), 20);
-      }
-      C_mltmi_miactv(m);
-      std::vector<std::int32_t> words(list.size() * 13);
-      std::memcpy(words.data(), list.data(), list.size() * sizeof(OvMemberEntry));
-      ASSERT_EQ(C_merpl_putovly(3, words.data()), 0);
-      char name[21] = "OVLJ";
-      ASSERT_EQ(C_drm_flfile(m, qz::test::kJv, "DSGN", "KATO", name, 0, qz::test::file_callback), 0);
-      C_drm_flclose(m);
-    }
-    qz::cvt::clear_model_type();
-    C_dwg_lnew("JSRV", "", "DSGN", "KATO");
+    file_counterpart_overlay();
+    if (HasFatalFailure()) return;
     // The user works on CUR of the native volume; the overlay's place is
     // the counterpart volume.
     const std::int32_t current = open_current();

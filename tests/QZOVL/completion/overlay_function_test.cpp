@@ -63,13 +63,6 @@ class OverlayFunction : public OverlayFunctionEntry {
     session({dlm::menu(1, 2), dlm::key("OVL1"), dlm::end()});
     ASSERT_EQ(word(ovy2::kOverlayMode), 1);
   }
-  static int model(int n) { return FKOVY2.word(ovy2::member_model(n)); }
-  static int active() {
-    int a = 0;
-    C_ovut2_getact(&a);
-    return a;
-  }
-  static std::string padded(const std::string& s) { return std::string(qz::test::drawing_name(s).data(), 20); }
   static std::vector<int> masks(const qz::test::DialogueRun& run) {
     std::vector<int> out;
     for (const auto& w : run.waits) out.push_back(w.mask);

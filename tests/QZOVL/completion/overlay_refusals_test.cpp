@@ -91,7 +91,6 @@ class OverlayRefusals : public OverlayFunctionEntry {
     ASSERT_EQ(word(qz::ovy2::kOverlayMode), 1);
   }
   static int member_model(int n) { return FKOVY2.word(qz::ovy2::member_model(n)); }
-  static std::string padded(const std::string& s) { return std::string(qz::test::drawing_name(s).data(), 20); }
 };
 
 // A new name that another member already has is refused with message 37
