@@ -12,7 +12,8 @@
 # first; each program's two orders run one after the other. A program's
 # two lines (each order passed or failed, with the seconds it took) are
 # printed as soon as the program ends, so in the order the programs end,
-# each line numbered by the programs ended so far; the last line sums up.
+# each line numbered by the programs ended so far; a failed run adds the
+# failed tests and what their failures said; the last line sums up.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
@@ -48,6 +49,9 @@ run_program() {
       {
         echo "WHOLE RUN FAILED: $name ($what) after $((SECONDS - start)) s"
         grep -E '^\[  FAILED  \]' "$log" | sort -u || tail -20 "$log"
+        # What each failure said (its place and the lines after it), so
+        # that a failure seen once in CI can be read without running again.
+        awk '/: Failure$/ { n = 12 } /^\[ +(FAILED|RUN|OK) +\]/ { n = 0 } n-- > 0' "$log" | head -80 | sed 's/^/  | /'
       } >>"$report"
       echo "$name ($what)" >>"$report.failed"
     fi

@@ -157,7 +157,9 @@ TEST_F(ProcessEnds, ARunnerKilledMidRunIsSaidByTheProcessStarted) {
     close(probe);
     EXPECT_TRUE(work_files().empty());
   }
-  const std::vector<pid_t> runners = descendants(pid);
+  // The supervisor opens the outputs before it makes the runner: wait for
+  // the runner to be inside the scenario's calls.
+  const std::vector<pid_t> runners = wait_for_runner(pid, QZHOST_TOY);
   ASSERT_EQ(runners.size(), 1U) << "the process started runs the scenario in one process of its own";
   ASSERT_EQ(kill(runners[0], SIGKILL), 0);
   const int status = wait_for(pid, 20);

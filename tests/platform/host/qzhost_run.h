@@ -191,6 +191,23 @@ class QzhostScratch : public ::testing::Test {
     return false;
   }
 
+  // Waits at most ten seconds for the run started as `pid` to be a
+  // supervisor with one process of its own that has loaded `library` (it
+  // is inside the scenario's calls). Result: the processes `pid` started
+  // then, or as the wait ended, so that a caller can say what it found.
+  static std::vector<pid_t> wait_for_runner(pid_t pid, const std::string& library) {
+    std::vector<pid_t> runners;
+    for (int k = 0; k < 500; ++k) {
+      runners = descendants(pid);
+      if (runners.size() == 1 &&
+          slurp("/proc/" + std::to_string(runners[0]) + "/maps").find(library) != std::string::npos) {
+        return runners;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return runners;
+  }
+
   std::filesystem::path dir;
 };
 

@@ -241,8 +241,8 @@ TEST_F(SupervisedRun, ASignalToTheHostEndsTheRunWhateverTheRunnerDid) {
     if (c.calls.starts_with("call qzhost_rogue_")) {
       ASSERT_TRUE(wait_for_marker("call.marker"));
     }
+    const std::vector<pid_t> runners = wait_for_runner(pid, QZHOST_TOY);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    const std::vector<pid_t> runners = descendants(pid);
     if (runners.size() != 1) {
       ADD_FAILURE() << "the run is no supervisor with one runner: " << runners.size() << errors();
       kill(pid, SIGKILL);
