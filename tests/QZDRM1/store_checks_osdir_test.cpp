@@ -31,12 +31,7 @@ class DirectoryStoreChecks : public DrmFixture {
   // the byte after it and password.
   static void drawing_file(const fs::path& file, char security, char attribute = ' ', char next = ' ',
                            const char* password = "        ") {
-    DrawingFacts f;
-    f.security = security;
-    f.attribute = attribute;
-    f.raster = next;
-    f.password = password;
-    write_file(file, drawing_bytes(f));
+    write_file(file, flagged_drawing(security, attribute, next, password));
   }
   // The next volume connection is refused.
   static void refuse_next_connection() { qzidm::fail_nth(qzidm::Family::connections, 1, 0); }

@@ -23,12 +23,7 @@ class StoreChecks : public DwioFixture {
   // the byte after it and password.
   void stored_drawing(const std::string& name, char security, char attribute = ' ', char next = ' ',
                       const char* password = "        ") {
-    DrawingFacts f;
-    f.security = security;
-    f.attribute = attribute;
-    f.raster = next;
-    f.password = password;
-    write_file(drawing_path(name), drawing_bytes(f));
+    write_file(drawing_path(name), flagged_drawing(security, attribute, next, password));
   }
   int drmchk(int mode, const std::string& name, int32_t& flags, std::string& password) {
     char field[9];

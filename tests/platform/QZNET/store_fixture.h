@@ -68,6 +68,18 @@ inline Bytes drawing_bytes(const DrawingFacts& f = {}) {
   return b;
 }
 
+// A drawing file whose block carries the given security byte, attribute
+// byte, the byte after it and password; the rest as DrawingFacts has it.
+inline Bytes flagged_drawing(char security, char attribute = ' ', char raster = ' ',
+                             const char* password = "        ") {
+  DrawingFacts f;
+  f.security = security;
+  f.attribute = attribute;
+  f.raster = raster;
+  f.password = password;
+  return drawing_bytes(f);
+}
+
 inline Bytes read_file(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
   return Bytes(std::istreambuf_iterator<char>(in), {});
