@@ -1111,33 +1111,35 @@ set(QZ_UNITY_tests_QZDM_7
 set(QZ_UNITY_tests_QZDRM1_BATCHES 3)
 set(QZ_UNITY_tests_QZDRM1_1
   ${CMAKE_SOURCE_DIR}/tests/QZDRM1/close_test.cpp
-  ${CMAKE_SOURCE_DIR}/tests/QZDRM1/conversion_test.cpp
-  ${CMAKE_SOURCE_DIR}/tests/QZDRM1/counterpart_lists_test.cpp
-  ${CMAKE_SOURCE_DIR}/tests/QZDRM1/dirchk_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDRM1/compressed_query_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDRM1/display_window_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDRM1/dwgprobe_test.cpp
-  ${CMAKE_SOURCE_DIR}/tests/QZDRM1/dwio_load_test.cpp
-  ${CMAKE_SOURCE_DIR}/tests/QZDRM1/dwio_records_test.cpp
-  ${CMAKE_SOURCE_DIR}/tests/QZDRM1/dwio_save_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDRM1/dwio_structure_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDRM1/exitprog/uexit_prog.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDRM1/file_windows_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDRM1/name_dialogs_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDRM1/password_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDRM1/path_names_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDRM1/uexit_output_osdir_test.cpp
 )
 set(QZ_UNITY_tests_QZDRM1_2
+  ${CMAKE_SOURCE_DIR}/tests/QZDRM1/conversion_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDRM1/counterpart_lists_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDRM1/dirchk_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDRM1/dwio_load_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDRM1/dwio_records_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDRM1/dwio_save_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDRM1/filing_erase_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDRM1/life_exits_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDRM1/life_file_refusals_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDRM1/life_file_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDRM1/life_safety_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDRM1/life_start_call_test.cpp
-  ${CMAKE_SOURCE_DIR}/tests/QZDRM1/list_walks_test.cpp
-  ${CMAKE_SOURCE_DIR}/tests/QZDRM1/name_dialogs_test.cpp
-  ${CMAKE_SOURCE_DIR}/tests/QZDRM1/password_test.cpp
-  ${CMAKE_SOURCE_DIR}/tests/QZDRM1/path_names_test.cpp
-  ${CMAKE_SOURCE_DIR}/tests/QZDRM1/paths_test.cpp
-  ${CMAKE_SOURCE_DIR}/tests/QZDRM1/privileges_test.cpp
 )
 set(QZ_UNITY_tests_QZDRM1_3
+  ${CMAKE_SOURCE_DIR}/tests/QZDRM1/list_walks_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDRM1/paths_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDRM1/privileges_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDRM1/retained_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDRM1/selection_windows_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDRM1/settings_test.cpp
@@ -1145,7 +1147,6 @@ set(QZ_UNITY_tests_QZDRM1_3
   ${CMAKE_SOURCE_DIR}/tests/QZDRM1/store_checks_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDRM1/uexit_definitions_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDRM1/uexit_execute_test.cpp
-  ${CMAKE_SOURCE_DIR}/tests/QZDRM1/uexit_output_osdir_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDRM1/uexit_output_test.cpp
 )
 
