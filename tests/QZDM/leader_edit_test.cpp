@@ -2,7 +2,8 @@
 // scripted dialogue: the proposed and the keyed angle, the refused angles,
 // the horizontal shoulder, removing and restoring by confirm, the flip, the
 // end mark from the picture menu or the menu items, the leader forms of
-// the datum subtypes, the preview and the edit menu's item 9.
+// the datum subtypes and of subtypes 5 and 6, the preview and the edit
+// menu's item 9.
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 // New drawing, pv records and the application-data record calls, the
 // drawing-name conversion of directory volumes, and the compatibility
-// checks and model copy around filing.
+// checks and model copy around filing (with the selection it gives back).
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 // Element erase: what an erased element leaves behind (sets, attributes,
-// additional data, view chain, free chain, data end), the refusals that
-// change nothing, and the refusals that come after the element left its
-// sets.
+// additional data, set lists, view chain, free chain, data end), the
+// refusals that change nothing, and the refusals that come after the
+// element left its sets.
 #include <cstring>
 #include <functional>
 #include <vector>

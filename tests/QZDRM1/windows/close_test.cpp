@@ -1,7 +1,8 @@
 // Closing drawings of the drawing windows: the three window closes of an
-// overlay drawing the window manager holds or does not hold, the close that
-// offers the changed drawings to a callback first, and its form that also
-// removes the model from the window manager.
+// overlay drawing the window manager holds or does not hold, the record a
+// close hands the window manager's removal, the close that offers the
+// changed drawings to a callback first, and its form that also removes the
+// model from the window manager.
 #include <gtest/gtest.h>
 
 #include <cstdint>

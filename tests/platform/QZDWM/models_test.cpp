@@ -1,8 +1,7 @@
 // The window-manager stand-in's models: a call is held only after its
 // pre-call and post-call, window data move in and out of force with the
 // model they belong to, the removal forgets a model and keeps the record
-// it was handed, and injected codes
-// answer instead of the call.
+// it was handed, and injected codes answer instead of the call.
 #include <gtest/gtest.h>
 
 #include <cstring>
