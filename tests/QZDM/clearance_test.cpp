@@ -387,8 +387,26 @@ TEST_F(Clearance, DeadTextOrLineChangesNothing) {
   C_fkdm2_isoans(&set, &status);
   EXPECT_NE(status, 0);
   EXPECT_EQ(range(first), (std::array<double, 2>{0.0, 40.0}));
+  const int refused = status;
+  status = 0;
   EXPECT_EQ(C_utdim_witans(&set, &status), 0);
-  EXPECT_NE(status, 0) << "the older name forwards";
+  EXPECT_EQ(status, refused) << "the older name passes the clearance's refusal on";
+  EXPECT_EQ(range(first), (std::array<double, 2>{0.0, 40.0}));
+}
+
+TEST_F(Clearance, TheOlderNameClearsAsTheClearanceDoes) {
+  // C_utdim_witans is the clearance under its older name: a centred text's
+  // line is cut at the box, the status is the clearance's, and its own
+  // result is 0.
+  const ElementPointer first = piece(1, 0.0, 0.0, 40.0, 1, 0);
+  const ElementPointer second = piece(6, 0.0, 0.0, 40.0, 0, 1);
+  const ElementPointer set = dim_set(3016, 1, {40.0, 0.0, 0.0, 40.0}, {first, second, text(20.0, 0.0)});
+  C_fkdm2_dmprim(&set);
+  int status = -1;
+  EXPECT_EQ(C_utdim_witans(&set, &status), 0);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(range(first), (std::array<double, 2>{0.0, 20.0 - kHalfX}));
+  EXPECT_EQ(range(second), (std::array<double, 2>{20.0 + kHalfX, 40.0}));
 }
 
 TEST_F(Clearance, WithoutSecondPieceTheRangeIsRecordedFromTheText) {
