@@ -6,7 +6,9 @@
 // a valid address) and expects the refusal recorded under the call and that
 // argument, the call's refusal value, and nothing written: no output word,
 // no model word, no selection, view state, work list or display log entry.
-// The same call with every address given records nothing.
+// The same call with every address given records nothing. The C++ helpers
+// of namespace qz::vmi1 (the tests' set-up, which no library calls) are
+// no part of the interface read here.
 //
 // Workload: one small built model (a view, lines, a curve, a multi-line, a
 // set, an attribute, a detail); about 260 rows of one call each.
