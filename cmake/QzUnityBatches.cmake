@@ -1376,9 +1376,9 @@ set(QZ_UNITY_tests_platform_QZUT4_1
 
 set(QZ_UNITY_tests_platform_QZVMI1_BATCHES 1)
 set(QZ_UNITY_tests_platform_QZVMI1_1
+  ${CMAKE_SOURCE_DIR}/tests/platform/QZVMI1/vmi1_address_table_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/platform/QZVMI1/vmi1_copy_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/platform/QZVMI1/vmi1_dimension_test.cpp
-  ${CMAKE_SOURCE_DIR}/tests/platform/QZVMI1/vmi1_extent_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/platform/QZVMI1/vmi1_geometry_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/platform/QZVMI1/vmi1_growth_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/platform/QZVMI1/vmi1_mdlh_test.cpp
@@ -1404,7 +1404,7 @@ set(QZ_UNITY_tests_platform_host_1
 )
 set(QZ_UNITY_tests_platform_host_2
   ${CMAKE_SOURCE_DIR}/tests/platform/host/model_text_test.cpp
-  ${CMAKE_SOURCE_DIR}/tests/platform/host/process_ends_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/platform/host/null_record_test.cpp
 )
 
 set(QZ_UNITY_tests_qzprvgen_BATCHES 1)
