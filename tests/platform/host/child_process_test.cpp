@@ -10,11 +10,13 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 
-#include "qzhost_run.h"
 #include "support/child_process.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
@@ -27,6 +29,12 @@ constexpr const char* kList = "ls -l /proc/$$/fd; :";
 // The same listing written into the file `out` (quoted for the shell):
 // the redirection is ls's own, so the shell's descriptors stay as they were.
 std::string list_into(const std::string& out) { return "ls -l /proc/$$/fd > " + out + "; :"; }
+
+// What the file `path` holds, empty when it cannot be read.
+std::string listing_in(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
 
 // Starts `/bin/sh -c command` by posix_spawn, with or without the closing
 // of the descriptors above 2, and waits. Result: its wait status.
@@ -55,9 +63,9 @@ struct Held {
   }
 };
 
-using ChildProcess = qz::test::QzhostScratch;
-
-TEST_F(ChildProcess, AProgramATestStartsHoldsNoDescriptorOfTheTestAbove2) {
+TEST(ChildProcess, AProgramATestStartsHoldsNoDescriptorOfTheTestAbove2) {
+  const qz::test::ScratchFolder scratch("child_process_");
+  const std::filesystem::path& dir = scratch.path();
   // Two files of the test, open across an exec: one on the lowest free
   // number, one on the lowest free from 200 up.
   const Held low{open((dir / "held_low").c_str(), O_RDWR | O_CREAT, 0600)};
@@ -78,7 +86,7 @@ TEST_F(ChildProcess, AProgramATestStartsHoldsNoDescriptorOfTheTestAbove2) {
          qz::test::ShellPipe pipe(kList);
          std::string listing;
          const int status = pipe.finish(listing);
-         qz::test::write_file(dir / "list", listing);
+         std::ofstream(dir / "list", std::ios::binary) << listing;
          return status;
        },
        true},
@@ -106,7 +114,7 @@ TEST_F(ChildProcess, AProgramATestStartsHoldsNoDescriptorOfTheTestAbove2) {
     std::filesystem::remove(dir / "list");
     const int status = c.start();
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-    const std::string listing = qz::test::slurp(dir / "list");
+    const std::string listing = listing_in(dir / "list");
     // The shell may hold descriptors of its own; none is the test's.
     for (const char* held : {"held_low", "held_high"}) {
       const std::string target = std::filesystem::canonical(dir / held).string();
