@@ -1396,6 +1396,8 @@ set(QZ_UNITY_tests_platform_WINKRNL_BATCHES 0)
 
 set(QZ_UNITY_tests_platform_host_BATCHES 2)
 set(QZ_UNITY_tests_platform_host_1
+  ${CMAKE_SOURCE_DIR}/tests/platform/host/child_process_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/platform/host/descriptor_check.cpp
   ${CMAKE_SOURCE_DIR}/tests/platform/host/hostile_scenarios_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/platform/host/model_build_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/platform/host/no_fork.cpp
