@@ -1263,10 +1263,9 @@ set(QZ_UNITY_tests_QZVMI2_1
   ${CMAKE_SOURCE_DIR}/tests/QZVMI2/erase_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZVMI2/hdpack_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZVMI2/header_writers_test.cpp
-  ${CMAKE_SOURCE_DIR}/tests/QZVMI2/kept_entries_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZVMI2/mdlh_test.cpp
 )
 set(QZ_UNITY_tests_QZVMI2_2
-  ${CMAKE_SOURCE_DIR}/tests/QZVMI2/mdlh_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZVMI2/members_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZVMI2/normalise_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZVMI2/pack_cleanup_test.cpp
@@ -1278,9 +1277,9 @@ set(QZ_UNITY_tests_QZVMI2_2
   ${CMAKE_SOURCE_DIR}/tests/QZVMI2/sho_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZVMI2/storage_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZVMI2/subdata_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZVMI2/text_relayout_test.cpp
 )
 set(QZ_UNITY_tests_QZVMI2_3
-  ${CMAKE_SOURCE_DIR}/tests/QZVMI2/text_relayout_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZVMI2/transform_dimension_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZVMI2/transform_test.cpp
 )

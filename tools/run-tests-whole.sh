@@ -111,7 +111,9 @@ total=${#order[@]}
 echo "whole-program runs: $total programs, at most $jobs_max at a time; each in its default order, then shuffled with seed $seed"
 while read -r _ index; do
   report="$reports/$(printf '%04d' "$index")"
-  run_program "${programs[$index]}" "$report" &
+  # Standard input is the list of programs still to start: a test program
+  # reading it would take programs away from the run.
+  run_program "${programs[$index]}" "$report" </dev/null &
   report_of[$!]=$report
   if [ "${#report_of[@]}" -ge "$jobs_max" ]; then
     finish_one
