@@ -1111,33 +1111,35 @@ set(QZ_UNITY_tests_QZDM_7
 set(QZ_UNITY_tests_QZDRM1_BATCHES 3)
 set(QZ_UNITY_tests_QZDRM1_1
   ${CMAKE_SOURCE_DIR}/tests/QZDRM1/close_test.cpp
-  ${CMAKE_SOURCE_DIR}/tests/QZDRM1/conversion_test.cpp
-  ${CMAKE_SOURCE_DIR}/tests/QZDRM1/counterpart_lists_test.cpp
-  ${CMAKE_SOURCE_DIR}/tests/QZDRM1/dirchk_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDRM1/compressed_query_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDRM1/display_window_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDRM1/dwgprobe_test.cpp
-  ${CMAKE_SOURCE_DIR}/tests/QZDRM1/dwio_load_test.cpp
-  ${CMAKE_SOURCE_DIR}/tests/QZDRM1/dwio_records_test.cpp
-  ${CMAKE_SOURCE_DIR}/tests/QZDRM1/dwio_save_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDRM1/dwio_structure_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDRM1/exitprog/uexit_prog.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDRM1/file_windows_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDRM1/name_dialogs_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDRM1/password_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDRM1/path_names_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDRM1/uexit_output_osdir_test.cpp
 )
 set(QZ_UNITY_tests_QZDRM1_2
+  ${CMAKE_SOURCE_DIR}/tests/QZDRM1/conversion_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDRM1/counterpart_lists_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDRM1/dirchk_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDRM1/dwio_load_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDRM1/dwio_records_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDRM1/dwio_save_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDRM1/filing_erase_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDRM1/life_exits_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDRM1/life_file_refusals_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDRM1/life_file_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDRM1/life_safety_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDRM1/life_start_call_test.cpp
-  ${CMAKE_SOURCE_DIR}/tests/QZDRM1/list_walks_test.cpp
-  ${CMAKE_SOURCE_DIR}/tests/QZDRM1/name_dialogs_test.cpp
-  ${CMAKE_SOURCE_DIR}/tests/QZDRM1/password_test.cpp
-  ${CMAKE_SOURCE_DIR}/tests/QZDRM1/path_names_test.cpp
-  ${CMAKE_SOURCE_DIR}/tests/QZDRM1/paths_test.cpp
-  ${CMAKE_SOURCE_DIR}/tests/QZDRM1/privileges_test.cpp
 )
 set(QZ_UNITY_tests_QZDRM1_3
+  ${CMAKE_SOURCE_DIR}/tests/QZDRM1/list_walks_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDRM1/paths_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDRM1/privileges_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDRM1/retained_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDRM1/selection_windows_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDRM1/settings_test.cpp
@@ -1145,7 +1147,6 @@ set(QZ_UNITY_tests_QZDRM1_3
   ${CMAKE_SOURCE_DIR}/tests/QZDRM1/store_checks_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDRM1/uexit_definitions_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDRM1/uexit_execute_test.cpp
-  ${CMAKE_SOURCE_DIR}/tests/QZDRM1/uexit_output_osdir_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDRM1/uexit_output_test.cpp
 )
 
@@ -1375,9 +1376,9 @@ set(QZ_UNITY_tests_platform_QZUT4_1
 
 set(QZ_UNITY_tests_platform_QZVMI1_BATCHES 1)
 set(QZ_UNITY_tests_platform_QZVMI1_1
+  ${CMAKE_SOURCE_DIR}/tests/platform/QZVMI1/vmi1_address_table_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/platform/QZVMI1/vmi1_copy_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/platform/QZVMI1/vmi1_dimension_test.cpp
-  ${CMAKE_SOURCE_DIR}/tests/platform/QZVMI1/vmi1_extent_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/platform/QZVMI1/vmi1_geometry_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/platform/QZVMI1/vmi1_growth_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/platform/QZVMI1/vmi1_mdlh_test.cpp
@@ -1395,6 +1396,8 @@ set(QZ_UNITY_tests_platform_WINKRNL_BATCHES 0)
 
 set(QZ_UNITY_tests_platform_host_BATCHES 2)
 set(QZ_UNITY_tests_platform_host_1
+  ${CMAKE_SOURCE_DIR}/tests/platform/host/child_process_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/platform/host/descriptor_check.cpp
   ${CMAKE_SOURCE_DIR}/tests/platform/host/hostile_scenarios_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/platform/host/model_build_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/platform/host/no_fork.cpp
@@ -1403,7 +1406,7 @@ set(QZ_UNITY_tests_platform_host_1
 )
 set(QZ_UNITY_tests_platform_host_2
   ${CMAKE_SOURCE_DIR}/tests/platform/host/model_text_test.cpp
-  ${CMAKE_SOURCE_DIR}/tests/platform/host/process_ends_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/platform/host/null_record_test.cpp
 )
 
 set(QZ_UNITY_tests_qzprvgen_BATCHES 1)
