@@ -158,8 +158,20 @@ void BM_Verify(benchmark::State& state) {
   C_mltmi_miclos(m);
 }
 
+// A round of 10^6 words takes a few milliseconds, one of 10^7 up to 0.1 s,
+// and one round's file I/O, floor and operation alike, swings two- or
+// threefold with the file cache of a shared machine: every size runs for
+// at least this long, so that its ratio is of several rounds' totals.
+constexpr double kMinSeconds = 0.1;
+
 }  // namespace
 
-BENCHMARK(BM_Save)->ArgsProduct({{100000, 1000000, 10000000}, {0, 1}})->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Load)->ArgsProduct({{100000, 1000000, 10000000}, {0, 1}})->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Verify)->Arg(100000)->Arg(1000000)->Arg(10000000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Save)
+    ->ArgsProduct({{100000, 1000000, 10000000}, {0, 1}})
+    ->MinTime(kMinSeconds)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Load)
+    ->ArgsProduct({{100000, 1000000, 10000000}, {0, 1}})
+    ->MinTime(kMinSeconds)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Verify)
+    ->Arg(100000)->Arg(1000000)->Arg(10000000)
+    ->MinTime(kMinSeconds)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -12,6 +12,8 @@
 #include <malloc.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -28,15 +30,33 @@ constexpr int kHeaderWords = 12;
 constexpr int kLineWords = 2 + 10;  // length, owner and five doubles
 constexpr int kSetWords = 2 + 2;    // length, owner, count and one member
 
+// A round of the line store takes 5 to 25 ms and its floor 1 to 6 ms, so
+// that the shortest run the benchmark library allows is one or two rounds
+// whose floor swings by a third: the sizes run for at least this long (four
+// rounds of 100,000 lines), so that each ratio is of several rounds' totals.
+constexpr double kMinSeconds = 0.05;
+
 // Every round reallocates and frees the arrays (and the floor its vectors).
 // The C library serves a block above its mmap threshold fresh from the
 // kernel, and that threshold moves with what was freed: the page faults of
 // the fresh blocks then swamp some sizes and not others (25,000 lines took
 // four times longer than 50,000). A fixed threshold above every block keeps
-// all rounds, operation and floor alike, on the heap.
+// all rounds, operation and floor alike, on the heap, and one block larger
+// than every round's, touched and freed before the first round, leaves the
+// heap's pages mapped for them all: no round pays for fresh pages (the
+// floor of 50,000 lines swung from 1.4 to 5.5 ms when its vectors landed on
+// pages the heap had not touched yet).
 const bool g_heap_only = [] {
   constexpr int kAboveEveryBlock = 1 << 30;
-  return mallopt(M_MMAP_THRESHOLD, kAboveEveryBlock) == 1 && mallopt(M_TRIM_THRESHOLD, kAboveEveryBlock) == 1;
+  const bool fixed =
+      mallopt(M_MMAP_THRESHOLD, kAboveEveryBlock) == 1 && mallopt(M_TRIM_THRESHOLD, kAboveEveryBlock) == 1;
+  constexpr std::size_t kWarmBytes = std::size_t{256} << 20;
+  if (void* warm = std::malloc(kWarmBytes)) {
+    std::memset(warm, 1, kWarmBytes);
+    benchmark::DoNotOptimize(warm);
+    std::free(warm);
+  }
+  return fixed;
 }();
 
 // A fresh tiny model per round: the one of the round before is closed, the
@@ -111,7 +131,7 @@ void BM_StoreLines(benchmark::State& state) {
 }
 BENCHMARK(BM_StoreLines)
     ->Arg(25000)->Arg(50000)->Arg(100000)
-    ->UseManualTime()->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
+    ->MinTime(kMinSeconds)->UseManualTime()->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
 
 void BM_SetsSharingAMember(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));

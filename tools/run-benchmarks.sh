@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Builds every benchmark in the optimised configuration (release preset,
-# build/release) and runs each one briefly, then checks every ratio it
-# reports (an operation's time over its floor's, "<floor>_ratio") against
-# the ceiling the table below gives it. A benchmark that fails, a ratio
-# over its ceiling, or a ratio the table does not know fails the run.
+# build/release, -O3 -DNDEBUG) and runs each one briefly, then checks every
+# ratio it reports (an operation's time over its floor's, "<floor>_ratio")
+# against the ceiling the table below gives it. A benchmark that fails, a
+# ratio over its ceiling, or a ratio the table does not know fails the run.
 #
 # Usage: tools/run-benchmarks.sh [--no-build] [--full] [program ...]
 #   --no-build  run what build/release/bin holds
@@ -12,21 +12,36 @@
 #   program     only these (e.g. pack_bench); default all of them
 # Each size runs the fewest rounds the benchmark library allows (a minimum
 # time of 0.01 s per benchmark), so its ratio is the mean of a few rounds,
-# often of one. A size that ran fewer than 5 rounds (a round takes over
-# 2 ms, or the benchmark fixes its rounds) is run 4 times more (in one
-# more process, one repetition after the other) and checked by the median
-# of its 5 ratios: one round of file I/O or of a model's first walk swings
-# several times from run to run on a shared machine, the median of five
-# far less. Every size
-# has a ceiling of its own (the table below): three times the highest
-# median of six runs of this script (--full, two cores of an 8-core
-# machine shared with other builds, load average 5 to 14), rounded up to
-# two digits, or the lower ceiling that all sizes of a benchmark shared
-# before where that is still twice the highest median. A loaded
+# often of one; a benchmark whose single round swings sets a longer
+# minimum of its own (the line store 0.05 s, the drawing file 0.1 s). A
+# size that ran fewer than 5 rounds (a round takes over 2 ms, or the
+# benchmark fixes its rounds) is run 4 times more (in one more process,
+# one repetition after the other) and checked by the median of its 5
+# ratios: one round of file I/O or of a model's first walk swings several
+# times from run to run on a shared machine, the median of five far less.
+#
+# Every size has a ceiling of its own (the table below): three times the
+# highest median of 24 runs of this script with --full, rounded up to two
+# significant digits. The runs were pinned to two cores (taskset -c 14,15)
+# of a 16-core machine whose other 12 cores ran the builds and tests of
+# other engineers, in two sets twenty minutes apart, each of six runs with
+# nothing else on the two cores next to them and six with a busy loop and a
+# memory-streaming loop on those two: load average 3.7 to 11.3 for the
+# first kind, 4.8 to 11.3 for the second (the machine's own load swung more
+# than the loops add). A size's highest median with the loops was 0.62 to
+# 1.5 times its highest without, the same on the median of all sizes: the
+# ratios are of CPU time, floor and operation timed in the same rounds
+# (qzprvgen's of whole child processes by the wall clock). So a loaded
 # machine or a cold file cache stays under a ceiling, while a size that
 # became several times slower goes over, whichever size it is (a small
-# qzprvgen run is checked against 11, a large one against 25). The JSON
-# output of each program is kept in build/release/bench-results/
+# qzprvgen run is checked against 30, a large one against 61).
+#
+# Every program prints the benchmark library's "***WARNING*** Library was
+# built as DEBUG": it says how the installed library itself was compiled,
+# not this build, and none of the library's code runs between the clock
+# readings of an operation or a floor. The script leaves that line out of
+# each program's output and says so once.
+# The JSON output of each program is kept in build/release/bench-results/
 # (<program>.json, and <program>.repeats.json for the sizes run again).
 # Needs python3 for the check.
 # Exit status 0 when every benchmark ran and every ratio is under its
@@ -38,79 +53,79 @@ cd "$(dirname "$0")/.."
 # from the start of the name, up to a "/" or the end), counter, largest
 # ratio allowed. The drawing file's 10^7-word sizes run with --full only.
 ceilings='
-cnchan_bench      BM_NeighbourSearch               header_walk_ratio    200
+cnchan_bench      BM_NeighbourSearch               header_walk_ratio    250
 cvdimtyp_bench    BM_ConvertTypes/0                convert_ratio        14
-cvdimtyp_bench    BM_ConvertTypes/1                convert_ratio        8.1
-dmsho_bench       BM_ShowAndNoShow/0               show_ratio           22
-dmsho_bench       BM_ShowAndNoShow/1               show_ratio           19
-dwio_bench        BM_Save/100000/0                 save_ratio           16
-dwio_bench        BM_Save/1000000/0                save_ratio           15
-dwio_bench        BM_Save/10000000/0               save_ratio           17
-dwio_bench        BM_Save/100000/1                 save_ratio           25
-dwio_bench        BM_Save/1000000/1                save_ratio           13
-dwio_bench        BM_Save/10000000/1               save_ratio           2.1
-dwio_bench        BM_Load/100000/0                 load_ratio           30
-dwio_bench        BM_Load/1000000/0                load_ratio           13
-dwio_bench        BM_Load/10000000/0               load_ratio           7
-dwio_bench        BM_Load/100000/1                 load_ratio           31
-dwio_bench        BM_Load/1000000/1                load_ratio           39
-dwio_bench        BM_Load/10000000/1               load_ratio           4.6
-dwio_bench        BM_Verify/100000                 verify_ratio         29
-dwio_bench        BM_Verify/1000000                verify_ratio         27
-dwio_bench        BM_Verify/10000000               verify_ratio         19
-group_bench       BM_WalkSelection/25000/1         scan_and_call_ratio  10
-group_bench       BM_WalkSelection/50000/1         scan_and_call_ratio  9.7
-group_bench       BM_WalkSelection/100000/1        scan_and_call_ratio  11
-group_bench       BM_WalkSelection/25000/1000      scan_and_call_ratio  6.2
-group_bench       BM_WalkSelection/50000/1000      scan_and_call_ratio  6
-group_bench       BM_WalkSelection/100000/1000     scan_and_call_ratio  6.3
+cvdimtyp_bench    BM_ConvertTypes/1                convert_ratio        7.6
+dmsho_bench       BM_ShowAndNoShow/0               show_ratio           20
+dmsho_bench       BM_ShowAndNoShow/1               show_ratio           22
+dwio_bench        BM_Save/100000/0                 save_ratio           20
+dwio_bench        BM_Save/1000000/0                save_ratio           13
+dwio_bench        BM_Save/10000000/0               save_ratio           12
+dwio_bench        BM_Save/100000/1                 save_ratio           40
+dwio_bench        BM_Save/1000000/1                save_ratio           16
+dwio_bench        BM_Save/10000000/1               save_ratio           13
+dwio_bench        BM_Load/100000/0                 load_ratio           44
+dwio_bench        BM_Load/1000000/0                load_ratio           24
+dwio_bench        BM_Load/10000000/0               load_ratio           26
+dwio_bench        BM_Load/100000/1                 load_ratio           43
+dwio_bench        BM_Load/1000000/1                load_ratio           32
+dwio_bench        BM_Load/10000000/1               load_ratio           6.7
+dwio_bench        BM_Verify/100000                 verify_ratio         15
+dwio_bench        BM_Verify/1000000                verify_ratio         7.7
+dwio_bench        BM_Verify/10000000               verify_ratio         6.5
+group_bench       BM_WalkSelection/25000/1         scan_and_call_ratio  11
+group_bench       BM_WalkSelection/50000/1         scan_and_call_ratio  8.7
+group_bench       BM_WalkSelection/100000/1        scan_and_call_ratio  17
+group_bench       BM_WalkSelection/25000/1000      scan_and_call_ratio  4.3
+group_bench       BM_WalkSelection/50000/1000      scan_and_call_ratio  4.2
+group_bench       BM_WalkSelection/100000/1000     scan_and_call_ratio  4.4
 group_bench       BM_AddAndRemove/25000/2          bit_set_clear_ratio  28
 group_bench       BM_AddAndRemove/50000/2          bit_set_clear_ratio  25
-group_bench       BM_AddAndRemove/100000/2         bit_set_clear_ratio  21
-group_bench       BM_AddAndRemove/25000/1000       bit_set_clear_ratio  29
+group_bench       BM_AddAndRemove/100000/2         bit_set_clear_ratio  22
+group_bench       BM_AddAndRemove/25000/1000       bit_set_clear_ratio  28
 group_bench       BM_AddAndRemove/50000/1000       bit_set_clear_ratio  25
-group_bench       BM_AddAndRemove/100000/1000      bit_set_clear_ratio  21
-group_bench       BM_RemoveAllOfSparse/25000/100   bit_clear_ratio      21
-group_bench       BM_RemoveAllOfSparse/50000/100   bit_clear_ratio      20
-group_bench       BM_RemoveAllOfSparse/100000/100  bit_clear_ratio      19
-hzvt_bench        BM_HorizontalPreviewEvents       preview_ratio        16
-model_build_bench BM_StoreLines/25000              append_ratio         12
-model_build_bench BM_StoreLines/50000              append_ratio         4.8
-model_build_bench BM_StoreLines/100000             append_ratio         9.9
-model_build_bench BM_SetsSharingAMember/2500       append_ratio         130
-model_build_bench BM_SetsSharingAMember/5000       append_ratio         65
-model_build_bench BM_SetsSharingAMember/10000      append_ratio         65
-nls_cnvmain_bench BM_CnvmainSaveAndLoad/25000      table_walk_ratio     5.1
-nls_cnvmain_bench BM_CnvmainSaveAndLoad/50000      table_walk_ratio     5.3
-nls_cnvmain_bench BM_CnvmainSaveAndLoad/100000     table_walk_ratio     4.9
-nls_cnvmain_bench BM_IconvPeer/25000               table_walk_ratio     18
+group_bench       BM_AddAndRemove/100000/1000      bit_set_clear_ratio  22
+group_bench       BM_RemoveAllOfSparse/25000/100   bit_clear_ratio      23
+group_bench       BM_RemoveAllOfSparse/50000/100   bit_clear_ratio      22
+group_bench       BM_RemoveAllOfSparse/100000/100  bit_clear_ratio      18
+hzvt_bench        BM_HorizontalPreviewEvents       preview_ratio        20
+model_build_bench BM_StoreLines/25000              append_ratio         35
+model_build_bench BM_StoreLines/50000              append_ratio         37
+model_build_bench BM_StoreLines/100000             append_ratio         22
+model_build_bench BM_SetsSharingAMember/2500       append_ratio         58
+model_build_bench BM_SetsSharingAMember/5000       append_ratio         59
+model_build_bench BM_SetsSharingAMember/10000      append_ratio         55
+nls_cnvmain_bench BM_CnvmainSaveAndLoad/25000      table_walk_ratio     5.7
+nls_cnvmain_bench BM_CnvmainSaveAndLoad/50000      table_walk_ratio     6
+nls_cnvmain_bench BM_CnvmainSaveAndLoad/100000     table_walk_ratio     5.1
+nls_cnvmain_bench BM_IconvPeer/25000               table_walk_ratio     17
 nls_cnvmain_bench BM_IconvPeer/50000               table_walk_ratio     18
-nls_cnvmain_bench BM_IconvPeer/100000              table_walk_ratio     18
-offset_bench      BM_ChainOffset/25                chain_walks_ratio    3.6
-offset_bench      BM_ChainOffset/25                header_walk_ratio    87
-offset_bench      BM_ChainOffset/50                chain_walks_ratio    3.8
-offset_bench      BM_ChainOffset/50                header_walk_ratio    160
-offset_bench      BM_ChainOffset/100               chain_walks_ratio    3.9
-offset_bench      BM_ChainOffset/100               header_walk_ratio    340
-overlay_bench     BM_OverlayCall                   overlay_ratio        3
-pack_bench        BM_DataCompaction/25000          memmove_ratio        23
-pack_bench        BM_DataCompaction/50000          memmove_ratio        21
-pack_bench        BM_DataCompaction/100000         memmove_ratio        14
-pack_bench        BM_HeaderCompaction/25000        header_pass_ratio    590
-pack_bench        BM_HeaderCompaction/50000        header_pass_ratio    650
-pack_bench        BM_HeaderCompaction/100000       header_pass_ratio    650
-trelem_bench      BM_MoveSetInPlace/2500           memmove_ratio        270
-trelem_bench      BM_MoveSetInPlace/5000           memmove_ratio        270
-trelem_bench      BM_MoveSetInPlace/10000          memmove_ratio        240
+nls_cnvmain_bench BM_IconvPeer/100000              table_walk_ratio     17
+offset_bench      BM_ChainOffset/25                chain_walks_ratio    6.5
+offset_bench      BM_ChainOffset/25                header_walk_ratio    130
+offset_bench      BM_ChainOffset/50                chain_walks_ratio    7.2
+offset_bench      BM_ChainOffset/50                header_walk_ratio    230
+offset_bench      BM_ChainOffset/100               chain_walks_ratio    7.9
+offset_bench      BM_ChainOffset/100               header_walk_ratio    510
+overlay_bench     BM_OverlayCall                   overlay_ratio        3.1
+pack_bench        BM_DataCompaction/25000          memmove_ratio        26
+pack_bench        BM_DataCompaction/50000          memmove_ratio        14
+pack_bench        BM_DataCompaction/100000         memmove_ratio        8.8
+pack_bench        BM_HeaderCompaction/25000        header_pass_ratio    120
+pack_bench        BM_HeaderCompaction/50000        header_pass_ratio    180
+pack_bench        BM_HeaderCompaction/100000       header_pass_ratio    120
+trelem_bench      BM_MoveSetInPlace/2500           memmove_ratio        300
+trelem_bench      BM_MoveSetInPlace/5000           memmove_ratio        220
+trelem_bench      BM_MoveSetInPlace/10000          memmove_ratio        140
 trelem_bench      BM_MoveSetInPlace/20000          memmove_ratio        160
-trelem_bench      BM_CopySet/2500                  memmove_ratio        540
-trelem_bench      BM_CopySet/5000                  memmove_ratio        540
-trelem_bench      BM_CopySet/10000                 memmove_ratio        490
-trelem_bench      BM_CopySet/20000                 memmove_ratio        480
-window_bench      BM_WindowToGroup                 bitmap_walk_ratio    170
-bench_qzprvgen    BM_Run/100                       read_write_ratio     11
-bench_qzprvgen    BM_Run/1000                      read_write_ratio     18
-bench_qzprvgen    BM_Run/10000                     read_write_ratio     25
+trelem_bench      BM_CopySet/2500                  memmove_ratio        400
+trelem_bench      BM_CopySet/5000                  memmove_ratio        430
+trelem_bench      BM_CopySet/10000                 memmove_ratio        400
+trelem_bench      BM_CopySet/20000                 memmove_ratio        390
+window_bench      BM_WindowToGroup                 bitmap_walk_ratio    210
+bench_qzprvgen    BM_Run/100                       read_write_ratio     30
+bench_qzprvgen    BM_Run/1000                      read_write_ratio     41
+bench_qzprvgen    BM_Run/10000                     read_write_ratio     61
 '
 
 build=1
@@ -203,6 +218,13 @@ if names:
     print("^(" + "|".join(re.escape(n) for n in names) + ")$")
 '
 
+# The benchmark library's notice that it was built as DEBUG speaks of the
+# installed library, not of this build: it is left out of every program's
+# output, and said once here.
+debug_notice='^\*\*\*WARNING\*\*\* Library was built as DEBUG'
+echo "(Each program's \"***WARNING*** Library was built as DEBUG\" is left out below: it says how"
+echo " the installed benchmark library was compiled, not this release build, -O3 -DNDEBUG.)"
+
 results=build/release/bench-results
 mkdir -p "$results"
 failed=()
@@ -216,7 +238,8 @@ for program in "${programs[@]}"; do
   echo "== $program"
   outputs=("$results/$program.json")
   rm -f "$results/$program.repeats.json"
-  if ! "$bin/$program" "${args[@]}" ${filter:+"--benchmark_filter=$filter"} "--benchmark_out=${outputs[0]}"; then
+  if ! "$bin/$program" "${args[@]}" ${filter:+"--benchmark_filter=$filter"} "--benchmark_out=${outputs[0]}" 2>&1 |
+      sed "/$debug_notice/d"; then
     failed+=("$program (it failed)")
     continue
   fi

@@ -5,7 +5,11 @@
 // the privilege file and the time per run. The floor, timed in the same
 // rounds, is a child process that reads the definitions once and writes as
 // many bytes as the privilege file holds (fork, read, write, exit); the
-// ratio counter is the run's time over the floor's.
+// ratio counter is the run's time over the floor's. One untimed run before
+// the rounds writes the privilege file that sizes the floor and warms the
+// file cache. The floor's child lives 1 to 8 ms, mostly its fork and exit,
+// and one such reading swings by half on a shared machine: every round
+// runs it kFloorRuns times and takes the median.
 //
 // Workload: up to 10,000 groups, 100,000 users, 100 user records per run.
 #include <benchmark/benchmark.h>
@@ -21,6 +25,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "qzprvgen/prv.h"
 #include "qzprvgen/prvsys.h"
@@ -83,6 +88,24 @@ bool reap(pid_t pid, long& peak_kb)
     _exit(in.bad() || !out ? 1 : 0);
 }
 
+// Floor runs per round, of which the median is the round's floor.
+constexpr int kFloorRuns = 5;
+
+// One whole qzprvgen run in a child process, its output thrown away; true
+// when it ended with status 0.
+bool run_child(long& peak_kb)
+{
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int devnull = ::open("/dev/null", O_WRONLY);
+        if (devnull >= 0) ::dup2(devnull, 1);
+        char prog[] = "qzprvgen", id[] = "ADMIN", pw[] = "SECRET", lang[] = "-LANG_E";
+        char* argv[] = {prog, id, pw, lang, nullptr};
+        _exit(C_prv_main(4, argv));
+    }
+    return reap(pid, peak_kb);
+}
+
 void BM_Run(benchmark::State& state)
 {
     const int groups = static_cast<int>(state.range(0));
@@ -90,29 +113,27 @@ void BM_Run(benchmark::State& state)
     const std::filesystem::path file = home / "PRPRPRPR.PR4";
     long peak_kb = 0, floor_kb = 0;
     double run_total = 0.0, floor_total = 0.0;
+    std::error_code ec;
+    const bool warmed = run_child(peak_kb);
+    const std::uintmax_t bytes = std::filesystem::file_size(file, ec);
+    if (!warmed || ec) state.SkipWithError("the untimed first run failed");
     for (auto _ : state) {
-        std::error_code ec;
-        const std::uintmax_t bytes = std::filesystem::file_size(file, ec);
-        if (!ec) {
+        std::vector<double> floors;
+        for (int k = 0; k < kFloorRuns; ++k) {
             const auto f0 = std::chrono::steady_clock::now();
             const pid_t floor_pid = fork();
             if (floor_pid == 0) copy_child(home / "PRVDEF.SYS", home / "FLOOR.OUT", bytes);
-            if (!reap(floor_pid, floor_kb)) {
-                state.SkipWithError("the floor's child failed");
-                break;
-            }
-            floor_total += std::chrono::duration<double>(std::chrono::steady_clock::now() - f0).count();
+            if (!reap(floor_pid, floor_kb)) break;
+            floors.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - f0).count());
         }
+        if (floors.size() != kFloorRuns) {
+            state.SkipWithError("the floor's child failed");
+            break;
+        }
+        std::nth_element(floors.begin(), floors.begin() + kFloorRuns / 2, floors.end());
+        floor_total += floors[kFloorRuns / 2];
         const auto t0 = std::chrono::steady_clock::now();
-        const pid_t pid = fork();
-        if (pid == 0) {
-            const int devnull = ::open("/dev/null", O_WRONLY);
-            if (devnull >= 0) ::dup2(devnull, 1);
-            char prog[] = "qzprvgen", id[] = "ADMIN", pw[] = "SECRET", lang[] = "-LANG_E";
-            char* argv[] = {prog, id, pw, lang, nullptr};
-            _exit(C_prv_main(4, argv));
-        }
-        if (!reap(pid, peak_kb)) {
+        if (!run_child(peak_kb)) {
             state.SkipWithError("the run failed");
             break;
         }
@@ -121,14 +142,10 @@ void BM_Run(benchmark::State& state)
         state.SetIterationTime(t);
     }
     state.counters["peak_MB"] = static_cast<double>(peak_kb) / 1024.0;
-    std::error_code ec;
     state.counters["file_KB"] = static_cast<double>(std::filesystem::file_size(file, ec)) / 1024.0;
-    // The first round has no privilege file to size the floor by yet.
-    const auto floor_rounds = static_cast<double>(state.iterations()) - 1.0;
-    if (floor_total > 0.0 && floor_rounds > 0.0) {
-        const double floor_per_round = floor_total / floor_rounds;
-        state.counters["floor_ms"] = 1e3 * floor_per_round;
-        state.counters["read_write_ratio"] = run_total / static_cast<double>(state.iterations()) / floor_per_round;
+    if (floor_total > 0.0 && run_total > 0.0) {
+        state.counters["floor_ms"] = 1e3 * floor_total / static_cast<double>(state.iterations());
+        state.counters["read_write_ratio"] = run_total / floor_total;
     }
     qz::test::remove_scratch_folder(home.parent_path());
 }
