@@ -134,6 +134,10 @@ TEST_F(OnePath, StandardOutputIsCheckedAsDevStdoutIs) {
                     model_scenario = slurp(dir / "model.scn");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
+    // Each case from the inputs as they were.
+    write_file(dir / "plain.scn", scenario);
+    write_file(dir / "model.scn", model_scenario);
+    write_file(dir / "toy.model", model);
     seed_outputs();
     HostStart how;
     how.args = c.args;

@@ -185,7 +185,7 @@ namespace {
 
 volatile std::sig_atomic_t g_taken = 0;  // end signals the library's own handler took
 
-extern "C" void take_end_signal(int) { g_taken = g_taken + 1; }
+void take_end_signal(int) { g_taken = g_taken + 1; }
 
 }  // namespace
 
