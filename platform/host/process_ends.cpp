@@ -63,8 +63,8 @@ extern "C" void on_end_signal(int signal) {
     return;
   }
   if (g_over == 0) {
-    // Claimed for the signal, no verdict can follow; a verdict claimed
-    // already is given in full, the end signals held meanwhile.
+    // With the run's end claimed for the signal no verdict can follow
+    // (report_verdict claims its own with the end signals held).
     claim_run_end(kEndSignal + static_cast<std::uint32_t>(signal));
     end_by_end_signal(signal);
   }
@@ -116,7 +116,6 @@ extern "C" void on_sanitizer_death() {
 
 sigset_t g_installed;       // the end signals whose action is the host's (on_end_signal)
 struct sigaction g_action;  // that action
-
 
 }  // namespace
 
