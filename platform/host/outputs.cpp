@@ -502,7 +502,6 @@ bool OutputSet::check_against_inputs(const std::vector<std::string>& inputs) {
 }
 
 bool OutputSet::open() {
-  if (opened_) return true;
   for (Output& o : outputs_) {
     if (o.path.empty()) continue;
     if (!open_output(o, forbidden_)) {
@@ -510,7 +509,6 @@ bool OutputSet::open() {
       return false;
     }
   }
-  opened_ = true;
   return true;
 }
 
@@ -533,7 +531,6 @@ void OutputSet::let_go() {
     o.gathered = false;
   }
   forget_work_files();
-  opened_ = false;
 }
 
 std::ostream* OutputSet::stream(std::size_t slot) {
@@ -567,7 +564,6 @@ int OutputSet::finish() {
 }
 
 void OutputSet::discard() {
-  opened_ = false;
   for (Output& o : outputs_) {
     if (o.buf) o.buf->close();
     close_place(o);

@@ -138,8 +138,8 @@ class OutputSet {
   // FdBuf::give_way says.
   void give_way(const volatile std::sig_atomic_t* stop, int wake);
 
-  // Opens every output; false (said, every output left as it was) when
-  // one could not be. Once they are open, true at once.
+  // Opens every output (once); false (said, every output left as it was)
+  // when one could not be.
   bool open();
   // In a copy of the process that is not to hold the outputs (the runner
   // the supervisor forked): closes every descriptor of them, its work
@@ -168,7 +168,6 @@ class OutputSet {
 
   std::array<Output, 3> outputs_;
   std::vector<std::pair<dev_t, ino_t>> forbidden_;
-  bool opened_ = false;  // open() succeeded
 };
 
 }  // namespace qz::host
