@@ -1109,33 +1109,35 @@ set(QZ_UNITY_tests_QZDM_7
 set(QZ_UNITY_tests_QZDRM1_BATCHES 3)
 set(QZ_UNITY_tests_QZDRM1_1
   ${CMAKE_SOURCE_DIR}/tests/QZDRM1/close_test.cpp
-  ${CMAKE_SOURCE_DIR}/tests/QZDRM1/conversion_test.cpp
-  ${CMAKE_SOURCE_DIR}/tests/QZDRM1/counterpart_lists_test.cpp
-  ${CMAKE_SOURCE_DIR}/tests/QZDRM1/dirchk_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDRM1/compressed_query_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDRM1/display_window_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDRM1/dwgprobe_test.cpp
-  ${CMAKE_SOURCE_DIR}/tests/QZDRM1/dwio_load_test.cpp
-  ${CMAKE_SOURCE_DIR}/tests/QZDRM1/dwio_records_test.cpp
-  ${CMAKE_SOURCE_DIR}/tests/QZDRM1/dwio_save_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDRM1/dwio_structure_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDRM1/exitprog/uexit_prog.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDRM1/file_windows_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDRM1/name_dialogs_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDRM1/password_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDRM1/path_names_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDRM1/uexit_output_osdir_test.cpp
 )
 set(QZ_UNITY_tests_QZDRM1_2
+  ${CMAKE_SOURCE_DIR}/tests/QZDRM1/conversion_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDRM1/counterpart_lists_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDRM1/dirchk_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDRM1/dwio_load_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDRM1/dwio_records_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDRM1/dwio_save_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDRM1/filing_erase_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDRM1/life_exits_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDRM1/life_file_refusals_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDRM1/life_file_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDRM1/life_safety_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDRM1/life_start_call_test.cpp
-  ${CMAKE_SOURCE_DIR}/tests/QZDRM1/list_walks_test.cpp
-  ${CMAKE_SOURCE_DIR}/tests/QZDRM1/name_dialogs_test.cpp
-  ${CMAKE_SOURCE_DIR}/tests/QZDRM1/password_test.cpp
-  ${CMAKE_SOURCE_DIR}/tests/QZDRM1/path_names_test.cpp
-  ${CMAKE_SOURCE_DIR}/tests/QZDRM1/paths_test.cpp
-  ${CMAKE_SOURCE_DIR}/tests/QZDRM1/privileges_test.cpp
 )
 set(QZ_UNITY_tests_QZDRM1_3
+  ${CMAKE_SOURCE_DIR}/tests/QZDRM1/list_walks_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDRM1/paths_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDRM1/privileges_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDRM1/retained_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDRM1/selection_windows_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDRM1/settings_test.cpp
@@ -1143,7 +1145,6 @@ set(QZ_UNITY_tests_QZDRM1_3
   ${CMAKE_SOURCE_DIR}/tests/QZDRM1/store_checks_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDRM1/uexit_definitions_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDRM1/uexit_execute_test.cpp
-  ${CMAKE_SOURCE_DIR}/tests/QZDRM1/uexit_output_osdir_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDRM1/uexit_output_test.cpp
 )
 
@@ -1260,10 +1261,9 @@ set(QZ_UNITY_tests_QZVMI2_1
   ${CMAKE_SOURCE_DIR}/tests/QZVMI2/erase_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZVMI2/hdpack_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZVMI2/header_writers_test.cpp
-  ${CMAKE_SOURCE_DIR}/tests/QZVMI2/kept_entries_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZVMI2/mdlh_test.cpp
 )
 set(QZ_UNITY_tests_QZVMI2_2
-  ${CMAKE_SOURCE_DIR}/tests/QZVMI2/mdlh_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZVMI2/members_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZVMI2/normalise_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZVMI2/pack_cleanup_test.cpp
@@ -1275,9 +1275,9 @@ set(QZ_UNITY_tests_QZVMI2_2
   ${CMAKE_SOURCE_DIR}/tests/QZVMI2/sho_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZVMI2/storage_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZVMI2/subdata_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZVMI2/text_relayout_test.cpp
 )
 set(QZ_UNITY_tests_QZVMI2_3
-  ${CMAKE_SOURCE_DIR}/tests/QZVMI2/text_relayout_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZVMI2/transform_dimension_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZVMI2/transform_test.cpp
 )
@@ -1373,9 +1373,9 @@ set(QZ_UNITY_tests_platform_QZUT4_1
 
 set(QZ_UNITY_tests_platform_QZVMI1_BATCHES 1)
 set(QZ_UNITY_tests_platform_QZVMI1_1
+  ${CMAKE_SOURCE_DIR}/tests/platform/QZVMI1/vmi1_address_table_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/platform/QZVMI1/vmi1_copy_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/platform/QZVMI1/vmi1_dimension_test.cpp
-  ${CMAKE_SOURCE_DIR}/tests/platform/QZVMI1/vmi1_extent_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/platform/QZVMI1/vmi1_geometry_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/platform/QZVMI1/vmi1_growth_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/platform/QZVMI1/vmi1_mdlh_test.cpp
@@ -1393,6 +1393,8 @@ set(QZ_UNITY_tests_platform_WINKRNL_BATCHES 0)
 
 set(QZ_UNITY_tests_platform_host_BATCHES 2)
 set(QZ_UNITY_tests_platform_host_1
+  ${CMAKE_SOURCE_DIR}/tests/platform/host/child_process_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/platform/host/descriptor_check.cpp
   ${CMAKE_SOURCE_DIR}/tests/platform/host/hostile_scenarios_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/platform/host/model_build_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/platform/host/no_fork.cpp
@@ -1401,7 +1403,7 @@ set(QZ_UNITY_tests_platform_host_1
 )
 set(QZ_UNITY_tests_platform_host_2
   ${CMAKE_SOURCE_DIR}/tests/platform/host/model_text_test.cpp
-  ${CMAKE_SOURCE_DIR}/tests/platform/host/one_path_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/platform/host/null_record_test.cpp
 )
 
 set(QZ_UNITY_tests_qzprvgen_BATCHES 1)

@@ -15,6 +15,15 @@
 
 namespace qz::fuzz {
 
+// The address of a payload's words for a store: a payload of no words still
+// gets one (the model interface refuses a null address, also for a store of
+// no words, and records the refusal), so that an empty payload is stored.
+template <class T>
+const T* words_address(const std::vector<T>& words) {
+  static const T none{};
+  return words.empty() ? &none : words.data();
+}
+
 // The next value of the input; 0 (and the input used up) when fewer bytes
 // than it needs are left.
 template <class T>

@@ -24,7 +24,7 @@ inline ElementPointer store_words(int type, int subtype, const std::vector<std::
   ElementPointer e{};
   int st = 0;
   int work = 0;  // the store's work word, not read
-  C_mgcrt_stoelm_l(hv, static_cast<int>(w.size()), w.data(), &work, &e, &st);
+  C_mgcrt_stoelm_l(hv, static_cast<int>(w.size()), words_address(w), &work, &e, &st);
   if (st != 0) std::abort();
   return e;
 }

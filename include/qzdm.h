@@ -499,8 +499,11 @@ QZ_API void C_utdim_dimtxt(int mode, double value, int decimals, char* text, int
  * 0x11, numerator, "$", 0x14 0x06, denominator, 0x14 0x07, 0x16); a
  * denominator above 10000 is taken as 10000. A value that shows as nothing
  * gives "0". A negative number of a fraction or feet-and-inches form is
- * written as "-" and the form of its magnitude. Unit 5 appends "'", units 6
- * and 8 append 0x22. A null text or length writes nothing. */
+ * written as "-" and the form of its magnitude: -2.5 with a fraction code
+ * of halves gives "-2 1/2". This is by design: a fraction form that wrote
+ * nothing for a negative whole part would show such a length as "0" (a
+ * magnitude that shows as nothing still gives "0"). Unit 5 appends "'",
+ * units 6 and 8 append 0x22. A null text or length writes nothing. */
 QZ_API void C_utdim_digmod(int mode, double value, double addend, int decimals, char* text, int* length);
 /* The number text of an angle in degrees: at most 80 bytes into text, their
  * number into *length. Decimals 1 or more: that many decimal places and
@@ -571,7 +574,12 @@ QZ_API void C_fkdm1_digits(int first, int subtype, double value, char* text, int
  * erased or drawn. *status := 0, then the pointer check of the text and of
  * the dimension line: non-zero ends the call with nothing changed. The
  * crossing of the dimension line with the additional line (subtypes 27 to
- * 30) is used only when the two lines cross. */
+ * 30) is used only when the two lines cross.
+ * The text itself is never written: its data word 2 (the packed angle,
+ * justification and flags of C_meqry_txtp2) stays as it is, and the box is
+ * measured from the text as it stands. This is by design: giving the word
+ * a fixed value before the measure would leave a rotated or centred
+ * dimension text horizontal and start-justified after the call. */
 QZ_API void C_fkdm2_isoans(const ElementPointer* set, int* status);
 /* The interval sorter. piece: ten doubles, the member's five (a line or an
  * arc; start and end at doubles 3 and 4) and room for a second piece; a and

@@ -379,8 +379,11 @@ QZ_API int C_flut_coltbut(void);
 /* *compressed := 1 when the stored drawing is in the compressed variant
  * (header array end 1), else 0 (also for older formats and counterpart
  * drawings, which are converted to find out, their work drawing deleted).
- * 0; 60 host or path part missing, volume unusable; the conversion's
- * codes; 1, 20, 31, 40, 50, 60, 65, 99 storage results. */
+ * The format version is asked on native volumes only; a drawing of an
+ * operating-system-directory volume is read for its header at once. 0; 60
+ * host or path part missing, volume unusable; the conversion's codes; 1,
+ * 20, 31, 40, 50, 60, 65, 99 storage results (20, 40 and 50 from the
+ * version query). */
 QZ_API int C_flut_orcmprs(int volume, const char* group, const char* user, const char* name, int32_t* compressed);
 QZ_API int C_flut_chgmdtyp(int type);
 /* Compress flag, PROFILE word 0 (1: store drawings compressed). */

@@ -20,7 +20,8 @@
 #
 # Workload: about thirty targets, each its few dozen seeds and then the
 # given seconds (CI gives 10: some five minutes of one core in all); the
-# targets run side by side, one per core. Each target's report (its line,
+# targets run side by side, one per core. A first line gives the number of
+# targets before any starts. Each target's report (its line,
 # with the seconds it took, or its finding) is printed as soon as the
 # target ends, so in the order the targets end, numbered by the targets
 # ended so far; the last line names the targets with a finding, if any.
@@ -45,9 +46,11 @@ timeout_s=30
 malloc_mb=64
 rss_mb=2048
 
+# The build runs one compile per core, as the README's test command and
+# .ci/run do (the cores this shell may use: under taskset, those it names).
 if [ "$build" -eq 1 ]; then
   cmake --preset fuzz >/dev/null
-  cmake --build --preset fuzz -j3 --target qz_fuzz
+  cmake --build --preset fuzz --parallel "$(nproc 2>/dev/null || echo 2)" --target qz_fuzz
 fi
 
 # The seed folder of a target.
@@ -161,6 +164,11 @@ for target in "$root"/build/fuzz/bin/fuzz_*; do
 done
 declare -A report_of=() name_of=()
 ended=0
+# Said before the first target starts, so that a watcher knows the stage is
+# alive until the first report.
+if [ ${#targets[@]} -gt 0 ]; then
+  echo "fuzz targets to run: ${#targets[@]}, at most $jobs_max at a time; each its seeds, then $seconds s of fuzzing"
+fi
 # Prints the report of the target run by process $1, each line numbered by
 # the targets ended so far. A check that ended without its report (it
 # stopped on an error of its own) counts as a finding.

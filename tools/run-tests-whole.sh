@@ -9,11 +9,13 @@
 # every run passed, 1 otherwise (each failing run is named), 2 when the
 # build directory holds no test program. Different programs run side by
 # side (QZ_WHOLE_JOBS at a time, default the number of cores), the largest
-# first; each program's two orders run one after the other. A program's
+# first; each program's two orders run one after the other. A first line
+# gives the number of programs before any starts. A program's
 # two lines (each order passed or failed, with the seconds it took) are
 # printed as soon as the program ends, so in the order the programs end,
 # each line numbered by the programs ended so far; a failed run adds the
-# failed tests and what their failures said; the last line sums up.
+# failed tests (each once) and what their failures said; the last line sums
+# up.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
@@ -48,7 +50,10 @@ run_program() {
     else
       {
         echo "WHOLE RUN FAILED: $name ($what) after $((SECONDS - start)) s"
-        grep -E '^\[  FAILED  \]' "$log" | sort -u || tail -20 "$log"
+        # Each failed test once: GoogleTest names it when it ends ("NAME
+        # (N ms)") and again in the list of its summary ("NAME").
+        grep -E '^\[  FAILED  \]' "$log" | grep -v -E ' listed below:$' | sed -E 's/ \([0-9]+ ms\)$//' |
+          awk '!seen[$0]++' || tail -20 "$log"
         # What each failure said (its place and the lines after it), so
         # that a failure seen once in CI can be read without running again.
         awk '/: Failure$/ { n = 12 } /^\[ +(FAILED|RUN|OK) +\]/ { n = 0 } n-- > 0' "$log" | head -80 | sed 's/^/  | /'
@@ -101,9 +106,14 @@ for index in "${!programs[@]}"; do
   order+=("$(stat -c %s "${programs[$index]}") $index")
 done
 total=${#order[@]}
+# Said before the first program starts, so that a watcher knows the stage is
+# alive until the first program ends.
+echo "whole-program runs: $total programs, at most $jobs_max at a time; each in its default order, then shuffled with seed $seed"
 while read -r _ index; do
   report="$reports/$(printf '%04d' "$index")"
-  run_program "${programs[$index]}" "$report" &
+  # Standard input is the list of programs still to start: a test program
+  # reading it would take programs away from the run.
+  run_program "${programs[$index]}" "$report" </dev/null &
   report_of[$!]=$report
   if [ "${#report_of[@]}" -ge "$jobs_max" ]; then
     finish_one

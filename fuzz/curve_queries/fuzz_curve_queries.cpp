@@ -14,9 +14,16 @@
 // Input: byte 0 the curve's subtype, byte 1 flags (bit 0: the offset
 // curve's base word comes from the input instead of naming the curve),
 // bytes 2-3 the curve's payload words (at most 334: 16 segments, the
-// crossing of two curves costing the square of their segments), then those words,
-// the offset curve's total offset (two words) and base word, then the
-// multi-line's payload (the rest, at most 1,024 words).
+// crossing of two curves costing the square of their segments; and at most
+// the whole words the input holds after these four bytes), then those
+// words, the offset curve's total offset (two words) and base word, then
+// the multi-line's payload (the rest, at most 1,024 words).
+//
+// A curve's words all come from the input: were a count beyond the input
+// made up with zero words, nearly every mutated input, however short, would
+// make a curve of 16 segments, the dearest case of the crossings (a few
+// dozen inputs a second); a long curve takes a long input instead, which
+// the fuzzer's growing input length provides.
 //
 // Workload: inputs of a few kilobytes; a few hundred queries per input.
 #include <algorithm>
@@ -63,7 +70,7 @@ ElementPointer store(int type, int subtype, const std::vector<std::int32_t>& wor
   const auto values = qz::corner::header_values(type, subtype, 1);
   ElementPointer e{0, 0};
   int options = 0, status = -1;
-  C_mgcrt_stoelm_l(values.data(), static_cast<int>(words.size()), words.data(), &options, &e, &status);
+  C_mgcrt_stoelm_l(values.data(), static_cast<int>(words.size()), qz::fuzz::words_address(words), &options, &e, &status);
   return status == 0 ? e : ElementPointer{0, 0};
 }
 
@@ -173,7 +180,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (model <= 0 || C_mltmi_micrnt(model) != 0 || C_mltmi_miactv(model) != 0) std::abort();
   const int subtype = data[0] % 6;
   const int flags = data[1];
-  const int n1 = std::min<int>(data[2] | (data[3] << 8), 334);
+  const int n1 = std::min({data[2] | (data[3] << 8), 334, static_cast<int>((size - 4) / 4)});
   const std::uint8_t* p = data + 4;
   const std::uint8_t* end = data + size;
   std::vector<std::int32_t> cw(static_cast<std::size_t>(n1));

@@ -71,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ElementPointer sub{};
   int st = 0;
   int work = 0;  // the store's work word, not read
-  C_mgcrt_stoelm(sv, static_cast<int>(special.size()), special.data(), &work, &sub, &st);
+  C_mgcrt_stoelm(sv, static_cast<int>(special.size()), qz::fuzz::words_address(special), &work, &sub, &st);
   if (st != 0) std::abort();
   ElementPointer members[] = {sub, line, witness, text, {model, 0}};
   ElementPointer set{};

@@ -16,11 +16,29 @@
 // exactly opens it; every stroke request answers points or a documented
 // code.
 //
+// The installation does not depend on the input and the library only reads
+// it, so its files are written once per process (making them, the system
+// font's offset table of some 18,000 codes above all, took most of an
+// input's time); the drive and its files are removed when the process ends
+// normally and kept, and named, after a finding. What an input can change
+// is put back before each one: the common blocks (among them the font
+// setting) and the dialogue's record are reset and the drive letters and
+// the system font's path set again, as a new installation sets them; after
+// each input the installation's files are checked to be as they were
+// written (the same files, sizes and modification times), so that no input
+// sees what an earlier one left.
+//
 // Workload: settings of a few dozen bytes; one initialisation per input.
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <map>
 #include <string>
+#include <tuple>
 
 #include "QZNLS/nls_installation_files.h"
 #include "fuzz_input.h"
@@ -69,6 +87,52 @@ void write_indexed(const Installation& inst) {
   inst.drive.write("FONT/IDX/N00KD01.FND", record);
 }
 
+// Every file below the installation's root by its path: inode, size and
+// modification time.
+using Listing = std::map<std::string, std::tuple<ino_t, off_t, long, long>>;
+Listing listing(const Installation& inst) {
+  Listing out;
+  std::error_code ec;
+  for (auto it = std::filesystem::recursive_directory_iterator(inst.drive.host(""), ec);
+       !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+    struct stat st {};
+    if (::lstat(it->path().c_str(), &st) != 0) finding("%s cannot be looked at", it->path().c_str());
+    out[it->path().string()] = {st.st_ino, st.st_size, static_cast<long>(st.st_mtim.tv_sec), st.st_mtim.tv_nsec};
+  }
+  if (ec) finding("the installation's folder cannot be listed: %s", ec.message().c_str());
+  return out;
+}
+
+// The installation of every input, written once, and the listing of its
+// files as written.
+struct Prepared {
+  Installation inst;
+  Listing files;
+  std::string root = inst.drive.host("");
+  Prepared() {
+    // A finding keeps the folder (the process ends without removing it);
+    // it is named, as the scratch folders of the other targets are.
+    qz::fuzz::kept_scratch = root.c_str();
+    std::fprintf(stderr, "fuzz scratch folder: %s (kept when the run ends in a finding)\n", root.c_str());
+    write_indexed(inst);
+    inst.drive.write("FONT/OFS.FNT", offset_font({{7 * 188 + 94, {0x05, 0x9A}}}));
+    inst.drive.write("QZNLS/QZOFSUSR.FNT", offset_font({{0, {0x0F, 0x9F}}}, 4 * 188));
+    files = listing(inst);
+  }
+};
+
+// The installation with the state of a new one: common blocks and the
+// dialogue's record reset, the drive letters and the system font's path
+// set as the installation's constructor sets them.
+const Prepared& fresh_installation() {
+  static Prepared prepared;
+  qz::reset_nls_blocks();
+  qz::dlm::reset();
+  prepared.inst.drive.point_settings();
+  set_field(qz::nlsfil::kSystemFontPath, qz::nlsfil::kSystemFontPathLength, prepared.inst.drive.path(kSysFont));
+  return prepared;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -78,10 +142,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), std::min<std::size_t>(size, qz::nlsfil::kFontSettingLength));
-  Installation inst;
-  write_indexed(inst);
-  inst.drive.write("FONT/OFS.FNT", offset_font({{7 * 188 + 94, {0x05, 0x9A}}}));
-  inst.drive.write("QZNLS/QZOFSUSR.FNT", offset_font({{0, {0x0F, 0x9F}}}, 4 * 188));
+  const Prepared& prepared = fresh_installation();
   auto field = NLSFIL.bytes(qz::nlsfil::kFontSetting, qz::nlsfil::kFontSettingLength);
   std::fill(field.begin(), field.end(), 0);
   std::copy(text.begin(), text.end(), field.begin());
@@ -99,5 +160,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int r = NLS_strk_GetStrokeData(c, points.data());
     if (r != -12 && r != -1003 && r != -1004 && (r < 0 || r > NLS_STROKE_POINTS_MAX)) finding("strokes give %d", r);
   }
+  if (listing(prepared.inst) != prepared.files) finding("the installation's files were changed");
   return 0;
 }

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "QZFK3/internal/fkof1.h"
+#include "fuzz_input.h"
 #include "qzfk3.h"
 #include "qzincl_corner.h"
 #include "qzmlt.h"
@@ -32,7 +33,7 @@ ElementPointer store(int type, int subtype, const std::vector<std::int32_t>& wor
   const auto values = qz::corner::header_values(type, subtype, 1);
   ElementPointer e{0, 0};
   int options = 0, status = -1;
-  C_mgcrt_stoelm_l(values.data(), static_cast<int>(words.size()), words.data(), &options, &e, &status);
+  C_mgcrt_stoelm_l(values.data(), static_cast<int>(words.size()), qz::fuzz::words_address(words), &options, &e, &status);
   return status == 0 ? e : ElementPointer{0, 0};
 }
 

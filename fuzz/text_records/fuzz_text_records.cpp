@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ElementPointer text{};
   int st = 0;
   int work = 0;  // the store's work word, not read
-  C_mgcrt_stoelm_l(tv, static_cast<int>(words.size()), words.data(), &work, &text, &st);
+  C_mgcrt_stoelm_l(tv, static_cast<int>(words.size()), qz::fuzz::words_address(words), &work, &text, &st);
   if (st != 0) std::abort();
   std::vector<ElementPointer> members;
   for (int i = 0; i < std::min<int>(data[2], 3); ++i) {

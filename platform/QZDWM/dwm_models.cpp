@@ -1,6 +1,7 @@
 // Drawing-window manager stand-in: the models the manager holds windows
 // for, their window data, the pre-call and post-call of a drawing call, the
-// window map and the removal of a model (see qzdwm.h).
+// window map and the removal of a model, with every record the removal was
+// handed (see qzdwm.h).
 //
 // Workload: a few models per test; every call is a map lookup and a copy
 // of one 86-word record.
@@ -25,6 +26,7 @@ std::set<int> g_held;                // models held since their post-call
 DwmModelInfo g_precall{};
 bool g_pending = false;
 std::vector<int> g_mapped;
+std::vector<DwmModelInfo> g_removals;  // every record handed to the removal
 
 // Brings `record` into force; the data in force before are kept for their
 // own model.
@@ -96,6 +98,7 @@ int DWM_mwh_MapWindow(DwmModelInfo record) {
 
 int DWM_mwh_DeleteModel(DwmModelInfo record) {
   const int model = record.w[kModelWord];
+  g_removals.push_back(record);
   int code = 0;
   if (refused("DWM_mwh_DeleteModel", {model}, code)) return code;
   if (!qz::dwm::holds(model)) return 106;
@@ -145,6 +148,7 @@ DwmModelInfo window_data(int model, bool* known) {
 DwmModelInfo last_precall() { return g_precall; }
 bool precall_pending() { return g_pending; }
 std::vector<int> mapped_models() { return g_mapped; }
+std::vector<DwmModelInfo> removals() { return g_removals; }
 
 void hold(int model, const DwmModelInfo& record) {
   g_held.insert(model);
@@ -164,6 +168,7 @@ void reset_models() {
   g_precall = DwmModelInfo{};
   g_pending = false;
   g_mapped.clear();
+  g_removals.clear();
 }
 
 }  // namespace qz::dwm

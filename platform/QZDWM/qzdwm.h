@@ -256,13 +256,16 @@ DwmModelInfo last_precall();
 bool precall_pending();
 // The models mapped into windows since the last reset, in order.
 std::vector<int> mapped_models();
+// Every record handed to DWM_mwh_DeleteModel since the last reset, whole
+// and in order, also those of refused or injected removals.
+std::vector<DwmModelInfo> removals();
 // Makes the manager hold `model` with `record` as its window data, as a
 // completed call leaves it (not recorded; the data in force do not change).
 void hold(int model, const DwmModelInfo& record);
 // Brings the window data of `model` into force (DWM_mwh_RestoreData does
 // this after recording the call); nothing when the model has none.
 void give_back(int model);
-// Forgets the held models, their window data, the pre-call and the maps
-// (reset() does it too).
+// Forgets the held models, their window data, the pre-call, the maps and
+// the removal records (reset() does it too).
 void reset_models();
 }  // namespace qz::dwm

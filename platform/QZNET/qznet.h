@@ -350,6 +350,11 @@ enum class Family { files, records, queries, versions, privileges, transfer };
 // fail without doing anything; 100 and above do the work and answer the
 // warning.
 void fail_nth(Family family, int n, int code);
+// Every call of the storage function named `function` (as the call log
+// names it, "C_dwg_c_getdwgv") fails with `code` (1 to 99) without doing
+// anything, until this is called for it with code 0; reset() ends it too.
+// The call still counts in its family.
+void fail_every(std::string_view function, int code);
 // The n-th call (1 = the next) of the family does its work and then
 // answers `code` instead of its own result (its outputs as the work left
 // them), for results a store gives together with its counts.

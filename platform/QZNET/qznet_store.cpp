@@ -207,6 +207,12 @@ int injected_after(Family family) {
   return code;
 }
 
+int refused(std::string_view name) {
+  const State& s = st();
+  const auto it = s.refused.find(name);
+  return it == s.refused.end() ? 0 : it->second;
+}
+
 int injected(Family family) {
   State& s = st();
   const int n = ++s.counts[family];
@@ -470,6 +476,14 @@ void answer_nth_after_work(Family family, int n, int code) {
 void fail_nth(Family family, int n, int code) {
   if (n < 1) return;
   detail::st().faults[family][detail::st().counts[family] + n] = code;
+}
+
+void fail_every(std::string_view function, int code) {
+  if (code > 0 && code < 100) {
+    detail::st().refused[std::string(function)] = code;
+  } else {
+    detail::st().refused.erase(std::string(function));
+  }
 }
 
 void short_write_nth(int n, int bytes) {

@@ -69,6 +69,7 @@ struct State {
   std::map<Family, std::map<int, int>> faults;  // family -> call number -> code
   std::map<Family, std::map<int, int>> after;   // family -> call number -> answer after the work
   std::map<Family, int> counts;                 // calls of the family so far
+  std::map<std::string, int, std::less<>> refused;  // function name -> code every call of it answers
   std::map<int, int> short_writes;              // files call number -> bytes that drawing-file write delivers
   bool disk_full = false;
   unsigned work_counter = 0;
@@ -122,6 +123,9 @@ int injected(Family family);
 // The answer set for the current call of a family to give after its work,
 // 0 none.
 int injected_after(Family family);
+// The failure set for every call of the function `name` (fail_every), 0
+// none.
+int refused(std::string_view name);
 // Applies an injected answer to a call's own result: a warning replaces a
 // success.
 inline int with_warning(int injected_code, int result) {
@@ -136,6 +140,7 @@ int call(Family family, const char* name, std::initializer_list<std::string> arg
   log(name, args);
   const int f = injected(family);
   if (f > 0 && f < 100) return f;
+  if (const int r = refused(name); r != 0) return r;
   const int r = with_warning(f, body());
   const int after = injected_after(family);
   return after != 0 ? after : r;

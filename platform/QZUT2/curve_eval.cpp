@@ -460,13 +460,18 @@ bool my_closest(const Segment& sa, const Segment& sb, double t, double u, double
         },
         std::max(0.0, around - h), std::min(1.0, around + h));
   };
+  // A round is a function of (t, u) alone: once a round leaves both as
+  // they were, every further round would too, so the rounds stop there
+  // with the same answer (overlapping segments get there in a few).
   for (int i = 0; i < kApproachSteps; ++i) {
+    const double t0 = t, u0 = u;
     const Eval ea = eval(sa, t);
     if (!ea.ok) return false;
     u = foot(sb, ea.p, u, step);
     const Eval eb = eval(sb, u);
     if (!eb.ok) return false;
     t = foot(sa, eb.p, t, step);
+    if (t == t0 && u == u0) break;
   }
   const Eval ea = eval(sa, t), eb = eval(sb, u);
   if (!ea.ok || !eb.ok || geom::distance(ea.p, eb.p) > geom::resolution()) return false;

@@ -215,9 +215,9 @@ int C_mgqry_expchk(int kind, int n, const ElementPointer* element);
 // ---- creation (current model; status 0 or 100, 1 for bad arguments) ----
 // Stores an element with n doubles of data. `options` is the address of a
 // word of the caller's that the host's interface may write and no caller
-// reads; this stand-in leaves it as it is, and refuses a null pointer there
-// with status 1 (nothing stored; see null refusals). out receives the new
-// element.
+// reads; this stand-in leaves it as it is. out receives the new element.
+// A null in any address argument, `data` with n 0 too, is refused with
+// status 1 (nothing stored; see null refusals).
 void C_mgcrt_stoelm(const int32_t* values, int n, const double* data, int* options,
                     ElementPointer* out, int* status);
 // The same with n 32-bit words of data.
@@ -234,8 +234,8 @@ int C_mgcrt_stodata(const int32_t* values, int length, ElementPointer* out);
 // Copies the live source element (its header values and data payload, not
 // its sets, attributes or additional data) into the current model; `copy`
 // receives the copy; `values` receives the copy's header values. Status 0,
-// 1 for a dead source or a null `values` (nothing copied; see null
-// refusals), 100 no room.
+// 1 for a dead source or a null address argument (nothing copied; see
+// null refusals), 100 no room.
 void C_mgcrt_cpyelt(const ElementPointer* source, int32_t* values, ElementPointer* copy,
                     int* status);
 // The same (inheritance is applied by the caller).
@@ -248,7 +248,7 @@ void C_mgcrt_cpyelti(const ElementPointer* source, int32_t* values, ElementPoint
 // written. The callers that make an empty set pass the address of a word
 // there that the host's interface may write; a null pointer is refused (see
 // null refusals).
-// Status 0, 1 bad type or member or a null list, 100 no room.
+// Status 0, 1 bad type or member or a null address argument, 100 no room.
 void C_mecrt_makset(int type, int subtype, int shown, const ElementPointer* members,
                     ElementPointer* out, int* status);
 // Data expansion (contract above). Result: status.
@@ -317,7 +317,8 @@ void C_meqry_nextp(const ElementPointer* current, ElementPointer* next);
 
 // ---- traversal ----
 void C_mgoper_sttrvs(int c1, int c2, int c3, int c4, int c5, int c6, int c7, int c8, int flag);
-// list: up to 8 classes ended by 0 (null or a first 0 selects nothing).
+// list: up to 8 classes ended by 0 (a first 0 selects nothing; a null list
+// is refused and the selection kept, see null refusals).
 void C_mgoper_settrv(const int32_t* list, int flag, int flag2);
 // op 1 pushes the selection, op 2 pops it. Result 0, 1 for op 2 on an
 // empty stack or another op.
@@ -360,17 +361,16 @@ void C_mgqry_nextall(int traversal_class, const ElementPointer* current, Element
 //   mode 3: line := the record of segment `number` (in); status 1, 2 when
 //     it is outside 1 to n - 1 or has no record.
 // Status 2 also for a dead element, another type, damaged data, another
-// mode or a null pointer (point too is an address in every mode; see null
-// refusals).
+// mode or a null address argument (point too is an address in every mode;
+// see null refusals).
 void C_meqry_mlmkln(int mode, const ElementPointer* element, double* point, int* number, double* line, int* status);
 // End points of segment `segment` of a multi-line and its unit direction.
-// *status 0, 1 refused (as mlmkln mode 3, or a null pointer among start, end
-// and direction; see null refusals).
+// *status 0, 1 refused (as mlmkln mode 3, or a null address argument; see
+// null refusals).
 void C_meqry_mlsend(const ElementPointer* element, int segment, double* start, double* end, double* direction,
                     int* status);
 // Start and end point of an element and the unit forward directions there
-// (a null pointer among start, end, sdir and edir is refused with status 1;
-// see null refusals):
+// (a null address argument is refused with status 1; see null refusals):
 //   line (2): the points at its start and end parameter, its running
 //     direction (b, -a) of the line record at both, whichever of the two
 //     parameters is the greater;
@@ -467,16 +467,22 @@ int element_class(const ElementPointer& element, bool erase_counts);
 // Forgets every open part, limit, fault, work list and traversal state
 // (not the null refusals below).
 void reset();
-// Null addresses. Every caller of the model interface gives an address for
-// the words a call writes or reads, the words it does not use among them;
-// the host's interface writes there. This stand-in refuses a null pointer
-// in such an argument as its contract says (the call's status or result
-// for a refusal, nothing written) and records the refusal, so that a null
-// cannot hide behind a status its caller ignores. A null given for any
-// other result a call writes (a status, an element, a count) is recorded
-// in the same way, and nothing is written there. The record survives
-// reset(): the common test fixture empties it when a test begins and fails
-// the test that leaves one behind.
+// Null addresses. Every caller of the model interface gives an address in
+// every argument that a call of this header takes by address (pointer or
+// array parameter: the elements it reads, the words it writes, the words
+// it does not use in a mode); the host's interface reads and writes there.
+// This stand-in refuses a call given a null pointer in any of them: it
+// records each null argument under the name this header gives it, writes
+// nothing (no model word, no state, no output) but its status argument,
+// when that is an address, with the call's refusal value (1; 2 for
+// C_meqry_mlmkln and C_meoper_dcptbl; C_meqry_cmpchk, C_mgqry_nextall and
+// C_meqry_chkvu_mlt, whose status has no refusal value, write none), and
+// returns its refusal result (1; 0 for the calls that answer a field, a
+// count or an index, and for C_mgqry_gttrvsno). So a null cannot hide
+// behind a status its caller ignores. The record survives reset(): the
+// common test fixture empties it when a test begins and fails the test
+// that leaves one behind, and qzhost reports a call that leaves one as a
+// fault of that call.
 struct NullRefusal {
   std::string call;      // the refusing call, e.g. "C_mgqry_endpts"
   std::string argument;  // the argument given as a null pointer, e.g. "sdir"
@@ -697,8 +703,8 @@ extern "C" {
 // element of type 3200 (as C_merpl_putovly writes it), 13 words per
 // OvMemberEntry, copied into entries[0 .. count - 1]; the count is the
 // payload length / 13 (a shorter rest is ignored), at most `max`. Result 0
-// with the count; 1 when the model has no live type-3200 element, max < 0 or
-// a pointer is null (count 0 when it can be written, entries untouched; see
+// with the count; 1 when the model has no live type-3200 element or max < 0
+// (count 0, entries untouched), or a pointer is null (nothing written; see
 // null refusals).
 int C_meqry_getovly(int max, int* count, OvMemberEntry* entries);
 // View identifiers (two characters, payload word qz::vmi1::kViewIdWord of a
@@ -761,8 +767,8 @@ extern "C" {
 // 2003), cmpmnmx the one for composites (3015, 3016, 3018; `work` is not
 // written), elemnmx the one for any other element; the stand-in answers all
 // three alike. status := 0 with the four values, 1 (values untouched) for a
-// dead element or one without geometry, and for cmpmnmx a null `work` (see
-// null refusals).
+// dead element or one without geometry, and for a null address argument
+// (see null refusals).
 void C_mgqry_windnst(const ElementPointer* element, double* xmin, double* xmax, double* ymin, double* ymax,
                      int* status);
 void C_mgqry_cmpmnmx(const ElementPointer* element, double* xmin, double* xmax, double* ymin, double* ymax,
@@ -823,14 +829,14 @@ extern "C" {
 int C_meqry_attcnt(const ElementPointer* element);
 // n attribute elements of the element from 0-based entry i of its attribute
 // list; entries past the end are {model, 0} (a zero header index). Result
-// 0; 1 for a dead element, a null output or n, i below 0 (every entry
-// {model, 0} when out can be written).
+// 0; 1 for a dead element (every entry {model, 0}), n or i below 0 or a
+// null address argument (nothing written).
 int C_meqry_getatt(const ElementPointer* element, int n, int i, ElementPointer* out);
 // n elements that carry the attribute element, from 0-based entry i of its
 // own attribute list (the list of its carriers); entries past the end are
 // {0, 0}: a zero model number ends the list. Result 0; 1 for a dead
-// attribute element, a null output or n, i below 0 (every entry {0, 0} when
-// out can be written).
+// attribute element (every entry {0, 0}), n or i below 0 or a null address
+// argument (nothing written).
 int C_meqry_atelst(const ElementPointer* attribute, int n, int i, ElementPointer* out);
 }
 
@@ -838,7 +844,7 @@ int C_meqry_atelst(const ElementPointer* attribute, int n, int i, ElementPointer
 extern "C" {
 // The element that draws the axis of `view`: 0 and *axis, or 1 with *axis
 // {view model, 0} when the view has none (or an argument is null: nothing
-// written).
+// written, see null refusals).
 int C_meqry_getaxs(const ElementPointer* view, ElementPointer* axis);
 }
 namespace qz::vmi1 {

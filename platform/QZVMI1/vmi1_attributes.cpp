@@ -23,13 +23,16 @@ bool attribute_list(const ElementPointer* e, std::vector<std::int32_t>& out) {
   return true;
 }
 
-// n entries of the list from 0-based entry i into out; an entry past the
-// end has header index 0 and model number 0 (zero_model) or the element's.
-int entries_from(const ElementPointer* e, int n, int i, ElementPointer* out, bool zero_model) {
+// n entries of the list from 0-based entry i into out, for the call
+// `call` whose element argument is named `argument`; an entry past the end
+// has header index 0 and model number 0 (zero_model) or the element's. A
+// null element or out is refused (1, nothing written).
+int entries_from(const char* call, const char* argument, const ElementPointer* e, int n, int i, ElementPointer* out,
+                 bool zero_model) {
   std::vector<std::int32_t> list;
-  if (out == nullptr || n < 0 || i < 0) return 1;
+  if (!core::given(call, {{e, argument}, {out, "out"}}) || n < 0 || i < 0) return 1;
   if (!attribute_list(e, list)) {
-    for (int k = 0; k < n; ++k) out[k] = {zero_model ? 0 : (e != nullptr ? e->model : 0), 0};
+    for (int k = 0; k < n; ++k) out[k] = {zero_model ? 0 : e->model, 0};
     return 1;
   }
   for (int k = 0; k < n; ++k) {
@@ -47,16 +50,16 @@ extern "C" {
 
 int C_meqry_attcnt(const ElementPointer* element) {
   std::vector<std::int32_t> list;
-  attribute_list(element, list);
+  if (core::given("C_meqry_attcnt", {{element, "element"}})) attribute_list(element, list);
   return static_cast<int>(list.size());
 }
 
 int C_meqry_getatt(const ElementPointer* element, int n, int i, ElementPointer* out) {
-  return entries_from(element, n, i, out, false);
+  return entries_from("C_meqry_getatt", "element", element, n, i, out, false);
 }
 
 int C_meqry_atelst(const ElementPointer* attribute, int n, int i, ElementPointer* out) {
-  return entries_from(attribute, n, i, out, true);
+  return entries_from("C_meqry_atelst", "attribute", attribute, n, i, out, true);
 }
 
 }  // extern "C"

@@ -3,13 +3,14 @@
 #include <cstring>
 
 #include "qzvmi1.h"
+#include "vmi1_core.h"
 
 namespace {
 qz::vmi1::ViewState g_state{};
 }
 
 extern "C" void C_meoper_ptrax(int op, void* buffer) {
-  if (buffer == nullptr) return;
+  if (!qz::vmi1::core::given("C_meoper_ptrax", {{buffer, "buffer"}})) return;
   switch (op) {
     case 1:
     case 11:

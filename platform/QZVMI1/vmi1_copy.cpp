@@ -18,7 +18,8 @@ namespace {
 namespace core = qz::vmi1::core;
 using core::Model;
 
-void set_status(int* status, int v) {
+// Writes a refused call's status when the caller gave one.
+void refusal_status(int* status, int v) {
   if (status != nullptr) *status = v;
 }
 
@@ -56,10 +57,13 @@ int append_additional(const ElementPointer& source, const ElementPointer& copy) 
 
 void copy_with_additional(const char* call, const ElementPointer* source_in, int32_t* work, ElementPointer* copy,
                           int* status) {
-  const ElementPointer source = source_in != nullptr ? *source_in : ElementPointer{0, 0};
+  if (!core::given(call, {{source_in, "source"}, {work, "work"}, {copy, "copy"}, {status, "status"}})) {
+    return refusal_status(status, 1);
+  }
+  const ElementPointer source = *source_in;
   int s = 1;
   ElementPointer made{MD.current(), 0};
-  if (core::given(work, call, "work")) C_mgcrt_cpyelt(&source, work, &made, &s);
+  C_mgcrt_cpyelt(&source, work, &made, &s);
   if (s == 0) {
     s = append_additional(source, made);
     // No half copy: a copy that cannot take its additional data goes again.
@@ -68,8 +72,8 @@ void copy_with_additional(const char* call, const ElementPointer* source_in, int
       made.index = 0;
     }
   }
-  if (copy != nullptr) *copy = made;
-  set_status(status, s);
+  *copy = made;
+  *status = s;
 }
 
 }  // namespace
@@ -78,7 +82,8 @@ extern "C" {
 
 int C_mgqry_retrvp(const ElementPointer* element, int n, int k, int32_t* out) {
   Model md;
-  if (!core::live_element(element, md) || n < 0 || k < 0 || (n > 0 && out == nullptr)) return 1;
+  if (!core::given("C_mgqry_retrvp", {{element, "element"}, {out, "out"}})) return 1;
+  if (!core::live_element(element, md) || n < 0 || k < 0) return 1;
   const std::int32_t d = md.header(std::int64_t{element->index} + 7);
   const std::int64_t halves = 2 * (std::int64_t{md.data(d)} - 2);
   if (std::int64_t{k} + n > halves) return 1;
@@ -100,21 +105,31 @@ void C_mecrt_cpyelsi(const ElementPointer* source, int32_t* work, ElementPointer
 }
 
 void C_mgcrt_cpyablk(const ElementPointer* source, const ElementPointer* copy, int* status) {
-  if (source == nullptr || copy == nullptr) return set_status(status, 1);
-  set_status(status, append_additional(*source, *copy));
+  if (!core::given("C_mgcrt_cpyablk", {{source, "source"}, {copy, "copy"}, {status, "status"}})) {
+    return refusal_status(status, 1);
+  }
+  *status = append_additional(*source, *copy);
 }
 
 void C_mecrt_cpyatr(const ElementPointer* source, const ElementPointer* copy, int* status) {
   Model src, dst;
+  if (!core::given("C_mecrt_cpyatr", {{source, "source"}, {copy, "copy"}, {status, "status"}})) {
+    return refusal_status(status, 1);
+  }
   if (!core::live_element(source, src) || !core::live_element(copy, dst) || source->model != copy->model ||
-      source->index == copy->index)
-    return set_status(status, 1);
+      source->index == copy->index) {
+    *status = 1;
+    return;
+  }
   std::vector<std::int32_t> attributes = core::list_entries(src, src.header(std::int64_t{source->index} + 9));
   const std::vector<std::int32_t> already = core::list_entries(dst, dst.header(std::int64_t{copy->index} + 9));
   std::erase_if(attributes, [&](std::int32_t a) {
     return !core::live(src, a) || std::find(already.begin(), already.end(), a) != already.end();
   });
-  if (attributes.empty()) return set_status(status, 0);
+  if (attributes.empty()) {
+    *status = 0;
+    return;
+  }
   // Room for the copy's grown list and each attribute's, checked before any
   // write.
   std::vector<core::ListAppend> links;
@@ -124,16 +139,22 @@ void C_mecrt_cpyatr(const ElementPointer* source, const ElementPointer* copy, in
   }
   const std::int64_t need = core::append_words(dst, links);
   const std::int64_t left = core::data_left(dst);
-  if (core::fault_hits() || (left >= 0 && left < need)) return set_status(status, core::kStoreFull);
-  for (std::int32_t a : attributes) {
-    if (!core::list_append(dst, copy->index, 4, a) || !core::list_append(dst, a, 4, copy->index))
-      return set_status(status, core::kStoreFull);
+  if (core::fault_hits() || (left >= 0 && left < need)) {
+    *status = core::kStoreFull;
+    return;
   }
-  set_status(status, 0);
+  for (std::int32_t a : attributes) {
+    if (!core::list_append(dst, copy->index, 4, a) || !core::list_append(dst, a, 4, copy->index)) {
+      *status = core::kStoreFull;
+      return;
+    }
+  }
+  *status = 0;
 }
 
 int C_meqry_ckcmpsiz(const ElementPointer* set, int* elements, int* words) {
   Model md;
+  if (!core::given("C_meqry_ckcmpsiz", {{set, "set"}, {elements, "elements"}, {words, "words"}})) return 1;
   if (!core::live_element(set, md) || !core::is_set_type(core::type_of(md, set->index))) return 1;
   const std::vector<std::int32_t> members = core::list_entries(md, md.header(std::int64_t{set->index} + 7));
   std::int64_t total = 0;
@@ -143,12 +164,13 @@ int C_meqry_ckcmpsiz(const ElementPointer* set, int* elements, int* words) {
   add(set->index);
   for (std::int32_t m : members)
     if (core::live(md, m)) add(m);
-  if (core::given(elements, "C_meqry_ckcmpsiz", "elements")) *elements = static_cast<int>(members.size()) + 1;
-  if (core::given(words, "C_meqry_ckcmpsiz", "words")) *words = static_cast<int>(std::min<std::int64_t>(total, core::kMaxWords));
+  *elements = static_cast<int>(members.size()) + 1;
+  *words = static_cast<int>(std::min<std::int64_t>(total, core::kMaxWords));
   return 0;
 }
 
 void C_meoper_trssho(int op, int mode, const ElementPointer* element) {
+  if (!core::given("C_meoper_trssho", {{element, "element"}})) return;
   qz::display::record("C_meoper_trssho", {op, mode}, element);
 }
 

@@ -184,7 +184,7 @@ bool live(const Model& md, std::int32_t h) {
 }
 
 bool live_element(const ElementPointer* e, Model& md) {
-  return e != nullptr && open_model(e->model, md) && live(md, e->index);
+  return open_model(e->model, md) && live(md, e->index);
 }
 
 bool is_set_type(int t) {
@@ -594,10 +594,14 @@ std::vector<qz::vmi1::NullRefusal>& null_record() {
 }
 }  // namespace
 
-bool qz::vmi1::core::given(const void* p, const char* call, const char* argument) {
-  if (p != nullptr) return true;
-  null_record().push_back({call, argument});
-  return false;
+bool qz::vmi1::core::given(const char* call, std::initializer_list<Address> args) {
+  bool all = true;
+  for (const Address& a : args) {
+    if (a.p != nullptr) continue;
+    null_record().push_back({call, a.name});
+    all = false;
+  }
+  return all;
 }
 
 std::vector<qz::vmi1::NullRefusal> qz::vmi1::null_refusals() { return null_record(); }

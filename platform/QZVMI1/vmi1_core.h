@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <list>
 #include <span>
 #include <unordered_map>
@@ -21,10 +22,19 @@
 #pragma GCC visibility push(hidden)
 namespace qz::vmi1::core {
 
-// Whether `p` is an address: a null pointer is recorded as a refusal of
-// argument `argument` of call `call` (qz::vmi1::null_refusals) and gives
-// false, for the caller to refuse the call.
-bool given(const void* p, const char* call, const char* argument);
+// One address argument of a call: the pointer given and the name the
+// header gives the argument.
+struct Address {
+  const void* p;     // the pointer as the caller gave it
+  const char* name;  // the argument's name in qzvmi1.h, e.g. "sdir"
+};
+// Whether every one of `args` is an address. Each null among them is
+// recorded, in order, as a refusal of that argument of `call`
+// (qz::vmi1::null_refusals), and the result is false: the caller then
+// refuses the whole call before it reads or writes anything, writing at
+// most its status argument with its refusal value. Every pointer argument
+// of the model interface goes through here, first thing in the call.
+bool given(const char* call, std::initializer_list<Address> args);
 
 inline constexpr int kStoreFull = 100;
 inline constexpr int kHeaderWords = 12;
@@ -77,7 +87,8 @@ bool current_model(Model& out);
 int type_of(const Model& md, std::int32_t h);
 int subtype_of(const Model& md, std::int32_t h);
 bool live(const Model& md, std::int32_t h);
-// Resolves an ElementPointer to a live element of an open model.
+// Resolves an ElementPointer (an address: the calls refuse a null first,
+// see given) to a live element of an open model.
 bool live_element(const ElementPointer* e, Model& md);
 bool is_set_type(int type);
 bool is_holder_type(int type);

@@ -16,18 +16,21 @@ constexpr int kMaxPayload = 1 << 24;
 // A set's member list is one record: count and members fill its payload.
 constexpr int kMaxMembers = kMaxPayload - 1;
 
-void set_status(int* status, int v) {
+// Writes a refused call's status when the caller gave one.
+void refusal_status(int* status, int v) {
   if (status != nullptr) *status = v;
 }
 
+// Stores the element (values and out are addresses, checked by the
+// caller). Result: StoreStatus, 1 for type 0 or no current model.
 int store(const int32_t* values, std::span<const std::int32_t> payload, bool temporary,
           ElementPointer* out) {
   Model md;
-  if (out != nullptr) *out = {MD.current(), 0};
-  if (values == nullptr || values[0] == 0 || !core::current_model(md)) return 1;
+  *out = {MD.current(), 0};
+  if (values[0] == 0 || !core::current_model(md)) return 1;
   std::int32_t h = 0;
   const int s = core::store_element(md, values, payload, temporary, h);
-  if (s == 0 && out != nullptr) *out = {md.number, h};
+  if (s == 0) *out = {md.number, h};
   if (s == 0) qz::vmi1::log_store({md.number, h});
   return s;
 }
@@ -38,23 +41,30 @@ std::vector<std::int32_t> words_of(const double* data, int n) {
   return w;
 }
 
-void store_reals(const int32_t* values, int n, const double* data, ElementPointer* out,
-                 int* status, bool temporary) {
-  if (n < 0 || n > kMaxPayload / 2 || (n > 0 && data == nullptr)) {
-    set_status(status, 1);
+// C_mgcrt_stoelm and C_mgcrt_stoelt under the name of the call made.
+void store_reals(const char* call, const int32_t* values, int n, const double* data, int* options,
+                 ElementPointer* out, int* status, bool temporary) {
+  if (!core::given(call, {{values, "values"}, {data, "data"}, {options, "options"}, {out, "out"}, {status, "status"}})) {
+    return refusal_status(status, 1);
+  }
+  if (n < 0 || n > kMaxPayload / 2) {
+    *status = 1;
     return;
   }
-  set_status(status, store(values, words_of(data, n), temporary, out));
+  *status = store(values, words_of(data, n), temporary, out);
 }
 
-void store_words(const int32_t* values, int n, const int32_t* data, ElementPointer* out,
-                 int* status, bool temporary) {
-  if (n < 0 || n > kMaxPayload || (n > 0 && data == nullptr)) {
-    set_status(status, 1);
+// C_mgcrt_stoelm_l and C_mgcrt_stoelt_l under the name of the call made.
+void store_words(const char* call, const int32_t* values, int n, const int32_t* data, int* options,
+                 ElementPointer* out, int* status, bool temporary) {
+  if (!core::given(call, {{values, "values"}, {data, "data"}, {options, "options"}, {out, "out"}, {status, "status"}})) {
+    return refusal_status(status, 1);
+  }
+  if (n < 0 || n > kMaxPayload) {
+    *status = 1;
     return;
   }
-  set_status(status, store(values, std::span<const std::int32_t>(data, static_cast<std::size_t>(n)),
-                           temporary, out));
+  *status = store(values, std::span<const std::int32_t>(data, static_cast<std::size_t>(n)), temporary, out);
 }
 
 }  // namespace
@@ -101,40 +111,44 @@ extern "C" {
 
 void C_mgcrt_stoelm(const int32_t* values, int n, const double* data, int* options,
                     ElementPointer* out, int* status) {
-  if (!core::given(options, "C_mgcrt_stoelm", "options")) return set_status(status, 1);
-  store_reals(values, n, data, out, status, false);
+  store_reals("C_mgcrt_stoelm", values, n, data, options, out, status, false);
 }
 void C_mgcrt_stoelm_l(const int32_t* values, int n, const int32_t* data, int* options,
                       ElementPointer* out, int* status) {
-  if (!core::given(options, "C_mgcrt_stoelm_l", "options")) return set_status(status, 1);
-  store_words(values, n, data, out, status, false);
+  store_words("C_mgcrt_stoelm_l", values, n, data, options, out, status, false);
 }
 void C_mgcrt_stoelt(const int32_t* values, int n, const double* data, int* options,
                     ElementPointer* out, int* status) {
-  if (!core::given(options, "C_mgcrt_stoelt", "options")) return set_status(status, 1);
-  store_reals(values, n, data, out, status, true);
+  store_reals("C_mgcrt_stoelt", values, n, data, options, out, status, true);
 }
 void C_mgcrt_stoelt_l(const int32_t* values, int n, const int32_t* data, int* options,
                       ElementPointer* out, int* status) {
-  if (!core::given(options, "C_mgcrt_stoelt_l", "options")) return set_status(status, 1);
-  store_words(values, n, data, out, status, true);
+  store_words("C_mgcrt_stoelt_l", values, n, data, options, out, status, true);
 }
 
 int C_mgcrt_stodata(const int32_t* values, int length, ElementPointer* out) {
+  if (!core::given("C_mgcrt_stodata", {{values, "values"}, {out, "out"}})) return 1;
   if (length < 2 || length - 2 > kMaxPayload) return 1;
   const std::vector<std::int32_t> zeros(static_cast<std::size_t>(length - 2), 0);
   return store(values, zeros, false, out);
 }
 
-void C_mgcrt_cpyelt(const ElementPointer* source_in, int32_t* values, ElementPointer* copy,
-                    int* status) {
+}  // extern "C"
+
+namespace {
+// C_mgcrt_cpyelt under the name of the call made (`call`).
+void copy_element(const char* call, const ElementPointer* source_in, int32_t* values, ElementPointer* copy,
+                  int* status) {
+  if (!core::given(call, {{source_in, "source"}, {values, "values"}, {copy, "copy"}, {status, "status"}})) {
+    return refusal_status(status, 1);
+  }
   // The copy pointer may be the source pointer itself.
-  const ElementPointer source_copy = source_in != nullptr ? *source_in : ElementPointer{0, 0};
+  const ElementPointer source_copy = *source_in;
   const ElementPointer* source = &source_copy;
   Model src;
-  if (core::given(copy, "C_mgcrt_cpyelt", "copy")) *copy = {MD.current(), 0};
-  if (!core::given(values, "C_mgcrt_cpyelt", "values") || !core::live_element(source, src)) {
-    set_status(status, 1);
+  *copy = {MD.current(), 0};
+  if (!core::live_element(source, src)) {
+    *status = 1;
     return;
   }
   std::int32_t v[QZ_HEADER_VALUES] = {};
@@ -145,30 +159,36 @@ void C_mgcrt_cpyelt(const ElementPointer* source_in, int32_t* values, ElementPoi
   for (int k = 0; k < length; ++k) payload[static_cast<std::size_t>(k)] = src.data(std::int64_t{d} + 2 + k);
   const int s = store(v, payload, false, copy);
   if (s == 0) std::memcpy(values, v, sizeof v);
-  set_status(status, s);
+  *status = s;
+}
+}  // namespace
+
+extern "C" {
+
+void C_mgcrt_cpyelt(const ElementPointer* source, int32_t* values, ElementPointer* copy, int* status) {
+  copy_element("C_mgcrt_cpyelt", source, values, copy, status);
 }
 
 void C_mgcrt_cpyelti(const ElementPointer* source, int32_t* values, ElementPointer* copy,
                      int* status) {
-  if (!core::given(values, "C_mgcrt_cpyelti", "values")) {
-    if (core::given(copy, "C_mgcrt_cpyelti", "copy")) *copy = {MD.current(), 0};
-    return set_status(status, 1);
-  }
-  C_mgcrt_cpyelt(source, values, copy, status);
+  copy_element("C_mgcrt_cpyelti", source, values, copy, status);
 }
 
 void C_mecrt_makset(int type, int subtype, int shown, const ElementPointer* members,
                     ElementPointer* out, int* status) {
   Model md;
-  if (core::given(out, "C_mecrt_makset", "out")) *out = {MD.current(), 0};
-  if (!core::given(members, "C_mecrt_makset", "members") || !core::is_set_type(type) || !core::current_model(md)) {
-    set_status(status, 1);
+  if (!core::given("C_mecrt_makset", {{members, "members"}, {out, "out"}, {status, "status"}})) {
+    return refusal_status(status, 1);
+  }
+  *out = {MD.current(), 0};
+  if (!core::is_set_type(type) || !core::current_model(md)) {
+    *status = 1;
     return;
   }
   std::vector<std::int32_t> list;
   for (int k = 0; members[k].index != 0; ++k) {
     if (k >= kMaxMembers || members[k].model != md.number || !core::live(md, members[k].index)) {
-      set_status(status, 1);
+      *status = 1;
       return;
     }
     list.push_back(members[k].index);
@@ -184,7 +204,7 @@ void C_mecrt_makset(int type, int subtype, int shown, const ElementPointer* memb
   const std::int64_t need = record + core::append_words(md, links, record);
   const std::int64_t left = core::data_left(md);
   if (left >= 0 && left < need) {
-    set_status(status, core::kStoreFull);
+    *status = core::kStoreFull;
     return;
   }
   std::vector<std::int32_t> payload{static_cast<std::int32_t>(list.size())};
@@ -200,12 +220,13 @@ void C_mecrt_makset(int type, int subtype, int shown, const ElementPointer* memb
       }
     }
   }
-  if (s == 0 && out != nullptr) *out = {md.number, h};
-  set_status(status, s);
+  if (s == 0) *out = {md.number, h};
+  *status = s;
 }
 
 int C_mgcrt_expdata(int kind, const ElementPointer* element, int n, int at, int* index) {
   Model md;
+  if (!core::given("C_mgcrt_expdata", {{element, "element"}, {index, "index"}})) return 1;
   if (kind < 1 || kind > 4 || n < 1 || n > kMaxPayload || at < 0 || !core::live_element(element, md)) {
     return 1;
   }
@@ -217,7 +238,7 @@ int C_mgcrt_expdata(int kind, const ElementPointer* element, int n, int at, int*
   if (left >= 0 && left < need) return core::kStoreFull;
   const std::int32_t e = core::expand_record(md, element->index, kind, n, at);
   if (e == 0) return core::kStoreFull;
-  if (core::given(index, "C_mgcrt_expdata", "index")) *index = e;
+  *index = e;
   return 0;
 }
 
@@ -236,11 +257,10 @@ void C_mgqry_update(int keep) {
 }
 
 void C_mgqry_lst2nx(const ElementPointer* current_in, ElementPointer* next) {
-  const ElementPointer current_copy = current_in != nullptr ? *current_in : ElementPointer{0, 0};
-  const ElementPointer* current = &current_copy;
-  if (next == nullptr) return;
-  const int m = (current != nullptr && current->model != 0) ? current->model : MD.current();
-  *next = {m, core::work_list().next(m, current->index)};
+  if (!core::given("C_mgqry_lst2nx", {{current_in, "current"}, {next, "next"}})) return;
+  const ElementPointer current = *current_in;  // next may be current itself
+  const int m = current.model != 0 ? current.model : MD.current();
+  *next = {m, core::work_list().next(m, current.index)};
 }
 
 }  // extern "C"

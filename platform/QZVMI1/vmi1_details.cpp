@@ -12,16 +12,20 @@ namespace core = qz::vmi1::core;
 extern "C" {
 
 void C_meqry_dcheck(const int* number, ElementPointer* detail, int* status) {
-  if (core::given(status, "C_meqry_dcheck", "status")) *status = 1;
-  if (core::given(detail, "C_meqry_dcheck", "detail")) *detail = {MD.current(), 0};
+  if (!core::given("C_meqry_dcheck", {{number, "number"}, {detail, "detail"}, {status, "status"}})) {
+    if (status != nullptr) *status = 1;
+    return;
+  }
+  *status = 1;
+  *detail = {MD.current(), 0};
   core::Model md;
-  if (number == nullptr || *number < 1 || !core::current_model(md)) return;
+  if (*number < 1 || !core::current_model(md)) return;
   int k = 0;
   for (std::int32_t h = 1; h < md.header_end(); h += core::kHeaderWords) {
     if (!core::live(md, h) || core::type_of(md, h) != 3007) continue;
     if (++k == *number) {
-      if (core::given(detail, "C_meqry_dcheck", "detail")) detail->index = h;
-      if (core::given(status, "C_meqry_dcheck", "status")) *status = 0;
+      detail->index = h;
+      *status = 0;
       return;
     }
   }

@@ -15,7 +15,7 @@ constexpr std::int32_t kModelHeader = 1;  // header index of the model-header el
 }  // namespace
 
 extern "C" void C_meqry_getdim(int* type) {
-  if (!core::given(type, "C_meqry_getdim", "type")) return;
+  if (!core::given("C_meqry_getdim", {{type, "type"}})) return;
   *type = 0;
   core::Model md;
   if (!core::open_model(MD.active(), md) || !core::live(md, kModelHeader)) return;

@@ -17,11 +17,6 @@ constexpr int kWidthTable = 3120;
 constexpr int kUserWidth = 100;
 constexpr int kWidthItem = 5002;
 
-template <typename T>
-void put_result(T* out, T v) {
-  if (out != nullptr) *out = v;
-}
-
 // Payload length of the live element's data record, or -1.
 std::int64_t data_payload_length(const core::Model& md, std::int32_t h, std::int32_t& d) {
   d = md.header(std::int64_t{h} + 7);
@@ -49,36 +44,49 @@ extern "C" {
 
 void C_meoper_dcptbl(const ElementPointer* e, int* status) {
   core::Model md;
-  if (!core::live_element(e, md)) return put_result(status, 2);
+  if (!core::given("C_meoper_dcptbl", {{e, "element"}, {status, "status"}})) {
+    if (status != nullptr) *status = 2;  // as for a dead element
+    return;
+  }
+  if (!core::live_element(e, md)) {
+    *status = 2;
+    return;
+  }
   const bool derived = core::type_of(md, e->index) == kCurve && core::subtype_of(md, e->index) == kDerivedOffset;
-  put_result(status, derived ? 1 : 0);
+  *status = derived ? 1 : 0;
 }
 
 int C_meqry_ospnum(const ElementPointer* e, int* count) {
   int n = 0, g = 0;
+  if (!core::given("C_meqry_ospnum", {{e, "element"}, {count, "count"}})) return 1;
   const bool ok = offset_group(e, n, g);
-  put_result(count, n);
+  *count = n;
   return ok ? 0 : 1;
 }
 
 int C_meqry_getoffsp(const ElementPointer* e, int* count, int* set) {
   int n = 0, g = 0;
+  if (!core::given("C_meqry_getoffsp", {{e, "element"}, {count, "count"}, {set, "set"}})) return 1;
   const bool ok = offset_group(e, n, g);
-  put_result(count, n);
-  put_result(set, g);
+  *count = n;
+  *set = g;
   return ok ? 0 : 1;
 }
 
 int C_mgqry_getwdth(const ElementPointer* e, int* code, int* entry, int* attribute, double* width) {
-  put_result(code, 0);
-  put_result(entry, 0);
-  put_result(attribute, 0);
-  put_result(width, 0.0);
+  if (!core::given("C_mgqry_getwdth",
+                   {{e, "element"}, {code, "code"}, {entry, "entry"}, {attribute, "attribute"}, {width, "width"}})) {
+    return 1;
+  }
+  *code = 0;
+  *entry = 0;
+  *attribute = 0;
+  *width = 0.0;
   core::Model md;
   if (!core::live_element(e, md)) return 1;
   const int c = md.header(e->index) & 0xFF;
   if (c != kUserWidth) {
-    put_result(code, c);
+    *code = c;
     return 0;
   }
   // Find item 5002 in the additional-data record.
@@ -96,9 +104,9 @@ int C_mgqry_getwdth(const ElementPointer* e, int* code, int* entry, int* attribu
   if (p >= payload) return 1;
   const std::int32_t data = md.data(r + 3 + p);
   const int k = static_cast<std::int16_t>(data & 0xFFFF);
-  put_result(code, c);
-  put_result(entry, k);
-  put_result(attribute, static_cast<int>(static_cast<std::int16_t>((static_cast<std::uint32_t>(data) >> 16) & 0xFFFF)));
+  *code = c;
+  *entry = k;
+  *attribute = static_cast<int>(static_cast<std::int16_t>((static_cast<std::uint32_t>(data) >> 16) & 0xFFFF));
   // The width from the table of the element's model.
   const std::int32_t t = md.data(md.header(8) + 2 + 27);  // model-header record word 27
   std::int32_t td = 0;
@@ -108,29 +116,38 @@ int C_mgqry_getwdth(const ElementPointer* e, int* code, int* entry, int* attribu
     std::int32_t both[2] = {lo, hi};
     double v = 0.0;
     std::memcpy(&v, both, sizeof v);
-    put_result(width, v);
+    *width = v;
   }
   return 0;
 }
 
 void C_meqry_setchk(int /*mode*/, const ElementPointer* set, int* x, int* status) {
   core::Model md;
-  if (!core::live_element(set, md) || !core::is_set_type(core::type_of(md, set->index))) {
-    put_result(x, 0);
-    return put_result(status, 1);
+  if (!core::given("C_meqry_setchk", {{set, "set"}, {x, "x"}, {status, "status"}})) {
+    if (status != nullptr) *status = 1;
+    return;
   }
-  put_result(x, static_cast<int>(core::list_entries(md, md.header(std::int64_t{set->index} + 7)).size()));
-  put_result(status, 0);
+  if (!core::live_element(set, md) || !core::is_set_type(core::type_of(md, set->index))) {
+    *x = 0;
+    *status = 1;
+    return;
+  }
+  *x = static_cast<int>(core::list_entries(md, md.header(std::int64_t{set->index} + 7)).size());
+  *status = 0;
 }
 
 void C_meqry_seters(const ElementPointer* member, const ElementPointer* set, int* x) {
   core::Model md, ms;
-  if (!core::live_element(member, md) || !core::live_element(set, ms)) return put_result(x, -1);
+  if (!core::given("C_meqry_seters", {{member, "member"}, {set, "set"}, {x, "x"}})) return;
+  if (!core::live_element(member, md) || !core::live_element(set, ms)) {
+    *x = -1;
+    return;
+  }
   int others = 0;
   for (std::int32_t s : core::list_entries(md, md.header(std::int64_t{member->index} + 8))) {
     if (s != set->index) ++others;
   }
-  put_result(x, others > 0 ? 1 : 0);
+  *x = others > 0 ? 1 : 0;
 }
 
 }  // extern "C"

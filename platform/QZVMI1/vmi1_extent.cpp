@@ -172,17 +172,24 @@ void add_with_members(ExtentBox& box, const core::Model& md, std::int32_t h, int
 
 int g_overlay_view_check = 0;
 
+// Writes a refused call's status when the caller gave one.
+void refusal_status(int* status, int v) {
+  if (status != nullptr) *status = v;
+}
+
+// The extent of one element into the four values (all addresses, checked
+// by the caller) and status.
 void one_extent(const ElementPointer* element, double* xmin, double* xmax, double* ymin, double* ymax, int* status) {
   constexpr int kSetDepth = 8;
   ExtentBox box;
   core::Model md;
   if (core::live_element(element, md)) add_with_members(box, md, element->index, kSetDepth);
-  if (status != nullptr) *status = box.any ? 0 : 1;
+  *status = box.any ? 0 : 1;
   if (!box.any) return;
-  if (xmin != nullptr) *xmin = box.xmin;
-  if (xmax != nullptr) *xmax = box.xmax;
-  if (ymin != nullptr) *ymin = box.ymin;
-  if (ymax != nullptr) *ymax = box.ymax;
+  *xmin = box.xmin;
+  *xmax = box.xmax;
+  *ymin = box.ymin;
+  *ymax = box.ymax;
 }
 
 }  // namespace
@@ -191,25 +198,37 @@ extern "C" {
 
 void C_mgqry_windnst(const ElementPointer* element, double* xmin, double* xmax, double* ymin, double* ymax,
                      int* status) {
+  if (!core::given("C_mgqry_windnst", {{element, "element"}, {xmin, "xmin"}, {xmax, "xmax"}, {ymin, "ymin"},
+                                       {ymax, "ymax"}, {status, "status"}})) {
+    return refusal_status(status, 1);
+  }
   one_extent(element, xmin, xmax, ymin, ymax, status);
 }
 void C_mgqry_cmpmnmx(const ElementPointer* element, double* xmin, double* xmax, double* ymin, double* ymax,
                      int32_t* work, int* status) {
-  if (!core::given(work, "C_mgqry_cmpmnmx", "work")) {
-    if (core::given(status, "C_mgqry_cmpmnmx", "status")) *status = 1;
-    return;
+  if (!core::given("C_mgqry_cmpmnmx", {{element, "element"}, {xmin, "xmin"}, {xmax, "xmax"}, {ymin, "ymin"},
+                                       {ymax, "ymax"}, {work, "work"}, {status, "status"}})) {
+    return refusal_status(status, 1);
   }
   one_extent(element, xmin, xmax, ymin, ymax, status);
 }
 void C_mgqry_elemnmx(const ElementPointer* element, double* xmin, double* xmax, double* ymin, double* ymax,
                      int* status) {
+  if (!core::given("C_mgqry_elemnmx", {{element, "element"}, {xmin, "xmin"}, {xmax, "xmax"}, {ymin, "ymin"},
+                                       {ymax, "ymax"}, {status, "status"}})) {
+    return refusal_status(status, 1);
+  }
   one_extent(element, xmin, xmax, ymin, ymax, status);
 }
-void C_meqry_chkvu_mlt(const ElementPointer* /*view*/, int* status) {
-  if (core::given(status, "C_meqry_chkvu_mlt", "status")) *status = g_overlay_view_check;
+void C_meqry_chkvu_mlt(const ElementPointer* view, int* status) {
+  if (core::given("C_meqry_chkvu_mlt", {{view, "view"}, {status, "status"}})) *status = g_overlay_view_check;
 }
 
 void C_mgqry_alelmnmx(double* xmin, double* xmax, double* ymin, double* ymax, int* status) {
+  if (!core::given("C_mgqry_alelmnmx",
+                   {{xmin, "xmin"}, {xmax, "xmax"}, {ymin, "ymin"}, {ymax, "ymax"}, {status, "status"}})) {
+    return refusal_status(status, 1);
+  }
   ExtentBox box;
   core::Model md;
   if (WNCOM.word(qz::wn::kGroupExtent) == 1) {
@@ -221,12 +240,12 @@ void C_mgqry_alelmnmx(double* xmin, double* xmax, double* ymin, double* ymax, in
   } else if (core::current_model(md)) {
     view_extent(box, md);
   }
-  if (core::given(status, "C_mgqry_alelmnmx", "status")) *status = box.any ? 0 : 1;
+  *status = box.any ? 0 : 1;
   if (!box.any) return;
-  if (core::given(xmin, "C_mgqry_alelmnmx", "xmin")) *xmin = box.xmin;
-  if (core::given(xmax, "C_mgqry_alelmnmx", "xmax")) *xmax = box.xmax;
-  if (core::given(ymin, "C_mgqry_alelmnmx", "ymin")) *ymin = box.ymin;
-  if (core::given(ymax, "C_mgqry_alelmnmx", "ymax")) *ymax = box.ymax;
+  *xmin = box.xmin;
+  *xmax = box.xmax;
+  *ymin = box.ymin;
+  *ymax = box.ymax;
 }
 
 int C_mgqry_chkaplst(void) { return g_application_list; }

@@ -36,6 +36,6 @@ extern "C" int C_meqry_pdchk(void) { return qz::outside::call("C_meqry_pdchk", {
 extern "C" int C_mgqry_chkstc(void) { return qz::outside::call("C_mgqry_chkstc", {}, 0); }
 extern "C" int C_meqry_chkbkout(void) { return qz::outside::call("C_meqry_chkbkout", {}, 0); }
 extern "C" void C_mgqry_mdlchk(int* status) {
-  const int s = qz::outside::call("C_mgqry_mdlchk", {}, 0);
-  if (core::given(status, "C_mgqry_mdlchk", "status")) *status = s;
+  if (!core::given("C_mgqry_mdlchk", {{status, "status"}})) return;
+  *status = qz::outside::call("C_mgqry_mdlchk", {}, 0);
 }

@@ -24,7 +24,8 @@ namespace core = qz::vmi1::core;
 
 namespace {
 
-void my_status(int* status, int v) {
+// Writes a refused call's status when the caller gave one.
+void refusal_status(int* status, int v) {
   if (status != nullptr) *status = v;
 }
 
@@ -32,7 +33,7 @@ void my_status(int* status, int v) {
 // multi-line of at least two points.
 std::optional<std::vector<Vec2>> my_points(const ElementPointer* e) {
   int type = 0, subtype = 0, shown = 0, words = 0;
-  if (e == nullptr || C_mgqry_gethdr(e, &type, &subtype, &shown, &words) != 0 || type != 21) return std::nullopt;
+  if (C_mgqry_gethdr(e, &type, &subtype, &shown, &words) != 0 || type != 21) return std::nullopt;
   const int reals = words / 2;
   if (reals < 5) return std::nullopt;
   std::vector<double> r(static_cast<std::size_t>(reals));
@@ -102,9 +103,9 @@ std::optional<Ends> my_curve_ends(const ElementPointer* e) {
 }
 
 std::optional<Ends> my_ends(const ElementPointer* e) {
-  const int type = e != nullptr ? C_mgqry_getgt(e) : 0;
+  const int type = C_mgqry_getgt(e);
   int t = 0, st = 0, shown = 0, words = 0;
-  if (e == nullptr || C_mgqry_gethdr(e, &t, &st, &shown, &words) != 0) return std::nullopt;
+  if (C_mgqry_gethdr(e, &t, &st, &shown, &words) != 0) return std::nullopt;
   Ends out;
   switch (type) {
     case 2:
@@ -157,12 +158,13 @@ std::optional<Ends> my_ends(const ElementPointer* e) {
 extern "C" {
 
 void C_meqry_mlmkln(int mode, const ElementPointer* element, double* point, int* number, double* line, int* status) {
-  constexpr const char* kCall = "C_meqry_mlmkln";
-  if (!core::given(point, kCall, "point") || !core::given(number, kCall, "number") ||
-      !core::given(line, kCall, "line"))
-    return my_status(status, 2);
+  if (!core::given("C_meqry_mlmkln",
+                   {{element, "element"}, {point, "point"}, {number, "number"}, {line, "line"}, {status, "status"}})) {
+    return refusal_status(status, 2);
+  }
+  auto my_status = [status](int v) { *status = v; };
   const auto pts = my_points(element);
-  if (!pts) return my_status(status, 2);
+  if (!pts) return my_status(2);
   switch (mode) {
     case 1:
     case 2: {
@@ -171,71 +173,83 @@ void C_meqry_mlmkln(int mode, const ElementPointer* element, double* point, int*
       Vec2 on;
       double gap = 0.0;
       const int k = my_nearest(*pts, p, l, on, gap);
-      if (k == 0) return my_status(status, 2);
+      if (k == 0) return my_status(2);
       if (mode == 1) {
         const double pick = qz::vmi1::kMultiLinePickMillimetres * 1000.0 * qz::geom::resolution();
-        if (!(gap <= pick)) return my_status(status, 2);
+        if (!(gap <= pick)) return my_status(2);
         *number = k;
         qz::geom::store2(point, on);
       } else {
         *number = static_cast<int>(pts->size()) - 1;
       }
       qz::geom::store_line(line, l);
-      return my_status(status, 1);
+      return my_status(1);
     }
     case 3: {
       const int k = *number;
       Line l;
       if (k < 1 || static_cast<std::size_t>(k) >= pts->size() ||
           !qz::geom::line_through((*pts)[static_cast<std::size_t>(k) - 1], (*pts)[static_cast<std::size_t>(k)], l))
-        return my_status(status, 2);
+        return my_status(2);
       qz::geom::store_line(line, l);
-      return my_status(status, 1);
+      return my_status(1);
     }
     default:
-      return my_status(status, 2);
+      return my_status(2);
   }
 }
 
 void C_meqry_mlsend(const ElementPointer* element, int segment, double* start, double* end, double* direction,
                     int* status) {
-  constexpr const char* kCall = "C_meqry_mlsend";
-  if (!core::given(start, kCall, "start") || !core::given(end, kCall, "end") ||
-      !core::given(direction, kCall, "direction"))
-    return my_status(status, 1);
+  if (!core::given("C_meqry_mlsend", {{element, "element"}, {start, "start"}, {end, "end"},
+                                      {direction, "direction"}, {status, "status"}})) {
+    return refusal_status(status, 1);
+  }
   const auto pts = my_points(element);
-  if (!pts || segment < 1 || static_cast<std::size_t>(segment) >= pts->size()) return my_status(status, 1);
+  if (!pts || segment < 1 || static_cast<std::size_t>(segment) >= pts->size()) {
+    *status = 1;
+    return;
+  }
   const Vec2 a = (*pts)[static_cast<std::size_t>(segment) - 1], b = (*pts)[static_cast<std::size_t>(segment)];
   Vec2 u;
-  if (qz::geom::coincident(a, b) || !my_unit(b - a, u)) return my_status(status, 1);
+  if (qz::geom::coincident(a, b) || !my_unit(b - a, u)) {
+    *status = 1;
+    return;
+  }
   qz::geom::store2(start, a);
   qz::geom::store2(end, b);
   qz::geom::store2(direction, u);
-  my_status(status, 0);
+  *status = 0;
 }
 
 void C_mgqry_endpts(const ElementPointer* element, double* start, double* end, double* sdir, double* edir,
                     int* status) {
-  constexpr const char* kCall = "C_mgqry_endpts";
-  if (!core::given(start, kCall, "start") || !core::given(end, kCall, "end") || !core::given(sdir, kCall, "sdir") ||
-      !core::given(edir, kCall, "edir"))
-    return my_status(status, 1);
+  if (!core::given("C_mgqry_endpts", {{element, "element"}, {start, "start"}, {end, "end"}, {sdir, "sdir"},
+                                      {edir, "edir"}, {status, "status"}})) {
+    return refusal_status(status, 1);
+  }
   const auto ends = my_ends(element);
-  if (!ends) return my_status(status, 1);
+  if (!ends) {
+    *status = 1;
+    return;
+  }
   qz::geom::store2(start, ends->start);
   qz::geom::store2(end, ends->end);
   qz::geom::store2(sdir, ends->sdir);
   qz::geom::store2(edir, ends->edir);
-  my_status(status, 0);
+  *status = 0;
 }
 
 void C_mgqry_ends(const ElementPointer* element, double* start, double* end, int* status) {
+  if (!core::given("C_mgqry_ends", {{element, "element"}, {start, "start"}, {end, "end"}, {status, "status"}})) {
+    return refusal_status(status, 1);
+  }
   double sdir[2], edir[2];
   C_mgqry_endpts(element, start, end, sdir, edir, status);
 }
 
 int C_meqry_splchk(const ElementPointer* curve, int /*mode*/, ElementPointer* owner) {
-  if (!core::given(owner, "C_meqry_splchk", "owner") || curve == nullptr || C_mgqry_getgt(curve) != 15) return 1;
+  if (!core::given("C_meqry_splchk", {{curve, "curve"}, {owner, "owner"}}) || C_mgqry_getgt(curve) != 15) return 1;
   int status = 1;
   C_mgqry_ptrchk(curve, &status);
   if (status != 0) return 1;

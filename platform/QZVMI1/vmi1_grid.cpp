@@ -14,7 +14,7 @@ namespace core = qz::vmi1::core;
 extern "C" {
 
 int C_meqry_grdptr(int, ElementPointer* grid) {
-  if (grid == nullptr) return 1;
+  if (!core::given("C_meqry_grdptr", {{grid, "grid"}})) return 1;
   *grid = {MD.active(), 0};
   core::Model md;
   if (!core::open_model(MD.active(), md)) return 1;
@@ -28,8 +28,8 @@ int C_meqry_grdptr(int, ElementPointer* grid) {
 }
 
 void C_meqry_getax(int* axis_number, double* axis) {
-  if (core::given(axis_number, "C_meqry_getax", "axis_number")) *axis_number = 1;
-  if (axis == nullptr) return;
+  if (!core::given("C_meqry_getax", {{axis_number, "axis_number"}, {axis, "axis"}})) return;
+  *axis_number = 1;
   const qz::vmi1::ViewState& v = qz::vmi1::view_state();
   axis[0] = v.origin_x;
   axis[1] = v.origin_y;

@@ -13,8 +13,8 @@ namespace core = qz::vmi1::core;
 extern "C" int C_mgqry_retadta(const ElementPointer* element, int n, int occurrence, int code, int length,
                                int32_t* out) {
   core::Model md;
-  if (!core::given(out, "C_mgqry_retadta", "out") || !core::live_element(element, md) || n < 0 || occurrence < 1)
-    return 1;
+  if (!core::given("C_mgqry_retadta", {{element, "element"}, {out, "out"}})) return 1;
+  if (!core::live_element(element, md) || n < 0 || occurrence < 1) return 1;
   const std::int32_t d = md.header(std::int64_t{element->index} + 6);
   if (!core::record_ok(md, d)) return 1;
   std::int64_t payload = md.data(d) - 2;

@@ -17,7 +17,7 @@ std::map<int, std::string> g_texts;  // by model number
 extern "C" int C_meqry_qrymdtxt(void) { return g_texts.count(MD.current()) != 0 ? 1 : 0; }
 
 extern "C" int C_meqry_retmdtxt(char* text) {
-  if (text == nullptr) return 1;
+  if (!qz::vmi1::core::given("C_meqry_retmdtxt", {{text, "text"}})) return 1;
   text[0] = '\0';
   const auto it = g_texts.find(MD.current());
   if (it == g_texts.end()) return 1;
@@ -26,16 +26,17 @@ extern "C" int C_meqry_retmdtxt(char* text) {
 }
 
 extern "C" int C_mgqry_chkrest(int* slots, int* words) {
-  if (core::given(slots, "C_mgqry_chkrest", "slots")) *slots = 0;
-  if (core::given(words, "C_mgqry_chkrest", "words")) *words = 0;
+  if (!qz::vmi1::core::given("C_mgqry_chkrest", {{slots, "slots"}, {words, "words"}})) return 1;
+  *slots = 0;
+  *words = 0;
   qz::vmi1::core::Model md;
   if (!qz::vmi1::core::current_model(md)) return 1;
   const std::int32_t end = md.header_end();
   int n = 0;
   // Follow the chain of freed slots; a damaged chain stops at the bound.
   for (std::int32_t f = md.words->word(3); f != end && f >= 1 && f < end && n < end / 12 + 1; f = md.header(f)) ++n;
-  if (core::given(slots, "C_mgqry_chkrest", "slots")) *slots = n;
-  if (core::given(words, "C_mgqry_chkrest", "words")) *words = n * 12;
+  *slots = n;
+  *words = n * 12;
   return 0;
 }
 

@@ -37,9 +37,9 @@ std::int32_t view_record(const core::Model& md, std::int32_t h) {
 }  // namespace
 
 extern "C" int C_meqry_getovly(int max, int* count, OvMemberEntry* entries) {
-  const bool counted = core::given(count, "C_meqry_getovly", "count");
-  if (counted) *count = 0;
-  if (!counted || !core::given(entries, "C_meqry_getovly", "entries") || max < 0) return 1;
+  if (!core::given("C_meqry_getovly", {{count, "count"}, {entries, "entries"}})) return 1;
+  *count = 0;
+  if (max < 0) return 1;
   ElementPointer list{};
   core::Model md;
   if (C_meqry_getmdlh(kListType, &list) != 0 || !core::current_model(md)) return 1;
@@ -56,10 +56,14 @@ extern "C" int C_meqry_getovly(int max, int* count, OvMemberEntry* entries) {
 }
 
 extern "C" void C_meqry_vuid(int mode, char* id, ElementPointer* view, int* status) {
+  if (!core::given("C_meqry_vuid", {{id, "id"}, {view, "view"}, {status, "status"}})) {
+    if (status != nullptr) *status = 1;
+    return;
+  }
   int s = 1;
   core::Model md;
   const bool ok = core::current_model(md);
-  if (mode == 1 && id != nullptr && view != nullptr) {
+  if (mode == 1) {
     *view = {MD.current(), 0};
     for (std::int32_t h = 1; ok && h < md.header_end(); h += core::kHeaderWords) {
       const std::int32_t d = view_record(md, h);
@@ -71,7 +75,7 @@ extern "C" void C_meqry_vuid(int mode, char* id, ElementPointer* view, int* stat
         break;
       }
     }
-  } else if (mode == 2 && id != nullptr && view != nullptr) {
+  } else if (mode == 2) {
     core::Model vm;
     if (core::open_model(view->model, vm)) {
       const std::int32_t d = view_record(vm, view->index);
@@ -82,13 +86,11 @@ extern "C" void C_meqry_vuid(int mode, char* id, ElementPointer* view, int* stat
       }
     }
   }
-  if (core::given(status, "C_meqry_vuid", "status")) *status = s;
+  *status = s;
 }
 
 extern "C" void C_meqry_caxsel(void* axis, ElementPointer* element, int* flag) {
-  constexpr const char* kCall = "C_meqry_caxsel";
-  if (!core::given(axis, kCall, "axis") || !core::given(element, kCall, "element") || !core::given(flag, kCall, "flag"))
-    return;
+  if (!core::given("C_meqry_caxsel", {{axis, "axis"}, {element, "element"}, {flag, "flag"}})) return;
   const auto it = g_axes.find(MD.current());
   const bool found = it != g_axes.end();
   if (found) std::memcpy(axis, &it->second.first, sizeof(qz::vmi1::ViewState));

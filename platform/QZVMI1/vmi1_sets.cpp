@@ -25,14 +25,15 @@ extern "C" {
 
 int C_meqry_namset(int name, ElementPointer* set) {
   core::Model md;
-  if (core::given(set, "C_meqry_namset", "set")) *set = {MD.current(), 0};
+  if (!core::given("C_meqry_namset", {{set, "set"}})) return 1;
+  *set = {MD.current(), 0};
   if (!core::current_model(md)) return 1;
   const bool erase_counts = core::selection().flag != 0;
   for (std::int32_t h = 1; h < md.header_end(); h += core::kHeaderWords) {
     if (!core::live(md, h) || core::type_of(md, h) != kNamedSet) continue;
     if (!core::selected(core::effective_class(md, h, erase_counts))) continue;
     if (line_style(md, h) != name) continue;
-    if (core::given(set, "C_meqry_namset", "set")) set->index = h;
+    set->index = h;
     return 0;
   }
   return 1;

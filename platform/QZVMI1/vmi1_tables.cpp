@@ -60,14 +60,15 @@ void reset_tables() {
 extern "C" {
 
 int C_meqry_qrywtbl(ElementPointer* table, int* length) {
-  if (core::given(length, "C_meqry_qrywtbl", "length")) *length = 0;
+  if (!core::given("C_meqry_qrywtbl", {{table, "table"}, {length, "length"}})) return 1;
+  *length = 0;
   ElementPointer t{};
   if (C_meqry_getmdlh(3120, &t) != 0) {
-    if (core::given(table, "C_meqry_qrywtbl", "table")) *table = t;
+    *table = t;
     return 1;
   }
-  if (core::given(table, "C_meqry_qrywtbl", "table")) *table = t;
-  if (core::given(length, "C_meqry_qrywtbl", "length")) *length = C_mgqry_getdleng(&t);
+  *table = t;
+  *length = C_mgqry_getdleng(&t);
   return 0;
 }
 
@@ -80,8 +81,12 @@ int C_meqry_gtssydat(int symbol, int item) {
 }
 
 void C_meqry_gptptr(int pattern, ElementPointer* element, int* status) {
-  if (core::given(status, "C_meqry_gptptr", "status")) *status = 1;
-  if (core::given(element, "C_meqry_gptptr", "element")) *element = {MD.current(), 0};
+  if (!core::given("C_meqry_gptptr", {{element, "element"}, {status, "status"}})) {
+    if (status != nullptr) *status = 1;
+    return;
+  }
+  *status = 1;
+  *element = {MD.current(), 0};
   core::Model md;
   ElementPointer table{};
   if (!core::current_model(md) || C_meqry_getmdlh(3110, &table) != 0) return;
@@ -91,8 +96,8 @@ void C_meqry_gptptr(int pattern, ElementPointer* element, int* status) {
     const std::int32_t h = md.data(std::int64_t{d} + 2 + k);
     const std::int32_t tag = md.data(std::int64_t{d} + 3 + k);
     if (h != 0 && static_cast<std::int16_t>(tag & 0xFFFF) == pattern && core::live(md, h)) {
-      if (core::given(element, "C_meqry_gptptr", "element")) *element = {md.number, h};
-      if (core::given(status, "C_meqry_gptptr", "status")) *status = 0;
+      *element = {md.number, h};
+      *status = 0;
       return;
     }
   }
@@ -100,12 +105,12 @@ void C_meqry_gptptr(int pattern, ElementPointer* element, int* status) {
 
 int C_meqry_gtsymidx(const ElementPointer* element) {
   core::Model md;
-  if (!core::live_element(element, md)) return 0;
+  if (!core::given("C_meqry_gtsymidx", {{element, "element"}}) || !core::live_element(element, md)) return 0;
   return payload_word(md, element->index, 11);
 }
 
 void C_meqry_txtp2(int direction, std::int32_t* params, std::int32_t* word) {
-  if (params == nullptr || word == nullptr) return;
+  if (!core::given("C_meqry_txtp2", {{params, "params"}, {word, "word"}})) return;
   const auto w = static_cast<std::uint32_t>(*word);
   if (direction == 0) {
     std::uint32_t p = 0;
@@ -129,7 +134,7 @@ void C_meqry_txtp2(int direction, std::int32_t* params, std::int32_t* word) {
 }
 
 void C_meqry_txtp6(int direction, std::int32_t* params, std::int32_t* word) {
-  if (params == nullptr || word == nullptr) return;
+  if (!core::given("C_meqry_txtp6", {{params, "params"}, {word, "word"}})) return;
   const auto w = static_cast<std::uint32_t>(*word);
   if (direction == 0) {
     std::uint32_t p = put_bits(0, 0, 16, params[0]);

@@ -6,9 +6,10 @@
 
 #include "qzincl.h"
 #include "qzvmi1.h"
+#include "vmi1_core.h"
 
 extern "C" int C_meqry_getupi(double* units) {
-  if (units == nullptr) return 1;
+  if (!qz::vmi1::core::given("C_meqry_getupi", {{units, "units"}})) return 1;
   const ElementPointer header{MD.current(), 1};
   std::int32_t words[2] = {};
   if (C_mgqry_retrve_l(&header, 2, 1, words) != 0) return 1;

@@ -7,13 +7,14 @@
 #include <utility>
 
 #include "qzvmi1.h"
+#include "vmi1_core.h"
 
 namespace {
 std::map<std::pair<int, int>, ElementPointer> g_view_axes;  // (model, view index) -> axis element
 }  // namespace
 
 extern "C" int C_meqry_getaxs(const ElementPointer* view, ElementPointer* axis) {
-  if (view == nullptr || axis == nullptr) return 1;
+  if (!qz::vmi1::core::given("C_meqry_getaxs", {{view, "view"}, {axis, "axis"}})) return 1;
   const auto it = g_view_axes.find({view->model, view->index});
   *axis = it != g_view_axes.end() ? it->second : ElementPointer{view->model, 0};
   return it != g_view_axes.end() ? 0 : 1;

@@ -7,9 +7,10 @@
 
 #include "qzincl.h"
 #include "qzvmi1.h"
+#include "vmi1_core.h"
 
 extern "C" int C_meqry_getview(int* view) {
-  if (view == nullptr) return 1;
+  if (!qz::vmi1::core::given("C_meqry_getview", {{view, "view"}})) return 1;
   const ElementPointer header{MD.current(), 1};
   std::int32_t word = 0;
   if (C_mgqry_retrve_l(&header, 1, 0, &word) != 0) return 1;

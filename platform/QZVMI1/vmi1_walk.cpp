@@ -79,18 +79,17 @@ std::int64_t first_after(const core::Model& md, std::int32_t at, bool forward) {
 
 // The element after `current` in seq ({0, 0} gives the first); 0 at the end
 // or when current is not in the sequence.
-std::int32_t next_in_sequence(const std::vector<std::int32_t>& seq, const ElementPointer* current) {
-  if (current == nullptr || current->index == 0) return seq.empty() ? 0 : seq.front();
-  auto it = std::find(seq.begin(), seq.end(), current->index);
+std::int32_t next_in_sequence(const std::vector<std::int32_t>& seq, const ElementPointer& current) {
+  if (current.index == 0) return seq.empty() ? 0 : seq.front();
+  auto it = std::find(seq.begin(), seq.end(), current.index);
   if (it == seq.end() || it + 1 == seq.end()) return 0;
   return *(it + 1);
 }
 
 // Holders of one type in header order, wrapping round to the first.
-void next_of_type(int type, const ElementPointer* current_in, ElementPointer* next) {
-  const ElementPointer current_copy = current_in != nullptr ? *current_in : ElementPointer{0, 0};
-  const ElementPointer* current = &current_copy;
-  if (next == nullptr) return;
+void next_of_type(const char* call, int type, const ElementPointer* current_in, ElementPointer* next) {
+  if (!core::given(call, {{current_in, "current"}, {next, "next"}})) return;
+  const ElementPointer current = *current_in;  // next may be current itself
   core::Model md;
   *next = {MD.current(), 0};
   if (!core::current_model(md)) return;
@@ -99,17 +98,17 @@ void next_of_type(int type, const ElementPointer* current_in, ElementPointer* ne
     if (core::live(md, h) && core::type_of(md, h) == type) seq.push_back(h);
   }
   if (seq.empty()) return;
-  if (current == nullptr || current->index == 0) {
+  if (current.index == 0) {
     next->index = seq.front();
     return;
   }
-  auto it = std::upper_bound(seq.begin(), seq.end(), current->index);
+  auto it = std::upper_bound(seq.begin(), seq.end(), current.index);
   next->index = (it == seq.end()) ? seq.front() : *it;
 }
 
 int make_active(const ElementPointer* e, bool view) {
   core::Model md;
-  if (e == nullptr || !core::current_model(md) || e->model != md.number || !core::live(md, e->index)) return 1;
+  if (!core::current_model(md) || e->model != md.number || !core::live(md, e->index)) return 1;
   const int t = core::type_of(md, e->index);
   if (view) {
     if (t != 3005) return 1;
@@ -124,13 +123,13 @@ int make_active(const ElementPointer* e, bool view) {
 
 // Selected elements of the current model in header order: the one after
 // (forward) or before (backward) the current one; the first or last when
-// the current one is null or index 0; 0 at the end. The current element is
+// the current one has index 0; 0 at the end. The current element is
 // read before the result is written, since callers pass one pointer for both.
 // Each step scans only the slots up to the next selected element, so a
 // whole walk is linear in the header array.
-void my_selected_step(const ElementPointer* current_in, ElementPointer* next, bool forward) {
-  if (next == nullptr) return;
-  const std::int32_t at = current_in != nullptr ? current_in->index : 0;
+void my_selected_step(const char* call, const ElementPointer* current_in, ElementPointer* next, bool forward) {
+  if (!core::given(call, {{current_in, "current"}, {next, "next"}})) return;
+  const std::int32_t at = current_in->index;
   core::Model md;
   *next = {MD.current(), 0};
   if (!core::current_model(md)) return;
@@ -204,8 +203,9 @@ void C_mgoper_sttrvs(int c1, int c2, int c3, int c4, int c5, int c6, int c7, int
 }
 
 void C_mgoper_settrv(const int32_t* list, int flag, int flag2) {
+  if (!core::given("C_mgoper_settrv", {{list, "list"}})) return;
   core::Selection s{};
-  for (int k = 0; list != nullptr && k < 8 && list[k] != 0; ++k) s.classes[k] = list[k];
+  for (int k = 0; k < 8 && list[k] != 0; ++k) s.classes[k] = list[k];
   s.flag = flag != 0 ? 1 : 0;
   s.flag2 = flag2;
   core::selection() = s;
@@ -242,7 +242,8 @@ int C_mgoper_rstnexte(int op) {
 
 int C_meqry_stnexte(const ElementPointer* holder) {
   core::Model md;
-  if (holder == nullptr || !core::current_model(md) || holder->model != md.number ||
+  if (!core::given("C_meqry_stnexte", {{holder, "holder"}})) return 1;
+  if (!core::current_model(md) || holder->model != md.number ||
       !core::live(md, holder->index)) {
     return 1;
   }
@@ -250,9 +251,8 @@ int C_meqry_stnexte(const ElementPointer* holder) {
 }
 
 void C_mgqry_nexte(const ElementPointer* current_in, ElementPointer* next) {
-  const ElementPointer current_copy = current_in != nullptr ? *current_in : ElementPointer{0, 0};
-  const ElementPointer* current = &current_copy;
-  if (next == nullptr) return;
+  if (!core::given("C_mgqry_nexte", {{current_in, "current"}, {next, "next"}})) return;
+  const ElementPointer current = *current_in;  // next may be current itself
   core::Model md;
   *next = {MD.current(), 0};
   if (!core::current_model(md)) return;
@@ -261,19 +261,22 @@ void C_mgqry_nexte(const ElementPointer* current_in, ElementPointer* next) {
 }
 
 void C_mgqry_nexte3(const ElementPointer* current_in, ElementPointer* next) {
-  my_selected_step(current_in, next, true);
+  my_selected_step("C_mgqry_nexte3", current_in, next, true);
 }
 
 void C_mgqry_bnexte3(const ElementPointer* current_in, ElementPointer* next) {
-  my_selected_step(current_in, next, false);
+  my_selected_step("C_mgqry_bnexte3", current_in, next, false);
 }
 
 void C_mgqry_nextall(int traversal_class, const ElementPointer* current_in, ElementPointer* next,
                      ElementPointer* owner, int* status) {
-  const std::int32_t at = current_in != nullptr ? current_in->index : 0;
-  if (core::given(status, "C_mgqry_nextall", "status")) *status = 0;
-  if (core::given(owner, "C_mgqry_nextall", "owner")) *owner = {0, 0};
-  if (next == nullptr) return;
+  if (!core::given("C_mgqry_nextall",
+                   {{current_in, "current"}, {next, "next"}, {owner, "owner"}, {status, "status"}})) {
+    return;
+  }
+  const std::int32_t at = current_in->index;
+  *status = 0;
+  *owner = {0, 0};
   core::Model md;
   *next = {MD.current(), 0};
   if (!core::current_model(md)) return;
@@ -289,7 +292,7 @@ void C_mgqry_nextall(int traversal_class, const ElementPointer* current_in, Elem
     for (int k = 0; k < 8 && sel.classes[k] != 0; ++k) wanted |= class_bit(sel.classes[k]);
   }
   next->index = view_scan(md, first_after(md, at, true), view, wanted, sel.flag != 0);
-  if (next->index != 0 && owner != nullptr) {
+  if (next->index != 0) {
     const std::int32_t outer = enclosing(md, next->index);
     if (outer != 0) *owner = {md.number, outer};
   }
@@ -299,6 +302,7 @@ void C_meqry_getvdt(int* flag, ElementPointer* holder) {
   core::Model md;
   int f = 0;
   ElementPointer h{MD.current(), 0};
+  if (!core::given("C_meqry_getvdt", {{flag, "flag"}, {holder, "holder"}})) return;
   if (core::current_model(md)) {
     if (md.words->word(6) != 0) {
       f = 1;
@@ -307,31 +311,41 @@ void C_meqry_getvdt(int* flag, ElementPointer* holder) {
       h.index = md.words->word(5);
     }
   }
-  if (core::given(flag, "C_meqry_getvdt", "flag")) *flag = f;
-  if (core::given(holder, "C_meqry_getvdt", "holder")) *holder = h;
+  *flag = f;
+  *holder = h;
 }
 
 void C_meqry_getvdp(int* model, ElementPointer* view, int* flag, ElementPointer* detail) {
   core::Model md;
+  if (!core::given("C_meqry_getvdp", {{model, "model"}, {view, "view"}, {flag, "flag"}, {detail, "detail"}})) return;
   const int m = MD.current();
   const bool ok = core::current_model(md);
-  if (core::given(model, "C_meqry_getvdp", "model")) *model = m;
-  if (core::given(view, "C_meqry_getvdp", "view")) *view = {m, ok ? md.words->word(5) : 0};
-  if (core::given(flag, "C_meqry_getvdp", "flag")) *flag = (ok && md.words->word(6) != 0) ? 1 : 0;
-  if (core::given(detail, "C_meqry_getvdp", "detail")) *detail = {m, ok ? md.words->word(6) : 0};
+  *model = m;
+  *view = {m, ok ? md.words->word(5) : 0};
+  *flag = (ok && md.words->word(6) != 0) ? 1 : 0;
+  *detail = {m, ok ? md.words->word(6) : 0};
 }
 
 void C_meoper_setvdp(const ElementPointer* view, int flag, const ElementPointer* detail) {
   core::Model md;
-  if (!core::current_model(md)) return;
-  if (view != nullptr) md.words->word(5) = view->index;
-  md.words->word(6) = (flag != 0 && detail != nullptr) ? detail->index : 0;
+  if (!core::given("C_meoper_setvdp", {{view, "view"}, {detail, "detail"}}) || !core::current_model(md)) return;
+  md.words->word(5) = view->index;
+  md.words->word(6) = flag != 0 ? detail->index : 0;
 }
 
-int C_mgoper_activv(const ElementPointer* view) { return make_active(view, true); }
-int C_mgoper_activvp(const ElementPointer* view) { return make_active(view, true); }
+int C_mgoper_activv(const ElementPointer* view) {
+  return core::given("C_mgoper_activv", {{view, "view"}}) ? make_active(view, true) : 1;
+}
+int C_mgoper_activvp(const ElementPointer* view) {
+  return core::given("C_mgoper_activvp", {{view, "view"}}) ? make_active(view, true) : 1;
+}
 
-int C_mgoper_activd(int flag, const ElementPointer* detail) {
+}  // extern "C"
+
+namespace {
+// C_mgoper_activd under the name of the call made (`call`).
+int activate_detail(const char* call, int flag, const ElementPointer* detail) {
+  if (!core::given(call, {{detail, "detail"}})) return 1;
   if (flag == 0) {
     core::Model md;
     if (!core::current_model(md)) return 1;
@@ -340,11 +354,24 @@ int C_mgoper_activd(int flag, const ElementPointer* detail) {
   }
   return make_active(detail, false);
 }
-int C_mgoper_activdp(int flag, const ElementPointer* detail) { return C_mgoper_activd(flag, detail); }
+}  // namespace
 
-void C_meqry_nextv(const ElementPointer* current, ElementPointer* next) { next_of_type(3005, current, next); }
-void C_meqry_nextd(const ElementPointer* current, ElementPointer* next) { next_of_type(3007, current, next); }
-void C_meqry_nextp(const ElementPointer* current, ElementPointer* next) { next_of_type(3410, current, next); }
+extern "C" {
+
+int C_mgoper_activd(int flag, const ElementPointer* detail) { return activate_detail("C_mgoper_activd", flag, detail); }
+int C_mgoper_activdp(int flag, const ElementPointer* detail) {
+  return activate_detail("C_mgoper_activdp", flag, detail);
+}
+
+void C_meqry_nextv(const ElementPointer* current, ElementPointer* next) {
+  next_of_type("C_meqry_nextv", 3005, current, next);
+}
+void C_meqry_nextd(const ElementPointer* current, ElementPointer* next) {
+  next_of_type("C_meqry_nextd", 3007, current, next);
+}
+void C_meqry_nextp(const ElementPointer* current, ElementPointer* next) {
+  next_of_type("C_meqry_nextp", 3410, current, next);
+}
 
 }  // extern "C"
 

@@ -22,17 +22,19 @@ constexpr int kWindowWords = 56;   // seven windows of four reals
 }  // namespace
 
 extern "C" void C_mecrt_getwst(ElementPointer* element, int* status) {
-  auto set = [&](int s) {
-    if (core::given(status, "C_mecrt_getwst", "status")) *status = s;
-  };
+  if (!core::given("C_mecrt_getwst", {{element, "element"}, {status, "status"}})) {
+    if (status != nullptr) *status = 1;
+    return;
+  }
+  auto set = [&](int s) { *status = s; };
   if (const int active = MD.active(); active > 0 && active != MD.current()) C_mltmi_micrnt(active);
   ElementPointer found{};
   if (C_meqry_getmdlh(kWorkStationType, &found) == 0) {
-    if (core::given(element, "C_mecrt_getwst", "element")) *element = found;
+    *element = found;
     set(0);
     return;
   }
-  if (core::given(element, "C_mecrt_getwst", "element")) *element = {MD.current(), 0};
+  *element = {MD.current(), 0};
   core::Model md;
   if (!core::current_model(md) || !core::live(md, 1)) {
     set(1);
@@ -53,6 +55,6 @@ extern "C" void C_mecrt_getwst(ElementPointer* element, int* status) {
   }
   // The store may have moved the data array: look the record up again.
   md.set_data(std::int64_t{md.header(1 + 7)} + 2 + kRecordWord, h);
-  if (core::given(element, "C_mecrt_getwst", "element")) *element = {md.number, h};
+  *element = {md.number, h};
   set(0);
 }

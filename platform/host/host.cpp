@@ -411,6 +411,13 @@ class Host {
     RunRecord run = named_if_thrown(source_ + ":" + std::to_string(r.line) + ": " + what,
                                     [&] { return run_checked(entry, script, options); });
     if (!selections.empty()) check_selections_used(run);
+    // A null pointer the call gave the model interface where it takes an
+    // address is a fault of the call, whatever status the refusal gave it.
+    std::vector<std::string> null_faults;
+    for (const qz::vmi1::NullRefusal& n : qz::vmi1::take_null_refusals()) {
+      null_faults.push_back(n.call + " refused a null pointer as its argument " + n.argument);
+    }
+    run.faults.insert(run.faults.end(), null_faults.begin(), null_faults.end());
     // The record holds what the transcript and the checks need: the
     // stand-in's own records go, so that memory does not grow from run to run.
     qz::dlm::clear_records();
@@ -452,6 +459,7 @@ class Host {
         }
       }
       if (!crash.empty()) o << "  " << crash << "\n";
+      for (const auto& f : null_faults) o << "  fault: " << f << "\n";
       for (const auto& p : run.problems) o << "  problem: " << p << "\n";
       o << (run.sound() && crash.empty() ? "  passed\n" : "  FAILED\n");
     }

@@ -298,7 +298,7 @@ class ElementBuilder {
     int status = -1;
     const std::int32_t hv[QZ_HEADER_VALUES] = {3009, 0, 1};
     int work = 0;  // the store's work word, not read
-    C_mgcrt_stoelm(hv, static_cast<int>(v.size()), v.data(), &work, &sub, &status);
+    C_mgcrt_stoelm(hv, static_cast<int>(v.size()), payload_address(v), &work, &sub, &status);
     if (status != 0) return refused("the sub-data store", status);
     std::vector<ElementPointer> list{sub};
     list.insert(list.end(), members.begin(), members.end());
@@ -457,13 +457,20 @@ class ElementBuilder {
     for (int x : head) v[k++] = x;
     v[2] = 1;  // shown
   }
+  // The address of a payload's first value for a store: the model interface
+  // takes an address even for an empty payload (an empty vector has none).
+  template <class T>
+  static const T* payload_address(const std::vector<T>& data) {
+    static const T none{};
+    return data.empty() ? &none : data.data();
+  }
   ElementPointer store_reals(std::initializer_list<int> head, std::vector<double> data) {
     std::int32_t v[QZ_HEADER_VALUES];
     header_values(head, v);
     ElementPointer e{};
     int status = -1;
     int work = 0;  // the store's work word, not read
-    C_mgcrt_stoelm(v, static_cast<int>(data.size()), data.data(), &work, &e, &status);
+    C_mgcrt_stoelm(v, static_cast<int>(data.size()), payload_address(data), &work, &e, &status);
     if (status != 0) return refused("the store of a type-" + std::to_string(v[0]) + " element", status);
     return e;
   }
@@ -473,7 +480,7 @@ class ElementBuilder {
     ElementPointer e{};
     int status = -1;
     int work = 0;  // the store's work word, not read
-    C_mgcrt_stoelm_l(v, static_cast<int>(data.size()), data.data(), &work, &e, &status);
+    C_mgcrt_stoelm_l(v, static_cast<int>(data.size()), payload_address(data), &work, &e, &status);
     if (status != 0) return refused("the store of a type-" + std::to_string(v[0]) + " element", status);
     return e;
   }

@@ -1,6 +1,7 @@
 // Text clearance of dimension lines: the interval sorter as a case table,
 // the clearance of fixture dimensions (a text clear of the line, a centred
-// text, a dimension too short for its text, a text outside the witness
+// text, a rotated centred text that keeps its angle and justification, a
+// dimension too short for its text, a text outside the witness
 // lines, a line through a box corner, an arc across angle 0, a radius
 // dimension with its tail only, a datum variant whose additional line is
 // parallel to its dimension line), the crossing test of the dimension line
@@ -117,11 +118,15 @@ class Clearance : public qz::test::DimModel {
     const double d[5] = {0.0, 0.0, r, a1, a2};
     return stored(hv, d);
   }
-  ElementPointer text(double x, double y) {
+  // The text "12" at (x, y); angle in tenths of a degree, justification 0
+  // (starts at its position) or 1 (centred).
+  ElementPointer text(double x, double y, int angle = 0, int justification = 0) {
     TextParameters p{};
     p.reals[0] = 2.0f;
     p.reals[1] = 1.5f;
     p.reals[2] = 0.5f;
+    p.ints[0] = angle;
+    p.ints[5] = justification;
     const double pos[2] = {x, y};
     ElementPointer e{model, 0};
     int status = -1;
@@ -187,6 +192,29 @@ TEST_F(Clearance, CentredTextCutsTheLineAtTheBox) {
   EXPECT_EQ(h1[7], 1);
   EXPECT_FALSE(hidden(first));
   EXPECT_FALSE(hidden(second));
+  EXPECT_MODEL_SOUND(model);
+}
+
+// The clearance only reads the text: a rotated, centred dimension text
+// keeps its packed angle and justification (data word 2) while the line is
+// cut at its box.
+TEST_F(Clearance, RotatedCentredTextKeepsItsAngleAndJustification) {
+  const ElementPointer first = piece(1, 0.0, 0.0, 40.0, 1, 0);
+  const ElementPointer second = piece(6, 0.0, 0.0, 40.0, 0, 1);
+  const ElementPointer t = text(20.0, 0.0, 300, 1);
+  std::int32_t before = 0;
+  ASSERT_EQ(C_mgqry_retrve_l(&t, 1, 2, &before), 0);
+  std::int32_t params[7] = {};
+  C_meqry_txtp2(1, params, &before);
+  ASSERT_EQ(params[0], 300) << "the fixture text is turned by 30 degrees";
+  ASSERT_EQ(params[5], 1) << "and centred";
+  const ElementPointer set = dim_set(3016, 1, {40.0, 0.0, 0.0, 40.0}, {first, second, t});
+  EXPECT_EQ(clear(set), 0);
+  std::int32_t after = 0;
+  ASSERT_EQ(C_mgqry_retrve_l(&t, 1, 2, &after), 0);
+  EXPECT_EQ(after, before) << std::hex << after;
+  EXPECT_EQ(range(first), (std::array<double, 2>{0.0, 20.0 - kHalfX}));
+  EXPECT_EQ(range(second), (std::array<double, 2>{20.0 + kHalfX, 40.0}));
   EXPECT_MODEL_SOUND(model);
 }
 
@@ -359,8 +387,26 @@ TEST_F(Clearance, DeadTextOrLineChangesNothing) {
   C_fkdm2_isoans(&set, &status);
   EXPECT_NE(status, 0);
   EXPECT_EQ(range(first), (std::array<double, 2>{0.0, 40.0}));
+  const int refused = status;
+  status = 0;
   EXPECT_EQ(C_utdim_witans(&set, &status), 0);
-  EXPECT_NE(status, 0) << "the older name forwards";
+  EXPECT_EQ(status, refused) << "the older name passes the clearance's refusal on";
+  EXPECT_EQ(range(first), (std::array<double, 2>{0.0, 40.0}));
+}
+
+TEST_F(Clearance, TheOlderNameClearsAsTheClearanceDoes) {
+  // C_utdim_witans is the clearance under its older name: a centred text's
+  // line is cut at the box, the status is the clearance's, and its own
+  // result is 0.
+  const ElementPointer first = piece(1, 0.0, 0.0, 40.0, 1, 0);
+  const ElementPointer second = piece(6, 0.0, 0.0, 40.0, 0, 1);
+  const ElementPointer set = dim_set(3016, 1, {40.0, 0.0, 0.0, 40.0}, {first, second, text(20.0, 0.0)});
+  C_fkdm2_dmprim(&set);
+  int status = -1;
+  EXPECT_EQ(C_utdim_witans(&set, &status), 0);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(range(first), (std::array<double, 2>{0.0, 20.0 - kHalfX}));
+  EXPECT_EQ(range(second), (std::array<double, 2>{20.0 + kHalfX, 40.0}));
 }
 
 TEST_F(Clearance, WithoutSecondPieceTheRangeIsRecordedFromTheText) {

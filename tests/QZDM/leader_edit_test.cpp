@@ -2,7 +2,8 @@
 // scripted dialogue: the proposed and the keyed angle, the refused angles,
 // the horizontal shoulder, removing and restoring by confirm, the flip, the
 // end mark from the picture menu or the menu items, the leader forms of
-// the datum subtypes, the preview and the edit menu's item 9.
+// the datum subtypes and of subtypes 5 and 6, the preview and the edit
+// menu's item 9.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -248,6 +249,55 @@ TEST_F(LeaderEdit, TheLeaderFormOfADatumDimension) {
   // Without the switch the subtype stays.
   EXPECT_EQ(run_lead(set, {dlm::indicate(40.0, 35.0), dlm::end()}), 6);
   EXPECT_EQ(C_mgqry_getsgt(&set), 9);
+}
+
+TEST_F(LeaderEdit, TheLeaderFormOfADiameterDimension) {
+  // Subtypes 5 and 6 have the leader forms 23 and 24, under the switch of
+  // DMCM2 word 4: a dimension picked in its leader form starts with the
+  // switch set, a plain one only when menu item 2 sets it. Each run ends
+  // so that the end applies the forms: a point right after the switch, a
+  // confirm as the last change, or the pick of another element.
+  DMDTA.word(dta::kDimensionType) = 3;
+  const ElementPointer other = seg(0, {0.0, 50.0}, {20.0, 50.0});
+  struct Case {
+    const char* what;
+    int form_before;      // 0 the plain subtype, 18 its leader form
+    bool leader_before;   // the dimension has a leader to start with
+    dlm::Script script;
+    int event;
+    bool leader;          // the dimension has a leader afterwards
+    int form;             // its subtype afterwards: plain + form
+  };
+  const Case cases[] = {
+      // The switch proposes the angle 0, along the dimension line; the keyed
+      // 45 degrees only changes the proposal in state 1.
+      {"a leader with the switch set", 0, false,
+       {dlm::menu(1, 2), dlm::key_real(45.0), dlm::indicate(30.0, 5.0), dlm::end()}, 6, true, 18},
+      {"the leader of the leader form removed", 18, true, {dlm::confirm(), dlm::end()}, 6, false, 0},
+      {"a leader without the switch", 0, false, {dlm::indicate(30.0, 5.0), dlm::pick(other, 10.0, 50.0)}, 1, true,
+       0},
+      {"a leader removed without the switch", 0, true, {dlm::confirm(), dlm::end()}, 6, false, 0},
+  };
+  for (const int plain : {5, 6}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << "subtype " << plain << ": " << c.what);
+      const ElementPointer line = seg(1, {0.0, 0.0}, {20.0, 0.0});
+      const ElementPointer set = made(3015, plain + c.form_before, {20.0, 0.0}, {line, dim_text({10.0, 0.0})});
+      if (c.leader_before) {
+        // The leader change itself, in the form the subtype has.
+        DMCM2.word(cm2::kLeaderForm56) = c.form_before != 0 ? 1 : 0;
+        double record[6] = {30.0, 5.0, 45.0 / kDegPerRad, 0.0, 0.0, 0.0};
+        int st = -1;
+        C_fkdm1_chgldr(1, &set, record, &st);
+        DMCM2.word(cm2::kLeaderForm56) = 0;
+        ASSERT_EQ(st, 0);
+        ASSERT_NE(leg1(set).index, 0);
+      }
+      EXPECT_EQ(run_lead(set, c.script), c.event);
+      EXPECT_EQ(leg1(set).index != 0, c.leader);
+      EXPECT_EQ(C_mgqry_getsgt(&set), plain + c.form);
+    }
+  }
 }
 
 TEST_F(LeaderEdit, ThePreviewShowsACopyWithTheLeader) {

@@ -56,16 +56,17 @@ class TextEntry : public DimChange {
   }
 
   // A datum dimension: dimension line from (0, start_y) to (end, end_y);
-  // its witness line upright at x = `end`;
+  // its witness line upright at x = `end`, from (end, 0) up to (end, 40),
+  // or, measured from above, from (end, 40) down to (end, 0);
   // its text at (end, text_y); a leader when asked.
   struct DatumDim {
     ElementPointer set, line, wit, text, leg1, leg2;
   };
   DatumDim datum(int subtype, double end, double text_y, bool leader = false, double start_y = 20.0,
-              double end_y = 20.0) {
+              double end_y = 20.0, bool from_above = false) {
     DatumDim d;
     d.line = line(1, 0.0, start_y, end, end_y);
-    d.wit = line(2, end, 0.0, end, 40.0);
+    d.wit = from_above ? line(2, end, 40.0, end, 0.0) : line(2, end, 0.0, end, 40.0);
     d.text = text(kFrame + "30" + kFrame, end, text_y);
     std::vector<ElementPointer> list = {d.line, d.wit, d.text};
     if (leader) {
@@ -292,30 +293,49 @@ TEST_F(TextEntry, AnIndicatedPointPlacesTheTextAlongItsWitnessLine) {
 
 TEST_F(TextEntry, APickedPositionPlacesTheTextAsAnIndicatedOneAndAnyOtherPickIsRefused) {
   // A picked point element is a position: the text goes where an indicated
-  // point there would put it (along its witness line, to (30, 28)), and the
-  // leader goes. A picked line is neither a position nor a dimension: the
-  // dimension stays as it was and the placement waits again.
+  // point there would put it (its foot on the witness line, beyond the
+  // crossing with the dimension line at (30, 20) as seen from the witness
+  // line's start), and the leader goes. A picked line is neither a position
+  // nor a dimension: the dimension stays as it was and the placement waits
+  // again. Measured from above, the witness line starts at (30, 40), so
+  // the foot (30, 0) of the origin lies beyond the crossing: a pick taken
+  // for a position at (0, 0) would move the text there.
   DMDTA.word(dta::kMenuItem) = 11;
-  {
-    const DatumDim a = datum(9, 30.0, 22.0, true);
-    const ElementPointer p = build->point(33.0, 28.0);
-    EXPECT_EQ(run_text(a.set, {dlm::confirm(), dlm::pick(p, 33.0, 28.0, p), dlm::end()}), 6);
-    EXPECT_EQ(position(a.text), (std::array<double, 2>{30.0, 28.0}));
-    EXPECT_FALSE(has_member(a.set, a.leg1));
-    EXPECT_FALSE(has_member(a.set, a.leg2));
-  }
-  {
-    const DatumDim a = datum(9, 30.0, 22.0, true);
-    const ElementPointer l = line(0, 40.0, 30.0, 60.0, 30.0);
-    DialogueRun run;
-    EXPECT_EQ(run_text(a.set, {dlm::confirm(), dlm::pick(l, 45.0, 30.0, l), dlm::end()}, &run), 6);
-    EXPECT_EQ(position(a.text), (std::array<double, 2>{30.0, 22.0}));
-    EXPECT_EQ(C_mgqry_getsgt(&a.set), 9);
-    EXPECT_TRUE(has_member(a.set, a.leg1));
-    EXPECT_TRUE(has_member(a.set, a.leg2));
-    int placement_waits = 0;
-    for (const auto& w : run.waits) placement_waits += w.mask == 3;
-    EXPECT_EQ(placement_waits, 2) << "the placement asks again after the refused pick";
+  struct Case {
+    const char* what;
+    bool from_above;
+    double text_y;                 // where the text stands first
+    std::array<double, 2> point;   // the picked point element
+    double placed_y;               // its foot on the witness line
+  };
+  const Case cases[] = {
+      {"measured from below", false, 22.0, {33.0, 28.0}, 28.0},
+      {"measured from above", true, 18.0, {33.0, 12.0}, 12.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    {
+      const DatumDim a = datum(9, 30.0, c.text_y, true, 20.0, 20.0, c.from_above);
+      const ElementPointer p = build->point(c.point[0], c.point[1]);
+      EXPECT_EQ(run_text(a.set, {dlm::confirm(), dlm::pick(p, c.point[0], c.point[1], p), dlm::end()}), 6);
+      EXPECT_EQ(position(a.text), (std::array<double, 2>{30.0, c.placed_y}));
+      EXPECT_EQ(C_mgqry_getsgt(&a.set), 21) << "a moved datum text";
+      EXPECT_FALSE(has_member(a.set, a.leg1));
+      EXPECT_FALSE(has_member(a.set, a.leg2));
+    }
+    {
+      const DatumDim a = datum(9, 30.0, c.text_y, true, 20.0, 20.0, c.from_above);
+      const ElementPointer l = line(0, 40.0, 30.0, 60.0, 30.0);
+      DialogueRun run;
+      EXPECT_EQ(run_text(a.set, {dlm::confirm(), dlm::pick(l, 45.0, 30.0, l), dlm::end()}, &run), 6);
+      EXPECT_EQ(position(a.text), (std::array<double, 2>{30.0, c.text_y}));
+      EXPECT_EQ(C_mgqry_getsgt(&a.set), 9);
+      EXPECT_TRUE(has_member(a.set, a.leg1));
+      EXPECT_TRUE(has_member(a.set, a.leg2));
+      int placement_waits = 0;
+      for (const auto& w : run.waits) placement_waits += w.mask == 3;
+      EXPECT_EQ(placement_waits, 2) << "the placement asks again after the refused pick";
+    }
   }
 }
 

@@ -102,6 +102,9 @@ TEST_F(ValueText, PiecesByteForByte) {
       {"nothing shows as 0", {.unit = 7}, 1, 0.01, -8, F + "0" + F},
       {"stacked quarters", {.unit = 7}, 1, 2.25, 104, F + "2" + stacked("1", "4") + F},
       {"stacked alone", {.unit = 7}, 1, 0.75, 104, F + stacked("3", "4") + F},
+      // A negative length in a fraction form keeps its sign and magnitude:
+      // a form that wrote nothing for the negative whole part would show
+      // this length as "0", which is plainly wrong.
       {"a negative fraction", {.unit = 7}, 1, -2.5, -2, F + "-2 1/2" + F},
       {"a negative fraction that shows as nothing", {.unit = 7}, 1, -0.01, -2, F + "0" + F},
       {"denominators above 10000", {.unit = 7}, 1, 0.5, -2000000000, F + " 1/2" + F},

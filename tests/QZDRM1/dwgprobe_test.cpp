@@ -6,12 +6,12 @@
 
 #include <sys/wait.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "QZDRM1/damaged_drawings.h"
 #include "QZDRM1/dwio_fixture.h"
+#include "support/child_process.h"
 
 namespace qz::test {
 namespace {
@@ -21,20 +21,20 @@ struct ProbeRun {
   std::string out;
 };
 
-// Runs the probe once per argument list, up to four runs at a time.
+// Runs the probe once per argument list, up to four runs at a time, each
+// with no descriptor of the test process above 2.
 std::vector<ProbeRun> probes(const std::vector<std::string>& args) {
   std::vector<ProbeRun> runs(args.size());
   constexpr std::size_t kAtOnce = 4;
   for (std::size_t from = 0; from < args.size(); from += kAtOnce) {
-    std::vector<std::FILE*> pipes;
+    std::vector<ShellPipe> pipes;
+    pipes.reserve(kAtOnce);
     for (std::size_t i = from; i < args.size() && i < from + kAtOnce; ++i)
-      pipes.push_back(::popen((std::string(QZ_DWGPROBE) + " " + args[i] + " 2>&1").c_str(), "r"));
+      pipes.emplace_back(std::string(QZ_DWGPROBE) + " " + args[i] + " 2>&1");
     for (std::size_t k = 0; k < pipes.size(); ++k) {
-      if (pipes[k] == nullptr) continue;
+      if (!pipes[k].started()) continue;
       ProbeRun& r = runs[from + k];
-      char buf[256];
-      while (std::fgets(buf, sizeof buf, pipes[k]) != nullptr) r.out += buf;
-      const int s = ::pclose(pipes[k]);
+      const int s = pipes[k].finish(r.out);
       r.status = WIFEXITED(s) ? WEXITSTATUS(s) : -1;
     }
   }

@@ -1,18 +1,20 @@
 // New drawing, pv records and the application-data record calls, the
 // drawing-name conversion of directory volumes, and the compatibility
-// checks and model copy around filing.
+// checks and model copy around filing (with the selection it gives back).
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "QZDRM1/dwio_fixture.h"
 #include "qz_outside.h"
 #include "qzssr.h"
 #include "qzut1.h"
 #include "qzvmi1.h"
+#include "qzvmi2.h"
 #include "sysrt_files.h"
 
 namespace qz::test {
@@ -316,14 +318,35 @@ TEST_F(Compatibility, ModelCopyAroundFiling) {
   qz::host::ElementBuilder b(m);
   b.model_header();
   b.view();
+  // A point of the model's current group 2, which the next command is to
+  // work on.
+  const ElementPointer grouped = b.point(5.0, 6.0);
+  C_mgrpl_setgrpb(2, 1, &grouped);
+  GPCOM2.word(28 + m) = 2;
   const std::vector<std::int32_t> before = b.raw().snapshot();
   ASSERT_EQ(C_cmpat_drmmdlut(1), 0);
   EXPECT_NE(C_mltmi_mifind(9000), 0);
-  b.point(1.0, 2.0);
+  // A change between the two: a new element, here also in the group.
+  const ElementPointer added = b.point(1.0, 2.0);
+  C_mgrpl_setgrpb(2, 1, &added);
   EXPECT_NE(b.raw().snapshot(), before);
   ASSERT_EQ(C_cmpat_drmmdlut(2), 0);
   EXPECT_EQ(b.raw().snapshot(), before);
   EXPECT_EQ(MD.current(), m);
+  // The selection is built again from the copy: the group's point is in
+  // the temporary list, the element made after the copy is not.
+  std::vector<int> selected;
+  ElementPointer previous{0, 0}, next{0, 0};
+  for (int guard = 0; guard < 10; ++guard) {
+    C_group_nxttmp(&previous, &next);
+    if (next.index == 0) break;
+    EXPECT_EQ(next.model, m);
+    selected.push_back(next.index);
+    previous = next;
+  }
+  EXPECT_EQ(selected, (std::vector<int>{grouped.index}));
+  EXPECT_EQ(GPCOM2.word(16), 1) << "one element in the temporary list";
+  EXPECT_EQ(GPCOM2.word(9), 2) << "the model's current group";
   EXPECT_EQ(C_mltmi_mifind(9000), 0) << "the copy is gone";
   EXPECT_EQ(C_cmpat_drmmdlut(2), 20) << "no copy kept";
   EXPECT_EQ(C_cmpat_drmmdlut(7), 0);

@@ -451,11 +451,12 @@ TEST_F(DwioSave, VolumeKindsRefuseTheWrongModelType) {
       t = b.text(1.0, 2.0, "AB", 3.5);
     }
     const auto text_words = [&t] {
-      std::vector<std::int32_t> w(static_cast<std::size_t>(C_mgqry_getdlen(&t)));
+      std::vector<std::int32_t> w(static_cast<std::size_t>(C_mgqry_getdleng(&t)));
       C_mgqry_retrve_l(&t, static_cast<int>(w.size()), 0, w.data());
       return w;
     };
     const auto before = text_words();
+    ASSERT_FALSE(before.empty()) << "the text's data words are read";
     qz::cvt::set_model_type(c.type);
     const int other = C_mltmi_miopen(8, 8);
     C_mltmi_micrnt(other);

@@ -143,19 +143,25 @@ TEST_F(DirectoryStoreChecks, DirectoryCreationMakesTheLastLevel) {
     int volume;
     const char* directory;
     int result;
-    fs::path made;  // empty: nothing is made
+    fs::path made;    // empty: nothing is made
+    fs::path absent;  // empty, or a level that must not be there afterwards
   };
   const Case cases[] = {
-      {"a new level", kWinDir, "D:\\OSDIR\\NEW", 0, win_dir() / "NEW"},
-      {"already there", kWinDir, "D:\\OSDIR\\NEW", 0, win_dir() / "NEW"},
-      {"a slash-style volume", kUnixDir, "/osdir/NEW", 0, unix_dir() / "NEW"},
-      {"the level above missing", kWinDir, "D:\\OSDIR\\NO\\DEEPER", 99, {}},
+      {"a new level", kWinDir, "D:\\OSDIR\\NEW", 0, win_dir() / "NEW", {}},
+      {"already there", kWinDir, "D:\\OSDIR\\NEW", 0, win_dir() / "NEW", {}},
+      {"a slash-style volume", kUnixDir, "/osdir/NEW", 0, unix_dir() / "NEW", {}},
+      // Only the last level is made; a refused request makes no level on
+      // the way to it either.
+      {"the level above missing", kWinDir, "D:\\OSDIR\\NO\\DEEPER", 99, {}, win_dir() / "NO"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(C_drm_dircrt(c.volume, "", c.directory), c.result);
     if (!c.made.empty()) {
       EXPECT_TRUE(fs::is_directory(c.made));
+    }
+    if (!c.absent.empty()) {
+      EXPECT_FALSE(fs::exists(c.absent));
     }
   }
   // The directory cache is not touched: a made directory that goes away

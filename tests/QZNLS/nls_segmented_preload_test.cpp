@@ -51,13 +51,16 @@ struct Placed {
 };
 
 // Records in the order they lie in their files (offsets in brackets):
-//   A: index 1 [0, 60000), 1410 [60000, 60020), 5000 [60020, 60040);
-//      the part for indexes below 4,418 ends at 60,020.
+//   A: index 1 [0, 60000), 1410 [60000, 60020), 4417 [60020, 60040),
+//      4418 [60040, 60060), 5000 [60060, 60080); the part for indexes
+//      below 4,418 ends at 60,040, with the record of 4,417, so that the
+//      records on both sides of the bound tell where it lies.
 //   B: index 1411 [0, 50000), 1412 [50000, 50020): whole, 50,020 bytes.
-//   C: 7896 [0, 9000), 7897 [9000, 9020), 7898 [9020, 10020): the 9,960
-//      bytes left of the 120,000 (60,020 + 50,020 + 9,960) end inside 7898.
+//   C: 7896 [0, 9000), 7897 [9000, 9020), 7898 [9020, 10020): the 9,940
+//      bytes left of the 120,000 (60,040 + 50,020 + 9,940) end inside 7898.
 const Placed kRecords[] = {
-    {1, 60000, false, true},    {15 * 94, 20, false, true}, {5000, 20, false, false},
+    {1, 60000, false, true},    {15 * 94, 20, false, true}, {4417, 20, false, true},
+    {4418, 20, false, false},   {5000, 20, false, false},
     {1411, 50000, true, true},  {1412, 20, true, true},
     {7896, 9000, false, true},  {7897, 20, false, true},    {7898, 1000, false, false},
 };
@@ -89,7 +92,7 @@ TEST(NlsSegmentedPreload, LeadingPartsInMemoryTheRestFromTheDataFiles) {
     Installation inst;
     const SegmentedFiles first = font_files(1);
     // The layout the comment above describes.
-    ASSERT_EQ(first.a.size(), 60040u);
+    ASSERT_EQ(first.a.size(), 60080u);
     ASSERT_EQ(first.b.size(), 50020u);
     ASSERT_EQ(first.c.size(), 10020u);
     write_segmented(inst, "FONT/SEG", "SEGP", first);

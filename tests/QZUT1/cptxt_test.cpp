@@ -413,7 +413,8 @@ TEST_F(TextServices, ReadingAnEmptyTextGivesTwoBlanks) {
 // writer makes (which would overrun a caller's text buffer).
 TEST_F(TextServices, DamagedTextRecordsAreRefused) {
   for (int words : {15, 0, 16 + 130}) {
-    std::vector<std::int32_t> w(static_cast<std::size_t>(words), 0x41414141);
+    // One word more than stored, so that the data is an address for 0 words too.
+    std::vector<std::int32_t> w(static_cast<std::size_t>(words) + 1, 0x41414141);
     std::int32_t hv[QZ_HEADER_VALUES] = {1000, 0, 1};
     ElementPointer t{};
     int st = -1;

@@ -1,7 +1,7 @@
 // Element erase: what an erased element leaves behind (sets, attributes,
-// additional data, view chain, free chain, data end), the refusals that
-// change nothing, and the refusals that come after the element left its
-// sets.
+// additional data, set lists, view chain, free chain, data end), the
+// refusals that change nothing, and the refusals that come after the
+// element left its sets.
 #include <cstring>
 #include <functional>
 #include <vector>
@@ -9,6 +9,7 @@
 #include "erase_fixture.h"
 #include "qzparts1.h"
 #include "qzparts2.h"
+#include "qzvmi1.h"
 
 namespace qz::test {
 namespace {
@@ -244,6 +245,54 @@ TEST_F(Erase, RefusalsAfterLeavingTheSets) {
   C_mgers_erschk(&curve, &st);
   EXPECT_EQ(st, 2);
   EXPECT_MODEL_SOUND(model);
+}
+
+// An erased element gives its set list back (the record is free, its
+// owner word 0), also a list that names no set any more: an add taken back
+// when a later member's back link could not be made leaves the earlier
+// members' lists empty, and their records stay with them.
+TEST_F(Erase, TheSetListGoesBackWithTheElement) {
+  {
+    SCOPED_TRACE("a member of a set");
+    const ElementPointer a = build->point(0, 0), b = build->point(1, 0);
+    const ElementPointer s = make_set(3011, {a, b});
+    const std::int32_t list = raw().h(a.index + 8);
+    ASSERT_NE(list, 0);
+    EXPECT_EQ(erase(a), 0);
+    EXPECT_EQ(raw().d(list + 1), 0);
+    EXPECT_EQ(members(s), (std::vector<std::int32_t>{b.index}));
+    EXPECT_MODEL_SOUND(model);
+  }
+  {
+    SCOPED_TRACE("an emptied list");
+    // Each try on a fresh set and fresh members (a taken-back add keeps
+    // what it grew): the first refused expansion that comes after x's list
+    // was made, y's back link.
+    for (long n = 1; n < 10; ++n) {
+      SCOPED_TRACE(testing::Message() << "expansion " << n << " refused");
+      const ElementPointer a = build->point(0, 0), b = build->point(1, 0);
+      const ElementPointer s = make_set(3011, {a, b});
+      const ElementPointer x = build->point(2, 0), y = build->point(3, 0);
+      qz::vmi1::fail_store(n);
+      ElementPointer list[] = {x, y, {model, 0}};
+      int st = -1;
+      C_merpl_addmem(&s, 2, 1, list, &st);
+      qz::vmi1::fail_store(0);
+      ASSERT_NE(st, 0) << "the add went through before x kept an empty list";
+      const std::int32_t left = raw().h(x.index + 8);
+      if (left == 0) continue;
+      ASSERT_TRUE(sets_of(x).empty());
+      ASSERT_EQ(raw().h(y.index + 8), 0);
+      ASSERT_EQ(members(s), (std::vector<std::int32_t>{a.index, b.index}));
+      ASSERT_EQ(raw().d(left + 1), x.index) << "the list is x's";
+      EXPECT_MODEL_SOUND(model);
+      EXPECT_EQ(erase(x), 0);
+      EXPECT_EQ(raw().d(left + 1), 0) << "the emptied list is free";
+      EXPECT_MODEL_SOUND(model);
+      return;
+    }
+    ADD_FAILURE() << "no taken-back add left x its list";
+  }
 }
 
 TEST_F(Erase, EraseCheckAndOnline) {

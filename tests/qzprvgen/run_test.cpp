@@ -4,7 +4,9 @@
 // old file, the exit status, the command line, the listing log and the
 // privilege resolution.
 #include <fcntl.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "dump.h"
 #include "prvtest.h"
@@ -198,9 +200,9 @@ TEST_F(Drive, FailedRenameLosesNothing)
 }
 
 // Anything standing at the privilege file's name counts as an existing
-// file: the check of the existing file opens it, refuses what is not a
-// privilege file with its read failure (601) before anything else is
-// opened, and leaves it in place. The FIFO is held open by a writer and
+// file: the check of the existing file refuses what is no regular file with
+// its read failure (601) before anything else is opened, and leaves it in
+// place. The FIFO is held open by a writer and
 // holds the start of a privilege file of mode "1", so a check that read it
 // would pass (or wait for more bytes) and the run would replace it.
 TEST_F(Drive, ExistingNonFileIsRefusedAndKept)
@@ -233,6 +235,42 @@ TEST_F(Drive, ExistingNonFileIsRefusedAndKept)
         EXPECT_FALSE(std::filesystem::exists(home / "PRVDEF.LOG"));
     }
     std::filesystem::remove(prv);
+}
+
+// What is no regular file at the privilege file's name is refused by its
+// kind, before it is opened: opening a device can already act on it. A FIFO
+// stands for the device here (the test can make one and watch it): one at
+// the name and one behind a symbolic link at the name, each watched for
+// opens while the run checks it.
+TEST_F(Drive, NonFileAtTheNameIsNeverOpened)
+{
+    const std::filesystem::path prv = home / "PRPRPRPR.PR4";
+    const std::filesystem::path elsewhere = root / "DEVICE";
+    for (const bool linked : {false, true}) {
+        SCOPED_TRACE(linked ? "a symbolic link to a FIFO" : "a FIFO");
+        std::filesystem::remove(prv);
+        std::filesystem::remove(elsewhere);
+        const std::filesystem::path fifo = linked ? elsewhere : prv;
+        ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+        if (linked) std::filesystem::create_symlink(fifo, prv);
+        const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        ASSERT_GE(watch, 0);
+        ASSERT_GE(::inotify_add_watch(watch, fifo.c_str(), IN_OPEN), 0);
+        std::string out;
+        EXPECT_EQ(run_main(home, prvtest::kModeOne, {"-LANG_E"}, &out), 1);
+        alignas(inotify_event) char events[4096];
+        const ssize_t n = ::read(watch, events, sizeof events);
+        ::close(watch);
+        EXPECT_LT(n, 0) << "the FIFO was opened";
+        EXPECT_NE(out.find("ERROR   UNABLE TO READ PRIVILEGE FILE."), std::string::npos) << out;
+        EXPECT_EQ(out.find("NOW PROCESSING"), std::string::npos) << "nothing else is done: " << out;
+        struct stat st {};
+        ASSERT_EQ(::stat(prv.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "the entry is kept";
+        EXPECT_EQ(prvtest::leftovers(home), std::vector<std::string>{});
+    }
+    std::filesystem::remove(prv);
+    std::filesystem::remove(elsewhere);
 }
 
 TEST_F(Drive, ReplacedFileKeepsItsPermissions)
@@ -470,7 +508,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Resolve{"(G1)", 406, {}}, Resolve{"((G1,L1))", 406, {}}, Resolve{"(G1,L1,L2)", 417, {}},
                       Resolve{"NOSUCH", 415, {}}, Resolve{"(G12345,L1)", 411, {}}, Resolve{"(G1,USER007,L1)", 412, {}},
                       Resolve{"(G1,LABEL1234)", 413, {}}, Resolve{"(G/1,L1)", 408, {}}, Resolve{"(G1,U/1,L1)", 410, {}},
-                      Resolve{"(G1,L/1)", 409, {}}, Resolve{"", 405, {}}, Resolve{"(G1,L1", 406, {}}));
+                      Resolve{"(G1,L/1)", 409, {}}, Resolve{"", 405, {}}, Resolve{"(G1,L1", 406, {}},
+                      // A dot typed inside the parentheses counts as one made from a comma.
+                      Resolve{"(G1.L1)", 0, {L1, L1, L1, DFL}}, Resolve{"(G1.U1.L2),(G1,L1)", 0, {L2, L1, L1, DFL}}));
 
 TEST_F(Drive, FailingItemIsListedWithCommas)
 {

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "support/child_process.h"
 
 namespace qz::test {
 
@@ -81,6 +81,8 @@ inline bool generate_privileges(const std::filesystem::path& folder, const std::
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  // The generator holds no descriptor of the test process above 2.
+  add_close_inherited_descriptors(actions);
   pid_t pid = 0;
   const int r = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data());
   posix_spawn_file_actions_destroy(&actions);

@@ -11,6 +11,12 @@
 // ranges, header values and hide bits of existing members change; nothing
 // is created, erased or drawn.
 //
+// The text is only read. Its data word 2 packs the text angle, the
+// justification and flags (C_meqry_txtp2); the clearance leaves that word as
+// it is by design and measures the text as it stands, because giving it a
+// fixed value first would leave a rotated or centred dimension text
+// horizontal and start-justified after the call.
+//
 // Workload: called after every change of a dimension's geometry or text;
 // four box sides and at most two passes per call.
 #include <array>

@@ -204,7 +204,8 @@ QZ_EXTERN_C QZ_API void C_utdim_digmod(int mode, double value, double addend, in
 
   if (unit == 6 || c.fraction) {
     // The forms built of parts are written for the magnitude, with the sign
-    // in front.
+    // in front: -2.5 in halves is "-2 1/2". This is by design; a negative
+    // length is never shown as "0" because its whole part is negative.
     const bool negative = x < 0.0;
     if (negative) out.put('-');
     const double magnitude = std::fabs(x);

@@ -1,7 +1,9 @@
 // Whether a stored drawing is in the compressed variant (its arrays in
 // application-data records, header array end 1). Older formats and
 // counterpart drawings never are; a counterpart drawing is converted to
-// find out and its work drawing deleted.
+// find out and its work drawing deleted. Only native volumes are asked for
+// the format version; an operating-system-directory drawing goes straight
+// to its header.
 //
 // Workload: one query per drawing the host asks about; one 20-byte read.
 #include <array>
@@ -48,14 +50,17 @@ QZ_EXTERN_C QZ_API int C_flut_orcmprs(int volume, const char* group, const char*
     return r == 0 || r == 530 ? 0 : r;
   }
   const qz::dwio::DrawingPlace where(place.kind, place.host, place.path, group, user, drawing.data());
-  int32_t version = 0;
-  int32_t information[2] = {};
-  const int v = place.family == Family::os_directory
-                    ? C_dwg_c_getdwgv(where.host, where.user, where.name.data(), &version, information)
-                    : C_dwg_getdwgv(where.host, where.path, where.group, where.user, where.name.data(), &version,
-                                    information);
-  if (qz::dwio::failed(v)) return version_code(v);
-  if (version < 3) return 0;
+  if (place.family != Family::os_directory) {
+    // Only a native volume holds drawings of the older formats; a directory
+    // drawing is read as the current format straight away, as the reader
+    // does.
+    int32_t version = 0;
+    int32_t information[2] = {};
+    const int v =
+        C_dwg_getdwgv(where.host, where.path, where.group, where.user, where.name.data(), &version, information);
+    if (qz::dwio::failed(v)) return version_code(v);
+    if (version < 3) return 0;
+  }
   qz::dwio::DrawingFile file(where);
   if (const int o = file.open(); qz::dwio::failed(o)) return read_code(o);
   std::array<unsigned char, QZ_DWIO_HEADER_BYTES> header{};

@@ -323,13 +323,22 @@ int C_prv_chkcwd()
 // Check of an existing privilege file: a file of mode "1" passes; a file of
 // any other mode needs the master user-ID and password of the command line,
 // equal to those stored (in an old-style file stored zero bytes count as
-// blanks). 0, or 600 (open), 601 (read; also anything but a regular file,
-// which is never read, so a FIFO cannot hold the run), 602 (close), 603 (not
-// a privilege file), 604, 605 (not given), 606, 607 (different).
+// blanks). 0, or 600 (open), 601 (read; also anything but a regular file),
+// 602 (close), 603 (not a privilege file), 604, 605 (not given), 606, 607
+// (different).
+//
+// Anything but a regular file at the name (a directory, FIFO, socket or
+// device, also through a symbolic link) is refused by its kind before any
+// open, because opening a device can already act on it; the kind of the
+// opened descriptor is checked again, so that an entry swapped in between
+// is refused too (the open never waits, so a FIFO cannot hold the run).
 int C_prv_ckexst()
 {
+    const std::string path = drive_path("PRPRPRPR.PR4");
+    const int k = prvsys::kind(path);
+    if (k == 2 || k == 3) return 601;
     int h = -1;
-    if (C_prv_open(drive_path("PRPRPRPR.PR4").c_str(), kOpRead | kOpBinary, kShDenyWrite, 0, &h) != 0) return 600;
+    if (C_prv_open(path.c_str(), kOpRead | kOpBinary, kShDenyWrite, 0, &h) != 0) return 600;
     auto done = [h](int code) {
         if (C_prv_close(h) != 0 && code == 0) return 602;
         return code;

@@ -139,9 +139,11 @@ int C_prv_setprv(int mode, std::string_view group, std::string_view user, uint32
 
 // Preparation of a privilege text in place: drops the user-ID and password
 // (405 when the text has no comma), turns the commas inside parentheses into
-// dots and removes the parentheses. 0 (possibly with an empty text), 405 or
-// 406 (nested or unbalanced parentheses, a parenthesised part without a
-// comma, a text that begins or ends with a comma).
+// dots and removes the parentheses. A parenthesised part needs at least one
+// dot, whether made from a comma or typed (so "(G1.L1)" is the item
+// "G1.L1"). 0 (possibly with an empty text), 405 or 406 (nested or
+// unbalanced parentheses, a parenthesised part without a dot, a text that
+// begins or ends with a comma).
 int C_prv_makeup(std::string& text)
 {
     if (!drop_id_and_password(text)) return 405;
@@ -159,6 +161,8 @@ int C_prv_makeup(std::string& text)
             if (!dot_in_part) return 406;
         } else if (c == ',' && depth == 1) {
             c = '.';
+            dot_in_part = true;
+        } else if (c == '.' && depth == 1) {
             dot_in_part = true;
         }
     }

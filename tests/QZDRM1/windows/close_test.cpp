@@ -1,8 +1,14 @@
 // Closing drawings of the drawing windows: the three window closes of an
-// overlay drawing the window manager holds or does not hold, the close that
-// offers the changed drawings to a callback first, and its form that also
-// removes the model from the window manager.
+// overlay drawing the window manager holds or does not hold, the record a
+// close hands the window manager's removal, the close that offers the
+// changed drawings to a callback first, and its form that also removes the
+// model from the window manager.
 #include <gtest/gtest.h>
+
+#include <cstdint>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "qzdrm1.h"
 #include "qzdwm.h"
@@ -108,6 +114,9 @@ TEST_F(WindowClose, OverlayDrawingOfTheThreeCloses) {
 // model's are given back after.
 TEST_F(WindowClose, WindowDataAroundTheOverlayStep) {
   DwmModelInfo shown = qz::dwm::model_info();
+  // A record of the current window with every word told apart: its name,
+  // call and page words and its window words.
+  for (std::size_t w = 0; w < std::size(shown.w); ++w) shown.w[w] = static_cast<std::int32_t>(1000 + w);
   shown.w[70] = other;
   qz::dwm::set_model_info(shown);
   qz::dwm::hold(other, shown);
@@ -118,6 +127,13 @@ TEST_F(WindowClose, WindowDataAroundTheOverlayStep) {
                                       "DWM_mwh_RestoreData " + n(overlay), "DWM_mwh_DeleteModel " + n(overlay),
                                       "DWM_mwh_RestoreData " + n(other)}));
   EXPECT_EQ(qz::dwm::model_info().w[70], other);
+  // The removal carries the current window's record as it was queried
+  // before the overlay step, naming the overlay drawing in word 70.
+  DwmModelInfo removal = shown;
+  removal.w[70] = overlay;
+  const std::vector<DwmModelInfo> handed = qz::dwm::removals();
+  ASSERT_EQ(handed.size(), 1u);
+  for (std::size_t w = 0; w < std::size(removal.w); ++w) EXPECT_EQ(handed[0].w[w], removal.w[w]) << "word " << w;
 }
 
 TEST_F(WindowClose, APlainDrawingOfTheManager) {
@@ -129,6 +145,13 @@ TEST_F(WindowClose, APlainDrawingOfTheManager) {
   EXPECT_EQ(C_dwgut_dwgclose(plain), 0);
   EXPECT_EQ(manager_lines(),
             (std::vector<std::string>{"DWM_mwh_QueryModelInfo2 " + n(plain), "DWM_mwh_DeleteModel " + n(plain)}));
+  // Without the overlay step nothing was queried: the removal's record is
+  // zero but for the model in word 70.
+  DwmModelInfo removal{};
+  removal.w[70] = plain;
+  const std::vector<DwmModelInfo> handed = qz::dwm::removals();
+  ASSERT_FALSE(handed.empty());
+  for (std::size_t w = 0; w < std::size(removal.w); ++w) EXPECT_EQ(handed.back().w[w], removal.w[w]) << "word " << w;
   EXPECT_FALSE(qz::mlt::is_open(plain));
   EXPECT_TRUE(members_open()) << "an overlay that was not closed keeps its members";
   EXPECT_EQ(MD.current(), other);

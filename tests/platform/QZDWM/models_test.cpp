@@ -1,8 +1,11 @@
 // The window-manager stand-in's models: a call is held only after its
 // pre-call and post-call, window data move in and out of force with the
-// model they belong to, the removal forgets a model, and injected codes
-// answer instead of the call.
+// model they belong to, the removal forgets a model and keeps the record
+// it was handed, and injected codes answer instead of the call.
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
 
 #include "qzdwm.h"
 #include "qzmlt.h"
@@ -99,6 +102,12 @@ TEST_F(DwmModels, RemovalForgetsTheModel) {
   EXPECT_EQ(DWM_mwh_DeleteModel(r), 106);
   DwmModelInfo q{};
   EXPECT_EQ(DWM_mwh_QueryModelInfo2(b, &q), 104);
+  // Both records are kept whole, the refused one too.
+  const std::vector<DwmModelInfo> handed = qz::dwm::removals();
+  ASSERT_EQ(handed.size(), 2u);
+  for (const DwmModelInfo& h : handed) EXPECT_EQ(std::memcmp(h.w, r.w, sizeof r.w), 0);
+  qz::dwm::reset_models();
+  EXPECT_TRUE(qz::dwm::removals().empty());
 }
 
 TEST_F(DwmModels, InjectedCodesAnswerInsteadAndEveryCallIsRecorded) {

@@ -380,6 +380,26 @@ TEST_P(Store, InjectedFaultsAndWarnings) {
   EXPECT_EQ(C_dwg_time(host(), path(), "MECH", "ALICE", name20("PART1").c_str(), 1, stamp), 0);
 }
 
+// A failure set for one function hits every call of it, and no other call
+// of its family, until it is taken back.
+TEST_P(Store, EveryCallOfOneFunctionFails) {
+  make_user();
+  ASSERT_EQ(store(host(), path(), "MECH", "ALICE", "PART1", drawing_bytes()), 0);
+  int32_t version = 0, info[2] = {};
+  qznet::fail_every("C_dwg_getdwgv", 65);
+  for (int i = 0; i < 2; ++i)
+    EXPECT_EQ(C_dwg_getdwgv(host(), path(), "MECH", "ALICE", name20("PART1").c_str(), &version, info), 65) << i;
+  EXPECT_EQ(version, 0) << "nothing is done";
+  int32_t h = 0;
+  char attrs[10] = {};
+  EXPECT_EQ(C_dwg_open(host(), path(), "MECH", "ALICE", name20("PART1").c_str(), 2, attrs, 2, 1, &h), 0)
+      << "another call of the family";
+  EXPECT_EQ(C_dwg_close(h), 0);
+  qznet::fail_every("C_dwg_getdwgv", 0);
+  EXPECT_EQ(C_dwg_getdwgv(host(), path(), "MECH", "ALICE", name20("PART1").c_str(), &version, info), 0);
+  EXPECT_EQ(version, 3);
+}
+
 // ----------------------------------------------------- both styles alike --
 
 class StoreHosts : public StoreFixture {};

@@ -171,7 +171,7 @@ TEST_F(NullAddress, EachAddressArgumentRefusesANullAndNamesIt) {
          C_mgqry_ptrchk(&line, at(null, &st));
          return kNoStatus;
        }},
-      {"C_mgqry_gethdr", "shown", 0, 0,
+      {"C_mgqry_gethdr", "shown", 1, 0,  // refused whole: no summary without every address
        [&](bool null) {
          int type = 0, subtype = 0, shown = 0, words = 0;
          return C_mgqry_gethdr(&line, &type, &subtype, at(null, &shown), &words);

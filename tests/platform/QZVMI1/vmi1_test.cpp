@@ -150,7 +150,8 @@ TEST_F(ModelInterface, ErasedAndTakenOutElementsLeaveWalks) {
   ElementPointer next{};
   C_mgqry_nexte(&a, &next);
   EXPECT_EQ(next.index, 0) << "a dead current ends the walk";
-  C_mgqry_nexte3(nullptr, &next);
+  const ElementPointer start{0, 0};  // a walk starts from index 0
+  C_mgqry_nexte3(&start, &next);
   EXPECT_EQ(next.index, c.index);
   int status = 0;
   C_mgqry_ptrchk(&a, &status);
@@ -376,11 +377,12 @@ TEST_F(ModelInterface, ViewsDetailsAndWalkStart) {
   EXPECT_EQ(walk_nexte(), (std::vector<int>{l.index}));
   EXPECT_EQ(C_meqry_stnexte(&l), 1) << "a line holds no chains";
   ElementPointer next{};
-  C_meqry_nextd(nullptr, &next);
+  const ElementPointer start{0, 0};  // a walk starts from index 0
+  C_meqry_nextd(&start, &next);
   EXPECT_EQ(next.index, det.index);
   C_meqry_nextd(&next, &next);
   EXPECT_EQ(next.index, det.index) << "wraps round to the first";
-  C_meqry_nextp(nullptr, &next);
+  C_meqry_nextp(&start, &next);
   EXPECT_EQ(next.index, 0);
   EXPECT_MODEL_SOUND(model);
 }

@@ -302,7 +302,7 @@ TEST_F(HostileScenarios, AReaderThatLeavesMakesTheWriteFailWithTwo) {
     const std::string cmd = "cd '" + dir.string() + "' && { ASAN_OPTIONS=detect_leaks=0 timeout 60 '" +
                             QZHOST_PROGRAM + "' big.scn --dump " + name +
                             " 2> out.err; echo $? > out.status; } | head -c 1 > /dev/null";
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    ASSERT_EQ(qz::test::run_shell(cmd), 0);
     EXPECT_EQ(slurp(dir / "out.status"), "2\n") << slurp(dir / "out.err");
     EXPECT_NE(slurp(dir / "out.err").find(std::string(name) == "-" ? "qzhost: writing standard output failed"
                                                                     : "qzhost: writing /dev/stdout failed: Broken pipe"),
@@ -325,7 +325,7 @@ TEST_F(HostileScenarios, ClosedStandardDescriptorsAreNeverTakenByAnOutput) {
     std::filesystem::remove(dir / "out.txt");
     const std::string cmd = "cd '" + dir.string() + "' && ASAN_OPTIONS=detect_leaks=0 timeout 60 '" + QZHOST_PROGRAM +
                             "' fails.scn --transcript " + c.transcript + " --dump out.dump " + c.closed;
-    const int rc = std::system(cmd.c_str());
+    const int rc = qz::test::run_shell(cmd);
     EXPECT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 1) << rc;
     const std::string dump = slurp(dir / "out.dump");
     EXPECT_TRUE(dump.starts_with("model 1")) << dump.substr(0, 200);
@@ -389,11 +389,11 @@ TEST_F(HostileScenarios, OutputsThroughLinksOfLongNamesAndInAClosedFolderAreWrit
     }
     ASSERT_EQ(chmod(closed.c_str(), 0555), 0);
     // The folder must really take no new file for the run as it is started.
-    ASSERT_NE(std::system((as_user + "sh -c ': > \'" + (closed / "probe").string() + "\'' 2>/dev/null").c_str()), 0);
+    ASSERT_NE(qz::test::run_shell(as_user + "sh -c ': > \'" + (closed / "probe").string() + "\'' 2>/dev/null"), 0);
     const std::string cmd = "cd '" + dir.string() + "' && " + as_user +
                             "env ASAN_OPTIONS=detect_leaks=0 timeout 60 '" + QZHOST_PROGRAM + "' " + c.scenario +
                             " --transcript closed/out.txt --dump closed/out.dump 2> out.err";
-    const int rc = std::system(cmd.c_str());
+    const int rc = qz::test::run_shell(cmd);
     EXPECT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == c.status) << rc << slurp(dir / "out.err");
     const std::string transcript = slurp(closed / "out.txt"), dump = slurp(closed / "out.dump");
     if (c.transcript_written) {

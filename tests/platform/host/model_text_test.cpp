@@ -27,6 +27,7 @@
 #include "qzincl_corner.h"
 #include "qzut1.h"
 #include "qzvmi2.h"
+#include "support/child_process.h"
 #include "support/qz_model.h"
 #include "svg_parse.h"
 
@@ -704,11 +705,13 @@ class SettingsBlocks : public qz::test::CleanState {};
 
 TEST_F(SettingsBlocks, EveryBlockTheDataLibraryExportsIsAddressable) {
   const std::string command = std::string("nm -D --defined-only --format=posix '") + QZHOST_PLATFORM_LIBRARY + "'";
-  FILE* pipe = popen(command.c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
+  qz::test::ShellPipe nm(command);
+  ASSERT_TRUE(nm.started());
+  std::string listing;
+  ASSERT_EQ(nm.finish(listing), 0) << command;
   std::map<std::string, std::size_t> exported;  // block -> size in bytes
-  char line[512];
-  while (std::fgets(line, sizeof line, pipe) != nullptr) {
+  std::istringstream lines(listing);
+  for (std::string line; std::getline(lines, line);) {
     std::istringstream in(line);
     std::string name, type, value, size;
     in >> name >> type >> value >> size;
@@ -718,7 +721,6 @@ TEST_F(SettingsBlocks, EveryBlockTheDataLibraryExportsIsAddressable) {
     }) && name[0] >= 'A' && name[0] <= 'Z';
     if (data && upper && !size.empty()) exported[name] = std::stoul(size, nullptr, 16);
   }
-  ASSERT_EQ(pclose(pipe), 0) << command;
   ASSERT_GT(exported.size(), 50u) << "the stand-in's blocks were not listed";
   for (const auto& [name, size] : exported) {
     if (name == "MD" || name == "GPLIST") {

@@ -24,6 +24,7 @@
 
 #include "common/model_word.h"
 #include "host/model_view.h"
+#include "support/child_process.h"
 #include "support/qz_model.h"
 #include "svg_parse.h"
 #include "support/scratch_folder.h"
@@ -437,14 +438,14 @@ void render(const std::string& scenario, const std::filesystem::path& dir, Rende
   const std::string svg = (dir / "out.svg").string(), png = (dir / "out.png").string();
   const std::string host = "ASAN_OPTIONS=detect_leaks=0 '" + std::string(QZHOST_PROGRAM) + "' '" + scenario +
                            "' --svg '" + svg + "' --transcript /dev/null 2> '" + (dir / "host.err").string() + "'";
-  int rc = std::system(host.c_str());
+  int rc = qz::test::run_shell(host);
   ASSERT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0) << contents_of(dir / "host.err");
   r.doc = contents_of(svg);
   r.s = qz::test::parse_svg(r.doc);
   ASSERT_TRUE(r.s.ok) << r.s.error << "\n" << r.doc;
   const std::string convert = std::string("'") + QZHOST_RSVG + "' '" + svg + "' -o '" + png + "' 2> '" +
                               (dir / "rsvg.err").string() + "'";
-  rc = std::system(convert.c_str());
+  rc = qz::test::run_shell(convert);
   ASSERT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0) << contents_of(dir / "rsvg.err");
   ASSERT_TRUE(read_png(png, r.raster));
 }

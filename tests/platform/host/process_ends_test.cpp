@@ -54,7 +54,7 @@ class ProcessEnds : public qz::test::QzhostScratch {
     const std::string cmd = "cd '" + dir.string() + "' && " + before +
                             " env ASAN_OPTIONS=detect_leaks=0:verify_asan_link_order=0 timeout 60 '" +
                             QZHOST_PROGRAM + "' " + args + " 2> out.err";
-    const int rc = std::system(cmd.c_str());
+    const int rc = qz::test::run_shell(cmd);
     return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
   }
   // A folder in the scratch folder that takes no new file: its mode 0555.

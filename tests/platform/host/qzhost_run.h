@@ -1,7 +1,9 @@
 // The fixture of the tests that run qzhost end to end: a scratch folder
 // with the bundled scenario files (@TOY@ replaced by the path of the test's
 // own entry library), and a run of the program on a scenario there with
-// its transcript, dump, picture and standard error read back. Header only.
+// its transcript, dump, picture and standard error read back. Every run
+// holds no descriptor of the test process above 2 (support/child_process.h).
+// Header only.
 #pragma once
 
 #include <fcntl.h>
@@ -19,6 +21,7 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include "support/child_process.h"
 #include "support/scratch_folder.h"
 
 namespace qz::test {
@@ -77,7 +80,7 @@ class QzhostScratch : public ::testing::Test {
                             std::string(QZHOST_PROGRAM) + "' " + args + " > '" + (dir / "out.stdout").string() +
                             "' 2> '" + (dir / "out.err").string() + "'";
     HostRun r;
-    const int rc = std::system(cmd.c_str());
+    const int rc = qz::test::run_shell(cmd);
     r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
     r.transcript = slurp(dir / "out.txt");
     r.dump = slurp(dir / "out.dump");
@@ -87,8 +90,8 @@ class QzhostScratch : public ::testing::Test {
   }
 
   // Starts qzhost with `args` in the scratch folder (or `folder`),
-  // standard output to out.stdout and standard error to out.err there,
-  // without waiting for it. Result: its process id, -1 when it could not
+  // standard output to out.stdout and standard error to out.err there and
+  // no other descriptor above 2, without waiting for it. Result: its process id, -1 when it could not
   // be started.
   pid_t start(const std::vector<std::string>& args, const std::filesystem::path& folder = {}) {
     const std::filesystem::path where = folder.empty() ? dir : folder;
@@ -103,6 +106,7 @@ class QzhostScratch : public ::testing::Test {
       const int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       const int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       if (o < 0 || e < 0 || chdir(where.c_str()) != 0 || dup2(o, 1) < 0 || dup2(e, 2) < 0) _exit(126);
+      close_inherited_descriptors();
       setenv("ASAN_OPTIONS", "allocator_may_return_null=1:detect_leaks=0", 1);
       // Every signal as a shell started from a terminal leaves it.
       for (int s = 1; s < NSIG; ++s) {

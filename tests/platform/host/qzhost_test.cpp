@@ -390,7 +390,7 @@ TEST_F(Qzhost, CallsTakeElementPointersAndDoubles) {
   const std::string cmd = "ASAN_OPTIONS=detect_leaks=0 '" + std::string(QZHOST_PROGRAM) + "' '" + (dir / scn).string() +
                           "' --records --transcript '" + (dir / "out.txt").string() + "' --dump '" +
                           (dir / "out.dump").string() + "'";
-  const int rc = std::system(cmd.c_str());
+  const int rc = qz::test::run_shell(cmd);
   ASSERT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0);
   const std::string t = slurp(dir / "out.txt"), d = slurp(dir / "out.dump");
   for (const char* says : {"call 1 C_mgrpl_replce (line 13)\n  argument 1 holds 1:25\n  argument 4 holds 2.5\n  passed\n",
@@ -548,7 +548,7 @@ TEST_F(Qzhost, AnOutputThatNamesAnInputIsRefused) {
                                 " --dump '" + (dir / "link.scn").string() + "'",
                                 std::string(" --dump '") + QZHOST_TOY + "'"}) {
     const std::string err = (dir / "err.txt").string();
-    const int rc = std::system((bin + out + " 2> '" + err + "'").c_str());
+    const int rc = qz::test::run_shell(bin + out + " 2> '" + err + "'");
     EXPECT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 2) << out;
     EXPECT_NE(slurp(err).find("is an input of the scenario"), std::string::npos) << out << slurp(err);
   }
@@ -628,12 +628,12 @@ TEST_F(Qzhost, ARunThatFailsItsChecksEndsTheRunsAndTheProgramWithOne) {
 TEST_F(Qzhost, TheCommandLineIsChecked) {
   const std::string bin = std::string("ASAN_OPTIONS=detect_leaks=0 '") + QZHOST_PROGRAM + "'";
   for (const std::string args : {"", " --dump", " a.scn b.scn", " a.scn --svg x --svg y", " --bogus a.scn"}) {
-    const int rc = std::system((bin + args + " 2>/dev/null >/dev/null").c_str());
+    const int rc = qz::test::run_shell(bin + args + " 2>/dev/null >/dev/null");
     EXPECT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 2) << args;
   }
   // Without an output option the transcript goes to standard output.
   const std::string out = (dir / "stdout.txt").string();
-  const int rc = std::system((bin + " '" + (dir / "toy.scn").string() + "' > '" + out + "'").c_str());
+  const int rc = qz::test::run_shell(bin + " '" + (dir / "toy.scn").string() + "' > '" + out + "'");
   EXPECT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0);
   EXPECT_NE(slurp(out).find("run 1 qzhost_toy_main"), std::string::npos);
 }
@@ -665,7 +665,7 @@ TEST_F(Qzhost, EveryPictureRendersWithARealRenderer) {
     fs::remove(png);
     const std::string cmd = std::string("'") + QZHOST_RSVG + "' '" + (dir / "out.svg").string() + "' -o '" +
                             png.string() + "' 2> '" + (dir / "rsvg.err").string() + "'";
-    const int rc = std::system(cmd.c_str());
+    const int rc = qz::test::run_shell(cmd);
     EXPECT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0) << slurp(dir / "rsvg.err") << r.svg;
     EXPECT_TRUE(fs::exists(png) && fs::file_size(png) > 0);
   }

@@ -60,7 +60,7 @@ class SupervisedRun : public qz::test::QzhostScratch {
     for (std::size_t at; (at = command.find("QZHOST")) != std::string::npos;) command.replace(at, 6, program);
     const std::string cmd = "cd '" + dir.string() + "' && export ASAN_OPTIONS=detect_leaks=0; { " + command +
                             "; } 2> out.err";
-    const int rc = std::system(cmd.c_str());
+    const int rc = qz::test::run_shell(cmd);
     return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
   }
   std::string errors() const { return slurp(dir / "out.err"); }
@@ -193,8 +193,10 @@ TEST_F(SupervisedRun, AnOutputThatIsADescriptorOfTheHostIsWrittenInPlace) {
 
   // A descriptor nobody opened (the host's own would take it) is refused.
   seed_outputs();
-  EXPECT_EQ(shell("timeout 60 QZHOST plain.scn --transcript out.txt --dump /dev/fd/4 --svg out.svg"), 2);
-  EXPECT_EQ(errors(), "qzhost: /dev/fd/4 names descriptor 4, which is not open; it is not written\n");
+  const std::string closed = std::to_string(qz::test::closed_descriptor());
+  EXPECT_EQ(shell("timeout 60 QZHOST plain.scn --transcript out.txt --dump /dev/fd/" + closed + " --svg out.svg"), 2);
+  EXPECT_EQ(errors(), "qzhost: /dev/fd/" + closed + " names descriptor " + closed +
+                          ", which is not open; it is not written\n");
   expect_kept();
 }
 

@@ -14,8 +14,9 @@
 // one that sleeps (to be interrupted), one that writes past its argument,
 // one that moves the current model's data block onto an inaccessible
 // mapping, so that the host's dump and picture writers crash, ones whose
-// own thread faults or runs out of stack, and one that makes the library's
-// destructor crash or call exit() when the process ends.
+// own thread faults or runs out of stack, one that makes the library's
+// destructor crash or call exit() when the process ends, and one that can
+// give the model interface a null pointer where it takes an address.
 //
 // Workload: a few waits per run; the answers entry up to a script's
 // 100,000 steps.
@@ -286,6 +287,17 @@ extern "C" __attribute__((visibility("default"))) int qzhost_toy_misplace_model(
   if (hidden == MAP_FAILED) return -1;
   slot->data_block = static_cast<std::int32_t*>(hidden);
   return 0;
+}
+
+// The subtype of element 1 of the current model, asked of the model
+// interface's header summary; with `null` non-zero the address of the
+// subtype is left out (a null pointer), as a careless caller would.
+// Returns the subtype (-1 when the summary was refused).
+extern "C" __attribute__((visibility("default"))) int qzhost_toy_subtype(int null) {
+  const ElementPointer first{MD.current(), 1};
+  int type = 0, subtype = -1, shown = 0, words = 0;
+  if (C_mgqry_gethdr(&first, &type, null != 0 ? nullptr : &subtype, &shown, &words) != 0) return -1;
+  return subtype;
 }
 
 #ifdef QZHOST_TOY_CLASH
