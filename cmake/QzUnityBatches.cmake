@@ -983,17 +983,13 @@ set(QZ_UNITY_qzplatform_16
   ${CMAKE_SOURCE_DIR}/platform/QZVMI1/vmi1_create.cpp
 )
 
-set(QZ_UNITY_qzhostsupport_BATCHES 3)
+set(QZ_UNITY_qzhostsupport_BATCHES 2)
 set(QZ_UNITY_qzhostsupport_1
-  ${CMAKE_SOURCE_DIR}/platform/host/guarded_calls.cpp
-  ${CMAKE_SOURCE_DIR}/platform/host/load_checks.cpp
-  ${CMAKE_SOURCE_DIR}/platform/host/model_svg.cpp
-  ${CMAKE_SOURCE_DIR}/platform/host/text_lines.cpp
-  ${CMAKE_SOURCE_DIR}/platform/host/work_files.cpp
-)
-set(QZ_UNITY_qzhostsupport_2
+  ${CMAKE_SOURCE_DIR}/platform/host/end_decision.cpp
   ${CMAKE_SOURCE_DIR}/platform/host/host.cpp
+  ${CMAKE_SOURCE_DIR}/platform/host/load_checks.cpp
   ${CMAKE_SOURCE_DIR}/platform/host/model_elements.cpp
+  ${CMAKE_SOURCE_DIR}/platform/host/model_svg.cpp
   ${CMAKE_SOURCE_DIR}/platform/host/model_text.cpp
   ${CMAKE_SOURCE_DIR}/platform/host/model_view.cpp
   ${CMAKE_SOURCE_DIR}/platform/host/outputs.cpp
@@ -1001,11 +997,13 @@ set(QZ_UNITY_qzhostsupport_2
   ${CMAKE_SOURCE_DIR}/platform/host/run_checks.cpp
   ${CMAKE_SOURCE_DIR}/platform/host/runner_channel.cpp
   ${CMAKE_SOURCE_DIR}/platform/host/scenario.cpp
-  ${CMAKE_SOURCE_DIR}/platform/host/script_reader.cpp
-)
-set(QZ_UNITY_qzhostsupport_3
-  ${CMAKE_SOURCE_DIR}/platform/host/supervisor.cpp
+  ${CMAKE_SOURCE_DIR}/platform/host/text_lines.cpp
   ${CMAKE_SOURCE_DIR}/platform/host/transcript.cpp
+  ${CMAKE_SOURCE_DIR}/platform/host/work_files.cpp
+)
+set(QZ_UNITY_qzhostsupport_2
+  ${CMAKE_SOURCE_DIR}/platform/host/guarded_calls.cpp
+  ${CMAKE_SOURCE_DIR}/platform/host/script_reader.cpp
 )
 
 set(QZ_UNITY_qzprv_BATCHES 2)

@@ -11,7 +11,8 @@
 // (it has nothing to go back to) and a fault outside any region. In a
 // process other than the runner (a child a called function forked) a
 // fault takes its default action. Each region puts back, at its end, the
-// runner's signal mask as it was before the call (after_library_call).
+// host's actions of the end signals and the runner's signal mask as it was
+// before the call (after_library_call).
 //
 // Workload: one guarded region at a time, on the thread that runs the
 // calls.

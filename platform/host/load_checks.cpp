@@ -10,6 +10,8 @@
 #include <optional>
 #include <string_view>
 
+#include "coverage.h"
+
 #ifndef QZHOST_LIBRARIES
 #error "QZHOST_LIBRARIES must name the file names of the libraries a scenario may call"
 #endif
@@ -98,7 +100,7 @@ std::vector<std::string> defined_names(const void* dynamic, ElfW(Addr) base) {
     if (s.st_shndx == SHN_UNDEF || ELF64_ST_BIND(s.st_info) != STB_GLOBAL) continue;
     if (type != STT_FUNC && type != STT_OBJECT && type != STT_GNU_IFUNC && type != STT_TLS) continue;
     const std::string_view name = t.strings + s.st_name;
-    if (name.empty() || name == "_init" || name == "_fini") continue;
+    if (name.empty() || name == "_init" || name == "_fini" || coverage_runtime_name(name)) continue;
     out.emplace_back(name);
   }
   return out;

@@ -22,7 +22,7 @@
 // runs the scenario (supervisor.h), which owns no output: the supervisor
 // writes what the runner sends and puts the outputs in place only after
 // the runner has ended with a verdict it can trust. Where no process can be
-// made, this process runs the scenario itself and owns its outputs.
+// made for the run, it is refused (2), every output as it was.
 //
 // Exit status:
 //   0    every run passed its checks, and the run's reports are whole;
@@ -36,15 +36,16 @@
 //        reports were damaged: said on standard error, no output file
 //        replaced in those early ends;
 //   2    a bad command line, scenario, model description, script, library
-//        (or one a library brings in) or output, or an output that could
-//        not be written or replaced (a write to a reader that left:
-//        "writing ... failed"; a disk without room);
+//        (or one a library brings in) or output, no process for the run,
+//        or an output that could not be written or replaced (a write to a
+//        reader that left: "writing ... failed"; a disk without room);
 //   128+N (as the shell shows it) ended by signal N, any whose default
 //        action ends the process (SIGINT, SIGTERM, SIGHUP: 130, 143, 129;
 //        SIGQUIT, SIGALRM, SIGXFSZ, SIGUSR1, ...) before the run's
 //        verdict: says so and leaves every output file as it was (a
 //        signal sent to the process started goes on to the one that runs
-//        the scenario).
+//        the scenario, and ends the run by that signal whatever it reports
+//        later).
 // A fault, exit() or end signal after the verdict (a library's destructor)
 // is said and leaves the run's status, its outputs written.
 //
@@ -157,43 +158,6 @@ int run_as_runner(const qz::host::LoadedScenario& loaded, qz::host::OutputSet& s
   return verdict(status, status != qz::host::kHostBadInput);
 }
 
-// The run where no process could be made: this process owns the outputs
-// and puts them in place itself.
-int run_alone(const qz::host::LoadedScenario& loaded, qz::host::OutputSet& set, bool records) {
-  qz::host::HostOutputs host_outputs;
-  host_outputs.records = records;
-  host_outputs.open = [&](qz::host::HostOutputs& h) {
-    qz::host::set_run_in_progress(true);
-    if (!set.open()) {
-      qz::host::set_run_in_progress(false);
-      return false;
-    }
-    h.transcript = set.stream(0);
-    h.dump = set.stream(1);
-    h.svg = set.stream(2);
-    return true;
-  };
-  host_outputs.crashed = [&](std::ostream& cut) { set.keep(cut); };
-  int status = qz::host::kHostOk;
-  try {
-    status = qz::host::run_loaded(loaded, host_outputs, std::cerr);
-  } catch (...) {
-    set.discard();
-    qz::host::report_verdict(say_thrown(), false);
-    return qz::host::kHostRunFailed;
-  }
-  if (status == qz::host::kHostBadInput) {
-    set.discard();
-    qz::host::report_verdict(status, false);
-    return status;
-  }
-  const int put = set.finish();
-  qz::host::set_run_in_progress(false);
-  if (put != qz::host::kHostOk) status = put;
-  qz::host::report_verdict(status, put == qz::host::kHostOk);
-  return status;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -233,11 +197,8 @@ int main(int argc, char** argv) {
   }
   if (!outputs.check_against_inputs(loaded.inputs)) return qz::host::kHostBadInput;
   // In the supervisor this does not return.
-  const qz::host::Start start = qz::host::start_supervised(outputs);
-  if (start == qz::host::Start::refused) return qz::host::kHostBadInput;
-  if (start == qz::host::Start::alone) qz::host::install_process_ends();
+  if (!qz::host::start_supervised(outputs)) return qz::host::kHostBadInput;
   // The runner's end goes through exit(), so that the libraries' own ends
   // run as they would in a host (and are watched: process_ends.h).
-  return start == qz::host::Start::runner ? run_as_runner(loaded, outputs, records)
-                                          : run_alone(loaded, outputs, records);
+  return run_as_runner(loaded, outputs, records);
 }

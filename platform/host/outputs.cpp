@@ -5,6 +5,8 @@
 #include "outputs.h"
 
 #include <fcntl.h>
+#include <limits.h>
+#include <poll.h>
 #include <sys/mman.h>
 #include <sys/sendfile.h>
 #include <sys/stat.h>
@@ -50,12 +52,31 @@ int FdBuf::overflow(int c) {
   return traits_type::not_eof(c);
 }
 
+bool FdBuf::wait_for_room() {
+  for (;;) {
+    const bool stop = stop_ != nullptr && *stop_ != 0;
+    std::array<pollfd, 2> p{pollfd{fd_, POLLOUT, 0}, pollfd{wake_, POLLIN, 0}};
+    const int n = ::poll(p.data(), wake_ >= 0 ? 2 : 1, stop ? 0 : -1);
+    if (n < 0 && errno != EINTR) return true;  // the write says what is wrong
+    // Room, or an end the write reports (no reader, an error).
+    if (n > 0 && p[0].revents != 0) return true;
+    if (stop) return false;
+  }
+}
+
 bool FdBuf::flush_buffer() {
   const char* p = pbase();
   std::size_t left = static_cast<std::size_t>(pptr() - pbase());
   while (left > 0 && !failed_) {
-    const ssize_t n = ::write(fd_, p, left);
-    if (n < 0 && errno == EINTR) continue;
+    // A stream is written as room comes: no more than a pipe takes whole
+    // once poll found room, so that the write itself does not wait.
+    if (waits_ && !wait_for_room()) {
+      failed_ = true;
+      error_ = EINTR;
+      break;
+    }
+    const ssize_t n = ::write(fd_, p, waits_ ? std::min<std::size_t>(left, PIPE_BUF) : left);
+    if (n < 0 && (errno == EINTR || (waits_ && errno == EAGAIN))) continue;
     if (n <= 0) {
       failed_ = true;
       error_ = n < 0 ? errno : EIO;
@@ -119,6 +140,17 @@ bool same_file(const std::string& a, const std::string& b) {
 // any name, a link included).
 bool names_an_input(const std::string& output, const std::vector<std::string>& inputs) {
   return std::ranges::any_of(inputs, [&](const std::string& input) { return same_file(output, input); });
+}
+
+// True when descriptor `fd` writes the file of an input (by device and
+// inode).
+bool descriptor_is_an_input(int fd, const std::vector<std::string>& inputs) {
+  struct stat out {};
+  if (::fstat(fd, &out) != 0) return false;
+  return std::ranges::any_of(inputs, [&](const std::string& input) {
+    struct stat in {};
+    return ::stat(input.c_str(), &in) == 0 && in.st_dev == out.st_dev && in.st_ino == out.st_ino;
+  });
 }
 
 // The file a path names once its links are followed, made absolute: the
@@ -236,7 +268,7 @@ bool open_stream(Output& out) {
       return false;
     }
   }
-  out.buf = std::make_unique<FdBuf>(fd);
+  out.buf = std::make_unique<FdBuf>(fd, !out.gathered);
   out.out = std::make_unique<std::ostream>(out.buf.get());
   return true;
 }
@@ -280,7 +312,8 @@ bool open_output(Output& out, const std::vector<std::pair<dev_t, ino_t>>& forbid
     return false;
   }
   int fd = -1;
-  if (exists && !S_ISREG(st.st_mode)) {
+  const bool stream = exists && !S_ISREG(st.st_mode);
+  if (stream) {
     fd = ::open(out.path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
       if (errno == ENXIO) {
@@ -347,7 +380,7 @@ bool open_output(Output& out, const std::vector<std::pair<dev_t, ino_t>>& forbid
       ::fchmod(fd, mode);
     }
   }
-  out.buf = std::make_unique<FdBuf>(fd);
+  out.buf = std::make_unique<FdBuf>(fd, stream);
   out.out = std::make_unique<std::ostream>(out.buf.get());
   return true;
 }
@@ -396,10 +429,10 @@ bool OutputSet::check_names(const std::array<bool, 3>& closed_at_start) {
   for (Output& o : outputs_) {
     if (o.path.empty()) continue;
     int fd = named_descriptor(o.path);
-    if (fd >= 0 && o.path != "-") {
+    if (fd >= 0) {
       const bool closed = fd <= 2 ? closed_at_start[static_cast<std::size_t>(fd)] : ::fcntl(fd, F_GETFD) < 0;
       if (closed) {
-        std::cerr << "qzhost: " << o.path << " names descriptor " << fd
+        std::cerr << "qzhost: " << (o.path == "-" ? "- (standard output)" : o.path) << " names descriptor " << fd
                   << ", which is not open; it is not written\n";
         return false;
       }
@@ -447,8 +480,13 @@ bool OutputSet::check_names(const std::array<bool, 3>& closed_at_start) {
 
 bool OutputSet::check_against_inputs(const std::vector<std::string>& inputs) {
   for (const Output& o : outputs_) {
-    if (!o.path.empty() && o.path != "-" && names_an_input(o.path, inputs)) {
-      std::cerr << "qzhost: " << o.path << " is an input of the scenario; it is not written\n";
+    if (o.path.empty()) continue;
+    // A stream of the host's own is the file its descriptor writes, by
+    // whatever name the output gives it ("-" none).
+    const bool named = o.path != "-" && names_an_input(o.path, inputs);
+    if (named || (o.stream >= 0 && descriptor_is_an_input(o.stream, inputs))) {
+      std::cerr << "qzhost: " << (o.path == "-" ? "- (standard output)" : o.path)
+                << " is an input of the scenario; it is not written\n";
       return false;
     }
   }
@@ -464,7 +502,6 @@ bool OutputSet::check_against_inputs(const std::vector<std::string>& inputs) {
 }
 
 bool OutputSet::open() {
-  if (opened_) return true;
   for (Output& o : outputs_) {
     if (o.path.empty()) continue;
     if (!open_output(o, forbidden_)) {
@@ -472,8 +509,13 @@ bool OutputSet::open() {
       return false;
     }
   }
-  opened_ = true;
   return true;
+}
+
+void OutputSet::give_way(const volatile std::sig_atomic_t* stop, int wake) {
+  for (Output& o : outputs_) {
+    if (o.buf) o.buf->give_way(stop, wake);
+  }
 }
 
 void OutputSet::let_go() {
@@ -489,7 +531,6 @@ void OutputSet::let_go() {
     o.gathered = false;
   }
   forget_work_files();
-  opened_ = false;
 }
 
 std::ostream* OutputSet::stream(std::size_t slot) {
@@ -514,12 +555,6 @@ void OutputSet::keep(std::size_t slot) {
   if (slot < outputs_.size() && outputs_[slot].shares < 0) outputs_[slot].keep = true;
 }
 
-void OutputSet::keep(const std::ostream& cut) {
-  for (Output& o : outputs_) {
-    if (o.shares < 0 && o.out.get() == &cut) o.keep = true;
-  }
-}
-
 int OutputSet::finish() {
   if (!close_outputs()) {
     discard();
@@ -529,7 +564,6 @@ int OutputSet::finish() {
 }
 
 void OutputSet::discard() {
-  opened_ = false;
   for (Output& o : outputs_) {
     if (o.buf) o.buf->close();
     close_place(o);

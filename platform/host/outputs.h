@@ -1,6 +1,6 @@
 // The outputs of a qzhost run (transcript, dump, picture), owned by the
-// process that puts them in place: the supervisor (supervisor.h), or the
-// one process of an unsupervised run. The runner never holds one.
+// process that puts them in place, the supervisor (supervisor.h). The
+// runner never holds one.
 //
 // An output is one of:
 // - a stream of the host's own: "-" (standard output), /dev/stdout,
@@ -13,7 +13,8 @@
 //   writes the outputs; a pipe, terminal or device is written as the run
 //   goes. Several outputs on one descriptor ("-" given twice) write it in
 //   turn. A path naming a descriptor the user did not open (closed when
-//   the host started) is refused.
+//   the host started; "-" too) is refused, and so is one on the file of an
+//   input of the scenario (by device and inode).
 // - a FIFO or a device named by its path: opened without waiting (none
 //   reading: refused) and written as the run goes.
 // - a regular (or new) file: written to a work file in its folder
@@ -27,6 +28,7 @@
 #include <sys/types.h>
 
 #include <array>
+#include <csignal>
 #include <cstddef>
 #include <filesystem>
 #include <memory>
@@ -41,10 +43,15 @@ namespace qz::host {
 
 // A stream buffer over a file descriptor it owns; a write that fails marks
 // it failed (sync and overflow then report the error to the stream) and
-// keeps its errno.
+// keeps its errno. A buffer that `waits` (a pipe, terminal, FIFO or device,
+// whose reader may stall) waits for room with poll, whatever mode another
+// process gave the descriptor (O_NONBLOCK), and gives way once it is told
+// to (give_way): a write that finds no room then fails with EINTR.
 class FdBuf : public std::streambuf {
  public:
-  explicit FdBuf(int fd) : fd_(fd) { setp(buffer_.data(), buffer_.data() + buffer_.size()); }
+  explicit FdBuf(int fd, bool waits = false) : fd_(fd), waits_(waits) {
+    setp(buffer_.data(), buffer_.data() + buffer_.size());
+  }
   ~FdBuf() override { close(); }
   FdBuf(const FdBuf&) = delete;
   FdBuf& operator=(const FdBuf&) = delete;
@@ -57,6 +64,13 @@ class FdBuf : public std::streambuf {
   void abandon();
   // The errno of the write that failed, 0 none.
   int error() const { return error_; }
+  // Where a buffer that waits gives way: once `*stop` is nonzero (set in a
+  // signal handler, which then makes `wake` readable), a write that finds
+  // no room fails at once.
+  void give_way(const volatile std::sig_atomic_t* stop, int wake) {
+    stop_ = stop;
+    wake_ = wake;
+  }
 
  protected:
   int overflow(int c) override;
@@ -65,7 +79,13 @@ class FdBuf : public std::streambuf {
  private:
   bool flush_buffer();
 
+  // Waits until fd_ takes bytes; false when it gave way.
+  bool wait_for_room();
+
   int fd_ = -1;
+  bool waits_ = false;                           // a stream whose reader may stall
+  const volatile std::sig_atomic_t* stop_ = nullptr;  // give_way
+  int wake_ = -1;
   bool failed_ = false;
   int error_ = 0;
   std::array<char, 1 << 16> buffer_{};
@@ -114,17 +134,18 @@ class OutputSet {
   // Files that no output may be (the report channel's pipes), by device
   // and inode.
   void forbid(dev_t dev, ino_t ino) { forbidden_.emplace_back(dev, ino); }
+  // The writes to the open outputs that may stall give way as
+  // FdBuf::give_way says.
+  void give_way(const volatile std::sig_atomic_t* stop, int wake);
 
-  // Opens every output; false (said, every output left as it was) when
-  // one could not be. Once they are open, true at once.
+  // Opens every output (once); false (said, every output left as it was)
+  // when one could not be.
   bool open();
   // In a copy of the process that is not to hold the outputs (the runner
   // the supervisor forked): closes every descriptor of them, its work
   // files' too, without writing, removing or replacing anything; what
-  // the outputs are (named, shares) stays known.
+  // the outputs are (named, shares, stream) stays known.
   void let_go();
-  // The stream an output's bytes go to; nullptr when it is not written.
-  std::ostream* stream(std::size_t slot);
   // An output's bytes, into its stream.
   void write(std::size_t slot, std::span<const char> bytes);
   // Writes what each output's stream holds to its file (a failure is
@@ -132,7 +153,6 @@ class OutputSet {
   void flush();
   // The output whose writer crashed keeps what it held.
   void keep(std::size_t slot);
-  void keep(const std::ostream& cut);
   // Closes the outputs and puts each in place: kHostOk, or kHostBadInput
   // when one could not be written or replaced (said; the message names the
   // ones that were).
@@ -143,10 +163,11 @@ class OutputSet {
  private:
   bool close_outputs();
   bool replace_outputs();
+  // The stream an output's bytes go to; nullptr when it is not written.
+  std::ostream* stream(std::size_t slot);
 
   std::array<Output, 3> outputs_;
   std::vector<std::pair<dev_t, ino_t>> forbidden_;
-  bool opened_ = false;  // open() succeeded
 };
 
 }  // namespace qz::host

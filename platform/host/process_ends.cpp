@@ -16,10 +16,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "coverage.h"
 #include "guarded_calls.h"
 #include "host.h"
+#include "report_records.h"
 #include "runner_channel.h"
-#include "work_files.h"
 
 namespace qz::host {
 namespace {
@@ -42,27 +43,39 @@ void default_action(int signal) noexcept {
   raise(signal);
 }
 
-// An end signal in the runner: before the verdict it is said, the work
-// files go, the supervisor is told and the signal ends the process as it
-// would have without the handler; after the verdict the run's status
-// stands.
+// Says that the runner ends by the end signal `signal` before its
+// verdict, tells the supervisor and ends so, as it would have without the
+// handler.
+[[noreturn]] void end_by_end_signal(int signal) noexcept {
+  SignalText t;
+  t.add("qzhost: ended by ").add_signal(signal).add("; no output file is replaced\n");
+  t.write_out();
+  send_record(RecordKind::signal, 0, signal);
+  end_by_signal(signal);
+}
+
+// An end signal in the runner: before the verdict it is said, the
+// supervisor told, and the signal ends the process; after the verdict the
+// run's status stands (the supervisor is told that it was said).
 extern "C" void on_end_signal(int signal) {
   if (!is_runner()) {
     default_action(signal);
     return;
   }
+  if (g_over == 0) {
+    // With the run's end claimed for the signal no verdict can follow
+    // (report_verdict claims its own with the end signals held).
+    claim_run_end(kEndSignal + static_cast<std::uint32_t>(signal));
+    end_by_end_signal(signal);
+  }
+  send_record(RecordKind::signal, 0, signal);
   SignalText t;
   t.add("qzhost: ended by ").add_signal(signal);
-  if (g_over != 0) end_at_once(t);
-  t.add("; no output file is replaced\n");
-  t.write_out();
-  unlink_work_files();
-  send_record(RecordKind::signal, 0, signal);
-  end_by_signal(signal);
+  end_at_once(t);
 }
 
 // exit() in the runner: during a run (a called function that ends the
-// process) it is said, the work files removed, status 1; the runner's own
+// process) it is said, status 1; the runner's own
 // exit after the verdict is told to the supervisor, and an exit() with
 // another status after it (a library's thread) is said and ends with the
 // run's status. An exit() before the outputs are open (a library's
@@ -94,13 +107,15 @@ extern "C" void on_process_quick_exit() {
 
 #if defined(__SANITIZE_ADDRESS__)
 // The sanitizer's report of a memory error ends the process with status 1:
-// the work files go first, and the report is the verdict.
+// the report is the verdict.
 extern "C" void on_sanitizer_death() {
   if (!is_runner()) return;
-  unlink_work_files();
   if (g_over == 0) send_record(RecordKind::verdict, 0, kHostRunFailed);
 }
 #endif
+
+sigset_t g_installed;       // the end signals whose action is the host's (on_end_signal)
+struct sigaction g_action;  // that action
 
 }  // namespace
 
@@ -133,6 +148,7 @@ void end_by_signal(int signal) noexcept {
   sigemptyset(&set);
   sigaddset(&set, signal);
   sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  flush_coverage();
   raise(signal);
   ::_exit(128 + signal);
 }
@@ -154,9 +170,9 @@ void end_at_once(SignalText& text) noexcept {
     text.add("; no output file is replaced\n");
   }
   text.write_out();
-  unlink_work_files();
   const int status = g_over != 0 ? static_cast<int>(g_status) : kHostRunFailed;
   if (g_over == 0) send_record(RecordKind::verdict, 0, status);
+  flush_coverage();
   ::_exit(status);
 }
 
@@ -164,22 +180,24 @@ void install_process_ends() {
   g_runner_pid = ::getpid();
   g_main_thread = this_thread();
   std::signal(SIGPIPE, SIG_IGN);
-  struct sigaction action {};
-  action.sa_handler = on_end_signal;
-  action.sa_mask = end_signals();
+  g_action = {};
+  g_action.sa_handler = on_end_signal;
+  g_action.sa_mask = end_signals();
+  sigemptyset(&g_installed);
   for (int s = 1; s < NSIG; ++s) {
-    if (sigismember(&action.sa_mask, s) != 1) continue;
+    if (sigismember(&g_action.sa_mask, s) != 1) continue;
     // A signal the process was started with ignored (nohup) stays ignored.
     struct sigaction was {};
     if (sigaction(s, nullptr, &was) == 0 && was.sa_handler == SIG_IGN) continue;
-    sigaction(s, &action, nullptr);
+    sigaction(s, &g_action, nullptr);
+    sigaddset(&g_installed, s);
   }
   ::on_exit(on_process_exit, nullptr);
   std::at_quick_exit(on_process_quick_exit);
   install_fault_handlers();
 #if defined(__SANITIZE_ADDRESS__)
   // The sanitizer ends the process itself on a memory error it finds (no
-  // signal): its last act is to remove the work files too.
+  // signal): its last act is to tell the supervisor.
   __sanitizer_set_death_callback(on_sanitizer_death);
 #endif
 }
@@ -187,21 +205,36 @@ void install_process_ends() {
 void after_library_call(const sigset_t& mask) noexcept {
   // A copy of the host in a child of a called function goes no further.
   if (!is_runner()) ::_exit(0);
+  // A call that left an end signal ignored or handled by a handler of its
+  // own cannot keep it from ending the run: the host's actions go back
+  // before the mask lets a held signal in.
+  for (int s = 1; s < NSIG; ++s) {
+    if (sigismember(&g_installed, s) == 1) sigaction(s, &g_action, nullptr);
+  }
   sigprocmask(SIG_SETMASK, &mask, nullptr);
   check_supervisor();
+  // An end signal passed on during the call that the call's own action
+  // took: it ends the run now.
+  if (const int signal = passed_on_signal(); signal != 0) {
+    const EndSignalsHeld held;
+    end_by_end_signal(signal);
+  }
 }
 
 void set_run_in_progress(bool in_progress) noexcept { g_in_progress = in_progress ? 1 : 0; }
 
 void report_verdict(int status, bool written) noexcept {
+  const EndSignalsHeld held;
   if (g_over != 0) return;
+  // An end signal the supervisor passed on first ends the run by it.
+  if (const std::uint32_t end = claim_run_end(kEndVerdict); end >= kEndSignal) {
+    end_by_end_signal(static_cast<int>(end - kEndSignal));
+  }
   g_status = status;
   g_written = written ? 1 : 0;
   g_over = 1;
   send_record(RecordKind::verdict, written ? 1 : 0, status);
 }
-
-bool verdict_given() noexcept { return g_over != 0; }
 
 EndSignalsHeld::EndSignalsHeld() {
   const sigset_t set = end_signals();

@@ -8,11 +8,9 @@
 // so that a library's child never speaks for the run, reports for it or
 // touches its files.
 //
-// Supervised (supervisor.h), the runner holds no output and no work file:
-// its ends report to the supervisor through the runner's channel
-// (runner_channel.h) and the supervisor decides what the outputs become.
-// Unsupervised (no process could be made), the process holds its outputs'
-// work files (work_files.h) and removes the named ones on every early end.
+// The runner holds no output and no work file: its ends report to the
+// supervisor (supervisor.h) through the runner's channel
+// (runner_channel.h), and the supervisor decides what the outputs become.
 //
 // Workload: one install per process; handlers that run at most once.
 #pragma once
@@ -83,10 +81,10 @@ class SignalText {
 // the runner: SIGPIPE is ignored (a write to a reader that left fails and
 // is reported by the writer); every end signal (those ignored when the
 // process started stay ignored) says "qzhost: ended by signal N (NAME); no
-// output file is replaced", removes the work files, tells the supervisor
-// and ends the process by the same signal (with no core file); exit() or
-// quick_exit() while a run is in progress (set_run_in_progress) says so,
-// removes the work files and ends with 1; a fault outside a guarded region
+// output file is replaced", tells the supervisor and ends the process by
+// the same signal (with no core file); exit() or quick_exit() while a run
+// is in progress (set_run_in_progress) says so and ends with 1; a fault
+// outside a guarded region
 // and one on a thread the host did not start alike (guarded_calls.h); in
 // the sanitizer build a memory error the sanitizer reports (its report,
 // status 1). After the verdict (report_verdict) every one of them says
@@ -108,10 +106,14 @@ int main_thread() noexcept;
 
 // What a called function may have left changed, put back after each call
 // into a library (a run or call, a library's load, a writer of the dump or
-// picture): the runner's signal mask as it was before the call (`mask`);
-// and in a process that is not the runner (a child a called function
-// forked, which returned into the host's code) nothing more of the host's
-// runs: it ends at once, silently (_exit(0)).
+// picture): the host's actions of the end signals (a call may leave one
+// ignored, or handled by a handler of its own) and the runner's signal
+// mask as it was before the call (`mask`). An end signal that the
+// supervisor passed on meanwhile, and that the call's own action took,
+// then ends the run by that signal (said). In a process that is not the
+// runner (a child a called function forked, which returned into the
+// host's code) nothing more of the host's runs: it ends at once, silently
+// (_exit(0)).
 void after_library_call(const sigset_t& mask) noexcept;
 
 // Marks a run in progress (from the opening of the outputs to the
@@ -119,24 +121,23 @@ void after_library_call(const sigset_t& mask) noexcept;
 void set_run_in_progress(bool in_progress) noexcept;
 
 // The run's verdict: its exit status, and whether its outputs are to be
-// put in place (0 or 1 with every output written). Told to the supervisor
-// (or kept, unsupervised); every end afterwards says that the run was over
-// and ends with `status`. Only the first call counts.
+// put in place (0 or 1 with every output written). Told to the supervisor;
+// every end afterwards says that the run was over and ends with `status`.
+// Only the first call counts. Where the supervisor passed on an end signal
+// first (the run's end claim is that signal's), the run ends by that
+// signal instead, said.
 void report_verdict(int status, bool written) noexcept;
 
-// Whether the verdict was given, and then its status and outputs.
-bool verdict_given() noexcept;
-
-// Says `text` (what happened) completed by what it means for the outputs,
-// removes the work files and ends the process at once: nothing of the
-// process (heap, locks, streams) is used again. Before the verdict the
+// Says `text` (what happened) completed by what it means for the outputs
+// and ends the process at once: nothing of the process (heap, locks,
+// streams) is used again. Before the verdict the
 // outputs stay as they were and the status is 1 (told to the supervisor as
 // the verdict); after it the message says whether they were written and
 // the run's status stands.
 [[noreturn]] void end_at_once(SignalText& text) noexcept;
 
 // Holds every end signal back while it lives (they are delivered at its
-// end), so that a set of outputs is replaced as a whole.
+// end): around the verdict's claim, and while a set of outputs is replaced.
 class EndSignalsHeld {
  public:
   EndSignalsHeld();

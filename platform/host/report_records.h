@@ -5,16 +5,24 @@
 // bytes (so that it arrives whole and no other writer's bytes can come
 // inside it): a head with its kind, slot, value and payload length, the
 // run's key (random, made by the supervisor for this run alone) and a
-// checksum of the head and the payload, then the payload. Whatever else
-// reaches the channel (a called function's write to a descriptor it does
-// not own, a copy of the host that goes on in a child) fails the key or
-// the checksum, and the supervisor then trusts nothing of the run.
+// checksum of the head and the payload, then the payload. Stray bytes on
+// the channel (a called function's write to a descriptor it does not own,
+// a copy of the host that goes on in a child) fail the key or the
+// checksum, and the supervisor then trusts nothing of the run. The key
+// guards against such careless writes, not against code that reads the
+// runner's memory to forge a record.
+//
+// Besides the channel, the two processes share one word of memory, the
+// run's end claim: the runner claims it for its verdict, the supervisor
+// for an end signal it passes on, and whichever comes first decides how
+// the run ends (claim_end).
 //
 // Workload: a few records per run, and one per 4 KiB of output.
 #pragma once
 
 #include <limits.h>
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -24,7 +32,7 @@ namespace qz::host {
 enum class RecordKind : std::uint8_t {
   output = 'D',   // bytes of the output in `slot` (the payload)
   keep = 'K',     // the writer of the output in `slot` crashed: its earlier file stays
-  signal = 'S',   // `value`: the end signal that ends the runner (said by it)
+  signal = 'S',   // `value`: the end signal that ends the runner (said by it), before or after the verdict
   verdict = 'V',  // `value`: the run's status; `slot` 1: its outputs are to be put in place
   ending = 'E',   // `value`: the status the runner's exit() began with after the verdict
 };
@@ -54,6 +62,22 @@ inline std::uint32_t record_checksum(const RecordHead& head, std::span<const uns
   for (std::size_t k = 0; k < sizeof h; ++k) sum = (sum ^ bytes[k]) * 16777619U;
   for (unsigned char b : payload) sum = (sum ^ b) * 16777619U;
   return sum;
+}
+
+// The run's end claim: open, the verdict's, or an end signal's
+// (kEndSignal + the signal).
+inline constexpr std::uint32_t kEndOpen = 0;
+inline constexpr std::uint32_t kEndVerdict = 1;
+inline constexpr std::uint32_t kEndSignal = 0x100;
+static_assert(std::atomic<std::uint32_t>::is_always_lock_free, "the claim is shared by two processes");
+
+// Claims the run's end for `claim` unless it is claimed already. Result:
+// the claim that stands (`claim` when this one won). Safe in a signal
+// handler.
+inline std::uint32_t claim_end(std::atomic<std::uint32_t>& word, std::uint32_t claim) noexcept {
+  std::uint32_t expected = kEndOpen;
+  if (word.compare_exchange_strong(expected, claim)) return claim;
+  return expected;
 }
 
 }  // namespace qz::host

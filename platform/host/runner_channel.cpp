@@ -6,6 +6,7 @@
 #include "runner_channel.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -15,6 +16,7 @@
 #include <csignal>
 #include <cstring>
 
+#include "coverage.h"
 #include "host.h"
 #include "process_ends.h"
 
@@ -31,6 +33,7 @@ struct ChannelEnd {
 ChannelEnd g_reports;
 std::uint64_t g_key = 0;
 pid_t g_supervisor = 0;
+std::atomic<std::uint32_t>* g_claim = nullptr;  // the run's end claim, shared with the supervisor
 
 // A descriptor at least this high, where the host's own file opening and
 // a called function's first ones never come.
@@ -57,7 +60,10 @@ ChannelEnd take_end(int fd) noexcept {
 
 // The runner's supervisor is gone: nothing it did can be told, and nothing
 // is written.
-[[noreturn]] void supervisor_gone() noexcept { ::_exit(kHostRunFailed); }
+[[noreturn]] void supervisor_gone() noexcept {
+  flush_coverage();
+  ::_exit(kHostRunFailed);
+}
 
 // Ends the runner when `end` no longer holds the channel made for the run.
 void check_end(const ChannelEnd& end) noexcept {
@@ -69,18 +75,39 @@ void check_end(const ChannelEnd& end) noexcept {
       .add_number(end.fd)
       .add("); the run ends without a verdict, and no output file is replaced\n");
   t.write_out();
+  flush_coverage();
+  ::_exit(kHostRunFailed);
+}
+
+// A record that could not go whole (`error`: why): the supervisor would
+// read a run with a part missing, so the run ends here, without a verdict.
+[[noreturn]] void record_not_sent(int error) noexcept {
+  SignalText t;
+  t.add("qzhost: a report of the run could not be sent whole (").add(strerrordesc_np(error));
+  t.add("); the run ends without a verdict, and no output file is replaced\n");
+  t.write_out();
+  flush_coverage();
   ::_exit(kHostRunFailed);
 }
 
 }  // namespace
 
-void open_runner_channel(int reports, std::uint64_t key, pid_t supervisor) noexcept {
+void open_runner_channel(int reports, std::uint64_t key, pid_t supervisor, std::atomic<std::uint32_t>* claim) noexcept {
   g_key = key;
   g_supervisor = supervisor;
+  g_claim = claim;
   g_reports = take_end(reports);
 }
 
-bool runner_channel_open() noexcept { return g_reports.fd >= 0; }
+std::uint32_t claim_run_end(std::uint32_t claim) noexcept {
+  return g_claim != nullptr ? claim_end(*g_claim, claim) : claim;
+}
+
+int passed_on_signal() noexcept {
+  if (g_claim == nullptr) return 0;
+  const std::uint32_t claim = g_claim->load();
+  return claim >= kEndSignal ? static_cast<int>(claim - kEndSignal) : 0;
+}
 
 void send_record(RecordKind kind, std::size_t slot, int value, std::span<const unsigned char> payload) noexcept {
   if (g_reports.fd < 0 || !is_runner()) return;
@@ -96,14 +123,25 @@ void send_record(RecordKind kind, std::size_t slot, int value, std::span<const u
   head.checksum = record_checksum(head, payload);
   std::memcpy(buf.data(), &head, sizeof head);
   if (!payload.empty()) std::memcpy(buf.data() + sizeof head, payload.data(), payload.size());
+  const std::size_t n = sizeof head + payload.size();
   for (;;) {
-    const ssize_t w = ::write(g_reports.fd, buf.data(), sizeof head + payload.size());
-    if (w >= 0) return;
+    const ssize_t w = ::write(g_reports.fd, buf.data(), n);
+    if (w == static_cast<ssize_t>(n)) return;
+    // A write of at most PIPE_BUF bytes to a pipe goes whole or not at all.
+    if (w >= 0) record_not_sent(EIO);
     if (errno == EINTR) continue;
     // No reader: the supervisor is gone.
     if (errno == EPIPE) supervisor_gone();
+    if (errno == EAGAIN) {
+      // A called function made the channel non-blocking: the record waits
+      // for room as a blocking write would.
+      pollfd p{g_reports.fd, POLLOUT, 0};
+      if (::poll(&p, 1, -1) < 0 && errno != EINTR) record_not_sent(errno);
+      continue;
+    }
+    const int error = errno;
     check_end(g_reports);
-    return;
+    record_not_sent(error);
   }
 }
 

@@ -13,6 +13,12 @@
 // is gone (the runner is its child no longer, or the channel has no
 // reader) ends the runner at once, silently and without writing anything.
 // The channel's descriptor lies far above those a library opens first.
+// No record is dropped: a full channel is waited for, whatever mode a
+// called function gave the descriptor (O_NONBLOCK), and a record that
+// cannot go whole ends the runner at once without a verdict (said, 1).
+//
+// The runner also holds the run's end claim (report_records.h), which it
+// shares with its supervisor.
 //
 // Workload: one channel per run; a record per 4 KiB of output.
 #pragma once
@@ -20,6 +26,7 @@
 #include <sys/types.h>
 
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -30,12 +37,18 @@
 namespace qz::host {
 
 // Takes over the runner's end of the channel right after the fork:
-// `reports`, moved to a high descriptor, the run's `key` and the
-// supervisor's process id.
-void open_runner_channel(int reports, std::uint64_t key, pid_t supervisor) noexcept;
+// `reports`, moved to a high descriptor, the run's `key`, the
+// supervisor's process id and the run's end claim `claim` (memory shared
+// with the supervisor).
+void open_runner_channel(int reports, std::uint64_t key, pid_t supervisor, std::atomic<std::uint32_t>* claim) noexcept;
 
-// True once open_runner_channel was called (the run is supervised).
-bool runner_channel_open() noexcept;
+// Claims the run's end (claim_end); the claim that stands. Without a
+// channel, `claim`. Safe in a signal handler.
+std::uint32_t claim_run_end(std::uint32_t claim) noexcept;
+
+// The end signal the supervisor passed on before the verdict (its claim of
+// the run's end), 0 none. Safe in a signal handler.
+int passed_on_signal() noexcept;
 
 // Sends one record (payload at most kMaxRecordPayload bytes) as above.
 // Safe in a signal handler. Nothing is sent outside the runner or without

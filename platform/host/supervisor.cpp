@@ -1,12 +1,14 @@
 // The supervising process (supervisor.h): the outputs opened, the fork,
-// the records read and checked, the outputs written as they come, and the
-// end decided from the runner's verdict and its exit.
+// the records read and checked, the outputs written as they come, the end
+// signals passed on, and the end decided (end_decision.h) from what was
+// heard and the runner's exit.
 //
 // Workload: one runner; a record per 4 KiB of output.
 #include "supervisor.h"
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/random.h>
 #include <sys/stat.h>
@@ -15,14 +17,17 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstring>
 #include <iostream>
-#include <optional>
+#include <new>
 #include <string>
 
+#include "coverage.h"
+#include "end_decision.h"
 #include "host.h"
 #include "process_ends.h"
 #include "report_records.h"
@@ -31,29 +36,26 @@
 namespace qz::host {
 namespace {
 
-volatile pid_t g_runner = 0;                  // the runner, until it is reaped
-volatile std::sig_atomic_t g_passed_on = 0;  // the last end signal passed on to it, 0 none
+// The end signals that reached the supervisor, as its handler leaves them
+// for the supervising loop: one flag a signal, a flag that one came (it
+// stays set: the writes to a stalled stream give way from then on) and a
+// byte on the wake pipe, which the loop waits on with the channel.
+std::array<volatile std::sig_atomic_t, NSIG> g_arrived{};
+volatile std::sig_atomic_t g_signalled = 0;
+int g_wake = -1;  // the wake pipe's end to write
 
-// An end signal sent to the supervisor goes on to the runner (continued
-// first, should it be stopped), whose end decides how the supervisor ends.
 extern "C" void on_supervisor_signal(int signal) {
-  g_passed_on = signal;
-  if (g_runner > 0) {
-    ::kill(g_runner, SIGCONT);
-    ::kill(g_runner, signal);
+  const int saved = errno;
+  if (signal > 0 && signal < NSIG) g_arrived[static_cast<std::size_t>(signal)] = 1;
+  g_signalled = 1;
+  const char byte = 0;
+  if (::write(g_wake, &byte, 1) < 0) {
+    // Full: the loop has a byte to wake it already.
   }
+  errno = saved;
 }
 
 extern "C" void on_child_ended(int) {}
-
-// What the supervisor has heard from the runner.
-struct Heard {
-  bool damaged = false;         // bytes that are no record of the run came
-  std::optional<int> verdict;   // the run's status
-  bool written = false;         // and whether its outputs are to be put in place
-  std::optional<int> ending;    // the status the runner's own exit began with after the verdict
-  int signal = 0;               // the end signal the runner said ended it, 0 none
-};
 
 // Reads the records of the channel as they come, acting on each.
 class Reader {
@@ -110,8 +112,15 @@ class Reader {
         outputs_.keep(head.slot);
         return;
       case RecordKind::signal:
-        if (heard.verdict) return damage();
-        heard.signal = head.value;
+        // Said before the verdict, it ends the run; after it, it is one
+        // the runner said after the run was over.
+        if (!heard.verdict) {
+          heard.signal = head.value;
+        } else if (heard.late_signal == 0) {
+          heard.late_signal = head.value;
+        } else {
+          damage();
+        }
         return;
       case RecordKind::verdict:
         if (heard.verdict || head.slot > 1) return damage();
@@ -143,35 +152,36 @@ std::uint64_t run_key() {
   return key;
 }
 
-// The end signal pending in the supervisor (held since the runner ended),
-// 0 none.
-int pending_end_signal() {
-  sigset_t pending;
-  if (sigpending(&pending) != 0) return 0;
-  const sigset_t ends = end_signals();
-  for (int s = 1; s < NSIG; ++s) {
-    if (sigismember(&ends, s) == 1 && sigismember(&pending, s) == 1) return s;
+// Empties the wake pipe (its end to read, `wake`) and gives `take` each
+// end signal that arrived since, once.
+template <class Take>
+void take_signals(int wake, Take take) {
+  std::array<char, 64> bytes{};
+  while (::read(wake, bytes.data(), bytes.size()) > 0) {
   }
-  return 0;
+  for (std::size_t s = 1; s < g_arrived.size(); ++s) {
+    if (g_arrived[s] == 0) continue;
+    g_arrived[s] = 0;
+    take(static_cast<int>(s));
+  }
 }
 
-std::string signal_words(int signal) {
-  return "signal " + std::to_string(signal) + " (" + signal_name(signal) + ")";
-}
+// What the supervisor sets up for one run: the report channel, the wake
+// pipe and the run's end claim.
+struct RunLinks {
+  std::array<int, 2> reports{-1, -1};  // the channel: read end, write end
+  std::array<int, 2> wake{-1, -1};     // the wake pipe: read end, write end
+  std::atomic<std::uint32_t>* claim = nullptr;  // in memory shared with the runner
+};
 
-// Says that the supervisor ends by `signal` (unless the runner said it)
-// and ends so; every output is as it was.
-[[noreturn]] void end_by(int signal, bool said) {
-  if (!said) std::cerr << "qzhost: ended by " << signal_words(signal) << "; no output file is replaced\n";
-  end_by_signal(signal);
-}
-
-// Waits for the runner `runner` to end, reading its records from
-// `reports`; then ends as supervisor.h says.
-// `before`: the signal mask the process had before start_supervised held
-// the end signals.
-int supervise(pid_t runner, int reports, std::uint64_t key, OutputSet& outputs, const sigset_t& before) {
-  g_runner = runner;
+// Waits for the runner `runner` to end, reading its records and passing
+// on the end signals that reach the supervisor; then ends as the end
+// decision says. `before`: the signal mask the process had before
+// start_supervised held the end signals.
+int supervise(pid_t runner, const RunLinks& links, std::uint64_t key, OutputSet& outputs, const sigset_t& before) {
+  const int reports = links.reports[0];
+  const int wake = links.wake[0];
+  g_wake = links.wake[1];
   std::signal(SIGPIPE, SIG_IGN);
   struct sigaction pass {};
   pass.sa_handler = on_supervisor_signal;
@@ -183,22 +193,38 @@ int supervise(pid_t runner, int reports, std::uint64_t key, OutputSet& outputs, 
     if (sigaction(s, nullptr, &was) == 0 && was.sa_handler == SIG_IGN) continue;
     sigaction(s, &pass, nullptr);
   }
+  // The writes to a stream that may stall give way to an end signal.
+  outputs.give_way(&g_signalled, wake);
   // The end of the runner wakes the wait below: SIGCHLD is held but for
   // the wait itself, so that none comes unseen between the check and it.
   struct sigaction child {};
   child.sa_handler = on_child_ended;
   sigemptyset(&child.sa_mask);
   sigaction(SIGCHLD, &child, nullptr);
-  // An end signal held since before the fork is passed on now.
+  // An end signal held since before the fork comes now.
   sigset_t held = before, waiting = before;
   sigaddset(&held, SIGCHLD);
   sigdelset(&waiting, SIGCHLD);
   sigprocmask(SIG_SETMASK, &held, nullptr);
 
   Reader reader(key, outputs);
+  EndFacts facts;
+  // An end signal goes on to the runner, continued first should it be
+  // stopped; before the verdict it claims the run's end.
+  const auto pass_on = [&](int signal) {
+    const std::uint32_t end = claim_end(*links.claim, kEndSignal + static_cast<std::uint32_t>(signal));
+    if (end >= kEndSignal) {
+      if (facts.passed_on == 0) facts.passed_on = static_cast<int>(end - kEndSignal);
+    } else if (facts.passed_after == 0) {
+      facts.passed_after = signal;
+    }
+    ::kill(runner, SIGCONT);
+    ::kill(runner, signal);
+  };
   std::array<char, 1 << 16> buf{};
   bool open = true;  // the channel may still bring records
   for (;;) {
+    take_signals(wake, pass_on);
     // Seen ended but not yet reaped, so that a signal passed on meanwhile
     // reaches no other process.
     siginfo_t info{};
@@ -206,13 +232,10 @@ int supervise(pid_t runner, int reports, std::uint64_t key, OutputSet& outputs, 
         info.si_pid == runner) {
       break;
     }
-    if (!open) {
-      // Nothing more can come: wait for the end itself.
-      ::sigsuspend(&waiting);
-      continue;
-    }
-    pollfd p{reports, POLLIN, 0};
-    if (::ppoll(&p, 1, nullptr, &waiting) <= 0) continue;
+    // Once the channel brought its end, only the runner's end or a signal
+    // is waited for.
+    std::array<pollfd, 2> p{pollfd{open ? reports : -1, POLLIN, 0}, pollfd{wake, POLLIN, 0}};
+    if (::ppoll(p.data(), p.size(), nullptr, &waiting) <= 0 || p[0].revents == 0) continue;
     const ssize_t n = ::read(reports, buf.data(), buf.size());
     if (n > 0) {
       reader.take(buf.data(), static_cast<std::size_t>(n));
@@ -220,13 +243,9 @@ int supervise(pid_t runner, int reports, std::uint64_t key, OutputSet& outputs, 
       open = false;
     }
   }
-  // From here on an end signal waits until the end is decided.
-  const sigset_t all_ends = end_signals();
-  sigprocmask(SIG_BLOCK, &all_ends, nullptr);
   int status = 0;
   while (::waitpid(runner, &status, 0) < 0 && errno == EINTR) {
   }
-  g_runner = 0;
   // What the runner wrote before it ended: no more than the channel holds
   // (a process it started may still hold the channel and write on).
   ::fcntl(reports, F_SETFL, ::fcntl(reports, F_GETFL) | O_NONBLOCK);
@@ -240,67 +259,25 @@ int supervise(pid_t runner, int reports, std::uint64_t key, OutputSet& outputs, 
   }
   reader.end();
   ::close(reports);
-  const Heard& heard = reader.heard;
-  const bool by_signal = WIFSIGNALED(status);
-  const int code = by_signal ? WTERMSIG(status) : WIFEXITED(status) ? WEXITSTATUS(status) : 0;
-  const int passed_on = g_passed_on;
 
-  // The verdict holds when the runner's end agrees with it.
-  enum class Late { none, signal, status } late = Late::none;
-  bool agrees = false;
-  if (!heard.damaged && heard.verdict) {
-    if (!by_signal && code == *heard.verdict) {
-      agrees = true;
-    } else if (by_signal) {
-      agrees = true;
-      late = Late::signal;
-    } else if (heard.ending && *heard.ending == *heard.verdict) {
-      agrees = true;
-      late = Late::status;
-    }
-  }
-  if (agrees) {
-    int result = *heard.verdict;
-    bool written = false;
-    if (heard.written) {
-      const int put = outputs.finish();
-      written = put == kHostOk;
-      if (put != kHostOk) result = put;
-    } else {
-      outputs.discard();
-    }
-    const std::string outcome = written ? "its outputs are written" : "no output file was replaced";
-    if (late == Late::signal) {
-      std::cerr << "qzhost: the process ended by " << signal_words(code) << " after the run was over; " << outcome
-                << ", and the run's status " << result << " stands\n";
-    } else if (late == Late::status) {
-      std::cerr << "qzhost: the process ended with status " << code << " after the run was over; the run's status "
-                << result << " stands\n";
-    }
-    if (const int s = pending_end_signal(); s != 0) {
-      std::cerr << "qzhost: ended by " << signal_words(s) << " after the run was over; " << outcome
-                << ", and the run's status " << result << " stands\n";
-    }
-    return result;
-  }
-  outputs.discard();
-  // An end signal that the runner said, or that the user sent, ends the
-  // supervisor alike.
-  if (by_signal && !heard.verdict && (code == passed_on || (code == heard.signal && !heard.damaged))) {
-    end_by(code, code == heard.signal);
-  }
-  const std::string how = by_signal ? "signal " + std::to_string(code) : "status " + std::to_string(code);
-  if (heard.damaged) {
-    std::cerr << "qzhost: the run's reports were damaged (its report channel held bytes that are no record of the "
-                 "run); no output file is replaced\n";
-  } else if (heard.verdict) {
-    std::cerr << "qzhost: the run ended without a verdict (" << how << ", which disagrees with the verdict "
-              << *heard.verdict << " it reported); no output file is replaced\n";
+  // An end signal from here on came once the runner had ended.
+  const auto after_end = [&](int signal) {
+    if (facts.after_end == 0) facts.after_end = signal;
+  };
+  take_signals(wake, after_end);
+  facts.heard = reader.heard;
+  facts.wait_status = status;
+  EndDecision decision = decide_end(facts);
+  if (decision.put) {
+    facts.placed = outputs.finish() == kHostOk ? Placed::whole : Placed::failed;
+    take_signals(wake, after_end);
+    decision = decide_end(facts);
   } else {
-    std::cerr << "qzhost: the run ended without a verdict (" << how << "); no output file is replaced\n";
+    outputs.discard();
   }
-  if (const int s = pending_end_signal(); s != 0) end_by(s, false);
-  return kHostRunFailed;
+  std::cerr << decision.message << std::flush;
+  if (decision.signal != 0) end_by_signal(decision.signal);
+  return decision.status;
 }
 
 // The device and inode of a descriptor's file, for OutputSet::forbid.
@@ -309,51 +286,91 @@ void forbid_descriptor(OutputSet& outputs, int fd) {
   if (::fstat(fd, &st) == 0) outputs.forbid(st.st_dev, st.st_ino);
 }
 
+void close_links(RunLinks& links) {
+  for (int* fd : {&links.reports[0], &links.reports[1], &links.wake[0], &links.wake[1]}) {
+    if (*fd >= 0) ::close(*fd);
+    *fd = -1;
+  }
+}
+
+// In the runner: every descriptor above 2 that an output names (the
+// user's, inherited) is put on /dev/null, so that a called function's
+// writes to the descriptors it finds never reach that output.
+void quiet_named_descriptors(OutputSet& outputs) {
+  for (std::size_t k = 0; k < kOutputSlots; ++k) {
+    const int fd = outputs.named(k) ? outputs[k].stream : -1;
+    if (fd <= 2) continue;
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (null < 0) ::_exit(kHostRunFailed);
+    if (null != fd) {
+      ::dup2(null, fd);
+      ::close(null);
+    }
+  }
+}
+
 }  // namespace
 
-Start start_supervised(OutputSet& outputs) {
+bool start_supervised(OutputSet& outputs) {
   // The end signals wait until the process that receives them has its
   // handlers: the supervisor passes them on, the runner says them.
   const sigset_t ends = end_signals();
   sigset_t before;
   sigprocmask(SIG_BLOCK, &ends, &before);
-  const auto unsupervised = [&](Start start) {
+  RunLinks links;
+  // Where no process can be made for the run, it is refused: the promises
+  // of the supervised run hold in no other way.
+  const auto no_process = [&](int error) {
+    close_links(links);
     sigprocmask(SIG_SETMASK, &before, nullptr);
-    return start;
+    std::cerr << "qzhost: no process could be made for the run (" << std::strerror(error) << ")\n";
+    return false;
   };
-  int reports[2];
-  if (::pipe2(reports, O_CLOEXEC) != 0) return unsupervised(Start::alone);
-  forbid_descriptor(outputs, reports[0]);
+  if (::pipe2(links.reports.data(), O_CLOEXEC) != 0) return no_process(errno);
+  if (::pipe2(links.wake.data(), O_CLOEXEC | O_NONBLOCK) != 0) return no_process(errno);
+  void* shared = ::mmap(nullptr, sizeof(std::atomic<std::uint32_t>), PROT_READ | PROT_WRITE,
+                        MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+  if (shared == MAP_FAILED) return no_process(errno);
+  links.claim = new (shared) std::atomic<std::uint32_t>(kEndOpen);
+  forbid_descriptor(outputs, links.reports[0]);
+  forbid_descriptor(outputs, links.wake[0]);
   // Every check has passed: the outputs are opened before the runner is
   // made, so that it never holds one and never waits for them.
   if (!outputs.open()) {
-    ::close(reports[0]);
-    ::close(reports[1]);
-    return unsupervised(Start::refused);
+    close_links(links);
+    sigprocmask(SIG_SETMASK, &before, nullptr);
+    return false;
   }
   const std::uint64_t key = run_key();
   const pid_t supervisor = ::getpid();
   const pid_t runner = ::fork();
   if (runner < 0) {
-    for (int fd : reports) ::close(fd);
-    return unsupervised(Start::alone);
+    const int error = errno;
+    outputs.discard();
+    return no_process(error);
   }
   if (runner > 0) {
-    ::close(reports[1]);
+    ::close(links.reports[1]);
+    links.reports[1] = -1;
     // The supervisor has nothing to flush or destroy: it ends at once.
-    ::_exit(supervise(runner, reports[0], key, outputs, before));
+    const int status = supervise(runner, links, key, outputs, before);
+    flush_coverage();
+    ::_exit(status);
   }
-  ::close(reports[0]);
+  ::close(links.reports[0]);
+  ::close(links.wake[0]);
+  ::close(links.wake[1]);
   // The runner holds no output: what it inherited is let go unwritten.
   outputs.let_go();
+  quiet_named_descriptors(outputs);
   // The runner ends with its supervisor (one ended by SIGKILL); should a
   // called function clear that, its next report finds the supervisor gone.
   ::prctl(PR_SET_PDEATHSIG, SIGKILL);
   if (::getppid() != supervisor) ::_exit(kHostRunFailed);
-  open_runner_channel(reports[1], key, supervisor);
+  open_runner_channel(links.reports[1], key, supervisor, links.claim);
   install_process_ends();
   sigprocmask(SIG_SETMASK, &before, nullptr);
-  return Start::runner;
+  return true;
 }
 
 }  // namespace qz::host

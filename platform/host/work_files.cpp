@@ -60,13 +60,6 @@ std::string random_name(const std::string& folder) {
 
 }  // namespace
 
-void unlink_work_files() noexcept {
-  for (WorkFile& w : g_work) {
-    if (w.made != 0) ::unlink(w.path.data());
-    w.made = 0;
-  }
-}
-
 void forget_work_files() noexcept {
   for (WorkFile& w : g_work) {
     if (w.unnamed >= 0) ::close(w.unnamed);

@@ -1,11 +1,10 @@
 // The work files of the outputs, made by the process that owns the outputs
-// (the supervisor, or the one process of an unsupervised run): a file with
-// no name in the output's folder where its file system has them
-// (O_TMPFILE), which no end of the process can leave behind, else a named
-// ".qzhostXXXXXX" there. The named ones (and the moment between the linking
-// of an unnamed one and its rename) are kept in fixed slots, so that an
-// end of the process removes them with unlink alone, no allocation and no
-// lock (unlink_work_files).
+// (the supervisor): a file with no name in the output's folder where its
+// file system has them (O_TMPFILE), which no end of the process can leave
+// behind, else a named ".qzhostXXXXXX" there, removed on every end the
+// supervisor sees (discard_work_files). The named ones (and the moment
+// between the linking of an unnamed one and its rename) are kept in fixed
+// slots, changed with the end signals held.
 //
 // Workload: at most kMaxWorkFiles files per process.
 #pragma once
@@ -45,8 +44,5 @@ void discard_work_files();
 // closed and its name forgotten (in a copy of the process that is not to
 // hold them).
 void forget_work_files() noexcept;
-
-// Removes every named work file: safe in a signal handler.
-void unlink_work_files() noexcept;
 
 }  // namespace qz::host

@@ -312,14 +312,14 @@ TEST_F(HostileScenarios, AReaderThatLeavesMakesTheWriteFailWithTwo) {
 }
 
 // Closed standard descriptors are opened on /dev/null: no output takes
-// descriptor 1 or 2, so the dump holds no transcript written to "-" and
-// the transcript no message.
+// descriptor 1 or 2, so the dump holds no transcript and the transcript no
+// message ("-" with standard output closed is refused: one_path_test.cpp).
 TEST_F(HostileScenarios, ClosedStandardDescriptorsAreNeverTakenByAnOutput) {
   put_file("fails.scn", "load @TOY@\ncall qzhost_toy_fill &0 3 expect 4\n");
   const struct {
     const char* closed;
     const char* transcript;  // where the transcript goes
-  } cases[] = {{">&-", "-"}, {"2>&-", "out.txt"}, {"<&- >&- 2>&-", "out.txt"}};
+  } cases[] = {{">&-", "out.txt"}, {"2>&-", "out.txt"}, {"<&- >&- 2>&-", "out.txt"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.closed);
     std::filesystem::remove(dir / "out.txt");

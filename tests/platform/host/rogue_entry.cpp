@@ -6,7 +6,10 @@
 // them), fork a helper whose exec fails and which calls exit(127), one that
 // crashes, one that calls exit(0) later, call daemon(), fork and go on in
 // both processes, clear the death signal the process was given and sleep,
-// leave every signal blocked, and make the destructor slow.
+// leave every signal blocked, leave SIGTERM, SIGINT and SIGHUP ignored or
+// handled by a handler of its own (and sleep with them so), make every
+// descriptor from some number on non-blocking, and make the destructor
+// slow.
 //
 // Workload: one call each; a flood of 256 KiB.
 #include <fcntl.h>
@@ -17,6 +20,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -174,5 +178,38 @@ __attribute__((destructor)) void at_end() {
 // milliseconds (after marking its start). Returns 0.
 extern "C" __attribute__((visibility("default"))) int qzhost_rogue_slow_end(int ms) {
   g_slow_end_ms = ms;
+  return 0;
+}
+
+namespace {
+
+volatile std::sig_atomic_t g_taken = 0;  // end signals the library's own handler took
+
+void take_end_signal(int) { g_taken = g_taken + 1; }
+
+}  // namespace
+
+// Leaves SIGTERM, SIGINT and SIGHUP, as a library that cleans up does:
+// `how` 1 ignored, 2 handled by a handler of its own that only counts
+// them; marks that with the file call.marker, then sleeps `ms`
+// milliseconds. Returns 0.
+extern "C" __attribute__((visibility("default"))) int qzhost_rogue_take_ends(int how, int ms) {
+  struct sigaction action {};
+  action.sa_handler = how == 1 ? SIG_IGN : take_end_signal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  for (const int s : {SIGTERM, SIGINT, SIGHUP}) sigaction(s, &action, nullptr);
+  mark("call.marker");
+  std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+  return 0;
+}
+
+// Makes every descriptor from `from` to 4095 non-blocking (O_NONBLOCK), as
+// a library that polls what it finds does. Returns 0.
+extern "C" __attribute__((visibility("default"))) int qzhost_rogue_nonblock(int from) {
+  for (int fd = from; fd < 4096; ++fd) {
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) ::fcntl(fd, F_SETFL, flags | O_NONBLOCK);
+  }
   return 0;
 }

@@ -273,25 +273,4 @@ TEST_F(SupervisedRun, ASignalToTheHostEndsTheRunWhateverTheRunnerDid) {
   }
 }
 
-// Where no process can be made, qzhost runs the scenario itself: a passed
-// run writes its outputs (a stream appended to), an early end keeps them.
-TEST_F(SupervisedRun, WhereNoProcessCanBeMadeOneProcessRunsTheScenario) {
-  put_scenario("plain.scn", "");
-  put_scenario("exits.scn", "call qzhost_toy_exit 0\n");
-  const std::string alone = std::string("timeout 60 env LD_PRELOAD=") + QZHOST_NO_FORK +
-                            " ASAN_OPTIONS=detect_leaks=0:verify_asan_link_order=0 QZHOST ";
-  seed_outputs();
-  EXPECT_EQ(shell(alone + "exits.scn " + outputs()), 1);
-  EXPECT_NE(errors().find("qzhost: the process was ended by exit() before the run was over"), std::string::npos)
-      << errors();
-  expect_kept();
-  write_file(dir / "ci.log", "earlier line\n");
-  EXPECT_EQ(shell(alone + "plain.scn --transcript /dev/stdout --dump out.dump --svg out.svg >> ci.log"), 0) << errors();
-  EXPECT_EQ(errors(), "");
-  EXPECT_TRUE(slurp(dir / "ci.log").starts_with("earlier line\ncall 1 qzhost_toy_service (line 3)\n"))
-      << slurp(dir / "ci.log");
-  EXPECT_TRUE(slurp(dir / "out.dump").starts_with("model 1"));
-  EXPECT_TRUE(work_files().empty());
-}
-
 }  // namespace

@@ -1,0 +1,72 @@
+// How the supervisor (supervisor.h) ends once its runner has ended: one
+// pure function from what the supervisor heard on the report channel, the
+// runner's wait status, the end signals that reached the supervisor and
+// how far the outputs were put in place, to the exit status (or the end
+// signal), whether the outputs are to be put in place, and what is said.
+// docs/host.md gives the same decision as its table of exit statuses.
+//
+// The supervisor asks twice where the outputs are to be put in place:
+// first with Placed::not_yet (the answer says to put them), then with how
+// that went, for the final status and message.
+//
+// Workload: one decision (two calls) per run.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace qz::host {
+
+// What the supervisor heard from the runner on its report channel.
+struct Heard {
+  bool damaged = false;        // bytes that are no record of the run came (the key, the checksum or the order failed)
+  std::optional<int> verdict;  // the run's status, as the runner reported it
+  bool written = false;        // with the verdict: its outputs are to be put in place
+  std::optional<int> ending;   // the status the runner's own exit began with after the verdict
+  int signal = 0;              // the end signal the runner said ended it before any verdict, 0 none
+  int late_signal = 0;         // the end signal the runner said after its verdict, 0 none
+};
+
+// How far the outputs were put in place.
+enum class Placed {
+  not_yet,  // not tried (yet)
+  whole,    // every output is in place
+  failed,   // one or more could not be written or replaced (said by the outputs)
+};
+
+// What the end is decided from.
+struct EndFacts {
+  Heard heard;
+  int wait_status = 0;      // the runner's, as waitpid gives it
+  int passed_on = 0;        // an end signal passed on to the runner before any verdict, 0 none
+  int passed_after = 0;     // an end signal passed on to the runner after its verdict, 0 none
+  int after_end = 0;        // an end signal that reached the supervisor once the runner had ended, 0 none
+  Placed placed = Placed::not_yet;
+};
+
+// How the supervisor ends.
+struct EndDecision {
+  bool put = false;     // the outputs are to be put in place (asked with Placed::not_yet)
+  int status = 0;       // the exit status, when `signal` is 0
+  int signal = 0;       // the end signal that ends the supervisor (what a shell shows as 128 + it), 0 none
+  std::string message;  // what the supervisor says on standard error, whole lines; empty: nothing
+};
+
+// The decision, as docs/host.md's table of exit statuses gives it:
+// - an end signal passed on before any verdict ends the run by that signal,
+//   every output kept, whatever the runner reported later (said unless the
+//   runner said it);
+// - a well-formed verdict that the runner's end agrees with (its exit
+//   status is the verdict's; or it ended by a signal after the verdict; or
+//   its exit began with the verdict's status and something after changed
+//   it) stands: the outputs are put in place where the verdict writes
+//   them, and the status is the verdict's, 2 where they could not be put;
+//   a later end is said;
+// - the runner ended by an end signal that it said, with no verdict: that
+//   signal, every output kept;
+// - anything else ends with 1, every output kept, saying why; an end
+//   signal that reached the supervisor afterwards then ends it by that
+//   signal.
+EndDecision decide_end(const EndFacts& facts);
+
+}  // namespace qz::host
