@@ -16,7 +16,7 @@
 #include <string>
 #include <thread>
 
-#include "qzhost_run.h"
+#include "rogue_run.h"
 #include "spawned_host.h"
 
 namespace {
@@ -26,18 +26,8 @@ using qz::test::HostStart;
 using qz::test::slurp;
 using qz::test::write_file;
 
-class OnePath : public qz::test::QzhostScratch {
+class OnePath : public qz::test::RogueRun {
  protected:
-  void seed_outputs() {
-    for (const char* out : {"out.txt", "out.dump", "out.svg"}) write_file(dir / out, "earlier");
-  }
-  void expect_kept() {
-    for (const char* out : {"out.txt", "out.dump", "out.svg"}) EXPECT_EQ(slurp(dir / out), "earlier") << out;
-    EXPECT_TRUE(work_files().empty());
-  }
-  void put_scenario(const std::string& name, const std::string& calls) {
-    put_file(name, std::string("load ") + QZHOST_ROGUE + "\nload @TOY@\ncall qzhost_toy_service 4 &0\n" + calls);
-  }
   // Runs qzhost as `how` says and waits at most a minute for it. Result:
   // its exit status, -1 when it did not exit.
   int run_host(const HostStart& how) {
@@ -46,7 +36,6 @@ class OnePath : public qz::test::QzhostScratch {
     const int status = wait_for(pid, 60);
     return status != -1 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
-  std::string errors() const { return slurp(dir / "out.err"); }
 };
 
 // Where no process can be made for the run, it is refused before anything

@@ -18,7 +18,7 @@
 #include <string>
 #include <thread>
 
-#include "qzhost_run.h"
+#include "rogue_run.h"
 #include "spawned_host.h"
 
 namespace {
@@ -27,34 +27,8 @@ namespace fs = std::filesystem;
 using qz::test::slurp;
 using qz::test::write_file;
 
-class SignalActions : public qz::test::QzhostScratch {
+class SignalActions : public qz::test::RogueRun {
  protected:
-  void seed_outputs() {
-    for (const char* out : {"out.txt", "out.dump", "out.svg"}) write_file(dir / out, "earlier");
-  }
-  // Every scratch output (but `except`) still holds "earlier" and no work
-  // file is left.
-  void expect_kept(const std::string& except = "") {
-    for (const char* out : {"out.txt", "out.dump", "out.svg"}) {
-      if (out == except) continue;
-      EXPECT_EQ(slurp(dir / out), "earlier") << out;
-    }
-    EXPECT_TRUE(work_files().empty());
-  }
-  // A scenario that loads both test libraries, opens its outputs with a
-  // passing call and then makes `calls`.
-  void put_scenario(const std::string& name, const std::string& calls) {
-    put_file(name, std::string("load ") + QZHOST_ROGUE + "\nload @TOY@\ncall qzhost_toy_service 4 &0\n" + calls);
-  }
-  // Waits at most ten seconds for the scratch file `name` and removes it.
-  bool wait_for_marker(const char* name) const {
-    for (int k = 0; k < 500; ++k) {
-      if (fs::remove(dir / name)) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return false;
-  }
-  std::string errors() const { return slurp(dir / "out.err"); }
   static std::string ended_by(int signal) {
     return "qzhost: ended by signal " + std::to_string(signal) + " (" + strsignal(signal) +
            "); no output file is replaced\n";

@@ -20,7 +20,7 @@
 #include <string>
 #include <thread>
 
-#include "qzhost_run.h"
+#include "rogue_run.h"
 
 namespace {
 
@@ -28,17 +28,8 @@ namespace fs = std::filesystem;
 using qz::test::slurp;
 using qz::test::write_file;
 
-class SupervisedRun : public qz::test::QzhostScratch {
+class SupervisedRun : public qz::test::RogueRun {
  protected:
-  // The scratch outputs, each holding "earlier" before a run.
-  void seed_outputs() {
-    for (const char* out : {"out.txt", "out.dump", "out.svg"}) write_file(dir / out, "earlier");
-  }
-  // Every scratch output still holds "earlier" and no work file is left.
-  void expect_kept() {
-    for (const char* out : {"out.txt", "out.dump", "out.svg"}) EXPECT_EQ(slurp(dir / out), "earlier") << out;
-    EXPECT_TRUE(work_files().empty());
-  }
   // Every scratch output holds what a passed run writes.
   void expect_written() {
     EXPECT_TRUE(slurp(dir / "out.txt").ends_with("  passed\n")) << slurp(dir / "out.txt");
@@ -47,11 +38,6 @@ class SupervisedRun : public qz::test::QzhostScratch {
     EXPECT_TRUE(work_files().empty());
   }
   static std::string outputs() { return "--transcript out.txt --dump out.dump --svg out.svg"; }
-  // A scenario that loads both test libraries, opens its outputs with a
-  // passing call and then makes `calls`.
-  void put_scenario(const std::string& name, const std::string& calls) {
-    put_file(name, std::string("load ") + QZHOST_ROGUE + "\nload @TOY@\ncall qzhost_toy_service 4 &0\n" + calls);
-  }
   // Runs `command` (a shell command line in which QZHOST names the
   // program) in the scratch folder, standard error to out.err. Result:
   // its exit status, -1 when it did not exit.
@@ -62,17 +48,6 @@ class SupervisedRun : public qz::test::QzhostScratch {
                             "; } 2> out.err";
     const int rc = qz::test::run_shell(cmd);
     return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-  }
-  std::string errors() const { return slurp(dir / "out.err"); }
-  // Waits at most ten seconds for the scratch file `name` (a call of the
-  // test's library marks how far it got) and removes it; false when it did
-  // not come.
-  bool wait_for_marker(const char* name) const {
-    for (int k = 0; k < 500; ++k) {
-      if (fs::remove(dir / name)) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return false;
   }
   // Whether the process `pid` still runs (a zombie does not).
   static bool alive(pid_t pid) {
