@@ -351,7 +351,8 @@ QZ_API void C_merpl_addcnt(const ElementPointer* e, int delta);
  * is not written) and returns 0. */
 /* High-order halfword of payload word 0 := value. */
 QZ_API int C_merpl_setdbl(int value);
-/* Low-order byte of payload word 0: halfword := (old / 256) * 256 + value. */
+/* Low-order byte of payload word 0 := the low 8 bits of value; bits 8-31
+ * (the view byte and the precision halfword) are kept exactly. */
 QZ_API int C_merpl_setdim(int value);
 /* Payload words 1-2 := the units value. */
 QZ_API int C_merpl_setupi(const double* units);
@@ -659,9 +660,9 @@ QZ_API void C_mgrpl_updown(const ElementPointer* e);
  * holder (or the holder or chain is damaged). */
 QZ_API int C_mgrpl_commite(const ElementPointer* e);
 
-/* Bits 8-15 of the model-header record's payload word 0 := view (the
- * dimension byte is kept); makes the active model current, writes
- * directly. Result 0. */
+/* Bits 8-15 of the model-header record's payload word 0 := the low 8 bits
+ * of view (the dimension byte and the precision halfword are kept
+ * exactly); makes the active model current, writes directly. Result 0. */
 QZ_API int C_mgrpl_setview(int view);
 
 /* Header writers. Each changes one field of one element header in place and

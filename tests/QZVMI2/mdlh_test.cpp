@@ -57,6 +57,39 @@ TEST_F(ModelHeader, PackedBytesKeepTheirNeighbours) {
   EXPECT_MODEL_SOUND(model);
 }
 
+// Each byte writer changes its own byte of the packed word and no other
+// bit, whatever the neighbouring byte holds: a view byte of 128 or more, a
+// dimension byte of 128 or more, or a precision halfword with its sign bit.
+TEST_F(ModelHeader, ByteWritersTable) {
+  using Writer = int (*)(int);
+  const struct {
+    const char* name;
+    Writer write;
+    std::uint32_t before;
+    int value;
+    std::uint32_t after;
+  } table[] = {
+      {"setdim", C_merpl_setdim, 0x00000302u, 5, 0x00000305u},
+      {"setview", C_mgrpl_setview, 0x00000302u, 7, 0x00000702u},
+      {"setdim", C_merpl_setdim, 0x00008105u, 3, 0x00008103u},
+      {"setview", C_mgrpl_setview, 0x00008105u, 7, 0x00000705u},
+      {"setdim", C_merpl_setdim, 0x7FFF8105u, 0x90, 0x7FFF8190u},
+      {"setview", C_mgrpl_setview, 0x000081FFu, 0x80, 0x000080FFu},
+      {"setview", C_mgrpl_setview, 0xFFFF00FFu, 0xFE, 0xFFFFFEFFu},
+      {"setdim", C_merpl_setdim, 0x8000FF00u, 0xFF, 0x8000FFFFu},
+      {"setdim", C_merpl_setdim, 0x12340202u, 0x105, 0x12340205u},
+      {"setview", C_mgrpl_setview, 0x12340302u, 0x107, 0x12340702u},
+  };
+  for (const auto& c : table) {
+    set_pw(header, 0, static_cast<std::int32_t>(c.before));
+    EXPECT_EQ(c.write(c.value), 0);
+    EXPECT_EQ(static_cast<std::uint32_t>(pw(header, 0)), c.after)
+        << c.name << "(" << c.value << ") on 0x" << std::hex << c.before;
+  }
+  EXPECT_FALSE(changed());
+  EXPECT_MODEL_SOUND(model);
+}
+
 TEST_F(ModelHeader, UnitsAndModelInformation) {
   const double units = 25.4;
   C_merpl_setupi(&units);

@@ -53,6 +53,13 @@ bool put_payload_words(std::int32_t h, std::int64_t w, std::span<const std::int3
   return store::put_data_words(first, words);
 }
 
+bool put_packed_byte(int shift, int value) {
+  const std::uint32_t mask = 0xFFu << shift;
+  const auto old = static_cast<std::uint32_t>(payload_word(kModelHeader, kMhPacked));
+  const std::uint32_t merged = (old & ~mask) | ((static_cast<std::uint32_t>(value) << shift) & mask);
+  return put_payload_word(kModelHeader, kMhPacked, static_cast<std::int32_t>(merged));
+}
+
 int payload_length(const ElementPointer& e) { return C_mgqry_getdleng(&e); }
 
 std::vector<std::int32_t> read_payload(const ElementPointer& e) {

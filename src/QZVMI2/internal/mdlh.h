@@ -44,6 +44,16 @@ bool put_payload_word(std::int32_t h, std::int64_t w, std::int32_t value);
 // Writes words from payload word w on; false when the run leaves the record.
 bool put_payload_words(std::int32_t h, std::int64_t w, std::span<const std::int32_t> words);
 
+// Byte places in the packed settings word (payload word 0) of the model
+// header: the dimension setting byte is bits 0-7, the view number bits 8-15.
+inline constexpr int kMhDimensionByte = 0;
+inline constexpr int kMhViewByte = 8;
+// Writes the low 8 bits of `value` into the byte of the packed settings word
+// of the current model's model header that starts at bit `shift`; every
+// other bit of the word is kept as it is. False when the record has no
+// word 0 or memory ran out.
+bool put_packed_byte(int shift, int value);
+
 // Payload length in words of element e (0 when dead).
 int payload_length(const ElementPointer& e);
 // The whole payload of a live element (empty when dead).

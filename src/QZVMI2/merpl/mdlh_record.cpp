@@ -7,24 +7,9 @@
 #include <cstring>
 
 #include "QZVMI2/internal/mdlh.h"
-#include "common/storage.h"
 #include "qzvmi2.h"
 
 namespace vmi2 = qz::vmi2;
-namespace store = qz::store;
-
-namespace {
-
-// The low-order halfword of payload word 0, as a signed 16-bit value.
-int packed_low() { return store::low_half(vmi2::payload_word(vmi2::kModelHeader, vmi2::kMhPacked)); }
-
-void put_packed_low(int half) {
-  const auto w = static_cast<std::uint32_t>(vmi2::payload_word(vmi2::kModelHeader, vmi2::kMhPacked));
-  const std::uint32_t merged = (w & 0xFFFF0000u) | (static_cast<std::uint32_t>(half) & 0xFFFFu);
-  vmi2::put_payload_word(vmi2::kModelHeader, vmi2::kMhPacked, static_cast<std::int32_t>(merged));
-}
-
-}  // namespace
 
 QZ_EXTERN_C QZ_API int C_merpl_setdbl(int value) {
   vmi2::make_active_current();
@@ -36,8 +21,7 @@ QZ_EXTERN_C QZ_API int C_merpl_setdbl(int value) {
 
 QZ_EXTERN_C QZ_API int C_merpl_setdim(int value) {
   vmi2::make_active_current();
-  const int old = packed_low();
-  put_packed_low((old / 256) * 256 + value);
+  vmi2::put_packed_byte(vmi2::kMhDimensionByte, value);
   return 0;
 }
 
