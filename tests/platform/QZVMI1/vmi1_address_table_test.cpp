@@ -2,10 +2,14 @@
 // a record. One table holds a runner for each call of qzvmi1.h that takes an
 // argument by address; the test reads the header's declarations and checks
 // that the table covers exactly those calls and, in each, exactly the
-// pointer and array parameters they declare, by the header's names. Each row gives one argument as a null pointer (every other one
-// a valid address) and expects the refusal recorded under the call and that
-// argument, the call's refusal value, and nothing written: no output word,
-// no model word, no selection, view state, work list or display log entry.
+// pointer, array and function pointer parameters they declare, by the
+// header's names. A C_ name of the header that the reader could not parse
+// fails the test, so that no call escapes the table unseen; every bad row
+// is reported, not only the first. Each row gives one argument as a null
+// pointer (every other one a valid address) and expects the refusal
+// recorded under the call and that argument, the call's refusal value, and
+// nothing written: no output word, no model word, no selection, view state,
+// work list or display log entry.
 // The same call with every address given records nothing. The C++ helpers
 // of namespace qz::vmi1 (the tests' set-up, which no library calls) are
 // no part of the interface read here.
@@ -40,51 +44,144 @@ namespace {
 // ---- the header's declarations ----
 
 // One call of the model interface: its name and its address parameters
-// (pointer or array), in declaration order.
+// (pointer, array or function pointer), in declaration order.
 struct Declared {
   std::string call;
   std::vector<std::string> addresses;
+  bool operator==(const Declared&) const = default;
+};
+void PrintTo(const Declared& d, std::ostream* os) { *os << d.call << testing::PrintToString(d.addresses); }
+
+// What the reader made of a header text: the calls it parsed, and every
+// C_ name of the text (comments left out) that is not one of them, in the
+// order of first appearance. A name left unread is a declaration the reader
+// could not parse, or one outside the extern "C" blocks; either way the
+// table below cannot claim to cover the header.
+struct Reading {
+  std::vector<Declared> calls;
+  std::vector<std::string> unread;
 };
 
-// The calls declared in the extern "C" blocks of the header text, comments
-// left out.
-std::vector<Declared> declared_calls(std::string text) {
-  text = std::regex_replace(text, std::regex(R"(//[^\n]*)"), "");
-  text = std::regex_replace(text, std::regex(R"(/\*[\s\S]*?\*/)"), "");
-  std::vector<Declared> out;
-  const std::regex block(R"(extern\s+"C"\s*\{([^{}]*)\})");
-  const std::regex declaration(R"(\b(C_\w+)\s*\(([^()]*)\)\s*$)");
-  for (auto b = std::sregex_iterator(text.begin(), text.end(), block); b != std::sregex_iterator(); ++b) {
-    std::stringstream body((*b)[1].str());
-    std::string one;
-    while (std::getline(body, one, ';')) {
-      std::replace(one.begin(), one.end(), '\n', ' ');
-      std::smatch m;
-      if (!std::regex_search(one, m, declaration)) continue;
-      Declared d{m[1].str(), {}};
-      std::stringstream params(m[2].str());
-      std::string p;
-      while (std::getline(params, p, ',')) {
-        if (p.find('*') == std::string::npos && p.find('[') == std::string::npos) continue;
-        const std::string head = p.substr(0, p.find('['));
-        static const std::regex word(R"(\w+)");
-        std::string last;
-        for (auto w = std::sregex_iterator(head.begin(), head.end(), word); w != std::sregex_iterator(); ++w) {
-          last = (*w)[0].str();
-        }
-        d.addresses.push_back(last);
-      }
-      out.push_back(std::move(d));
-    }
-  }
-  return out;
+// The text with its comments replaced by blanks.
+std::string without_comments(const std::string& text) {
+  return std::regex_replace(std::regex_replace(text, std::regex(R"(//[^\n]*)"), " "),
+                            std::regex(R"(/\*[\s\S]*?\*/)"), " ");
 }
 
-std::vector<Declared> header_calls() {
+// The position just after the bracket that closes the one at `open`
+// (text[open] is one of "({["), or npos when it is never closed.
+std::size_t after_closing(const std::string& text, std::size_t open) {
+  int depth = 0;
+  for (std::size_t i = open; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '(' || c == '{' || c == '[') ++depth;
+    if (c == ')' || c == '}' || c == ']') {
+      if (--depth == 0) return i + 1;
+    }
+  }
+  return std::string::npos;
+}
+
+// Splits `text` at each `separator` outside brackets.
+std::vector<std::string> split_outside_brackets(const std::string& text, char separator) {
+  std::vector<std::string> parts;
+  std::string part;
+  int depth = 0;
+  for (const char c : text) {
+    if (c == '(' || c == '{' || c == '[') ++depth;
+    if (c == ')' || c == '}' || c == ']') --depth;
+    if (c == separator && depth == 0) {
+      parts.push_back(part);
+      part.clear();
+    } else {
+      part += c;
+    }
+  }
+  parts.push_back(part);
+  return parts;
+}
+
+std::string trimmed(const std::string& s) {
+  const auto first = s.find_first_not_of(" \t\r\n");
+  if (first == std::string::npos) return {};
+  return s.substr(first, s.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+// The last word of `text`, empty when it has none.
+std::string last_word(const std::string& text) {
+  static const std::regex word(R"(\w+)");
+  std::string last;
+  for (auto w = std::sregex_iterator(text.begin(), text.end(), word); w != std::sregex_iterator(); ++w) {
+    last = (*w)[0].str();
+  }
+  return last;
+}
+
+// The call one statement of an extern "C" block declares: `C_name(params)`
+// with nothing after the parameter list. Parameters with an address are the
+// pointers and arrays, by the last word before any bracket, and the
+// function pointers (`int (*hook)(int)`), by the name in their first
+// parentheses. False when the statement is no such declaration.
+bool parse_declaration(const std::string& statement, Declared& out) {
+  static const std::regex name(R"(\b(C_\w+)\s*\()");
+  std::smatch m;
+  if (!std::regex_search(statement, m, name)) return false;
+  const std::string before = m.prefix().str();
+  if (before.find_first_of("{}()") != std::string::npos) return false;
+  const std::size_t open = static_cast<std::size_t>(m.position(0) + m.length(0)) - 1;
+  const std::size_t end = after_closing(statement, open);
+  if (end == std::string::npos || !trimmed(statement.substr(end)).empty()) return false;
+  out = {m[1].str(), {}};
+  for (const std::string& raw : split_outside_brackets(statement.substr(open + 1, end - open - 2), ',')) {
+    const std::string p = trimmed(raw);
+    if (p.empty() || p == "void") continue;
+    const std::size_t paren = p.find('(');
+    if (paren != std::string::npos) {
+      const std::size_t close = after_closing(p, paren);
+      if (close == std::string::npos) return false;
+      out.addresses.push_back(last_word(p.substr(paren, close - paren)));
+    } else if (p.find_first_of("*[") != std::string::npos) {
+      out.addresses.push_back(last_word(p.substr(0, p.find('['))));
+    }
+  }
+  return true;
+}
+
+// Reads the calls declared in the extern "C" blocks of a header text. Each
+// block runs to the brace that closes it, so a structure inside the block
+// neither ends it nor hides the declarations after it.
+Reading read_header(const std::string& header) {
+  const std::string text = without_comments(header);
+  Reading reading;
+  std::set<std::string> read;
+  static const std::regex block(R"(extern\s+"C"\s*\{)");
+  for (auto b = std::sregex_iterator(text.begin(), text.end(), block); b != std::sregex_iterator(); ++b) {
+    const std::size_t open = static_cast<std::size_t>(b->position(0) + b->length(0)) - 1;
+    const std::size_t end = after_closing(text, open);
+    const std::string body = text.substr(open + 1, end == std::string::npos ? std::string::npos : end - open - 2);
+    for (const std::string& statement : split_outside_brackets(body, ';')) {
+      Declared d;
+      if (!parse_declaration(statement, d)) continue;
+      read.insert(d.call);
+      reading.calls.push_back(std::move(d));
+    }
+  }
+  static const std::regex any_name(R"(\bC_\w+)");
+  for (auto n = std::sregex_iterator(text.begin(), text.end(), any_name); n != std::sregex_iterator(); ++n) {
+    const std::string found = (*n)[0].str();
+    if (read.count(found) == 0 &&
+        std::find(reading.unread.begin(), reading.unread.end(), found) == reading.unread.end()) {
+      reading.unread.push_back(found);
+    }
+  }
+  return reading;
+}
+
+Reading header_reading() {
   std::ifstream in(QZ_VMI1_HEADER);
   std::stringstream s;
   s << in.rdbuf();
-  return declared_calls(s.str());
+  return read_header(s.str());
 }
 
 // ---- one call with one argument given as null ----
@@ -581,7 +678,7 @@ class AddressTable : public BuiltModel {
 
 TEST(AddressTableHeader, TheDeclarationsAreRead) {
   // A reader that finds nothing would make the table test below vacuous.
-  const std::vector<Declared> calls = header_calls();
+  const std::vector<Declared> calls = header_reading().calls;
   ASSERT_GT(calls.size(), 100u);
   const auto endpts = std::find_if(calls.begin(), calls.end(), [](const Declared& d) { return d.call == "C_mgqry_endpts"; });
   ASSERT_NE(endpts, calls.end());
@@ -591,17 +688,84 @@ TEST(AddressTableHeader, TheDeclarationsAreRead) {
   EXPECT_TRUE(none->addresses.empty());
 }
 
+// The reader on small header texts: the declaration forms it must parse
+// (callback parameters, arrays, a structure inside the block, a
+// declaration over several lines), and the C_ names it must give back as
+// unread because it cannot take them for calls (outside a block, behind a
+// macro, a function returning a function pointer).
+TEST(AddressTableHeader, TheReaderParsesEachFormOrNamesWhatItLeftUnread) {
+  struct Case {
+    const char* what;
+    const char* text;
+    std::vector<Declared> calls;
+    std::vector<std::string> unread;
+  };
+  const Case cases[] = {
+      {"plain, with and without addresses",
+       "extern \"C\" {\nint C_a_one(const ElementPointer* element, int n);\nvoid C_a_two(int n);\n"
+       "int C_a_three(void);\n}\n",
+       {{"C_a_one", {"element"}}, {"C_a_two", {}}, {"C_a_three", {}}},
+       {}},
+      {"callback parameters",
+       "extern \"C\" {\nvoid C_b_hook(int (*hook)(int), int* status);\n"
+       "int C_b_two(int mode, void (*done)(const char* name, int code));\n}\n",
+       {{"C_b_hook", {"hook", "status"}}, {"C_b_two", {"done"}}},
+       {}},
+      {"arrays and a declaration over several lines",
+       "extern \"C\" {\nvoid C_c_point(double point[2],\n               const char name[21],\n"
+       "               int n);\n}\n",
+       {{"C_c_point", {"point", "name"}}},
+       {}},
+      {"a structure inside the block",
+       "extern \"C\" {\nstruct Pair { int a; int* b; };\nvoid C_d_pair(const Pair* pair);\n"
+       "int C_d_after(int* out);\n}\n",
+       {{"C_d_pair", {"pair"}}, {"C_d_after", {"out"}}},
+       {}},
+      {"comments name calls that are not declared",
+       "// C_e_gone(int* x) was here\nextern \"C\" {\n/* see C_e_other */ int C_e_kept(int* x);\n}\n",
+       {{"C_e_kept", {"x"}}},
+       {}},
+      {"a declaration outside the blocks",
+       "extern \"C\" {\nint C_f_in(int* x);\n}\nint C_f_out(int* x);\n",
+       {{"C_f_in", {"x"}}},
+       {"C_f_out"}},
+      {"a macro and a function returning a function pointer",
+       "extern \"C\" {\nQZ_DECLARE(C_g_macro, int*);\nint (*C_g_returns(int n))(int);\nint C_g_last(int* x);\n}\n",
+       {{"C_g_last", {"x"}}},
+       {"C_g_macro", "C_g_returns"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Reading reading = read_header(c.text);
+    EXPECT_EQ(reading.calls, c.calls);
+    EXPECT_EQ(reading.unread, c.unread);
+  }
+}
+
+// Every row is checked and every problem reported: a row for a call the
+// header does not declare, a second row for a call, arguments other than
+// the declared ones, or an argument whose null is not refused as it must be
+// all go on to the next row and the next argument.
 TEST_F(AddressTable, EveryAddressArgumentOfTheHeaderRefusesANullWithARecordAndWritesNothing) {
+  const Reading reading = header_reading();
+  EXPECT_EQ(reading.unread, std::vector<std::string>{})
+      << "the header names calls the reader did not parse, so the table cannot be checked against them";
   std::map<std::string, std::vector<std::string>> expected;
-  for (const Declared& d : header_calls()) {
+  for (const Declared& d : reading.calls) {
     if (!d.addresses.empty()) expected[d.call] = d.addresses;
   }
   std::set<std::string> covered;
   for (const Row& row : rows()) {
     SCOPED_TRACE(row.call);
-    ASSERT_TRUE(covered.insert(row.call).second) << "a second row for the call";
+    if (!covered.insert(row.call).second) {
+      ADD_FAILURE() << "a second row for the call";
+      continue;
+    }
     const auto declared = expected.find(row.call);
-    ASSERT_NE(declared, expected.end()) << "the header declares no such call with an address argument";
+    if (declared == expected.end()) {
+      ADD_FAILURE() << "the header declares no such call with an address argument";
+      continue;
+    }
     // The arguments the row gives are the ones the header declares (in the
     // order the arguments happen to be evaluated: compared sorted).
     Arguments all("");
@@ -617,9 +781,11 @@ TEST_F(AddressTable, EveryAddressArgumentOfTheHeaderRefusesANullWithARecordAndWr
       Arguments a(argument);
       const int answer = row.run(a);
       const std::vector<qz::vmi1::NullRefusal> refused = qz::vmi1::take_null_refusals();
-      ASSERT_EQ(refused.size(), 1u);
-      EXPECT_EQ(refused[0].call, row.call);
-      EXPECT_EQ(refused[0].argument, argument);
+      EXPECT_EQ(refused.size(), 1u);
+      if (!refused.empty()) {
+        EXPECT_EQ(refused[0].call, row.call);
+        EXPECT_EQ(refused[0].argument, argument);
+      }
       if (answer != kNone) {
         EXPECT_EQ(answer, row.refusal) << "the refusal's status or result";
       }
