@@ -552,7 +552,10 @@ QZ_API void C_fkov1_ovdel(int* event);
 /* Shows a keyed member (called first when not loaded), every loaded hidden
  * member on a confirm, or the picked list rows, and draws them; a failed
  * show of a keyed member is reported (200 also ends after the model-full
- * wait), one from the list or a confirm as message 127. */
+ * wait), one from the list or a confirm as message 127. In the member list
+ * window the rows of the members whose show changed are refreshed or
+ * added; then rows picked from the list lose their highlight, otherwise
+ * the first of those members is scrolled into view. */
 QZ_API void C_fkov1_ovsho(int* event);
 /* Hides a picked or keyed member (never the active one: message 75), every
  * shown inactive member on a confirm, or the picked list rows. A single

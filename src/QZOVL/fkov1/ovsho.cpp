@@ -28,7 +28,12 @@ std::vector<int> loaded_hidden() {
   return out;
 }
 
-void update_list(const std::vector<int>& shown) {
+// The member list after a show: the rows of the members whose show flag
+// changed are refreshed (content mode 0) or added (content mode 1), or the
+// list is redisplayed when content mode 1 gains several rows. Then, when the
+// members were picked from the list, its highlight is cleared; otherwise the
+// first changed member's row is scrolled into view.
+void update_list(const std::vector<int>& shown, bool from_list) {
   if (!cmd::list_open()) return;
   const int content = FKOVY3.word(qz::ovy3::kListContent);
   if (content == 1 && shown.size() > 1) {
@@ -39,8 +44,11 @@ void update_list(const std::vector<int>& shown) {
       else C_ovut1_addovlst(n);
     }
   }
-  if (shown.size() == 1) cmd::scroll_to(shown.front());
-  else cmd::clear_list_highlight();
+  if (from_list) {
+    cmd::clear_list_highlight();
+  } else if (!shown.empty()) {
+    cmd::scroll_to(shown.front());
+  }
 }
 
 }  // namespace
@@ -94,6 +102,6 @@ QZ_EXTERN_C QZ_API void C_fkov1_ovsho(int* event) {
       if (cmd::visible(n)) now_shown.push_back(n);
     }
     cmd::show_members(drawn, false);
-    update_list(now_shown);
+    update_list(now_shown, from_list);
   }
 }

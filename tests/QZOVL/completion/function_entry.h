@@ -1,20 +1,24 @@
 // Fixture of the tests that drive the overlay function through its entry
 // (C_fkov1_mainov) on the filed overlay of filed_overlay.h: the native
 // place MECH / ALICE of the window volume set up, the menu bar reset and
-// the choose settings cleared; one session per script. Workload: a few
-// sessions per test.
+// the choose settings cleared; one session per script, and the reports of
+// failed calls it left in the display log. Workload: a few sessions per
+// test.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "QZOVL/completion/filed_overlay.h"
 #include "qzdlm.h"
 #include "qzdrm1.h"
 #include "qzincl_ovly.h"
 #include "qzovl.h"
+#include "qzssr.h"
 #include "qzut3_mnbar.h"
 #include "support/dialogue_harness.h"
 #include "support/qz_overlay.h"
@@ -47,6 +51,14 @@ class OverlayFunctionEntry : public OverlayCompletion {
   static bool shown(const DialogueRun& run, int message) {
     const auto s = run.shown();
     return std::find(s.begin(), s.end(), message) != s.end();
+  }
+  // The reports of failed drawing operations of kind 0 (a start or a call)
+  // in the display log.
+  static std::vector<std::string> call_reports() {
+    std::vector<std::string> out;
+    for (const auto& line : qz::display::log())
+      if (line.rfind("C_errut_dwgio_errut 0 ", 0) == 0) out.push_back(line);
+    return out;
   }
 };
 

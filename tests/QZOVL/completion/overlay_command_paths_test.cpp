@@ -58,14 +58,6 @@ class OverlayCommandPaths : public OverlayFunctionEntry {
       if (m.number == number && !m.text.empty()) out.push_back(m.text);
     return out;
   }
-  // The reports of failed drawing operations of kind 0 (a start or a call)
-  // in the display log.
-  static std::vector<std::string> call_reports() {
-    std::vector<std::string> out;
-    for (const auto& line : qz::display::log())
-      if (line.rfind("C_errut_dwgio_errut 0 ", 0) == 0) out.push_back(line);
-    return out;
-  }
 };
 
 // Deleting the active member through the delete command: member 2, the

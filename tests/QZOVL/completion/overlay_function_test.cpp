@@ -521,6 +521,134 @@ TEST_F(OverlayFunction, ShowOnAConfirmTakesTheLoadedHiddenMembers) {
 
 // No-show with file and purge on one member files it and closes its model;
 // showing it later calls its drawing again.
+// The show command with the member list open: after a keyed member or a
+// confirm the first member whose show flag changed is scrolled into view;
+// rows picked from the list are not scrolled to, their highlight is
+// cleared instead. A keyed member that is shown already changes nothing
+// and is not scrolled to.
+TEST_F(OverlayFunction, ShowUpdatesTheListByWhereTheMembersCameFrom) {
+  struct Case {
+    const char* what;
+    dlm::Script picks;
+    std::vector<int> scrolled;  // rows scrolled into view by the show
+    bool cleared;               // the list's highlight cleared by the show
+    std::vector<int> shown;     // members 3 and 4 shown afterwards
+  };
+  const std::vector<Case> cases = {
+      {"a confirm: members 3 and 4", {dlm::confirm()}, {3}, false, {1, 1}},
+      {"member 4 keyed", {dlm::key_ints({4})}, {4}, false, {0, 1}},
+      {"member 2 keyed, shown already", {dlm::key_ints({2})}, {}, false, {0, 0}},
+      {"the row of member 4", {dlm::popup(85, 1, 10, 4), dlm::popup(85, 2, 10)}, {}, true, {0, 1}},
+      {"the rows of members 4 and 3",
+       {dlm::popup(85, 1, 10, 4), dlm::popup(85, 1, 10, 3), dlm::popup(85, 2, 10)}, {}, true, {1, 1}},
+  };
+  call_in({{"M1", 1, 1}, {"M2", 0, 1}, {"M3", 0, 1}, {"M4", 0, 1}}, {"M1", "M2", "M3", "M4"});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int hidden[] = {3, 4};
+    C_ovut1_utnsho(2, hidden);
+    ASSERT_EQ(ovl_entry(3).show + ovl_entry(4).show, 0);
+    // The list of all slots (row n is member n), open when the menu starts.
+    FKOVY3.word(ovy3::kListContent) = 0;
+    ASSERT_EQ(C_fkov1_ovlston(0), 0);
+    dlm::Script script = {dlm::menu(1, 5)};
+    script.insert(script.end(), c.picks.begin(), c.picks.end());
+    script.push_back(dlm::end());
+    const auto run = session(std::move(script));
+    // The list calls of the first pass: from the first prompt (message 11)
+    // to the second.
+    std::vector<int> scrolled;
+    bool cleared = false;
+    int prompts = 0;
+    for (const auto& call : run.calls) {
+      if (call.name == "DLM_msg_pcmsg" && call.ints == std::vector<int>{11}) ++prompts;
+      if (prompts != 1 || call.ints.size() < 4 || call.ints[0] != 85) continue;
+      if (call.name == "DLM_pop_SetListPosition" && call.ints[2] == 1) scrolled.push_back(call.ints[3]);
+      if (call.name == "DLM_pop_SetListHighlight" && call.ints[2] == 5 && call.ints[3] == 0) cleared = true;
+    }
+    EXPECT_EQ(prompts, 2) << "the next members are asked for";
+    EXPECT_EQ(scrolled, c.scrolled);
+    EXPECT_EQ(cleared, c.cleared);
+    EXPECT_EQ((std::vector<int>{ovl_entry(3).show, ovl_entry(4).show}), c.shown);
+  }
+}
+
+// A member whose drawing cannot be called stays hidden and unloaded, and
+// the show reports it: a keyed member's failure goes to the file error
+// report (a missing directory, 20, reported as 1) and the next member is
+// asked for; after rows picked from the list message 127 says that a
+// member failed, and nothing goes to the report. Running out of memory
+// (200) is reported, waits for a menu selection or the end, and ends the
+// command.
+TEST_F(OverlayFunction, ShowReportsAMemberThatCannotBeCalled) {
+  struct Case {
+    const char* what;
+    bool memory;  // no model can be opened for the call (else the directory is missing)
+    dlm::Script picks;
+    std::vector<std::string> reports;  // codes of the call reports
+    bool message127;
+    int prompts;  // prompts of the command (message 11)
+  };
+  const std::vector<Case> cases = {
+      {"member 3 keyed, its directory missing", false, {dlm::key_ints({3})}, {"1"}, false, 2},
+      {"the row of member 3, its directory missing", false, {dlm::popup(85, 1, 10, 3), dlm::popup(85, 2, 10)},
+       {}, true, 2},
+      {"member 3 keyed, out of memory", true, {dlm::key_ints({3})}, {"200"}, false, 1},
+  };
+  const std::string prefix = "C_errut_dwgio_errut 0 " + std::to_string(0x80200) + " 4 4 " + std::to_string(kWin) + " ";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    call_in({{"M1", 1, 1}, {"M2", 0, 1}, {"M3", 0, 0}}, {"M1", "M2", "M3"});
+    ASSERT_EQ(word(ovy2::load_state(3)), ovl::kExists);
+    FKOVY3.word(ovy3::kListContent) = 0;
+    ASSERT_EQ(C_fkov1_ovlston(0), 0);
+    const fs::path away = user_dir().string() + ".away";
+    std::vector<int> fillers;
+    std::int32_t counted = 0;
+    if (c.memory) {
+      // The model table can open no further model while its count says
+      // it can: the call runs out of memory.
+      for (int m = C_mltmi_miopen(1, 1); m != 0 && fillers.size() < 2000; m = C_mltmi_miopen(1, 1))
+        fillers.push_back(m);
+      counted = MD.open_models();
+      MD.open_models() = 0;
+    } else {
+      fs::rename(user_dir(), away);
+      C_drm_dirchk_term();  // the directory was found before: forget it
+    }
+    const std::size_t reported = call_reports().size();
+    dlm::Script script = {dlm::menu(1, 5)};
+    script.insert(script.end(), c.picks.begin(), c.picks.end());
+    script.push_back(dlm::end());
+    const auto run = session(std::move(script));
+    if (c.memory) {
+      MD.open_models() = counted;
+      for (int m : fillers) C_mltmi_miclos(m);
+    } else {
+      fs::rename(away, user_dir());
+    }
+    std::vector<std::string> codes;
+    const auto reports = call_reports();
+    for (std::size_t k = reported; k < reports.size(); ++k) {
+      EXPECT_EQ(reports[k].rfind(prefix, 0), 0u) << reports[k];
+      codes.push_back(reports[k].substr(std::min(prefix.size(), reports[k].size())));
+    }
+    EXPECT_EQ(codes, c.reports);
+    EXPECT_EQ(shown(run, 127), c.message127);
+    const auto messages = run.shown();
+    EXPECT_EQ(std::count(messages.begin(), messages.end(), 11), c.prompts);
+    if (c.memory) {
+      ASSERT_FALSE(run.waits.empty());
+      EXPECT_EQ(run.waits.back().mask, 0x200000) << "the wait that ends the command";
+    }
+    EXPECT_EQ(ovl_entry(3).show, 0);
+    EXPECT_EQ(word(ovy2::load_state(3)), ovl::kExists);
+    EXPECT_EQ(model(3), 0);
+  }
+}
+
 TEST_F(OverlayFunction, NoShowFilesAndPurgesAMember) {
   call_in({{"M1", 1, 1}, {"M2", 0, 1}}, {"M1", "M2"});
   const int before = model(2);
