@@ -54,6 +54,7 @@ TEST_F(ChamferCommand, DistanceAndAngleGiveTheEndsOnBothLines) {
     EXPECT_NEAR(real(points[0], 1), 0.0, 1e-9);
     EXPECT_EQ(C_mgqry_getshob(&made[0]), 1);
     EXPECT_EQ(C_mgqry_getshob(&points[0]), 1);
+    for (const ElementPointer& e : {made[0], points[0], l1, l2}) EXPECT_TRUE(drawn(e)) << e.index << " on the screen";
     EXPECT_TRUE(o.shown(41));
     EXPECT_EQ(qz::vmi1::selection().classes[0], 0) << "the traversal selection is reset";
     EXPECT_MODEL_SOUND(model);
@@ -248,7 +249,10 @@ TEST_F(ContinuousChamfer, EachNewLineIsChamferedWithTheOneBefore) {
   expect_line(a, {0, 0}, {18, 0});
   expect_line(b, {20, 2}, {20, 18});
   expect_line(c, {18, 20}, {0, 20});
-  EXPECT_EQ(of_type(1).size(), 2u);
+  const auto points = of_type(1);
+  EXPECT_EQ(points.size(), 2u);
+  for (const ElementPointer& e : {made[0], made[1], points[0], points[1], a, b, c})
+    EXPECT_TRUE(drawn(e)) << e.index << " on the screen";
   EXPECT_MODEL_SOUND(model);
 }
 
@@ -276,7 +280,12 @@ TEST_F(ContinuousChamfer, UndoAndRedoOfTheLastChamfer) {
       expect_line(b, {20, 2}, {20, 18});
       expect_line(c, {18, 20}, {0, 20});
     }
-    EXPECT_EQ(of_type(1).size(), k.chamfers);
+    const auto points = of_type(1);
+    EXPECT_EQ(points.size(), k.chamfers);
+    // Undone or redone, what stays is on the screen.
+    for (const auto* elements : {&made, &points})
+      for (const ElementPointer& e : *elements) EXPECT_TRUE(drawn(e)) << e.index << " on the screen";
+    for (const ElementPointer& e : {a, b, c}) EXPECT_TRUE(drawn(e)) << e.index << " on the screen";
     EXPECT_MODEL_SOUND(model);
   }
 }

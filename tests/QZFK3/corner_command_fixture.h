@@ -22,6 +22,7 @@
 #include "corner_steps_fixture.h"
 #include "qzdlm.h"
 #include "qzfk3.h"
+#include "qzssr.h"
 #include "qzvmi1.h"
 #include "qzvmi2.h"
 #include "support/dialogue_harness.h"
@@ -155,6 +156,18 @@ class CornerCommand : public CornerSteps {
       out.push_back(e);
     }
     return out;
+  }
+  // True when the screen shows `e`: its last one-element record of the
+  // display service (mode 5) draws it (flag 0); false when that record
+  // erases it or it was never drawn. The show flag alone does not say so:
+  // a new element is stored shown before anything draws it.
+  static bool drawn(const ElementPointer& e) {
+    int flag = -1;
+    for (const auto& c : qz::display::calls())
+      if (c.name == "SSR_ssr_ssr" && c.args.size() == 2 && c.args[0] == 5 && c.element.model == e.model &&
+          c.element.index == e.index)
+        flag = static_cast<int>(c.args[1]);
+    return flag == 0;
   }
   std::vector<std::int32_t> words(const ElementPointer& e) {
     std::vector<std::int32_t> w(10);

@@ -72,6 +72,7 @@ TEST_F(CornerModifyCommand, AFilletRebuiltWithALargerRadiusIsTangentToBothLines)
   }
   expect_line(v, {0, 10}, {0, 20});
   expect_line(h, {10, 0}, {20, 0});
+  for (const ElementPointer& e : {corner, v, h}) EXPECT_TRUE(drawn(e)) << e.index << " rebuilt on the screen";
   EXPECT_MODEL_SOUND(model);
 }
 
@@ -82,6 +83,7 @@ TEST_F(CornerModifyCommand, AConfirmRestoresTheFilletWordForWord) {
   EXPECT_EQ(words(corner), wa);
   EXPECT_EQ(words(v), wv);
   EXPECT_EQ(words(h), wh);
+  for (const ElementPointer& e : {corner, v, h}) EXPECT_TRUE(drawn(e)) << e.index << " restored on the screen";
   EXPECT_EQ(o.times(55), 2) << "the radius prompt again after the undo";
   EXPECT_MODEL_SOUND(model);
 }
@@ -151,6 +153,7 @@ TEST_F(CornerModifyCommand, AChamferKeyInOfOneNumberKeepsTheAngle) {
     expect_line(corner, c.on_h, c.on_v, 1e-9);
     expect_line(h, c.on_h, {20, 0}, 1e-9);
     expect_line(v, c.on_v, {0, 20}, 1e-9);
+    for (const ElementPointer& e : {corner, v, h}) EXPECT_TRUE(drawn(e)) << e.index << " rebuilt on the screen";
     EXPECT_TRUE(of_type(2002).empty()) << "the marker is gone";
     EXPECT_MODEL_SOUND(model);
   }

@@ -73,6 +73,7 @@ class Fillet : public CornerCommand {
     EXPECT_NEAR(turn(v[3] - a0), 0.0, 1e-6) << v[3];
     EXPECT_NEAR(turn(v[4] - a1), 0.0, 1e-6) << v[4];
     EXPECT_EQ(C_mgqry_getshob(&a), 1);
+    EXPECT_TRUE(drawn(a)) << "the arc is on the screen";
   }
   // The arcs of the model ordered by their centres.
   std::vector<ElementPointer> arcs_by_centre() {
@@ -87,6 +88,7 @@ class Fillet : public CornerCommand {
     EXPECT_NEAR(real(p, 0), x, 1e-6);
     EXPECT_NEAR(real(p, 1), y, 1e-6);
     EXPECT_EQ(C_mgqry_getshob(&p), 1);
+    EXPECT_TRUE(drawn(p)) << "the corner point is on the screen";
   }
 };
 
@@ -221,6 +223,8 @@ TEST_F(Fillet, TheTrimmingChoiceAndProtectionDecideWhichElementsAreTrimmed) {
     EXPECT_EQ(of_type(1).size(), 1u) << "and the corner point";
     EXPECT_EQ(C_mgqry_getshob(&l1), 1);
     EXPECT_EQ(C_mgqry_getshob(&l2), 1);
+    EXPECT_TRUE(drawn(l1)) << "trimmed or not, the first element is on the screen";
+    EXPECT_TRUE(drawn(l2));
     qz::pdu::reset();
     EXPECT_MODEL_SOUND(model);
   }
@@ -386,7 +390,10 @@ TEST_F(Fillet, TheContinuousModeFilletsAChainOfPicks) {
   expect_line(l1, {0, 0}, {15, 0});
   expect_line(l2, {20, 5}, {20, 15});
   expect_line(l3, {15, 20}, {0, 20});
-  EXPECT_EQ(of_type(1).size(), 2u);
+  for (const ElementPointer& l : {l1, l2, l3}) EXPECT_TRUE(drawn(l)) << "line " << l.index << " is on the screen";
+  const auto points = of_type(1);
+  EXPECT_EQ(points.size(), 2u);
+  for (const ElementPointer& p : points) EXPECT_TRUE(drawn(p)) << "corner point " << p.index << " is on the screen";
   EXPECT_EQ(live_count(), before + 4) << "no working element stays";
   EXPECT_MODEL_SOUND(model);
 }

@@ -288,22 +288,37 @@ TEST_F(CurveOffset, InwardLimits) {
   EXPECT_MODEL_SOUND(model);
 }
 
+// The ellipses a = 10, b = 5 centred at the origin and not turned, and
+// centred at (100, 50) with its major axis along (0.8, 0.6) (its minor axis
+// along (-0.6, 0.8)): a point given by its plain coordinates lies at
+// (100, 50) + u (0.8, 0.6) + w (-0.6, 0.8), so the points below sit on the
+// axes of the moved ellipse at u = 12, w = 4, u = 8 (inside) and w = 5.5
+// (outside, though inside the same ellipse not turned).
 TEST_F(CurveOffset, SimilarEllipse) {
   ELPUTL.word(qz::corner::elp::kSimilarEllipse) = 1;
-  const ElementPointer ellipse = store_reals(15, 1, qz::test::ellipse_reals({0, 0, 10, 5, 0}));
+  constexpr double kTurn = 0.6435011087932844;  // atan2(0.6, 0.8)
   const struct {
+    double cx, cy, theta;
     int mode;
     double px, py, d;
     double a, b, returned;
   } cases[] = {
-      {1, 12, 0, 0, 12, 6, 2},   // through (12, 0)
-      {1, 0, 4, 0, 8, 4, 2},     // through (0, 4): unsigned distance
-      {0, 0, 0, 1, 9, 4.5, 1},   // toward a point inside
-      {0, 30, 0, 1, 11, 5.5, 1}, // toward a point outside
-      {2, 30, 0, -1, 9, 4.5, -1},
+      {0, 0, 0, 1, 12, 0, 0, 12, 6, 2},   // through (12, 0)
+      {0, 0, 0, 1, 0, 4, 0, 8, 4, 2},     // through (0, 4): unsigned distance
+      {0, 0, 0, 0, 0, 0, 1, 9, 4.5, 1},   // toward a point inside
+      {0, 0, 0, 0, 30, 0, 1, 11, 5.5, 1}, // toward a point outside
+      {0, 0, 0, 2, 30, 0, -1, 9, 4.5, -1},
+      {100, 50, kTurn, 1, 109.6, 57.2, 0, 12, 6, 2},  // through u = 12
+      {100, 50, kTurn, 1, 97.6, 53.2, 0, 8, 4, 2},    // through w = 4
+      {100, 50, kTurn, 0, 106.4, 54.8, 1, 9, 4.5, 1}, // inside at u = 8
+      {100, 50, kTurn, 0, 96.7, 54.4, 1, 11, 5.5, 1}, // outside at w = 5.5
+      {100, 50, kTurn, 2, 96.7, 54.4, -1, 9, 4.5, -1},
+      {100, 50, kTurn, 2, 106.4, 54.8, -1, 11, 5.5, -1},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << "mode " << c.mode << " at (" << c.px << ", " << c.py << ")");
+    SCOPED_TRACE(testing::Message() << "ellipse at (" << c.cx << ", " << c.cy << ") turned " << c.theta << ", mode "
+                                    << c.mode << " at (" << c.px << ", " << c.py << ")");
+    const ElementPointer ellipse = store_reals(15, 1, qz::test::ellipse_reals({c.cx, c.cy, 10, 5, c.theta}));
     const Offset r = offset(c.mode, ellipse, c.px, c.py, c.d);
     ASSERT_EQ(r.status, 0);
     EXPECT_EQ(C_mgqry_getsgt(&r.made), 1);
@@ -312,13 +327,16 @@ TEST_F(CurveOffset, SimilarEllipse) {
     int st = -1;
     C_splin_cvrpe2(&r.made, e, &st);
     ASSERT_EQ(st, 0);
+    EXPECT_NEAR(e[0], c.cx, 1e-9);
+    EXPECT_NEAR(e[1], c.cy, 1e-9);
     EXPECT_NEAR(std::hypot(e[2], e[3]), c.a, 1e-9);
     EXPECT_NEAR(std::hypot(e[4], e[5]), c.b, 1e-9);
     // The quarters are those of the scaled ellipse, tangents included.
-    const auto want = qz::test::ellipse_reals({0, 0, c.a, c.b, 0});
+    const auto want = qz::test::ellipse_reals({c.cx, c.cy, c.a, c.b, c.theta});
     const auto got = reals(r.made, 47);
     for (int k = 4; k < 46; ++k) EXPECT_NEAR(got[static_cast<std::size_t>(k)], want[static_cast<std::size_t>(k)], 1e-9) << "real " << k;
   }
+  const ElementPointer ellipse = store_reals(15, 1, qz::test::ellipse_reals({0, 0, 10, 5, 0}));
   EXPECT_EQ(offset(2, ellipse, 30, 0, -20).status, 2) << "smaller than the resolution";
   EXPECT_MODEL_SOUND(model);
 }

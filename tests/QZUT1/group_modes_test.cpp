@@ -49,6 +49,22 @@ class GroupModes : public qz::test::BuiltModel {
     EXPECT_EQ(C_mgoper_activv(&view), 0);
     return line;
   }
+  // The temporary string table holding two text elements, and GPCOM word
+  // 35 set, as a command leaves them before an abort.
+  void fill_string_table() {
+    strings = {build->text(5, 5, "A"), build->text(6, 5, "B")};
+    STRTBL.word(200) = strings[0].index;
+    STRTBL.word(201) = strings[1].index;
+    STRTBL.word(601) = 2;
+    STRTBL.word(600) = 1;
+    GPCOM.word(35) = 7;
+  }
+  bool string_alive(std::size_t k) {
+    int status = -1;
+    C_mgqry_ptrchk(&strings[k], &status);
+    return status == 0;
+  }
+  std::vector<ElementPointer> strings;
 };
 
 TEST_F(GroupModes, ClassificationOfTheSelection) {
@@ -102,20 +118,39 @@ TEST_F(GroupModes, AnotherModelIsClassThree) {
   (void)v2;
 }
 
+// Group 2 with both members in the active view is aborted in either view
+// mode: in mode 0 because group mode may be aborted by view, in mode 1
+// because its first member lies in the active view.
 TEST_F(GroupModes, AbortClearsHeaderBitsAndEmptiesTheGroup) {
-  const ElementPointer a = build->line(0, 0, 1, 0), b = build->line(0, 0, 0, 1);
-  group_mode(2);
-  select(a);
-  select(b);
-  ASSERT_EQ(GPCOM2.word(13), 2);
-  ASSERT_NE(C_mgqry_getgrpb(2, &a), 0);
-  C_group_setgrpmd(0, 2);
-  C_group_grpabt();  // its first member lies in the active view... but view mode 0 gives 2; chkgrpmd says 1
-  EXPECT_EQ(GPCOM2.word(13), 0);
-  EXPECT_EQ(C_mgqry_getgrpb(2, &a), 0);
-  EXPECT_EQ(C_mgqry_getgrpb(2, &b), 0);
-  EXPECT_EQ(C_group_grpvumod(), 1) << "an aborted group goes back to view mode 1";
-  EXPECT_EQ(GPCOM2.word(17), 1) << "the mode word is put back";
+  for (const int mode : {0, 1}) {
+    SCOPED_TRACE(testing::Message() << "view mode " << mode);
+    if (mode != 0) {
+      TearDown();
+      SetUp();
+    }
+    const ElementPointer a = build->line(0, 0, 1, 0), b = build->line(0, 0, 0, 1);
+    group_mode(2);
+    select(a);
+    select(b);
+    ASSERT_EQ(GPCOM2.word(13), 2);
+    ASSERT_NE(C_mgqry_getgrpb(2, &a), 0);
+    C_group_setgrpmd(mode, 2);
+    ASSERT_EQ(chktmp(), mode == 0 ? 2 : 1);
+    fill_string_table();
+    C_group_grpabt();
+    EXPECT_EQ(GPCOM2.word(13), 0);
+    EXPECT_EQ(C_mgqry_getgrpb(2, &a), 0);
+    EXPECT_EQ(C_mgqry_getgrpb(2, &b), 0);
+    EXPECT_EQ(C_group_grpvumod(), 1) << "an aborted group goes back to view mode 1";
+    EXPECT_EQ(GPCOM2.word(17), 1) << "the mode word is put back";
+    EXPECT_FALSE(string_alive(0)) << "the temporary strings are erased";
+    EXPECT_FALSE(string_alive(1));
+    EXPECT_EQ(STRTBL.word(601), 0);
+    EXPECT_EQ(STRTBL.word(600), -1);
+    EXPECT_EQ(STRTBL.word(200), 0);
+    EXPECT_EQ(GPCOM.word(35), 0);
+    EXPECT_MODEL_SOUND(model);
+  }
 }
 
 TEST_F(GroupModes, GroupInAnotherViewIsKeptWhenViewModeForbidsTheAbort) {
@@ -124,9 +159,14 @@ TEST_F(GroupModes, GroupInAnotherViewIsKeptWhenViewModeForbidsTheAbort) {
   C_mgoper_activv(&view);
   group_mode(1);
   select(there);
+  fill_string_table();
   C_group_grpabt();  // class 2 and chkgrpmd 0 (view mode 1): nothing
   EXPECT_EQ(GPCOM2.word(12), 1);
   EXPECT_NE(C_mgqry_getgrpb(1, &there), 0);
+  EXPECT_TRUE(string_alive(0)) << "the temporary strings stay";
+  EXPECT_TRUE(string_alive(1));
+  EXPECT_EQ(STRTBL.word(601), 2);
+  EXPECT_EQ(GPCOM.word(35), 7);
   (void)other_view;
 }
 

@@ -55,6 +55,8 @@ class HeaderPack : public PackModel {
       for (std::int32_t k = 1; k <= std::min(p[0], size - 1); ++k) word(k);
     } else if (holder) {
       for (std::int32_t k = 0; k < 24 && k < size; ++k) word(k);
+      for (std::int32_t k : words_after_chains(t))
+        if (k < size) word(k);
     } else if (t == 3004) {
       for (std::int32_t k = 0; k + 3 < size; k += 4) word(k);
     } else if (names_in_last_word(t) && size > 0) {
@@ -148,15 +150,19 @@ TEST_F(HeaderPack, EveryStoredIndexFollowsTheReferenceMapping) {
   auto expected = [&](std::int32_t v) { return v == 0 ? 0 : (moved_to.count(v) ? moved_to[v] : -1); };
   std::map<std::int32_t, std::vector<Stored>> before;
   int moved_last_words = 0;
+  std::map<int, int> moved_holder_words;  // by holder type
   for (const auto& [h, n] : moved_to) {
     before[h] = stored_indices(h);
+    const int t = raw().type(h);
     for (const Stored& s : before[h]) {
-      if (s.where == Where::Payload && names_in_last_word(raw().type(h)) && expected(s.value) != s.value) {
-        ++moved_last_words;
-      }
+      if (s.where != Where::Payload || expected(s.value) == s.value) continue;
+      if (names_in_last_word(t)) ++moved_last_words;
+      if (qz::test::is_holder_type(t) && s.at >= 24) ++moved_holder_words[t];
     }
   }
   ASSERT_GT(moved_last_words, 20) << "references, part elements and curves name elements that move";
+  EXPECT_EQ(moved_holder_words, (std::map<int, int>{{3005, 4}, {3007, 6}, {3410, 5}}))
+      << "views, details and the part instance name elements that move after their chains";
   ASSERT_EQ(hdpack(2), 0);
   EXPECT_MODEL_SOUND(model);
   for (const auto& [h, n] : moved_to) {

@@ -115,6 +115,18 @@ class PackModel : public BuiltModel {
     // Each detail counts the references that name it.
     raw().set_d(raw().h(detail_.index + 7) + 2 + 26, references[0]);
     raw().set_d(raw().h(late_detail_.index + 7) + 2 + 26, references[1]);
+    // After their chain triples the holders name elements in the words the
+    // header compaction converts (a view's protected elements in word 28, a
+    // detail's and a part instance's in word 27, the part instance's owning
+    // part in word 30): elements built last, so that they move, and kept.
+    for (const ElementPointer& holder : {view, detail_, late_detail_, part_}) {
+      const std::int32_t d = raw().h(holder.index + 7);
+      for (int w : words_after_chains(raw().type(holder.index))) {
+        const ElementPointer named = build->point(100.0 + w, holder.index);
+        keep_.insert(named.index);
+        raw().set_d(d + 2 + w, named.index);
+      }
+    }
     // Tables recorded in the model-header record, outside every view (as
     // model-header elements are): the detail table names the details; the
     // symbol table names a few elements that stay.
@@ -188,6 +200,18 @@ class PackModel : public BuiltModel {
     C_mgcrt_stoelm_l(v, static_cast<int>(payload.size()), payload.data(), qz::vmi::Word{}, &e, &status);
     EXPECT_EQ(status, 0);
     return e;
+  }
+  // The payload words after the chain triples (words 0 to 23) that hold
+  // header indices, by holder type: a view's words 24 to 26 and 28, a
+  // detail's 24, 25 and 27, a part instance's 24 and 27 to 30.
+  static std::vector<int> words_after_chains(int type) {
+    switch (type) {
+      case 3005: return {24, 25, 26, 28};
+      case 3007: return {24, 25, 27};
+      case 3410: return {24, 27, 28, 29, 30};
+      case 3099: return {24, 25};
+      default: return {};
+    }
   }
   // Types whose last payload word holds a header index (curves only of
   // subtypes 0 and 2 here).
