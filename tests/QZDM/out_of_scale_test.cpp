@@ -159,6 +159,39 @@ TEST_F(OutOfScale, GroupMarkSkipsProtectedAndMarkedDimensions) {
   EXPECT_EQ(stored(marked.text), "[30.00]*");
 }
 
+TEST_F(OutOfScale, GroupMarkTakesShownDimensionsOfBothTypesOnly) {
+  // One list holding every kind at once: the walk marks a shown dimension
+  // of either type and passes over a hidden one and a set that is no
+  // dimension, though each has the members and the value of a dimension.
+  struct Case {
+    const char* what;
+    int type;
+    bool shown;
+    bool marked;
+  };
+  const Case cases[] = {
+      {"shown 3015", 3015, true, true},
+      {"shown 3016", 3016, true, true},
+      {"hidden 3015", 3015, false, false},
+      {"hidden 3016", 3016, false, false},
+      {"shown set of type 3011", 3011, true, false},
+  };
+  std::vector<Straight> sets;
+  for (const Case& c : cases) {
+    sets.push_back(straight(30.0, kFrame + "30.00" + kFrame, c.type));
+    if (!c.shown) C_mgrpl_setshob(0, &sets.back().set);
+    C_group_addtmp(&sets.back().set);
+  }
+  DialogueRun r;
+  EXPECT_EQ(run(&C_fkdm1_dmofsc_g, {dlm::confirm()}, &r), 0);
+  EXPECT_EQ(plain(r), (std::vector<int>{69})) << "something was marked: no message 99";
+  for (std::size_t i = 0; i < sets.size(); ++i) {
+    SCOPED_TRACE(cases[i].what);
+    EXPECT_EQ(stored(sets[i].text), cases[i].marked ? "[30.00]*" : kFrame + "30.00" + kFrame);
+    EXPECT_EQ(special(sets[i].set, 0), cases[i].marked ? -30.0 : 30.0);
+  }
+}
+
 TEST_F(OutOfScale, AFramedTextThatCannotBeWrittenLeavesTheDimensionUnmarked) {
   // The framed text (9 bytes against 8) needs a longer record, which the
   // model refuses once: the dimension gets back exactly the value it had

@@ -314,10 +314,16 @@ TEST_F(TextEntry, APickedPositionPlacesTheTextAsAnIndicatedOneAndAnyOtherPickIsR
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    {
+    // The pick names the point element itself, or a line through it
+    // with the point as the element under the pick: the position is the
+    // point's, never read from the line.
+    for (const bool through_line : {false, true}) {
+      SCOPED_TRACE(through_line ? "picked on a line through the point" : "picked on the point");
       const DatumDim a = datum(9, 30.0, c.text_y, true, 20.0, 20.0, c.from_above);
       const ElementPointer p = build->point(c.point[0], c.point[1]);
-      EXPECT_EQ(run_text(a.set, {dlm::confirm(), dlm::pick(p, c.point[0], c.point[1], p), dlm::end()}), 6);
+      const ElementPointer picked =
+          through_line ? line(0, c.point[0] - 10.0, c.point[1], c.point[0] + 10.0, c.point[1]) : p;
+      EXPECT_EQ(run_text(a.set, {dlm::confirm(), dlm::pick(picked, c.point[0], c.point[1], p), dlm::end()}), 6);
       EXPECT_EQ(position(a.text), (std::array<double, 2>{30.0, c.placed_y}));
       EXPECT_EQ(C_mgqry_getsgt(&a.set), 21) << "a moved datum text";
       EXPECT_FALSE(has_member(a.set, a.leg1));

@@ -206,8 +206,16 @@ TEST_F(FileOptions, SettersAndTheirSharedPlaces) {
   EXPECT_EQ(C_flut_cfgsys(), 1);
   EXPECT_EQ(C_flut_chgmdtyp(2), 0);
   EXPECT_EQ(C_flut_qrymtype(), 2);
-  EXPECT_EQ(C_flut_stcomprs(1), 0);
-  EXPECT_EQ(PROFILE.word(0), 1) << "the compress flag is the host's PROFILE word 0";
+  // The compress flag is the host's PROFILE word 0: set on, then off
+  // again, and read back from the word itself.
+  for (const int flag : {1, 0}) {
+    SCOPED_TRACE(flag);
+    EXPECT_EQ(C_flut_stcomprs(flag), 0);
+    EXPECT_EQ(PROFILE.word(0), flag) << "the compress flag is the host's PROFILE word 0";
+    EXPECT_EQ(C_flut_gtcomprs(), flag);
+  }
+  PROFILE.word(0) = 1;
+  EXPECT_EQ(C_flut_gtcomprs(), 1);
   PROFILE.word(0) = 0;
   EXPECT_EQ(C_flut_gtcomprs(), 0);
   EXPECT_EQ(C_flut_stmdlsel(5), 0);

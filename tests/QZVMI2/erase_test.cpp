@@ -263,16 +263,30 @@ TEST_F(Erase, TheSetListGoesBackWithTheElement) {
     EXPECT_EQ(members(s), (std::vector<std::int32_t>{b.index}));
     EXPECT_MODEL_SOUND(model);
   }
-  {
-    SCOPED_TRACE("an emptied list");
+  // An emptied list goes back also when the erase proper refuses after it
+  // (a table element is never erased): the element stays, and names no
+  // record any more, so that a later store taking the freed record cannot
+  // become its set list.
+  struct EmptiedCase {
+    const char* what;
+    std::function<ElementPointer(Erase&)> make;  // the element x that keeps its emptied list
+    int status;                                  // of its erase
+  };
+  const std::vector<EmptiedCase> emptied = {
+      {"an emptied list", [](Erase& t) { return t.build->point(2, 0); }, 0},
+      {"an emptied list, the erase refused after it", [](Erase& t) { return t.element(3004, 0, {0, 0}); }, 3},
+  };
+  for (const EmptiedCase& c : emptied) {
+    SCOPED_TRACE(c.what);
     // Each try on a fresh set and fresh members (a taken-back add keeps
     // what it grew): the first refused expansion that comes after x's list
     // was made, y's back link.
-    for (long n = 1; n < 10; ++n) {
+    bool reached = false;
+    for (long n = 1; n < 10 && !reached; ++n) {
       SCOPED_TRACE(testing::Message() << "expansion " << n << " refused");
       const ElementPointer a = build->point(0, 0), b = build->point(1, 0);
       const ElementPointer s = make_set(3011, {a, b});
-      const ElementPointer x = build->point(2, 0), y = build->point(3, 0);
+      const ElementPointer x = c.make(*this), y = build->point(3, 0);
       qz::vmi1::fail_store(n);
       ElementPointer list[] = {x, y, {model, 0}};
       int st = -1;
@@ -281,17 +295,21 @@ TEST_F(Erase, TheSetListGoesBackWithTheElement) {
       ASSERT_NE(st, 0) << "the add went through before x kept an empty list";
       const std::int32_t left = raw().h(x.index + 8);
       if (left == 0) continue;
+      reached = true;
       ASSERT_TRUE(sets_of(x).empty());
       ASSERT_EQ(raw().h(y.index + 8), 0);
       ASSERT_EQ(members(s), (std::vector<std::int32_t>{a.index, b.index}));
       ASSERT_EQ(raw().d(left + 1), x.index) << "the list is x's";
       EXPECT_MODEL_SOUND(model);
-      EXPECT_EQ(erase(x), 0);
+      EXPECT_EQ(erase(x), c.status);
       EXPECT_EQ(raw().d(left + 1), 0) << "the emptied list is free";
+      EXPECT_EQ(live(x), c.status != 0);
+      if (live(x)) {
+        EXPECT_EQ(raw().h(x.index + 8), 0) << "the element that stays names no freed record";
+      }
       EXPECT_MODEL_SOUND(model);
-      return;
     }
-    ADD_FAILURE() << "no taken-back add left x its list";
+    if (!reached) ADD_FAILURE() << "no taken-back add left x its list";
   }
 }
 

@@ -17,6 +17,8 @@ struct Writer {
   int word;                                   // header word w written
   std::function<void(const ElementPointer*)> write;
   std::function<std::uint32_t(std::uint32_t)> expect;  // new word from the old one
+  std::function<void(const ElementPointer*)> clear{};  // bit writers: the same call with flag 0; else empty
+  std::uint32_t mask = 0;                              // bit writers: the bit written
 };
 
 std::uint32_t set_bits(std::uint32_t old, std::uint32_t mask) { return old | mask; }
@@ -26,8 +28,13 @@ std::vector<Writer> writers() {
   auto value = [](int w, void (*f)(const ElementPointer*, int), Gate g, const char* n) {
     return Writer{n, g, w, [f](const ElementPointer* e) { f(e, V); }, [](std::uint32_t) { return 0x12345678u; }};
   };
-  auto bit = [](const char* n, Gate g, std::uint32_t mask, std::function<void(const ElementPointer*)> f) {
-    return Writer{n, g, 4, std::move(f), [mask](std::uint32_t old) { return set_bits(old, mask); }};
+  // A bit writer of header word w, called as f(element, flag): flag 1
+  // sets the bit, flag 0 clears it.
+  auto bit = [](const char* n, Gate g, std::uint32_t mask, std::function<void(const ElementPointer*, int)> f,
+                int w = 4) {
+    return Writer{n,    g,    w, [f](const ElementPointer* e) { f(e, 1); },
+                  [mask](std::uint32_t old) { return set_bits(old, mask); },
+                  [f](const ElementPointer* e) { f(e, 0); }, mask};
   };
   return {
       value(3, C_mgrpl_chgwork, Gate::Full, "chgwork"),
@@ -56,32 +63,33 @@ std::vector<Writer> writers() {
        [](std::uint32_t old) { return (old & 0xFFFF0000u) | 0x33u; }},
       {"chghcolr", Gate::Full, 2, [](auto e) { C_mgrpl_chghcolr(e, 0x44); },
        [](std::uint32_t old) { return (old & 0x0000FFFFu) | 0x00440000u; }},
-      bit("setshob", Gate::Full, 0x1, [](auto e) { C_mgrpl_setshob(1, e); }),
-      bit("setshob2", Gate::None, 0x1, [](auto e) { C_mgrpl_setshob2(1, e); }),
-      bit("sethidb", Gate::Full, 0x2, [](auto e) { C_mgrpl_sethidb(1, e); }),
-      bit("setersb", Gate::Full, 0x4, [](auto e) { C_merpl_setersb(1, e); }),
-      bit("setdspb", Gate::Full, 0x8, [](auto e) { C_mgrpl_setdspb(1, e, 1); }),
-      bit("setdspb2", Gate::None, 0x8, [](auto e) { C_mgrpl_setdspb2(1, e, 1); }),
-      bit("setbrtb", Gate::Full, 0x800, [](auto e) { C_mgrpl_setbrtb(1, e); }),
-      bit("setbrtb2", Gate::None, 0x800, [](auto e) { C_mgrpl_setbrtb2(1, e); }),
-      bit("setdelb", Gate::Full, 0x2000, [](auto e) { C_merpl_setdelb(1, e); }),
-      bit("setdelb2", Gate::None, 0x2000, [](auto e) { C_merpl_setdelb2(1, e); }),
-      bit("setnbxb", Gate::Full, 0x4000, [](auto e) { C_mgrpl_setnbxb(1, e); }),
-      bit("setpshob", Gate::Full, 0x8000, [](auto e) { C_mgrpl_setpshob(1, e); }),
-      bit("setpsho2", Gate::None, 0x8000, [](auto e) { C_mgrpl_setpsho2(1, e); }),
-      bit("setpdb", Gate::Full, 0x10000, [](auto e) { C_mgrpl_setpdb(1, e); }),
-      bit("setgrpb1", Gate::Full, 0x20000, [](auto e) { C_mgrpl_setgrpb(1, 1, e); }),
-      bit("setgrpb3", Gate::Full, 0x80000, [](auto e) { C_mgrpl_setgrpb(3, 1, e); }),
-      bit("setgrpb4", Gate::Full, 0x100000, [](auto e) { C_mgrpl_setgrpb(4, 1, e); }),
-      bit("setgrpb2", Gate::Active, 0x40000, [](auto e) { C_mgrpl_setgrpb2(2, 1, e); }),
-      bit("sthiden", Gate::Current, 0x200000, [](auto e) { C_merpl_sthiden(1, e); }),
-      bit("setwrkb", Gate::Full, 0x400000, [](auto e) { C_mgrpl_setwrkb(1, e); }),
-      bit("setinrfb", Gate::Full, 0x800000, [](auto e) { C_mgrpl_setinrfb(1, e); }),
-      bit("setsymb", Gate::Current, 0x1000000, [](auto e) { C_mgrpl_setsymb(1, e); }),
-      {"chgworkb1", Gate::Current, 3, [](auto e) { C_mgrpl_chgworkb(1, 1, e); },
-       [](std::uint32_t old) { return old | 0x1u; }},
-      {"chgworkb32", Gate::Current, 3, [](auto e) { C_mgrpl_chgworkb(32, 1, e); },
-       [](std::uint32_t old) { return old | 0x80000000u; }},
+      bit("setshob", Gate::Full, 0x1, [](auto e, int f) { C_mgrpl_setshob(f, e); }),
+      bit("setshob2", Gate::None, 0x1, [](auto e, int f) { C_mgrpl_setshob2(f, e); }),
+      bit("sethidb", Gate::Full, 0x2, [](auto e, int f) { C_mgrpl_sethidb(f, e); }),
+      bit("setersb", Gate::Full, 0x4, [](auto e, int f) { C_merpl_setersb(f, e); }),
+      // Display flag n is bit 29 - n: 0x8 for flag 1, 0x10 for flag 2.
+      bit("setdspb", Gate::Full, 0x8, [](auto e, int f) { C_mgrpl_setdspb(f, e, 1); }),
+      bit("setdspb2", Gate::None, 0x8, [](auto e, int f) { C_mgrpl_setdspb2(f, e, 1); }),
+      bit("setdspb flag 2", Gate::Full, 0x10, [](auto e, int f) { C_mgrpl_setdspb(f, e, 2); }),
+      bit("setdspb2 flag 2", Gate::None, 0x10, [](auto e, int f) { C_mgrpl_setdspb2(f, e, 2); }),
+      bit("setbrtb", Gate::Full, 0x800, [](auto e, int f) { C_mgrpl_setbrtb(f, e); }),
+      bit("setbrtb2", Gate::None, 0x800, [](auto e, int f) { C_mgrpl_setbrtb2(f, e); }),
+      bit("setdelb", Gate::Full, 0x2000, [](auto e, int f) { C_merpl_setdelb(f, e); }),
+      bit("setdelb2", Gate::None, 0x2000, [](auto e, int f) { C_merpl_setdelb2(f, e); }),
+      bit("setnbxb", Gate::Full, 0x4000, [](auto e, int f) { C_mgrpl_setnbxb(f, e); }),
+      bit("setpshob", Gate::Full, 0x8000, [](auto e, int f) { C_mgrpl_setpshob(f, e); }),
+      bit("setpsho2", Gate::None, 0x8000, [](auto e, int f) { C_mgrpl_setpsho2(f, e); }),
+      bit("setpdb", Gate::Full, 0x10000, [](auto e, int f) { C_mgrpl_setpdb(f, e); }),
+      bit("setgrpb1", Gate::Full, 0x20000, [](auto e, int f) { C_mgrpl_setgrpb(1, f, e); }),
+      bit("setgrpb3", Gate::Full, 0x80000, [](auto e, int f) { C_mgrpl_setgrpb(3, f, e); }),
+      bit("setgrpb4", Gate::Full, 0x100000, [](auto e, int f) { C_mgrpl_setgrpb(4, f, e); }),
+      bit("setgrpb2", Gate::Active, 0x40000, [](auto e, int f) { C_mgrpl_setgrpb2(2, f, e); }),
+      bit("sthiden", Gate::Current, 0x200000, [](auto e, int f) { C_merpl_sthiden(f, e); }),
+      bit("setwrkb", Gate::Full, 0x400000, [](auto e, int f) { C_mgrpl_setwrkb(f, e); }),
+      bit("setinrfb", Gate::Full, 0x800000, [](auto e, int f) { C_mgrpl_setinrfb(f, e); }),
+      bit("setsymb", Gate::Current, 0x1000000, [](auto e, int f) { C_mgrpl_setsymb(f, e); }),
+      bit("chgworkb1", Gate::Current, 0x1, [](auto e, int f) { C_mgrpl_chgworkb(1, f, e); }, 3),
+      bit("chgworkb32", Gate::Current, 0x80000000u, [](auto e, int f) { C_mgrpl_chgworkb(32, f, e); }, 3),
   };
 }
 
@@ -113,6 +121,15 @@ TEST_F(HeaderWriters, EditableElementGetsExactlyItsField) {
       EXPECT_EQ(word(loose, i), want) << w.name << " word " << i;
       slot().header_block[loose - 1 + i] = static_cast<std::int32_t>(before[i]);
     }
+    if (!w.clear) continue;
+    // Flag 0 on a word with every bit on clears its bit and no other.
+    slot().header_block[loose - 1 + w.word] = -1;
+    w.clear(&e);
+    for (int i = 0; i < 12; ++i) {
+      const std::uint32_t want = i == w.word ? ~w.mask : before[i];
+      EXPECT_EQ(word(loose, i), want) << w.name << " cleared, word " << i;
+      slot().header_block[loose - 1 + i] = static_cast<std::int32_t>(before[i]);
+    }
   }
   EXPECT_EQ(C_mltmi_miqatr(model, 8), 0) << "header writers never mark the model changed";
 }
@@ -127,6 +144,15 @@ TEST_F(HeaderWriters, GateOutcomes) {
     const bool writes = w.gate != Gate::Full;
     EXPECT_EQ(word(in_part, w.word), writes ? w.expect(before) : before) << w.name << " (not editable)";
     slot().header_block[in_part - 1 + w.word] = static_cast<std::int32_t>(before);
+
+    // The clear passes the same gate.
+    if (w.clear) {
+      const std::uint32_t on = before | w.mask;
+      slot().header_block[in_part - 1 + w.word] = static_cast<std::int32_t>(on);
+      w.clear(&e);
+      EXPECT_EQ(word(in_part, w.word), writes ? on & ~w.mask : on) << w.name << " cleared (not editable)";
+      slot().header_block[in_part - 1 + w.word] = static_cast<std::int32_t>(before);
+    }
 
     // Parts-model mode opens the full gate.
     qz::parts::state().modelm = 1;

@@ -3,6 +3,8 @@
 // out of the model as the dialogue service removes them.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <map>
 #include <numbers>
 
@@ -146,35 +148,74 @@ class Overview : public WindowModel {
   }
 };
 
+// Sines and cosines of the turned window: rotation pi/6 shows the model
+// direction -30 degrees, (cos, sin) = (sqrt(3)/2, -1/2), along the window's
+// horizontal axis.
+const double kRoot3 = std::sqrt(3.0);
+constexpr double kTurned = kPi / 6.0;
+
 TEST_F(Overview, APickCentresTheOverviewThere) {
-  const int before = live_elements();
-  const DialogueRun r = radar({dlm::pick({0, 0}, 60.0, 70.0)}, 0);
-  const WindowState s = window();
-  EXPECT_EQ(s.x, 60.0);
-  EXPECT_EQ(s.y, 70.0);
-  EXPECT_DOUBLE_EQ(s.scale, 0.55) << "the overview's scale stays";
-  EXPECT_EQ(live_elements(), before) << "no outline left";
-  EXPECT_FALSE(qz::pop1::is_open(5));
-  ASSERT_EQ(r.waits.size(), 1u);
-  EXPECT_EQ(r.waits[0].mask, 0x20004b);
-  EXPECT_EQ(qz::pop1::label(5, 1), "T16.1");
+  // The drawing (100 by 10 from the origin) with a tenth more on each
+  // axis: level, 110 by 11 in the 200 by 100 window, the width decides
+  // (scale 0.55). Turned, the drawing seen along -30 degrees spans
+  // 50 sqrt(3) + 5 by 5 sqrt(3) + 50, relatively taller than the window,
+  // so the height over 100 decides.
+  const struct {
+    const char* what;
+    double rotation, scale;
+  } cases[] = {
+      {"level window", 0.0, 0.55},
+      {"window turned by pi/6", kTurned, 1.1 * (5.0 * kRoot3 + 50.0) / 100.0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    set_window(3.0, 4.0, c.rotation, 1.0);
+    const int before = live_elements();
+    const DialogueRun r = radar({dlm::pick({0, 0}, 60.0, 70.0)}, 0);
+    const WindowState s = window();
+    EXPECT_EQ(s.x, 60.0);
+    EXPECT_EQ(s.y, 70.0);
+    EXPECT_DOUBLE_EQ(s.scale, c.scale) << "the overview's scale stays";
+    EXPECT_DOUBLE_EQ(s.rotation, c.rotation) << "and so does the rotation";
+    EXPECT_EQ(live_elements(), before) << "no outline left";
+    EXPECT_FALSE(qz::pop1::is_open(5));
+    ASSERT_EQ(r.waits.size(), 1u);
+    EXPECT_EQ(r.waits[0].mask, 0x20004b);
+    EXPECT_EQ(qz::pop1::label(5, 1), "T16.1");
+  }
 }
 
 TEST_F(Overview, ABoxFitsTheWindowExactly) {
-  const int before = live_elements();
-  const DialogueRun r = radar({dlm::indicate(0.0, 0.0), dlm::move(30.0, 5.0), dlm::indicate(50.0, 10.0)}, 0);
-  const WindowState s = window();
-  EXPECT_EQ(s.x, 25.0);
-  EXPECT_EQ(s.y, 5.0);
-  EXPECT_DOUBLE_EQ(s.scale, 0.25);
-  EXPECT_EQ(s.rotation, 0.0);
-  ASSERT_EQ(r.previews.size(), 1u);
-  EXPECT_EQ(r.previews[0].result, 2);
-  ASSERT_EQ(r.waits.size(), 2u);
-  EXPECT_EQ(r.waits[1].mask, 0x20004a);
-  EXPECT_TRUE(r.waits[1].armed);
-  EXPECT_EQ(qz::pop1::label(5, 1), "T16.2");
-  EXPECT_EQ(live_elements(), before);
+  // A box 50 wide and 10 high along the window's axes from the origin: to
+  // (50, 10) in the level window, to 50 (cos, sin) + 10 (-sin, cos) in the
+  // turned one; its middle becomes the centre, 50 of 200 the scale.
+  const struct {
+    const char* what;
+    double rotation;
+    std::array<double, 2> corner;
+  } cases[] = {
+      {"level window", 0.0, {50.0, 10.0}},
+      {"window turned by pi/6", kTurned, {25.0 * kRoot3 + 5.0, -25.0 + 5.0 * kRoot3}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    set_window(3.0, 4.0, c.rotation, 1.0);
+    const int before = live_elements();
+    const DialogueRun r =
+        radar({dlm::indicate(0.0, 0.0), dlm::move(30.0, 5.0), dlm::indicate(c.corner[0], c.corner[1])}, 0);
+    const WindowState s = window();
+    EXPECT_DOUBLE_EQ(s.x, c.corner[0] / 2.0);
+    EXPECT_DOUBLE_EQ(s.y, c.corner[1] / 2.0);
+    EXPECT_DOUBLE_EQ(s.scale, 0.25);
+    EXPECT_DOUBLE_EQ(s.rotation, c.rotation);
+    ASSERT_EQ(r.previews.size(), 1u);
+    EXPECT_EQ(r.previews[0].result, 2);
+    ASSERT_EQ(r.waits.size(), 2u);
+    EXPECT_EQ(r.waits[1].mask, 0x20004a);
+    EXPECT_TRUE(r.waits[1].armed);
+    EXPECT_EQ(qz::pop1::label(5, 1), "T16.2");
+    EXPECT_EQ(live_elements(), before);
+  }
 }
 
 TEST_F(Overview, AnythingElsePutsTheOldWindowBackAndTheEndReturnsThree) {
@@ -207,19 +248,43 @@ TEST_F(Overview, AnythingElsePutsTheOldWindowBackAndTheEndReturnsThree) {
 
 TEST_F(Overview, TheOutlineShowsThePreviousWindowWhileTheOverviewIsOpen) {
   // The outline is highlighted before the first wait; it is read while the
-  // rubber band of the box drag runs.
-  Points outline;
-  ElementPointer highlighted{0, 0};
-  DialogueOptions o = options([&](const ElementPointer&) {
-    for (const auto& c : qz::display::calls()) {
-      if (c.name == "C_disp_bright") highlighted = c.element;
-    }
-    outline = outline_points(highlighted);
-  });
-  o.expect_return = 0;
-  run_dialogue(C_fkwn1_radar, {dlm::indicate(0.0, 0.0), dlm::move(30.0, 5.0), dlm::indicate(50.0, 10.0)}, o);
-  RubberBand::expect_points(outline, {{103, -46}, {-97, -46}, {-97, 54}, {103, 54}, {103, -46}}, "outline");
-  EXPECT_FALSE(alive(highlighted)) << "erased at the end";
+  // rubber band of the box drag runs. It is the 200 by 100 window around
+  // (3, 4): half-sides A = 100 (cos, sin) along the window's horizontal
+  // axis and B = 50 (sin, -cos), corners M + A + B, M - A + B, M - A - B,
+  // M + A - B. Turned by pi/6, A = (50 sqrt(3), -50) and
+  // B = (-25, -25 sqrt(3)).
+  const double a = 50.0 * kRoot3, b = 25.0 * kRoot3;
+  const struct {
+    const char* what;
+    double rotation;
+    Points corners;
+  } cases[] = {
+      {"level window", 0.0, {{103, -46}, {-97, -46}, {-97, 54}, {103, 54}, {103, -46}}},
+      {"window turned by pi/6",
+       kTurned,
+       {{3 + a - 25, 4 - 50 - b},
+        {3 - a - 25, 4 + 50 - b},
+        {3 - a + 25, 4 + 50 + b},
+        {3 + a + 25, 4 - 50 + b},
+        {3 + a - 25, 4 - 50 - b}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    set_window(3.0, 4.0, c.rotation, 1.0);
+    qz::display::reset();
+    Points outline;
+    ElementPointer highlighted{0, 0};
+    DialogueOptions o = options([&](const ElementPointer&) {
+      for (const auto& call : qz::display::calls()) {
+        if (call.name == "C_disp_bright") highlighted = call.element;
+      }
+      outline = outline_points(highlighted);
+    });
+    o.expect_return = 0;
+    run_dialogue(C_fkwn1_radar, {dlm::indicate(0.0, 0.0), dlm::move(30.0, 5.0), dlm::indicate(50.0, 10.0)}, o);
+    RubberBand::expect_points(outline, c.corners, "outline");
+    EXPECT_FALSE(alive(highlighted)) << "erased at the end";
+  }
 }
 
 TEST_F(Overview, WithoutElementsThereIsNoOutlineToErase) {
