@@ -550,9 +550,11 @@ QZ_API void C_fkov1_ovrepl(int* event);
  * member list at once. */
 QZ_API void C_fkov1_ovdel(int* event);
 /* Shows a keyed member (called first when not loaded), every loaded hidden
- * member on a confirm, or the picked list rows, and draws them; a failed
- * show of a keyed member is reported (200 also ends after the model-full
- * wait), one from the list or a confirm as message 127. In the member list
+ * member on a confirm, or the picked list rows, and draws them. A failure
+ * of the last member shown, keyed or on a confirm, is reported with its
+ * error (20 as 1; 200 also ends after the model-full wait); any failure of
+ * list rows, and a confirm's earlier failures when its last member showed,
+ * are message 127. In the member list
  * window the rows of the members whose show changed are refreshed or
  * added; then rows picked from the list lose their highlight, otherwise
  * the first of those members is scrolled into view. */
