@@ -1,7 +1,8 @@
 // What a run of qzprvgen inside a calling process gives back: the caller's
-// actions of SIGINT, SIGTERM, SIGHUP and SIGPIPE (handler, flags and mask)
-// and its set of open descriptors are the same after the run as before, for
-// runs that succeed and runs that fail at each stage.
+// actions of SIGINT, SIGTERM, SIGHUP and SIGPIPE (handler, flags and mask;
+// each signal once handled by the caller and once not) and its set of open
+// descriptors are the same after the run as before, for runs that succeed
+// and runs that fail at each stage.
 //
 // Workload: a handful of small runs in one temporary drive.
 #include <fcntl.h>
@@ -46,9 +47,39 @@ std::map<int, std::pair<dev_t, ino_t>> open_descriptors()
     return out;
 }
 
-// The caller's own actions for the four signals, each of another kind: a
-// handler with flags and a mask, one without, an ignored signal and the
-// default; restored when the test ends.
+// What a caller may have set for one signal: a handler with flags and a
+// mask, a handler without, the signal ignored, or the default.
+enum class Kind { kHandlerWithMask, kPlainHandler, kIgnored, kDefault };
+
+void set_action(int sig, Kind kind)
+{
+    struct sigaction sa {};
+    sigemptyset(&sa.sa_mask);
+    switch (kind) {
+    case Kind::kHandlerWithMask:
+        sa.sa_handler = caller_handler;
+        sigaddset(&sa.sa_mask, SIGUSR1);
+        sigaddset(&sa.sa_mask, SIGALRM);
+        sa.sa_flags = SA_RESTART;
+        break;
+    case Kind::kPlainHandler:
+        sa.sa_handler = caller_handler;
+        sigaddset(&sa.sa_mask, SIGUSR2);
+        break;
+    case Kind::kIgnored: sa.sa_handler = SIG_IGN; break;
+    case Kind::kDefault: sa.sa_handler = SIG_DFL; break;
+    }
+    ::sigaction(sig, &sa, nullptr);
+}
+
+// Two callers, so that each of SIGINT, SIGTERM, SIGHUP and SIGPIPE meets
+// the run once with a handler of the caller's and once without.
+constexpr Kind kCallers[2][4] = {
+    {Kind::kHandlerWithMask, Kind::kPlainHandler, Kind::kIgnored, Kind::kDefault},
+    {Kind::kIgnored, Kind::kDefault, Kind::kHandlerWithMask, Kind::kPlainHandler},
+};
+
+// The test's own actions of the four signals are put back when it ends.
 class CallerState : public Drive {
 protected:
     struct sigaction saved[4] {};
@@ -57,19 +88,6 @@ protected:
     {
         Drive::SetUp();
         for (size_t i = 0; i < 4; ++i) ::sigaction(kCallerSignals[i], nullptr, &saved[i]);
-        struct sigaction sa {};
-        sa.sa_handler = caller_handler;
-        sigemptyset(&sa.sa_mask);
-        sigaddset(&sa.sa_mask, SIGUSR1);
-        sigaddset(&sa.sa_mask, SIGALRM);
-        sa.sa_flags = SA_RESTART;
-        ::sigaction(SIGINT, &sa, nullptr);
-        sigemptyset(&sa.sa_mask);
-        sigaddset(&sa.sa_mask, SIGUSR2);
-        sa.sa_flags = 0;
-        ::sigaction(SIGTERM, &sa, nullptr);
-        ::signal(SIGHUP, SIG_IGN);
-        ::signal(SIGPIPE, SIG_DFL);
     }
     void TearDown() override
     {
@@ -99,21 +117,24 @@ TEST_F(CallerState, RunsGiveBackSignalActionsAndDescriptors)
         {"a run without a definition file", nullptr, false, 100},
         {"a run refused by the existing file", good.c_str(), true, 604},
     };
-    for (const StateCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        std::filesystem::remove(home / "PRVDEF.SYS");
-        std::filesystem::remove(home / "PRPRPRPR.PR4");
-        if (c.old_file) {
-            ASSERT_EQ(run_tool(home, prvtest::kSample, {"-LANG_E"}), 0);
+    for (size_t caller = 0; caller < 2; ++caller) {
+        for (const StateCase& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + ", caller " + std::to_string(caller + 1));
+            for (size_t i = 0; i < 4; ++i) set_action(kCallerSignals[i], kCallers[caller][i]);
+            std::filesystem::remove(home / "PRVDEF.SYS");
+            std::filesystem::remove(home / "PRPRPRPR.PR4");
+            if (c.old_file) {
+                ASSERT_EQ(run_tool(home, prvtest::kSample, {"-LANG_E"}), 0);
+            }
+            Action before[4];
+            for (size_t i = 0; i < 4; ++i) before[i] = action_of(kCallerSignals[i]);
+            const auto fds = open_descriptors();
+            EXPECT_EQ(run_tool(home, c.definition, {"-LANG_E", "-LIST2"}), c.code);
+            for (size_t i = 0; i < 4; ++i) {
+                EXPECT_TRUE(action_of(kCallerSignals[i]) == before[i]) << "the action of signal " << kCallerSignals[i];
+            }
+            EXPECT_EQ(open_descriptors(), fds) << "the run left descriptors open or closed the caller's";
+            EXPECT_TRUE(prvtest::leftovers(home).empty());
         }
-        Action before[4];
-        for (size_t i = 0; i < 4; ++i) before[i] = action_of(kCallerSignals[i]);
-        const auto fds = open_descriptors();
-        EXPECT_EQ(run_tool(home, c.definition, {"-LANG_E", "-LIST2"}), c.code);
-        for (size_t i = 0; i < 4; ++i) {
-            EXPECT_TRUE(action_of(kCallerSignals[i]) == before[i]) << "the action of signal " << kCallerSignals[i];
-        }
-        EXPECT_EQ(open_descriptors(), fds) << "the run left descriptors open or closed the caller's";
-        EXPECT_TRUE(prvtest::leftovers(home).empty());
     }
 }
