@@ -3,8 +3,10 @@
 // the group table, the label table and the user-ID, IDENTRY text and COMGROUP
 // work files; then the block checks of the whole definition.
 //
-// The log lists every line read, the passwords of MASTERID and IDENTRY
-// lines as eight "*".
+// The log lists every line read that is neither empty nor only a remark,
+// numbered from 1 over those lines, the passwords of MASTERID and IDENTRY
+// lines as eight "*". The messages that name a line name it by that number,
+// so a failed pass's log ends with the line its message names.
 //
 // Lines are kept up to the line length (80, or as "-READBUF" sets it); a
 // longer line whose cut-off part holds more than blanks (outside a remark)
