@@ -8,7 +8,11 @@
 // timing nothing) is taken off every reading; rounds should still take
 // tens of microseconds, so that what is left of it stays small. A benchmark
 // whose fair floor is more than one plain pass may time several floors in
-// the same rounds and report a ratio to each.
+// the same rounds and report a ratio to each. A floor of a few microseconds
+// (a pass over data that fits a core's cache) is timed over several passes
+// in a row and the reading divided by their number: one such pass is thrown
+// off by a few microseconds of anything else, and a reading of one pass
+// samples the machine's state for far less time than the operation does.
 //
 // Workload: one call per benchmark run; the rounds are as many as the
 // benchmark library asks for.
@@ -55,11 +59,13 @@ inline double clock_cost() {
 struct Floor {
   std::string name;            // counters "<name>_ratio" and "<name>_us"
   std::function<void()> work;  // the floor's work of one round
+  int passes = 1;              // times work runs in a row in one reading, which is divided by it
 };
 
 // Runs the rounds of `state` (registered with UseManualTime). Each round
-// calls prepare() and times each floor in turn, then calls prepare() again
-// and times op(). op() returns an empty string on success or the reason of
+// calls prepare() and times each floor in turn (a floor of several passes
+// as one reading of that many runs of its work, divided by their number),
+// then calls prepare() again and times op(). op() returns an empty string on success or the reason of
 // a failure, which fails the benchmark. Reports, for each floor,
 // "<name>_ratio" (operation / floor) and "<name>_us" (the floor per
 // round); returns the operation's mean seconds per round (0 when it failed
@@ -73,8 +79,12 @@ double against_floors(benchmark::State& state, Prepare&& prepare, std::span<cons
   bool failed = false;
   for (auto _ : state) {
     for (std::size_t k = 0; k < floors.size(); ++k) {
+      const int passes = std::max(1, floors[k].passes);
       prepare();
-      floor_total[k] += reading(seconds_of(floors[k].work));
+      floor_total[k] += reading(seconds_of([&] {
+                          for (int p = 0; p < passes; ++p) floors[k].work();
+                        })) /
+                        passes;
     }
     prepare();
     std::string failure;
@@ -97,10 +107,12 @@ double against_floors(benchmark::State& state, Prepare&& prepare, std::span<cons
   return op_total / rounds;
 }
 
-// The same with one floor, whose time per round is reported as "floor_us".
+// The same with one floor (timed over `passes` passes a reading), whose
+// time per round is reported as "floor_us".
 template <class Prepare, class FloorWork, class Op>
-double against_floor(benchmark::State& state, const std::string& name, Prepare&& prepare, FloorWork&& floor, Op&& op) {
-  const Floor floors[] = {{name, std::forward<FloorWork>(floor)}};
+double against_floor(benchmark::State& state, const std::string& name, Prepare&& prepare, FloorWork&& floor, Op&& op,
+                     int passes = 1) {
+  const Floor floors[] = {{name, std::forward<FloorWork>(floor), passes}};
   const double per_round = against_floors(state, prepare, floors, op);
   if (const auto it = state.counters.find(name + "_us"); it != state.counters.end()) {
     state.counters["floor_us"] = it->second;

@@ -2,7 +2,16 @@
 // moved in place (mode 2, every member transformed and normalised) and a
 // transformed copy of it (mode 31: a new set, a copy of every member added
 // to it, every copy transformed and normalised). The floor of both is a
-// memmove of the set's data words, timed in the same rounds.
+// memmove of the set's data words, timed in the same rounds. One memmove
+// takes 4 to 15 us for 2,500 members (the data fit the core's cache), and
+// one reading of it swings by three times on a shared machine, in spells,
+// while the transform takes milliseconds and swings in spells of its own:
+// every round times kFloorPasses memmoves in a row from the model as built
+// (the reading divided by their number; all but the first find the data in
+// the cache, so the floor is a cached copy of the words), and every size
+// runs for at least kMinSeconds, hundreds of rounds of the smallest size
+// (the shortest run the benchmark library allows is six, whose ratio moved
+// by half from one run to the next).
 //
 // Every round starts from the model as it was built: its header and data
 // arrays and MODEL words are put back outside the clock (the copy's records
@@ -11,7 +20,7 @@
 // the same capacity (reached by one copy made before the first round), and
 // the time per member is comparable across sizes and runs.
 //
-// Workload: one model per size, a few tens of rounds.
+// Workload: one model per size, 30 to 400 rounds (about 6 s in all).
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -99,6 +108,9 @@ struct SetModel {
   }
 };
 
+constexpr int kFloorPasses = 32;     // memmoves in one reading of the floor
+constexpr double kMinSeconds = 0.5;  // least time of the operation's rounds per size
+
 const double kFrom[5] = {0, 0, 1, 0, 1};
 const double kTo[5] = {1, 2, 0.6, 0.8, 1};
 
@@ -138,7 +150,8 @@ void run(benchmark::State& state, int mode) {
         if (failure.empty() && copies && added != members + 1)
           failure = "the copy added " + std::to_string(added) + " elements";
         return failure;
-      });
+      },
+      kFloorPasses);
   state.counters["us_per_member"] = 1e6 * per_round / members;
 }
 
@@ -147,5 +160,7 @@ void BM_CopySet(benchmark::State& state) { run(state, 31); }
 
 }  // namespace
 
-BENCHMARK(BM_MoveSetInPlace)->Arg(2500)->Arg(5000)->Arg(10000)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CopySet)->Arg(2500)->Arg(5000)->Arg(10000)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MoveSetInPlace)->Arg(2500)->Arg(5000)->Arg(10000)->Arg(20000)
+    ->MinTime(kMinSeconds)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CopySet)->Arg(2500)->Arg(5000)->Arg(10000)->Arg(20000)
+    ->MinTime(kMinSeconds)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -13,7 +13,8 @@
 # Each size runs the fewest rounds the benchmark library allows (a minimum
 # time of 0.01 s per benchmark), so its ratio is the mean of a few rounds,
 # often of one; a benchmark whose single round swings sets a longer
-# minimum of its own (the line store 0.05 s, the drawing file 0.1 s). A
+# minimum of its own (the line store 0.05 s, the drawing file 0.1 s, the
+# element transform 0.5 s, whose smallest floor is a few microseconds). A
 # size that ran fewer than 5 rounds (a round takes over 2 ms, or the
 # benchmark fixes its rounds) is run 4 times more (in one more process,
 # one repetition after the other) and checked by the median of its 5
@@ -35,6 +36,11 @@
 # machine or a cold file cache stays under a ceiling, while a size that
 # became several times slower goes over, whichever size it is (a small
 # qzprvgen run is checked against 30, a large one against 61).
+# trelem_bench's ceilings were set again the same way when its floor became
+# 32 memmoves in a row per round (each size run for at least 0.5 s), from 12
+# runs of this script for trelem_bench alone, pinned to two cores
+# (taskset -c 14,15), six with nothing else on them and six with the two
+# loops: load average 7.2 to 9.6.
 #
 # Every program prints the benchmark library's "***WARNING*** Library was
 # built as DEBUG": it says how the installed library itself was compiled,
@@ -114,14 +120,14 @@ pack_bench        BM_DataCompaction/100000         memmove_ratio        8.8
 pack_bench        BM_HeaderCompaction/25000        header_pass_ratio    120
 pack_bench        BM_HeaderCompaction/50000        header_pass_ratio    180
 pack_bench        BM_HeaderCompaction/100000       header_pass_ratio    120
-trelem_bench      BM_MoveSetInPlace/2500           memmove_ratio        300
-trelem_bench      BM_MoveSetInPlace/5000           memmove_ratio        220
-trelem_bench      BM_MoveSetInPlace/10000          memmove_ratio        140
-trelem_bench      BM_MoveSetInPlace/20000          memmove_ratio        160
-trelem_bench      BM_CopySet/2500                  memmove_ratio        400
-trelem_bench      BM_CopySet/5000                  memmove_ratio        430
-trelem_bench      BM_CopySet/10000                 memmove_ratio        400
-trelem_bench      BM_CopySet/20000                 memmove_ratio        390
+trelem_bench      BM_MoveSetInPlace/2500           memmove_ratio        530
+trelem_bench      BM_MoveSetInPlace/5000           memmove_ratio        590
+trelem_bench      BM_MoveSetInPlace/10000          memmove_ratio        450
+trelem_bench      BM_MoveSetInPlace/20000          memmove_ratio        230
+trelem_bench      BM_CopySet/2500                  memmove_ratio        1500
+trelem_bench      BM_CopySet/5000                  memmove_ratio        1500
+trelem_bench      BM_CopySet/10000                 memmove_ratio        1200
+trelem_bench      BM_CopySet/20000                 memmove_ratio        610
 window_bench      BM_WindowToGroup                 bitmap_walk_ratio    210
 bench_qzprvgen    BM_Run/100                       read_write_ratio     30
 bench_qzprvgen    BM_Run/1000                      read_write_ratio     41

@@ -203,8 +203,8 @@ struct PrvMsgText {
 std::span<const PrvMsgText> C_prv_msgtable();
 // Code of the message for a definition line longer than the line length
 // whose cut-off part holds more than blanks; it stands outside the table of
-// 90, and its texts are printf forms of the line number in the file and the
-// line length.
+// 90, and its texts are printf forms of the line number (the line's number
+// in the log) and the line length.
 constexpr int kMsgLongLine = 119;
 const PrvMsgText& C_prv_longmsg();
 // Code of the message for a definition file that begins with a UTF-8
@@ -218,7 +218,7 @@ const PrvMsgText& C_prv_bommsg();
 // not followed by a line feed (a file saved with carriage returns as its
 // line ends would otherwise be read as one line and its statements lost
 // without a word); it stands outside the table of 90, and its texts are
-// printf forms of the line number in the file.
+// printf forms of the line number (the number the log would give the line).
 constexpr int kMsgBareCarriageReturn = 121;
 const PrvMsgText& C_prv_crmsg();
 // Console lines and log captions by role, in the given language.
@@ -261,11 +261,14 @@ int C_prv_putid(const std::array<char, 8>& uid, const std::array<char, 8>& pwd);
 int C_prv_prechk();
 // Resets the state the first pass keeps between lines (line buffer included).
 void C_prv_rdreset();
-// Number in the file (counting every line from 1) of the line that ended the
-// first pass with kMsgLongLine; 0 when none did.
+// Number of the line that ended the first pass with kMsgLongLine, as the log
+// numbers it (counting from 1 the lines that are neither empty nor only a
+// remark, the cut line itself always counted, so the log ends with it); 0
+// when none did.
 int C_prv_longline();
-// Number in the file of the line that ended the first pass with
-// kMsgBareCarriageReturn; 0 when none did.
+// Number of the line that ended the first pass with kMsgBareCarriageReturn
+// as the log would number it: one more than the last line listed (the line
+// itself is not listed); 0 when none did.
 int C_prv_crline();
 
 // ---------------------------------------------------------------------------

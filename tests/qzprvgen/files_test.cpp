@@ -70,11 +70,33 @@ TEST_F(Drive, FilesAreCreatedWithTheirFinalModes)
         // The output work file (the new privilege file), the log, then the
         // group, user-ID, IDENTRY text and COMGROUP work files.
         std::vector<std::pair<std::string, uint32_t>> want = {{".XXX", 0640}};
-        if (!nolog) want.emplace_back(".LOG", 0644);
+        if (!nolog) want.emplace_back(".LOG", 0640);
         for (int i = 0; i < 4; ++i) want.emplace_back(".XXX", 0600);
         EXPECT_EQ(made, want);
         EXPECT_EQ(host_mode(home / "PRPRPRPR.PR4"), 0640u);
     }
+}
+
+// The log may hold a password in the clear (a line listed but read as no
+// statement), so under the usual file-mode mask it is as closed as the
+// privilege file: no read access for others, after a run that writes the
+// privilege file and after one that fails (whose log replaces the last).
+TEST_F(Drive, LogIsNoMoreOpenThanThePrivilegeFile)
+{
+    const mode_t mask = ::umask(022);
+    const std::string leaky = std::string(prvtest::kModeOne) + "IDENTY CARL,CARLSPW,(G1,L1)\n";
+    const std::string failing = std::string(prvtest::kSample) + "IDENTRY ZED,PW,(MECH,NOBODY,FULL)\n";
+    for (const std::string* def : {&leaky, &failing}) {
+        std::filesystem::remove(home / "PRVDEF.LOG");
+        EXPECT_EQ(run_tool(home, def->c_str(), {"-LANG_E"}), def == &leaky ? 0 : 417);
+        EXPECT_EQ(host_mode(home / "PRVDEF.LOG"), 0640u) << (def == &leaky ? "good run" : "failed run");
+        if (def == &leaky) {
+            EXPECT_NE(prvtest::read_text(home / "PRVDEF.LOG").find("CARLSPW"), std::string::npos);
+        }
+    }
+    ::umask(mask);
+    EXPECT_EQ(host_mode(home / "PRPRPRPR.PR4"), 0640u);
+    EXPECT_NE(prvtest::read_text(home / "PRVDEF.LOG").find("ZED"), std::string::npos) << "the failed run's log";
 }
 
 // A group other than the caller's own that the caller may give a file: one
@@ -105,6 +127,8 @@ TEST_F(Drive, ReplacedFileKeepsItsGroup)
     ASSERT_EQ(::stat(file.c_str(), &st), 0);
     EXPECT_EQ(st.st_gid, *gid);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
+    ASSERT_EQ(::stat((home / "PRVDEF.LOG").c_str(), &st), 0);
+    EXPECT_EQ(st.st_gid, *gid) << "the log is read by the privilege file's group alone";
     EXPECT_EQ(prvtest::leftovers(home), std::vector<std::string>{});
 }
 
@@ -421,7 +445,8 @@ TEST_P(LongLines, CutOffTextFailsTheRun)
         EXPECT_EQ(prvtext::str(PRVGTB.groups[0].users.back().name), c.last_user);
         return;
     }
-    EXPECT_NE(out.find(prvtext::fmt(C_prv_longmsg().english, 2, PRVSET.linelen)), std::string::npos) << out;
+    // The first line the log lists: the remark before it is not counted.
+    EXPECT_NE(out.find(prvtext::fmt(C_prv_longmsg().english, 1, PRVSET.linelen)), std::string::npos) << out;
     EXPECT_NE(out.find("ERROR DETECTED  ABNORMALLY ENDED !"), std::string::npos);
     EXPECT_EQ(prvtest::read_bytes(home / "PRPRPRPR.PR4"), old_file);
     EXPECT_EQ(prvtest::leftovers(home), std::vector<std::string>{});
@@ -488,9 +513,10 @@ TEST_F(Drive, ByteOrderMarkIsRefusedNamingLineOne)
 // A definition saved with carriage returns as its only line ends would be
 // read as one line, its statements lost. The run is refused with a message
 // naming the line that holds such a carriage return (line 1 for the whole
-// file; the line itself in a file whose other lines end properly), in the
-// language of the run; that line is not listed, the earlier privilege file
-// is kept and nothing is left behind. CR LF line ends read as before.
+// file; the line itself in a file whose other lines end properly) by the
+// number the log would give it (empty and remark lines are not counted), in
+// the language of the run; that line is not listed, the earlier privilege
+// file is kept and nothing is left behind. CR LF line ends read as before.
 TEST_F(Drive, CarriageReturnsWithoutLineFeedsAreRefusedNamingTheLine)
 {
     const std::string def = "GROUPDEF G1,(10,AA,10,BB),U1,U2\nMASTERID ADMIN,SECRET\nPRIVUSE YES\n"
@@ -514,8 +540,10 @@ TEST_F(Drive, CarriageReturnsWithoutLineFeedsAreRefusedNamingTheLine)
         int line;           // line named, 0: the definition is read whole
         size_t listed;      // definition lines listed before the message
     };
+    const std::string remarks = "* office definition\n\n";
     for (const Case& c : {Case{"carriage returns only", ends("\r", nullptr), 1, 0},
                           Case{"line 3 ends in a carriage return only", ends("\r", "\n"), 3, 2},
+                          Case{"after a remark and an empty line", remarks + ends("\r", "\n"), 3, 2},
                           Case{"CR LF line ends", ends("\r\n", nullptr), 0, 0}}) {
         for (int lang : {2, 1}) {
             SCOPED_TRACE(std::string(c.name) + (lang == 1 ? ", Japanese" : ", English"));

@@ -256,27 +256,42 @@ INSTANTIATE_TEST_SUITE_P(Table, ShowMessage,
                                            ShowCase{509, true, true, false}, ShowCase{604, true, false, true},
                                            ShowCase{607, true, false, true}, ShowCase{701, true, false, false}));
 
-// The message of an over-long line names the line of the file and the line
-// length in force, padded like the others, in both languages.
+// The message of an over-long line names the line by the number the log
+// gives it (empty and remark lines are not counted) and the line length in
+// force, padded like the others, in both languages; the log ends with that
+// line, also when what was kept of it is blank, then the message.
 TEST_F(Drive, LongLineMessageNamesLineAndLength)
 {
-    prvtest::write_text(home / "PRVDEF.SYS", "GROUPDEF G1,(20,AA),U1\n\n* note\nGROUPDEF G2,(20,AA)," +
-                                                 std::string(40, ' ') + "U1,U2,U3,U4,U5,U6,U7,U8,U9\n");
-    for (int lang : {2, 1}) {
-        std::string out;
-        EXPECT_EQ(prvtest::run_tool(home, nullptr, {lang == 1 ? "-LANG_J" : "-LANG_E"}, &out), kMsgLongLine);
-        EXPECT_EQ(C_prv_longline(), 4);
-        const std::string text =
-            prvtext::fmt(lang == 1 ? C_prv_longmsg().japanese : C_prv_longmsg().english, 4, 80);
-        ASSERT_LE(text.size(), 71u);
-        EXPECT_NE(out.find(text + std::string(71 - text.size(), ' ') + "\n"), std::string::npos) << out;
-        if (lang == 2) {
-            EXPECT_EQ(text, "ERROR   DEFINITION FILE LINE 4 EXCEEDS 80 CHARACTERS.");
+    struct Case {
+        const char* what;
+        std::string definition;
+        const char* listed;  // the log's line of the cut line
+    };
+    const Case cases[] = {
+        {"a statement cut", "GROUPDEF G1,(20,AA),U1\n\n* note\nGROUPDEF G2,(20,AA)," + std::string(40, ' ') +
+                                "U1,U2,U3,U4,U5,U6,U7,U8,U9\n",
+         "000002  GROUPDEF G2,(20,AA),"},
+        {"a blank kept part", "* note\nGROUPDEF G1,(20,AA),U1\n\n" + std::string(80, ' ') + "U2\n", "000002  "},
+    };
+    for (const Case& c : cases) {
+        prvtest::write_text(home / "PRVDEF.SYS", c.definition);
+        for (int lang : {2, 1}) {
+            SCOPED_TRACE(std::string(c.what) + (lang == 1 ? ", Japanese" : ", English"));
+            std::string out;
+            EXPECT_EQ(prvtest::run_tool(home, nullptr, {lang == 1 ? "-LANG_J" : "-LANG_E"}, &out), kMsgLongLine);
+            EXPECT_EQ(C_prv_longline(), 2);
+            const std::string text =
+                prvtext::fmt(lang == 1 ? C_prv_longmsg().japanese : C_prv_longmsg().english, 2, 80);
+            ASSERT_LE(text.size(), 71u);
+            EXPECT_NE(out.find(text + std::string(71 - text.size(), ' ') + "\n"), std::string::npos) << out;
+            if (lang == 2) {
+                EXPECT_EQ(text, "ERROR   DEFINITION FILE LINE 2 EXCEEDS 80 CHARACTERS.");
+            }
+            auto l = prvtest::lines(log());
+            ASSERT_EQ(l.size(), 3u);
+            EXPECT_EQ(l[1].rfind(c.listed, 0), 0u) << "the cut line is listed last: " << l[1];
+            EXPECT_EQ(l[2], text + std::string(71 - text.size(), ' '));
         }
-        auto l = prvtest::lines(log());
-        ASSERT_EQ(l.size(), 3u);
-        EXPECT_EQ(l[1].rfind("000002  GROUPDEF G2,", 0), 0u) << "the cut line is listed";
-        EXPECT_EQ(l[2], text + std::string(71 - text.size(), ' '));
     }
 }
 

@@ -510,7 +510,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Resolve{"(G1,LABEL1234)", 413, {}}, Resolve{"(G/1,L1)", 408, {}}, Resolve{"(G1,U/1,L1)", 410, {}},
                       Resolve{"(G1,L/1)", 409, {}}, Resolve{"", 405, {}}, Resolve{"(G1,L1", 406, {}},
                       // A dot typed inside the parentheses counts as one made from a comma.
-                      Resolve{"(G1.L1)", 0, {L1, L1, L1, DFL}}, Resolve{"(G1.U1.L2),(G1,L1)", 0, {L2, L1, L1, DFL}}));
+                      Resolve{"(G1.L1)", 0, {L1, L1, L1, DFL}}, Resolve{"(G1.U1.L2),(G1,L1)", 0, {L2, L1, L1, DFL}},
+                      // A part without a dot after a dotted one: each part needs its own.
+                      Resolve{"(G1.L1),(G2)", 406, {}}));
 
 TEST_F(Drive, FailingItemIsListedWithCommas)
 {

@@ -371,8 +371,9 @@ int C_prv_ckexst()
 // becomes the privilege file: owner read and write, group read, and the
 // group of the existing privilege file when there is one. The other work
 // files are owner-only. The log is created under a work-file name with the
-// extension ".LOG" and takes the name PRVDEF.LOG when the run ends; a
-// PRVDEF.LOG that is a symbolic link or no regular file is refused. On
+// extension ".LOG", with the privilege file's mode and group, and takes the
+// name PRVDEF.LOG when the run ends; a PRVDEF.LOG that is a symbolic link
+// or no regular file is refused. On
 // failure everything opened is closed, every work file created is removed
 // (kept with "-DEBUG_Y") and the log, empty, takes its place. 0, 100, 101
 // (the output work file cannot be created or given the old file's group),
@@ -402,10 +403,15 @@ int C_prv_cvopen()
     if ((PRVCVT.strm[kStrOut] = ::fdopen(PRVCVT.hdl[kHdlOut], "r+b")) == nullptr) return fail(101);
 
     if (!PRVSET.nolog) {
+        // The log may hold a password in the clear (a line that is listed
+        // but read as no statement is not masked), so it is no more open
+        // than the privilege file: the same mode and the same group.
         const std::string log = drive_path("PRVDEF.LOG");
-        rc = prvsys::not_regular(log) ? 1
-             : open_named(logname, ".LOG", kPmRead | kPmWrite | kPmGroupRead | kPmOtherRead, &PRVCVT.hdl[kHdlLog]);
+        rc = prvsys::not_regular(log) ? 1 : open_named(logname, ".LOG", kPrvMode, &PRVCVT.hdl[kHdlLog]);
         if (rc == 0) arm(kLogSlot, logname.data());
+        if (rc == 0 && PRVCVT.oldfile &&
+            prvsys::adopt_group(PRVCVT.hdl[kHdlLog], drive_path("PRPRPRPR.PR4"), 0640) != 0)
+            rc = 1;
         trace(log.c_str(), rc);
         if (rc != 0) return fail(102);
     }

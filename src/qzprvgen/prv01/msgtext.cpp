@@ -285,8 +285,8 @@ constexpr PrvMsgText kMessages[] = {
 static_assert(sizeof kMessages / sizeof kMessages[0] == kMsgCount);
 
 // The message for a definition line cut at the line length with more than
-// blanks in the part cut off; printf forms of the line number in the file
-// and the line length.
+// blanks in the part cut off; printf forms of the line number (as the log
+// numbers the line) and the line length.
 // エラー  定義ファイルの %d 行目が %d 文字を超えています。
 constexpr PrvMsgText kLongLine = {
     kMsgLongLine, "ERROR   DEFINITION FILE LINE %d EXCEEDS %d CHARACTERS.",

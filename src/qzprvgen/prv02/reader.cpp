@@ -3,8 +3,10 @@
 // the group table, the label table and the user-ID, IDENTRY text and COMGROUP
 // work files; then the block checks of the whole definition.
 //
-// The log lists every line read, the passwords of MASTERID and IDENTRY
-// lines as eight "*".
+// The log lists every line read that is neither empty nor only a remark,
+// numbered from 1 over those lines, the passwords of MASTERID and IDENTRY
+// lines as eight "*". The messages that name a line name it by that number,
+// so a failed pass's log ends with the line its message names.
 //
 // Lines are kept up to the line length (80, or as "-READBUF" sets it); a
 // longer line whose cut-off part holds more than blanks (outside a remark)
@@ -64,8 +66,8 @@ struct ReadState {
     bool idlen_pending = false; // the IDENTRY text length is not yet recorded
     long idlen = 0;             // text length of the IDENTRY statement
     std::unordered_set<std::string> uids;  // user-IDs of the IDENTRY statements so far
-    int longline = 0;           // number in the file of the over-long line that ended the pass
-    int crline = 0;             // number in the file of the line with a bare carriage return that ended it
+    int longline = 0;           // log number of the over-long line that ended the pass
+    int crline = 0;             // log number the line with a bare carriage return that ended it would have
 };
 
 LineBuffer LB;
@@ -602,12 +604,12 @@ int C_prv_putid(const std::array<char, 8>& uid, const std::array<char, 8>& pwd)
 // The first pass over the definition file (see the file comment). 0, or the
 // code of the first failing line or statement: 104 (read, or the definition
 // file is no regular file: a directory, FIFO or device), 110 (log),
-// kMsgLongLine (a line cut at the line length lost more than blanks, the
-// line number kept for C_prv_longline; a cut remark or blank tail is no
-// loss), kMsgByteOrderMark (the file begins with a UTF-8 byte-order mark;
-// nothing is read), kMsgBareCarriageReturn (a line holds a carriage return
-// not followed by its line feed; that line is not listed, its number kept
-// for C_prv_crline), 207 (two groups of the same name), 209 (more than
+// kMsgLongLine (a line cut at the line length lost more than blanks; the
+// line is listed and its log number kept for C_prv_longline; a cut remark
+// or blank tail is no loss), kMsgByteOrderMark (the file begins with a
+// UTF-8 byte-order mark; nothing is read), kMsgBareCarriageReturn (a line
+// holds a carriage return not followed by its line feed; that line is not
+// listed, the log number it would have kept for C_prv_crline), 207 (two groups of the same name), 209 (more than
 // 32,000 groups), and the codes of the statement readers.
 int C_prv_dread1()
 {
@@ -638,8 +640,7 @@ int C_prv_dread1()
     }
     long left = static_cast<long>(st.st_size);
     std::string line;
-    int lineno = 0;   // lines listed
-    int fileline = 0; // lines read
+    int lineno = 0;   // lines listed, the numbers of the log and of the messages
     int rc = 0;
     for (;;) {
         int len = 0;
@@ -649,11 +650,12 @@ int C_prv_dread1()
             break;
         }
         if (got == 1) break;
-        ++fileline;
         // Lines joined by carriage returns would be read as one statement
-        // and the rest lost: refused before the line is listed.
+        // and the rest lost: refused before the line is listed (its
+        // statements' passwords could not be masked). The message names it
+        // by the number the log would have given it.
         if (got == kLineBareCr) {
-            RS.crline = fileline;
+            RS.crline = lineno + 1;
             rc = kMsgBareCarriageReturn;
             break;
         }
@@ -665,15 +667,15 @@ int C_prv_dread1()
         const bool skipped = C_prv_delrmk(line, &len) == 1;
         if (skipped && !lost) continue;
         const int kind = skipped ? 0 : C_prv_chkkwd(line);
-        if (!skipped) {
-            ++lineno;
-            if (!PRVSET.nolog && C_prv_logline(prvtext::fmt("%06d  ", lineno) + listed(line, kind)) != 0) {
-                rc = 110;
-                break;
-            }
+        // A cut line is listed even when what was kept of it is blank, so
+        // that the log ends at the line its message names.
+        ++lineno;
+        if (!PRVSET.nolog && C_prv_logline(prvtext::fmt("%06d  ", lineno) + listed(line, kind)) != 0) {
+            rc = 110;
+            break;
         }
         if (lost) {
-            RS.longline = fileline;
+            RS.longline = lineno;
             rc = kMsgLongLine;
             break;
         }
