@@ -319,6 +319,19 @@ TEST_F(EditMenu, KeyInRefusals) {
   EXPECT_EQ(stored(t2), before2);
   const std::vector<int> shown2 = run.shown();
   EXPECT_NE(std::find(shown2.begin(), shown2.end(), 96), shown2.end());
+  // A text without a framed value: message 249, the text stays, and the
+  // edit waits again rather than leaving as if the user had picked.
+  ElementPointer unframed = horizontal();
+  const ElementPointer t3 = member_of(unframed, qz::dm::kSlotText);
+  std::string plain = "R30";
+  int st3 = 1;
+  C_cptxt_modtxt(3, &t3, nullptr, nullptr, nullptr, static_cast<int>(plain.size()), plain.data(), &st3);
+  ASSERT_EQ(st3, 0);
+  EXPECT_EQ(edit(1, unframed, {dlm::key("45"), dlm::end()}, &run), 6);
+  EXPECT_EQ(stored(t3), plain);
+  const std::vector<int> shown3 = run.shown();
+  EXPECT_NE(std::find(shown3.begin(), shown3.end(), 249), shown3.end());
+  EXPECT_TRUE(run.sound());
 }
 
 TEST_F(EditMenu, IncompleteDimensionEndsAtOnce) {
