@@ -6,8 +6,8 @@
 // Workload: one call per dimension built.
 #include <algorithm>
 #include <cstdint>
-#include <limits>
 #include <cstring>
+#include <limits>
 
 #include "QZDM/internal/dm_members.h"
 #include "qzdm.h"
