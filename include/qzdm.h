@@ -822,8 +822,9 @@ QZ_API void C_fkdm1_delwit(const ElementPointer* dimension);
  * handed to the text composition unchanged. The parameters start from the
  * defaults (into DMSPC words 0-13): the readable angle, justification 2 and
  * parameter 0 (dimension types 2, 3) or 5 (subtypes 9 and 10: the
- * justification of the direction and 2), integer 7 QZPF2 word 14 x 10, the
- * height DMDTA byte 160 and the three sizes of QZPF2 doubles 32, 40, 48
+ * justification of the direction and 2), integer 7 QZPF2 word 14 x 10 (the
+ * word held to +-214,748,364, so that the product fits), the height DMDTA
+ * byte 160 and the three sizes of QZPF2 doubles 32, 40, 48
  * scaled by height / default height (DMDEF byte 160; ratio 1 when that is
  * 0), the ratio kept at DMSPC byte 216. Mode 1: the value text composed
  * (C_fkdm1_digits into DMTXT word 192 and bytes 772 on), zero-suppressed
@@ -997,7 +998,10 @@ QZ_API void C_fkdm1_dmhzvt3(int mode, int* event, int* datum, int* datum2, int* 
  * to 8, mode 11 subtypes 7 and 8, mode 2 all), moves it (C_fkdm2_movdim); a
  * keyed text takes the place of the first value text (two frame bytes, at
  * most 512 bytes) or of the second (four, at most 78; half as many for a
- * text of two-byte cells); "*[Z[D$@[" within a longer key-in empties it; a
+ * text of two-byte cells), the value's two frame bytes kept and keyed bytes
+ * 255 dropped, so that the next key-in finds the place again; any other
+ * count of frame bytes refuses the key-in (message 249, the edit waits
+ * again); "*[Z[D$@[" within a longer key-in empties it; a
  * value marked out of scale refuses a key-in (message 99); an edit item of
  * column 2 runs its command. Returns with *event: 1 a pick of another
  * element (the pick stays pending), 4 confirm (outside mode 2 the model's

@@ -36,7 +36,16 @@
 //   it as it stands; DLM_attn_keyint, DLM_attn_keydbl and DLM_attn_keyang
 //   read comma-separated values from it (blanks around a value are skipped,
 //   an empty field reads 0, reading stops at the first field that is no
-//   number). A keyed angle is in degrees.
+//   number: a real must be finite, an integer within 32 bits). A keyed
+//   angle is in degrees, below 2,147,483,647 in magnitude (else no number).
+// - A pick step is played only when the traversal class of what it found
+//   (the element under the pick when the step names one, else the picked
+//   element) is one of the classes the wait began with (C_mgoper_sttrvs),
+//   or that element is a text (1000) or dimension set (3015, 3016, 3019 to
+//   3021) and class 5 is among them (the pick service reports those as
+//   class 5 as well): a pick outside them is a fault that stops the script
+//   (as a step the mask does not admit). A wait that began with no class
+//   selected, and a pick of no live element, are not checked.
 // - A menu step (m, i) is what DLM_attn_mnuslt answers; for m >= 1 it also
 //   selects item i in column m of the menu shown, as the user's click does.
 //   A step that names its menu (Step::menu) is a click in that menu: when

@@ -13,6 +13,8 @@
 #include <cstring>
 #include <numbers>
 #include <string_view>
+#include <type_traits>
+#include <vector>
 
 #include "qzdlm_state.h"
 #include "qzincl.h"
@@ -29,6 +31,9 @@ using namespace qz::dlm::detail;
 constexpr int kMaxWaitsPastEnd = 1000;
 // Room for preview elements handed to a callback.
 constexpr std::size_t kPreviewRoom = 8;
+// A keyed angle is below this many degrees (its whole degrees and the one a
+// carry adds fit a 32-bit integer).
+constexpr double kMostDegrees = 2147483647.0;
 
 const char* step_name(StepKind k) {
   switch (k) {
@@ -138,6 +143,9 @@ std::vector<std::string_view> fields(std::string_view text) {
   return out;
 }
 
+// One field as a number of type T: the whole field, in range; for reals a
+// finite number only, as a numeric key-in field takes ("inf" and "nan" are
+// no numbers there).
 template <typename T>
 bool parse_field(std::string_view f, T& value) {
   if (f.empty()) {
@@ -146,7 +154,9 @@ bool parse_field(std::string_view f, T& value) {
   }
   if (f.front() == '+') f.remove_prefix(1);
   const auto [end, ec] = std::from_chars(f.data(), f.data() + f.size(), value);
-  return ec == std::errc{} && end == f.data() + f.size();
+  if (ec != std::errc{} || end != f.data() + f.size()) return false;
+  if constexpr (std::is_floating_point_v<T>) return std::isfinite(value);
+  return true;
 }
 
 // Reads up to max values of the current key-in into out; the count read.
@@ -229,6 +239,34 @@ std::string hex(int v) {
   return b;
 }
 
+// True when erase-marked elements walk (and are picked) as class 8.
+bool erase_marked_walk() { return qz::vmi1::selection().flag == 1; }
+
+// The pick class the pick service reports for texts and dimension sets
+// besides their traversal class (the annotation of a drawing).
+constexpr int kAnnotationClass = 5;
+
+bool annotation(const ElementPointer& element) {
+  int type = 0, subtype = 0;
+  stored_type(element, type, subtype);
+  return type == 1000 || type == 3015 || type == 3016 || (type >= 3019 && type <= 3021);
+}
+
+// What the pick service found under the cursor: the element under the pick
+// when the step names one, else the picked element.
+ElementPointer picked_under(const Step& step) { return step.second.index != 0 ? step.second : step.element; }
+
+// True when a wait that selected `classes` can pick `element`: its
+// traversal class is one of them, or it is a text or dimension set and the
+// annotation class is. A wait that selected none, and a pick of no live
+// element, are not checked.
+bool picks_class(const ElementPointer& element, const std::vector<int>& classes) {
+  if (classes.empty()) return true;
+  const int c = qz::vmi1::element_class(element, erase_marked_walk());
+  const auto selected = [&](int k) { return std::find(classes.begin(), classes.end(), k) != classes.end(); };
+  return c == 0 || selected(c) || (annotation(element) && selected(kAnnotationClass));
+}
+
 // Ends the script: later waits answer 6.
 int stop(int* event, const std::string& why) {
   st().stopped = true;
@@ -305,6 +343,13 @@ extern "C" int DLM_attn_attn(int mask, int* event) {
     if (!mask_admits(mask, code)) {
       refused = true;
       code = stop(nullptr, where(step) + " (event " + std::to_string(code) + ") is not admitted by mask " + hex(mask));
+      break;
+    }
+    if (step.kind == StepKind::pick && !picks_class(picked_under(step), classes)) {
+      refused = true;
+      code = stop(nullptr, where(step) + " picks an element of class " +
+                               std::to_string(qz::vmi1::element_class(picked_under(step), erase_marked_walk())) +
+                               ", which the wait's classes do not admit");
       break;
     }
     if (step.kind == StepKind::menu && step.menu != 0 && step.menu != s.menu) {
@@ -428,6 +473,8 @@ extern "C" int DLM_attn_keyang(double* radians, double* degrees, std::int32_t dm
   if (s == nullptr) return 1;
   double deg = 0.0;
   if (read_values(*s, 1, &deg) != 1) return 1;
+  // Whole degrees beyond a 32-bit integer are no angle the field takes.
+  if (!(std::fabs(deg) < kMostDegrees)) return 1;
   if (radians != nullptr) *radians = deg * std::numbers::pi / 180.0;
   if (degrees != nullptr) *degrees = deg;
   if (dms != nullptr) {

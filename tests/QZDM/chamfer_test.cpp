@@ -108,7 +108,6 @@ TEST_F(Chamfer, FailedBuildReturnsByItsStatus) {
 
 TEST_F(Chamfer, EditPromptPicks) {
   const ElementPointer other = ptlpt_line(10, 2, 12, 0);
-  const ElementPointer circle = build->circle(30, 0, 3);
   {
     // A line starts the next chamfer dimension at the position prompt.
     const DialogueRun r = run(&C_fkdm1_dmcham, {pick_on(line, 1, 1), dlm::indicate(5, 5), pick_on(other, 11, 1),
@@ -117,8 +116,10 @@ TEST_F(Chamfer, EditPromptPicks) {
     EXPECT_EQ(dimensions().size(), 2u);
   }
   {
-    // Anything else: the first prompt.
-    const DialogueRun r = run(&C_fkdm1_dmcham, {pick_on(line, 1, 1), dlm::indicate(5, 5), pick_on(circle, 33, 0),
+    // Anything else (the edit prompt offers lines and dimensions): the first
+    // prompt.
+    const ElementPointer another = dimension(4.0);
+    const DialogueRun r = run(&C_fkdm1_dmcham, {pick_on(line, 1, 1), dlm::indicate(5, 5), pick_on(another, 33, 0),
                                                 dlm::end()});
     EXPECT_EQ(r.shown(), (std::vector<int>{11, 13, 3, 14, 60, 60, 11}));
   }

@@ -688,6 +688,36 @@ TEST_F(Construct, TextMemberParameters) {
   }
 }
 
+// Text parameter 12 is the host's QZPF2 word 14 times ten: a setting beyond
+// what fits ten times over in 32 bits is held to the largest that does.
+TEST_F(Construct, TextMemberParameterOfTheHostSettingFitsItsWord) {
+  struct Case {
+    std::int32_t setting;
+    std::int32_t parameter;
+  };
+  const Case cases[] = {
+      {2, 20},
+      {-7, -70},
+      {214748364, 2147483640},
+      {214748365, 2147483640},
+      {2147483647, 2147483640},
+      {-214748364, -2147483640},
+      {-214748365, -2147483640},
+      {-2147483647 - 1, -2147483640},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.setting);
+    QZPF2.word(14) = c.setting;
+    const double geometry[5] = {4.0, 6.0, 12.0, 0.0, 1.0};
+    ElementPointer text{model, 0};
+    int status = -1;
+    C_fkdm1_addtxt(1, 3015, 1, geometry, &text, &status);
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(qz::dm::text_parameters().ints[7], c.parameter);
+  }
+  QZPF2.word(14) = 2;
+}
+
 TEST_F(Construct, TextMemberZeroSuppressed) {
   DMDTA.word(dta::kPrimaryUnit) = 1;
   DMDTA.word(dta::kLengthDecimals) = 2;

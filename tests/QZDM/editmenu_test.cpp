@@ -273,13 +273,17 @@ TEST_F(EditMenu, KeyedTextTakesThePlaceOfTheValue) {
     std::string keyed;
     std::string after;
   };
+  // The value and what follows it give way to the keyed text; the value's
+  // two frame bytes stay in its place.
   const std::string v = kFrame + "30" + kFrame;
+  const std::string framed = kFrame + kFrame;
   const Case cases[] = {
-      {"empty mark alone", "R" + v, "*[Z[D$@[", "R"},
-      {"empty mark inside", "R" + v, "ab*[Z[D$@[cd", "R"},
-      {"seven bytes stay", "R" + v, "*[Z[D$@", "R*[Z[D$@"},
-      {"suffix gives way", v + " mm", "45", "45"},
-      {"second value", v + "$" + kFrame + "1.18" + kFrame + " in", "X", v + "$X"},
+      {"empty mark alone", "R" + v, "*[Z[D$@[", "R" + framed},
+      {"empty mark inside", "R" + v, "ab*[Z[D$@[cd", "R" + framed},
+      {"seven bytes stay", "R" + v, "*[Z[D$@", "R" + framed + "*[Z[D$@"},
+      {"suffix gives way", v + " mm", "45", framed + "45"},
+      {"second value", v + "$" + kFrame + "1.18" + kFrame + " in", "X", v + "$" + framed + "X"},
+      {"keyed frame bytes are dropped", "R" + v, "4" + kFrame + "5", "R" + framed + "45"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -315,6 +319,19 @@ TEST_F(EditMenu, KeyInRefusals) {
   EXPECT_EQ(stored(t2), before2);
   const std::vector<int> shown2 = run.shown();
   EXPECT_NE(std::find(shown2.begin(), shown2.end(), 96), shown2.end());
+  // A text without a framed value: message 249, the text stays, and the
+  // edit waits again rather than leaving as if the user had picked.
+  ElementPointer unframed = horizontal();
+  const ElementPointer t3 = member_of(unframed, qz::dm::kSlotText);
+  std::string plain = "R30";
+  int st3 = 1;
+  C_cptxt_modtxt(3, &t3, nullptr, nullptr, nullptr, static_cast<int>(plain.size()), plain.data(), &st3);
+  ASSERT_EQ(st3, 0);
+  EXPECT_EQ(edit(1, unframed, {dlm::key("45"), dlm::end()}, &run), 6);
+  EXPECT_EQ(stored(t3), plain);
+  const std::vector<int> shown3 = run.shown();
+  EXPECT_NE(std::find(shown3.begin(), shown3.end(), 249), shown3.end());
+  EXPECT_TRUE(run.sound());
 }
 
 TEST_F(EditMenu, IncompleteDimensionEndsAtOnce) {
@@ -585,7 +602,7 @@ TEST_F(EditMenu, KeyedTextInATextOfTwoByteCells) {
   ASSERT_EQ(st, 0);
   DialogueRun run;
   EXPECT_EQ(edit(1, set, {dlm::key("AB"), dlm::end()}, &run), 6);
-  EXPECT_EQ(stored(t), cells("RAB")) << "the keyed bytes become cells";
+  EXPECT_EQ(stored(t), cells("R" + kFrame + kFrame + "AB")) << "the keyed bytes become cells";
   const auto keys = run.named("DLM_attn_keytext");
   ASSERT_EQ(keys.size(), 1u);
   EXPECT_EQ(keys[0].ints.at(0), 256) << "half the room: each byte takes a cell";

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 #include "QZDM/creation_fixture.h"
@@ -140,8 +141,11 @@ TEST_F(Normal, AFailedShortestDistanceShowsMessage99AndTheFirstPrompt) {
 
 TEST_F(Normal, AnUnusablePickRepeatsThePrompt) {
   const ElementPointer a = ptlpt_line(0, 0, 10, 0);
-  const ElementPointer d = dimension(4.0);
-  const DialogueRun r = norm({dlm::pick(d, 1, 1, d), pick_on(a, 5, 0)});
+  // A multi-line lies in a class the first prompt offers, but is no
+  // element this command measures.
+  const std::array<std::array<double, 2>, 2> ends = {{{0, 0}, {20, 0}}};
+  const ElementPointer m = build->multiline(ends);
+  const DialogueRun r = norm({dlm::pick(m, 1, 1, m), pick_on(a, 5, 0)});
   const std::vector<int> shown = r.shown();
   ASSERT_GE(shown.size(), 3u);
   EXPECT_EQ(shown[0], 34);

@@ -445,12 +445,13 @@ TEST_F(Parallel, AFullModelAtTheBuildRestartsAtTheFirstPrompt) {
   EXPECT_EQ(C_mgqry_getbrtb(&b), 0);
 }
 
-TEST_F(Parallel, ANewDimensionAfterOneToALineDoesNotFollowThatLine) {
-  // A point and a line, then from the edit step two points: the second
-  // dimension measures the two points.
-  const ElementPointer a = build->point(0, 0), l = build->line(20, -10, 20, 10);
+TEST_F(Parallel, ANewDimensionFromTheEditStepMeasuresItsOwnTwoPoints) {
+  // Two points, then from the edit step two more: the second dimension
+  // measures the two new points. (The second-point prompt of a single
+  // dimension offers points only.)
+  const ElementPointer a = build->point(0, 0), b = build->point(20, 0);
   const ElementPointer p = build->point(0, 30), q = build->point(40, 30);
-  const DialogueRun r = para({pick_on(a, 0, 0), dlm::pick(l, 20, 5, l), dlm::indicate(10, -20), pick_on(p, 0, 30),
+  const DialogueRun r = para({pick_on(a, 0, 0), pick_on(b, 20, 0), dlm::indicate(10, -20), pick_on(p, 0, 30),
                               pick_on(q, 40, 30), dlm::indicate(20, 50)});
   EXPECT_TRUE(r.sound());
   const auto sets = dimensions();

@@ -293,8 +293,11 @@ TEST_F(Symmetric, ASelectionOutsideColumnOneEndsTheCommandWithFive) {
 }
 
 TEST_F(Symmetric, AFirstPickThatIsNoLineIsPassedOver) {
+  // A multi-line is found with the lines, but is no centre line.
   const ElementPointer pt = build->point(20, 10);
-  const DialogueRun r = sym({pick_on(pt, 20, 10), pick_on(centre, 0, 0), pick_on(pt, 20, 10), dlm::indicate(25, 40)});
+  const std::array<std::array<double, 2>, 2> ends = {{{20, -10}, {20, 10}}};
+  const ElementPointer m = build->multiline(ends);
+  const DialogueRun r = sym({pick_on(m, 20, 0), pick_on(centre, 0, 0), pick_on(pt, 20, 10), dlm::indicate(25, 40)});
   EXPECT_EQ(dimensions().size(), 1u);
   ASSERT_GE(r.waits.size(), 3u);
   EXPECT_EQ(r.shown()[1], 94) << "the side prompt after the second pick only";

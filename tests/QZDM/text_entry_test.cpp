@@ -295,9 +295,9 @@ TEST_F(TextEntry, APickedPositionPlacesTheTextAsAnIndicatedOneAndAnyOtherPickIsR
   // A picked point element is a position: the text goes where an indicated
   // point there would put it (its foot on the witness line, beyond the
   // crossing with the dimension line at (30, 20) as seen from the witness
-  // line's start), and the leader goes. A picked line is neither a position
-  // nor a dimension: the dimension stays as it was and the placement waits
-  // again. Measured from above, the witness line starts at (30, 40), so
+  // line's start), and the leader goes. A picked plain text is neither a
+  // position nor a dimension: the dimension stays as it was and the
+  // placement waits again. Measured from above, the witness line starts at (30, 40), so
   // the foot (30, 0) of the origin lies beyond the crossing: a pick taken
   // for a position at (0, 0) would move the text there.
   DMDTA.word(dta::kMenuItem) = 11;
@@ -331,7 +331,7 @@ TEST_F(TextEntry, APickedPositionPlacesTheTextAsAnIndicatedOneAndAnyOtherPickIsR
     }
     {
       const DatumDim a = datum(9, 30.0, c.text_y, true, 20.0, 20.0, c.from_above);
-      const ElementPointer l = line(0, 40.0, 30.0, 60.0, 30.0);
+      const ElementPointer l = build->text(45.0, 30.0, "A");
       DialogueRun run;
       EXPECT_EQ(run_text(a.set, {dlm::confirm(), dlm::pick(l, 45.0, 30.0, l), dlm::end()}, &run), 6);
       EXPECT_EQ(position(a.text), (std::array<double, 2>{30.0, c.text_y}));

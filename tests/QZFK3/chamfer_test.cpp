@@ -98,6 +98,53 @@ TEST_F(ChamferCommand, KeyedAnglesAreNormalisedOrIgnored) {
   EXPECT_TRUE(o.shown(41));
 }
 
+// Huge angles are brought into one turn at once, and angles that are no
+// number are ignored: kept from the last use and confirmed, or keyed in
+// degrees together with the distance.
+TEST_F(ChamferCommand, HugeAndNonFiniteAnglesEndInBoundedTime) {
+  struct Case {
+    const char* what;
+    double kept;           // radians kept from the last use
+    const char* both;      // keyed at value stage 2, empty: the kept one confirmed
+    double angle;          // afterwards
+  };
+  const double k = 0.0174532925199433;
+  const Case cases[] = {
+      {"kept 1e20", 1e20, "", std::fmod(1e20, 2 * kPi)},
+      {"kept -1e300", -1e300, "", std::fmod(-1e300, 2 * kPi) + 2 * kPi},
+      {"kept infinity", HUGE_VAL, "", HUGE_VAL},
+      {"kept nan", std::nan(""), "", std::nan("")},
+      {"keyed 1e300 degrees", 45 * k, "5,1e300", std::fmod(1e300 * k, 2 * kPi)},
+      {"keyed 1e9 degrees", 45 * k, "5,1e9", std::fmod(1e9 * k, 2 * kPi)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    CNCOM.set_real(cn::kChamferAngleByte, c.kept);
+    const ElementPointer l1 = line(0, 0, 20, 0), l2 = line(0, 0, 0, 20);
+    dlm::Script s;
+    if (std::string(c.both).empty()) {
+      s = {dlm::pick(l1, 15, 0), dlm::pick(l2, 0, 15), dlm::key("10"), dlm::confirm(), dlm::end()};
+    } else {
+      s = {dlm::confirm(), dlm::pick(l1, 15, 0), dlm::key("10"), dlm::key("45"), dlm::key(c.both), dlm::end()};
+    }
+    const Outcome o = chamfer(s);
+    EXPECT_EQ(o.event, 6);
+    if (std::isnan(c.angle)) {
+      EXPECT_TRUE(std::isnan(angle())) << "left as kept";
+    } else if (std::isinf(c.angle)) {
+      EXPECT_EQ(angle(), c.angle) << "left as kept";
+    } else {
+      EXPECT_NEAR(angle(), c.angle, 1e-9);
+      EXPECT_GE(angle(), 1e-6);
+      EXPECT_LT(angle(), 2 * kPi);
+    }
+    if (std::string(c.both).empty()) {
+      EXPECT_EQ(o.shown(41), std::isfinite(c.angle)) << "the position prompt follows a usable angle only";
+    }
+  }
+}
+
 // Value stage 2 of the continuous mode reads the distance and the angle in
 // degrees together.
 TEST_F(ChamferCommand, BothValuesKeyedTogetherKeepOrTakeTheAngle) {

@@ -323,14 +323,16 @@ TEST_F(CornerModifyCommand, LeavingAfterASharpCornerRemovesTheArc) {
 
 TEST_F(CornerModifyCommand, ANewCornerPickedAfterAModificationIsNotUndoneWithTheOldData) {
   fillet();
-  const ElementPointer text = store_reals(1000, 0, {0.0, 0.0, 1.0, 1.0, 0.0});
-  const auto wt = words(text);
+  // A circle apart from the lines: an element the command offers, but no
+  // corner.
+  const ElementPointer circle = store_reals(3, 0, {50.0, 50.0, 1.0, 0.0, 6.283185307179586});
+  const auto wt = words(circle);
   // Modify, then pick an element that is no corner: the next wait admits no
   // confirm, so the undo of the arc cannot reach the new element.
-  modify({pick_corner(corner, 1.5, 1.5), dlm::key("10"), pick_corner(text, 0, 0), dlm::end()});
+  modify({pick_corner(corner, 1.5, 1.5), dlm::key("10"), pick_corner(circle, 51, 50), dlm::end()});
   ASSERT_FALSE(dlm::waits().empty());
   EXPECT_EQ(dlm::waits().back().mask & 0xF, 0x1);
-  EXPECT_EQ(words(text), wt);
+  EXPECT_EQ(words(circle), wt);
   const auto a = reals(corner, 5);
   EXPECT_NEAR(a[2], 10, 1e-9) << "the modification stays";
   EXPECT_MODEL_SOUND(model);

@@ -645,19 +645,21 @@ TEST_F(Fillet, RefusedAndRepeatedSecondPicksAskForTheSecondElementAgain) {
   struct Case {
     const char* what;
     bool continuous;
-    bool point;  // a point picked (refused), else the first element again
+    bool point;  // a point curve picked (refused), else the first element again
     std::vector<int> shown;
     std::vector<int> not_shown;
   };
   const Case cases[] = {
-      {"a point", false, true, {2, 46}, {18}},
+      {"a point curve", false, true, {2, 46}, {18}},
       {"the same line", false, false, {}, {2, 18}},
       {"the same line, continuous", true, false, {18}, {2}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     SetUp();
-    const ElementPointer l1 = line(0, 0, 10, 0), l2 = line(0, 0, 0, 10), p = build->point(3, 3);
+    // A point curve is found with the curves, but makes no corner.
+    const ElementPointer l1 = line(0, 0, 10, 0), l2 = line(0, 0, 0, 10);
+    const ElementPointer p = build->point_curve({{2, 2}, {3, 3}, {4, 2}});
     dlm::Script script;
     if (c.continuous) script = {dlm::confirm(), dlm::key("5")};
     script.push_back(dlm::pick(l1, 8, 0));

@@ -68,6 +68,49 @@ TEST_F(OffsetFunction, KeyInsOfTheDistanceStep) {
   }
 }
 
+// Distances that are no number or would put a copy beyond the model's
+// values (+-1e9) are refused as a bad key-in; a kept distance of that kind
+// is refused by the confirm, and a kept copy count above what a key-in
+// admits is held to 99.
+TEST_F(OffsetFunction, DistancesBeyondTheModelAreRefused) {
+  struct Case {
+    const char* what;
+    double kept;       // the distance kept from the last use
+    int kept_count;    // the copy count kept from the last use
+    dlm::Step step;    // at the distance prompt
+    int copies;        // made in the end
+  };
+  const Case cases[] = {
+      {"keyed 1e300", 4.0, 1, dlm::key("1e300"), 0},
+      {"keyed 2e9", 4.0, 1, dlm::key("2e9"), 0},
+      {"keyed 1e300 with a count", 4.0, 1, dlm::key("1e300,2"), 0},
+      {"keyed 6e8 twice over", 4.0, 1, dlm::key("6e8,2"), 0},
+      {"kept infinity confirmed", HUGE_VAL, 1, dlm::confirm(), 0},
+      {"kept nan confirmed", std::nan(""), 1, dlm::confirm(), 0},
+      {"kept 1e300 confirmed", 1e300, 1, dlm::confirm(), 0},
+      {"kept count above 99", 1.0, 100000, dlm::confirm(), 99},
+      {"keyed 5e8 twice over", 4.0, 1, dlm::key("5e8,2"), 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    OFCM1.set_real(of1::kDistanceByte, c.kept);
+    OFCM1.word(of1::kCopyCount) = c.kept_count;
+    const ElementPointer l = line(0, 0, 100, 0);
+    const DialogueRun r = run({dlm::pick(l, 50, 0), dlm::indicate(50, -3), c.step, dlm::end()});
+    const auto made = line_offsets({l.index});
+    ASSERT_EQ(made.size(), static_cast<std::size_t>(c.copies));
+    for (const double y : made) EXPECT_TRUE(std::isfinite(y) && std::fabs(y) <= 1e9) << y;
+    if (c.copies == 0) {
+      EXPECT_TRUE(shown(r, 11));
+    } else {
+      EXPECT_EQ(OFCM1.word(of1::kCopyCount), c.copies);
+    }
+    EXPECT_MODEL_SOUND(model);
+    TearDown();
+  }
+}
+
 TEST_F(OffsetFunction, PointElementGivesOneCopyThroughItAndStoresTheViewDistance) {
   qz::vmi1::view_state().scale = 2.0;
   OFCM1.word(of1::kCopyCount) = 3;

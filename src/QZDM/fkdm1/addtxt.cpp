@@ -4,8 +4,10 @@
 // stored as a new text; or an existing text moved and re-parameterised.
 //
 // Workload: one call per dimension built.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 #include "QZDM/internal/dm_members.h"
 #include "qzdm.h"
@@ -21,6 +23,8 @@ using namespace qz::dm;
 
 // Room of a text stored in dimension types 1 and 6 (DMDTA word 13 = 1).
 constexpr int kSingleByteRoom = 256;
+// Text parameter 12 is the QZPF2 word 14 setting times ten, in 32 bits.
+constexpr std::int32_t kMostParameter12 = std::numeric_limits<std::int32_t>::max();
 
 // Steps shared by both modes: the parameters into DMSPC words 0-13.
 TextParameters parameters_for(int subtype, const double* geometry) {
@@ -37,7 +41,8 @@ TextParameters parameters_for(int subtype, const double* geometry) {
     p.ints[5] = 2;
     p.ints[6] = (type == 2 || type == 3) ? 0 : 5;
   }
-  p.ints[7] = QZPF2.word(14) * 10;
+  // The host's setting is held to what fits the parameter ten times over.
+  p.ints[7] = std::clamp(static_cast<std::int32_t>(QZPF2.word(14)), -kMostParameter12 / 10, kMostParameter12 / 10) * 10;
   const double height = DMDTA.real(dta::kTextHeightByte);
   const double by_default = DMDEF.real(dta::kTextHeightByte);
   // A default height the host left at 0 gives the ratio 1.

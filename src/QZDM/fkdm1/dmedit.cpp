@@ -38,6 +38,8 @@ constexpr int kMenuOutside = -1;  // a selection outside the menus
 // The key-in that stands for an empty text.
 constexpr char kEmptyMark[] = "*[Z[D$@[";
 constexpr int kEmptyMarkLength = 8;
+// The frame byte on each side of a value in the dimension text.
+constexpr char kFrame = static_cast<char>(255);
 
 // Room of the pieces a keyed text replaces: after the first value up to 512
 // bytes, after the second up to 78 (its field holds 80).
@@ -288,13 +290,10 @@ class Edit {
       for (std::uint8_t b : DMTXT.bytes(txt::kWholeByte, static_cast<std::size_t>(whole))) frames += b == 255 ? 1 : 0;
     }
     if (frames != 2 && frames != 4) {
+      // No value to take the keyed text's place: the key-in is refused and
+      // the edit goes on (it leaves with a pick only when one was made).
       DLM_msg_pcmsg(249);
-      DLM_msg_pcmsg(277);
-      DLM_menu_setid(kDimensionMenu);
-      C_disp_bright(1, set_);
-      event_ = kPick;
-      returned_ = true;
-      return Step::end;
+      return Step::menu;
     }
     const bool first = frames == 2;
     // A text of two-byte cells takes each keyed byte as a cell: half as
@@ -313,12 +312,18 @@ class Edit {
       const auto* at = std::search(keyed.begin(), keyed.begin() + length, kEmptyMark, kEmptyMark + kEmptyMarkLength);
       if (at != keyed.begin() + length) length = 0;
     }
+    // A keyed byte 255 would read as a frame byte of the value: dropped.
+    length = static_cast<int>(std::remove(keyed.begin(), keyed.begin() + length, kFrame) - keyed.begin());
     if (cells && length > 0) C_func1_kjchng(0, keyed.data(), &length);
     const std::size_t len_word = first ? txt::kPrimaryTolLenWord : txt::kSecondaryTolLenWord;
     const std::size_t byte = first ? txt::kPrimaryTolByte : txt::kSecondaryTolByte;
     if (length > 0) std::memcpy(DMTXT.bytes(byte, static_cast<std::size_t>(length)).data(), keyed.data(), static_cast<std::size_t>(length));
     DMTXT.word(len_word) = length;
-    DMTXT.word(first ? txt::kPrimaryLenWord : txt::kSecondaryLenWord) = 0;
+    // The value gives way to the keyed text, but its two frame bytes stay,
+    // so that the next key-in finds the place again.
+    const std::size_t value_byte = first ? txt::kPrimaryByte : txt::kSecondaryByte;
+    std::memset(DMTXT.bytes(value_byte, 2).data(), kFrame, 2);
+    DMTXT.word(first ? txt::kPrimaryLenWord : txt::kSecondaryLenWord) = 2;
     int st = 0;
     C_fkdm1_chgtxt(1, set_, 0, 0, &st);
     return Step::wait;

@@ -62,8 +62,14 @@ struct Line {
   double after[5] = {};   // data right after the last chamfer (the redo)
 };
 
-// The normalised chamfer angle, or false when the angle is refused.
+// The normalised chamfer angle, or false when the angle is refused (not
+// finite, or reaching 0 or pi while turns are taken off). The whole turns
+// beyond one are taken off in one step (the remainder is exact), so that a
+// huge angle costs no more than a small one; the loop then runs at most
+// twice.
 bool normalise_angle(double a, double& out) {
+  if (!std::isfinite(a)) return false;
+  if (std::fabs(a) >= qz::geom::kTwoPi) a = std::fmod(a, qz::geom::kTwoPi);
   for (;;) {
     if (std::fabs(a) <= kSmallest || std::fabs(a) == qz::geom::kPi) return false;
     if (a < kSmallest) {

@@ -11,6 +11,7 @@
 //
 // Workload: one command per user action sequence; each offset costs one
 // service call per copy (at most 99 copies, twice with both sides).
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -54,6 +55,8 @@ using qz::fk3::event::kConfirm, qz::fk3::event::kEnd, qz::fk3::event::kKeyIn, qz
 
 // Limits of a key-in.
 constexpr double kMaxCount = 99.0;
+// Model values lie within +-kModelLimit: no copy is offset farther.
+constexpr double kModelLimit = 1.0e9;
 // Below this distance with one copy the failure step does not redraw.
 constexpr double kNoRedrawDistance = 1e-7;
 
@@ -119,6 +122,7 @@ class NormalOffset {
   Step after_step();
   Step further_step();
   bool coincides(double made, double previous) const;
+  bool within_model(double view_distance, double count) const;
   bool offset_once(double d, int mode, int* status);
   void highlight(int mode) {
     if (chain_) {
@@ -357,19 +361,20 @@ Step NormalOffset::distance_step() {
         if (protect_ && v[0] == 0.0) {
           set_view_distance(0.0);
           zero_ = true;
-        } else if (v[0] < 0.0) {
+        } else if (!(v[0] >= 0.0) || !within_model(v[0], count_)) {
           DLM_msg_pcmsg(11);
           continue;
         } else {
           set_view_distance(v[0]);
         }
       } else if (n >= 2) {
-        if (v[0] >= 0.0) set_view_distance(v[0]);
+        const bool distance_taken = v[0] >= 0.0 && within_model(v[0], 1.0);
+        if (distance_taken) set_view_distance(v[0]);
         if (v[1] > kMaxCount) {
           DLM_msg_pcmsg(17);
           continue;
         }
-        if (v[1] < 1.0 || v[0] < 0.0) {
+        if (!(v[1] >= 1.0) || !distance_taken || !within_model(v[0], v[1])) {
           DLM_msg_pcmsg(11);
           continue;
         }
@@ -381,7 +386,7 @@ Step NormalOffset::distance_step() {
     }
     // Confirm (keyed or given).
     const double d = view_distance();
-    if (count_ < 1 || !(d >= 0.0)) {
+    if (count_ < 1 || !(d >= 0.0) || !within_model(d, count_)) {
       DLM_msg_pcmsg(11);
       continue;
     }
@@ -424,6 +429,14 @@ bool NormalOffset::offset_once(double d, int mode, int* status) {
 bool NormalOffset::coincides(double made, double previous) const {
   const double r = qz::geom::resolution();
   return std::fabs(made - previous) < r || std::fabs(made) < r;
+}
+
+// The farthest copy of `count` copies at a view distance, with the total
+// a further copy steps on from, lies within the model's values.
+bool NormalOffset::within_model(double view_distance, double count) const {
+  const double base = further_ && OFCM1.word(of1::kMeasureSwitch) == 0 ? series_total_ : 0.0;
+  const double reach = std::fabs(view_distance * scale_) * count + base;
+  return std::isfinite(reach) && reach <= kModelLimit;
 }
 
 Step NormalOffset::offsets_step() {
@@ -645,7 +658,8 @@ int NormalOffset::run() {
         double ax[5] = {0.0, 0.0, 1.0, 0.0, 1.0};
         C_meqry_getax(&axis, ax);
         scale_ = ax[4] != 0.0 ? ax[4] : 1.0;
-        count_ = OFCM1.word(of1::kCopyCount) < 1 ? 1 : OFCM1.word(of1::kCopyCount);
+        // A kept count outside what a key-in admits is held to it.
+        count_ = std::clamp(static_cast<int>(OFCM1.word(of1::kCopyCount)), 1, static_cast<int>(kMaxCount));
         mode_ = 0;
         if (chain_) {
           chain_count_ = OFCM2.word(of2::kChainCount);

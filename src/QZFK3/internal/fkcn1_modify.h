@@ -41,7 +41,8 @@ extern "C" {
 // ---- chamfer ----
 // The chamfer command (item 2 of menu 1 of block 9): two lines picked, the
 // distance (view units, CNCOM bytes 8-15) and the angle (radians, CNCOM
-// bytes 0-7) keyed or confirmed, the trimming chosen in column 1 of menu 3
+// bytes 0-7; a keyed or kept angle that is not finite is ignored, any other
+// brought into one turn at once) keyed or confirmed, the trimming chosen in column 1 of menu 3
 // (CNCOM word 22, set to 1 at the start), a position inside the corner
 // indicated; a confirm undoes the chamfer just made. A confirm before the
 // first pick switches the continuous mode on: each further line is

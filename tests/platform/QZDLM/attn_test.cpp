@@ -3,7 +3,9 @@
 // transcript.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <optional>
 #include <vector>
@@ -153,6 +155,104 @@ TEST_F(Attn, KeyInsAreReadAsIntegersRealsAnglesAndText) {
   EXPECT_EQ(count, 3);
   EXPECT_EQ(ints[2], 3);
   EXPECT_TRUE(dlm::faults().empty());
+}
+
+// A numeric key-in field takes finite numbers in range only: what is not
+// one reads as no number (reading stops there), and an angle's whole
+// degrees must fit 32 bits. None of it is a fault of the caller.
+TEST_F(Attn, NumberKeyInsTakeOnlyFiniteNumbersInRange) {
+  struct Case {
+    const char* keyed;
+    int reals;   // values DLM_attn_keydbl(2) reads
+    int ints;    // values DLM_attn_keyint(2) reads
+    int angle;   // what DLM_attn_keyang answers
+  };
+  const Case cases[] = {
+      {"inf", 0, 0, 1},
+      {"-inf", 0, 0, 1},
+      {"nan", 0, 0, 1},
+      {"infinity", 0, 0, 1},
+      {"1e400", 0, 0, 1},
+      {"5,nan", 1, 1, 0},
+      {"1e300", 1, 0, 1},
+      {"-1e300", 1, 0, 1},
+      {"-3e9", 1, 0, 1},
+      {"-2147483648", 1, 1, 1},
+      {"2147483646.5", 1, 0, 0},
+      {"3000000000", 1, 0, 1},
+      {"-45", 1, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keyed);
+    dlm::set_script({dlm::key(c.keyed)});
+    ASSERT_EQ(attn_event(4), 3);
+    double reals[2] = {7, 7};
+    std::int32_t ints[2] = {7, 7};
+    int count = -1;
+    DLM_attn_keydbl(2, &count, reals);
+    EXPECT_EQ(count, c.reals);
+    for (int k = 0; k < count; ++k) EXPECT_TRUE(std::isfinite(reals[k]));
+    DLM_attn_keyint(2, &count, ints);
+    EXPECT_EQ(count, c.ints);
+    double radians = 0, degrees = 0;
+    std::int32_t dms[3] = {};
+    EXPECT_EQ(DLM_attn_keyang(&radians, &degrees, dms), c.angle);
+  }
+  // The largest angle taken: its whole degrees and the carry of its
+  // seconds.
+  dlm::set_script({dlm::key("2147483646.99999")});
+  attn_event(4);
+  double radians = 0, degrees = 0;
+  std::int32_t dms[3] = {};
+  ASSERT_EQ(DLM_attn_keyang(&radians, &degrees, dms), 0);
+  EXPECT_EQ(dms[0], 2147483647);
+  EXPECT_EQ(dms[1], 0);
+  EXPECT_EQ(dms[2], 0);
+  EXPECT_TRUE(dlm::faults().empty());
+}
+
+// A pick is played only when the wait's classes can find what it picked
+// (the element under the pick when the step names one); texts and
+// dimension sets are found with class 5 as well. A pick outside them is the
+// script's fault and stops it, as a step the mask does not admit.
+TEST_F(Attn, APickOutsideTheWaitsClassesIsAFaultThatStopsTheScript) {
+  const ElementPointer line{model, add_element(2)};
+  const ElementPointer point{model, add_element(1)};
+  const ElementPointer text{model, add_element(1000)};
+  const ElementPointer dimension{model, add_element(3015)};
+  const ElementPointer nothing{model, 0};
+  struct Case {
+    const char* what;
+    std::array<int, 4> classes;  // selected, 0 ends
+    dlm::Step pick;
+    bool admitted;
+  };
+  const Case cases[] = {
+      {"a line among lines", {2, 0, 0, 0}, dlm::pick(line, 1, 1), true},
+      {"a text among lines", {2, 0, 0, 0}, dlm::pick(text, 1, 1), false},
+      {"a point among lines and arcs", {2, 3, 0, 0}, dlm::pick(point, 1, 1), false},
+      {"a point among points", {2, 3, 1, 0}, dlm::pick(point, 1, 1), true},
+      {"a text with class 5", {1, 2, 3, 5}, dlm::pick(text, 1, 1), true},
+      {"a dimension with class 5", {1, 2, 5, 0}, dlm::pick(dimension, 1, 1, dimension), true},
+      {"a dimension without class 5", {1, 2, 3, 4}, dlm::pick(dimension, 1, 1, dimension), false},
+      {"a dimension's line among lines", {1, 2, 0, 0}, dlm::pick(dimension, 1, 1, line), true},
+      {"a dimension's line among points", {1, 0, 0, 0}, dlm::pick(dimension, 1, 1, line), false},
+      {"a line under a text's pick", {2, 0, 0, 0}, dlm::pick(text, 1, 1, line), true},
+      {"nothing under the pick", {2, 0, 0, 0}, dlm::pick(nothing, 1, 1), true},
+      {"no class selected", {0, 0, 0, 0}, dlm::pick(text, 1, 1), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    dlm::reset();
+    C_mgoper_sttrvs(c.classes[0], c.classes[1], c.classes[2], c.classes[3], 0, 0, 0, 0, 0);
+    dlm::set_script({c.pick, dlm::confirm()});
+    EXPECT_EQ(attn_event(9), c.admitted ? 1 : 6);
+    EXPECT_EQ(dlm::faults().empty(), c.admitted);
+    EXPECT_EQ(dlm::stopped(), !c.admitted);
+    ASSERT_EQ(dlm::waits().size(), 1u);
+    EXPECT_EQ(dlm::waits()[0].refused, !c.admitted);
+    EXPECT_EQ(attn_event(9), c.admitted ? 4 : 6) << "a refused pick stops the script";
+  }
 }
 
 TEST_F(Attn, ReadingAValueTheUserDidNotGiveIsAFault) {
