@@ -169,9 +169,11 @@ TEST_F(ProcessEnds, ARunnerKilledMidRunIsSaidByTheProcessStarted) {
   expect_kept();
 }
 
-// A library's destructor that crashes or calls exit(3) once the run has
-// passed and its outputs are written: that is said, the outputs stay
-// written and the status is the run's.
+// A library's destructor that crashes or calls exit(3), or an exit hook a
+// call registered that calls _exit(3) (before the host's own hook), once
+// the run has passed and its outputs are written: that is said, the
+// outputs stay written and the status is the run's. One late exit gives
+// one answer, whichever hook made it.
 TEST_F(ProcessEnds, ADestructorAfterThePassedRunKeepsItsOutputsAndStatus) {
   const struct {
     int how;
@@ -179,7 +181,10 @@ TEST_F(ProcessEnds, ADestructorAfterThePassedRunKeepsItsOutputsAndStatus) {
   } cases[] = {
       {1, "qzhost: crashed with signal 11 (Segmentation fault) after the run was over; its outputs are written, "
           "and the run's status 0 stands\n"},
-      {2, "qzhost: the process ended with status 3 after the run was over; the run's status 0 stands\n"},
+      {2, "qzhost: the process ended with status 3 after the run was over; its outputs are written, and the run's "
+          "status 0 stands\n"},
+      {3, "qzhost: the process ended with status 3 after the run was over; its outputs are written, and the run's "
+          "status 0 stands\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.how);
