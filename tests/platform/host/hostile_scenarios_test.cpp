@@ -289,8 +289,8 @@ TEST_F(HostileScenarios, ASignalEndsARunningHostWithNoWorkFileAndTheOutputsAsThe
   }
 }
 
-// A reader of standard output that leaves: the write fails and says so,
-// exit 2, whether "-" (the standard stream) or /dev/stdout (a FIFO written
+// A reader of standard output that leaves: the write fails and says so
+// with its reason, exit 2, whether "-" (the standard stream) or /dev/stdout (a FIFO written
 // in place) takes the output; nothing hangs.
 TEST_F(HostileScenarios, AReaderThatLeavesMakesTheWriteFailWithTwo) {
   // A dump of some hundreds of kilobytes, more than a pipe holds.
@@ -304,7 +304,7 @@ TEST_F(HostileScenarios, AReaderThatLeavesMakesTheWriteFailWithTwo) {
                             " 2> out.err; echo $? > out.status; } | head -c 1 > /dev/null";
     ASSERT_EQ(qz::test::run_shell(cmd), 0);
     EXPECT_EQ(slurp(dir / "out.status"), "2\n") << slurp(dir / "out.err");
-    EXPECT_NE(slurp(dir / "out.err").find(std::string(name) == "-" ? "qzhost: writing standard output failed"
+    EXPECT_NE(slurp(dir / "out.err").find(std::string(name) == "-" ? "qzhost: writing standard output failed: Broken pipe"
                                                                     : "qzhost: writing /dev/stdout failed: Broken pipe"),
               std::string::npos)
         << slurp(dir / "out.err");

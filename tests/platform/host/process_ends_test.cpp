@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <string>
 
+#include "host/process_ends.h"
 #include "qzhost_run.h"
 
 namespace {
@@ -274,6 +275,29 @@ TEST_F(ProcessEnds, AnOutputTheUserCouldNotWriteIsRefused) {
     EXPECT_EQ(slurp(dir / "out.err"), "qzhost: " + std::string(folder) + "/out.dump is not writable\n");
     expect_kept(dir / folder);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The runner's handlers act in the runner alone: no process is the runner
+// before it installs its ends (the supervisor, a test that runs a scenario
+// in its own process), the one that did is, and a child it makes is the
+// runner's child, not the runner.
+TEST(RunnerIdentity, OnlyTheProcessThatInstalledTheEndsIsTheRunner) {
+  qz::test::in_fresh_process([] {
+    EXPECT_FALSE(qz::host::is_runner());
+    EXPECT_FALSE(qz::host::in_runners_child());
+    qz::host::install_process_ends();
+    EXPECT_TRUE(qz::host::is_runner());
+    EXPECT_FALSE(qz::host::in_runners_child());
+    const pid_t child = fork();
+    if (child == 0) _exit(!qz::host::is_runner() && qz::host::in_runners_child() ? 0 : 1);
+    int status = -1;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  });
 }
 
 }  // namespace

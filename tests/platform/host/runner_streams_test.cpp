@@ -1,0 +1,189 @@
+// qzhost's runner and the user's streams: a library's lines on standard
+// output and error go to the user's standard error or output, never into
+// an output; an end signal ends the run soon even where standard error
+// shares a stalled pipe, or where a call ignores the signal (the runner is
+// ended with SIGKILL after the grace); an output that fails while it is
+// written (a device without room, the host's own file size limit) ends
+// the run with 2 and the others are put, each failure named with its
+// reason.
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "rogue_run.h"
+#include "spawned_host.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using qz::test::slurp;
+using qz::test::write_file;
+
+class RunnerStreams : public qz::test::RogueRun {
+ protected:
+  // Runs `command` (a shell command line in which QZHOST names the
+  // program) in the scratch folder, standard error to out.err unless the
+  // command sends it elsewhere. Result: its exit status, -1 when it did
+  // not exit.
+  int shell(std::string command) {
+    const std::string program = std::string("'") + QZHOST_PROGRAM + "'";
+    for (std::size_t at; (at = command.find("QZHOST")) != std::string::npos;) command.replace(at, 6, program);
+    const std::string cmd = "cd '" + dir.string() + "' && export ASAN_OPTIONS=detect_leaks=0; { " + command +
+                            "; } 2> out.err";
+    const int rc = qz::test::run_shell(cmd);
+    return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+  }
+  // A scenario whose dump and picture are some hundreds of kilobytes
+  // (more than a pipe holds), its transcript a few lines.
+  void put_big_scenario(const std::string& name) {
+    std::string model = "model\nheader\nview\n";
+    for (int k = 0; k < 4000; ++k) model += "l" + std::to_string(k) + " = line 0 " + std::to_string(k) + " 10 0\n";
+    put_file(name, model + "endmodel\ncall C_utdim_cvdimtyp 0\n");
+  }
+};
+
+constexpr const char* kOut = "a line of the library on 1\n";
+constexpr const char* kErr = "a line of the library on 2\n";
+
+// A call writes a line to standard output and one to standard error:
+// neither enters an output. Where standard output is no output the line
+// goes there; where it is (the default transcript "-", on a file or a
+// pipe) it goes to standard error; where standard error holds the output
+// too it goes nowhere.
+TEST_F(RunnerStreams, ALibrarysLinesNeverEnterAnOutput) {
+  put_scenario("say.scn", "call qzhost_rogue_say 1\ncall qzhost_rogue_say 2\n");
+  const struct {
+    const char* what;
+    const char* command;
+    const char* transcript;  // the file that holds the transcript
+    std::string out;         // what else standard output holds (out.stdout)
+    std::string err;         // what standard error holds (out.err)
+  } cases[] = {
+      {"a transcript file", "QZHOST say.scn --transcript out.txt > out.stdout", "out.txt", kOut, kErr},
+      {"- on a file", "QZHOST say.scn > out.stdout", "out.stdout", "", std::string(kOut) + kErr},
+      {"- on a pipe", "QZHOST say.scn | cat > out.stdout", "out.stdout", "", std::string(kOut) + kErr},
+      {"/dev/stdout appended to a log", "QZHOST say.scn --transcript /dev/stdout >> out.stdout", "out.stdout", "",
+       std::string(kOut) + kErr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(dir / "out.txt");
+    fs::remove(dir / "out.stdout");
+    ASSERT_EQ(shell(c.command), 0) << errors();
+    EXPECT_EQ(errors(), c.err);
+    const std::string transcript = slurp(dir / c.transcript);
+    EXPECT_TRUE(transcript.starts_with("call 1 qzhost_toy_service (line 3)\n")) << transcript;
+    EXPECT_TRUE(transcript.ends_with("  passed\n")) << transcript;
+    EXPECT_EQ(transcript.find("a line of the library"), std::string::npos) << transcript;
+    if (std::string(c.transcript) != "out.stdout") {
+      EXPECT_EQ(slurp(dir / "out.stdout"), c.out);
+    }
+  }
+  // Standard error on the transcript's file as well: the standard output
+  // line goes nowhere.
+  fs::remove(dir / "out.stdout");
+  ASSERT_EQ(shell("QZHOST say.scn > out.stdout 2>&1"), 0);
+  EXPECT_EQ(slurp(dir / "out.stdout").find(kOut), std::string::npos) << slurp(dir / "out.stdout");
+}
+
+// SIGTERM while standard output and error share one pipe whose reader
+// reads nothing (`qzhost s.scn 2>&1 | (sleep 600)`), the pipe full: qzhost
+// ends by the signal at once, every file output as it was.
+TEST_F(RunnerStreams, AnEndSignalEndsARunWhoseStandardErrorStalls) {
+  put_big_scenario("big.scn");
+  seed_outputs();
+  int ends[2] = {-1, -1};
+  ASSERT_EQ(pipe2(ends, O_CLOEXEC), 0);
+  qz::test::HostStart how;
+  how.args = {"big.scn", "--transcript", "out.txt", "--svg", "out.svg", "--dump", "-"};
+  how.out = qz::test::HostStart::Out::descriptor;
+  how.out_fd = ends[1];
+  how.err_to_out = true;
+  const pid_t pid = qz::test::start_host(dir, how);
+  close(ends[1]);
+  ASSERT_GT(pid, 0);
+  int held = 0;
+  for (int k = 0; k < 1000 && held < 60000; ++k) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (ioctl(ends[0], FIONREAD, &held) != 0) held = 0;
+  }
+  EXPECT_GE(held, 60000);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ASSERT_EQ(kill(pid, SIGTERM), 0);
+  const int status = wait_for(pid, 10);
+  close(ends[0]);
+  ASSERT_NE(status, -1) << "qzhost did not end";
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+  expect_kept("out.dump");
+}
+
+// A call that ignores the end signal, or takes it with a handler of its
+// own, and goes on for 20 seconds: the run ends by the signal within the
+// grace (3 seconds) and a little, said, every output as it was.
+TEST_F(RunnerStreams, AnEndSignalEndsTheRunWithinTheGrace) {
+  for (const int how : {1, 2}) {
+    SCOPED_TRACE(how == 1 ? "ignored" : "handled");
+    put_scenario("hold.scn", "call qzhost_rogue_take_ends " + std::to_string(how) + " 20000\n");
+    seed_outputs();
+    const pid_t pid = start({"hold.scn", "--transcript", "out.txt", "--dump", "out.dump", "--svg", "out.svg"});
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(wait_for_marker("call.marker")) << errors();
+    const auto sent = std::chrono::steady_clock::now();
+    ASSERT_EQ(kill(pid, SIGTERM), 0);
+    const int status = wait_for(pid, 8);
+    ASSERT_NE(status, -1) << "qzhost did not end: " << errors();
+    EXPECT_LT(std::chrono::steady_clock::now() - sent, std::chrono::seconds(6));
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status << errors();
+    EXPECT_EQ(errors(),
+              "qzhost: the run was still going 3 seconds after signal 15 (Terminated) was passed on; it was ended "
+              "with SIGKILL\nqzhost: ended by signal 15 (Terminated); no output file is replaced\n");
+    expect_kept();
+  }
+}
+
+// An output that fails while it is written: the run ends with 2, each
+// failure is said with its reason, the outputs that could be written are
+// put and named, and the others keep their earlier files. A file size
+// limit (`ulimit -f`) met by the host's own write is such a failure, not
+// an end by SIGXFSZ.
+TEST_F(RunnerStreams, AnOutputThatFailsIsNamedAndTheOthersArePut) {
+  put_big_scenario("big.scn");
+  const struct {
+    const char* what;
+    const char* command;
+    std::string says;
+    bool svg_put;  // the picture could be written (the dump never could)
+  } cases[] = {
+      {"a device without room", "QZHOST big.scn --transcript out.txt --svg out.svg --dump /dev/full",
+       "qzhost: writing /dev/full failed: No space left on device\n"
+       "qzhost: replaced: --transcript out.txt --svg out.svg; not replaced: --dump /dev/full\n",
+       true},
+      {"a file size limit", "ulimit -f 256; QZHOST big.scn --transcript out.txt --svg out.svg --dump out.dump",
+       "qzhost: writing out.dump failed: File too large\nqzhost: writing out.svg failed: File too large\n"
+       "qzhost: replaced: --transcript out.txt; not replaced: --dump out.dump --svg out.svg\n",
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    seed_outputs();
+    EXPECT_EQ(shell(c.command), 2) << errors();
+    EXPECT_EQ(errors(), c.says);
+    EXPECT_TRUE(slurp(dir / "out.txt").ends_with("  passed\n")) << slurp(dir / "out.txt");
+    EXPECT_EQ(slurp(dir / "out.dump"), "earlier");
+    if (c.svg_put) {
+      EXPECT_NE(slurp(dir / "out.svg").find("<svg"), std::string::npos);
+    } else {
+      EXPECT_EQ(slurp(dir / "out.svg"), "earlier");
+    }
+    EXPECT_TRUE(work_files().empty());
+  }
+}
+
+}  // namespace
