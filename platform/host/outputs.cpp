@@ -579,6 +579,10 @@ bool OutputSet::holds_output(int fd) const {
   return d != open_at_start_.end() && contains(output_files(), std::pair{d->dev, d->ino});
 }
 
+bool OutputSet::writes_descriptor(int fd) const {
+  return std::ranges::any_of(outputs_, [&](const Output& o) { return !o.path.empty() && o.stream == fd; });
+}
+
 std::vector<int> OutputSet::descriptors_on_outputs() const {
   const auto files = output_files();
   std::vector<int> fds;

@@ -159,6 +159,8 @@ class OutputSet {
   // True when descriptor `fd` was open at the start on the file of an
   // output (by device and inode).
   bool holds_output(int fd) const;
+  // True when an output is written to descriptor `fd` itself (its stream).
+  bool writes_descriptor(int fd) const;
   // The descriptors open at the start that hold an output's file (the
   // user's, which a called function must not reach). Call before open().
   std::vector<int> descriptors_on_outputs() const;

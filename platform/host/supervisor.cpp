@@ -213,16 +213,18 @@ class LineRelay {
   LineRelay(int from, std::ostream* to) : from_(from), to_(to) {}
   int fd() const { return from_; }
   // Reads at most `limit` bytes the pipe holds and passes on the whole
-  // lines among them. False when the pipe brought its end (or failed).
-  bool read_some(std::size_t limit) {
+  // lines among them. Result: the bytes read, 0 none now, -1 when the
+  // pipe brought its end (or failed).
+  ssize_t read_some(std::size_t limit) {
     std::array<char, 1 << 16> buf{};
     const ssize_t n = ::read(from_, buf.data(), std::min(buf.size(), limit));
-    if (n < 0 && (errno == EINTR || errno == EAGAIN)) return true;
-    if (n <= 0) return false;
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) return 0;
+    if (n <= 0) return -1;
     pending_.append(buf.data(), static_cast<std::size_t>(n));
+    // rfind gives npos without a line end: npos + 1 is 0, nothing passed.
     const std::size_t end = pending_.size() > kLongest ? pending_.size() : pending_.rfind('\n') + 1;
     if (end != 0) pass(end);
-    return true;
+    return n;
   }
   // What the runner left in the pipe once it ended (no more than the pipe
   // holds: a process it started may still hold it and write on), then a
@@ -232,9 +234,9 @@ class LineRelay {
     const int capacity = ::fcntl(from_, F_GETPIPE_SZ);
     std::size_t left = capacity > 0 ? static_cast<std::size_t>(capacity) : kLongest;
     while (left > 0) {
-      const std::size_t before = pending_.size();
-      if (!read_some(left) || pending_.size() == before) break;
-      left -= std::min(left, pending_.size() - before);
+      const ssize_t n = read_some(left);
+      if (n <= 0) break;
+      left -= std::min(left, static_cast<std::size_t>(n));
     }
     pass(pending_.size());
   }
@@ -342,7 +344,7 @@ int supervise(pid_t runner, const RunLinks& links, std::uint64_t key, OutputSet&
     for (std::size_t k = 0; k < relays.size(); ++k) p[2 + k].fd = relay_open[k] ? relays[k].fd() : -1;
     if (::ppoll(p.data(), 2 + relays.size(), timeout, &waiting) <= 0) continue;
     for (std::size_t k = 0; k < relays.size(); ++k) {
-      if (p[2 + k].revents != 0 && !relays[k].read_some(buf.size())) relay_open[k] = false;
+      if (p[2 + k].revents != 0 && relays[k].read_some(buf.size()) < 0) relay_open[k] = false;
     }
     if (p[0].revents == 0) continue;
     const ssize_t n = ::read(reports, buf.data(), buf.size());
@@ -424,10 +426,11 @@ bool start_supervised(OutputSet& outputs) {
     std::cerr << "qzhost: no process could be made for the run (" << std::strerror(error) << ")\n";
     return false;
   };
-  // The runner's standard output is passed on to the user's where that is
-  // no output; else to standard error where that is none; else nowhere.
+  // The runner's standard output is passed on to the user's where that
+  // holds no output; else to standard error, unless an output is written
+  // to standard error itself; else nowhere.
   const bool out_is_output = outputs.holds_output(1);
-  const bool out_passed = !out_is_output || !outputs.holds_output(2);
+  const bool out_passed = !out_is_output || !outputs.writes_descriptor(2);
   if (::pipe2(links.reports.data(), O_CLOEXEC) != 0) return no_process(errno);
   if (::pipe2(links.wake.data(), O_CLOEXEC | O_NONBLOCK) != 0) return no_process(errno);
   if (out_passed && ::pipe2(links.out.data(), O_CLOEXEC) != 0) return no_process(errno);

@@ -10,9 +10,9 @@
 // it leaves behind, reaches an output. The runner's standard output and
 // error are pipes the supervisor reads (runner.h): their lines go on to
 // the user's standard error, and a call's standard output to the user's
-// standard output where that is no output (else to standard error, or
-// nowhere where standard error holds an output too), whole lines at a
-// time, through writes that give way to an end signal.
+// standard output where that holds no output (else to standard error, or
+// nowhere where an output is written to standard error itself), whole
+// lines at a time, through writes that give way to an end signal.
 //
 // An end signal sent to the supervisor is passed on to the runner
 // (continued first, should it be stopped). Before the runner's verdict it

@@ -55,8 +55,8 @@ constexpr const char* kErr = "a line of the library on 2\n";
 // A call writes a line to standard output and one to standard error:
 // neither enters an output. Where standard output is no output the line
 // goes there; where it is (the default transcript "-", on a file or a
-// pipe) it goes to standard error; where standard error holds the output
-// too it goes nowhere.
+// pipe) it goes to standard error; where an output is written to standard
+// error itself it goes nowhere.
 TEST_F(RunnerStreams, ALibrarysLinesNeverEnterAnOutput) {
   put_scenario("say.scn", "call qzhost_rogue_say 1\ncall qzhost_rogue_say 2\n");
   const struct {
@@ -86,11 +86,14 @@ TEST_F(RunnerStreams, ALibrarysLinesNeverEnterAnOutput) {
       EXPECT_EQ(slurp(dir / "out.stdout"), c.out);
     }
   }
-  // Standard error on the transcript's file as well: the standard output
-  // line goes nowhere.
+  // An output on standard error as well: the standard output line goes
+  // nowhere.
   fs::remove(dir / "out.stdout");
-  ASSERT_EQ(shell("QZHOST say.scn > out.stdout 2>&1"), 0);
+  ASSERT_EQ(shell("QZHOST say.scn --transcript - --dump /dev/stderr > out.stdout"), 0);
   EXPECT_EQ(slurp(dir / "out.stdout").find(kOut), std::string::npos) << slurp(dir / "out.stdout");
+  EXPECT_EQ(errors().find(kOut), std::string::npos) << errors();
+  EXPECT_NE(errors().find(kErr), std::string::npos) << errors();
+  EXPECT_NE(errors().find("model 1"), std::string::npos) << errors();
 }
 
 // SIGTERM while standard output and error share one pipe whose reader
