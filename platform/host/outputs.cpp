@@ -114,6 +114,8 @@ int spelled_descriptor(const std::string& path) {
   const fs::path p(path);
   const std::string digits = p.filename().string();
   if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) return -1;
+  // The two common spellings stand without /proc (a system without it).
+  if (path == "/dev/fd/" + digits || path == "/proc/self/fd/" + digits) return std::stoi(digits);
   std::error_code ec;
   const fs::path folder = fs::canonical(p.parent_path(), ec);
   if (ec) return -1;

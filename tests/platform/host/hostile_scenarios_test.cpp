@@ -294,9 +294,7 @@ TEST_F(HostileScenarios, ASignalEndsARunningHostWithNoWorkFileAndTheOutputsAsThe
 // in place) takes the output; nothing hangs.
 TEST_F(HostileScenarios, AReaderThatLeavesMakesTheWriteFailWithTwo) {
   // A dump of some hundreds of kilobytes, more than a pipe holds.
-  std::string model = "model\nheader\nview\n";
-  for (int k = 0; k < 4000; ++k) model += "l" + std::to_string(k) + " = line 0 " + std::to_string(k) + " 10 0\n";
-  put_file("big.scn", model + "endmodel\ncall C_utdim_cvdimtyp 0\n");
+  put_file("big.scn", qz::test::big_model() + "call C_utdim_cvdimtyp 0\n");
   for (const char* name : {"-", "/dev/stdout"}) {
     SCOPED_TRACE(name);
     const std::string cmd = "cd '" + dir.string() + "' && { ASAN_OPTIONS=detect_leaks=0 timeout 60 '" +

@@ -157,9 +157,7 @@ TEST_F(OnePath, StandardOutputIsCheckedAsDevStdoutIs) {
 // output, so that the channel fills: no record is lost, and the passed
 // run's dump is whole.
 TEST_F(OnePath, ACallThatMakesTheDescriptorsNonBlockingCutsNoOutput) {
-  std::string model = "model\nheader\nview\n";
-  for (int k = 0; k < 4000; ++k) model += "l" + std::to_string(k) + " = line 0 " + std::to_string(k) + " 10 0\n";
-  model += "endmodel\n";
+  const std::string model = qz::test::big_model();
   const std::string head = std::string("load ") + QZHOST_ROGUE + "\nload @TOY@\n" + model + "call qzhost_toy_service 4 &0\n";
   put_file("plain.scn", head);
   // The dump as a run without the careless call writes it.

@@ -28,24 +28,10 @@ using qz::test::write_file;
 
 class RunnerStreams : public qz::test::RogueRun {
  protected:
-  // Runs `command` (a shell command line in which QZHOST names the
-  // program) in the scratch folder, standard error to out.err unless the
-  // command sends it elsewhere. Result: its exit status, -1 when it did
-  // not exit.
-  int shell(std::string command) {
-    const std::string program = std::string("'") + QZHOST_PROGRAM + "'";
-    for (std::size_t at; (at = command.find("QZHOST")) != std::string::npos;) command.replace(at, 6, program);
-    const std::string cmd = "cd '" + dir.string() + "' && export ASAN_OPTIONS=detect_leaks=0; { " + command +
-                            "; } 2> out.err";
-    const int rc = qz::test::run_shell(cmd);
-    return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-  }
   // A scenario whose dump and picture are some hundreds of kilobytes
-  // (more than a pipe holds), its transcript a few lines.
+  // (more than a pipe holds), its transcript some tens.
   void put_big_scenario(const std::string& name) {
-    std::string model = "model\nheader\nview\n";
-    for (int k = 0; k < 4000; ++k) model += "l" + std::to_string(k) + " = line 0 " + std::to_string(k) + " 10 0\n";
-    put_file(name, model + "endmodel\ncall C_utdim_cvdimtyp 0\n");
+    put_file(name, qz::test::big_model() + "call C_utdim_cvdimtyp 0\n");
   }
 };
 
