@@ -11,6 +11,8 @@
 // The runner holds no output and no work file: its ends report to the
 // supervisor (supervisor.h) through the runner's channel
 // (runner_channel.h), and the supervisor decides what the outputs become.
+// The signal helpers both processes use are end_signals.h; the runner's
+// side of the fork and its run, runner.h.
 //
 // Workload: one install per process; handlers that run at most once.
 #pragma once

@@ -144,20 +144,20 @@ TEST_F(RunnerStreams, AnEndSignalEndsTheRunWithinTheGrace) {
 // an end by SIGXFSZ.
 TEST_F(RunnerStreams, AnOutputThatFailsIsNamedAndTheOthersArePut) {
   put_big_scenario("big.scn");
+  // The dump is some hundreds of kilobytes more than the transcript and
+  // the picture; the limit (in blocks of 512 bytes) lies between them, and
+  // above what a coverage build's counters of the host take.
   const struct {
     const char* what;
     const char* command;
     std::string says;
-    bool svg_put;  // the picture could be written (the dump never could)
   } cases[] = {
       {"a device without room", "QZHOST big.scn --transcript out.txt --svg out.svg --dump /dev/full",
        "qzhost: writing /dev/full failed: No space left on device\n"
-       "qzhost: replaced: --transcript out.txt --svg out.svg; not replaced: --dump /dev/full\n",
-       true},
-      {"a file size limit", "ulimit -f 256; QZHOST big.scn --transcript out.txt --svg out.svg --dump out.dump",
-       "qzhost: writing out.dump failed: File too large\nqzhost: writing out.svg failed: File too large\n"
-       "qzhost: replaced: --transcript out.txt; not replaced: --dump out.dump --svg out.svg\n",
-       false},
+       "qzhost: replaced: --transcript out.txt --svg out.svg; not replaced: --dump /dev/full\n"},
+      {"a file size limit", "ulimit -f 1400; QZHOST big.scn --transcript out.txt --svg out.svg --dump out.dump",
+       "qzhost: writing out.dump failed: File too large\n"
+       "qzhost: replaced: --transcript out.txt --svg out.svg; not replaced: --dump out.dump\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -165,12 +165,8 @@ TEST_F(RunnerStreams, AnOutputThatFailsIsNamedAndTheOthersArePut) {
     EXPECT_EQ(shell(c.command), 2) << errors();
     EXPECT_EQ(errors(), c.says);
     EXPECT_TRUE(slurp(dir / "out.txt").ends_with("  passed\n")) << slurp(dir / "out.txt");
+    EXPECT_NE(slurp(dir / "out.svg").find("<svg"), std::string::npos);
     EXPECT_EQ(slurp(dir / "out.dump"), "earlier");
-    if (c.svg_put) {
-      EXPECT_NE(slurp(dir / "out.svg").find("<svg"), std::string::npos);
-    } else {
-      EXPECT_EQ(slurp(dir / "out.svg"), "earlier");
-    }
     EXPECT_TRUE(work_files().empty());
   }
 }
