@@ -169,6 +169,14 @@ TEST_F(RunnerStreams, AnOutputThatFailsIsNamedAndTheOthersArePut) {
     EXPECT_EQ(slurp(dir / "out.dump"), "earlier");
     EXPECT_TRUE(work_files().empty());
   }
+  // Two outputs on a standard output without room: both are named with
+  // the one that failed, the picture is put.
+  seed_outputs();
+  EXPECT_EQ(shell("QZHOST big.scn --transcript - --dump - --svg out.svg > /dev/full"), 2) << errors();
+  EXPECT_EQ(errors(),
+            "qzhost: writing standard output failed: No space left on device\n"
+            "qzhost: replaced: --svg out.svg; not replaced: --transcript - --dump -\n");
+  EXPECT_NE(slurp(dir / "out.svg").find("<svg"), std::string::npos);
 }
 
 }  // namespace
