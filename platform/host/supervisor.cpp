@@ -184,15 +184,14 @@ struct RunLinks {
   std::atomic<std::uint32_t>* claim = nullptr;  // in memory shared with the runner
 };
 
-// The user's standard error in the supervisor: std::cerr writes it
-// through a buffer that gives way to an end signal as the outputs' do
-// (where it may stall), so that neither the supervisor's messages nor
-// the runner's lines hold an end back. `to_out` is the user's standard
-// output alike, for the runner's lines where it is no output.
+// The user's standard streams in the supervisor, written through buffers
+// that give way to an end signal as the outputs' do (where they may
+// stall), so that neither the supervisor's messages nor the runner's
+// lines hold an end back.
 struct UserStreams {
-  std::unique_ptr<FdBuf> err;
-  std::unique_ptr<FdBuf> out;
-  std::unique_ptr<std::ostream> out_stream;
+  std::unique_ptr<FdBuf> err;                // standard error: std::cerr writes it
+  std::unique_ptr<FdBuf> out;                // standard output, where it takes the runner's lines
+  std::unique_ptr<std::ostream> out_stream;  // over `out`
 };
 
 // A buffer over a copy of descriptor `fd` that waits for room where `fd`
