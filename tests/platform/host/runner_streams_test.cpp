@@ -1,11 +1,11 @@
 // qzhost's runner and the user's streams: a library's lines on standard
 // output and error go to the user's standard error or output, never into
-// an output; an end signal ends the run soon even where standard error
-// shares a stalled pipe, or where a call ignores the signal (the runner is
-// ended with SIGKILL after the grace); an output that fails while it is
-// written (a device without room, the host's own file size limit) ends
-// the run with 2 and the others are put, each failure named with its
-// reason.
+// an output (nor into an appended log of a run a signal ended); an end
+// signal ends the run soon even where standard error shares a stalled
+// pipe, or where a call ignores the signal (the runner is ended with
+// SIGKILL after the grace); an output that fails while it is written (a
+// device without room, the host's own file size limit) ends the run with
+// 2 and the others are put, each failure named with its reason.
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
@@ -80,6 +80,30 @@ TEST_F(RunnerStreams, ALibrarysLinesNeverEnterAnOutput) {
   EXPECT_EQ(errors().find(kOut), std::string::npos) << errors();
   EXPECT_NE(errors().find(kErr), std::string::npos) << errors();
   EXPECT_NE(errors().find("model 1"), std::string::npos) << errors();
+}
+
+// A call's line to standard output, then SIGTERM, with the transcript on
+// standard output appended to a log: the log keeps what it held (no byte
+// of the library's, no part of the transcript), the line is on standard
+// error, and the run ends by the signal.
+TEST_F(RunnerStreams, AnEndedRunLeavesAnAppendedLogAsItWas) {
+  put_scenario("say.scn", "call qzhost_rogue_say 1\ncall qzhost_toy_sleep 20000\n");
+  write_file(dir / "ci.log", "earlier line\n");
+  qz::test::HostStart how;
+  how.args = {"say.scn"};
+  how.out = qz::test::HostStart::Out::append;
+  how.out_path = "ci.log";
+  const pid_t pid = qz::test::start_host(dir, how);
+  ASSERT_GT(pid, 0);
+  for (int k = 0; k < 500 && errors().find(kOut) == std::string::npos; ++k) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  ASSERT_EQ(kill(pid, SIGTERM), 0);
+  const int status = wait_for(pid, 10);
+  ASSERT_NE(status, -1) << "qzhost did not end: " << errors();
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status << errors();
+  EXPECT_EQ(slurp(dir / "ci.log"), "earlier line\n");
+  EXPECT_EQ(errors(), std::string(kOut) + "qzhost: ended by signal 15 (Terminated); no output file is replaced\n");
 }
 
 // SIGTERM while standard output and error share one pipe whose reader
