@@ -6,8 +6,8 @@
 
 #include <sys/wait.h>
 
+#include "end_signals.h"
 #include "host.h"
-#include "process_ends.h"
 
 namespace qz::host {
 namespace {
@@ -21,49 +21,76 @@ std::string ended_by(int signal) {
   return "qzhost: ended by " + signal_words(signal) + "; no output file is replaced\n";
 }
 
+// True for a verdict that one of the host's ends gives: 0 with its
+// outputs (a run that passed), 1 with or without them (a run that failed;
+// one ended early), 2 without them (a bad input found by the run).
+bool described(const Heard& h) {
+  switch (*h.verdict) {
+    case kHostOk:
+      return h.written;
+    case kHostRunFailed:
+      return true;
+    case kHostBadInput:
+      return !h.written;
+    default:
+      return false;
+  }
+}
+
+// What a verdict that stands became, for a message about a later end:
+// its outputs and the status the supervisor ends with.
+std::string outcome(const Heard& h, Placed placed) {
+  const std::string run = std::to_string(*h.verdict);
+  if (placed == Placed::failed) {
+    return "not every output could be put (said above), and qzhost ends with " + std::to_string(kHostBadInput) +
+           " instead of the run's status " + run + "\n";
+  }
+  return std::string(placed == Placed::whole ? "its outputs are written" : "no output file was replaced") +
+         ", and the run's status " + run + " stands\n";
+}
+
 }  // namespace
 
 EndDecision decide_end(const EndFacts& f) {
   const Heard& h = f.heard;
   const bool by_signal = WIFSIGNALED(f.wait_status);
   const int code = by_signal ? WTERMSIG(f.wait_status) : WIFEXITED(f.wait_status) ? WEXITSTATUS(f.wait_status) : 0;
+  const int signal = f.end.signal;
   EndDecision d;
+  if (f.killed && signal != 0) {
+    d.message = "qzhost: the run was still going " + std::to_string(kEndGraceSeconds) + " seconds after " +
+                signal_words(signal) + " was passed on; it was ended with SIGKILL\n";
+  }
 
   // An end signal passed on before any verdict decides the run.
-  if (f.passed_on != 0) {
-    d.signal = f.passed_on;
-    if (h.signal != f.passed_on) d.message = ended_by(f.passed_on);
+  if (signal != 0 && f.end.came == SignalCame::before_verdict) {
+    d.signal = signal;
+    if (h.signal != signal) d.message += ended_by(signal);
     return d;
   }
 
-  // The verdict holds when the runner's end agrees with it.
-  const bool verdict = !h.damaged && h.verdict.has_value();
-  const bool exit_agrees = verdict && !by_signal && code == *h.verdict;
-  const bool late_signal = verdict && by_signal;
-  const bool late_status = verdict && !by_signal && !exit_agrees && h.ending == h.verdict;
-  if (exit_agrees || late_signal || late_status) {
+  // A verdict of the host's, on whole reports and not contradicted by the
+  // runner's own exit, stands whatever ended the runner afterwards.
+  const bool heard_verdict = !h.damaged && h.verdict.has_value();
+  const bool trusted = heard_verdict && described(h) && (!h.ending || *h.ending == *h.verdict);
+  if (trusted) {
     if (h.written && f.placed == Placed::not_yet) {
       d.put = true;
+      d.message.clear();
       return d;
     }
-    const int result = f.placed == Placed::failed ? kHostBadInput : *h.verdict;
-    d.status = result;
-    const std::string outcome = f.placed == Placed::whole ? "its outputs are written" : "no output file was replaced";
-    const std::string stands = ", and the run's status " + std::to_string(result) + " stands\n";
-    if (late_signal) {
-      d.message += "qzhost: the process ended by " + signal_words(code) + " after the run was over; " + outcome + stands;
-    } else if (late_status) {
-      d.message += "qzhost: the process ended with status " + std::to_string(code) +
-                   " after the run was over; the run's status " + std::to_string(result) + " stands\n";
+    d.status = f.placed == Placed::failed ? kHostBadInput : *h.verdict;
+    const std::string after = " after the run was over; " + outcome(h, f.placed);
+    if (by_signal) {
+      d.message += "qzhost: the process ended by " + signal_words(code) + after;
+    } else if (code != *h.verdict) {
+      d.message += "qzhost: the process ended with status " + std::to_string(code) + after;
     }
     // An end signal the runner did not say (it came once the runner had
     // ended, or the runner ended before its handler said it).
-    int unsaid = f.after_end;
-    if (unsaid == 0 && f.passed_after != 0 && h.late_signal != f.passed_after &&
-        !(late_signal && code == f.passed_after)) {
-      unsaid = f.passed_after;
-    }
-    if (unsaid != 0) d.message += "qzhost: ended by " + signal_words(unsaid) + " after the run was over; " + outcome + stands;
+    const bool unsaid = signal != 0 && (f.end.came == SignalCame::after_runner_end ||
+                                        (h.late_signal != signal && !(by_signal && code == signal)));
+    if (unsaid) d.message += "qzhost: ended by " + signal_words(signal) + after;
     return d;
   }
 
@@ -74,20 +101,23 @@ EndDecision decide_end(const EndFacts& f) {
   }
   const std::string how = by_signal ? "signal " + std::to_string(code) : "status " + std::to_string(code);
   if (h.damaged) {
-    d.message = "qzhost: the run's reports were damaged (its report channel held bytes that are no record of the "
-                "run); no output file is replaced\n";
+    d.message += "qzhost: the run's reports were damaged (its report channel held bytes that are no record of the "
+                 "run); no output file is replaced\n";
+  } else if (h.verdict && !described(h)) {
+    d.message += "qzhost: the run reported a verdict that no end of the host gives (" + std::to_string(*h.verdict) +
+                 (h.written ? " with its outputs" : " without its outputs") + "); no output file is replaced\n";
   } else if (h.verdict) {
-    d.message = "qzhost: the run ended without a verdict (" + how + ", which disagrees with the verdict " +
-                std::to_string(*h.verdict) + " it reported); no output file is replaced\n";
+    d.message += "qzhost: the run reported the verdict " + std::to_string(*h.verdict) +
+                 ", but its exit began with status " + std::to_string(*h.ending) +
+                 "; no output file is replaced\n";
   } else {
-    d.message = "qzhost: the run ended without a verdict (" + how + "); no output file is replaced\n";
+    d.message += "qzhost: the run ended without a verdict (" + how + "); no output file is replaced\n";
   }
   d.status = kHostRunFailed;
-  const int later = f.after_end != 0 ? f.after_end : f.passed_after;
-  if (later != 0) {
-    d.message += ended_by(later);
+  if (signal != 0) {
+    d.message += ended_by(signal);
     d.status = 0;
-    d.signal = later;
+    d.signal = signal;
   }
   return d;
 }

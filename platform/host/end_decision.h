@@ -34,13 +34,31 @@ enum class Placed {
   failed,   // one or more could not be written or replaced (said by the outputs)
 };
 
+// When an end signal reached the supervisor.
+enum class SignalCame {
+  before_verdict,    // passed on to the runner before any verdict (it claimed the run's end)
+  after_verdict,     // passed on to the runner after its verdict
+  after_runner_end,  // once the runner had ended
+};
+
+// The first end signal that reached the supervisor, and when.
+struct EndSignal {
+  int signal = 0;  // 0 none
+  SignalCame came = SignalCame::before_verdict;
+};
+
+// How long the runner may go on once an end signal was passed on to it
+// (a call that ignores or blocks it, a slow destructor): then the
+// supervisor ends it with SIGKILL, and the end is decided as if the runner
+// had ended so.
+inline constexpr int kEndGraceSeconds = 3;
+
 // What the end is decided from.
 struct EndFacts {
   Heard heard;
-  int wait_status = 0;      // the runner's, as waitpid gives it
-  int passed_on = 0;        // an end signal passed on to the runner before any verdict, 0 none
-  int passed_after = 0;     // an end signal passed on to the runner after its verdict, 0 none
-  int after_end = 0;        // an end signal that reached the supervisor once the runner had ended, 0 none
+  int wait_status = 0;  // the runner's, as waitpid gives it
+  EndSignal end;        // the first end signal that reached the supervisor
+  bool killed = false;  // the runner outlived the grace after it and was ended with SIGKILL
   Placed placed = Placed::not_yet;
 };
 
@@ -52,21 +70,25 @@ struct EndDecision {
   std::string message;  // what the supervisor says on standard error, whole lines; empty: nothing
 };
 
-// The decision, as docs/host.md's table of exit statuses gives it:
+// The decision, as docs/host.md's table of exit statuses gives it (each
+// of its rows is one there; the exit codes are those of host.h):
 // - an end signal passed on before any verdict ends the run by that signal,
 //   every output kept, whatever the runner reported later (said unless the
 //   runner said it);
-// - a well-formed verdict that the runner's end agrees with (its exit
-//   status is the verdict's; or it ended by a signal after the verdict; or
-//   its exit began with the verdict's status and something after changed
-//   it) stands: the outputs are put in place where the verdict writes
-//   them, and the status is the verdict's, 2 where they could not be put;
-//   a later end is said;
+// - a verdict the host's ends give (0 with its outputs, 1 with or
+//   without them, 2 without them), heard on whole reports, whose end does
+//   not contradict it (the runner's exit, when it began, began with the
+//   verdict's status) stands, whatever ended the runner afterwards (a
+//   signal, another exit status): the outputs are put in place where the
+//   verdict writes them, and the status is the verdict's, 2 where they
+//   could not all be put; a later end is said;
 // - the runner ended by an end signal that it said, with no verdict: that
 //   signal, every output kept;
-// - anything else ends with 1, every output kept, saying why; an end
-//   signal that reached the supervisor afterwards then ends it by that
-//   signal.
+// - anything else (damaged reports, a verdict no row describes or that
+//   the runner's exit contradicts, no verdict) is no trusted verdict: 1,
+//   every output kept, saying why; an end signal that reached the
+//   supervisor afterwards then ends it by that signal.
+// A runner ended with SIGKILL once the grace ran out is said first.
 EndDecision decide_end(const EndFacts& facts);
 
 }  // namespace qz::host

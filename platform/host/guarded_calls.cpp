@@ -68,7 +68,7 @@ bool in_project_code(std::uintptr_t pc) noexcept {
 extern "C" void on_fault(int signal, siginfo_t* info, void* context) {
   // A child a called function forked is none of the host's: the fault takes
   // its default action there.
-  if (!is_runner()) {
+  if (in_runners_child()) {
     struct sigaction dfl {};
     dfl.sa_handler = SIG_DFL;
     sigemptyset(&dfl.sa_mask);

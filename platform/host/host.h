@@ -117,8 +117,8 @@ struct HostOutputs {
   std::function<void(std::ostream&)> crashed;
 };
 
-// Exit codes of the host program (main.cpp lists the ends by a signal,
-// which are none of these).
+// Exit codes of the host program (which end ends with which is the end
+// decision of end_decision.h and the table of docs/host.md).
 inline constexpr int kHostOk = 0;         // every run passed its checks
 inline constexpr int kHostRunFailed = 1;  // a run failed a check or crashed
 inline constexpr int kHostBadInput = 2;   // a bad scenario, model description, script, library or output

@@ -24,30 +24,9 @@
 // the runner has ended with a verdict it can trust. Where no process can be
 // made for the run, it is refused (2), every output as it was.
 //
-// Exit status:
-//   0    every run passed its checks, and the run's reports are whole;
-//   1    a run failed one or crashed, an output's writer crashed, or the
-//        run was ended early by a called function's exit(), quick_exit(),
-//        _exit() or exception ("call N NAME (line L) threw ..."), by a
-//        fault the process cannot go on from (an abort; a fault outside
-//        the project's code, or in the host's own code between the calls,
-//        or on a thread the host did not start; in the sanitizer build a
-//        memory error it reports), by an end no handler sees, or its
-//        reports were damaged: said on standard error, no output file
-//        replaced in those early ends;
-//   2    a bad command line, scenario, model description, script, library
-//        (or one a library brings in) or output, no process for the run,
-//        or an output that could not be written or replaced (a write to a
-//        reader that left: "writing ... failed"; a disk without room);
-//   128+N (as the shell shows it) ended by signal N, any whose default
-//        action ends the process (SIGINT, SIGTERM, SIGHUP: 130, 143, 129;
-//        SIGQUIT, SIGALRM, SIGXFSZ, SIGUSR1, ...) before the run's
-//        verdict: says so and leaves every output file as it was (a
-//        signal sent to the process started goes on to the one that runs
-//        the scenario, and ends the run by that signal whatever it reports
-//        later).
-// A fault, exit() or end signal after the verdict (a library's destructor)
-// is said and leaves the run's status, its outputs written.
+// Exit status: stated once, in the table of docs/host.md ("Exit
+// statuses"), which is the end decision of end_decision.h; the codes are
+// those of host.h.
 //
 // Workload: one scenario per process.
 #include <fcntl.h>
@@ -55,16 +34,13 @@
 
 #include <array>
 #include <cerrno>
-#include <exception>
 #include <iostream>
-#include <memory>
 #include <string>
 #include <string_view>
 
 #include "host.h"
 #include "outputs.h"
-#include "process_ends.h"
-#include "runner_channel.h"
+#include "runner.h"
 #include "supervisor.h"
 
 namespace {
@@ -86,76 +62,6 @@ std::array<bool, 3> fill_standard_descriptors() {
     }
   }
   return closed;
-}
-
-// An exception out of the run: said; what it left half done is not
-// written.
-int say_thrown() {
-  try {
-    throw;
-  } catch (const qz::host::RunThrew& e) {
-    std::cerr << "qzhost: " << e.where() << " threw an exception";
-    if (*e.what() != '\0') std::cerr << " (" << e.what() << ")";
-    std::cerr << "; no output file is replaced\n";
-  } catch (const std::exception& e) {
-    std::cerr << "qzhost: a called function ended the run with an exception (" << e.what()
-              << "); no output file is replaced\n";
-  } catch (...) {
-    std::cerr << "qzhost: a called function ended the run with an exception; no output file is replaced\n";
-  }
-  return qz::host::kHostRunFailed;
-}
-
-// The run in the runner: every output's bytes go to the supervisor, which
-// holds the outputs; the verdict is reported last.
-int run_as_runner(const qz::host::LoadedScenario& loaded, qz::host::OutputSet& set, bool records) {
-  std::array<std::unique_ptr<qz::host::OutputChannelBuf>, 3> bufs;
-  std::array<std::unique_ptr<std::ostream>, 3> streams;
-  std::array<std::ostream*, 3> to{};  // per slot, the stream that takes its bytes
-  qz::host::HostOutputs host_outputs;
-  host_outputs.records = records;
-  host_outputs.open = [&](qz::host::HostOutputs& h) {
-    qz::host::set_run_in_progress(true);
-    for (std::size_t k = 0; k < to.size(); ++k) {
-      if (!set.named(k)) continue;
-      // Outputs on one stream share its buffer, so that their bytes keep
-      // their order.
-      if (set[k].shares >= 0) {
-        to[k] = to[static_cast<std::size_t>(set[k].shares)];
-        continue;
-      }
-      bufs[k] = std::make_unique<qz::host::OutputChannelBuf>(k);
-      streams[k] = std::make_unique<std::ostream>(bufs[k].get());
-      to[k] = streams[k].get();
-    }
-    h.transcript = to[0];
-    h.dump = to[1];
-    h.svg = to[2];
-    return true;
-  };
-  host_outputs.crashed = [&](std::ostream& cut) {
-    for (std::size_t k = 0; k < streams.size(); ++k) {
-      if (streams[k].get() == &cut) {
-        cut.flush();
-        qz::host::send_record(qz::host::RecordKind::keep, k, 0);
-      }
-    }
-  };
-  // What is buffered goes before the verdict, which is the run's last word.
-  const auto verdict = [&](int status, bool written) {
-    for (auto& s : streams) {
-      if (s) s->flush();
-    }
-    qz::host::report_verdict(status, written);
-    return status;
-  };
-  int status = qz::host::kHostOk;
-  try {
-    status = qz::host::run_loaded(loaded, host_outputs, std::cerr);
-  } catch (...) {
-    return verdict(say_thrown(), false);
-  }
-  return verdict(status, status != qz::host::kHostBadInput);
 }
 
 }  // namespace
@@ -190,7 +96,7 @@ int main(int argc, char** argv) {
     return qz::host::kHostBadInput;
   }
   if (!any) outputs[0].path = "-";
-  if (!outputs.check_names(closed)) return qz::host::kHostBadInput;
+  if (!outputs.check_names(qz::host::open_descriptors(closed))) return qz::host::kHostBadInput;
   qz::host::LoadedScenario loaded;
   if (const int status = qz::host::load_scenario_file(scenario, loaded, std::cerr); status != qz::host::kHostOk) {
     return status;
@@ -200,5 +106,5 @@ int main(int argc, char** argv) {
   if (!qz::host::start_supervised(outputs)) return qz::host::kHostBadInput;
   // The runner's end goes through exit(), so that the libraries' own ends
   // run as they would in a host (and are watched: process_ends.h).
-  return run_as_runner(loaded, outputs, records);
+  return qz::host::run_as_runner(loaded, outputs, records);
 }

@@ -4,6 +4,7 @@
 // Workload: three outputs per run, each written once.
 #include "outputs.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
 #include <poll.h>
@@ -21,7 +22,7 @@
 #include <system_error>
 
 #include "host.h"
-#include "process_ends.h"
+#include "end_signals.h"
 #include "work_files.h"
 
 namespace qz::host {
@@ -93,31 +94,54 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// True when `range` holds `value`.
+template <class Range, class Value>
+bool contains(const Range& range, const Value& value) {
+  return std::ranges::find(range, value) != std::ranges::end(range);
+}
+
 constexpr std::array<const char*, 3> kOptions = {"--transcript", "--dump", "--svg"};
 
-// The descriptor a path names as a stream of the host's own: "/dev/stdout"
-// and the like, "/dev/fd/N", "/proc/self/fd/N"; -1 for any other path.
-int named_descriptor(const std::string& path) {
+// The descriptor a path names as a stream of the host's own by its name:
+// "-", "/dev/stdout" and the like, or a number in the process's own
+// descriptor folder (/dev/fd, /proc/self/fd, /proc/thread-self/fd, however
+// spelt: the folder is the one /proc gives this process or one of its
+// threads); -1 for any other path.
+int spelled_descriptor(const std::string& path) {
   if (path == "-" || path == "/dev/stdout") return 1;
   if (path == "/dev/stderr") return 2;
   if (path == "/dev/stdin") return 0;
-  for (const std::string_view prefix : {"/dev/fd/", "/proc/self/fd/"}) {
-    if (!path.starts_with(prefix)) continue;
-    const std::string_view digits = std::string_view(path).substr(prefix.size());
-    if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string_view::npos) {
-      return -1;
-    }
-    return std::stoi(std::string(digits));
-  }
-  return -1;
+  const fs::path p(path);
+  const std::string digits = p.filename().string();
+  if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) return -1;
+  // The two common spellings stand without /proc (a system without it).
+  if (path == "/dev/fd/" + digits || path == "/proc/self/fd/" + digits) return std::stoi(digits);
+  std::error_code ec;
+  const fs::path folder = fs::canonical(p.parent_path(), ec);
+  if (ec) return -1;
+  const fs::path own = fs::path("/proc") / std::to_string(::getpid());
+  const bool process = folder == own / "fd";
+  const bool thread = folder.parent_path().parent_path() == own / "task" && folder.filename() == "fd";
+  return process || thread ? std::stoi(digits) : -1;
+}
+
+// The device and inode of the file `path` names (links followed); false
+// when there is none.
+bool file_of(const std::string& path, dev_t& dev, ino_t& ino) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return false;
+  dev = st.st_dev;
+  ino = st.st_ino;
+  return true;
 }
 
 // True when `path` names the file that descriptor `fd` writes (by device
 // and inode).
 bool names_descriptor(const std::string& path, int fd) {
-  struct stat out {}, named {};
-  return ::fstat(fd, &out) == 0 && ::stat(path.c_str(), &named) == 0 && out.st_dev == named.st_dev &&
-         out.st_ino == named.st_ino;
+  struct stat out {};
+  dev_t dev = 0;
+  ino_t ino = 0;
+  return ::fstat(fd, &out) == 0 && file_of(path, dev, ino) && out.st_dev == dev && out.st_ino == ino;
 }
 
 // The path as one file is named: absolute and without "." and "..".
@@ -394,11 +418,7 @@ void close_place(Output& o) {
 
 // The message of a write to an output that failed: "-" is standard output.
 void say_write_failed(const Output& o, int error) {
-  if (o.path == "-") {
-    std::cerr << "qzhost: writing standard output failed\n";
-    return;
-  }
-  std::cerr << "qzhost: writing " << o.path << " failed";
+  std::cerr << "qzhost: writing " << (o.path == "-" ? std::string("standard output") : o.path) << " failed";
   // An output written in place is gathered elsewhere first: that is what
   // had no room.
   if (o.place >= 0) {
@@ -423,24 +443,56 @@ OutputSet::~OutputSet() {
   for (Output& o : outputs_) close_place(o);
 }
 
-bool OutputSet::check_names(const std::array<bool, 3>& closed_at_start) {
+std::vector<OpenDescriptor> open_descriptors(const std::array<bool, 3>& closed_at_start) {
+  std::vector<int> numbers;
+  if (DIR* d = ::opendir("/proc/self/fd")) {
+    const int own = ::dirfd(d);
+    while (const dirent* e = ::readdir(d)) {
+      const std::string_view name = e->d_name;
+      if (name.empty() || name.find_first_not_of("0123456789") != std::string_view::npos) continue;
+      const int fd = std::stoi(std::string(name));
+      if (fd != own) numbers.push_back(fd);
+    }
+    ::closedir(d);
+  } else {
+    for (int fd = 0; fd < 1024; ++fd) numbers.push_back(fd);
+  }
+  std::ranges::sort(numbers);
+  std::vector<OpenDescriptor> out;
+  for (const int fd : numbers) {
+    if (fd <= 2 && closed_at_start[static_cast<std::size_t>(fd)]) continue;
+    struct stat st {};
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || ::fstat(fd, &st) != 0) continue;
+    const int access = flags & O_ACCMODE;
+    out.push_back({fd, st.st_dev, st.st_ino, access == O_WRONLY || access == O_RDWR});
+  }
+  return out;
+}
+
+bool OutputSet::check_names(std::vector<OpenDescriptor> open_at_start) {
+  open_at_start_ = std::move(open_at_start);
+  const auto open_at = [&](int fd) {
+    return std::ranges::find(open_at_start_, fd, &OpenDescriptor::fd) != open_at_start_.end();
+  };
   // Streams of the host's own: their descriptors must be ones the user
-  // opened.
+  // opened. A path that names none by its spelling is one where its file
+  // is that of a descriptor open for writing: 1 first, then 2, then the
+  // lowest.
   for (Output& o : outputs_) {
     if (o.path.empty()) continue;
-    int fd = named_descriptor(o.path);
-    if (fd >= 0) {
-      const bool closed = fd <= 2 ? closed_at_start[static_cast<std::size_t>(fd)] : ::fcntl(fd, F_GETFD) < 0;
-      if (closed) {
-        std::cerr << "qzhost: " << (o.path == "-" ? "- (standard output)" : o.path) << " names descriptor " << fd
-                  << ", which is not open; it is not written\n";
-        return false;
-      }
+    int fd = spelled_descriptor(o.path);
+    if (fd >= 0 && !open_at(fd)) {
+      std::cerr << "qzhost: " << (o.path == "-" ? "- (standard output)" : o.path) << " names descriptor " << fd
+                << ", which is not open; it is not written\n";
+      return false;
     }
-    if (fd < 0) {
-      for (const int standard : {1, 2}) {
-        if (fd < 0 && !closed_at_start[static_cast<std::size_t>(standard)] && names_descriptor(o.path, standard)) {
-          fd = standard;
+    dev_t dev = 0;
+    ino_t ino = 0;
+    if (fd < 0 && file_of(o.path, dev, ino)) {
+      for (const int preferred : {1, 2, -1}) {
+        for (const OpenDescriptor& d : open_at_start_) {
+          if (fd < 0 && d.writes && d.dev == dev && d.ino == ino && (preferred < 0 || d.fd == preferred)) fd = d.fd;
         }
       }
     }
@@ -512,6 +564,36 @@ bool OutputSet::open() {
   return true;
 }
 
+std::vector<std::pair<dev_t, ino_t>> OutputSet::output_files() const {
+  std::vector<std::pair<dev_t, ino_t>> files;
+  for (const Output& o : outputs_) {
+    struct stat st {};
+    if (o.path.empty()) continue;
+    if (o.stream >= 0 ? ::fstat(o.stream, &st) == 0 : ::stat(o.path.c_str(), &st) == 0) {
+      files.emplace_back(st.st_dev, st.st_ino);
+    }
+  }
+  return files;
+}
+
+bool OutputSet::holds_output(int fd) const {
+  const auto d = std::ranges::find(open_at_start_, fd, &OpenDescriptor::fd);
+  return d != open_at_start_.end() && contains(output_files(), std::pair{d->dev, d->ino});
+}
+
+bool OutputSet::writes_descriptor(int fd) const {
+  return std::ranges::any_of(outputs_, [&](const Output& o) { return !o.path.empty() && o.stream == fd; });
+}
+
+std::vector<int> OutputSet::descriptors_on_outputs() const {
+  const auto files = output_files();
+  std::vector<int> fds;
+  for (const OpenDescriptor& d : open_at_start_) {
+    if (contains(files, std::pair{d.dev, d.ino})) fds.push_back(d.fd);
+  }
+  return fds;
+}
+
 void OutputSet::give_way(const volatile std::sig_atomic_t* stop, int wake) {
   for (Output& o : outputs_) {
     if (o.buf) o.buf->give_way(stop, wake);
@@ -556,11 +638,9 @@ void OutputSet::keep(std::size_t slot) {
 }
 
 int OutputSet::finish() {
-  if (!close_outputs()) {
-    discard();
-    return kHostBadInput;
-  }
-  return replace_outputs() ? kHostOk : kHostBadInput;
+  std::vector<const Output*> failed;
+  close_outputs(failed);
+  return replace_outputs(std::move(failed)) ? kHostOk : kHostBadInput;
 }
 
 void OutputSet::discard() {
@@ -572,31 +652,39 @@ void OutputSet::discard() {
   for (Output& o : outputs_) o.work = false;
 }
 
-// Closes the outputs; false when one of them was not written whole (said).
-bool OutputSet::close_outputs() {
-  bool ok = true;
+void OutputSet::close_outputs(std::vector<const Output*>& failed) {
   for (Output& o : outputs_) {
     if (!o.out) continue;
     o.out->flush();
     const bool closed = o.buf->close();
-    if (!closed || !*o.out) {
-      say_write_failed(o, o.buf->error());
-      ok = false;
-    }
+    if (closed && *o.out) continue;
+    say_write_failed(o, o.buf->error());
+    failed.push_back(&o);
+    // What it took is not put: its earlier file stays.
+    close_place(o);
+    if (o.work) discard_work_file(o.slot);
+    o.work = false;
+    o.gathered = false;
   }
-  return ok;
 }
 
-// Puts each output in place: its work file renamed over its file, a file
-// written in place, a gathered stream written to its descriptor (not the
-// one whose writer crashed, whose earlier file stays). When one fails, the
-// others are still put in place and the message says which were. False
-// then.
-bool OutputSet::replace_outputs() {
+// Puts each output in place but those of `failed` (not written whole): its
+// work file renamed over its file, a file written in place, a gathered
+// stream written to its descriptor (not the one whose writer crashed,
+// whose earlier file stays); a stream written as the run went is put
+// already. When one fails, the others are still put in place and the
+// message says which were. False then.
+bool OutputSet::replace_outputs(std::vector<const Output*> failed) {
   const EndSignalsHeld held;
-  std::vector<const Output*> replaced, failed;
+  std::vector<const Output*> replaced;
   bool cut = false;  // an output written in place may be cut short
   for (Output& o : outputs_) {
+    if (o.path.empty() || o.shares >= 0 || contains(failed, &o)) continue;
+    if (o.stream >= 0 && !o.gathered) {
+      // A stream written as the run went: it holds the whole output.
+      if (!o.keep) replaced.push_back(&o);
+      continue;
+    }
     if (o.gathered) {
       if (o.keep) {
         // Its writer crashed: nothing of it is written.
@@ -641,6 +729,13 @@ bool OutputSet::replace_outputs() {
     o.work = false;
   }
   if (failed.empty()) return true;
+  // An output on another's stream went as that one did.
+  for (const Output& o : outputs_) {
+    if (o.path.empty() || o.shares < 0) continue;
+    const Output* with = &outputs_[static_cast<std::size_t>(o.shares)];
+    (contains(failed, with) ? failed : replaced).push_back(&o);
+  }
+  for (auto* list : {&replaced, &failed}) std::ranges::sort(*list, {}, &Output::slot);
   std::cerr << "qzhost: ";
   if (replaced.empty()) {
     std::cerr << (cut ? "no output file was replaced whole\n" : "no output file was replaced\n");

@@ -4,8 +4,11 @@
 //
 // An output is one of:
 // - a stream of the host's own: "-" (standard output), /dev/stdout,
-//   /dev/stderr, /dev/stdin, /dev/fd/N, /proc/self/fd/N, or a path with the
-//   device and inode of descriptor 1 or 2. It is written to that
+//   /dev/stderr, /dev/stdin, a name of descriptor N in the process's own
+//   descriptor folder however it is spelt (/dev/fd/N, /proc/self/fd/N,
+//   /proc/thread-self/fd/N, /dev//fd/./N), or a path with the device and
+//   inode of a descriptor open for writing when the host started
+//   (descriptor 1 first, then 2, then the lowest). It is written to that
 //   descriptor in place, never renamed over: at its offset, or at the end
 //   where it was opened to append (`>>`). Where the descriptor is a
 //   regular file, what is written is gathered in an unnamed temporary file
@@ -91,6 +94,20 @@ class FdBuf : public std::streambuf {
   std::array<char, 1 << 16> buffer_{};
 };
 
+// A descriptor that was open when the host started (descriptors 0 to 2
+// that it found closed are none), as the outputs are recognised by it.
+struct OpenDescriptor {
+  int fd = -1;
+  dev_t dev = 0;        // the device and inode of its file
+  ino_t ino = 0;
+  bool writes = false;  // opened for writing
+};
+
+// Every descriptor open now but those of `closed_at_start` (descriptors 0
+// to 2 the host found closed and opened on /dev/null). Read from the
+// process's descriptor folder, else by trying each number below 1024.
+std::vector<OpenDescriptor> open_descriptors(const std::array<bool, 3>& closed_at_start);
+
 // One output of the command line.
 struct Output {
   const char* option = nullptr;  // "--dump", ...
@@ -123,10 +140,11 @@ class OutputSet {
 
   // The checks that need no input, said on standard error when one fails
   // (the run then ends with 2): a path naming a descriptor the user did
-  // not open (`closed_at_start`: descriptors 0 to 2 the host found closed),
-  // two outputs naming one file ("-" may be given to several, but no other
-  // name of the file standard output writes).
-  bool check_names(const std::array<bool, 3>& closed_at_start);
+  // not open (one not among `open_at_start`, open_descriptors() at the
+  // start), two outputs naming one file ("-" may be given to several, but
+  // no other name of the file standard output writes). Each output that
+  // is a descriptor of the user's is found here, by name or by its file.
+  bool check_names(std::vector<OpenDescriptor> open_at_start);
   // An output that names an input of the scenario, or an existing file the
   // user could not open for writing, is refused alike.
   bool check_against_inputs(const std::vector<std::string>& inputs);
@@ -137,6 +155,15 @@ class OutputSet {
   // The writes to the open outputs that may stall give way as
   // FdBuf::give_way says.
   void give_way(const volatile std::sig_atomic_t* stop, int wake);
+
+  // True when descriptor `fd` was open at the start on the file of an
+  // output (by device and inode).
+  bool holds_output(int fd) const;
+  // True when an output is written to descriptor `fd` itself (its stream).
+  bool writes_descriptor(int fd) const;
+  // The descriptors open at the start that hold an output's file (the
+  // user's, which a called function must not reach). Call before open().
+  std::vector<int> descriptors_on_outputs() const;
 
   // Opens every output (once); false (said, every output left as it was)
   // when one could not be.
@@ -153,21 +180,28 @@ class OutputSet {
   void flush();
   // The output whose writer crashed keeps what it held.
   void keep(std::size_t slot);
-  // Closes the outputs and puts each in place: kHostOk, or kHostBadInput
-  // when one could not be written or replaced (said; the message names the
-  // ones that were).
+  // Closes the outputs and puts each in place, each on its own: one that
+  // could not be written whole or replaced keeps its earlier file, and the
+  // others are put all the same. kHostOk, or kHostBadInput when one could
+  // not be (each failure said with its reason, then one line that names
+  // the outputs put and those not).
   int finish();
   // Lets every output go: work files removed, every file as it was.
   void discard();
 
  private:
-  bool close_outputs();
-  bool replace_outputs();
+  // Closes each output; those that could not be written whole (said) are
+  // let go, their work files removed, and added to `failed`.
+  void close_outputs(std::vector<const Output*>& failed);
+  bool replace_outputs(std::vector<const Output*> failed);
+  // The device and inode of each named output's file, where it has one.
+  std::vector<std::pair<dev_t, ino_t>> output_files() const;
   // The stream an output's bytes go to; nullptr when it is not written.
   std::ostream* stream(std::size_t slot);
 
   std::array<Output, 3> outputs_;
   std::vector<std::pair<dev_t, ino_t>> forbidden_;
+  std::vector<OpenDescriptor> open_at_start_;  // check_names
 };
 
 }  // namespace qz::host

@@ -5,7 +5,6 @@
 // Workload: one install per process; handlers that run at most once.
 #include "process_ends.h"
 
-#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -119,41 +118,9 @@ struct sigaction g_action;  // that action
 
 }  // namespace
 
-sigset_t end_signals() noexcept {
-  sigset_t set;
-  sigemptyset(&set);
-  for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGALRM, SIGXFSZ, SIGXCPU, SIGUSR1, SIGUSR2, SIGVTALRM, SIGPROF,
-                SIGIO, SIGPWR, SIGSTKFLT, SIGSYS, SIGTRAP}) {
-    sigaddset(&set, s);
-  }
-  for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) sigaddset(&set, s);
-  return set;
-}
+bool is_runner() noexcept { return g_runner_pid != 0 && ::getpid() == g_runner_pid; }
 
-const char* signal_name(int signal) noexcept {
-  if (signal >= SIGRTMIN && signal <= SIGRTMAX) return "Real-time signal";
-  // strsignal is not safe in a handler; sigdescr_np only reads a table.
-  const char* name = sigdescr_np(signal);
-  return name != nullptr ? name : "unknown";
-}
-
-void end_by_signal(int signal) noexcept {
-  const rlimit none{0, 0};
-  ::setrlimit(RLIMIT_CORE, &none);
-  struct sigaction dfl {};
-  dfl.sa_handler = SIG_DFL;
-  sigemptyset(&dfl.sa_mask);
-  sigaction(signal, &dfl, nullptr);
-  sigset_t set;
-  sigemptyset(&set);
-  sigaddset(&set, signal);
-  sigprocmask(SIG_UNBLOCK, &set, nullptr);
-  flush_coverage();
-  raise(signal);
-  ::_exit(128 + signal);
-}
-
-bool is_runner() noexcept { return g_runner_pid == 0 || ::getpid() == g_runner_pid; }
+bool in_runners_child() noexcept { return g_runner_pid != 0 && ::getpid() != g_runner_pid; }
 
 int this_thread() noexcept { return static_cast<int>(::syscall(SYS_gettid)); }
 
@@ -204,7 +171,7 @@ void install_process_ends() {
 
 void after_library_call(const sigset_t& mask) noexcept {
   // A copy of the host in a child of a called function goes no further.
-  if (!is_runner()) ::_exit(0);
+  if (in_runners_child()) ::_exit(0);
   // A call that left an end signal ignored or handled by a handler of its
   // own cannot keep it from ending the run: the host's actions go back
   // before the mask lets a held signal in.
@@ -235,12 +202,5 @@ void report_verdict(int status, bool written) noexcept {
   g_over = 1;
   send_record(RecordKind::verdict, written ? 1 : 0, status);
 }
-
-EndSignalsHeld::EndSignalsHeld() {
-  const sigset_t set = end_signals();
-  sigprocmask(SIG_BLOCK, &set, &old_);
-}
-
-EndSignalsHeld::~EndSignalsHeld() { sigprocmask(SIG_SETMASK, &old_, nullptr); }
 
 }  // namespace qz::host

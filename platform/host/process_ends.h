@@ -11,6 +11,8 @@
 // The runner holds no output and no work file: its ends report to the
 // supervisor (supervisor.h) through the runner's channel
 // (runner_channel.h), and the supervisor decides what the outputs become.
+// The signal helpers both processes use are end_signals.h; the runner's
+// side of the fork and its run, runner.h.
 //
 // Workload: one install per process; handlers that run at most once.
 #pragma once
@@ -23,21 +25,9 @@
 #include <csignal>
 #include <cstddef>
 
+#include "end_signals.h"
+
 namespace qz::host {
-
-// The signals whose default action ends the process, besides the fault
-// signals and SIGKILL: SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGALRM, SIGXFSZ,
-// SIGXCPU, SIGUSR1, SIGUSR2, SIGVTALRM, SIGPROF, SIGIO, SIGPWR, SIGSTKFLT,
-// SIGSYS, SIGTRAP and the real-time signals.
-sigset_t end_signals() noexcept;
-
-// The name of a signal as a handler may read it ("Terminated"; every
-// real-time signal "Real-time signal").
-const char* signal_name(int signal) noexcept;
-
-// Ends the process by `signal` as its default action does, with no core
-// file: what the shell shows for it is 128 + signal.
-[[noreturn]] void end_by_signal(int signal) noexcept;
 
 // A message put together in a handler: fixed room, no allocation.
 class SignalText {
@@ -93,9 +83,15 @@ class SignalText {
 // starts.
 void install_process_ends();
 
-// True in the process that installed the ends (the runner), false in any
-// other (a child a called function made).
+// True in the runner alone: the process that installed the ends; false in
+// the supervisor, in a process that installed none (a test that runs a
+// scenario in its own process) and in a child a called function made.
 bool is_runner() noexcept;
+
+// True in a child that a called function made from the runner (a copy of
+// the host that must not act for the run): the process is not the one that
+// installed the ends. False where no ends were installed.
+bool in_runners_child() noexcept;
 
 // The thread running, as the kernel numbers it.
 int this_thread() noexcept;
@@ -135,18 +131,5 @@ void report_verdict(int status, bool written) noexcept;
 // the verdict); after it the message says whether they were written and
 // the run's status stands.
 [[noreturn]] void end_at_once(SignalText& text) noexcept;
-
-// Holds every end signal back while it lives (they are delivered at its
-// end): around the verdict's claim, and while a set of outputs is replaced.
-class EndSignalsHeld {
- public:
-  EndSignalsHeld();
-  ~EndSignalsHeld();
-  EndSignalsHeld(const EndSignalsHeld&) = delete;
-  EndSignalsHeld& operator=(const EndSignalsHeld&) = delete;
-
- private:
-  sigset_t old_;  // the mask before
-};
 
 }  // namespace qz::host

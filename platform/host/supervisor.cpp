@@ -1,7 +1,9 @@
 // The supervising process (supervisor.h): the outputs opened, the fork,
-// the records read and checked, the outputs written as they come, the end
-// signals passed on, and the end decided (end_decision.h) from what was
-// heard and the runner's exit.
+// the records read and checked, the outputs written as they come, the
+// runner's standard output and error passed on line by line, the end
+// signals passed on (and the runner ended with SIGKILL once the grace after
+// one ran out), and the end decided (end_decision.h) from what was heard
+// and the runner's exit.
 //
 // Workload: one runner; a record per 4 KiB of output.
 #include "supervisor.h"
@@ -24,14 +26,15 @@
 #include <cstring>
 #include <iostream>
 #include <new>
+#include <optional>
 #include <string>
 
 #include "coverage.h"
 #include "end_decision.h"
 #include "host.h"
-#include "process_ends.h"
+#include "end_signals.h"
 #include "report_records.h"
-#include "runner_channel.h"
+#include "runner.h"
 
 namespace qz::host {
 namespace {
@@ -44,7 +47,11 @@ std::array<volatile std::sig_atomic_t, NSIG> g_arrived{};
 volatile std::sig_atomic_t g_signalled = 0;
 int g_wake = -1;  // the wake pipe's end to write
 
-extern "C" void on_supervisor_signal(int signal) {
+extern "C" void on_supervisor_signal(int signal, siginfo_t* info, void*) {
+  // A file size limit met by the supervisor's own write (a work file under
+  // ulimit -f): the kernel sends SIGXFSZ as if from the process itself. It
+  // is no end signal of the user's: the write fails with EFBIG and says so.
+  if (signal == SIGXFSZ && info != nullptr && info->si_code == SI_USER && info->si_pid == ::getpid()) return;
   const int saved = errno;
   if (signal > 0 && signal < NSIG) g_arrived[static_cast<std::size_t>(signal)] = 1;
   g_signalled = 1;
@@ -167,24 +174,100 @@ void take_signals(int wake, Take take) {
 }
 
 // What the supervisor sets up for one run: the report channel, the wake
-// pipe and the run's end claim.
+// pipe, the pipes of the runner's standard output and error, and the
+// run's end claim.
 struct RunLinks {
   std::array<int, 2> reports{-1, -1};  // the channel: read end, write end
   std::array<int, 2> wake{-1, -1};     // the wake pipe: read end, write end
+  std::array<int, 2> out{-1, -1};      // the runner's standard output: read end, write end (-1: /dev/null)
+  std::array<int, 2> err{-1, -1};      // the runner's standard error: read end, write end
   std::atomic<std::uint32_t>* claim = nullptr;  // in memory shared with the runner
 };
 
-// Waits for the runner `runner` to end, reading its records and passing
-// on the end signals that reach the supervisor; then ends as the end
-// decision says. `before`: the signal mask the process had before
-// start_supervised held the end signals.
-int supervise(pid_t runner, const RunLinks& links, std::uint64_t key, OutputSet& outputs, const sigset_t& before) {
+// The user's standard streams in the supervisor, written through buffers
+// that give way to an end signal as the outputs' do (where they may
+// stall), so that neither the supervisor's messages nor the runner's
+// lines hold an end back.
+struct UserStreams {
+  std::unique_ptr<FdBuf> err;                // standard error: std::cerr writes it
+  std::unique_ptr<FdBuf> out;                // standard output, where it takes the runner's lines
+  std::unique_ptr<std::ostream> out_stream;  // over `out`
+};
+
+// A buffer over a copy of descriptor `fd` that waits for room where `fd`
+// may stall; nullptr when no copy could be made.
+std::unique_ptr<FdBuf> user_stream(int fd) {
+  const int copy = ::fcntl(fd, F_DUPFD_CLOEXEC, 3);
+  if (copy < 0) return nullptr;
+  struct stat st {};
+  const bool waits = ::fstat(copy, &st) != 0 || !S_ISREG(st.st_mode);
+  return std::make_unique<FdBuf>(copy, waits);
+}
+
+// Passes on what the runner writes to one of its standard descriptors
+// (the pipe `from`) to `to`, whole lines at a time: a part line waits for
+// its end, unless it grows past the pipe's room or the runner has ended.
+class LineRelay {
+ public:
+  LineRelay(int from, std::ostream* to) : from_(from), to_(to) {}
+  int fd() const { return from_; }
+  // Reads at most `limit` bytes the pipe holds and passes on the whole
+  // lines among them. Result: the bytes read, 0 none now, -1 when the
+  // pipe brought its end (or failed).
+  ssize_t read_some(std::size_t limit) {
+    std::array<char, 1 << 16> buf{};
+    const ssize_t n = ::read(from_, buf.data(), std::min(buf.size(), limit));
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) return 0;
+    if (n <= 0) return -1;
+    pending_.append(buf.data(), static_cast<std::size_t>(n));
+    // rfind gives npos without a line end: npos + 1 is 0, nothing passed.
+    const std::size_t end = pending_.size() > kLongest ? pending_.size() : pending_.rfind('\n') + 1;
+    if (end != 0) pass(end);
+    return n;
+  }
+  // What the runner left in the pipe once it ended (no more than the pipe
+  // holds: a process it started may still hold it and write on), then a
+  // last part line.
+  void drain() {
+    ::fcntl(from_, F_SETFL, ::fcntl(from_, F_GETFL) | O_NONBLOCK);
+    const int capacity = ::fcntl(from_, F_GETPIPE_SZ);
+    std::size_t left = capacity > 0 ? static_cast<std::size_t>(capacity) : kLongest;
+    while (left > 0) {
+      const ssize_t n = read_some(left);
+      if (n <= 0) break;
+      left -= std::min(left, static_cast<std::size_t>(n));
+    }
+    pass(pending_.size());
+  }
+
+ private:
+  static constexpr std::size_t kLongest = 1 << 16;  // a part line longer than this is passed on as it is
+
+  void pass(std::size_t n) {
+    if (to_ != nullptr && n > 0) to_->write(pending_.data(), static_cast<std::streamsize>(n)).flush();
+    pending_.erase(0, n);
+  }
+
+  int from_;
+  std::ostream* to_;      // nullptr: dropped
+  std::string pending_;   // a part line
+};
+
+// Waits for the runner `runner` to end, reading its records, passing on
+// its standard output and error and the end signals that reach the
+// supervisor; then ends as the end decision says. `before`: the signal
+// mask the process had before start_supervised held the end signals.
+// `out_to`: where the runner's standard output goes (nullptr: it is on
+// /dev/null).
+int supervise(pid_t runner, const RunLinks& links, std::uint64_t key, OutputSet& outputs, const sigset_t& before,
+              std::ostream* out_to) {
   const int reports = links.reports[0];
   const int wake = links.wake[0];
   g_wake = links.wake[1];
   std::signal(SIGPIPE, SIG_IGN);
   struct sigaction pass {};
-  pass.sa_handler = on_supervisor_signal;
+  pass.sa_sigaction = on_supervisor_signal;
+  pass.sa_flags = SA_SIGINFO;
   sigemptyset(&pass.sa_mask);
   const sigset_t ends = end_signals();
   for (int s = 1; s < NSIG; ++s) {
@@ -208,16 +291,22 @@ int supervise(pid_t runner, const RunLinks& links, std::uint64_t key, OutputSet&
   sigprocmask(SIG_SETMASK, &held, nullptr);
 
   Reader reader(key, outputs);
+  std::vector<LineRelay> relays;
+  if (links.out[0] >= 0) relays.emplace_back(links.out[0], out_to);
+  relays.emplace_back(links.err[0], &std::cerr);
+  std::vector<bool> relay_open(relays.size(), true);
   EndFacts facts;
+  // Once an end signal is passed on, the runner has the grace to end.
+  std::optional<std::chrono::steady_clock::time_point> kill_at;
   // An end signal goes on to the runner, continued first should it be
   // stopped; before the verdict it claims the run's end.
   const auto pass_on = [&](int signal) {
     const std::uint32_t end = claim_end(*links.claim, kEndSignal + static_cast<std::uint32_t>(signal));
-    if (end >= kEndSignal) {
-      if (facts.passed_on == 0) facts.passed_on = static_cast<int>(end - kEndSignal);
-    } else if (facts.passed_after == 0) {
-      facts.passed_after = signal;
+    if (facts.end.signal == 0) {
+      facts.end.signal = end >= kEndSignal ? static_cast<int>(end - kEndSignal) : signal;
+      facts.end.came = end >= kEndSignal ? SignalCame::before_verdict : SignalCame::after_verdict;
     }
+    if (!kill_at) kill_at = std::chrono::steady_clock::now() + std::chrono::seconds(kEndGraceSeconds);
     ::kill(runner, SIGCONT);
     ::kill(runner, signal);
   };
@@ -232,10 +321,31 @@ int supervise(pid_t runner, const RunLinks& links, std::uint64_t key, OutputSet&
         info.si_pid == runner) {
       break;
     }
-    // Once the channel brought its end, only the runner's end or a signal
-    // is waited for.
-    std::array<pollfd, 2> p{pollfd{open ? reports : -1, POLLIN, 0}, pollfd{wake, POLLIN, 0}};
-    if (::ppoll(p.data(), p.size(), nullptr, &waiting) <= 0 || p[0].revents == 0) continue;
+    timespec left{};
+    const timespec* timeout = nullptr;
+    if (kill_at) {
+      const auto now = std::chrono::steady_clock::now();
+      if (now >= *kill_at) {
+        ::kill(runner, SIGKILL);
+        facts.killed = true;
+        kill_at.reset();
+        continue;
+      }
+      const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(*kill_at - now).count();
+      left.tv_sec = static_cast<time_t>(ns / 1000000000);
+      left.tv_nsec = static_cast<long>(ns % 1000000000);
+      timeout = &left;
+    }
+    // Once the channel brought its end, only the runner's end, its
+    // standard streams or a signal are waited for.
+    std::array<pollfd, 4> p{pollfd{open ? reports : -1, POLLIN, 0}, pollfd{wake, POLLIN, 0}, pollfd{-1, POLLIN, 0},
+                            pollfd{-1, POLLIN, 0}};
+    for (std::size_t k = 0; k < relays.size(); ++k) p[2 + k].fd = relay_open[k] ? relays[k].fd() : -1;
+    if (::ppoll(p.data(), 2 + relays.size(), timeout, &waiting) <= 0) continue;
+    for (std::size_t k = 0; k < relays.size(); ++k) {
+      if (p[2 + k].revents != 0 && relays[k].read_some(buf.size()) < 0) relay_open[k] = false;
+    }
+    if (p[0].revents == 0) continue;
     const ssize_t n = ::read(reports, buf.data(), buf.size());
     if (n > 0) {
       reader.take(buf.data(), static_cast<std::size_t>(n));
@@ -259,10 +369,14 @@ int supervise(pid_t runner, const RunLinks& links, std::uint64_t key, OutputSet&
   }
   reader.end();
   ::close(reports);
+  for (std::size_t k = 0; k < relays.size(); ++k) {
+    if (relay_open[k]) relays[k].drain();
+    ::close(relays[k].fd());
+  }
 
   // An end signal from here on came once the runner had ended.
   const auto after_end = [&](int signal) {
-    if (facts.after_end == 0) facts.after_end = signal;
+    if (facts.end.signal == 0) facts.end = {signal, SignalCame::after_runner_end};
   };
   take_signals(wake, after_end);
   facts.heard = reader.heard;
@@ -287,25 +401,10 @@ void forbid_descriptor(OutputSet& outputs, int fd) {
 }
 
 void close_links(RunLinks& links) {
-  for (int* fd : {&links.reports[0], &links.reports[1], &links.wake[0], &links.wake[1]}) {
+  for (int* fd : {&links.reports[0], &links.reports[1], &links.wake[0], &links.wake[1], &links.out[0],
+                  &links.out[1], &links.err[0], &links.err[1]}) {
     if (*fd >= 0) ::close(*fd);
     *fd = -1;
-  }
-}
-
-// In the runner: every descriptor above 2 that an output names (the
-// user's, inherited) is put on /dev/null, so that a called function's
-// writes to the descriptors it finds never reach that output.
-void quiet_named_descriptors(OutputSet& outputs) {
-  for (std::size_t k = 0; k < kOutputSlots; ++k) {
-    const int fd = outputs.named(k) ? outputs[k].stream : -1;
-    if (fd <= 2) continue;
-    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (null < 0) ::_exit(kHostRunFailed);
-    if (null != fd) {
-      ::dup2(null, fd);
-      ::close(null);
-    }
   }
 }
 
@@ -326,14 +425,25 @@ bool start_supervised(OutputSet& outputs) {
     std::cerr << "qzhost: no process could be made for the run (" << std::strerror(error) << ")\n";
     return false;
   };
+  // The runner's standard output is passed on to the user's where that
+  // holds no output; else to standard error, unless an output is written
+  // to standard error itself; else nowhere.
+  const bool out_is_output = outputs.holds_output(1);
+  const bool out_passed = !out_is_output || !outputs.writes_descriptor(2);
   if (::pipe2(links.reports.data(), O_CLOEXEC) != 0) return no_process(errno);
   if (::pipe2(links.wake.data(), O_CLOEXEC | O_NONBLOCK) != 0) return no_process(errno);
+  if (out_passed && ::pipe2(links.out.data(), O_CLOEXEC) != 0) return no_process(errno);
+  if (::pipe2(links.err.data(), O_CLOEXEC) != 0) return no_process(errno);
   void* shared = ::mmap(nullptr, sizeof(std::atomic<std::uint32_t>), PROT_READ | PROT_WRITE,
                         MAP_SHARED | MAP_ANONYMOUS, -1, 0);
   if (shared == MAP_FAILED) return no_process(errno);
   links.claim = new (shared) std::atomic<std::uint32_t>(kEndOpen);
-  forbid_descriptor(outputs, links.reports[0]);
-  forbid_descriptor(outputs, links.wake[0]);
+  for (const int fd : {links.reports[0], links.wake[0], links.out[0], links.err[0]}) {
+    if (fd >= 0) forbid_descriptor(outputs, fd);
+  }
+  // The user's descriptors that hold an output's file, known before the
+  // outputs are opened (their work files are new files).
+  const std::vector<int> quiet = outputs.descriptors_on_outputs();
   // Every check has passed: the outputs are opened before the runner is
   // made, so that it never holds one and never waits for them.
   if (!outputs.open()) {
@@ -350,25 +460,44 @@ bool start_supervised(OutputSet& outputs) {
     return no_process(error);
   }
   if (runner > 0) {
-    ::close(links.reports[1]);
-    links.reports[1] = -1;
+    for (int* fd : {&links.reports[1], &links.out[1], &links.err[1]}) {
+      if (*fd >= 0) ::close(*fd);
+      *fd = -1;
+    }
+    UserStreams user;
+    user.err = user_stream(2);
+    if (user.err) std::cerr.rdbuf(user.err.get());
+    std::ostream* out_to = nullptr;
+    if (out_passed && !out_is_output) {
+      user.out = user_stream(1);
+      if (user.out) user.out_stream = std::make_unique<std::ostream>(user.out.get());
+      out_to = user.out_stream.get();
+    } else if (out_passed) {
+      out_to = &std::cerr;
+    }
+    for (const std::unique_ptr<FdBuf>* b : {&user.err, &user.out}) {
+      if (*b) (*b)->give_way(&g_signalled, links.wake[0]);
+    }
     // The supervisor has nothing to flush or destroy: it ends at once.
-    const int status = supervise(runner, links, key, outputs, before);
+    const int status = supervise(runner, links, key, outputs, before, out_to);
+    std::cerr.flush();
+    if (user.out_stream) user.out_stream->flush();
     flush_coverage();
     ::_exit(status);
   }
-  ::close(links.reports[0]);
-  ::close(links.wake[0]);
-  ::close(links.wake[1]);
-  // The runner holds no output: what it inherited is let go unwritten.
-  outputs.let_go();
-  quiet_named_descriptors(outputs);
-  // The runner ends with its supervisor (one ended by SIGKILL); should a
-  // called function clear that, its next report finds the supervisor gone.
-  ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-  if (::getppid() != supervisor) ::_exit(kHostRunFailed);
-  open_runner_channel(links.reports[1], key, supervisor, links.claim);
-  install_process_ends();
+  RunnerStart start;
+  start.reports = links.reports[1];
+  start.out = links.out[1];
+  start.err = links.err[1];
+  start.key = key;
+  start.supervisor = supervisor;
+  start.claim = links.claim;
+  start.quiet = quiet;
+  for (int* fd : {&links.reports[0], &links.wake[0], &links.wake[1], &links.out[0], &links.err[0]}) {
+    if (*fd >= 0) ::close(*fd);
+    *fd = -1;
+  }
+  become_runner(outputs, start);
   sigprocmask(SIG_SETMASK, &before, nullptr);
   return true;
 }

@@ -7,16 +7,26 @@
 // checked by then), writes what it is sent into their work files, and puts
 // them in place only after the runner has ended and its verdict has been
 // checked. Nothing a called function does to descriptors, and no process
-// it leaves behind, reaches an output.
+// it leaves behind, reaches an output. The runner's standard output and
+// error are pipes the supervisor reads (runner.h): their lines go on to
+// the user's standard error, and a call's standard output to the user's
+// standard output where that holds no output (else to standard error, or
+// nowhere where an output is written to standard error itself), whole
+// lines at a time, through writes that give way to an end signal.
 //
 // An end signal sent to the supervisor is passed on to the runner
 // (continued first, should it be stopped). Before the runner's verdict it
 // claims the run's end (report_records.h): the run then ends by that
 // signal, every output kept, whatever the runner reports later; a runner
 // whose called function took the signal with an action of its own ends by
-// it as the call returns (after_library_call). The supervisor's writes to
-// a stream that may stall (a pipe, terminal, FIFO or device) give way to
-// an end signal, so that a stalled reader does not hold the end back.
+// it as the call returns (after_library_call). A runner still going
+// kEndGraceSeconds (end_decision.h) after an end signal was passed on is
+// ended with SIGKILL, and the run ends as the table says for that signal.
+// The supervisor's writes to a stream that may stall (a pipe, terminal,
+// FIFO or device; its standard error among them) give way to an end
+// signal, so that a stalled reader does not hold the end back. SIGXFSZ
+// from the supervisor's own write (a file size limit) is no end signal:
+// that write fails (EFBIG) and says so.
 //
 // How the supervisor ends, once the runner has ended, is the end decision
 // (end_decision.h, the table of docs/host.md).
@@ -30,10 +40,13 @@ namespace qz::host {
 
 // Opens the outputs and forks the runner, the end signals held meanwhile.
 // In the supervisor it does not return: it supervises the runner as above
-// and ends the process. In the runner it returns true with the report
-// channel open, every output's descriptor let go (a descriptor above 2
-// that an output names is put on /dev/null) and the runner's ends
-// installed (install_process_ends), to run the scenario and report. False
+// and ends the process. In the runner it returns true as become_runner
+// (runner.h) leaves it: the report channel open, every output's
+// descriptor let go, descriptors 1 and 2 the supervisor's pipes (or
+// /dev/null), every descriptor of the user's that holds an output's file
+// on /dev/null, and the runner's ends installed, to run the scenario
+// (run_as_runner) and report. `outputs` has been checked (check_names,
+// check_against_inputs). False
 // when the run is refused, said, every output as it was: an output could
 // not be opened, or no process could be made for the run ("qzhost: no
 // process could be made for the run (REASON)"); the caller ends with

@@ -18,7 +18,7 @@
 #include <filesystem>
 #include <string_view>
 
-#include "process_ends.h"
+#include "end_signals.h"
 
 namespace qz::host {
 namespace {

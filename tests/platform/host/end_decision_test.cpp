@@ -70,15 +70,20 @@ EndFacts facts(Heard heard, int wait_status, Placed placed = Placed::not_yet) {
   return f;
 }
 EndFacts passed_on(EndFacts f, int signal) {
-  f.passed_on = signal;
+  f.end = {signal, qz::host::SignalCame::before_verdict};
   return f;
 }
 EndFacts passed_after(EndFacts f, int signal) {
-  f.passed_after = signal;
+  f.end = {signal, qz::host::SignalCame::after_verdict};
   return f;
 }
 EndFacts after_end(EndFacts f, int signal) {
-  f.after_end = signal;
+  f.end = {signal, qz::host::SignalCame::after_runner_end};
+  return f;
+}
+// The runner outlived the grace after the end signal and was killed.
+EndFacts killed(EndFacts f) {
+  f.killed = true;
   return f;
 }
 
@@ -107,9 +112,17 @@ const std::vector<Row>& rows() {
        facts(verdict(1, false), signalled(11)),
        exit_with(1, "qzhost: the process ended by signal 11 (Segmentation fault) after the run was over; no output "
                     "file was replaced, and the run's status 1 stands\n")},
-      {"a verdict, then another exit status", "",
+      {"a verdict, then another exit status", "its exit began with the verdict's status (a library's destructor)",
        facts(ending(verdict(0, true), 0), exited(3), Placed::whole),
-       exit_with(0, "qzhost: the process ended with status 3 after the run was over; the run's status 0 stands\n")},
+       exit_with(0, "qzhost: the process ended with status 3 after the run was over; its outputs are written, and "
+                    "the run's status 0 stands\n")},
+      {"a verdict, then another exit status", "before its exit began (an exit hook of a call's)",
+       facts(verdict(0, true), exited(3), Placed::whole),
+       exit_with(0, "qzhost: the process ended with status 3 after the run was over; its outputs are written, and "
+                    "the run's status 0 stands\n")},
+      {"a verdict, then another exit status", "a verdict that writes nothing", facts(verdict(2, false), exited(1)),
+       exit_with(2, "qzhost: the process ended with status 1 after the run was over; no output file was replaced, "
+                    "and the run's status 2 stands\n")},
       {"a verdict, then an end signal to qzhost", "once the runner had ended",
        after_end(facts(verdict(0, true), exited(0), Placed::whole), 15),
        exit_with(0, "qzhost: ended by signal 15 (Terminated) after the run was over; its outputs are written, and "
@@ -120,6 +133,15 @@ const std::vector<Row>& rows() {
        passed_after(facts(verdict(0, true), exited(0), Placed::whole), 15),
        exit_with(0, "qzhost: ended by signal 15 (Terminated) after the run was over; its outputs are written, and "
                     "the run's status 0 stands\n")},
+      {"a verdict, then an end signal to qzhost", "its outputs could not all be put (a stalled reader gave way)",
+       after_end(facts(verdict(0, true), exited(0), Placed::failed), 15),
+       exit_with(2, "qzhost: ended by signal 15 (Terminated) after the run was over; not every output could be put "
+                    "(said above), and qzhost ends with 2 instead of the run's status 0\n")},
+      {"a verdict, then an end signal to qzhost", "the runner outlived the grace",
+       killed(passed_after(facts(late_said(verdict(0, true), 15), signalled(9), Placed::whole), 15)),
+       exit_with(0, "qzhost: the run was still going 3 seconds after signal 15 (Terminated) was passed on; it was "
+                    "ended with SIGKILL\nqzhost: the process ended by signal 9 (Killed) after the run was over; its "
+                    "outputs are written, and the run's status 0 stands\n")},
       {"a verdict, then an end signal to qzhost", "passed on, the runner ended by it",
        passed_after(facts(verdict(0, true), signalled(15), Placed::whole), 15),
        exit_with(0, "qzhost: the process ended by signal 15 (Terminated) after the run was over; its outputs are "
@@ -131,6 +153,10 @@ const std::vector<Row>& rows() {
       {"an end signal to qzhost before the verdict", "the runner was killed before it said it",
        passed_on(facts(nothing_heard(), signalled(9)), 2),
        end_by(2, "qzhost: ended by signal 2 (Interrupt); no output file is replaced\n")},
+      {"an end signal to qzhost before the verdict", "the runner outlived the grace",
+       killed(passed_on(facts(nothing_heard(), signalled(9)), 15)),
+       end_by(15, "qzhost: the run was still going 3 seconds after signal 15 (Terminated) was passed on; it was "
+                  "ended with SIGKILL\n" + kTermKept)},
       {"an end signal to qzhost before the verdict", "reports damaged besides",
        passed_on(facts(damaged(nothing_heard()), signalled(15)), 15), end_by(15, kTermKept)},
       {"an end signal the runner said, no verdict", "", facts(said_signal(10), signalled(10)), end_by(10)},
@@ -142,9 +168,21 @@ const std::vector<Row>& rows() {
        facts(damaged(said_signal(15)), signalled(15)),
        exit_with(1, "qzhost: the run's reports were damaged (its report channel held bytes that are no record of "
                     "the run); no output file is replaced\n")},
-      {"a verdict the runner's exit disagrees with", "", facts(verdict(0, true), exited(1)),
-       exit_with(1, "qzhost: the run ended without a verdict (status 1, which disagrees with the verdict 0 it "
-                    "reported); no output file is replaced\n")},
+      {"a verdict its exit contradicts", "", facts(ending(verdict(0, true), 1), exited(1)),
+       exit_with(1, "qzhost: the run reported the verdict 0, but its exit began with status 1; no output file is "
+                    "replaced\n")},
+      {"a verdict no row describes", "0 without its outputs", facts(verdict(0, false), exited(0)),
+       exit_with(1, "qzhost: the run reported a verdict that no end of the host gives (0 without its outputs); no "
+                    "output file is replaced\n")},
+      {"a verdict no row describes", "2 with its outputs", facts(verdict(2, true), exited(2)),
+       exit_with(1, "qzhost: the run reported a verdict that no end of the host gives (2 with its outputs); no "
+                    "output file is replaced\n")},
+      {"a verdict no row describes", "a status outside 0 to 2", facts(verdict(7, true), exited(7)),
+       exit_with(1, "qzhost: the run reported a verdict that no end of the host gives (7 with its outputs); no "
+                    "output file is replaced\n")},
+      {"a verdict no row describes", "-1 without its outputs", facts(verdict(-1, false), signalled(9)),
+       exit_with(1, "qzhost: the run reported a verdict that no end of the host gives (-1 without its outputs); no "
+                    "output file is replaced\n")},
       {"no verdict", "an exit", facts(nothing_heard(), exited(0)),
        exit_with(1, "qzhost: the run ended without a verdict (status 0); no output file is replaced\n")},
       {"no verdict", "a signal", facts(nothing_heard(), signalled(9)),
@@ -154,6 +192,10 @@ const std::vector<Row>& rows() {
       {"no trusted verdict, then an end signal to qzhost", "no verdict",
        after_end(facts(nothing_heard(), exited(0)), 15),
        end_by(15, "qzhost: the run ended without a verdict (status 0); no output file is replaced\n" + kTermKept)},
+      {"no trusted verdict, then an end signal to qzhost", "a verdict no row describes",
+       after_end(facts(verdict(2, true), exited(2)), 15),
+       end_by(15, "qzhost: the run reported a verdict that no end of the host gives (2 with its outputs); no output "
+                  "file is replaced\n" + kTermKept)},
       {"no trusted verdict, then an end signal to qzhost", "damaged reports",
        after_end(facts(damaged(verdict(0, true)), exited(0)), 1),
        end_by(1, "qzhost: the run's reports were damaged (its report channel held bytes that are no record of the "

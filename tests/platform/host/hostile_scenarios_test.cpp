@@ -289,14 +289,12 @@ TEST_F(HostileScenarios, ASignalEndsARunningHostWithNoWorkFileAndTheOutputsAsThe
   }
 }
 
-// A reader of standard output that leaves: the write fails and says so,
-// exit 2, whether "-" (the standard stream) or /dev/stdout (a FIFO written
+// A reader of standard output that leaves: the write fails and says so
+// with its reason, exit 2, whether "-" (the standard stream) or /dev/stdout (a FIFO written
 // in place) takes the output; nothing hangs.
 TEST_F(HostileScenarios, AReaderThatLeavesMakesTheWriteFailWithTwo) {
   // A dump of some hundreds of kilobytes, more than a pipe holds.
-  std::string model = "model\nheader\nview\n";
-  for (int k = 0; k < 4000; ++k) model += "l" + std::to_string(k) + " = line 0 " + std::to_string(k) + " 10 0\n";
-  put_file("big.scn", model + "endmodel\ncall C_utdim_cvdimtyp 0\n");
+  put_file("big.scn", qz::test::big_model() + "call C_utdim_cvdimtyp 0\n");
   for (const char* name : {"-", "/dev/stdout"}) {
     SCOPED_TRACE(name);
     const std::string cmd = "cd '" + dir.string() + "' && { ASAN_OPTIONS=detect_leaks=0 timeout 60 '" +
@@ -304,7 +302,7 @@ TEST_F(HostileScenarios, AReaderThatLeavesMakesTheWriteFailWithTwo) {
                             " 2> out.err; echo $? > out.status; } | head -c 1 > /dev/null";
     ASSERT_EQ(qz::test::run_shell(cmd), 0);
     EXPECT_EQ(slurp(dir / "out.status"), "2\n") << slurp(dir / "out.err");
-    EXPECT_NE(slurp(dir / "out.err").find(std::string(name) == "-" ? "qzhost: writing standard output failed"
+    EXPECT_NE(slurp(dir / "out.err").find(std::string(name) == "-" ? "qzhost: writing standard output failed: Broken pipe"
                                                                     : "qzhost: writing /dev/stdout failed: Broken pipe"),
               std::string::npos)
         << slurp(dir / "out.err");

@@ -1,12 +1,14 @@
 // qzhost has one path, the supervised run, and its outputs hold whatever
 // a careless library or user does: where no process can be made (fork or
 // the channel's pipe fails) the run is refused with 2, every output as it
-// was; a descriptor above 2 that an output names (/dev/fd/N) is none of a
-// library's in the runner; "-" is checked as /dev/stdout is (an input of
+// was; a descriptor above 2 that an output names (/dev/fd/N however
+// spelt, or the file it holds) is none of a library's in the runner and is
+// appended to, not replaced; "-" is checked as /dev/stdout is (an input of
 // the scenario by device and inode, standard output closed); and a call
 // that makes the descriptors it finds non-blocking, the report channel and
 // standard output among them, cuts no output of a passed run.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -74,14 +76,18 @@ TEST_F(OnePath, WhereNoProcessCanBeMadeTheRunIsRefused) {
   }
 }
 
-// An output on a descriptor above 2 that the user opened is written by
-// the supervisor alone: a call's line to the descriptors it finds goes
-// nowhere near it.
+// An output on a descriptor above 2 that the user opened, named by any
+// spelling of the descriptor or by the file it holds, is written by the
+// supervisor alone, appended to and never replaced: a call's line to the
+// descriptors it finds goes nowhere near it.
 TEST_F(OnePath, ADescriptorAnOutputNamesIsNoneOfACallsInTheRunner) {
   put_scenario("scribble.scn", "call qzhost_rogue_scribble\n");
-  for (const char* name : {"/dev/fd/5", "/proc/self/fd/5"}) {
+  for (const char* name :
+       {"/dev/fd/5", "/proc/self/fd/5", "/dev//fd/5", "/proc/thread-self/fd/5", "/dev/fd/./5", "ci.log"}) {
     SCOPED_TRACE(name);
     write_file(dir / "ci.log", "earlier line\n");
+    struct stat before {};
+    ASSERT_EQ(stat((dir / "ci.log").c_str(), &before), 0);
     HostStart how;
     how.args = {"scribble.scn", "--transcript", name};
     how.appending = {{5, "ci.log"}};
@@ -91,6 +97,10 @@ TEST_F(OnePath, ADescriptorAnOutputNamesIsNoneOfACallsInTheRunner) {
     EXPECT_TRUE(log.starts_with("earlier line\ncall 1 qzhost_toy_service (line 3)\n")) << log;
     EXPECT_TRUE(log.ends_with("  passed\n")) << log;
     EXPECT_EQ(log.find("a line of the library"), std::string::npos) << log;
+    // Appended to, not replaced.
+    struct stat after {};
+    ASSERT_EQ(stat((dir / "ci.log").c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
   }
 }
 
@@ -147,9 +157,7 @@ TEST_F(OnePath, StandardOutputIsCheckedAsDevStdoutIs) {
 // output, so that the channel fills: no record is lost, and the passed
 // run's dump is whole.
 TEST_F(OnePath, ACallThatMakesTheDescriptorsNonBlockingCutsNoOutput) {
-  std::string model = "model\nheader\nview\n";
-  for (int k = 0; k < 4000; ++k) model += "l" + std::to_string(k) + " = line 0 " + std::to_string(k) + " 10 0\n";
-  model += "endmodel\n";
+  const std::string model = qz::test::big_model();
   const std::string head = std::string("load ") + QZHOST_ROGUE + "\nload @TOY@\n" + model + "call qzhost_toy_service 4 &0\n";
   put_file("plain.scn", head);
   // The dump as a run without the careless call writes it.

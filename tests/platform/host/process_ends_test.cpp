@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <string>
 
+#include "host/process_ends.h"
 #include "qzhost_run.h"
 
 namespace {
@@ -169,9 +170,11 @@ TEST_F(ProcessEnds, ARunnerKilledMidRunIsSaidByTheProcessStarted) {
   expect_kept();
 }
 
-// A library's destructor that crashes or calls exit(3) once the run has
-// passed and its outputs are written: that is said, the outputs stay
-// written and the status is the run's.
+// A library's destructor that crashes or calls exit(3), or an exit hook a
+// call registered that calls _exit(3) (before the host's own hook), once
+// the run has passed and its outputs are written: that is said, the
+// outputs stay written and the status is the run's. One late exit gives
+// one answer, whichever hook made it.
 TEST_F(ProcessEnds, ADestructorAfterThePassedRunKeepsItsOutputsAndStatus) {
   const struct {
     int how;
@@ -179,7 +182,10 @@ TEST_F(ProcessEnds, ADestructorAfterThePassedRunKeepsItsOutputsAndStatus) {
   } cases[] = {
       {1, "qzhost: crashed with signal 11 (Segmentation fault) after the run was over; its outputs are written, "
           "and the run's status 0 stands\n"},
-      {2, "qzhost: the process ended with status 3 after the run was over; the run's status 0 stands\n"},
+      {2, "qzhost: the process ended with status 3 after the run was over; its outputs are written, and the run's "
+          "status 0 stands\n"},
+      {3, "qzhost: the process ended with status 3 after the run was over; its outputs are written, and the run's "
+          "status 0 stands\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.how);
@@ -269,6 +275,29 @@ TEST_F(ProcessEnds, AnOutputTheUserCouldNotWriteIsRefused) {
     EXPECT_EQ(slurp(dir / "out.err"), "qzhost: " + std::string(folder) + "/out.dump is not writable\n");
     expect_kept(dir / folder);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The runner's handlers act in the runner alone: no process is the runner
+// before it installs its ends (the supervisor, a test that runs a scenario
+// in its own process), the one that did is, and a child it makes is the
+// runner's child, not the runner.
+TEST(RunnerIdentity, OnlyTheProcessThatInstalledTheEndsIsTheRunner) {
+  qz::test::in_fresh_process([] {
+    EXPECT_FALSE(qz::host::is_runner());
+    EXPECT_FALSE(qz::host::in_runners_child());
+    qz::host::install_process_ends();
+    EXPECT_TRUE(qz::host::is_runner());
+    EXPECT_FALSE(qz::host::in_runners_child());
+    const pid_t child = fork();
+    if (child == 0) _exit(!qz::host::is_runner() && qz::host::in_runners_child() ? 0 : 1);
+    int status = -1;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  });
 }
 
 }  // namespace

@@ -38,6 +38,16 @@ inline void write_file(const std::filesystem::path& p, const std::string& text) 
   std::ofstream(p, std::ios::binary) << text;
 }
 
+// A model description of 4,000 lines, whose dump and picture are some
+// hundreds of kilobytes (more than a pipe and the report channel hold) and
+// whose transcript line is some tens: "model" to "endmodel", each line
+// ending with a newline.
+inline std::string big_model() {
+  std::string model = "model\nheader\nview\n";
+  for (int k = 0; k < 4000; ++k) model += "l" + std::to_string(k) + " = line 0 " + std::to_string(k) + " 10 0\n";
+  return model + "endmodel\n";
+}
+
 struct HostRun {
   int status = -1;  // exit status of qzhost; -1 when it did not exit (a signal)
   std::string transcript, dump, svg, errors;

@@ -8,8 +8,8 @@
 // both processes, clear the death signal the process was given and sleep,
 // leave every signal blocked, leave SIGTERM, SIGINT and SIGHUP ignored or
 // handled by a handler of its own (and sleep with them so), make every
-// descriptor from some number on non-blocking, and make the destructor
-// slow.
+// descriptor from some number on non-blocking, make the destructor slow,
+// and write a debugging line to standard output or error.
 //
 // Workload: one call each; a flood of 256 KiB.
 #include <fcntl.h>
@@ -211,5 +211,14 @@ extern "C" __attribute__((visibility("default"))) int qzhost_rogue_nonblock(int 
     const int flags = ::fcntl(fd, F_GETFL);
     if (flags >= 0) ::fcntl(fd, F_SETFL, flags | O_NONBLOCK);
   }
+  return 0;
+}
+
+// Writes "a line of the library on FD" and a newline to descriptor `fd`,
+// as a debugging printf does (1 standard output, 2 standard error).
+// Returns 0.
+extern "C" __attribute__((visibility("default"))) int qzhost_rogue_say(int fd) {
+  const std::string line = "a line of the library on " + std::to_string(fd) + "\n";
+  write_all(fd, line.data(), line.size());
   return 0;
 }

@@ -2,9 +2,12 @@
 // test library (QZHOST_ROGUE) beside the toy entry library: the three
 // scratch outputs seeded with "earlier" and checked to be kept, a scenario
 // that opens its outputs with a passing call before the careless ones, the
-// marker a call of the careless library leaves when it has begun, and the
-// host's standard error. Header only.
+// marker a call of the careless library leaves when it has begun, the
+// host's standard error, and a shell command line that starts it. Header
+// only.
 #pragma once
+
+#include <sys/wait.h>
 
 #include <chrono>
 #include <filesystem>
@@ -44,6 +47,18 @@ class RogueRun : public QzhostScratch {
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return false;
+  }
+  // Runs `command` (a shell command line in which QZHOST names the
+  // program) in the scratch folder, standard error to out.err (unless the command sends it
+  // elsewhere). Result:
+  // its exit status, -1 when it did not exit.
+  int shell(std::string command) {
+    const std::string program = std::string("'") + QZHOST_PROGRAM + "'";
+    for (std::size_t at; (at = command.find("QZHOST")) != std::string::npos;) command.replace(at, 6, program);
+    const std::string cmd = "cd '" + dir.string() + "' && export ASAN_OPTIONS=detect_leaks=0; { " + command +
+                            "; } 2> out.err";
+    const int rc = qz::test::run_shell(cmd);
+    return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
   }
   // What the host wrote to standard error (out.err of the scratch folder).
   std::string errors() const { return slurp(dir / "out.err"); }

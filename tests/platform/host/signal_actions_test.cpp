@@ -91,9 +91,7 @@ TEST_F(SignalActions, ASignalACallTookEndsTheRunAsTheCallReturns) {
 TEST_F(SignalActions, AnEndSignalEndsAHostWhoseReaderStalls) {
   // A dump of some hundreds of kilobytes, more than a pipe and the
   // channel hold.
-  std::string model = "model\nheader\nview\n";
-  for (int k = 0; k < 4000; ++k) model += "l" + std::to_string(k) + " = line 0 " + std::to_string(k) + " 10 0\n";
-  put_file("big.scn", model + "endmodel\ncall C_utdim_cvdimtyp 0\n");
+  put_file("big.scn", qz::test::big_model() + "call C_utdim_cvdimtyp 0\n");
   for (const bool fifo : {false, true}) {
     SCOPED_TRACE(fifo ? "a FIFO" : "standard output on a pipe");
     seed_outputs();

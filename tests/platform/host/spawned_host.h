@@ -26,10 +26,11 @@ struct HostStart {
   std::string out_path = "out.stdout";  // for file and append, in the folder
   int out_fd = -1;                      // for descriptor: the test's descriptor that becomes standard output
   std::vector<std::pair<int, std::string>> appending;  // descriptors (above 2) opened to append to files of the folder
+  bool err_to_out = false;  // standard error is standard output (2>&1) instead of out.err
 };
 
 // Starts qzhost in `folder` as `how` says, standard error to out.err
-// there. Result: its process id, -1 when it could not be started.
+// there (or where standard output goes). Result: its process id, -1 when it could not be started.
 inline pid_t start_host(const std::filesystem::path& folder, const HostStart& how) {
   std::vector<std::string> argv_s = {QZHOST_PROGRAM};
   argv_s.insert(argv_s.end(), how.args.begin(), how.args.end());
@@ -66,6 +67,7 @@ inline pid_t start_host(const std::filesystem::path& folder, const HostStart& ho
                       : open(out.c_str(), O_WRONLY | O_CREAT | (how.out == HostStart::Out::append ? O_APPEND : O_TRUNC),
                              0644);
     if (o < 0 || dup2(o, 1) < 0) _exit(126);
+    if (how.err_to_out && dup2(1, 2) < 0) _exit(126);
   }
   // Every descriptor above 2 is closed but those the start names.
   for (const auto& [fd, path] : appending) {

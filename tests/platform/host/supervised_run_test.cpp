@@ -38,17 +38,6 @@ class SupervisedRun : public qz::test::RogueRun {
     EXPECT_TRUE(work_files().empty());
   }
   static std::string outputs() { return "--transcript out.txt --dump out.dump --svg out.svg"; }
-  // Runs `command` (a shell command line in which QZHOST names the
-  // program) in the scratch folder, standard error to out.err. Result:
-  // its exit status, -1 when it did not exit.
-  int shell(std::string command) {
-    const std::string program = std::string("'") + QZHOST_PROGRAM + "'";
-    for (std::size_t at; (at = command.find("QZHOST")) != std::string::npos;) command.replace(at, 6, program);
-    const std::string cmd = "cd '" + dir.string() + "' && export ASAN_OPTIONS=detect_leaks=0; { " + command +
-                            "; } 2> out.err";
-    const int rc = qz::test::run_shell(cmd);
-    return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-  }
   // Whether the process `pid` still runs (a zombie does not).
   static bool alive(pid_t pid) {
     const std::string stat = slurp("/proc/" + std::to_string(pid) + "/stat");

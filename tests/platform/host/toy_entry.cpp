@@ -228,8 +228,13 @@ extern "C" __attribute__((visibility("default"))) int qzhost_toy_thread_overflow
 }
 
 // Makes the library's destructor, when the process ends, fault (`how` 1)
-// or call exit(3) (`how` 2). Returns 0.
+// or call exit(3) (`how` 2); `how` 3 registers an exit hook now that calls
+// _exit(3) (it runs before the hooks registered earlier). Returns 0.
 extern "C" __attribute__((visibility("default"))) int qzhost_toy_at_end(int how) {
+  if (how == 3) {
+    std::atexit([] { ::_exit(3); });
+    return 0;
+  }
   g_at_end = how;
   return 0;
 }
