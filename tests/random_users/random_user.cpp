@@ -564,8 +564,16 @@ std::string one_line(std::string s) {
   std::ostringstream o;
   std::vector<std::string> faults;
   for (const std::string& f : run.faults) {
-    if (script_fault(f)) drop.insert(static_cast<std::size_t>(fault_line(f) - 1));
-    else faults.push_back(f);
+    if (script_fault(f)) {
+      drop.insert(static_cast<std::size_t>(fault_line(f) - 1));
+    } else if (f.rfind("MQZD_", 0) == 0 && f.find(": no scripted answer") != std::string::npos) {
+      o << "unanswered\n";  // a selection window the script has no answer for
+    } else if (const std::size_t at = f.find(" is not listed"); f.rfind("MQZD_", 0) == 0 && at != std::string::npos) {
+      const std::size_t from = f.find(": ") + 2;
+      o << "unlisted " << f.substr(from, at - from) << "\n";  // a name the window does not offer
+    } else {
+      faults.push_back(f);
+    }
   }
   for (const std::size_t s : drop) o << "drop " << s << "\n";
   o << "outwaited " << outwaited << "\nunused " << run.steps_left << "\nreturned " << run.returned << "\n";
@@ -658,6 +666,8 @@ RunResult run_once(const Case& c, std::chrono::milliseconds bound, const ChildSe
     else if (head == "fault") result.faults.push_back(rest);
     else if (head == "problem") result.problems.push_back(rest);
     else if (head == "nonfinite") result.nonfinite.push_back(rest);
+    else if (head == "unanswered") ++result.unanswered;
+    else if (head == "unlisted") result.unlisted.push_back(rest);
   }
   return result;
 }
@@ -672,7 +682,7 @@ Verdict run_mended(Case c, std::chrono::milliseconds bound, int max_runs, const 
     if (r.end == RunResult::End::timed_out) why += "the run took longer than " + std::to_string(bound.count()) + " ms\n";
     if (r.end == RunResult::End::crashed) why += "the run crashed: " + r.child_error + "\n";
     for (const auto& f : r.nonfinite) why += "not finite in the model: " + f + "\n";
-    const bool mend = !r.drop.empty() || r.outwaited > 0 || r.unused > 0;
+    const bool mend = !r.drop.empty() || r.outwaited > 0 || r.unused > 0 || r.unanswered > 0 || !r.unlisted.empty();
     if (!why.empty() || !mend || v.runs >= max_runs) {
       for (const auto& f : r.faults) why += "dialogue fault: " + f + "\n";
       for (const auto& p : r.problems) why += "run check: " + p + "\n";
@@ -681,6 +691,12 @@ Verdict run_mended(Case c, std::chrono::milliseconds bound, int max_runs, const 
       v.mended = c;
       return v;
     }
+    // A name the selection window does not list is not chosen; a window
+    // the script has no answer for is closed choosing nothing.
+    for (const std::string& name : r.unlisted)
+      for (auto& w : c.selections) std::erase(w.entries, name);
+    if (r.unlisted.empty())
+      for (std::size_t k = 0; k < r.unanswered; ++k) c.selections.push_back(qzidm::WindowAnswer{});
     // Only the first step to drop goes: what the function did after it
     // depended on it, so the later ones are judged again in the next run.
     if (!r.drop.empty() && r.drop.front() < c.script.size())

@@ -14,7 +14,9 @@
 //     not select, is dropped;
 //   - a script the function outwaited (waits found it used up) is given as
 //     many ends as those waits;
-//   - steps left when the function returned are dropped.
+//   - steps left when the function returned are dropped;
+//   - a selection window the script has no answer for is closed choosing
+//     nothing, and a name chosen that the window did not list is not chosen.
 // A run whose script needed none of these is the case's verdict.
 //
 // What fails a case (Verdict::failure): the child crashed or ended without
@@ -99,6 +101,8 @@ struct RunResult {
   std::vector<std::size_t> drop; // script steps to drop (refused, or picks outside the wait's classes), ascending
   std::size_t outwaited = 0;     // waits that found the script used up
   std::size_t unused = 0;        // steps the function never reached
+  std::size_t unanswered = 0;    // selection windows the script had no answer for
+  std::vector<std::string> unlisted;  // names chosen in a selection window that it did not list
   std::vector<std::string> faults;    // the stand-in's own faults other than refused steps
   std::vector<std::string> problems;  // failed run checks other than the script's
   std::vector<std::string> nonfinite; // model facts that hold a number that is not finite

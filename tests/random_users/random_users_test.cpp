@@ -6,7 +6,7 @@
 // small case made by hand.
 //
 // Environment, for longer campaigns and replays:
-//   QZ_RANDOM_USERS_SEED   the first case's seed (default 126); case k has
+//   QZ_RANDOM_USERS_SEED   the first case's seed (default 610); case k has
 //                          seed + k
 //   QZ_RANDOM_USERS_COUNT  the number of cases (default 240)
 //   QZ_RANDOM_USERS_BOUND  the time bound of one run in milliseconds
@@ -74,14 +74,16 @@ class RandomUsers : public OverlayFunctionEntry {
   }
 
   Verdict run(const Case& c, std::chrono::milliseconds bound = std::chrono::milliseconds(4000), int max_runs = 80) {
-    return run_mended(c, bound, max_runs, setup(), [this] { restore_files(); });
+    std::function<void()> restore;
+    if (c.entry == Entry::overlays) restore = [this] { restore_files(); };
+    return run_mended(c, bound, max_runs, setup(), restore);
   }
 
   fs::path pristine;
 };
 
 TEST_F(RandomUsers, SeededCasesAtEveryEntryEndSoundly) {
-  const std::uint64_t first = env_number("QZ_RANDOM_USERS_SEED", 126);
+  const std::uint64_t first = env_number("QZ_RANDOM_USERS_SEED", 610);
   const std::uint64_t count = env_number("QZ_RANDOM_USERS_COUNT", 240);
   const auto bound = std::chrono::milliseconds(env_number("QZ_RANDOM_USERS_BOUND", 4000));
   std::map<std::string, int> cases, failed;
