@@ -435,6 +435,9 @@ void put_field(const Field& f) {
   }
 }
 
+// The pick class of texts and dimension sets besides their traversal class.
+constexpr int kAnnotationClass = 5;
+
 // The script line a stand-in fault names ("(script line N)"), 0 none.
 int fault_line(const std::string& f) {
   const std::size_t at = f.find("(script line ");
@@ -558,8 +561,15 @@ std::string one_line(std::string s) {
     if (!w.step || w.classes.empty()) continue;
     const std::size_t s = *w.step;
     if (s >= c.script.size() || c.script[s].kind != Action::Kind::pick) continue;
-    const int cls = classes[static_cast<std::size_t>(c.script[s].element)];
-    if (std::find(w.classes.begin(), w.classes.end(), cls) == w.classes.end()) drop.insert(s);
+    // What the pick service finds under the cursor (the element under the
+    // pick when there is one) must be of a class the wait selected; a text
+    // or a dimension may be picked in the annotation class too.
+    const Action& p = c.script[s];
+    const std::size_t under = static_cast<std::size_t>(p.second >= 0 ? p.second : p.element);
+    const auto selected = [&](int k) { return std::find(w.classes.begin(), w.classes.end(), k) != w.classes.end(); };
+    const Shape::Kind kind = c.shapes[under].kind;
+    const bool annotation = kind == Shape::Kind::text || kind == Shape::Kind::dimension;
+    if (!selected(classes[under]) && !(annotation && selected(kAnnotationClass))) drop.insert(s);
   }
   std::ostringstream o;
   std::vector<std::string> faults;

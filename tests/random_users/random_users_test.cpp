@@ -157,17 +157,15 @@ TEST_F(RandomUsers, MendingDropsWhatTheWaitRefusesAndEndsWhatTheFunctionOutwaits
 }
 
 TEST_F(RandomUsers, APickOfAClassTheWaitDoesNotSelectIsDropped) {
-  // The offset takes lines, arcs and curves: a picked text is no pick the
-  // user can make there.
+  // The offset's first wait takes lines, arcs and curves: a point is no
+  // pick the user can make there, not even as the element under a pick.
   Case c = line_case(Entry::offsets, {});
-  Shape t;
-  t.kind = Shape::Kind::text;
-  t.v = {20, 20};
-  t.text = "A";
-  c.shapes.push_back(t);
-  Action on_text = act(K::pick, 20, 20);
-  on_text.element = 1;
-  c.script = {on_text, act(K::pick, 50, 0), act(K::indicate, 50, -3), act(K::end)};
+  c.shapes.push_back(Shape{Shape::Kind::point, {20, 20}, {}, {}});
+  Action on_point = act(K::pick, 20, 20);
+  on_point.element = 1;
+  Action near_point = act(K::pick, 20, 0);
+  near_point.second = 1;
+  c.script = {on_point, near_point, act(K::pick, 50, 0), act(K::indicate, 50, -3), act(K::end)};
   const Verdict v = run(c);
   EXPECT_FALSE(v.failed) << v.why;
   ASSERT_EQ(v.mended.script.size(), 3u) << describe(v.mended);
