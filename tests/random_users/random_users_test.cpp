@@ -168,8 +168,11 @@ TEST_F(RandomUsers, APickOfAClassTheWaitDoesNotSelectIsDropped) {
   c.script = {on_point, near_point, act(K::pick, 50, 0), act(K::indicate, 50, -3), act(K::end)};
   const Verdict v = run(c);
   EXPECT_FALSE(v.failed) << v.why;
+  // Left: the pick of the line itself, its side, the end.
   ASSERT_EQ(v.mended.script.size(), 3u) << describe(v.mended);
   EXPECT_EQ(v.mended.script[0].element, 0);
+  EXPECT_EQ(v.mended.script[0].second, -1) << describe(v.mended);
+  EXPECT_EQ(v.mended.script[1].kind, K::indicate) << describe(v.mended);
 }
 
 TEST_F(RandomUsers, ARunThatOutlastsItsBoundCrashesOrLeavesANumberNotFiniteFails) {
