@@ -19,6 +19,7 @@
 #include <set>
 #include <sstream>
 
+#include "QZDM/settings_windows.h"
 #include "host/model_build.h"
 #include "host/model_view.h"
 #include "host/run_checks.h"
@@ -221,10 +222,14 @@ Action random_action(Rng& r, const Case& c) {
     a.a = chance(r, 0.8) ? uniform(r, 1, 2) : uniform(r, -1, 6);
     a.b = chance(r, 0.9) ? uniform(r, 1, 16) : uniform(r, 0, 40);
   } else if (k < 96) {
+    // Mostly the windows the functions open: the settings dialog's four,
+    // the line-end marks' picture menu, the overlay member list.
     a.kind = Action::Kind::popup;
-    a.a = uniform(r, 1, 40);
-    a.b = uniform(r, 1, 20);
-    a.c = uniform(r, 1, 12);
+    a.a = chance(r, 0.7) ? one_of(r, std::vector<int>{25, 49, 50, 51, 52, 85}) : uniform(r, 1, 120);
+    a.b = uniform(r, 1, 70);
+    a.c = one_of(r, std::vector<int>{4, 4, 4, 11, 10, uniform(r, 1, 12)});
+    if (a.c == 11) a.d = uniform(r, 1, 12);  // the picture picked
+    if (a.c == 10) a.text = one_of(r, key_texts());  // a text keyed into a field
   } else {
     a.kind = Action::Kind::end;
   }
@@ -333,7 +338,9 @@ std::string action_line(const Action& a) {
     case Action::Kind::menu: return "menu " + std::to_string(a.a) + " " + std::to_string(a.b);
     case Action::Kind::end: return "end";
     case Action::Kind::popup:
-      return "popup " + std::to_string(a.a) + " " + std::to_string(a.b) + " " + std::to_string(a.c);
+      return "popup " + std::to_string(a.a) + " " + std::to_string(a.b) + " " + std::to_string(a.c) +
+             (a.d > 0 ? " entry " + std::to_string(a.d) : std::string()) +
+             (a.c == 10 ? " detail 6 text " + (a.text.size() > 40 ? std::to_string(a.text.size()) + " bytes" : a.text) : std::string());
   }
   return "?";
 }
@@ -417,7 +424,8 @@ qz::dlm::Step step_of(const Action& a, const std::vector<ElementPointer>& made) 
     case Action::Kind::confirm: return dlm::confirm();
     case Action::Kind::menu: return dlm::menu(a.a, a.b);
     case Action::Kind::end: return dlm::end();
-    case Action::Kind::popup: return dlm::popup(a.a, a.b, a.c);
+    case Action::Kind::popup:
+      return a.c == 10 ? dlm::popup_detail(a.a, a.b, 10, 6, a.text) : dlm::popup(a.a, a.b, a.c, a.d);
   }
   return dlm::end();
 }
@@ -525,6 +533,7 @@ std::string one_line(std::string s) {
   }
   C_mgqry_update(1);
   fill_dim_host_settings();
+  declare_settings_windows();
   for (const Field& f : c.settings) put_field(f);
   qz::dlm::clear_menu_selections();
   for (const auto& m : c.menus) qz::dlm::select_item(m[0], m[1], m[2]);

@@ -72,8 +72,9 @@ struct Action {
   int element = 0;     // pick, hover
   int second = -1;     // pick, hover: the element under the pick, -1 none
   double x = 0.0, y = 0.0;
-  std::string text;    // key
+  std::string text;    // key; popup of type 10: the text keyed into the field
   int a = 0, b = 0, c = 0;  // menu: column, item; popup: window, object, type
+  int d = 0;           // popup: the picture or row picked, 0 none
 };
 
 struct Case {
