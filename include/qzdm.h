@@ -1332,7 +1332,8 @@ QZ_API int C_fkdm2_dmsym_rb(int event, void* data, ElementPointer* out);
  * text by half a turn (justification 4 and 0 exchanged for subtypes 9, 10,
  * 17 and 18). Waits: 13 with confirm, 5 without (9 and 1 protected); a
  * full model admits only a menu selection or the end. A key-in takes the
- * edited text back (DLM_tin_getelm). The placement closes the entry, shows
+ * edited text back (DLM_tin_getelm); a cancelled one takes nothing and
+ * prompts again. The placement closes the entry, shows
  * message 209 and waits with mask 3 and the preview C_fkdm2_dmtext_rb: an
  * indicated point moves the text (C_fkdm2_dmtxtm), a pick places it at the
  * picked element (C_fkdm2_dmtxtm2); a placement that gives 0 removes the

@@ -12,12 +12,14 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "QZDM/dm_fixture.h"
 #include "QZDM/internal/dm_members.h"
 #include "qzdm.h"
 #include "qzincl.h"
+#include "qztin.h"
 #include "qzut1.h"
 #include "qzvmi1.h"
 #include "qzvmi2.h"
@@ -34,6 +36,17 @@ inline std::string cells(const std::string& s) {
 
 class DimChange : public DimModel {
  protected:
+  // Makes the text entry rewrite the string of the dimension's text member
+  // with each text it gives back (the text command's key-ins).
+  static void use_text_member_writer() {
+    qz::tin::set_text_writer([](const ElementPointer& dim, std::string_view s) {
+      ElementPointer line{0, 0}, text{0, 0}, leader{0, 0};
+      C_fkdm2_dmprix(&dim, &line, &text, &leader);
+      std::string keyed(s);
+      int status = 1;
+      C_cptxt_modtxt(3, &text, nullptr, nullptr, nullptr, static_cast<int>(keyed.size()), keyed.data(), &status);
+    });
+  }
   // A dimension made by the construction engine (mode 1) in the current
   // dimension type from its definition (padded to 11 values); its members
   // loaded.

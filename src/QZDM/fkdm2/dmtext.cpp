@@ -179,6 +179,13 @@ bool aligned(const LinePlace& a, const LinePlace& b) {
          qz::geom::negligible_length(a.text_from_end[1] - b.text_from_end[1]);
 }
 
+// True when the key-in just answered was cancelled by the user.
+bool key_in_cancelled() {
+  char keyed[2] = {};
+  int length = 0;
+  return DLM_attn_keytext(1, &length, keyed) == 0 && length < 0;
+}
+
 }  // namespace
 
 QZ_EXTERN_C QZ_API void C_fkdm2_dmtext(const ElementPointer* dim, int* event) {
@@ -203,7 +210,9 @@ QZ_EXTERN_C QZ_API void C_fkdm2_dmtext(const ElementPointer* dim, int* event) {
     const bool confirm = p.offer != Offer::none;
     text_wait(confirm ? (locked ? 9 : 13) : (locked ? 1 : 5), locked, ev);
     if (ev == kKeyIn && entry_open) {
-      DLM_tin_getelm();
+      // A cancelled key-in leaves the text as it stood: nothing is taken
+      // back from the entry, and the prompt comes again.
+      if (!key_in_cancelled()) DLM_tin_getelm();
       continue;
     }
     if (ev == kConfirm && p.offer == Offer::place) {

@@ -1,0 +1,210 @@
+// Random users at the five module entries (random_user.h): a fixed count of
+// seeded cases, each mended until the dialogue is the function's own, none
+// of which may crash, raise a sanitizer report, outlast its time bound,
+// trip a check of the dialogue stand-in or leave a number that is not
+// finite in a model; and the mending and the checks themselves, each on a
+// small case made by hand.
+//
+// Environment, for longer campaigns and replays:
+//   QZ_RANDOM_USERS_SEED   the first case's seed (default 610); case k has
+//                          seed + k
+//   QZ_RANDOM_USERS_COUNT  the number of cases (default 240)
+//   QZ_RANDOM_USERS_BOUND  the time bound of one run in milliseconds
+//                          (default 4000)
+// A failure prints each failing case's seed and its script as last run;
+// QZ_RANDOM_USERS_SEED=S QZ_RANDOM_USERS_COUNT=1 runs that case again.
+//
+// Workload: the campaign takes about half a minute on two cores in the
+// sanitizer build; each run is a child process of the test.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <map>
+#include <string>
+
+#include "QZOVL/completion/function_entry.h"
+#include "random_user.h"
+
+namespace qz::test::random_users {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::uint64_t env_number(const char* name, std::uint64_t fallback) {
+  const char* v = std::getenv(name);
+  if (v == nullptr || *v == '\0') return fallback;
+  return std::strtoull(v, nullptr, 10);
+}
+
+// The overlay cases' drawings: the overlay OVL1 of members M1 (active) and
+// M2, and the drawings CUR (the one the user works on) and P1, all on the
+// native volume's MECH / ALICE; the files are put back before every run.
+class RandomUsers : public OverlayFunctionEntry {
+ protected:
+  void SetUp() override {
+    OverlayFunctionEntry::SetUp();
+    file_overlay({{"M1", 1, 1}, {"M2", 0, 1}}, {"M1", "M2"});
+    file_member("CUR");
+    file_member("P1");
+    pristine = base / "pristine";
+    fs::copy(user_dir(), pristine, fs::copy_options::recursive);
+  }
+
+  // Puts the drawing files back as SetUp left them.
+  void restore_files() {
+    std::error_code ec;
+    fs::remove_all(user_dir(), ec);
+    fs::copy(pristine, user_dir(), fs::copy_options::recursive, ec);
+  }
+
+  // The model a case is built in: the overlay entry's in the drawing CUR
+  // called into the window, the others' in a model of their own.
+  ChildSetUp setup() {
+    return [this](const Case& c) {
+      if (c.entry != Entry::overlays) return 0;
+      std::int32_t model = 0, status = -1;
+      if (C_dwgut_dwgcal(kWin, "MECH", "ALICE", "CUR", 0, call_callback, &model, &status) != 0) return 0;
+      return static_cast<int>(model);
+    };
+  }
+
+  Verdict run(const Case& c, std::chrono::milliseconds bound = std::chrono::milliseconds(4000), int max_runs = 80) {
+    std::function<void()> restore;
+    if (c.entry == Entry::overlays) restore = [this] { restore_files(); };
+    return run_mended(c, bound, max_runs, setup(), restore);
+  }
+
+  fs::path pristine;
+};
+
+TEST_F(RandomUsers, SeededCasesAtEveryEntryEndSoundly) {
+  const std::uint64_t first = env_number("QZ_RANDOM_USERS_SEED", 610);
+  const std::uint64_t count = env_number("QZ_RANDOM_USERS_COUNT", 240);
+  const auto bound = std::chrono::milliseconds(env_number("QZ_RANDOM_USERS_BOUND", 4000));
+  std::map<std::string, int> cases, failed;
+  long runs = 0;
+  for (std::uint64_t k = 0; k < count; ++k) {
+    const Case c = generate(first + k);
+    const Verdict v = run(c, bound);
+    runs += v.runs;
+    ++cases[entry_name(c.entry)];
+    if (!v.failed) continue;
+    ++failed[entry_name(c.entry)];
+    ADD_FAILURE() << "seed " << c.seed << " (replay: QZ_RANDOM_USERS_SEED=" << c.seed
+                  << " QZ_RANDOM_USERS_COUNT=1)\n"
+                  << v.why << "the case as last run:\n"
+                  << describe(v.mended);
+  }
+  std::cout << "random users: " << count << " cases from seed " << first << ", " << runs << " runs;";
+  for (const auto& [name, n] : cases) std::cout << " " << name << " " << n << " (" << failed[name] << " failed)";
+  std::cout << "\n";
+}
+
+// A small case of a line and its script, for the tests of the mending and
+// the checks.
+Case line_case(Entry entry, std::vector<Action> script) {
+  Case c;
+  c.entry = entry;
+  Shape l;
+  l.kind = Shape::Kind::line;
+  l.v = {0, 0, 100, 0};
+  c.shapes = {l};
+  c.script = std::move(script);
+  return c;
+}
+
+Action act(Action::Kind kind, double x = 0, double y = 0, std::string text = {}) {
+  Action a;
+  a.kind = kind;
+  a.x = x;
+  a.y = y;
+  a.text = std::move(text);
+  return a;
+}
+
+using K = Action::Kind;
+
+TEST_F(RandomUsers, MendingDropsWhatTheWaitRefusesAndEndsWhatTheFunctionOutwaits) {
+  const struct {
+    const char* what;
+    Entry entry;
+    std::vector<Action> script;
+    std::vector<K> mended;
+  } cases[] = {
+      // The offset's first wait takes a pick: the key-in before it is refused
+      // and dropped; after the indicate the function waits on: ends given.
+      {"a refused step is dropped, an outwaiting function is ended",
+       Entry::offsets,
+       {act(K::key, 0, 0, "5"), act(K::pick, 50, 0), act(K::indicate, 50, -3)},
+       {K::pick, K::indicate, K::end}},
+      // The end returns from the function: what follows is never reached.
+      {"steps after the function's end are dropped", Entry::windows,
+       {act(K::end), act(K::confirm), act(K::indicate, 1, 1)}, {K::end}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Verdict v = run(line_case(c.entry, c.script));
+    EXPECT_FALSE(v.failed) << v.why;
+    std::vector<K> kinds;
+    for (const Action& a : v.mended.script) kinds.push_back(a.kind);
+    EXPECT_EQ(kinds, c.mended) << describe(v.mended);
+  }
+}
+
+TEST_F(RandomUsers, APickOfAClassTheWaitDoesNotSelectIsDropped) {
+  // The offset's first wait takes lines, arcs and curves: a point is no
+  // pick the user can make there, not even as the element under a pick.
+  Case c = line_case(Entry::offsets, {});
+  c.shapes.push_back(Shape{Shape::Kind::point, {20, 20}, {}, {}});
+  Action on_point = act(K::pick, 20, 20);
+  on_point.element = 1;
+  Action near_point = act(K::pick, 20, 0);
+  near_point.second = 1;
+  c.script = {on_point, near_point, act(K::pick, 50, 0), act(K::indicate, 50, -3), act(K::end)};
+  const Verdict v = run(c);
+  EXPECT_FALSE(v.failed) << v.why;
+  // Left: the pick of the line itself, its side, the end.
+  ASSERT_EQ(v.mended.script.size(), 3u) << describe(v.mended);
+  EXPECT_EQ(v.mended.script[0].element, 0);
+  EXPECT_EQ(v.mended.script[0].second, -1) << describe(v.mended);
+  EXPECT_EQ(v.mended.script[1].kind, K::indicate) << describe(v.mended);
+}
+
+TEST_F(RandomUsers, ARunThatOutlastsItsBoundCrashesOrLeavesANumberNotFiniteFails) {
+  const Case ended = line_case(Entry::windows, {act(K::end)});
+  const struct {
+    const char* what;
+    ChildSetUp setup;
+    std::vector<Shape> more;  // shapes added to the line
+    const char* said;
+  } cases[] = {
+      {"a run that hangs", [](const Case&) { ::sleep(30); return 0; }, {}, "took longer than 300 ms"},
+      {"a run that crashes", [](const Case&) -> int { std::abort(); }, {}, "the run crashed: ended by signal 6"},
+      {"a model with a point at nan", {}, {Shape{Shape::Kind::point, {std::nan(""), 1.0}, {}, {}}}, "not finite in the model"},
+      {"a model with an ellipse at infinity", {},
+       {Shape{Shape::Kind::ellipse, {1.0 / 0.0 * 1.0, 0.0, 5.0, 2.0, 0.0}, {}, {}}}, "curve real"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Case k = ended;
+    k.shapes.insert(k.shapes.end(), c.more.begin(), c.more.end());
+    const Verdict v = run_mended(k, std::chrono::milliseconds(300), 1, c.setup);
+    EXPECT_TRUE(v.failed);
+    EXPECT_NE(v.why.find(c.said), std::string::npos) << v.why;
+  }
+  const Verdict sound = run_mended(ended, std::chrono::milliseconds(4000), 1);
+  EXPECT_FALSE(sound.failed) << sound.why;
+}
+
+TEST_F(RandomUsers, SameSeedSameCase) {
+  EXPECT_EQ(describe(generate(7)), describe(generate(7)));
+  EXPECT_NE(describe(generate(7)), describe(generate(8)));
+}
+
+}  // namespace
+}  // namespace qz::test::random_users
