@@ -983,18 +983,19 @@ set(QZ_UNITY_qzplatform_16
   ${CMAKE_SOURCE_DIR}/platform/QZVMI1/vmi1_create.cpp
 )
 
-set(QZ_UNITY_qzhostsupport_BATCHES 2)
+set(QZ_UNITY_qzhostsupport_BATCHES 3)
 set(QZ_UNITY_qzhostsupport_1
   ${CMAKE_SOURCE_DIR}/platform/host/end_decision.cpp
+  ${CMAKE_SOURCE_DIR}/platform/host/end_signals.cpp
   ${CMAKE_SOURCE_DIR}/platform/host/host.cpp
   ${CMAKE_SOURCE_DIR}/platform/host/load_checks.cpp
   ${CMAKE_SOURCE_DIR}/platform/host/model_elements.cpp
   ${CMAKE_SOURCE_DIR}/platform/host/model_svg.cpp
   ${CMAKE_SOURCE_DIR}/platform/host/model_text.cpp
   ${CMAKE_SOURCE_DIR}/platform/host/model_view.cpp
-  ${CMAKE_SOURCE_DIR}/platform/host/outputs.cpp
   ${CMAKE_SOURCE_DIR}/platform/host/process_ends.cpp
   ${CMAKE_SOURCE_DIR}/platform/host/run_checks.cpp
+  ${CMAKE_SOURCE_DIR}/platform/host/runner.cpp
   ${CMAKE_SOURCE_DIR}/platform/host/runner_channel.cpp
   ${CMAKE_SOURCE_DIR}/platform/host/scenario.cpp
   ${CMAKE_SOURCE_DIR}/platform/host/text_lines.cpp
@@ -1004,6 +1005,10 @@ set(QZ_UNITY_qzhostsupport_1
 set(QZ_UNITY_qzhostsupport_2
   ${CMAKE_SOURCE_DIR}/platform/host/guarded_calls.cpp
   ${CMAKE_SOURCE_DIR}/platform/host/script_reader.cpp
+)
+set(QZ_UNITY_qzhostsupport_3
+  ${CMAKE_SOURCE_DIR}/platform/host/outputs.cpp
+  ${CMAKE_SOURCE_DIR}/platform/host/supervisor.cpp
 )
 
 set(QZ_UNITY_qzprv_BATCHES 2)
@@ -1089,6 +1094,7 @@ set(QZ_UNITY_tests_QZDM_5
 )
 set(QZ_UNITY_tests_QZDM_6
   ${CMAKE_SOURCE_DIR}/tests/QZDM/symmetric_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDM/text_cancel_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/text_entry_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/text_height_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/text_preview_test.cpp
@@ -1099,9 +1105,9 @@ set(QZ_UNITY_tests_QZDM_6
   ${CMAKE_SOURCE_DIR}/tests/QZDM/typecodes_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/valuetext_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/waits_test.cpp
-  ${CMAKE_SOURCE_DIR}/tests/QZDM/whole_function_test.cpp
 )
 set(QZ_UNITY_tests_QZDM_7
+  ${CMAKE_SOURCE_DIR}/tests/QZDM/whole_function_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/witness_change_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/zero_value_arrow_test.cpp
 )
@@ -1261,10 +1267,10 @@ set(QZ_UNITY_tests_QZVMI2_1
   ${CMAKE_SOURCE_DIR}/tests/QZVMI2/erase_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZVMI2/hdpack_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZVMI2/header_writers_test.cpp
-  ${CMAKE_SOURCE_DIR}/tests/QZVMI2/mdlh_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZVMI2/members_test.cpp
 )
 set(QZ_UNITY_tests_QZVMI2_2
-  ${CMAKE_SOURCE_DIR}/tests/QZVMI2/members_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZVMI2/mdlh_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZVMI2/normalise_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZVMI2/pack_cleanup_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZVMI2/pack_test.cpp
@@ -1408,6 +1414,7 @@ set(QZ_UNITY_tests_platform_host_2
 
 set(QZ_UNITY_tests_qzprvgen_BATCHES 1)
 set(QZ_UNITY_tests_qzprvgen_1
+  ${CMAKE_SOURCE_DIR}/tests/qzprvgen/caller_state_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/qzprvgen/fileio_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/qzprvgen/files_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/qzprvgen/masks_test.cpp
@@ -1416,5 +1423,7 @@ set(QZ_UNITY_tests_qzprvgen_1
   ${CMAKE_SOURCE_DIR}/tests/qzprvgen/run_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/qzprvgen/writer_test.cpp
 )
+
+set(QZ_UNITY_tests_random_users_BATCHES 0)
 
 set(QZ_UNITY_tests_scenarios_BATCHES 0)
