@@ -103,8 +103,6 @@ struct StateCase {
     int code;                // the run's result
 };
 
-}  // namespace
-
 TEST_F(CallerState, RunsGiveBackSignalActionsAndDescriptors)
 {
     const std::string good = prvtest::kSample;
@@ -138,3 +136,5 @@ TEST_F(CallerState, RunsGiveBackSignalActionsAndDescriptors)
         }
     }
 }
+
+}  // namespace
