@@ -40,9 +40,11 @@ bool multi_line_end(const ElementPointer& e, const double at[2], MultiLineEnd* o
 extern "C" {
 // ---- chamfer ----
 // The chamfer command (item 2 of menu 1 of block 9): two lines picked, the
-// distance (view units, CNCOM bytes 8-15) and the angle (radians, CNCOM
-// bytes 0-7; a keyed or kept angle that is not finite is ignored, any other
-// brought into one turn at once) keyed or confirmed, the trimming chosen in column 1 of menu 3
+// distance (view units, CNCOM bytes 8-15; a keyed one that is no number, or
+// a kept one that is not finite or lies beyond the model's values (+-1e9)
+// once scaled, is ignored) and the angle (radians, CNCOM bytes 0-7; a keyed
+// or kept angle that is not finite is ignored, any other brought into one
+// turn at once) keyed or confirmed, the trimming chosen in column 1 of menu 3
 // (CNCOM word 22, set to 1 at the start), a position inside the corner
 // indicated; a confirm undoes the chamfer just made. A confirm before the
 // first pick switches the continuous mode on: each further line is
