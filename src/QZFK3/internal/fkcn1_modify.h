@@ -68,7 +68,9 @@ int C_fkcn1_cham_mak(const double ref[2], ElementPointer* first, ElementPointer*
 // The corner modify command (item 3 of menu 1 of block 9): a fillet arc or
 // a chamfer line picked, its neighbours found, the corner rebuilt with a
 // keyed or confirmed radius (0 removes the arc) or chamfer distance and
-// angle; one undo by confirm. For a chamfer an indicated position picks
+// angle (a keyed radius, or a kept radius or distance confirmed, that the
+// model cannot hold once scaled, not finite or beyond +-1e9, is refused
+// with message 18); one undo by confirm. For a chamfer an indicated position picks
 // the end at which the distance and angle are measured. Returns on the end
 // of the function (*eventCode 6), on a menu selection while menu 1 is
 // shown, and after a refused pick or a modification when column 1 of menu
