@@ -718,6 +718,45 @@ TEST_F(Construct, TextMemberParameterOfTheHostSettingFitsItsWord) {
   QZPF2.word(14) = 2;
 }
 
+// The three sizes of the text come from the host's QZPF2 doubles 32, 40
+// and 48: a huge or infinite setting gives a size held to the model's
+// values, one that is no number gives 0.
+TEST_F(Construct, TextMemberSizesOfTheHostSettingsStayWithinTheModel) {
+  struct Case {
+    const char* what;
+    double d32, d40, d48;  // the settings
+    float r1, r2, r3;      // text reals 1-3 (ratio 1)
+  };
+  const double inf = HUGE_VAL, nan = std::nan("");
+  const Case cases[] = {
+      {"in range", 2.5, 2.0, 0.5, 2.5f, -0.5f, 0.5f},
+      {"huge", 1e300, 2.0, -1e300, 1e9f, -1e9f, -1e9f},
+      {"infinite", inf, inf, -inf, 1e9f, 0.0f, -1e9f},
+      {"infinite second", 2.5, -inf, 0.5, 2.5f, -1e9f, 0.5f},
+      {"nan", nan, 2.0, nan, 0.0f, 0.0f, 0.0f},
+  };
+  DMDEF.set_real(dta::kTextHeightByte, DMDTA.real(dta::kTextHeightByte));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QZPF2.set_real(32, c.d32);
+    QZPF2.set_real(40, c.d40);
+    QZPF2.set_real(48, c.d48);
+    const double geometry[5] = {4.0, 6.0, 12.0, 0.0, 1.0};
+    ElementPointer text{model, 0};
+    int status = -1;
+    C_fkdm1_addtxt(1, 3015, 1, geometry, &text, &status);
+    ASSERT_EQ(status, 0);
+    const TextParameters p = qz::dm::text_parameters();
+    EXPECT_EQ(p.reals[1], c.r1);
+    EXPECT_EQ(p.reals[2], c.r2);
+    EXPECT_EQ(p.reals[3], c.r3);
+    EXPECT_MODEL_SOUND(model);
+  }
+  QZPF2.set_real(32, 2.5);
+  QZPF2.set_real(40, 2.0);
+  QZPF2.set_real(48, 0.5);
+}
+
 TEST_F(Construct, TextMemberZeroSuppressed) {
   DMDTA.word(dta::kPrimaryUnit) = 1;
   DMDTA.word(dta::kLengthDecimals) = 2;

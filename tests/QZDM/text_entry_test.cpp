@@ -31,14 +31,7 @@ class TextEntry : public DimChange {
  protected:
   void SetUp() override {
     DimChange::SetUp();
-    // The text entry rewrites the string of the dimension's text member.
-    qz::tin::set_text_writer([](const ElementPointer& dim, std::string_view s) {
-      ElementPointer line{0, 0}, text{0, 0}, leader{0, 0};
-      C_fkdm2_dmprix(&dim, &line, &text, &leader);
-      std::string keyed(s);
-      int status = 1;
-      C_cptxt_modtxt(3, &text, nullptr, nullptr, nullptr, static_cast<int>(keyed.size()), keyed.data(), &status);
-    });
+    use_text_member_writer();
     DMDTA.word(dta::kMenuItem) = 1;
   }
 

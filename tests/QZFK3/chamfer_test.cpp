@@ -89,6 +89,38 @@ TEST_F(ChamferCommand, KeyedDistancesAreLimitedAndTinyOnesIgnored) {
   }
 }
 
+// A distance kept from the last use is confirmed only when the model can
+// hold it once scaled: otherwise the distance prompt comes again and no
+// chamfer is built with it.
+TEST_F(ChamferCommand, KeptDistancesTheModelCannotHoldAreNotConfirmed) {
+  struct Case {
+    const char* what;
+    double kept;
+    bool taken;  // the angle prompt follows and the chamfer is built
+  };
+  const Case cases[] = {
+      {"in range", 10.0, true},        {"at the model's limit", 1e9, true}, {"beyond the model's limit", 2e9, false},
+      {"huge", 1e300, false},          {"infinity", HUGE_VAL, false},       {"nan", std::nan(""), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    CNCOM.set_real(cn::kChamferDistanceByte, c.kept);
+    const ElementPointer l1 = line(0, 0, 20, 0), l2 = line(0, 0, 0, 20);
+    dlm::Script s = {dlm::pick(l1, 15, 0), dlm::pick(l2, 0, 15), dlm::confirm()};
+    if (c.taken) s.insert(s.end(), {dlm::key("45"), dlm::indicate(2, 2)});
+    s.push_back(dlm::end());
+    const Outcome o = chamfer(s);
+    EXPECT_EQ(o.event, 6);
+    EXPECT_EQ(o.shown(35), c.taken);
+    EXPECT_EQ(o.times(34), c.taken ? 1 : 2);
+    if (c.kept == 10.0) {
+      EXPECT_EQ(chamfers({l1, l2}).size(), 1u);
+    }
+    EXPECT_MODEL_SOUND(model);
+  }
+}
+
 TEST_F(ChamferCommand, KeyedAnglesAreNormalisedOrIgnored) {
   const ElementPointer l1 = line(0, 0, 20, 0), l2 = line(0, 0, 0, 20);
   const Outcome o = chamfer({dlm::pick(l1, 15, 0), dlm::pick(l2, 0, 15), dlm::key("10"), dlm::key("0"),

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "corner_command_fixture.h"
@@ -155,6 +156,58 @@ TEST_F(CornerModifyCommand, AChamferKeyInOfOneNumberKeepsTheAngle) {
     expect_line(v, c.on_v, {0, 20}, 1e-9);
     for (const ElementPointer& e : {corner, v, h}) EXPECT_TRUE(drawn(e)) << e.index << " rebuilt on the screen";
     EXPECT_TRUE(of_type(2002).empty()) << "the marker is gone";
+    EXPECT_MODEL_SOUND(model);
+  }
+}
+
+// Values kept from the last use that the model cannot hold once scaled
+// (not finite, or beyond its limit) are refused at a confirm with message
+// 18, as a keyed radius the model cannot hold is: the corner and its
+// neighbours stay as they were.
+TEST_F(CornerModifyCommand, KeptValuesTheModelCannotHoldAreRefused) {
+  struct Case {
+    const char* what;
+    bool fillet;     // the corner is a fillet, otherwise a chamfer
+    double kept;     // the radius or the chamfer distance
+    const char* keyed;  // keyed after the pick, empty: a confirm
+    bool taken;
+  };
+  const double nan = std::nan("");
+  const Case cases[] = {
+      {"radius in range", true, 10.0, "", true},
+      {"radius beyond the limit", true, 2e9, "", false},
+      {"radius infinite", true, HUGE_VAL, "", false},
+      {"radius nan", true, nan, "", false},
+      {"keyed radius beyond the limit", true, 10.0, "2e9", false},
+      {"distance in range", false, 5.0, "", true},
+      {"distance beyond the limit", false, 2e9, "", false},
+      {"distance infinite", false, HUGE_VAL, "", false},
+      {"distance nan", false, nan, "", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    CNCOM.set_real(cn::kFilletRadiusByte, c.kept);
+    CNCOM.set_real(cn::kChamferDistanceByte, c.kept);
+    CNCOM.set_real(cn::kChamferAngleByte, kPi / 4);
+    if (c.fillet) {
+      fillet();
+    } else {
+      chamfer_corner();
+    }
+    const auto wc = words(corner), wv = words(v), wh = words(h);
+    const double x = c.fillet ? 1.5 : 5.0;
+    const dlm::Step value = std::string(c.keyed).empty() ? dlm::confirm() : dlm::key(c.keyed);
+    const Outcome o = modify({pick_corner(corner, x, x), value, dlm::end()});
+    EXPECT_EQ(o.shown(18), !c.taken);
+    if (c.taken) {
+      EXPECT_NE(words(v), wv) << "rebuilt";
+    } else {
+      for (const ElementPointer& e : {corner, v, h}) EXPECT_TRUE(live(e));
+      EXPECT_EQ(words(corner), wc);
+      EXPECT_EQ(words(v), wv);
+      EXPECT_EQ(words(h), wh);
+    }
     EXPECT_MODEL_SOUND(model);
   }
 }

@@ -371,6 +371,52 @@ TEST_F(Fillet, AnArcThatIsNotStoredLeavesTheLinesAsTheyWere) {
   EXPECT_MODEL_SOUND(model);
 }
 
+// A radius kept from the last use that the model cannot hold once scaled
+// makes no arc: a confirm after two picks does not take it (the corner
+// indicated then is sharp), and the continuous mode, which uses it without
+// a confirm, finds no corner with it (message 18, the lines as they were).
+TEST_F(Fillet, AKeptRadiusTheModelCannotHoldMakesNoArc) {
+  struct Case {
+    const char* what;
+    double kept;
+    bool taken;
+  };
+  const Case cases[] = {
+      {"in range", 4.0, true},  {"beyond the model's limit", 2e9, false}, {"huge", 1e300, false},
+      {"infinity", HUGE_VAL, false}, {"nan", std::nan(""), false},
+  };
+  for (const bool continuous : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (continuous ? ", continuous" : ", after two picks"));
+      SetUp();
+      keep_radius(c.kept);
+      const ElementPointer l1 = line(0, 0, 10, 0), l2 = line(0, 0, 0, 10);
+      const auto w1 = words(l1), w2 = words(l2);
+      const dlm::Script script =
+          continuous ? dlm::Script{dlm::confirm(), dlm::pick(l1, 8, 0), dlm::pick(l2, 0, 8), dlm::end()}
+                     : dlm::Script{dlm::pick(l1, 8, 0), dlm::pick(l2, 0, 8), dlm::confirm(), dlm::indicate(3, 3),
+                                   dlm::end()};
+      const Outcome o = fillet(script);
+      const auto arcs = of_type(3);
+      if (c.taken) {
+        ASSERT_EQ(arcs.size(), 1u);
+        expect_arc(arcs[0], 4, 4, 4, kPi, 3 * kPi / 2);
+      } else {
+        EXPECT_TRUE(arcs.empty());
+        if (continuous) {
+          EXPECT_TRUE(o.shown(18));
+          EXPECT_EQ(words(l1), w1);
+          EXPECT_EQ(words(l2), w2);
+        } else {
+          expect_line(l1, {0, 0}, {10, 0});
+          expect_line(l2, {0, 0}, {0, 10});
+        }
+      }
+      EXPECT_MODEL_SOUND(model);
+    }
+  }
+}
+
 // A rectangle's three sides filleted one after another, radius 5.
 TEST_F(Fillet, TheContinuousModeFilletsAChainOfPicks) {
   const ElementPointer l1 = line(0, 0, 20, 0), l2 = line(20, 0, 20, 20), l3 = line(20, 20, 0, 20);

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <numbers>
 #include <random>
 #include <set>
@@ -169,14 +170,21 @@ struct SettingChoice {
   int offset;
   std::vector<double> values;
 };
+// Kept values a host may hold that no key-in gives.
+constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kNan = std::numeric_limits<double>::quiet_NaN();
+
 const std::vector<SettingChoice>& setting_choices() {
   static const std::vector<SettingChoice> choices{
       {"OFCM1", false, 0, {1, 2, 3, 99, 100, 1000000, 2147483647.0, 0, -1}},      // copies kept
       {"OFCM1", true, 16, {15, 0.5, 0, -3, 1e-9, 1e6}},                           // distance kept
       {"QZPF2", false, 14, {2, 0, 20, -7, 214748364, 214748365, 2147483647.0, -2147483648.0}},  // text font
-      {"CNSAVE", true, 0, {0.7853982, 0.1, 1.5, 0.0}},                              // chamfer angle kept
-      {"CNSAVE", true, 8, {5, 0.5, 0.0, 40}},                                       // chamfer distance
-      {"CNSAVE", true, 32, {5, 0.5, 0.0, 40}},                                      // fillet radius
+      {"CNSAVE", true, 0, {0.7853982, 0.1, 1.5, 0.0, 1e300, kInf, kNan}},            // chamfer angle kept
+      {"CNSAVE", true, 8, {5, 0.5, 0.0, 40, 2e9, 1e300, kInf, kNan}},                // chamfer distance
+      {"CNSAVE", true, 32, {5, 0.5, 0.0, 40, 2e9, 1e300, kInf, kNan}},               // fillet radius
+      {"QZPF2", true, 32, {2.5, 0.0, 40, 1e300, -1e300, kInf, kNan}},                // text sizes
+      {"QZPF2", true, 40, {2.0, 0.0, 40, 1e300, -kInf, kNan}},
+      {"QZPF2", true, 48, {0.5, 0.0, 40, -1e300, kInf, kNan}},
       {"DMDTA", true, 160, {3.5, 1.0, 10.0}},                                       // text height
       {"DMDTA", false, 6, {2, 0, 4}},                                               // length decimals
   };

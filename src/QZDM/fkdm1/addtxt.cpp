@@ -5,6 +5,7 @@
 //
 // Workload: one call per dimension built.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -25,6 +26,16 @@ using namespace qz::dm;
 constexpr int kSingleByteRoom = 256;
 // Text parameter 12 is the QZPF2 word 14 setting times ten, in 32 bits.
 constexpr std::int32_t kMostParameter12 = std::numeric_limits<std::int32_t>::max();
+// Model values lie within +-kModelLimit (a float holds it exactly).
+constexpr double kModelLimit = 1.0e9;
+
+// A text size from the host's settings, as the model can hold it: held to
+// the model's values, and 0 when it is no number (a setting that is no
+// number, or two infinite ones taken from each other).
+float model_size(double size) {
+  if (std::isnan(size)) return 0.0f;
+  return static_cast<float>(std::clamp(size, -kModelLimit, kModelLimit));
+}
 
 // Steps shared by both modes: the parameters into DMSPC words 0-13.
 TextParameters parameters_for(int subtype, const double* geometry) {
@@ -49,9 +60,9 @@ TextParameters parameters_for(int subtype, const double* geometry) {
   const double k = by_default != 0.0 ? height / by_default : 1.0;
   DMSPC.set_real(spc::kScratchPairByte, k);
   p.reals[0] = static_cast<float>(height);
-  p.reals[1] = static_cast<float>(k * QZPF2.real(32));
-  p.reals[2] = static_cast<float>(k * (QZPF2.real(40) - QZPF2.real(32)));
-  p.reals[3] = static_cast<float>(k * QZPF2.real(48));
+  p.reals[1] = model_size(k * QZPF2.real(32));
+  p.reals[2] = model_size(k * (QZPF2.real(40) - QZPF2.real(32)));
+  p.reals[3] = model_size(k * QZPF2.real(48));
   set_text_parameters(p);
   return p;
 }

@@ -326,7 +326,7 @@ void Chamfer::key_in() {
     if (count < 1) return;
     double d = std::fabs(x);
     if (d > kMaxDistance) d = kMaxDistance;
-    if (d < kSmallest) return;
+    if (!(d >= kSmallest)) return;  // also what is no number
     CNCOM.set_real(cn::kChamferDistanceByte, d);
     value_stage_ = 1;
   } else if (value_stage_ == 1) {
@@ -393,7 +393,10 @@ void Chamfer::confirm() {
     return;
   }
   if (value_stage_ == 0) {
-    if (distance() >= kSmallest && std::fabs(distance() * scale_) >= kSmallest) value_stage_ = 1;
+    // A kept distance the model cannot hold (not finite, or beyond the
+    // model's values once scaled) is refused as a too small one is.
+    const double d = distance();
+    if (d >= kSmallest && std::fabs(d * scale_) >= kSmallest && within_model(d * scale_)) value_stage_ = 1;
     return;
   }
   if (value_stage_ == 1) {

@@ -340,7 +340,7 @@ bool CornerModify::key_in() {
   if (kind_ == kFillet) {
     double r = radius_;
     DLM_attn_keydbl(1, &count, &r);
-    if (r < 0.0) {
+    if (r < 0.0 || !within_model(r * scale_)) {
       DLM_msg_pcmsg(kNoCorner);
       each(2);
       return true;
@@ -372,8 +372,15 @@ bool CornerModify::key_in() {
 
 bool CornerModify::confirm() {
   if (state_ == 1 || state_ == 3) {
-    if (kind_ == kFillet) return rebuild(std::fabs(radius_ * scale_), 0.0);
-    const double model_distance = std::fabs(distance_ * scale_);
+    // A kept radius or distance the model cannot hold once scaled is
+    // refused as a too small distance is.
+    const double model_value = std::fabs((kind_ == kFillet ? radius_ : distance_) * scale_);
+    if (!within_model(model_value)) {
+      DLM_msg_pcmsg(kNoCorner);
+      return true;
+    }
+    if (kind_ == kFillet) return rebuild(model_value, 0.0);
+    const double model_distance = model_value;
     if (model_distance < kSmallest) {
       DLM_msg_pcmsg(kNoCorner);
       return true;

@@ -589,6 +589,9 @@ State Fillet::dispatch() {
     case kKeyIn:
     case kConfirm: {
       if (event_code_ == kKeyIn) key_radius();
+      // A radius the model cannot hold (not finite, or beyond the model's
+      // values once scaled) is not taken: the wait comes again.
+      if (!within_model(radius() * scale_)) return continuous_ ? State::second_wait : State::prompt;
       if (!continuous_) message_radius(lines() || arcs() ? kSameKindPrompt : kRadiusPrompt);
       CNCOM.set_real(cn::kFilletRadiusByte, std::fabs(radius()));
       r_ = std::fabs(radius() * scale_);
@@ -756,6 +759,8 @@ std::optional<State> Fillet::corner_geometry() {
   if (continuous_) {
     chain_messages();
     r_ = std::fabs(radius() * scale_);
+    // A kept radius the model cannot hold gives no fillet.
+    if (!within_model(r_)) return State::corner_failure;
     double d2[2] = {0.0, 0.0};
     st = inside_point(0, pick1_, pick2_, d1_.data());
     if (st == 0) st = inside_point(2, pick1_, pick2_, d2);

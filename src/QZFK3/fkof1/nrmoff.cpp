@@ -55,8 +55,6 @@ using qz::fk3::event::kConfirm, qz::fk3::event::kEnd, qz::fk3::event::kKeyIn, qz
 
 // Limits of a key-in.
 constexpr double kMaxCount = 99.0;
-// Model values lie within +-kModelLimit: no copy is offset farther.
-constexpr double kModelLimit = 1.0e9;
 // Below this distance with one copy the failure step does not redraw.
 constexpr double kNoRedrawDistance = 1e-7;
 

@@ -83,6 +83,9 @@ constexpr int kNoCorner = 18;
 // Keyed values: the smallest taken, and degrees to radians.
 constexpr double kSmallest = 1e-6;
 constexpr double kRadiansPerDegree = 0.0174532925199433;
+// Model values lie within +-kModelLimit: a length beyond it (or not a
+// number) is refused before it reaches the model.
+constexpr double kModelLimit = 1.0e9;
 // The traversal list given back on leaving: a single 0.
 const std::int32_t trv[1] = {0};
 // The most chain elements (and results of one sequence) of the offset
@@ -95,6 +98,9 @@ using P2 = std::array<double, 2>;
 
 // The UTLTY point at `byte`.
 inline P2 utlty(std::size_t byte) { return {UTLTY.real(byte), UTLTY.real(byte + 8)}; }
+
+// A length in model units the model can hold: finite and within the limit.
+inline bool within_model(double length) { return length >= -kModelLimit && length <= kModelLimit; }
 
 inline bool same(const ElementPointer& a, const ElementPointer& b) { return a.model == b.model && a.index == b.index; }
 

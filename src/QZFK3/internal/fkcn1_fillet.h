@@ -59,7 +59,10 @@ extern "C" {
 // The fillet command (item 1 of menu 1 of block 9): two elements (lines,
 // arcs, curves other than point curves, multi-line segments) picked, a
 // radius keyed or confirmed (CNCOM bytes 32-39, view units, kept
-// absolute) and the inside of the corner indicated: both elements are
+// absolute; one the model cannot hold once scaled, not finite or beyond
+// +-1e9, is not taken at the key-in or confirm, and gives no corner
+// (message 18) where the continuous mode uses it unconfirmed) and the
+// inside of the corner indicated: both elements are
 // trimmed as CNCOM word 22 asks, the corner point and, for a radius, the
 // fillet arc are stored; a confirm withdraws the corner. A third pick of a
 // line or point makes a slot corner. A confirm before the first pick

@@ -40,9 +40,11 @@ bool multi_line_end(const ElementPointer& e, const double at[2], MultiLineEnd* o
 extern "C" {
 // ---- chamfer ----
 // The chamfer command (item 2 of menu 1 of block 9): two lines picked, the
-// distance (view units, CNCOM bytes 8-15) and the angle (radians, CNCOM
-// bytes 0-7; a keyed or kept angle that is not finite is ignored, any other
-// brought into one turn at once) keyed or confirmed, the trimming chosen in column 1 of menu 3
+// distance (view units, CNCOM bytes 8-15; a keyed one that is no number, or
+// a kept one that is not finite or lies beyond the model's values (+-1e9)
+// once scaled, is ignored) and the angle (radians, CNCOM bytes 0-7; a keyed
+// or kept angle that is not finite is ignored, any other brought into one
+// turn at once) keyed or confirmed, the trimming chosen in column 1 of menu 3
 // (CNCOM word 22, set to 1 at the start), a position inside the corner
 // indicated; a confirm undoes the chamfer just made. A confirm before the
 // first pick switches the continuous mode on: each further line is
@@ -66,7 +68,9 @@ int C_fkcn1_cham_mak(const double ref[2], ElementPointer* first, ElementPointer*
 // The corner modify command (item 3 of menu 1 of block 9): a fillet arc or
 // a chamfer line picked, its neighbours found, the corner rebuilt with a
 // keyed or confirmed radius (0 removes the arc) or chamfer distance and
-// angle; one undo by confirm. For a chamfer an indicated position picks
+// angle (a keyed radius, or a kept radius or distance confirmed, that the
+// model cannot hold once scaled, not finite or beyond +-1e9, is refused
+// with message 18); one undo by confirm. For a chamfer an indicated position picks
 // the end at which the distance and angle are measured. Returns on the end
 // of the function (*eventCode 6), on a menu selection while menu 1 is
 // shown, and after a refused pick or a modification when column 1 of menu
