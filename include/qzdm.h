@@ -826,8 +826,8 @@ QZ_API void C_fkdm1_delwit(const ElementPointer* dimension);
  * word held to +-214,748,364, so that the product fits), the height DMDTA
  * byte 160 and the three sizes of QZPF2 doubles 32, 40, 48
  * scaled by height / default height (DMDEF byte 160; ratio 1 when that is
- * 0; each size held to the model's values, +-1e9, and 0 when it is no
- * number), the ratio kept at DMSPC byte 216. Mode 1: the value text composed
+ * 0; the height and each size held to the model's values, +-1e9, and 0
+ * when it is no number), the ratio kept at DMSPC byte 216. Mode 1: the value text composed
  * (C_fkdm1_digits into DMTXT word 192 and bytes 772 on), zero-suppressed
  * (DMCM2 word 0), cut to 256 bytes when DMDTA word 13 is 1, stored as a new
  * text of subtype 3 into *text; status 0 or the store's status (1 for a

@@ -757,6 +757,48 @@ TEST_F(Construct, TextMemberSizesOfTheHostSettingsStayWithinTheModel) {
   QZPF2.set_real(48, 0.5);
 }
 
+// The text height setting is the text's first real, and its ratio to the
+// default height scales the other three: a height the model cannot hold is
+// held to the model's values, one that is no number gives 0.
+TEST_F(Construct, TextMemberHeightOfTheHostSettingStaysWithinTheModel) {
+  struct Case {
+    const char* what;
+    double height;           // DMDTA's text height (the default is 2.5)
+    float r0, r1, r2, r3;    // text reals 0-3
+  };
+  const double inf = HUGE_VAL, nan = std::nan("");
+  const Case cases[] = {
+      {"in range", 5.0, 5.0f, 5.0f, -1.0f, 1.0f},
+      {"huge", 1e300, 1e9f, 1e9f, -1e9f, 1e9f},
+      {"infinite", inf, 1e9f, 1e9f, -1e9f, 1e9f},
+      {"minus infinite", -inf, -1e9f, -1e9f, 1e9f, -1e9f},
+      {"nan", nan, 0.0f, 0.0f, 0.0f, 0.0f},
+  };
+  const double kept = DMDTA.real(dta::kTextHeightByte);
+  const double kept_default = DMDEF.real(dta::kTextHeightByte);
+  DMDEF.set_real(dta::kTextHeightByte, 2.5);
+  QZPF2.set_real(32, 2.5);
+  QZPF2.set_real(40, 2.0);
+  QZPF2.set_real(48, 0.5);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DMDTA.set_real(dta::kTextHeightByte, c.height);
+    const double geometry[5] = {4.0, 6.0, 12.0, 0.0, 1.0};
+    ElementPointer text{model, 0};
+    int status = -1;
+    C_fkdm1_addtxt(1, 3015, 1, geometry, &text, &status);
+    ASSERT_EQ(status, 0);
+    const TextParameters p = qz::dm::text_parameters();
+    EXPECT_EQ(p.reals[0], c.r0);
+    EXPECT_EQ(p.reals[1], c.r1);
+    EXPECT_EQ(p.reals[2], c.r2);
+    EXPECT_EQ(p.reals[3], c.r3);
+    EXPECT_MODEL_SOUND(model);
+  }
+  DMDTA.set_real(dta::kTextHeightByte, kept);
+  DMDEF.set_real(dta::kTextHeightByte, kept_default);
+}
+
 TEST_F(Construct, TextMemberZeroSuppressed) {
   DMDTA.word(dta::kPrimaryUnit) = 1;
   DMDTA.word(dta::kLengthDecimals) = 2;

@@ -29,9 +29,10 @@ constexpr std::int32_t kMostParameter12 = std::numeric_limits<std::int32_t>::max
 // Model values lie within +-kModelLimit (a float holds it exactly).
 constexpr double kModelLimit = 1.0e9;
 
-// A text size from the host's settings, as the model can hold it: held to
-// the model's values, and 0 when it is no number (a setting that is no
-// number, or two infinite ones taken from each other).
+// A text size from the host's settings (the text height, or a size of
+// QZPF2 times the height's ratio to its default), as the model can hold
+// it: held to the model's values, and 0 when it is no number (a setting
+// that is no number, or two infinite ones taken from each other).
 float model_size(double size) {
   if (std::isnan(size)) return 0.0f;
   return static_cast<float>(std::clamp(size, -kModelLimit, kModelLimit));
@@ -59,7 +60,7 @@ TextParameters parameters_for(int subtype, const double* geometry) {
   // A default height the host left at 0 gives the ratio 1.
   const double k = by_default != 0.0 ? height / by_default : 1.0;
   DMSPC.set_real(spc::kScratchPairByte, k);
-  p.reals[0] = static_cast<float>(height);
+  p.reals[0] = model_size(height);
   p.reals[1] = model_size(k * QZPF2.real(32));
   p.reals[2] = model_size(k * (QZPF2.real(40) - QZPF2.real(32)));
   p.reals[3] = model_size(k * QZPF2.real(48));
