@@ -718,71 +718,39 @@ TEST_F(Construct, TextMemberParameterOfTheHostSettingFitsItsWord) {
   QZPF2.word(14) = 2;
 }
 
-// The three sizes of the text come from the host's QZPF2 doubles 32, 40
-// and 48: a huge or infinite setting gives a size held to the model's
-// values, one that is no number gives 0.
+// The text height setting is the text's first real, and its ratio to the
+// default height scales the three sizes of QZPF2: a height or size the
+// model cannot hold is held to the model's values, one that is no number
+// gives 0.
 TEST_F(Construct, TextMemberSizesOfTheHostSettingsStayWithinTheModel) {
   struct Case {
     const char* what;
-    double d32, d40, d48;  // the settings
-    float r1, r2, r3;      // text reals 1-3 (ratio 1)
+    double height;          // DMDTA's text height (the default is 2.5)
+    double d32, d40, d48;   // the QZPF2 settings
+    float r0, r1, r2, r3;   // text reals 0-3
   };
   const double inf = HUGE_VAL, nan = std::nan("");
   const Case cases[] = {
-      {"in range", 2.5, 2.0, 0.5, 2.5f, -0.5f, 0.5f},
-      {"huge", 1e300, 2.0, -1e300, 1e9f, -1e9f, -1e9f},
-      {"infinite", inf, inf, -inf, 1e9f, 0.0f, -1e9f},
-      {"infinite second", 2.5, -inf, 0.5, 2.5f, -1e9f, 0.5f},
-      {"nan", nan, 2.0, nan, 0.0f, 0.0f, 0.0f},
-  };
-  DMDEF.set_real(dta::kTextHeightByte, DMDTA.real(dta::kTextHeightByte));
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    QZPF2.set_real(32, c.d32);
-    QZPF2.set_real(40, c.d40);
-    QZPF2.set_real(48, c.d48);
-    const double geometry[5] = {4.0, 6.0, 12.0, 0.0, 1.0};
-    ElementPointer text{model, 0};
-    int status = -1;
-    C_fkdm1_addtxt(1, 3015, 1, geometry, &text, &status);
-    ASSERT_EQ(status, 0);
-    const TextParameters p = qz::dm::text_parameters();
-    EXPECT_EQ(p.reals[1], c.r1);
-    EXPECT_EQ(p.reals[2], c.r2);
-    EXPECT_EQ(p.reals[3], c.r3);
-    EXPECT_MODEL_SOUND(model);
-  }
-  QZPF2.set_real(32, 2.5);
-  QZPF2.set_real(40, 2.0);
-  QZPF2.set_real(48, 0.5);
-}
-
-// The text height setting is the text's first real, and its ratio to the
-// default height scales the other three: a height the model cannot hold is
-// held to the model's values, one that is no number gives 0.
-TEST_F(Construct, TextMemberHeightOfTheHostSettingStaysWithinTheModel) {
-  struct Case {
-    const char* what;
-    double height;           // DMDTA's text height (the default is 2.5)
-    float r0, r1, r2, r3;    // text reals 0-3
-  };
-  const double inf = HUGE_VAL, nan = std::nan("");
-  const Case cases[] = {
-      {"in range", 5.0, 5.0f, 5.0f, -1.0f, 1.0f},
-      {"huge", 1e300, 1e9f, 1e9f, -1e9f, 1e9f},
-      {"infinite", inf, 1e9f, 1e9f, -1e9f, 1e9f},
-      {"minus infinite", -inf, -1e9f, -1e9f, 1e9f, -1e9f},
-      {"nan", nan, 0.0f, 0.0f, 0.0f, 0.0f},
+      {"in range", 2.5, 2.5, 2.0, 0.5, 2.5f, 2.5f, -0.5f, 0.5f},
+      {"huge", 2.5, 1e300, 2.0, -1e300, 2.5f, 1e9f, -1e9f, -1e9f},
+      {"infinite", 2.5, inf, inf, -inf, 2.5f, 1e9f, 0.0f, -1e9f},
+      {"infinite second", 2.5, 2.5, -inf, 0.5, 2.5f, 2.5f, -1e9f, 0.5f},
+      {"nan", 2.5, nan, 2.0, nan, 2.5f, 0.0f, 0.0f, 0.0f},
+      {"height in range", 5.0, 2.5, 2.0, 0.5, 5.0f, 5.0f, -1.0f, 1.0f},
+      {"huge height", 1e300, 2.5, 2.0, 0.5, 1e9f, 1e9f, -1e9f, 1e9f},
+      {"infinite height", inf, 2.5, 2.0, 0.5, 1e9f, 1e9f, -1e9f, 1e9f},
+      {"minus infinite height", -inf, 2.5, 2.0, 0.5, -1e9f, -1e9f, 1e9f, -1e9f},
+      {"height no number", nan, 2.5, 2.0, 0.5, 0.0f, 0.0f, 0.0f, 0.0f},
   };
   const double kept = DMDTA.real(dta::kTextHeightByte);
   const double kept_default = DMDEF.real(dta::kTextHeightByte);
   DMDEF.set_real(dta::kTextHeightByte, 2.5);
-  QZPF2.set_real(32, 2.5);
-  QZPF2.set_real(40, 2.0);
-  QZPF2.set_real(48, 0.5);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     DMDTA.set_real(dta::kTextHeightByte, c.height);
+    QZPF2.set_real(32, c.d32);
+    QZPF2.set_real(40, c.d40);
+    QZPF2.set_real(48, c.d48);
     const double geometry[5] = {4.0, 6.0, 12.0, 0.0, 1.0};
     ElementPointer text{model, 0};
     int status = -1;
@@ -797,6 +765,9 @@ TEST_F(Construct, TextMemberHeightOfTheHostSettingStaysWithinTheModel) {
   }
   DMDTA.set_real(dta::kTextHeightByte, kept);
   DMDEF.set_real(dta::kTextHeightByte, kept_default);
+  QZPF2.set_real(32, 2.5);
+  QZPF2.set_real(40, 2.0);
+  QZPF2.set_real(48, 0.5);
 }
 
 TEST_F(Construct, TextMemberZeroSuppressed) {
