@@ -11,6 +11,7 @@
 #include <limits>
 
 #include "QZDM/internal/dm_members.h"
+#include "common/model_range.h"
 #include "qzdm.h"
 #include "qzincl.h"
 #include "qzincl_dim.h"
@@ -26,8 +27,6 @@ using namespace qz::dm;
 constexpr int kSingleByteRoom = 256;
 // Text parameter 12 is the QZPF2 word 14 setting times ten, in 32 bits.
 constexpr std::int32_t kMostParameter12 = std::numeric_limits<std::int32_t>::max();
-// Model values lie within +-kModelLimit (a float holds it exactly).
-constexpr double kModelLimit = 1.0e9;
 
 // A text size from the host's settings (the text height, or a size of
 // QZPF2 times the height's ratio to its default), as the model can hold
@@ -35,7 +34,7 @@ constexpr double kModelLimit = 1.0e9;
 // that is no number, or two infinite ones taken from each other).
 float model_size(double size) {
   if (std::isnan(size)) return 0.0f;
-  return static_cast<float>(std::clamp(size, -kModelLimit, kModelLimit));
+  return static_cast<float>(std::clamp(size, -qz::model::kModelLimit, qz::model::kModelLimit));
 }
 
 // Steps shared by both modes: the parameters into DMSPC words 0-13.

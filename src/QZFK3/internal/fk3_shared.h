@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "common/model_range.h"
 #include "qzincl_corner.h"
 #include "qztypes.h"
 
@@ -85,7 +86,8 @@ constexpr double kSmallest = 1e-6;
 constexpr double kRadiansPerDegree = 0.0174532925199433;
 // Model values lie within +-kModelLimit: a length beyond it (or not a
 // number) is refused before it reaches the model.
-constexpr double kModelLimit = 1.0e9;
+using qz::model::kModelLimit;
+using qz::model::within_model;
 // The traversal list given back on leaving: a single 0.
 const std::int32_t trv[1] = {0};
 // The most chain elements (and results of one sequence) of the offset
@@ -98,9 +100,6 @@ using P2 = std::array<double, 2>;
 
 // The UTLTY point at `byte`.
 inline P2 utlty(std::size_t byte) { return {UTLTY.real(byte), UTLTY.real(byte + 8)}; }
-
-// A length in model units the model can hold: finite and within the limit.
-inline bool within_model(double length) { return length >= -kModelLimit && length <= kModelLimit; }
 
 inline bool same(const ElementPointer& a, const ElementPointer& b) { return a.model == b.model && a.index == b.index; }
 
