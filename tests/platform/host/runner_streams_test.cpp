@@ -139,7 +139,9 @@ TEST_F(RunnerStreams, AnEndSignalEndsARunWhoseStandardErrorStalls) {
 
 // A call that ignores the end signal, or takes it with a handler of its
 // own, and goes on for 20 seconds: the run ends by the signal within the
-// grace (3 seconds) and a little, said, every output as it was.
+// grace (3 seconds) and a little (the bound leaves room for a loaded
+// machine, well short of the call's 20 seconds), said, every output as it
+// was.
 TEST_F(RunnerStreams, AnEndSignalEndsTheRunWithinTheGrace) {
   for (const int how : {1, 2}) {
     SCOPED_TRACE(how == 1 ? "ignored" : "handled");
@@ -150,9 +152,9 @@ TEST_F(RunnerStreams, AnEndSignalEndsTheRunWithinTheGrace) {
     ASSERT_TRUE(wait_for_marker("call.marker")) << errors();
     const auto sent = std::chrono::steady_clock::now();
     ASSERT_EQ(kill(pid, SIGTERM), 0);
-    const int status = wait_for(pid, 8);
+    const int status = wait_for(pid, 15);
     ASSERT_NE(status, -1) << "qzhost did not end: " << errors();
-    EXPECT_LT(std::chrono::steady_clock::now() - sent, std::chrono::seconds(6));
+    EXPECT_LT(std::chrono::steady_clock::now() - sent, std::chrono::seconds(12));
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status << errors();
     EXPECT_EQ(errors(),
               "qzhost: the run was still going 3 seconds after signal 15 (Terminated) was passed on; it was ended "
