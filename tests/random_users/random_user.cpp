@@ -451,9 +451,6 @@ void put_field(const Field& f) {
   }
 }
 
-// The pick class of texts and dimension sets besides their traversal class.
-constexpr int kAnnotationClass = 5;
-
 // The script line a stand-in fault names ("(script line N)"), 0 none.
 int fault_line(const std::string& f) {
   const std::size_t at = f.find("(script line ");
@@ -532,13 +529,7 @@ std::string one_line(std::string s) {
     b.view();
   }
   std::vector<ElementPointer> made;
-  std::vector<int> classes;
-  for (const Shape& s : c.shapes) {
-    made.push_back(build_shape(b, s, made));
-    int cls = 0;
-    C_mgqry_gttrvsno(RawModel{model}.type(made.back().index), &cls);
-    classes.push_back(cls);
-  }
+  for (const Shape& s : c.shapes) made.push_back(build_shape(b, s, made));
   C_mgqry_update(1);
   fill_dim_host_settings();
   declare_settings_windows();
@@ -573,20 +564,10 @@ std::string one_line(std::string s) {
   std::set<std::size_t> drop;
   std::size_t outwaited = 0;
   for (const qz::dlm::Wait& w : run.waits) {
+    // A step the wait refused, a pick of a class it does not select among
+    // them (the dialogue stand-in refuses it), is dropped.
     if (w.refused && w.line > 0) drop.insert(static_cast<std::size_t>(w.line - 1));
     if (w.unscripted && !w.refused) ++outwaited;
-    if (!w.step || w.classes.empty()) continue;
-    const std::size_t s = *w.step;
-    if (s >= c.script.size() || c.script[s].kind != Action::Kind::pick) continue;
-    // What the pick service finds under the cursor (the element under the
-    // pick when there is one) must be of a class the wait selected; a text
-    // or a dimension may be picked in the annotation class too.
-    const Action& p = c.script[s];
-    const std::size_t under = static_cast<std::size_t>(p.second >= 0 ? p.second : p.element);
-    const auto selected = [&](int k) { return std::find(w.classes.begin(), w.classes.end(), k) != w.classes.end(); };
-    const Shape::Kind kind = c.shapes[under].kind;
-    const bool annotation = kind == Shape::Kind::text || kind == Shape::Kind::dimension;
-    if (!selected(classes[under]) && !(annotation && selected(kAnnotationClass))) drop.insert(s);
   }
   std::ostringstream o;
   std::vector<std::string> faults;
