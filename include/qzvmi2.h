@@ -338,7 +338,9 @@ QZ_API void C_merpl_addatt(const ElementPointer* element, int n, int position, E
                            int* status);
 /* Adds a derived curve to its base curve's offset group (payload word 10
  * names the base), creating the group (3011) when there is none; the group
- * lists its curves one way (no back link). status 0; 1 not editable; else
+ * lists its curves one way (no back link). status 0; 1 not editable, or
+ * the base's group or its count (payload words length-2, length-1) names
+ * no list record that holds them (damaged data: nothing written); else
  * the pointer check's, set creation's or expansion's status. */
 QZ_API void C_merpl_addosp(const ElementPointer* e, int* status);
 /* Adds delta to the reference counter (payload word 26) of the element

@@ -231,6 +231,32 @@ TEST_F(Members, OffsetGroups) {
   EXPECT_MODEL_SOUND(model);
 }
 
+// A base curve from a damaged drawing may keep a count its group's record
+// cannot hold: the add is refused and nothing is written, in particular no
+// entry outside the group's record.
+TEST_F(Members, OffsetGroupWithADamagedCountIsRefused) {
+  const ElementPointer base = element(15, 0, std::vector<std::int32_t>(12, 0));
+  std::vector<std::int32_t> derived(12, 0);
+  derived[10] = base.index;
+  const ElementPointer d1 = element(15, 2, derived), d2 = element(15, 2, derived);
+  int st = -1;
+  C_merpl_addosp(&d1, &st);
+  ASSERT_EQ(st, 0);
+  std::int32_t tail[2] = {};
+  ASSERT_EQ(C_mgqry_retrve_l(&base, 2, 10, tail), 0);
+  const std::int32_t group = tail[1];
+  for (const std::int32_t count : {-1, 50, 10'000'000}) {
+    SCOPED_TRACE(count);
+    const std::int32_t damaged[2] = {count, group};
+    C_mgrpl_replce_l(&base, 2, 10, damaged);
+    const auto before = raw().snapshot();
+    st = -1;
+    C_merpl_addosp(&d2, &st);
+    EXPECT_EQ(st, 1);
+    EXPECT_EQ(raw().snapshot(), before);
+  }
+}
+
 TEST_F(Members, DeleteDataWordsAndSubData) {
   const ElementPointer e = element(2, 0, {0, 1, 2, 3, 4, 5, 6, 7});  // length 10
   C_mgers_deldat(&e, 10, 4);

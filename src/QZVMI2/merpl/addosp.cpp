@@ -53,6 +53,14 @@ QZ_EXTERN_C QZ_API void C_merpl_addosp(const ElementPointer* element, int* statu
   if (st != 0) return;
   std::int64_t d = hword(group.index, store::kHwData);
   const std::int32_t glen = record_length(d);
+  // The count the base keeps names the entries of the group's record
+  // (payload words 1 to count); one the record cannot hold is damaged data
+  // (a drawing file's), and an entry written after it would land outside
+  // the record.
+  if (!record_at(d) || count < 0 || count > glen - 3) {
+    st = 1;
+    return;
+  }
   if (glen <= count + 3) {
     int index = 0;
     st = C_mgcrt_expdata(2, &group, 1, glen - 2, &index);
