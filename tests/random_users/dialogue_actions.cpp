@@ -73,11 +73,11 @@ Action menu_item(int column, int item) {
   return a;
 }
 
-// Window 51: pictures of both menus picked (entries 11 and 12 lie beyond
-// the ten each shows), then OK (5) or cancel (6).
+// Window 51: pictures of both menus picked (each shows ten; a user picks
+// only a picture shown), then OK (5) or cancel (6).
 void end_marks(Gen& g, std::vector<Action>& out) {
   out.push_back(press(49, 27));
-  for (int n = draw(g, 1, 4), i = 0; i < n; ++i) out.push_back(picture(likely(g, 0.5) ? 2 : 4, draw(g, 1, 12)));
+  for (int n = draw(g, 1, 4), i = 0; i < n; ++i) out.push_back(picture(likely(g, 0.5) ? 2 : 4, draw(g, 1, 10)));
   out.push_back(press(51, likely(g, 0.75) ? 5 : 6));
 }
 

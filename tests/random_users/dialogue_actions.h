@@ -7,7 +7,7 @@
 //   the decimals codes, the tolerance and user texts) and of the secondary
 //   window 50, default buttons and radio buttons pressed, pictures picked
 //   in both picture menus of the end-mark window 51 (the installation's
-//   ten pictures of each, and entries beyond them), prefix texts typed in
+//   ten pictures of each), prefix texts typed in
 //   window 52, each window left by its OK or cancel.
 // - Offsets: a display window that hides what the offset makes (or shows
 //   part of the drawing), so that the function asks whether to keep the
