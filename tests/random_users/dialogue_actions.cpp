@@ -161,6 +161,38 @@ void offset_answers(Gen& g, Case& c) {
   c.script = std::move(out);
 }
 
+Action key_in(std::string text) {
+  Action a;
+  a.kind = Action::Kind::key;
+  a.text = std::move(text);
+  return a;
+}
+
+// The overlay of many members (filed_overlays.h) called by name from the
+// start menu, then its member commands (menu 2 values 1 to 11) with member
+// numbers or names keyed, and the status-set command (value 6) restoring
+// or storing sets through menu 4.
+std::vector<Action> overlay_session(Gen& g) {
+  std::vector<Action> out{menu_item(1, 2), key_in(likely(g, 0.9) ? "OVLM" : "OVLM*")};
+  for (int n = draw(g, 1, 6), i = 0; i < n; ++i) {
+    const int value = draw(g, 1, 11);
+    out.push_back(menu_item(1, value));
+    if (value == 6) {
+      if (likely(g, 0.3)) out.push_back(menu_item(1, 1));  // store mode
+      out.push_back(menu_item(1, draw(g, 2, 6)));           // sets 1 to 5: three stored
+      if (likely(g, 0.3)) {
+        Action confirm;
+        confirm.kind = Action::Kind::confirm;
+        out.push_back(confirm);
+      }
+    } else {
+      const std::vector<std::string> keys{"1", "2", "3,7", "24", "25", "0", "-1", "1,2,3,4,5,6,7,8", "MM5", "MM30", "9"};
+      for (int k = draw(g, 0, 2), j = 0; j < k; ++j) out.push_back(key_in(pick_one(g, keys)));
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 void add_dialogue_sessions(Case& c) {
@@ -175,6 +207,13 @@ void add_dialogue_sessions(Case& c) {
       break;
     case Entry::offsets:
       offset_answers(g, c);
+      break;
+    case Entry::overlays:
+      for (int n = draw(g, 0, 2), i = 0; i < n; ++i) {
+        const std::vector<Action> session = overlay_session(g);
+        const auto at = c.script.begin() + draw(g, 0, static_cast<int>(c.script.size()));
+        c.script.insert(at, session.begin(), session.end());
+      }
       break;
     default:
       break;

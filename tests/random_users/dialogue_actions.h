@@ -13,6 +13,9 @@
 //   part of the drawing), so that the function asks whether to keep the
 //   copies, and the user's answers of that message box after the key-ins
 //   and confirms that make copies.
+// - Overlays: the overlay of many members with status sets
+//   (filed_overlays.h) called by name, then its member commands and the
+//   status-set command restoring and storing sets.
 //
 // The sessions are drawn from a generator of their own, seeded from the
 // case's seed, so that the rest of a case is the one the seed gave before.

@@ -1,8 +1,9 @@
 // The dialogue sessions of the random users (dialogue_actions.h): the
 // generator adds them to the cases of their entries, and a user's session
 // reaches each dialogue in a run: the settings dialog's typed fields and
-// its end-mark pictures, and the offset's update question under a display
-// window that hides the copies, answered by the script.
+// its end-mark pictures, the offset's update question under a display
+// window that hides the copies, answered by the script, and the overlay of
+// many members with its status sets, called through the overlay entry.
 //
 // Workload: a few runs of small cases, each a child process.
 #include <gtest/gtest.h>
@@ -11,13 +12,17 @@
 #include <string>
 #include <vector>
 
+#include "QZOVL/completion/function_entry.h"
 #include "dialogue_actions.h"
+#include "filed_overlays.h"
+#include "qzincl_ovly.h"
 #include "random_user.h"
 
 namespace qz::test::random_users {
 namespace {
 
 using K = Action::Kind;
+namespace dlm = qz::dlm;
 
 Action popup(int window, int object, int type, int entry = 0, std::string text = {}) {
   Action a;
@@ -110,6 +115,39 @@ TEST(DialogueSessions, TheGeneratorAddsSessionsToTheCasesOfTheirEntries) {
   EXPECT_GT(windows, 20);
   EXPECT_EQ(other, 0) << "answers and windows go to the offsets only";
   EXPECT_EQ(describe(generate(77)), describe(generate(77)));
+}
+
+// The overlay the overlay cases' users call: through the entry, from the
+// drawing CUR in the window, its 24 members load, every third hidden and
+// every fourth not plotted, and CUR joins as member 25, the active one;
+// restoring status set 2 (status command, menu 4 value 3) makes member 3
+// active and shows every third member only, in reversed priorities.
+class ManyMembers : public OverlayFunctionEntry {
+ protected:
+  void SetUp() override {
+    OverlayFunctionEntry::SetUp();
+    file_member("CUR");
+    file_overlay_of_many_members();
+    std::int32_t model = 0, status = -1;
+    ASSERT_EQ(C_dwgut_dwgcal(kWin, "MECH", "ALICE", "CUR", 0, call_callback, &model, &status), 0);
+  }
+};
+
+TEST_F(ManyMembers, TheOverlayOfManyMembersIsCalledAndItsStatusSetsRestored) {
+  session({dlm::menu(1, 2), dlm::key(kManyMembersOverlay), dlm::end()});
+  ASSERT_EQ(FKOVY2.word(qz::ovy2::kOverlayMode), 1);
+  EXPECT_EQ(FKOVY2.word(qz::ovy2::kMemberCount), kManyMembers + 1) << "the members and the current drawing";
+  EXPECT_EQ(active(), kManyMembers + 1);
+  EXPECT_EQ(ovl_entry(1).show, 1);
+  EXPECT_EQ(ovl_entry(3).show, 0);
+  EXPECT_EQ(ovl_entry(4).plot, 0);
+  session({dlm::menu(1, 6), dlm::menu(1, 3), dlm::end()});
+  EXPECT_EQ(active(), 3);
+  for (int n = 1; n <= kManyMembers; ++n) {
+    SCOPED_TRACE(n);
+    EXPECT_EQ(ovl_entry(n).show, n % 3 == 0 ? 1 : 0);
+    EXPECT_EQ(ovl_entry(n).priority, kManyMembers + 1 - n);
+  }
 }
 
 }  // namespace
