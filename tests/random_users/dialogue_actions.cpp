@@ -186,7 +186,7 @@ std::vector<Action> overlay_session(Gen& g) {
         out.push_back(confirm);
       }
     } else {
-      const std::vector<std::string> keys{"1", "2", "3,7", "24", "25", "0", "-1", "1,2,3,4,5,6,7,8", "MM5", "MM30", "9"};
+      const std::vector<std::string> keys{"1", "2", "3,7", "16", "17", "0", "-1", "1,2,3,4,5,6,7,8", "MM5", "MM30", "9"};
       for (int k = draw(g, 0, 2), j = 0; j < k; ++j) out.push_back(key_in(pick_one(g, keys)));
     }
   }
@@ -209,7 +209,9 @@ void add_dialogue_sessions(Case& c) {
       offset_answers(g, c);
       break;
     case Entry::overlays:
-      for (int n = draw(g, 0, 2), i = 0; i < n; ++i) {
+      // Each call loads every member: one session in half of the cases
+      // keeps the campaign's time in bounds.
+      if (likely(g, 0.5)) {
         const std::vector<Action> session = overlay_session(g);
         const auto at = c.script.begin() + draw(g, 0, static_cast<int>(c.script.size()));
         c.script.insert(at, session.begin(), session.end());

@@ -118,8 +118,8 @@ TEST(DialogueSessions, TheGeneratorAddsSessionsToTheCasesOfTheirEntries) {
 }
 
 // The overlay the overlay cases' users call: through the entry, from the
-// drawing CUR in the window, its 24 members load, every third hidden and
-// every fourth not plotted, and CUR joins as member 25, the active one;
+// drawing CUR in the window, its 16 members load, every third hidden and
+// every fourth not plotted, and CUR joins as member 17, the active one;
 // restoring status set 2 (status command, menu 4 value 3) makes member 3
 // active and shows every third member only, in reversed priorities.
 class ManyMembers : public OverlayFunctionEntry {

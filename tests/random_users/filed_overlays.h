@@ -4,15 +4,19 @@
 // fourth not plotted) and kStatusSets status sets in its member list
 // element, each making another member active and showing another part of
 // them. The overlay cases' users call it by name (dialogue_actions.h) and
-// go through its member and status-set commands.
+// go through its member and status-set commands. And the put-back of the
+// filed drawings before each overlay run, which copies only what a run
+// changed.
 //
-// Workload: filed once per test, some thirty drawings of a few elements.
+// Workload: filed once per test, some twenty drawings of a few elements;
+// put back before each of some hundreds of runs.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -26,7 +30,7 @@
 
 namespace qz::test::random_users {
 
-inline constexpr int kManyMembers = 24;
+inline constexpr int kManyMembers = 16;
 inline constexpr int kStatusSets = 3;
 inline const char* const kManyMembersOverlay = "OVLM";
 
@@ -87,6 +91,44 @@ inline void file_overlay_of_many_members() {
       ASSERT_EQ(C_ovut2_rplsbov(s, &set), 0) << s;
     }
   });
+}
+
+// Puts the files below `dir` back as `pristine` holds them, touching only
+// what a run changed: a file or folder the run added, or a file whose size
+// or modification time differs from its pristine copy, goes; what is then
+// missing is copied back with the pristine copy's time. A many-member
+// overlay's files are so left alone by the runs that only read them.
+inline void put_back_files(const std::filesystem::path& pristine, const std::filesystem::path& dir) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const auto same = [&](const fs::path& a, const fs::path& b) {
+    std::error_code e1, e2, e3, e4;
+    return fs::is_regular_file(a, e1) && fs::is_regular_file(b, e2) && fs::file_size(a, e1) == fs::file_size(b, e2) &&
+           fs::last_write_time(a, e3) == fs::last_write_time(b, e4) && !e1 && !e2 && !e3 && !e4;
+  };
+  std::vector<fs::path> gone;
+  for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
+       it.increment(ec)) {
+    const fs::path source = pristine / it->path().lexically_relative(dir);
+    const bool folder = it->is_directory();
+    if (folder ? !fs::is_directory(source) : !same(source, it->path())) {
+      gone.push_back(it->path());
+      if (folder) it.disable_recursion_pending();
+    }
+  }
+  for (const fs::path& p : gone) fs::remove_all(p, ec);
+  fs::create_directories(dir, ec);
+  for (auto it = fs::recursive_directory_iterator(pristine, ec); !ec && it != fs::recursive_directory_iterator();
+       it.increment(ec)) {
+    const fs::path target = dir / it->path().lexically_relative(pristine);
+    std::error_code e;
+    if (it->is_directory()) {
+      fs::create_directories(target, e);
+    } else if (!fs::exists(target, e)) {
+      fs::copy_file(it->path(), target, e);
+      fs::last_write_time(target, fs::last_write_time(it->path(), e), e);
+    }
+  }
 }
 
 }  // namespace qz::test::random_users

@@ -59,11 +59,7 @@ class RandomUsers : public OverlayFunctionEntry {
   }
 
   // Puts the drawing files back as SetUp left them.
-  void restore_files() {
-    std::error_code ec;
-    fs::remove_all(user_dir(), ec);
-    fs::copy(pristine, user_dir(), fs::copy_options::recursive, ec);
-  }
+  void restore_files() { put_back_files(pristine, user_dir()); }
 
   // The model a case is built in: the overlay entry's in the drawing CUR
   // called into the window, the others' in a model of their own.
