@@ -74,6 +74,7 @@ bool FdBuf::flush_buffer() {
     if (waits_ && !wait_for_room()) {
       failed_ = true;
       error_ = EINTR;
+      gave_way_to_ = static_cast<int>(*stop_);
       break;
     }
     const ssize_t n = ::write(fd_, p, waits_ ? std::min<std::size_t>(left, PIPE_BUF) : left);
@@ -298,9 +299,11 @@ bool open_stream(Output& out) {
 }
 
 // Writes the whole of `from` (a scratch file) to the descriptor `to` at
-// its offset (at its end where it appends). False with errno set when a
-// write failed.
-bool copy_to_descriptor(int from, int to) {
+// its offset (at its end where it appends), counting in `written` the
+// bytes that went in. False with errno set when a write failed (those
+// before it stay written).
+bool copy_to_descriptor(int from, int to, off_t& written) {
+  written = 0;
   std::array<char, 1 << 16> buf{};
   off_t at = 0;
   for (;;) {
@@ -317,6 +320,7 @@ bool copy_to_descriptor(int from, int to) {
         return false;
       }
       done += w;
+      written += w;
     }
   }
 }
@@ -417,8 +421,15 @@ void close_place(Output& o) {
 }
 
 // The message of a write to an output that failed: "-" is standard output.
-void say_write_failed(const Output& o, int error) {
+// A write that gave way to an end signal names it as the reason; `part`,
+// where given, says what of the output went in before the write failed.
+void say_write_failed(const Output& o, int error, const char* part = nullptr) {
   std::cerr << "qzhost: writing " << (o.path == "-" ? std::string("standard output") : o.path) << " failed";
+  if (const int signal = o.buf ? o.buf->gave_way_to() : 0; signal != 0) {
+    std::cerr << ": its reader stalled, and the write gave way to signal " << signal << " (" << signal_name(signal)
+              << ")\n";
+    return;
+  }
   // An output written in place is gathered elsewhere first: that is what
   // had no room.
   if (o.place >= 0) {
@@ -427,6 +438,7 @@ void say_write_failed(const Output& o, int error) {
                                                  " until the end could not be written");
   }
   if (error != 0) std::cerr << ": " << std::strerror(error);
+  if (part != nullptr) std::cerr << "; " << part;
   std::cerr << "\n";
 }
 
@@ -485,6 +497,14 @@ bool OutputSet::check_names(std::vector<OpenDescriptor> open_at_start) {
     if (fd >= 0 && !open_at(fd)) {
       std::cerr << "qzhost: " << (o.path == "-" ? "- (standard output)" : o.path) << " names descriptor " << fd
                 << ", which is not open; it is not written\n";
+      return false;
+    }
+    // One open for reading only (`5< f`, `/dev/stdin` as the shell left
+    // it) could take no byte: refused before anything runs, not failed at
+    // the end.
+    if (fd >= 0 && !std::ranges::find(open_at_start_, fd, &OpenDescriptor::fd)->writes) {
+      std::cerr << "qzhost: " << (o.path == "-" ? "- (standard output)" : o.path) << " names descriptor " << fd
+                << ", which is not open for writing; it is not written\n";
       return false;
     }
     dev_t dev = 0;
@@ -677,6 +697,7 @@ void OutputSet::close_outputs(std::vector<const Output*>& failed) {
 bool OutputSet::replace_outputs(std::vector<const Output*> failed) {
   const EndSignalsHeld held;
   std::vector<const Output*> replaced;
+  std::vector<const Output*> part;  // gathered streams of which only a part went in
   bool cut = false;  // an output written in place may be cut short
   for (Output& o : outputs_) {
     if (o.path.empty() || o.shares >= 0 || contains(failed, &o)) continue;
@@ -688,12 +709,18 @@ bool OutputSet::replace_outputs(std::vector<const Output*> failed) {
     if (o.gathered) {
       if (o.keep) {
         // Its writer crashed: nothing of it is written.
-      } else if (copy_to_descriptor(o.scratch, o.stream)) {
+      } else if (off_t written = 0; copy_to_descriptor(o.scratch, o.stream, written)) {
         replaced.push_back(&o);
+      } else if (const int error = errno; written > 0) {
+        // A file size limit or a full disk met midway: what went in stays
+        // (nothing can take back an append), and is said as it is.
+        const int flags = ::fcntl(o.stream, F_GETFL);
+        say_write_failed(o, error,
+                         flags >= 0 && (flags & O_APPEND) != 0 ? "part of it was appended" : "part of it was written");
+        part.push_back(&o);
       } else {
-        say_write_failed(o, errno);
+        say_write_failed(o, error);
         failed.push_back(&o);
-        cut = true;
       }
       close_place(o);
       continue;
@@ -728,24 +755,29 @@ bool OutputSet::replace_outputs(std::vector<const Output*> failed) {
     }
     o.work = false;
   }
-  if (failed.empty()) return true;
+  if (failed.empty() && part.empty()) return true;
   // An output on another's stream went as that one did.
   for (const Output& o : outputs_) {
     if (o.path.empty() || o.shares < 0) continue;
     const Output* with = &outputs_[static_cast<std::size_t>(o.shares)];
-    (contains(failed, with) ? failed : replaced).push_back(&o);
+    (contains(failed, with) ? failed : contains(part, with) ? part : replaced).push_back(&o);
   }
-  for (auto* list : {&replaced, &failed}) std::ranges::sort(*list, {}, &Output::slot);
+  for (auto* list : {&replaced, &failed, &part}) std::ranges::sort(*list, {}, &Output::slot);
   std::cerr << "qzhost: ";
-  if (replaced.empty()) {
+  if (replaced.empty() && part.empty()) {
     std::cerr << (cut ? "no output file was replaced whole\n" : "no output file was replaced\n");
-  } else {
-    std::cerr << "replaced:";
-    for (const Output* o : replaced) std::cerr << " " << o->option << " " << o->path;
-    std::cerr << "; not replaced:";
-    for (const Output* o : failed) std::cerr << " " << o->option << " " << o->path;
-    std::cerr << "\n";
+    return false;
   }
+  // The lists that hold any: "replaced: ...; not replaced: ...; cut short: ...".
+  const char* between = "";
+  for (const auto& [words, list] : {std::pair{"replaced:", &replaced}, std::pair{"not replaced:", &failed},
+                                    std::pair{"cut short:", &part}}) {
+    if (list->empty()) continue;
+    std::cerr << between << words;
+    for (const Output* o : *list) std::cerr << " " << o->option << " " << o->path;
+    between = "; ";
+  }
+  std::cerr << "\n";
   return false;
 }
 

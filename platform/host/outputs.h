@@ -49,7 +49,8 @@ namespace qz::host {
 // keeps its errno. A buffer that `waits` (a pipe, terminal, FIFO or device,
 // whose reader may stall) waits for room with poll, whatever mode another
 // process gave the descriptor (O_NONBLOCK), and gives way once it is told
-// to (give_way): a write that finds no room then fails with EINTR.
+// to (give_way): a write that finds no room then fails with EINTR, and
+// the buffer keeps the signal it gave way to.
 class FdBuf : public std::streambuf {
  public:
   explicit FdBuf(int fd, bool waits = false) : fd_(fd), waits_(waits) {
@@ -67,9 +68,12 @@ class FdBuf : public std::streambuf {
   void abandon();
   // The errno of the write that failed, 0 none.
   int error() const { return error_; }
-  // Where a buffer that waits gives way: once `*stop` is nonzero (set in a
-  // signal handler, which then makes `wake` readable), a write that finds
-  // no room fails at once.
+  // The end signal a write gave way to (the value `*stop` held then), 0
+  // none: its error is then EINTR.
+  int gave_way_to() const { return gave_way_to_; }
+  // Where a buffer that waits gives way: once `*stop` is nonzero (the end
+  // signal that came, set in a signal handler, which then makes `wake`
+  // readable), a write that finds no room fails at once.
   void give_way(const volatile std::sig_atomic_t* stop, int wake) {
     stop_ = stop;
     wake_ = wake;
@@ -91,6 +95,7 @@ class FdBuf : public std::streambuf {
   int wake_ = -1;
   bool failed_ = false;
   int error_ = 0;
+  int gave_way_to_ = 0;  // gave_way_to
   std::array<char, 1 << 16> buffer_{};
 };
 

@@ -40,9 +40,10 @@ namespace qz::host {
 namespace {
 
 // The end signals that reached the supervisor, as its handler leaves them
-// for the supervising loop: one flag a signal, a flag that one came (it
-// stays set: the writes to a stalled stream give way from then on) and a
-// byte on the wake pipe, which the loop waits on with the channel.
+// for the supervising loop: one flag a signal, the first that came (it
+// stays set: the writes to a stalled stream give way to it from then on,
+// and name it) and a byte on the wake pipe, which the loop waits on with
+// the channel.
 std::array<volatile std::sig_atomic_t, NSIG> g_arrived{};
 volatile std::sig_atomic_t g_signalled = 0;
 int g_wake = -1;  // the wake pipe's end to write
@@ -54,7 +55,7 @@ extern "C" void on_supervisor_signal(int signal, siginfo_t* info, void*) {
   if (signal == SIGXFSZ && info != nullptr && info->si_code == SI_USER && info->si_pid == ::getpid()) return;
   const int saved = errno;
   if (signal > 0 && signal < NSIG) g_arrived[static_cast<std::size_t>(signal)] = 1;
-  g_signalled = 1;
+  if (g_signalled == 0) g_signalled = signal;
   const char byte = 0;
   if (::write(g_wake, &byte, 1) < 0) {
     // Full: the loop has a byte to wake it already.
