@@ -32,7 +32,7 @@ namespace qz::host {
 enum class RecordKind : std::uint8_t {
   output = 'D',   // bytes of the output in `slot` (the payload)
   keep = 'K',     // the writer of the output in `slot` crashed: its earlier file stays
-  signal = 'S',   // `value`: the end signal that ends the runner (said by it), before or after the verdict
+  signal = 'S',   // `value`: the end signal that ends the runner (said by it), before the verdict
   verdict = 'V',  // `value`: the run's status; `slot` 1: its outputs are to be put in place
   ending = 'E',   // `value`: the status the runner's exit() began with after the verdict
 };
