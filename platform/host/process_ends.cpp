@@ -200,7 +200,7 @@ void report_verdict(int status, bool written) noexcept {
   }
   g_status = status;
   g_over = 1;
-  send_record(RecordKind::verdict, written ? 1 : 0, status);
+  send_record(RecordKind::verdict, 0, status, {}, written ? kVerdictWritten : 0);
 }
 
 }  // namespace qz::host

@@ -33,7 +33,7 @@ enum class RecordKind : std::uint8_t {
   output = 'D',   // bytes of the output in `slot` (the payload)
   keep = 'K',     // the writer of the output in `slot` crashed: its earlier file stays
   signal = 'S',   // `value`: the end signal that ends the runner (said by it), before the verdict
-  verdict = 'V',  // `value`: the run's status; `slot` 1: its outputs are to be put in place
+  verdict = 'V',  // `value`: the run's status; `flags` kVerdictWritten: its outputs are to be put in place
   ending = 'E',   // `value`: the status the runner's exit() began with after the verdict
 };
 
@@ -42,15 +42,19 @@ struct RecordHead {
   std::uint32_t checksum = 0;  // record_checksum of the head (this field 0) and the payload
   std::uint16_t length = 0;    // payload bytes that follow
   std::uint8_t kind = 0;       // a RecordKind
-  std::uint8_t slot = 0;       // the output (0 transcript, 1 dump, 2 picture) or a flag
+  std::uint8_t slot = 0;       // the output (0 transcript, 1 dump, 2 picture); 0 for a record of none
   std::int32_t value = 0;      // as the kind says
-  std::uint32_t reserved = 0;  // 0
+  std::uint16_t flags = 0;     // a verdict's kVerdictWritten; 0 for every other record
+  std::uint16_t reserved = 0;  // 0
 };
 static_assert(sizeof(RecordHead) == 24);
 
 inline constexpr std::size_t kMaxRecordBytes = PIPE_BUF;
 inline constexpr std::size_t kMaxRecordPayload = kMaxRecordBytes - sizeof(RecordHead);
 inline constexpr std::size_t kOutputSlots = 3;
+
+// RecordHead::flags of a verdict whose outputs are to be put in place.
+inline constexpr std::uint16_t kVerdictWritten = 1;
 
 // FNV-1a over the head (its checksum field taken as 0) and the payload.
 // Safe in a signal handler.

@@ -109,7 +109,8 @@ int passed_on_signal() noexcept {
   return claim >= kEndSignal ? static_cast<int>(claim - kEndSignal) : 0;
 }
 
-void send_record(RecordKind kind, std::size_t slot, int value, std::span<const unsigned char> payload) noexcept {
+void send_record(RecordKind kind, std::size_t slot, int value, std::span<const unsigned char> payload,
+                 std::uint16_t flags) noexcept {
   if (g_reports.fd < 0 || !is_runner()) return;
   if (payload.size() > kMaxRecordPayload) payload = payload.first(kMaxRecordPayload);
   check_end(g_reports);
@@ -119,6 +120,7 @@ void send_record(RecordKind kind, std::size_t slot, int value, std::span<const u
   head.kind = static_cast<std::uint8_t>(kind);
   head.slot = static_cast<std::uint8_t>(slot);
   head.value = value;
+  head.flags = flags;
   head.length = static_cast<std::uint16_t>(payload.size());
   head.checksum = record_checksum(head, payload);
   std::memcpy(buf.data(), &head, sizeof head);

@@ -78,7 +78,8 @@ class Reader {
     while (!heard.damaged && pending_.size() - at >= sizeof(RecordHead)) {
       RecordHead head;
       std::memcpy(&head, pending_.data() + at, sizeof head);
-      if (head.key != key_ || head.length > kMaxRecordPayload || head.reserved != 0) {
+      if (head.key != key_ || head.length > kMaxRecordPayload || head.reserved != 0 ||
+          (head.flags != 0 && head.kind != static_cast<std::uint8_t>(RecordKind::verdict))) {
         damage();
         break;
       }
@@ -131,9 +132,9 @@ class Reader {
         }
         return;
       case RecordKind::verdict:
-        if (heard.verdict || head.slot > 1) return damage();
+        if (heard.verdict || head.slot != 0 || head.flags > kVerdictWritten) return damage();
         heard.verdict = head.value;
-        heard.written = head.slot == 1;
+        heard.written = head.flags == kVerdictWritten;
         // What the outputs hold goes to their files while the runner ends.
         if (heard.written) outputs_.flush();
         return;
