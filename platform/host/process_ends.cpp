@@ -63,7 +63,7 @@ extern "C" void on_end_signal(int signal) {
   if (g_over == 0) {
     // With the run's end claimed for the signal no verdict can follow
     // (report_verdict claims its own with the end signals held).
-    claim_run_end(kEndSignal + static_cast<std::uint32_t>(signal));
+    claim_run_end(kClaimSignal + static_cast<std::uint32_t>(signal));
     end_by_end_signal(signal);
   }
   // After the verdict the runner says nothing: it ends by the signal, and
@@ -195,8 +195,8 @@ void report_verdict(int status, bool written) noexcept {
   const EndSignalsHeld held;
   if (g_over != 0) return;
   // An end signal the supervisor passed on first ends the run by it.
-  if (const std::uint32_t end = claim_run_end(kEndVerdict); end >= kEndSignal) {
-    end_by_end_signal(static_cast<int>(end - kEndSignal));
+  if (const std::uint32_t end = claim_run_end(kClaimVerdict); end >= kClaimSignal) {
+    end_by_end_signal(static_cast<int>(end - kClaimSignal));
   }
   g_status = status;
   g_over = 1;

@@ -15,7 +15,7 @@
 // Besides the channel, the two processes share one word of memory, the
 // run's end claim: the runner claims it for its verdict, the supervisor
 // for an end signal it passes on, and whichever comes first decides how
-// the run ends (claim_end).
+// the run ends (claim_run_end).
 //
 // Workload: a few records per run, and one per 4 KiB of output.
 #pragma once
@@ -69,17 +69,17 @@ inline std::uint32_t record_checksum(const RecordHead& head, std::span<const uns
 }
 
 // The run's end claim: open, the verdict's, or an end signal's
-// (kEndSignal + the signal).
-inline constexpr std::uint32_t kEndOpen = 0;
-inline constexpr std::uint32_t kEndVerdict = 1;
-inline constexpr std::uint32_t kEndSignal = 0x100;
+// (kClaimSignal + the signal).
+inline constexpr std::uint32_t kClaimOpen = 0;
+inline constexpr std::uint32_t kClaimVerdict = 1;
+inline constexpr std::uint32_t kClaimSignal = 0x100;
 static_assert(std::atomic<std::uint32_t>::is_always_lock_free, "the claim is shared by two processes");
 
 // Claims the run's end for `claim` unless it is claimed already. Result:
 // the claim that stands (`claim` when this one won). Safe in a signal
 // handler.
-inline std::uint32_t claim_end(std::atomic<std::uint32_t>& word, std::uint32_t claim) noexcept {
-  std::uint32_t expected = kEndOpen;
+inline std::uint32_t claim_run_end(std::atomic<std::uint32_t>& word, std::uint32_t claim) noexcept {
+  std::uint32_t expected = kClaimOpen;
   if (word.compare_exchange_strong(expected, claim)) return claim;
   return expected;
 }

@@ -56,7 +56,7 @@ void become_runner(OutputSet& outputs, const RunnerStart& start) {
   put_on(start.err, 2);
   // Descriptor 0 among them too (`--transcript /dev/stdin 0<> f`); 1 and
   // 2 are the supervisor's already.
-  for (const int fd : start.quiet) {
+  for (const int fd : start.on_dev_null) {
     if (fd != 1 && fd != 2) put_on(-1, fd);
   }
   // The runner ends with its supervisor (one ended by SIGKILL); should a

@@ -42,7 +42,8 @@ namespace qz::host {
 // with the supervisor).
 void open_runner_channel(int reports, std::uint64_t key, pid_t supervisor, std::atomic<std::uint32_t>* claim) noexcept;
 
-// Claims the run's end (claim_end); the claim that stands. Without a
+// Claims the run's end on the word shared with the supervisor
+// (claim_run_end of report_records.h); the claim that stands. Without a
 // channel, `claim`. Safe in a signal handler.
 std::uint32_t claim_run_end(std::uint32_t claim) noexcept;
 
