@@ -111,6 +111,55 @@ TEST_F(OffsetFunction, DistancesBeyondTheModelAreRefused) {
   }
 }
 
+// Where a copy lands decides, not the distance alone: a copy beyond the
+// model's values (+-1e9) is refused (message 11, every copy of the offset
+// taken back), one that lands within them is made however far it moved.
+TEST_F(OffsetFunction, CopiesBeyondTheModelAreRefusedWhereverTheyStart) {
+  struct Case {
+    const char* what;
+    bool circle;      // a circle about (0, at) of radius 1e7, else a line at y = at
+    double at;
+    double side;      // the side indicated: y = at + side
+    const char* keyed;
+    std::vector<double> made;  // line copies at these y; for a circle, the number of arcs made
+  };
+  const Case cases[] = {
+      {"line moved past the model", false, 9e8, 3.0, "5e8", {}},
+      {"line moved toward the origin twice", false, 9e8, -3.0, "6e8,2", {-3e8, 3e8}},
+      {"the third copy past the model", false, 0.0, -3.0, "4e8,3", {}},
+      {"line to the model's edge", false, 5e8, 3.0, "5e8", {1e9}},
+      {"circle grown past the model", true, 9e8, 1e7 + 3.0, "2e8", {}},
+      {"circle grown within the model", true, 7e8, 1e7 + 3.0, "2e8", {1.0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    OFCM1.set_real(of1::kDistanceByte, 4.0);
+    const ElementPointer base = c.circle ? arc(0, c.at, 1e7, 0, 2 * kPi) : line(0, c.at, 100, c.at);
+    if (!c.circle) {
+      ASSERT_NEAR(real(base, 1), 1.0, 1e-12) << "the line's normal is +y, its c its y";
+    }
+    const double pick_y = c.circle ? c.at + 1e7 : c.at;
+    const DialogueRun r =
+        run({dlm::pick(base, 0, pick_y), dlm::indicate(0, c.at + c.side), dlm::key(c.keyed), dlm::end()});
+    if (c.circle) {
+      std::size_t arcs = 0;
+      for (int h = 1; h < MODEL.word(4); h += 12) {
+        const ElementPointer e{model, h};
+        if (h == base.index || !live(e) || C_mgqry_getgt(&e) != 3) continue;
+        ++arcs;
+        EXPECT_NEAR(real(e, 2), 1e7 + 2e8, 1.0) << "the radius grows by the distance";
+      }
+      EXPECT_EQ(arcs, c.made.size());
+    } else {
+      expect_near_all(line_offsets({base.index}), c.made);
+    }
+    EXPECT_EQ(shown(r, 11), c.made.empty());
+    EXPECT_MODEL_SOUND(model);
+    TearDown();
+  }
+}
+
 TEST_F(OffsetFunction, PointElementGivesOneCopyThroughItAndStoresTheViewDistance) {
   qz::vmi1::view_state().scale = 2.0;
   OFCM1.word(of1::kCopyCount) = 3;
