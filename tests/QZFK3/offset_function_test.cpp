@@ -160,6 +160,33 @@ TEST_F(OffsetFunction, CopiesBeyondTheModelAreRefusedWhereverTheyStart) {
   }
 }
 
+// An offset curve keeps its offset from its base: two copies of a curve at
+// 6e8 would keep 1.2e9, beyond the model's values, and the offset is
+// refused; at 5e8 the farther copy keeps 1e9, the model's limit.
+TEST_F(OffsetFunction, AnOffsetCurveBeyondTheModelIsRefused) {
+  struct Case {
+    const char* keyed;
+    std::vector<double> offsets;  // kept by the offset curves made, sorted
+  };
+  for (const Case& c : {Case{"5e8,2", {-1e9, -5e8}}, Case{"6e8,2", {}}}) {
+    SCOPED_TRACE(c.keyed);
+    SetUp();
+    const ElementPointer base = build->spline({{0, 0}, {50, 0}, {100, 0}});
+    const DialogueRun r = run({dlm::pick(base, 50, 0), dlm::indicate(50, -3), dlm::key(c.keyed), dlm::end()});
+    std::vector<double> offsets;
+    for (int h = 1; h < MODEL.word(4); h += 12) {
+      const ElementPointer e{model, h};
+      if (!live(e) || C_mgqry_getgt(&e) != 15 || C_mgqry_getsgt(&e) != 2) continue;
+      offsets.push_back(real(e, 4));
+    }
+    std::sort(offsets.begin(), offsets.end());
+    expect_near_all(offsets, c.offsets);
+    EXPECT_EQ(shown(r, 11), c.offsets.empty());
+    EXPECT_MODEL_SOUND(model);
+    TearDown();
+  }
+}
+
 TEST_F(OffsetFunction, PointElementGivesOneCopyThroughItAndStoresTheViewDistance) {
   qz::vmi1::view_state().scale = 2.0;
   OFCM1.word(of1::kCopyCount) = 3;
@@ -362,6 +389,30 @@ TEST_F(ChainOffset, FollowedChainIsOffsetAsOneSequence) {
   EXPECT_TRUE(shown(r, 7));
   (void)b;
   EXPECT_MODEL_SOUND(model);
+}
+
+// A chain near the model's edge: offset outward by 1 it is made; by 2e8 the
+// copy of its upper line would lie at y = 1.1e9, beyond the model's values,
+// and the offset is refused (message 11) with nothing left of it.
+TEST_F(ChainOffset, ACopyOfTheChainBeyondTheModelIsRefused) {
+  struct Case {
+    const char* keyed;
+    int copies;
+  };
+  for (const Case& c : {Case{"1", 2}, Case{"2e8", 0}}) {
+    SCOPED_TRACE(c.keyed);
+    SetUp();
+    const ElementPointer a = line(0, 9e8, 10, 9e8), b = line(10, 9e8, 10, 9e8 - 10);
+    const int before = live_count();
+    const DialogueRun r = run({dlm::pick(a, 5, 9e8), dlm::indicate(1, 9e8), dlm::confirm(),
+                               dlm::indicate(5, 9e8 + 5), dlm::key(c.keyed), dlm::end()});
+    EXPECT_EQ(live_count(), before + c.copies);
+    EXPECT_EQ(shown(r, 11), c.copies == 0);
+    for (const double y : line_offsets({a.index, b.index})) EXPECT_LE(std::fabs(y), 1e9) << y;
+    (void)b;
+    EXPECT_MODEL_SOUND(model);
+    TearDown();
+  }
 }
 
 // Both sides of a chain of one arc of radius 5, picked on the arc, at 2 with
