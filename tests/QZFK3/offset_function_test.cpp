@@ -79,17 +79,19 @@ TEST_F(OffsetFunction, DistancesBeyondTheModelAreRefused) {
     int kept_count;    // the copy count kept from the last use
     dlm::Step step;    // at the distance prompt
     int copies;        // made in the end
+    double distance;   // kept afterwards: a refused key-in leaves the kept one
   };
   const Case cases[] = {
-      {"keyed 1e300", 4.0, 1, dlm::key("1e300"), 0},
-      {"keyed 2e9", 4.0, 1, dlm::key("2e9"), 0},
-      {"keyed 1e300 with a count", 4.0, 1, dlm::key("1e300,2"), 0},
-      {"keyed 6e8 twice over", 4.0, 1, dlm::key("6e8,2"), 0},
-      {"kept infinity confirmed", HUGE_VAL, 1, dlm::confirm(), 0},
-      {"kept nan confirmed", std::nan(""), 1, dlm::confirm(), 0},
-      {"kept 1e300 confirmed", 1e300, 1, dlm::confirm(), 0},
-      {"kept count above 99", 1.0, 100000, dlm::confirm(), 99},
-      {"keyed 5e8 twice over", 4.0, 1, dlm::key("5e8,2"), 2},
+      {"keyed 1e300", 4.0, 1, dlm::key("1e300"), 0, 4.0},
+      {"keyed 2e9", 4.0, 1, dlm::key("2e9"), 0, 4.0},
+      {"keyed 1e300 with a count", 4.0, 1, dlm::key("1e300,2"), 0, 4.0},
+      // A distance the model holds, whose second copy it does not.
+      {"keyed 6e8 twice over", 4.0, 1, dlm::key("6e8,2"), 0, 6e8},
+      {"kept infinity confirmed", HUGE_VAL, 1, dlm::confirm(), 0, HUGE_VAL},
+      {"kept nan confirmed", std::nan(""), 1, dlm::confirm(), 0, std::nan("")},
+      {"kept 1e300 confirmed", 1e300, 1, dlm::confirm(), 0, 1e300},
+      {"kept count above 99", 1.0, 100000, dlm::confirm(), 99, 1.0},
+      {"keyed 5e8 twice over", 4.0, 1, dlm::key("5e8,2"), 2, 5e8},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -101,6 +103,11 @@ TEST_F(OffsetFunction, DistancesBeyondTheModelAreRefused) {
     const auto made = line_offsets({l.index});
     ASSERT_EQ(made.size(), static_cast<std::size_t>(c.copies));
     for (const double y : made) EXPECT_TRUE(std::isfinite(y) && std::fabs(y) <= 1e9) << y;
+    if (std::isnan(c.distance)) {
+      EXPECT_TRUE(std::isnan(distance()));
+    } else {
+      EXPECT_EQ(distance(), c.distance);
+    }
     if (c.copies == 0) {
       EXPECT_TRUE(shown(r, 11));
     } else {
