@@ -738,7 +738,7 @@ QZ_API void C_fkdm2_makldr(const ElementPointer* set, const double* leader, int*
  * 13-16, 25, 26) to makdim2, 9, 10, 17, 18 to makdim4, every other to
  * makdim3. After a mode-1 creation the specific type code of the current
  * dimension type is recorded for the set (1 3016, 2 and 3 3015, 4 3019, 5
- * 3021, 6 3020); mode 11 records none. The builders may change def (the
+ * 3021, 6 and any type outside 1-6 3020); mode 11 records none. The builders may change def (the
  * location of subtypes 25 and 26, doubles 8-9 of subtype 13). */
 QZ_API void C_fkdm2_makdim(int mode, int gt, int subtype, double* def, ElementPointer* set, int* status);
 /* Straight dimension: the dimension line of unit normal def 7-8 through the
@@ -860,7 +860,11 @@ QZ_API void C_fkdm2_makdms(int mode, double* definition, ElementPointer* set, in
  * texts with `first` decimals (the angle form for subtype 7) and, unless
  * `second` is 99 or there is no dual value, the dual value with `second`
  * decimals (plain counts above 8 taken as 8, fraction and stacked-fraction
- * codes kept); status 500 when twice the value length plus the prefix
+ * codes kept). A value whose frame holds nothing (its two bytes 255 alone:
+ * the edit menu put a keyed text in its place) is not recomposed, so a
+ * keyed text survives every change of the decimal places (the edit's item
+ * 5, the group decimal places) and a later key-in still finds the value's
+ * place; status 500 when twice the value length plus the prefix
  * length (DMTXT words 0 and 322) exceeds 512, nothing joined. Modes 1 to 3
  * then fit the dimension to the text: by the change of its half width
  * (C_fkdm1_dmdlta), or for type 3016 and subtype 12 by the text clearance

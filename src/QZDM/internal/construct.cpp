@@ -94,10 +94,11 @@ void discard_creation(ElementPointer* set) {
 int type_code_of_dimension_type(int dimension_type) {
   switch (dimension_type) {
     case 1: return 3016;
+    case 2:
+    case 3: return 3015;
     case 4: return 3019;
     case 5: return 3021;
-    case 6: return 3020;
-    default: return 3015;
+    default: return 3020;
   }
 }
 

@@ -84,7 +84,8 @@ void run_definition_builder(int mode, int subtype, double* def, ElementPointer* 
 void discard_creation(ElementPointer* set);
 
 // The specific type code a new dimension of the current dimension type is
-// recorded with (1 gives 3016, 2 and 3 give 3015, 4 3019, 5 3021, 6 3020).
+// recorded with (1 gives 3016, 2 and 3 give 3015, 4 3019, 5 3021, any other
+// type, 6 among them, 3020).
 int type_code_of_dimension_type(int dimension_type);
 
 }  // namespace qz::dm
