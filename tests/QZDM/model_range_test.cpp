@@ -1,0 +1,173 @@
+// End-to-end tests of the model's range in the dimensioning function: a
+// kept setting far beyond the model (the witness-line overshoot, the units
+// value, a text size, the text height keyed in an edit) never reaches the
+// model. Each row runs the dimensioning function on a small model with the
+// setting and checks that every coordinate and size stored lies within the
+// model, and that the run either made its dimension or refused it with the
+// message the row names, leaving no dimension behind.
+//
+// Workload: one short run of the dimensioning function per row.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "QZDM/creation_fixture.h"
+#include "QZDM/internal/dm_members.h"
+#include "qzdlm.h"
+#include "qzdm.h"
+#include "qzincl.h"
+#include "qzincl_dim.h"
+#include "qzut1.h"
+#include "qzvmi1.h"
+
+namespace qz::test {
+namespace {
+
+namespace dta = qz::dm::dta;
+
+constexpr double kLimit = 1.0e9;  // the largest magnitude the model holds
+
+bool inside(double v) { return v >= -kLimit && v <= kLimit; }
+
+class ModelRange : public DimCreate {
+ protected:
+  // The first value of a live element of the model that lies beyond the
+  // model's range, described; empty when there is none. Points, lines
+  // (their reals and both end points), arcs and texts (position and the
+  // five sizes of their parameters).
+  std::string first_outside() const {
+    qz::host::RawModel raw{model};
+    for (std::int32_t h = 1; h < raw.header_end(); h += 12) {
+      if (!raw.live(h)) continue;
+      const ElementPointer e{model, h};
+      const int type = C_mgqry_getgt(&e);
+      std::vector<double> values;
+      if (type == 1 || type == 2 || type == 3) {
+        std::array<double, 5> r{};
+        if (C_mgqry_retrve(&e, type == 1 ? 2 : 5, 0, r.data()) != 0) continue;
+        values.assign(r.begin(), r.begin() + (type == 1 ? 2 : 5));
+        if (type == 2) {
+          for (const double t : {r[3], r[4]}) {
+            values.push_back(r[2] * r[0] + t * r[1]);
+            values.push_back(r[2] * r[1] - t * r[0]);
+          }
+        }
+      } else if (type == 1000) {
+        double at[2] = {};
+        TextParameters p{};
+        char text[600] = {};
+        int length = 0, status = 1;
+        C_cptxt_gettxt(at, &p, &length, text, &e, &status);
+        if (status != 0) continue;
+        values = {at[0], at[1]};
+        for (const float f : p.reals) values.push_back(f);
+      }
+      for (std::size_t i = 0; i < values.size(); ++i) {
+        if (!inside(values[i])) {
+          return "element " + std::to_string(h) + " (type " + std::to_string(type) + ") value " + std::to_string(i) +
+                 " = " + std::to_string(values[i]);
+        }
+      }
+    }
+    return {};
+  }
+};
+
+// A vertical dimension of the line from (-5, -45.546), picked at that end,
+// with its dimension line at x.
+dlm::Script vertical_of(const ElementPointer& l, double x) {
+  return {dlm::menu(1, 2), dlm::pick(l, -5, -45.546, l), dlm::indicate(x, -1), dlm::end()};
+}
+
+TEST_F(ModelRange, KeptSettingsBeyondTheModelNeverReachIt) {
+  const double huge = std::numeric_limits<double>::max();  // 1.7e308
+  struct Row {
+    const char* what;
+    std::function<void()> setting;
+    // The run's script on the model it builds.
+    std::function<dlm::Script(ModelBuilder&)> script;
+    int refusal;        // the message of a refused dimension, 0 when it is made
+    int message;        // a further message the run shows, 0 none
+  };
+  const Row rows[] = {
+      // Held to the model's limit, the witness lines end at x = +-1e9: the
+      // dimension line lies at x = 0.
+      {"DMDTA real 152 (overshoot) 1.7e308, vertical dimension",
+       [huge] { DMDTA.set_real(dta::kOvershootByte, huge); },
+       [](ModelBuilder& b) { return vertical_of(b.line(-5, -45.546, 44.934, -90), 0.0); }, 0, 0},
+      // Beyond it once the dimension line lies off x = 0: refused.
+      {"DMDTA real 152 (overshoot) 1.7e308, vertical dimension at x = 3",
+       [huge] { DMDTA.set_real(dta::kOvershootByte, huge); },
+       [](ModelBuilder& b) { return vertical_of(b.line(-5, -45.546, 44.934, -90), 3.0); }, 99, 0},
+      {"DMDTA real 152 (overshoot) 2e9, vertical dimension at x = 3", [] { DMDTA.set_real(dta::kOvershootByte, 2e9); },
+       [](ModelBuilder& b) { return vertical_of(b.line(-5, -45.546, 44.934, -90), 3.0); }, 99, 0},
+      {"DMDTA real 152 (overshoot) no number, vertical dimension",
+       [] { DMDTA.set_real(dta::kOvershootByte, std::nan("")); },
+       [](ModelBuilder& b) { return vertical_of(b.line(-5, -45.546, 44.934, -90), 0.0); }, 0, 0},
+      {"QZPF2 real 40 (character pitch) 1e9, chamfer dimension", [] { QZPF2.set_real(40, 1e9); },
+       [](ModelBuilder& b) {
+         const ElementPointer l = b.line(-75, 50.289, 74.878, -5);
+         const ElementPointer p = b.point(43.097, 0);
+         return dlm::Script{dlm::menu(1, 9), dlm::pick(l, 0, 23, l), dlm::pick(p, 43.097, 0, p), dlm::end()};
+       },
+       99, 0},
+      {"QZPF2 real 192 (extension gap) 1e300, chamfer dimension", [] { QZPF2.set_real(192, 1e300); },
+       [](ModelBuilder& b) {
+         const ElementPointer l = b.line(-75, 50.289, 74.878, -5);
+         const ElementPointer p = b.point(43.097, 0);
+         return dlm::Script{dlm::menu(1, 9), dlm::pick(l, 0, 23, l), dlm::pick(p, 43.097, 0, p), dlm::end()};
+       },
+       99, 0},
+      {"text height keyed 1e300 at the edit of a horizontal dimension", [] {},
+       [](ModelBuilder& b) {
+         const ElementPointer l = b.line(0, 0, 40, 0);
+         return dlm::Script{dlm::menu(1, 1), dlm::pick(l, 0, 0, l), dlm::indicate(20, -10), dlm::menu(3, 3),
+                            dlm::key("1e300"), dlm::end()};
+       },
+       0, 79},
+      // One millimetre of 1e300 / 25.4 sizes the arrow segments of a curve
+      // dimension; held, they stay inside.
+      {"UNITS real 0 (units per inch) 1e300, curve dimension along a spline",
+       [] {
+         UNITS.set_real(0, 1e300);
+         C_merpl_setdim(1);
+         C_utdim_stdimtyp(1);
+       },
+       [](ModelBuilder& b) {
+         const ElementPointer sp = b.spline({{0, 0}, {10, 0}, {10, 10}});
+         return dlm::Script{dlm::menu(1, 8), dlm::pick(sp, 14, -4, sp), dlm::indicate(14, -4), dlm::end()};
+       },
+       0, 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    SetUp();
+    C_merpl_setdim(2);
+    C_utdim_stdimtyp(2);
+    row.setting();
+    const dlm::Script script = row.script(*build);
+    const DialogueRun r = run_dialogue(C_fkdm2_maindm, script, DimPreviews::options());
+    EXPECT_TRUE(r.sound()) << (r.faults.empty() ? std::string() : r.faults.front());
+    EXPECT_EQ(first_outside(), "") << "every value stored lies within the model";
+    const std::vector<int> shown = r.shown();
+    if (row.refusal != 0) {
+      EXPECT_TRUE(dimensions().empty()) << "a refused dimension leaves nothing behind";
+      EXPECT_NE(std::find(shown.begin(), shown.end(), row.refusal), shown.end());
+    } else {
+      EXPECT_EQ(dimensions().size(), 1u) << "the dimension is made";
+    }
+    if (row.message != 0) {
+      EXPECT_NE(std::find(shown.begin(), shown.end(), row.message), shown.end());
+    }
+    TearDown();
+  }
+}
+
+}  // namespace
+}  // namespace qz::test
