@@ -36,6 +36,9 @@ constexpr double kLimit = 1.0e9;  // the largest magnitude the model holds
 bool inside(double v) { return v >= -kLimit && v <= kLimit; }
 
 class ModelRange : public DimCreate {
+ public:
+  using DimCreate::dimensions;
+
  protected:
   // The first value of a live element of the model that lies beyond the
   // model's range, described; empty when there is none. Points, lines
@@ -144,6 +147,24 @@ TEST_F(ModelRange, KeptSettingsBeyondTheModelNeverReachIt) {
          return dlm::Script{dlm::menu(1, 8), dlm::pick(sp, 14, -4, sp), dlm::indicate(14, -4), dlm::end()};
        },
        0, 0},
+      // The width is held to 1e9 in the new text; ten times the height
+      // would scale it past the model: the change is refused.
+      {"QZPF2 real 32 (character width) 1e9, text height keyed ten times larger", [] { QZPF2.set_real(32, 1e9); },
+       [](ModelBuilder& b) {
+         const ElementPointer l = b.line(0, 0, 40, 0);
+         return dlm::Script{dlm::menu(1, 1), dlm::pick(l, 0, 0, l), dlm::indicate(20, -10), dlm::menu(3, 3),
+                            dlm::key("25"), dlm::end()};
+       },
+       0, 0},
+      // The text moved past a witness line gets an extension of the
+      // dimension line running the gap past it: refused, the text stays.
+      {"QZPF2 real 192 (extension gap) 1e300, horizontal dimension moved outside", [] { QZPF2.set_real(192, 1e300); },
+       [](ModelBuilder& b) {
+         const ElementPointer l = b.line(0, 0, 40, 0);
+         return dlm::Script{dlm::menu(1, 1), dlm::pick(l, 0, 0, l), dlm::indicate(20, -10), dlm::indicate(70, -10),
+                            dlm::end()};
+       },
+       0, 0},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
@@ -166,6 +187,91 @@ TEST_F(ModelRange, KeptSettingsBeyondTheModelNeverReachIt) {
       EXPECT_NE(std::find(shown.begin(), shown.end(), row.message), shown.end());
     }
     TearDown();
+  }
+}
+
+// Runs the change command (item 11 of the dimension menu) on the model.
+DialogueRun run_change(dlm::Script script) {
+  DMDTA.word(dta::kMenuItem) = 11;
+  return run_dialogue([] {
+    int event = 0;
+    C_fkdm1_dmchng(1, &event);
+    return 1;
+  }, std::move(script), DimPreviews::options());
+}
+
+// A horizontal dimension of the line (0, 0)-(40, 0), its dimension line at
+// y = -10, made by the dimensioning function; the set.
+ElementPointer horizontal_dimension(ModelBuilder& b, ModelRange& t) {
+  const ElementPointer l = b.line(0, 0, 40, 0);
+  EXPECT_TRUE(run_dialogue(C_fkdm2_maindm, {dlm::menu(1, 1), dlm::pick(l, 0, 0, l), dlm::indicate(20, -10), dlm::end()},
+                           DimPreviews::options())
+                  .sound());
+  const auto made = t.dimensions();
+  EXPECT_EQ(made.size(), 1u);
+  return made.empty() ? ElementPointer{} : made[0];
+}
+
+// The reals of every member of the set, in member order.
+std::vector<double> member_reals(const ElementPointer& set) {
+  std::vector<double> out;
+  int type = 0, count = 0, parents = 0, attributes = 0;
+  C_meqry_qryset(&set, &type, &count, &parents, &attributes);
+  for (int i = 0; i < count; ++i) {
+    ElementPointer m{};
+    C_meqry_getmem(&set, 1, i, &m);
+    std::array<double, 5> r{};
+    if (C_mgqry_retrve(&m, 5, 0, r.data()) == 0) out.insert(out.end(), r.begin(), r.end());
+  }
+  return out;
+}
+
+// A dimension moved after the overshoot became one the model cannot hold:
+// the rebuild is refused with message 99 and the members keep the data
+// they had.
+TEST_F(ModelRange, ARefusedRebuildLeavesTheMembersAsTheyWere) {
+  C_merpl_setdim(2);
+  C_utdim_stdimtyp(2);
+  const ElementPointer set = horizontal_dimension(*build, *this);
+  const std::vector<double> before = member_reals(set);
+  ASSERT_FALSE(before.empty());
+  DMDTA.set_real(dta::kOvershootByte, std::numeric_limits<double>::max());
+  const DialogueRun r = run_change({dlm::pick(set, 20, -10), dlm::indicate(20, -20), dlm::end()});
+  EXPECT_TRUE(r.sound()) << (r.faults.empty() ? std::string() : r.faults.front());
+  EXPECT_EQ(first_outside(), "");
+  const std::vector<int> shown = r.shown();
+  EXPECT_NE(std::find(shown.begin(), shown.end(), 99), shown.end());
+  EXPECT_EQ(member_reals(set), before) << "the members as they were";
+  EXPECT_EQ(dimensions().size(), 1u);
+}
+
+// The group text height (item 3 of the group edit menu) refuses a height
+// the model cannot hold with message 79, as a negative one.
+TEST_F(ModelRange, TheGroupTextHeightRefusesAHeightTheModelCannotHold) {
+  C_merpl_setdim(2);
+  C_utdim_stdimtyp(2);
+  const ElementPointer set = horizontal_dimension(*build, *this);
+  C_fkdm2_dmprim(&set);
+  const ElementPointer text = qz::dm::slot(qz::dm::kSlotText);
+  TextParameters p{};
+  int kind[2] = {0, 0}, status = 1;
+  C_cptxt_brktxt(2, &text, kind, nullptr, &p, nullptr, nullptr, &status);
+  const float height = p.reals[0];
+  C_group_chggpmdl();
+  C_group_intcurgp();
+  for (int g = 1; g <= 4; ++g) C_group_setgrpmd(1, g);
+  for (const char* keyed : {"1e300", "2e9", "-1"}) {
+    SCOPED_TRACE(keyed);
+    // The command empties the temporary list when its group menu ends.
+    C_group_addtmp(&set);
+    const DialogueRun r = run_change({dlm::confirm(), dlm::menu(2, 3), dlm::key(keyed), dlm::end()});
+    EXPECT_TRUE(r.sound()) << (r.faults.empty() ? std::string() : r.faults.front());
+    const std::vector<int> shown = r.shown();
+    EXPECT_NE(std::find(shown.begin(), shown.end(), 79), shown.end());
+    EXPECT_EQ(first_outside(), "");
+    C_cptxt_brktxt(2, &text, kind, nullptr, &p, nullptr, nullptr, &status);
+    EXPECT_EQ(p.reals[0], height) << "the height as it was";
+    DLM_menu_change(50, 2, 0);
   }
 }
 
