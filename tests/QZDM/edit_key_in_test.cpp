@@ -234,5 +234,33 @@ TEST_F(EditKeyIn, AKeyedTextSurvivesAChangeOfTheDecimalPlaces) {
   }
 }
 
+// With a dual value the key-in takes the dual value's place; a change of
+// both decimal places recomposes the main value and leaves the keyed text.
+TEST_F(EditKeyIn, AKeyedDualTextSurvivesAChangeOfBothDecimalPlaces) {
+  UNITS.set_real(0, 25.4);
+  UNITS.set_real(8, 0.001);
+  DMDTA.word(qz::dm::dta::kPrimaryUnit) = 1;
+  DMDTA.word(qz::dm::dta::kSecondaryUnit) = 1;
+  DMDTA.word(qz::dm::dta::kLengthDecimals) = 1;
+  DMDTA.word(qz::dm::dta::kSecondaryDecimals) = 1;
+  dlm::Script s = up_to_the_edit(Creation::horizontal);
+  s.push_back(dlm::key("A"));
+  s.push_back(dlm::end());
+  ASSERT_TRUE(run_dialogue(C_fkdm2_maindm, s, DimPreviews::options()).sound());
+  const std::string keyed = dimension_text();
+  ASSERT_EQ(std::count(keyed.begin(), keyed.end(), '\xff'), 4) << keyed;
+  ASSERT_NE(keyed.find("\xff" "40.0\xff"), std::string::npos) << "the main value stays";
+  ASSERT_NE(keyed.find("\xff\xff" "A"), std::string::npos) << "the dual value gave way";
+  const auto made = dimensions();
+  ASSERT_EQ(made.size(), 1u);
+  C_fkdm2_dmprim(&made[0]);
+  int status = -1;
+  C_fkdm1_chgtxt(3, &made[0], 3, 2, &status);
+  EXPECT_EQ(status, 0);
+  std::string expected = keyed;
+  expected.replace(expected.find("40.0"), 4, "40.000");
+  EXPECT_EQ(dimension_text(), expected) << "the main value recomposed, the keyed text kept";
+}
+
 }  // namespace
 }  // namespace qz::test
