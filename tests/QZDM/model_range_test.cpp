@@ -31,9 +31,9 @@ namespace {
 
 namespace dta = qz::dm::dta;
 
-constexpr double kLimit = 1.0e9;  // the largest magnitude the model holds
+constexpr double kRangeLimit = 1.0e9;  // the largest magnitude the model holds
 
-bool inside(double v) { return v >= -kLimit && v <= kLimit; }
+bool range_inside(double v) { return v >= -kRangeLimit && v <= kRangeLimit; }
 
 class ModelRange : public DimCreate {
  public:
@@ -72,7 +72,7 @@ class ModelRange : public DimCreate {
         for (const float f : p.reals) values.push_back(f);
       }
       for (std::size_t i = 0; i < values.size(); ++i) {
-        if (!inside(values[i])) {
+        if (!range_inside(values[i])) {
           return "element " + std::to_string(h) + " (type " + std::to_string(type) + ") value " + std::to_string(i) +
                  " = " + std::to_string(values[i]);
         }
@@ -84,7 +84,7 @@ class ModelRange : public DimCreate {
 
 // A vertical dimension of the line from (-5, -45.546), picked at that end,
 // with its dimension line at x.
-dlm::Script vertical_of(const ElementPointer& l, double x) {
+dlm::Script range_vertical_of(const ElementPointer& l, double x) {
   return {dlm::menu(1, 2), dlm::pick(l, -5, -45.546, l), dlm::indicate(x, -1), dlm::end()};
 }
 
@@ -103,16 +103,16 @@ TEST_F(ModelRange, KeptSettingsBeyondTheModelNeverReachIt) {
       // dimension line lies at x = 0.
       {"DMDTA real 152 (overshoot) 1.7e308, vertical dimension",
        [huge] { DMDTA.set_real(dta::kOvershootByte, huge); },
-       [](ModelBuilder& b) { return vertical_of(b.line(-5, -45.546, 44.934, -90), 0.0); }, 0, 0},
+       [](ModelBuilder& b) { return range_vertical_of(b.line(-5, -45.546, 44.934, -90), 0.0); }, 0, 0},
       // Beyond it once the dimension line lies off x = 0: refused.
       {"DMDTA real 152 (overshoot) 1.7e308, vertical dimension at x = 3",
        [huge] { DMDTA.set_real(dta::kOvershootByte, huge); },
-       [](ModelBuilder& b) { return vertical_of(b.line(-5, -45.546, 44.934, -90), 3.0); }, 99, 0},
+       [](ModelBuilder& b) { return range_vertical_of(b.line(-5, -45.546, 44.934, -90), 3.0); }, 99, 0},
       {"DMDTA real 152 (overshoot) 2e9, vertical dimension at x = 3", [] { DMDTA.set_real(dta::kOvershootByte, 2e9); },
-       [](ModelBuilder& b) { return vertical_of(b.line(-5, -45.546, 44.934, -90), 3.0); }, 99, 0},
+       [](ModelBuilder& b) { return range_vertical_of(b.line(-5, -45.546, 44.934, -90), 3.0); }, 99, 0},
       {"DMDTA real 152 (overshoot) no number, vertical dimension",
        [] { DMDTA.set_real(dta::kOvershootByte, std::nan("")); },
-       [](ModelBuilder& b) { return vertical_of(b.line(-5, -45.546, 44.934, -90), 0.0); }, 0, 0},
+       [](ModelBuilder& b) { return range_vertical_of(b.line(-5, -45.546, 44.934, -90), 0.0); }, 0, 0},
       {"QZPF2 real 40 (character pitch) 1e9, chamfer dimension", [] { QZPF2.set_real(40, 1e9); },
        [](ModelBuilder& b) {
          const ElementPointer l = b.line(-75, 50.289, 74.878, -5);
@@ -191,7 +191,7 @@ TEST_F(ModelRange, KeptSettingsBeyondTheModelNeverReachIt) {
 }
 
 // Runs the change command (item 11 of the dimension menu) on the model.
-DialogueRun run_change(dlm::Script script) {
+DialogueRun range_run_change(dlm::Script script) {
   DMDTA.word(dta::kMenuItem) = 11;
   return run_dialogue([] {
     int event = 0;
@@ -202,7 +202,7 @@ DialogueRun run_change(dlm::Script script) {
 
 // A horizontal dimension of the line (0, 0)-(40, 0), its dimension line at
 // y = -10, made by the dimensioning function; the set.
-ElementPointer horizontal_dimension(ModelBuilder& b, ModelRange& t) {
+ElementPointer range_horizontal_dimension(ModelBuilder& b, ModelRange& t) {
   const ElementPointer l = b.line(0, 0, 40, 0);
   EXPECT_TRUE(run_dialogue(C_fkdm2_maindm, {dlm::menu(1, 1), dlm::pick(l, 0, 0, l), dlm::indicate(20, -10), dlm::end()},
                            DimPreviews::options())
@@ -213,7 +213,7 @@ ElementPointer horizontal_dimension(ModelBuilder& b, ModelRange& t) {
 }
 
 // The reals of every member of the set, in member order.
-std::vector<double> member_reals(const ElementPointer& set) {
+std::vector<double> range_member_reals(const ElementPointer& set) {
   std::vector<double> out;
   int type = 0, count = 0, parents = 0, attributes = 0;
   C_meqry_qryset(&set, &type, &count, &parents, &attributes);
@@ -232,16 +232,16 @@ std::vector<double> member_reals(const ElementPointer& set) {
 TEST_F(ModelRange, ARefusedRebuildLeavesTheMembersAsTheyWere) {
   C_merpl_setdim(2);
   C_utdim_stdimtyp(2);
-  const ElementPointer set = horizontal_dimension(*build, *this);
-  const std::vector<double> before = member_reals(set);
+  const ElementPointer set = range_horizontal_dimension(*build, *this);
+  const std::vector<double> before = range_member_reals(set);
   ASSERT_FALSE(before.empty());
   DMDTA.set_real(dta::kOvershootByte, std::numeric_limits<double>::max());
-  const DialogueRun r = run_change({dlm::pick(set, 20, -10), dlm::indicate(20, -20), dlm::end()});
+  const DialogueRun r = range_run_change({dlm::pick(set, 20, -10), dlm::indicate(20, -20), dlm::end()});
   EXPECT_TRUE(r.sound()) << (r.faults.empty() ? std::string() : r.faults.front());
   EXPECT_EQ(first_outside(), "");
   const std::vector<int> shown = r.shown();
   EXPECT_NE(std::find(shown.begin(), shown.end(), 99), shown.end());
-  EXPECT_EQ(member_reals(set), before) << "the members as they were";
+  EXPECT_EQ(range_member_reals(set), before) << "the members as they were";
   EXPECT_EQ(dimensions().size(), 1u);
 }
 
@@ -250,7 +250,7 @@ TEST_F(ModelRange, ARefusedRebuildLeavesTheMembersAsTheyWere) {
 TEST_F(ModelRange, TheGroupTextHeightRefusesAHeightTheModelCannotHold) {
   C_merpl_setdim(2);
   C_utdim_stdimtyp(2);
-  const ElementPointer set = horizontal_dimension(*build, *this);
+  const ElementPointer set = range_horizontal_dimension(*build, *this);
   C_fkdm2_dmprim(&set);
   const ElementPointer text = qz::dm::slot(qz::dm::kSlotText);
   TextParameters p{};
@@ -264,7 +264,7 @@ TEST_F(ModelRange, TheGroupTextHeightRefusesAHeightTheModelCannotHold) {
     SCOPED_TRACE(keyed);
     // The command empties the temporary list when its group menu ends.
     C_group_addtmp(&set);
-    const DialogueRun r = run_change({dlm::confirm(), dlm::menu(2, 3), dlm::key(keyed), dlm::end()});
+    const DialogueRun r = range_run_change({dlm::confirm(), dlm::menu(2, 3), dlm::key(keyed), dlm::end()});
     EXPECT_TRUE(r.sound()) << (r.faults.empty() ? std::string() : r.faults.front());
     const std::vector<int> shown = r.shown();
     EXPECT_NE(std::find(shown.begin(), shown.end(), 79), shown.end());

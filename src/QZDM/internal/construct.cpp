@@ -43,7 +43,7 @@ ElementPointer sub_data(const ElementPointer& set) {
   return sub;
 }
 
-bool within(std::span<const double> values) {
+bool all_within_model(std::span<const double> values) {
   for (double v : values) {
     if (!qz::model::within_model(v)) return false;
   }
@@ -54,15 +54,15 @@ bool within(std::span<const double> values) {
 
 bool record_within_model(int type, const double* record) {
   switch (type) {
-    case 1: return within({record, 2});
+    case 1: return all_within_model({record, 2});
     case 2: {
-      if (!within({record, 5})) return false;
+      if (!all_within_model({record, 5})) return false;
       const double* n = record;
       const double ends[4] = {record[2] * n[0] + record[3] * n[1], record[2] * n[1] - record[3] * n[0],
                               record[2] * n[0] + record[4] * n[1], record[2] * n[1] - record[4] * n[0]};
-      return within(ends);
+      return all_within_model(ends);
     }
-    case 3: return within({record, 5});
+    case 3: return all_within_model({record, 5});
     default: return true;
   }
 }
@@ -78,7 +78,7 @@ bool element_within_model(const ElementPointer& e) {
   if (type == 15 && C_mgqry_getsgt(&e) == 2) {
     double reals[5] = {};
     if (C_mgqry_retrve(&e, 5, 0, reals) != 0) return true;
-    return within(reals);
+    return all_within_model(reals);
   }
   if (type == 1000) {
     double position[2] = {};
@@ -87,7 +87,7 @@ bool element_within_model(const ElementPointer& e) {
     int length = 0, status = 1;
     C_cptxt_gettxt(position, &p, &length, text.data(), &e, &status);
     if (status != 0) return true;
-    if (!within(position)) return false;
+    if (!all_within_model(position)) return false;
     for (float r : p.reals) {
       if (!qz::model::within_model(static_cast<double>(r))) return false;
     }
