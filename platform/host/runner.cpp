@@ -17,6 +17,7 @@
 
 #include "process_ends.h"
 #include "runner_channel.h"
+#include "runner_messages.h"
 
 namespace qz::host {
 namespace {
@@ -54,6 +55,7 @@ void become_runner(OutputSet& outputs, const RunnerStart& start) {
   outputs.let_go();
   put_on(start.out, 1);
   put_on(start.err, 2);
+  route_runner_messages();
   for (const int fd : start.quiet) {
     if (fd > 2) put_on(-1, fd);
   }
