@@ -127,14 +127,12 @@ void LineRelay::pass_pending(bool all) {
   for (;;) {
     const std::size_t end = pending_.find('\n', at);
     const std::size_t rest = pending_.size() - at;
-    if (end != std::string::npos && end - at < kLongestLine) {
+    if (end != std::string::npos && end - at <= kLongestLine) {
       lines.append(pending_, at, end + 1 - at);
       at = end + 1;
-    } else if (rest >= kLongestLine) {
-      // A line end exactly at the cut ends the piece as it is.
+    } else if (rest > kLongestLine) {
       lines.append(pending_, at, kLongestLine).push_back('\n');
       at += kLongestLine;
-      if (at < pending_.size() && pending_[at] == '\n') ++at;
     } else {
       break;
     }
