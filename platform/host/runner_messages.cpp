@@ -21,9 +21,14 @@
 namespace qz::host {
 namespace {
 
+// The host's copy of the pipe and the pipe's file; -1 none (yet).
+volatile int g_copy = -1;
+dev_t g_dev = 0;
+ino_t g_ino = 0;
+
 // A copy of `fd` at least this high, where the host's own file opening
 // and a called function's first ones never come; -1 when none could be
-// made.
+// made. Safe in a signal handler.
 int high_copy(int fd) noexcept {
   rlimit limit{};
   int lowest = 64;
@@ -32,19 +37,29 @@ int high_copy(int fd) noexcept {
   return copy >= 0 ? copy : ::fcntl(fd, F_DUPFD_CLOEXEC, 3);
 }
 
-// True when `fd` holds the file `dev`, `ino`.
-bool holds(int fd, dev_t dev, ino_t ino) noexcept {
+// True when `fd` holds the pipe.
+bool holds_pipe(int fd) noexcept {
   struct stat st {};
-  return fd >= 0 && ::fstat(fd, &st) == 0 && st.st_dev == dev && st.st_ino == ino;
+  return fd >= 0 && ::fstat(fd, &st) == 0 && st.st_dev == g_dev && st.st_ino == g_ino;
 }
 
-// The stream buffer of the runner's messages: what a message writes is
+// The descriptor to write: the host's copy while it holds the pipe, a new
+// copy of descriptor 2 where that holds it, else descriptor 2.
+int target() noexcept {
+  if (g_copy < 0) return 2;
+  if (holds_pipe(g_copy)) return g_copy;
+  // The number is no longer the host's (a called function closed it, and
+  // may have opened a file of its own there): it is left alone.
+  g_copy = holds_pipe(2) ? high_copy(2) : -1;
+  return g_copy >= 0 ? g_copy : 2;
+}
+
+// The stream buffer of std::cerr in the runner: what a message writes is
 // buffered until std::cerr flushes (after every insertion: it is unit
-// buffered), then written as runner_messages.h says.
+// buffered), then written by write_runner_message.
 class MessageBuf final : public std::streambuf {
  public:
-  // `fd`: the host's copy of the pipe, whose file is `dev`, `ino`.
-  MessageBuf(int fd, dev_t dev, ino_t ino) : fd_(fd), dev_(dev), ino_(ino) {
+  MessageBuf() {
     setp(buffer_.data(), buffer_.data() + buffer_.size());
     previous_ = std::cerr.rdbuf(this);
   }
@@ -53,7 +68,6 @@ class MessageBuf final : public std::streambuf {
   ~MessageBuf() override {
     sync();
     if (std::cerr.rdbuf() == this) std::cerr.rdbuf(previous_);
-    if (fd_ >= 0) ::close(fd_);
   }
 
  protected:
@@ -66,47 +80,12 @@ class MessageBuf final : public std::streambuf {
     return traits_type::not_eof(c);
   }
   int sync() override {
-    const bool whole = write_out(pbase(), static_cast<std::size_t>(pptr() - pbase()));
+    const bool whole = write_runner_message({pbase(), static_cast<std::size_t>(pptr() - pbase())});
     setp(buffer_.data(), buffer_.data() + buffer_.size());
     return whole ? 0 : -1;
   }
 
  private:
-  // The descriptor to write: the host's copy while it holds the pipe, a
-  // new copy of descriptor 2 where that holds it, else descriptor 2.
-  int target() noexcept {
-    if (holds(fd_, dev_, ino_)) return fd_;
-    // The number is no longer the host's: it is not closed again.
-    fd_ = -1;
-    if (holds(2, dev_, ino_)) fd_ = high_copy(2);
-    return fd_ >= 0 ? fd_ : 2;
-  }
-
-  bool write_out(const char* p, std::size_t left) noexcept {
-    while (left > 0) {
-      const int fd = target();
-      const ssize_t n = ::write(fd, p, std::min<std::size_t>(left, PIPE_BUF));
-      if (n > 0) {
-        p += n;
-        left -= static_cast<std::size_t>(n);
-        continue;
-      }
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0 && errno == EAGAIN) {
-        // Made non-blocking by a called function: wait as a blocking
-        // write would.
-        pollfd room{fd, POLLOUT, 0};
-        if (::poll(&room, 1, -1) < 0 && errno != EINTR) return false;
-        continue;
-      }
-      return false;
-    }
-    return true;
-  }
-
-  int fd_;
-  dev_t dev_;
-  ino_t ino_;
   std::streambuf* previous_ = nullptr;  // what std::cerr wrote before
   std::array<char, 1024> buffer_{};
 };
@@ -119,10 +98,37 @@ std::optional<MessageBuf> g_messages;
 void route_runner_messages() {
   struct stat st {};
   if (g_messages || ::fstat(2, &st) != 0) return;
-  const int fd = high_copy(2);
-  if (fd < 0) return;
   std::cerr.flush();
-  g_messages.emplace(fd, st.st_dev, st.st_ino);
+  g_dev = st.st_dev;
+  g_ino = st.st_ino;
+  g_copy = high_copy(2);
+  g_messages.emplace();
+}
+
+bool write_runner_message(std::span<const char> bytes) noexcept {
+  const int saved = errno;
+  const char* p = bytes.data();
+  std::size_t left = bytes.size();
+  while (left > 0) {
+    const int fd = target();
+    const ssize_t n = ::write(fd, p, std::min<std::size_t>(left, PIPE_BUF));
+    if (n > 0) {
+      p += n;
+      left -= static_cast<std::size_t>(n);
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno == EAGAIN) {
+      // Made non-blocking by a called function: wait as a blocking write
+      // would.
+      pollfd room{fd, POLLOUT, 0};
+      if (::poll(&room, 1, -1) < 0 && errno != EINTR) break;
+      continue;
+    }
+    break;
+  }
+  errno = saved;
+  return left == 0;
 }
 
 }  // namespace qz::host

@@ -328,47 +328,61 @@ TEST_F(RelayedLines, ALibrarysLineLandsBetweenTheTranscriptsLines) {
 
 // A library makes standard error non-blocking and fills its pipe while the
 // user's reader stalls (a pager): the host's own message of a later call
-// that fails comes whole once the reader reads on, and the run ends with
-// 1.
+// that fails a check, or that ends the process with exit(), comes whole
+// once the reader reads on, and the run ends with 1.
 TEST_F(RelayedLines, TheHostsMessagesWaitForASlowReaderWhateverALibraryDid) {
-  put_scenario("stall.scn", "call qzhost_rogue_fill_stderr\ncall qzhost_toy_service 4 &0 expect 5\n");
-  int ends[2] = {-1, -1};
-  ASSERT_EQ(pipe2(ends, O_CLOEXEC), 0);
-  qz::test::HostStart how;
-  how.args = {"stall.scn", "--transcript", "out.txt"};
-  how.out = qz::test::HostStart::Out::descriptor;
-  how.out_fd = ends[1];
-  how.err_to_out = true;
-  const pid_t pid = qz::test::start_host(dir, how);
-  close(ends[1]);
-  ASSERT_GT(pid, 0);
-  // The reader stalls until the library found the pipe full, and a while
-  // longer, while the failed call's message is written.
-  const bool filled = wait_for_marker("call.marker");
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  // Read to the pipe's end, or for half a minute at most.
-  std::string got;
-  std::vector<char> buf(1 << 16);
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  for (pollfd p{ends[0], POLLIN, 0}; std::chrono::steady_clock::now() < until;) {
-    if (poll(&p, 1, 1000) <= 0) continue;
-    const ssize_t n = read(ends[0], buf.data(), buf.size());
-    if (n <= 0) break;
-    got.append(buf.data(), static_cast<std::size_t>(n));
+  const struct {
+    const char* what;
+    const char* call;
+    const char* message;
+  } cases[] = {
+      {"a failed check", "call qzhost_toy_service 4 &0 expect 5",
+       "stall.scn:5: qzhost_toy_service: the call's result is 0, not 5\n"},
+      {"an exit() in a call", "call qzhost_toy_exit 0",
+       "qzhost: the process was ended by exit() before the run was over (a called function ended it); no output "
+       "file is replaced\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    put_scenario("stall.scn", std::string("call qzhost_rogue_fill_stderr\n") + c.call + "\n");
+    int ends[2] = {-1, -1};
+    ASSERT_EQ(pipe2(ends, O_CLOEXEC), 0);
+    qz::test::HostStart how;
+    how.args = {"stall.scn", "--transcript", "out.txt"};
+    how.out = qz::test::HostStart::Out::descriptor;
+    how.out_fd = ends[1];
+    how.err_to_out = true;
+    const pid_t pid = qz::test::start_host(dir, how);
+    close(ends[1]);
+    ASSERT_GT(pid, 0);
+    // The reader stalls until the library found the pipe full, and a
+    // while longer, while the message is written.
+    const bool filled = wait_for_marker("call.marker");
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // Read to the pipe's end, or for half a minute at most.
+    std::string got;
+    std::vector<char> buf(1 << 16);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    for (pollfd p{ends[0], POLLIN, 0}; std::chrono::steady_clock::now() < until;) {
+      if (poll(&p, 1, 1000) <= 0) continue;
+      const ssize_t n = read(ends[0], buf.data(), buf.size());
+      if (n <= 0) break;
+      got.append(buf.data(), static_cast<std::size_t>(n));
+    }
+    close(ends[0]);
+    const int status = wait_for(pid, 20);
+    ASSERT_TRUE(filled) << got.substr(0, 2000);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+    const std::string message = c.message;
+    EXPECT_TRUE(got.ends_with(message)) << got.substr(got.size() > 300 ? got.size() - 300 : 0);
+    // Every line before it is one of the library's, whole.
+    std::istringstream lines(got.substr(0, got.size() - std::min(got.size(), message.size())));
+    int library_lines = 0;
+    for (std::string line; std::getline(lines, line); ++library_lines) {
+      ASSERT_TRUE(line.starts_with("a line of the library, flooding ")) << line;
+    }
+    EXPECT_GT(library_lines, 1000);
   }
-  close(ends[0]);
-  const int status = wait_for(pid, 20);
-  ASSERT_TRUE(filled) << got.substr(0, 2000);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
-  const std::string message = "stall.scn:5: qzhost_toy_service: the call's result is 0, not 5\n";
-  EXPECT_TRUE(got.ends_with(message)) << got.substr(got.size() > 300 ? got.size() - 300 : 0);
-  // Every line before it is one of the library's, whole.
-  std::istringstream lines(got.substr(0, got.size() - message.size()));
-  int library_lines = 0;
-  for (std::string line; std::getline(lines, line); ++library_lines) {
-    ASSERT_TRUE(line.starts_with("a line of the library, flooding ")) << line;
-  }
-  EXPECT_GT(library_lines, 1000);
 }
 
 }  // namespace
