@@ -14,7 +14,8 @@ void RecordReader::take(std::span<const char> bytes) {
   while (!heard_.damaged && pending_.size() - at >= sizeof(RecordHead)) {
     RecordHead head;
     std::memcpy(&head, pending_.data() + at, sizeof head);
-    if (head.key != key_ || head.length > kMaxRecordPayload || head.reserved != 0) {
+    if (head.key != key_ || head.length > kMaxRecordPayload || head.reserved != 0 ||
+        (head.flags != 0 && head.kind != static_cast<std::uint8_t>(RecordKind::verdict))) {
       damage();
       return;
     }
@@ -63,9 +64,9 @@ void RecordReader::act(const RecordHead& head, std::span<const char> payload) {
       }
       return;
     case RecordKind::verdict:
-      if (heard_.verdict || head.slot > 1) return damage();
+      if (heard_.verdict || head.slot != 0 || head.flags > kVerdictWritten) return damage();
       heard_.verdict = head.value;
-      heard_.written = head.slot == 1;
+      heard_.written = head.flags == kVerdictWritten;
       // What the outputs hold goes to their files while the runner ends.
       if (heard_.written) sink_.flush();
       return;

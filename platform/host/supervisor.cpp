@@ -43,9 +43,10 @@ namespace qz::host {
 namespace {
 
 // The end signals that reached the supervisor, as its handler leaves them
-// for the supervising loop: one flag a signal, a flag that one came (it
-// stays set: the writes to a stalled stream give way from then on) and a
-// byte on the wake pipe, which the loop waits on with the channel.
+// for the supervising loop: one flag a signal, the first that came (it
+// stays set: the writes to a stalled stream give way to it from then on,
+// and name it) and a byte on the wake pipe, which the loop waits on with
+// the channel.
 std::array<volatile std::sig_atomic_t, NSIG> g_arrived{};
 volatile std::sig_atomic_t g_signalled = 0;
 int g_wake = -1;  // the wake pipe's end to write
@@ -57,7 +58,7 @@ extern "C" void on_supervisor_signal(int signal, siginfo_t* info, void*) {
   if (signal == SIGXFSZ && info != nullptr && info->si_code == SI_USER && info->si_pid == ::getpid()) return;
   const int saved = errno;
   if (signal > 0 && signal < NSIG) g_arrived[static_cast<std::size_t>(signal)] = 1;
-  g_signalled = 1;
+  if (g_signalled == 0) g_signalled = signal;
   const char byte = 0;
   if (::write(g_wake, &byte, 1) < 0) {
     // Full: the loop has a byte to wake it already.
@@ -157,10 +158,10 @@ int supervise(pid_t runner, const RunLinks& links, std::uint64_t key, OutputSet&
   // An end signal goes on to the runner, continued first should it be
   // stopped; before the verdict it claims the run's end.
   const auto pass_on = [&](int signal) {
-    const std::uint32_t end = claim_end(*links.claim, kEndSignal + static_cast<std::uint32_t>(signal));
+    const std::uint32_t end = claim_run_end(*links.claim, kClaimSignal + static_cast<std::uint32_t>(signal));
     if (facts.end.signal == 0) {
-      facts.end.signal = end >= kEndSignal ? static_cast<int>(end - kEndSignal) : signal;
-      facts.end.came = end >= kEndSignal ? SignalCame::before_verdict : SignalCame::after_verdict;
+      facts.end.signal = end >= kClaimSignal ? static_cast<int>(end - kClaimSignal) : signal;
+      facts.end.came = end >= kClaimSignal ? SignalCame::before_verdict : SignalCame::after_verdict;
     }
     if (!kill_at) kill_at = std::chrono::steady_clock::now() + std::chrono::seconds(kEndGraceSeconds);
     ::kill(runner, SIGCONT);
@@ -299,13 +300,13 @@ bool start_supervised(OutputSet& outputs) {
   void* shared = ::mmap(nullptr, sizeof(std::atomic<std::uint32_t>), PROT_READ | PROT_WRITE,
                         MAP_SHARED | MAP_ANONYMOUS, -1, 0);
   if (shared == MAP_FAILED) return no_process(errno);
-  links.claim = new (shared) std::atomic<std::uint32_t>(kEndOpen);
+  links.claim = new (shared) std::atomic<std::uint32_t>(kClaimOpen);
   for (const int fd : {links.reports[0], links.wake[0], links.out[0], links.err[0]}) {
     if (fd >= 0) forbid_descriptor(outputs, fd);
   }
   // The user's descriptors that hold an output's file, known before the
   // outputs are opened (their work files are new files).
-  const std::vector<int> quiet = outputs.descriptors_on_outputs();
+  const std::vector<int> on_dev_null = outputs.descriptors_on_outputs();
   // Every check has passed: the outputs are opened before the runner is
   // made, so that it never holds one and never waits for them.
   if (!outputs.open()) {
@@ -357,7 +358,7 @@ bool start_supervised(OutputSet& outputs) {
   start.key = key;
   start.supervisor = supervisor;
   start.claim = links.claim;
-  start.quiet = quiet;
+  start.on_dev_null = on_dev_null;
   for (int* fd : {&links.reports[0], &links.wake[0], &links.wake[1], &links.out[0], &links.err[0]}) {
     if (*fd >= 0) ::close(*fd);
     *fd = -1;

@@ -25,12 +25,13 @@ constexpr std::uint64_t kKey = 0x5eed'1234'abcd'0042ULL;
 
 // One record as the runner frames it (runner_channel.cpp), with `key`.
 std::string record(RecordKind kind, std::uint8_t slot, int value, const std::string& payload = "",
-                   std::uint64_t key = kKey) {
+                   std::uint64_t key = kKey, std::uint16_t flags = 0) {
   RecordHead head;
   head.key = key;
   head.kind = static_cast<std::uint8_t>(kind);
   head.slot = slot;
   head.value = value;
+  head.flags = flags;
   head.length = static_cast<std::uint16_t>(payload.size());
   head.checksum = qz::host::record_checksum(
       head, {reinterpret_cast<const unsigned char*>(payload.data()), payload.size()});
@@ -40,7 +41,9 @@ std::string record(RecordKind kind, std::uint8_t slot, int value, const std::str
 }
 
 std::string output(std::uint8_t slot, const std::string& bytes) { return record(RecordKind::output, slot, 0, bytes); }
-std::string verdict(int status, bool written) { return record(RecordKind::verdict, written ? 1 : 0, status); }
+std::string verdict(int status, bool written) {
+  return record(RecordKind::verdict, 0, status, "", kKey, written ? qz::host::kVerdictWritten : 0);
+}
 
 // A record whose payload byte was changed after its checksum was made.
 std::string flipped(std::string r) {
@@ -107,7 +110,10 @@ TEST(RecordReader, TakesWholeRecordsInAnyPiecesAndTrustsNothingAfterDamage) {
       {"an output after the verdict", verdict(0, true) + output(0, "a"), "flush|", true, 0, true},
       {"a keep after the verdict", verdict(1, true) + record(RecordKind::keep, 0, 0), "flush|", true, 1, true},
       {"a second verdict", verdict(0, true) + verdict(1, true), "flush|", true, 0, true},
-      {"a verdict with no such flag", record(RecordKind::verdict, 2, 0), "", true},
+      {"a verdict with no such flag", record(RecordKind::verdict, 0, 0, "", kKey, 2), "", true},
+      {"a verdict of an output", record(RecordKind::verdict, 1, 0, "", kKey, qz::host::kVerdictWritten), "", true},
+      {"a flag on an output's bytes", output(0, "a") + record(RecordKind::output, 0, 0, "b", kKey, 1) + verdict(0, true),
+       "write 0 a|", true},
       {"an ending before the verdict", record(RecordKind::ending, 0, 0) + verdict(0, true), "", true},
       {"a second ending", verdict(0, true) + record(RecordKind::ending, 0, 0) + record(RecordKind::ending, 0, 0),
        "flush|", true, 0, true, 0, 0, 0},
