@@ -26,6 +26,7 @@
 #include <cstddef>
 
 #include "end_signals.h"
+#include "runner_messages.h"
 
 namespace qz::host {
 
@@ -51,16 +52,9 @@ class SignalText {
   SignalText& add_signal(int signal) noexcept {
     return add("signal ").add_number(signal).add(" (").add(signal_name(signal)).add(")");
   }
-  // Writes the text to standard error.
-  void write_out() const noexcept {
-    std::size_t done = 0;
-    while (done < n_) {
-      const ssize_t w = ::write(2, buf_.data() + done, n_ - done);
-      if (w < 0 && errno == EINTR) continue;
-      if (w <= 0) break;
-      done += static_cast<std::size_t>(w);
-    }
-  }
+  // Writes the text to standard error, as the runner's messages go
+  // (runner_messages.h).
+  void write_out() const noexcept { write_runner_message({buf_.data(), n_}); }
 
  private:
   std::array<char, 1024> buf_{};
