@@ -177,7 +177,7 @@ std::string ScratchPlace::make(const DrawingPlace& p) {
   return {};
 }
 
-std::string ScratchPlace::file(const FiledDrawing& d, double units) const {
+std::string ScratchPlace::file(const FiledDrawing& d, double units, int model) const {
   const auto start = function_named<DrawingStart>("C_drm_flstart");
   const auto file = function_named<DrawingFile>("C_drm_flfile");
   const auto close = function_named<DrawingClose>("C_drm_flclose");
@@ -197,6 +197,14 @@ std::string ScratchPlace::file(const FiledDrawing& d, double units) const {
   std::int32_t m = 0;
   const char* g = place_.group.c_str();
   const char* u = place_.user.c_str();
+  if (d.model) {
+    char name[21] = {};
+    std::memcpy(name, d.name.data(), std::min<std::size_t>(d.name.size(), 20));
+    if (const int r = file(model, kPlaceVolume, g, u, name, 0, place_file_callback); r != 0) {
+      return "the filing of the scenario's model as " + d.name + " failed with " + std::to_string(r);
+    }
+    return {};
+  }
   if (const int r = start(kPlaceVolume, g, u, d.name.c_str(), 0x800, &m); r != 0 || m <= 0) {
     return "the drawing start of " + d.name + " failed with " + std::to_string(r);
   }

@@ -65,7 +65,9 @@ class ScratchPlace {
   // shown, + 4 plotted), then filed (C_drm_flfile) and closed. The models
   // current and active before are so again. "" when it was filed; else
   // what failed, with the library's code.
-  std::string file(const FiledDrawing& d, double units) const;
+  // With d.model, the model `model` itself is filed (C_drm_flfile) and
+  // stays open: it is drawing NAME from then on.
+  std::string file(const FiledDrawing& d, double units, int model) const;
 
   bool made() const { return !folder_.empty(); }
   const std::filesystem::path& folder() const { return folder_; }

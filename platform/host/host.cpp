@@ -307,7 +307,7 @@ class Host {
     }
     std::string why;
     const Guarded g = named_if_thrown(source_ + ":" + std::to_string(s.line) + ": " + what, [&] {
-      return run_guarded([&] { why = place_.file(d, units); }, source_ + ":" + std::to_string(s.line) + ": " + what);
+      return run_guarded([&] { why = place_.file(d, units, model_); }, source_ + ":" + std::to_string(s.line) + ": " + what);
     });
     if (g.signal != 0) why = "it crashed with " + signal_text(g.signal);
     if (out_.transcript) {

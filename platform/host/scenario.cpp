@@ -368,20 +368,22 @@ class Reader {
   }
 
   std::string file(int number, const Words& w) {
-    static const char* form = "file needs NAME [overlay MEMBER...]";
-    if (w.size() < 2 || (w.size() > 2 && (w.w[2] != "overlay" || w.size() < 4))) return form;
+    static const char* form = "file needs NAME [overlay MEMBER...], or model NAME";
     Setting s;
     s.line = number;
     s.kind = Setting::Kind::file;
     FiledDrawing& d = s.drawing;
-    if (!drawing_name(w.w[1])) return "bad drawing name " + quote(w.w[1]) + "; expected 1 to 20 letters, digits, '_' or '-'";
-    d.name = std::string(w.w[1]);
+    d.model = w.size() == 3 && w.w[1] == "model";
+    if (w.size() < 2 || (!d.model && w.size() > 2 && (w.w[2] != "overlay" || w.size() < 4))) return form;
+    const std::string_view name = w.w[d.model ? 2 : 1];
+    if (!drawing_name(name)) return "bad drawing name " + quote(name) + "; expected 1 to 20 letters, digits, '_' or '-'";
+    d.name = std::string(name);
     for (const Setting& o : out_.settings) {
       if (o.kind == Setting::Kind::file && o.drawing.name == d.name) {
         return "drawing " + d.name + " is filed already on line " + std::to_string(o.line);
       }
     }
-    d.overlay = w.size() > 2;
+    d.overlay = !d.model && w.size() > 2;
     int actives = 0;
     for (std::size_t k = 3; k < w.size(); ++k) {
       if (d.members.size() >= kMaxOverlayMembers) return "an overlay holds at most " + std::to_string(kMaxOverlayMembers) + " members";

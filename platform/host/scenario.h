@@ -54,7 +54,13 @@
 //                                  the UNITS block; it holds what the start
 //                                  makes (its model header and view). A
 //                                  name is filed once
-//   file NAME overlay MEMBER...    the same, an overlay drawing whose member
+//   file model NAME                the scenario's model itself (as the runs
+//                                  before left it) filed as drawing NAME at
+//                                  the place, as a user files the drawing
+//                                  being worked on: the model is that
+//                                  drawing from then on
+//   file NAME overlay MEMBER...    a new drawing as file NAME, an overlay
+//                                  drawing whose member
 //                                  list holds the members in order (1 to
 //                                  200; priority and colour their
 //                                  position), each NAME[:FLAGS] with the
@@ -203,6 +209,7 @@ struct StatusSetLine {
 // overlay drawing.
 struct FiledDrawing {
   std::string name;                     // 1 to 20 characters
+  bool model = false;                   // file model NAME: the scenario's model itself
   bool overlay = false;                 // filed as an overlay drawing
   std::vector<OverlayMember> members;   // overlay: the member list, 1 to 200
   std::vector<StatusSetLine> sets;      // overlay: its status sets

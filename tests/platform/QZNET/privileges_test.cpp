@@ -224,8 +224,8 @@ TEST_F(Privileges, TheWriterGivesTheGeneratorsBytes) {
                                  "MASTERID BOSS,BOSSPW\n"
                                  "PRIVUSE NO\n"
                                  "PRIVDFL UA=A,ADD=A\n",
-                                 "GROUPDEF SHOP,(20,PN,4,XY),ANN,BEN\n"
-                                 "GROUPDEF OFFC,(8,AB),CAT\n"
+                                 "GROUPDEF SHOP,(16,PN,4,XY),ANN,BEN\n"
+                                 "GROUPDEF OFFC,(20,AB),CAT\n"
                                  "MASTERID BOSS,BOSSPW\n"
                                  "PRIVUSE YES\n"
                                  "PRIVDFL UA=N\n"
