@@ -4,7 +4,9 @@
 // Workload: one runner; a record per 4 KiB of output.
 #include "runner.h"
 
+#include <dlfcn.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/prctl.h>
 #include <unistd.h>
 
@@ -45,6 +47,23 @@ int say_thrown() {
     std::cerr << "qzhost: a called function ended the run with an exception; no output file is replaced\n";
   }
   return kHostRunFailed;
+}
+
+// Loads the project's libraries (every deliverable and the platform
+// stand-ins, as one object: project_libraries.cpp), which only the runner
+// holds; a load-time constructor that changed the end signals' actions or
+// the mask is undone as after any call into a library. False when they
+// could not be loaded (said).
+bool load_project_libraries() {
+  sigset_t mask;
+  pthread_sigmask(SIG_SETMASK, nullptr, &mask);
+  void* const libraries = ::dlopen(QZHOST_PROJECT_LIBRARIES, RTLD_LAZY | RTLD_GLOBAL);
+  after_library_call(mask);
+  if (libraries != nullptr) return true;
+  const char* const why = ::dlerror();
+  std::cerr << "qzhost: the project's libraries could not be loaded (" << (why != nullptr ? why : "no reason given")
+            << "); no output file is replaced\n";
+  return false;
 }
 
 }  // namespace
@@ -107,6 +126,7 @@ int run_as_runner(const LoadedScenario& loaded, OutputSet& set, bool records) {
     report_verdict(status, written);
     return status;
   };
+  if (!load_project_libraries()) return verdict(kHostBadInput, false);
   int status = kHostOk;
   try {
     status = run_loaded(loaded, host_outputs, std::cerr);

@@ -44,7 +44,13 @@ struct RunnerStart {
 // ended without a verdict).
 void become_runner(OutputSet& outputs, const RunnerStart& start);
 
-// The run in the runner: the scenario run with each named output's bytes
+// The run in the runner: first the project's libraries are loaded (the
+// deliverables and the platform stand-ins; only the runner holds the
+// deliverables, so that the supervisor that forks it maps none of them);
+// where they cannot be, that is said ("qzhost: the project's libraries
+// could not be loaded (REASON); no output file is replaced") and the
+// result is kHostBadInput, nothing of the scenario run. Then the scenario
+// is run with each named output's bytes
 // sent to the supervisor (outputs on one stream share a buffer, so their
 // bytes keep their order), the verdict reported last. Result: the run's
 // status, kHostOk, kHostRunFailed or kHostBadInput; an exception out of the

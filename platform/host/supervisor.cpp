@@ -310,7 +310,7 @@ int supervise(pid_t runner, const RunLinks& links, std::uint64_t key, OutputSet&
     ::kill(runner, SIGCONT);
     ::kill(runner, signal);
   };
-  std::array<char, 1 << 16> buf{};
+  std::array<char, 1 << 16> buf;  // what a read brings: only that much of it is touched
   bool open = true;  // the channel may still bring records
   for (;;) {
     take_signals(wake, pass_on);
