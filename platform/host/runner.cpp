@@ -12,6 +12,7 @@
 
 #include <array>
 #include <csignal>
+#include <cstdio>
 #include <exception>
 #include <iostream>
 #include <memory>
@@ -69,10 +70,19 @@ bool load_project_libraries() {
 }  // namespace
 
 void become_runner(OutputSet& outputs, const RunnerStart& start) {
+  // A group of its own, which the supervisor ends with the run: the
+  // helpers a called function leaves behind are in it. It is no foreground
+  // group of a terminal: Ctrl-C reaches the supervisor, which passes it on.
+  ::setpgid(0, 0);
   // The runner holds no output: what it inherited is let go unwritten.
   outputs.let_go();
   put_on(start.out, 1);
   put_on(start.err, 2);
+  // Standard output is a pipe, which the C library buffers fully; where
+  // its lines go on to a terminal they are written as each one ends, so
+  // that they come in time and in order with standard error, and a runner
+  // that ends at once (a kill, an abort, _exit) has lost none.
+  if (start.line_buffered) std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
   for (const int fd : start.quiet) {
     if (fd > 2) put_on(-1, fd);
   }

@@ -253,6 +253,14 @@ class LineRelay {
   std::string pending_;   // a part line
 };
 
+// Ends the runner `runner` and every process of its group (the helpers a
+// called function forked) with SIGKILL; the runner itself too should a
+// called function have moved it to another group.
+void end_group(pid_t runner) {
+  ::kill(-runner, SIGKILL);
+  ::kill(runner, SIGKILL);
+}
+
 // Waits for the runner `runner` to end, reading its records, passing on
 // its standard output and error and the end signals that reach the
 // supervisor; then ends as the end decision says. `before`: the signal
@@ -326,7 +334,7 @@ int supervise(pid_t runner, const RunLinks& links, std::uint64_t key, OutputSet&
     if (kill_at) {
       const auto now = std::chrono::steady_clock::now();
       if (now >= *kill_at) {
-        ::kill(runner, SIGKILL);
+        end_group(runner);
         facts.killed = true;
         kill_at.reset();
         continue;
@@ -353,6 +361,10 @@ int supervise(pid_t runner, const RunLinks& links, std::uint64_t key, OutputSet&
       open = false;
     }
   }
+  // Whatever a called function left behind in the runner's group goes
+  // with it, before the runner is reaped (until then no other process
+  // can take the group's number).
+  end_group(runner);
   int status = 0;
   while (::waitpid(runner, &status, 0) < 0 && errno == EINTR) {
   }
@@ -460,6 +472,9 @@ bool start_supervised(OutputSet& outputs) {
     return no_process(error);
   }
   if (runner > 0) {
+    // The runner makes the group itself too: whichever comes first, no
+    // process it forks is outside it.
+    ::setpgid(runner, runner);
     for (int* fd : {&links.reports[1], &links.out[1], &links.err[1]}) {
       if (*fd >= 0) ::close(*fd);
       *fd = -1;
@@ -493,6 +508,8 @@ bool start_supervised(OutputSet& outputs) {
   start.supervisor = supervisor;
   start.claim = links.claim;
   start.quiet = quiet;
+  // As the C library buffers a program's standard output on a terminal.
+  start.line_buffered = out_passed && ::isatty(out_is_output ? 2 : 1) == 1;
   for (int* fd : {&links.reports[0], &links.wake[0], &links.wake[1], &links.out[0], &links.err[0]}) {
     if (*fd >= 0) ::close(*fd);
     *fd = -1;

@@ -1,0 +1,268 @@
+// qzhost's runner as it starts: it leads a process group of its own, which
+// every end of the run ends, so that no helper a called function leaves
+// behind outlives the run (nor the grace kill); and a library's standard
+// output, a pipe in the runner, is line-buffered where the user's is a
+// terminal, so that its printed lines come in order with its standard
+// error and the host's lines, and none is lost when the runner ends at once
+// (Ctrl-C, the grace kill, an abort, _exit). The terminal is a
+// pseudo-terminal that is qzhost's controlling terminal, with qzhost's
+// group in the foreground, as a shell leaves it.
+//
+// Workload: a few qzhost runs per test, the longest waiting out the grace
+// (3 seconds).
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "rogue_run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using qz::test::slurp;
+
+// A process as /proc shows it: gone (or a zombie, which has ended), else
+// its process group.
+struct ProcessState {
+  bool alive = false;
+  pid_t group = 0;
+};
+
+ProcessState process_state(pid_t pid) {
+  const std::string stat = slurp("/proc/" + std::to_string(pid) + "/stat");
+  const std::size_t close = stat.rfind(')');
+  if (close == std::string::npos) return {};
+  std::istringstream fields(stat.substr(close + 1));
+  std::string state;
+  pid_t parent = 0, group = 0;
+  fields >> state >> parent >> group;
+  return {state != "Z" && state != "X", group};
+}
+
+// The processes alive in the process group `group`.
+std::vector<pid_t> group_members(pid_t group) {
+  std::vector<pid_t> out;
+  std::error_code ec;
+  for (const auto& p : fs::directory_iterator("/proc", ec)) {
+    const std::string name = p.path().filename().string();
+    if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) continue;
+    const pid_t pid = static_cast<pid_t>(std::stol(name));
+    const ProcessState s = process_state(pid);
+    if (s.alive && s.group == group) out.push_back(pid);
+  }
+  return out;
+}
+
+class RunnerGroup : public qz::test::RogueRun {
+ protected:
+  void TearDown() override {
+    end_helpers();
+    RogueRun::TearDown();
+  }
+  // A helper that a failed case left behind goes now.
+  void end_helpers() const {
+    for (const auto& [pid, group] : helpers()) {
+      if (process_state(pid).alive) kill(pid, SIGKILL);
+    }
+  }
+  // The helpers that qzhost_rogue_stubborn_helpers left, with the group
+  // each was in (helpers.pid).
+  std::vector<std::pair<pid_t, pid_t>> helpers() const {
+    std::vector<std::pair<pid_t, pid_t>> out;
+    std::istringstream in(slurp(dir / "helpers.pid"));
+    pid_t pid = 0, group = 0;
+    while (in >> pid >> group) out.emplace_back(pid, group);
+    return out;
+  }
+};
+
+// A call leaves two helpers behind (a child and its child) that ignore
+// every signal they can and sleep 30 seconds; then the run ends, each way
+// in turn: it passes, an end signal comes while a call ignores it (the
+// grace kill), a call ends the runner with _exit. Once qzhost has ended no
+// process of the runner's group is left, neither helper among them, and
+// qzhost ends as it would without them.
+TEST_F(RunnerGroup, NoHelperOutlivesTheRun) {
+  const struct {
+    const char* what;
+    const char* calls;  // after the helpers are made
+    bool signalled;     // SIGTERM once the call marked that it began
+    int status;         // qzhost's exit status, or with `signalled` the signal that ends it
+  } cases[] = {
+      {"the run passes", "", false, 0},
+      {"the grace kill", "call qzhost_rogue_take_ends 1 20000\n", true, SIGTERM},
+      {"the runner ends with _exit", "call qzhost_toy_bare_exit 3\n", false, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(dir / "helpers.pid");
+    put_scenario("helpers.scn", std::string("call qzhost_rogue_stubborn_helpers\n") + c.calls);
+    const pid_t pid = start({"helpers.scn", "--transcript", "out.txt"});
+    ASSERT_GT(pid, 0);
+    if (c.signalled) {
+      ASSERT_TRUE(wait_for_marker("call.marker")) << errors();
+      ASSERT_EQ(kill(pid, SIGTERM), 0);
+    }
+    const int status = wait_for(pid, 20);
+    ASSERT_NE(status, -1) << "qzhost did not end: " << errors();
+    if (c.signalled) {
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.status) << status << errors();
+    } else {
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == c.status) << status << errors();
+    }
+    const auto left = helpers();
+    ASSERT_EQ(left.size(), 2U) << slurp(dir / "helpers.pid");
+    for (const auto& [helper, group] : left) {
+      // SIGKILL is sent before qzhost ends; the helper may take a moment
+      // to go.
+      for (int k = 0; k < 150 && process_state(helper).alive; ++k) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      }
+      EXPECT_FALSE(process_state(helper).alive) << "helper " << helper << " outlived the run";
+      EXPECT_NE(group, getpgrp()) << "the helper was in the test's own group";
+      EXPECT_TRUE(group_members(group).empty()) << "a process of the runner's group " << group << " is left";
+    }
+    end_helpers();
+  }
+}
+
+// What qzhost showed on its terminal, and how it ended.
+struct TerminalRun {
+  int status = -1;   // its wait status, -1 when it did not end in time (killed)
+  std::string seen;  // every byte the terminal got
+};
+
+class RunnerTerminal : public qz::test::RogueRun {
+ protected:
+  // Starts qzhost with `args` in the scratch folder as the leader of a new
+  // session whose controlling terminal is a new pseudo-terminal (its
+  // standard output and error; standard input /dev/null), no output
+  // processing or echo on it. Once the terminal shows `cue` (empty: never)
+  // Ctrl-C is typed. Reads the terminal until qzhost has ended (at most
+  // 20 seconds).
+  TerminalRun run_on_terminal(const std::vector<std::string>& args, const std::string& cue) {
+    TerminalRun run;
+    const int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    EXPECT_GE(master, 0);
+    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) return run;
+    std::array<char, 128> name{};
+    if (ptsname_r(master, name.data(), name.size()) != 0) return run;
+    // Held until qzhost has ended, so that the terminal stays readable.
+    const int slave = open(name.data(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    termios mode{};
+    if (slave < 0 || tcgetattr(slave, &mode) != 0) return run;
+    mode.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+    mode.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON);
+    tcsetattr(slave, TCSANOW, &mode);
+    std::vector<std::string> all = {QZHOST_PROGRAM};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const std::string where = dir.string();
+    const pid_t pid = fork();
+    if (pid == 0) {
+      // A session leader that opens a terminal takes it as its
+      // controlling terminal, its group in the foreground.
+      if (setsid() < 0) _exit(126);
+      const int tty = open(name.data(), O_RDWR);
+      const int none = open("/dev/null", O_RDONLY);
+      if (tty < 0 || none < 0 || dup2(none, 0) < 0 || dup2(tty, 1) < 0 || dup2(tty, 2) < 0 ||
+          chdir(where.c_str()) != 0) {
+        _exit(126);
+      }
+      qz::test::close_inherited_descriptors();
+      setenv("ASAN_OPTIONS", "allocator_may_return_null=1:detect_leaks=0", 1);
+      for (int s = 1; s < NSIG; ++s) {
+        if (s != SIGKILL && s != SIGSTOP) signal(s, SIG_DFL);
+      }
+      execv(argv[0], argv.data());
+      _exit(127);
+    }
+    EXPECT_GT(pid, 0);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    bool typed = cue.empty();
+    const auto read_some = [&] {
+      std::array<char, 4096> buf{};
+      pollfd p{master, POLLIN, 0};
+      while (poll(&p, 1, 20) > 0 && (p.revents & POLLIN) != 0) {
+        const ssize_t n = read(master, buf.data(), buf.size());
+        if (n <= 0) break;
+        run.seen.append(buf.data(), static_cast<std::size_t>(n));
+      }
+    };
+    while (pid > 0) {
+      read_some();
+      if (!typed && run.seen.find(cue) != std::string::npos) {
+        typed = write(master, "\x03", 1) == 1;
+      }
+      int status = 0;
+      if (waitpid(pid, &status, WNOHANG) == pid) {
+        run.status = status;
+        break;
+      }
+      if (std::chrono::steady_clock::now() > until) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+        break;
+      }
+    }
+    read_some();
+    close(slave);
+    close(master);
+    return run;
+  }
+};
+
+constexpr const char* kPrinted = "a printed line of the library on 1\na printed line of the library on 2\n";
+
+// A call prints a line to standard output and one to standard error
+// through the C library (no flush), on a terminal; then the run ends, each
+// way in turn. Both lines reach the terminal first, the standard output
+// line before the standard error line, whatever ends the runner.
+TEST_F(RunnerTerminal, APrintedLineComesInOrderAndIsNeverLost) {
+  const struct {
+    const char* what;
+    const char* calls;  // after the printing call
+    const char* cue;    // Ctrl-C once the terminal shows this (empty: none)
+    bool signalled;     // qzhost ends by SIGINT, else it exits
+    int status;         // its exit status
+  } cases[] = {
+      {"the run passes", "", "", false, 0},
+      {"_exit in a call", "call qzhost_toy_bare_exit 3\n", "", false, 1},
+      {"an abort in a call", "call qzhost_toy_abort\n", "", false, 1},
+      {"Ctrl-C", "call qzhost_toy_sleep 20000\n", "on 2\n", true, 0},
+      {"Ctrl-C and the grace kill", "call qzhost_rogue_take_ends 1 20000\n", "on 2\n", true, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    put_scenario("print.scn", std::string("call qzhost_rogue_print\n") + c.calls);
+    const TerminalRun run = run_on_terminal({"print.scn", "--transcript", "out.txt"}, c.cue);
+    ASSERT_NE(run.status, -1) << "qzhost did not end: " << run.seen;
+    EXPECT_TRUE(run.seen.starts_with(kPrinted)) << run.seen;
+    if (c.signalled) {
+      EXPECT_TRUE(WIFSIGNALED(run.status) && WTERMSIG(run.status) == SIGINT) << run.status << run.seen;
+      EXPECT_NE(run.seen.find("qzhost: ended by signal 2 (Interrupt); no output file is replaced\n"),
+                std::string::npos)
+          << run.seen;
+    } else {
+      EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == c.status) << run.status << run.seen;
+    }
+    EXPECT_EQ(slurp(dir / "out.txt").find("a printed line"), std::string::npos);
+  }
+}
+
+}  // namespace
