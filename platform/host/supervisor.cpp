@@ -64,6 +64,35 @@ extern "C" void on_supervisor_signal(int signal, siginfo_t* info, void*) {
 
 extern "C" void on_child_ended(int) {}
 
+pid_t g_runner = 0;  // the runner, the leader of its own process group
+
+// A stop signal of job control (Ctrl-Z, or the terminal's SIGTTIN or
+// SIGTTOU) reaches the supervisor's group alone, the runner's group being
+// no foreground group: the runner's group is stopped with it and continued
+// when it is. The supervisor stops by the signal's default action; where
+// that would be dropped (a process group that no shell can continue: its
+// parent is of another session or of its own group, the kernel's test for
+// an orphaned group) the runner is left going too.
+extern "C" void on_supervisor_stop(int signal) {
+  const int saved = errno;
+  const pid_t parent = ::getppid();
+  const bool stops = ::getsid(parent) == ::getsid(0) && ::getpgid(parent) != ::getpgrp();
+  if (stops && g_runner > 0) ::kill(-g_runner, SIGSTOP);
+  struct sigaction dfl {}, mine {};
+  dfl.sa_handler = SIG_DFL;
+  sigemptyset(&dfl.sa_mask);
+  sigaction(signal, &dfl, &mine);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, signal);
+  ::raise(signal);
+  // The signal, held while its handler runs, stops the process here.
+  pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
+  sigaction(signal, &mine, nullptr);
+  if (stops && g_runner > 0) ::kill(-g_runner, SIGCONT);
+  errno = saved;
+}
+
 // Reads the records of the channel as they come, acting on each.
 class Reader {
  public:
@@ -292,6 +321,17 @@ int supervise(pid_t runner, const RunLinks& links, std::uint64_t key, OutputSet&
   child.sa_handler = on_child_ended;
   sigemptyset(&child.sa_mask);
   sigaction(SIGCHLD, &child, nullptr);
+  // The stops of job control stop the runner too (those ignored at the
+  // start stay ignored).
+  g_runner = runner;
+  struct sigaction stop {};
+  stop.sa_handler = on_supervisor_stop;
+  sigemptyset(&stop.sa_mask);
+  for (const int s : {SIGTSTP, SIGTTIN, SIGTTOU}) {
+    struct sigaction was {};
+    if (sigaction(s, nullptr, &was) == 0 && was.sa_handler == SIG_IGN) continue;
+    sigaction(s, &stop, nullptr);
+  }
   // An end signal held since before the fork comes now.
   sigset_t held = before, waiting = before;
   sigaddset(&held, SIGCHLD);

@@ -10,6 +10,7 @@
 //
 // Workload: a few qzhost runs per test, the longest waiting out the grace
 // (3 seconds).
+#include <errno.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -39,6 +40,7 @@ using qz::test::slurp;
 struct ProcessState {
   bool alive = false;
   pid_t group = 0;
+  bool stopped = false;  // by a signal (state T)
 };
 
 ProcessState process_state(pid_t pid) {
@@ -49,7 +51,25 @@ ProcessState process_state(pid_t pid) {
   std::string state;
   pid_t parent = 0, group = 0;
   fields >> state >> parent >> group;
-  return {state != "Z" && state != "X", group};
+  return {state != "Z" && state != "X", group, state == "T"};
+}
+
+// The first process that `pid` started (from /proc), 0 none.
+pid_t first_child(pid_t pid) {
+  std::istringstream in(slurp("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children"));
+  pid_t child = 0;
+  in >> child;
+  return child;
+}
+
+// Waits at most five seconds for `done` to hold; false when it did not.
+template <class Done>
+bool wait_until(Done done) {
+  for (int k = 0; k < 250; ++k) {
+    if (done()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return done();
 }
 
 // The processes alive in the process group `group`.
@@ -145,70 +165,106 @@ struct TerminalRun {
   std::string seen;  // every byte the terminal got
 };
 
-class RunnerTerminal : public qz::test::RogueRun {
- protected:
-  // Starts qzhost with `args` in the scratch folder as the leader of a new
-  // session whose controlling terminal is a new pseudo-terminal (its
-  // standard output and error; standard input /dev/null), no output
-  // processing or echo on it. Once the terminal shows `cue` (empty: never)
-  // Ctrl-C is typed. Reads the terminal until qzhost has ended (at most
-  // 20 seconds).
-  TerminalRun run_on_terminal(const std::vector<std::string>& args, const std::string& cue) {
-    TerminalRun run;
-    const int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-    EXPECT_GE(master, 0);
-    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) return run;
-    std::array<char, 128> name{};
-    if (ptsname_r(master, name.data(), name.size()) != 0) return run;
-    // Held until qzhost has ended, so that the terminal stays readable.
-    const int slave = open(name.data(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+// A new pseudo-terminal, no output processing or echo on it (Ctrl-C and
+// Ctrl-Z still signal its foreground group). The test holds its far end
+// open until the end, so that what it shows stays readable.
+struct Terminal {
+  Terminal() {
+    master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0 ||
+        ptsname_r(master, name.data(), name.size()) != 0) {
+      return;
+    }
+    slave = open(name.data(), O_RDWR | O_NOCTTY | O_CLOEXEC);
     termios mode{};
-    if (slave < 0 || tcgetattr(slave, &mode) != 0) return run;
+    if (slave < 0 || tcgetattr(slave, &mode) != 0) return;
     mode.c_oflag &= ~static_cast<tcflag_t>(OPOST);
     mode.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON);
-    tcsetattr(slave, TCSANOW, &mode);
+    ok = tcsetattr(slave, TCSANOW, &mode) == 0;
+  }
+  ~Terminal() {
+    if (slave >= 0) close(slave);
+    if (master >= 0) close(master);
+  }
+  Terminal(const Terminal&) = delete;
+  Terminal& operator=(const Terminal&) = delete;
+
+  // In a child: makes the terminal the controlling terminal of a new
+  // session that the child leads, its group in the foreground. Result:
+  // the terminal's descriptor, -1 when it failed.
+  int take_in_child() const {
+    if (setsid() < 0) return -1;
+    return open(name.data(), O_RDWR);
+  }
+  // Appends what the terminal shows now to `seen`.
+  void read_into(std::string& seen) const {
+    std::array<char, 4096> buf{};
+    pollfd p{master, POLLIN, 0};
+    while (poll(&p, 1, 20) > 0 && (p.revents & POLLIN) != 0) {
+      const ssize_t n = read(master, buf.data(), buf.size());
+      if (n <= 0) break;
+      seen.append(buf.data(), static_cast<std::size_t>(n));
+    }
+  }
+  // Types `key` (a control character: Ctrl-C is 3, Ctrl-Z 26).
+  bool type(char key) const { return write(master, &key, 1) == 1; }
+
+  int master = -1;
+  int slave = -1;
+  std::array<char, 128> name{};
+  bool ok = false;
+};
+
+class RunnerTerminal : public qz::test::RogueRun {
+ protected:
+  // In a child: qzhost with `argv` in `where`, its standard output and
+  // error the terminal `tty`, standard input /dev/null. Never returns.
+  [[noreturn]] static void exec_host(int tty, const std::string& where, std::vector<char*>& argv) {
+    const int none = open("/dev/null", O_RDONLY);
+    if (tty < 0 || none < 0 || dup2(none, 0) < 0 || dup2(tty, 1) < 0 || dup2(tty, 2) < 0 ||
+        chdir(where.c_str()) != 0) {
+      _exit(126);
+    }
+    qz::test::close_inherited_descriptors();
+    setenv("ASAN_OPTIONS", "allocator_may_return_null=1:detect_leaks=0", 1);
+    for (int s = 1; s < NSIG; ++s) {
+      if (s != SIGKILL && s != SIGSTOP) signal(s, SIG_DFL);
+    }
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  std::vector<std::string> host_args(const std::vector<std::string>& args) const {
     std::vector<std::string> all = {QZHOST_PROGRAM};
     all.insert(all.end(), args.begin(), args.end());
+    return all;
+  }
+  static std::vector<char*> pointers(std::vector<std::string>& all) {
     std::vector<char*> argv;
     for (std::string& a : all) argv.push_back(a.data());
     argv.push_back(nullptr);
+    return argv;
+  }
+
+  // Starts qzhost with `args` in the scratch folder as the leader of a new
+  // session whose controlling terminal is a new pseudo-terminal. Once the
+  // terminal shows `cue` (empty: never) Ctrl-C is typed. Reads the
+  // terminal until qzhost has ended (at most 20 seconds).
+  TerminalRun run_on_terminal(const std::vector<std::string>& args, const std::string& cue) {
+    TerminalRun run;
+    const Terminal terminal;
+    EXPECT_TRUE(terminal.ok);
+    if (!terminal.ok) return run;
+    std::vector<std::string> all = host_args(args);
+    std::vector<char*> argv = pointers(all);
     const std::string where = dir.string();
     const pid_t pid = fork();
-    if (pid == 0) {
-      // A session leader that opens a terminal takes it as its
-      // controlling terminal, its group in the foreground.
-      if (setsid() < 0) _exit(126);
-      const int tty = open(name.data(), O_RDWR);
-      const int none = open("/dev/null", O_RDONLY);
-      if (tty < 0 || none < 0 || dup2(none, 0) < 0 || dup2(tty, 1) < 0 || dup2(tty, 2) < 0 ||
-          chdir(where.c_str()) != 0) {
-        _exit(126);
-      }
-      qz::test::close_inherited_descriptors();
-      setenv("ASAN_OPTIONS", "allocator_may_return_null=1:detect_leaks=0", 1);
-      for (int s = 1; s < NSIG; ++s) {
-        if (s != SIGKILL && s != SIGSTOP) signal(s, SIG_DFL);
-      }
-      execv(argv[0], argv.data());
-      _exit(127);
-    }
+    if (pid == 0) exec_host(terminal.take_in_child(), where, argv);
     EXPECT_GT(pid, 0);
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     bool typed = cue.empty();
-    const auto read_some = [&] {
-      std::array<char, 4096> buf{};
-      pollfd p{master, POLLIN, 0};
-      while (poll(&p, 1, 20) > 0 && (p.revents & POLLIN) != 0) {
-        const ssize_t n = read(master, buf.data(), buf.size());
-        if (n <= 0) break;
-        run.seen.append(buf.data(), static_cast<std::size_t>(n));
-      }
-    };
     while (pid > 0) {
-      read_some();
-      if (!typed && run.seen.find(cue) != std::string::npos) {
-        typed = write(master, "\x03", 1) == 1;
-      }
+      terminal.read_into(run.seen);
+      if (!typed && run.seen.find(cue) != std::string::npos) typed = terminal.type('\x03');
       int status = 0;
       if (waitpid(pid, &status, WNOHANG) == pid) {
         run.status = status;
@@ -220,9 +276,7 @@ class RunnerTerminal : public qz::test::RogueRun {
         break;
       }
     }
-    read_some();
-    close(slave);
-    close(master);
+    terminal.read_into(run.seen);
     return run;
   }
 };
@@ -263,6 +317,64 @@ TEST_F(RunnerTerminal, APrintedLineComesInOrderAndIsNeverLost) {
     }
     EXPECT_EQ(slurp(dir / "out.txt").find("a printed line"), std::string::npos);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// As a shell with job control runs qzhost on a terminal (its own process
+// group in the terminal's foreground, the shell another group of the
+// session): Ctrl-Z stops qzhost and its runner with it (the runner's own
+// group is no foreground group), continuing qzhost continues the runner,
+// and Ctrl-C then ends the run by SIGINT.
+TEST_F(RunnerTerminal, CtrlZStopsTheRunnerToo) {
+  put_scenario("stop.scn", "call qzhost_rogue_print\ncall qzhost_toy_sleep 20000\n");
+  const Terminal terminal;
+  ASSERT_TRUE(terminal.ok);
+  std::vector<std::string> all = host_args({"stop.scn", "--transcript", "out.txt"});
+  std::vector<char*> argv = pointers(all);
+  const std::string where = dir.string();
+  // The shell: it gives qzhost's group the terminal and waits; its exit
+  // status is qzhost's, 128 + N for an end by signal N.
+  const pid_t shell = fork();
+  if (shell == 0) {
+    const int tty = terminal.take_in_child();
+    const pid_t host = fork();
+    if (host == 0) {
+      setpgid(0, 0);
+      exec_host(tty, where, argv);
+    }
+    setpgid(host, host);
+    signal(SIGTTOU, SIG_IGN);
+    if (tty < 0 || tcsetpgrp(tty, host) != 0) _exit(126);
+    int status = 0;
+    while (waitpid(host, &status, 0) < 0 && errno == EINTR) {
+    }
+    _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
+  }
+  ASSERT_GT(shell, 0);
+  std::string seen;
+  const bool cued = wait_until([&] {
+    terminal.read_into(seen);
+    return seen.find("on 2\n") != std::string::npos;
+  });
+  const pid_t host = first_child(shell);
+  const pid_t runner = first_child(host);
+  EXPECT_TRUE(cued) << seen;
+  EXPECT_GT(runner, 0);
+  if (cued && runner > 0) {
+    ASSERT_TRUE(terminal.type('\x1a'));
+    EXPECT_TRUE(wait_until([&] { return process_state(host).stopped; })) << "qzhost did not stop";
+    EXPECT_TRUE(wait_until([&] { return process_state(runner).stopped; })) << "the runner went on";
+    kill(host, SIGCONT);
+    EXPECT_TRUE(wait_until([&] { return !process_state(runner).stopped; })) << "the runner was not continued";
+    ASSERT_TRUE(terminal.type('\x03'));
+  }
+  const int status = wait_for(shell, 20);
+  terminal.read_into(seen);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGINT) << status << seen;
+  EXPECT_TRUE(seen.starts_with(kPrinted)) << seen;
 }
 
 }  // namespace
