@@ -92,10 +92,12 @@ class RunnerGroup : public qz::test::RogueRun {
     end_helpers();
     RogueRun::TearDown();
   }
-  // A helper that a failed case left behind goes now.
+  // A helper that a failed case left behind goes now (one still in the
+  // group it was made in, not a later process that took its number).
   void end_helpers() const {
     for (const auto& [pid, group] : helpers()) {
-      if (process_state(pid).alive) kill(pid, SIGKILL);
+      const ProcessState s = process_state(pid);
+      if (s.alive && s.group == group) kill(pid, SIGKILL);
     }
   }
   // The helpers that qzhost_rogue_stubborn_helpers left, with the group
