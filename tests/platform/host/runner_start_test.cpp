@@ -1,4 +1,6 @@
-// qzhost's runner as it starts: it leads a process group of its own, which
+// qzhost's runner as it starts: it loads the project's libraries (an
+// installation without them ends the run with 2, every output kept); it
+// leads a process group of its own, which
 // every end of the run ends, so that no helper a called function leaves
 // behind outlives the run (nor the grace kill); and a library's standard
 // output, a pipe in the runner, is line-buffered where the user's is a
@@ -29,6 +31,7 @@
 #include <vector>
 
 #include "rogue_run.h"
+#include "spawned_host.h"
 
 namespace {
 
@@ -159,6 +162,26 @@ TEST_F(RunnerGroup, NoHelperOutlivesTheRun) {
     }
     end_helpers();
   }
+}
+
+// The runner loads the project's libraries before anything of the
+// scenario runs; where they cannot be loaded (an installation without
+// them) the run ends with 2, said with the loader's reason, every output
+// as it was.
+TEST_F(RunnerGroup, ProjectLibrariesThatCannotBeLoadedEndTheRunWith2) {
+  put_scenario("plain.scn", "");
+  seed_outputs();
+  qz::test::HostStart how;
+  how.args = {"plain.scn", "--transcript", "out.txt", "--dump", "out.dump", "--svg", "out.svg"};
+  how.env = {std::string("LD_PRELOAD=") + QZHOST_NO_LIBRARIES};
+  const pid_t pid = qz::test::start_host(dir, how);
+  ASSERT_GT(pid, 0);
+  const int status = wait_for(pid, 20);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << status << errors();
+  EXPECT_EQ(errors(),
+            "qzhost: the project's libraries could not be loaded (/nonexistent/libqzhost_libraries.so: cannot open "
+            "shared object file: No such file or directory); no output file is replaced\n");
+  expect_kept();
 }
 
 // What qzhost showed on its terminal, and how it ended.
