@@ -9,12 +9,13 @@
 // is the supervisor's), which a loaded machine stretches far less than the
 // wall clock; they run in turn in every round, first one then the other,
 // after one untimed run of each that warms the file cache. A run's CPU
-// time is a few milliseconds and swings by a fifth on a shared machine:
-// the ratio counter "unsupervised_ratio" is the median of qzhost's runs
-// over the median of the floor's, with "qzhost_ms" and "floor_ms" those
-// medians.
+// time is a few milliseconds and swings by a fifth on a shared machine,
+// and the machine's state drifts from round to round: the ratio counter
+// "unsupervised_ratio" is the median of the rounds' ratios (qzhost's run
+// over the floor's run of the same round), with "qzhost_ms" and
+// "floor_ms" the medians of each one's runs.
 //
-// Workload: 200 rounds of two runs of a few milliseconds each.
+// Workload: 400 rounds of two runs of a few milliseconds each.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -94,15 +95,19 @@ void BM_SampleScenario(benchmark::State& state) {
     floor.push_back(f);
     state.SetIterationTime(h);
   }
-  if (!host.empty() && median(floor) > 0.0) {
+  std::vector<double> ratios;
+  for (std::size_t k = 0; k < host.size(); ++k) {
+    if (floor[k] > 0.0) ratios.push_back(host[k] / floor[k]);
+  }
+  if (!ratios.empty()) {
     state.counters["qzhost_ms"] = 1e3 * median(host);
     state.counters["floor_ms"] = 1e3 * median(floor);
-    state.counters["unsupervised_ratio"] = median(host) / median(floor);
+    state.counters["unsupervised_ratio"] = median(ratios);
   }
   qz::test::remove_scratch_folder(folder);
 }
 
-BENCHMARK(BM_SampleScenario)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_SampleScenario)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(400);
 
 }  // namespace
 
