@@ -295,6 +295,15 @@ TEST_F(ModelRange, KeptSettingsBeyondTheModelNeverReachIt) {
          return dlm::Script{dlm::menu(1, 1), dlm::pick(l, 0, 0, l), dlm::indicate(20, -10), dlm::end()};
        },
        0, 0},
+      // In dimension type 2 a closed curve is measured whole along the
+      // chord whose direction one millimetre along the curve at the
+      // position gives.
+      {"UNITS real 0 (units per inch) 1e300, curve dimension of a closed spline", [] { UNITS.set_real(0, 1e300); },
+       [](ModelBuilder& b) {
+         const ElementPointer sq = b.spline({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}});
+         return dlm::Script{dlm::menu(1, 8), dlm::pick(sq, 5, -3, sq), dlm::indicate(5, -3), dlm::end()};
+       },
+       0, 0},
       // No number reads as 0 units per inch: the arrow segments of no
       // length cannot be made, and the dimension is refused.
       {"UNITS real 0 (units per inch) no number, curve dimension along a spline",
