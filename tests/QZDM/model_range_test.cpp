@@ -164,6 +164,36 @@ std::string range_extension_arc_to(const ModelRange& t, double end) {
   return {};
 }
 
+// What is wrong with the stacked datum dimension of range_stacked_datum
+// when its dimension line should lie at y = line_y and the datum's own
+// witness line run from the datum (0, 10) to (0, end_y): empty when they do.
+std::string range_datum_lines(const ModelRange& t, double line_y, double end_y) {
+  std::string out;
+  const auto ends_of = [](const ElementPointer& set, std::array<double, 4>& e) {
+    C_fkdm2_dmprim(&set);
+    const ElementPointer line = qz::dm::slot(qz::dm::kSlotLine);
+    C_fkdm1_dmendp(&line, &e[0], &e[2]);
+  };
+  const auto near = [](double a, double b) { return std::fabs(a - b) <= 1e-6 * std::max(1.0, std::fabs(b)); };
+  int found = 0;
+  for (const ElementPointer& d : t.dimensions()) {
+    std::array<double, 4> e{};
+    ends_of(d, e);
+    const std::string at = "(" + std::to_string(e[0]) + ", " + std::to_string(e[1]) + ")-(" + std::to_string(e[2]) +
+                           ", " + std::to_string(e[3]) + ")";
+    if (C_mgqry_getsgt(&d) == 11) {
+      ++found;
+      const bool from_datum = near(e[0], 0) && near(e[1], 10);
+      if (!from_datum || !near(e[2], 0) || !near(e[3], end_y)) out += " the datum line runs " + at;
+    } else {
+      ++found;
+      if (!near(e[1], line_y) || !near(e[3], line_y)) out += " the dimension line runs " + at;
+    }
+  }
+  if (found != 2) out += " not two sets";
+  return out;
+}
+
 TEST_F(ModelRange, KeptSettingsBeyondTheModelNeverReachIt) {
   const double huge = std::numeric_limits<double>::max();  // 1.7e308
   struct Row {
@@ -249,17 +279,26 @@ TEST_F(ModelRange, KeptSettingsBeyondTheModelNeverReachIt) {
       // the datum's own witness line, a second set, running from the datum
       // to the end of the first witness line.
       {"DMDTA real 152 (overshoot) 1.7e308, first stacked datum dimension",
-       [huge] { DMDTA.set_real(dta::kOvershootByte, huge); }, range_stacked_datum({}), 0, 0, 2},
+       [huge] { DMDTA.set_real(dta::kOvershootByte, huge); }, range_stacked_datum({}), 0, 0, 2,
+       [](const ModelRange& t) { return range_datum_lines(t, 0, -1e9); }},
       // No number reads as no overshoot: the witness lines end on the
       // dimension line.
       {"DMDTA real 152 (overshoot) no number, first stacked datum dimension",
        [] { DMDTA.set_real(dta::kOvershootByte, std::nan("")); }, range_stacked_datum({}), 0, 0, 2},
       // Moved at its edit to y = -5, the first dimension would take its
-      // witness lines past the model: the datum line stays as it was.
+      // witness lines past the model: the move is refused, and the dimension
+      // and the datum line stay as they were.
       {"DMDTA real 152 (overshoot) 1.7e308, first stacked datum dimension moved at its edit",
-       [huge] { DMDTA.set_real(dta::kOvershootByte, huge); }, range_stacked_datum({dlm::indicate(15, -5)}), 0, 0, 2},
+       [huge] { DMDTA.set_real(dta::kOvershootByte, huge); }, range_stacked_datum({dlm::indicate(15, -5)}), 0, 99, 2,
+       [](const ModelRange& t) { return range_datum_lines(t, 0, -1e9); }},
       {"DMDTA real 152 (overshoot) 2e9, first stacked datum dimension moved at its edit",
-       [] { DMDTA.set_real(dta::kOvershootByte, 2e9); }, range_stacked_datum({dlm::indicate(15, -5)}), 0, 0, 2},
+       [] { DMDTA.set_real(dta::kOvershootByte, 2e9); }, range_stacked_datum({dlm::indicate(15, -5)}), 0, 99, 2,
+       [](const ModelRange& t) { return range_datum_lines(t, 0, -1e9); }},
+      // With no overshoot the datum line follows the move to the new end
+      // of the first witness line.
+      {"DMDTA real 152 (overshoot) no number, first stacked datum dimension moved at its edit",
+       [] { DMDTA.set_real(dta::kOvershootByte, std::nan("")); }, range_stacked_datum({dlm::indicate(15, -5)}), 0, 0,
+       2, [](const ModelRange& t) { return range_datum_lines(t, -5, -5); }},
       // A symmetric dimension of (20, 10) about the centre line x = CX,
       // its line at y = 40 from the mirrored point to (20, 40). Halved, the
       // line starts the reach past the centre line: held to 1e9, that start
