@@ -465,7 +465,6 @@ TEST_F(ModelRange, TheGroupTextHeightRefusesAHeightTheModelCannotHold) {
     EXPECT_EQ(first_outside(), "");
     C_cptxt_brktxt(2, &text, kind, nullptr, &p, nullptr, nullptr, &status);
     EXPECT_EQ(p.reals[0], height) << "the height as it was";
-    DLM_menu_change(50, 2, 0);
   }
 }
 
