@@ -1,10 +1,12 @@
 // End-to-end tests of the model's range in the dimensioning function: a
-// kept setting far beyond the model (the witness-line overshoot, the units
-// value, a text size, the text height keyed in an edit) never reaches the
-// model. Each row runs the dimensioning function on a small model with the
-// setting and checks that every coordinate and size stored lies within the
-// model, and that the run either made its dimension or refused it with the
-// message the row names, leaving no dimension behind.
+// kept setting far beyond the model (the witness-line overshoot, also of
+// stacked datum dimensions, their edit and extension arcs, the symmetric
+// reach, the units value, a text size, the text height keyed in an edit)
+// never reaches the model. Each row runs the dimensioning function on a
+// small model with the setting and checks that every coordinate and size
+// stored lies within the model, and that the run either made its
+// dimensions or refused them with the message the row names, leaving none
+// behind; a row may also check where the held setting puts a member.
 //
 // Workload: one short run of the dimensioning function per row.
 #include <gtest/gtest.h>
@@ -299,10 +301,11 @@ TEST_F(ModelRange, KeptSettingsBeyondTheModelNeverReachIt) {
       {"DMDTA real 152 (overshoot) no number, first stacked datum dimension moved at its edit",
        [] { DMDTA.set_real(dta::kOvershootByte, std::nan("")); }, range_stacked_datum({dlm::indicate(15, -5)}), 0, 0,
        2, [](const ModelRange& t) { return range_datum_lines(t, -5, -5); }},
-      // A symmetric dimension of (20, 10) about the centre line x = CX,
-      // its line at y = 40 from the mirrored point to (20, 40). Halved, the
-      // line starts the reach past the centre line: held to 1e9, that start
-      // lies beyond the model, and the line stays whole.
+      // A symmetric dimension of (20, 10) about the centre line x = -5,
+      // its line at y = 40 from the mirrored point (-30, 40) to (20, 40).
+      // Halved, the line starts the reach past the centre line: held to
+      // 1e9, that start (x = -5 - 1e9) lies beyond the model, and the line
+      // stays whole.
       {"DMDTA real 112 (symmetric reach) 1.7e308, symmetric dimension",
        [huge] { DMDTA.set_real(dta::kSymmetricReachByte, huge); }, range_symmetric(-5), 0, 0, 1,
        [](const ModelRange& t) { return range_symmetric_line_from(t, -30.0); }},
