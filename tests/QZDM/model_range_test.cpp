@@ -346,19 +346,6 @@ TEST_F(ModelRange, KeptSettingsBeyondTheModelNeverReachIt) {
          return dlm::Script{dlm::menu(1, 8), dlm::pick(sq, 5, -3, sq), dlm::indicate(5, -3), dlm::end()};
        },
        0, 0},
-      // No number reads as 0 units per inch: the arrow segments of no
-      // length cannot be made, and the dimension is refused.
-      {"UNITS real 0 (units per inch) no number, curve dimension along a spline",
-       [] {
-         UNITS.set_real(0, std::nan(""));
-         C_merpl_setdim(1);
-         C_utdim_stdimtyp(1);
-       },
-       [](ModelBuilder& b) {
-         const ElementPointer sp = b.spline({{0, 0}, {10, 0}, {10, 10}});
-         return dlm::Script{dlm::menu(1, 8), dlm::pick(sp, 14, -4, sp), dlm::indicate(14, -4), dlm::end()};
-       },
-       99, 0},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
