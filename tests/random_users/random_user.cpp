@@ -297,12 +297,13 @@ const std::vector<SettingChoice>& setting_choices() {
 }
 
 // A value of a real no key-in gives, the kinds that build beyond the model
-// most often: huge (+-1e300, +-1.7e308, +-2e9, +-2^31), its upper limit
+// most often: huge (+-1e300, +-1.7e308, +-1e20, +-2e9, +-2^31), its upper limit
 // (a size of 1e9 passes a size's own bound and may still build beyond),
 // its other limits, 0 and the smallest doubles, and not finite.
 // `huge_share`: the chance of a huge value.
 double extreme_real(Rng& r, const SettingChoice& s, double huge_share = 0.4) {
-  static const std::vector<double> huge{1e300, -1e300, 1.7e308, -1.7e308, 2e9, -2e9, 2147483648.0, -2147483648.0};
+  static const std::vector<double> huge{1e300, -1e300, 1.7e308, -1.7e308, 1e20,        -1e20,
+                                        2e9,   -2e9,   2147483648.0, -2147483648.0};
   static const std::vector<double> tiny{0.0, 5e-324, -5e-324};
   static const std::vector<double> nonfinite{kInf, -kInf, kNan};
   if (chance(r, huge_share)) return one_of(r, huge);
@@ -426,19 +427,27 @@ Action aimed_pick(Rng& r, const Case& c) {
 // (mostly column 1), the elements it works on picked, its values keyed
 // (often at the range's edges) or confirmed as kept, and a position shown.
 std::vector<Action> random_command(Rng& r, const Case& c) {
-  // The columns and items of the menus each entry shows: its commands in
-  // column 1, their choices in the others.
-  struct Menus {
-    int columns, items;
+  // The items of each column of the menus each entry shows: its commands
+  // in column 1, their choices, the edit of what was made, the saved
+  // windows and screens and the fits in the others.
+  static const std::array<std::vector<int>, kEntries> menus{{
+      {15, 12, 11},   // dimensioning
+      {4, 4, 4},      // corners
+      {3, 2, 2},      // offsets
+      {8, 7, 4, 3},   // windows
+      {12, 12},       // overlays
+  }};
+  const std::vector<int>& items = menus[static_cast<std::size_t>(c.entry)];
+  const auto menu_item = [&](int column) {
+    Action m;
+    m.kind = Action::Kind::menu;
+    m.a = column;
+    m.b = uniform(r, 1, items[static_cast<std::size_t>(column - 1)]);
+    return m;
   };
-  static constexpr std::array<Menus, kEntries> menus{{{3, 15}, {3, 4}, {3, 3}, {4, 7}, {2, 12}}};
-  const Menus& shown = menus[static_cast<std::size_t>(c.entry)];
+  const int columns = static_cast<int>(items.size());
   std::vector<Action> out;
-  Action m;
-  m.kind = Action::Kind::menu;
-  m.a = chance(r, 0.6) ? 1 : uniform(r, 2, shown.columns);
-  m.b = uniform(r, 1, shown.items);
-  out.push_back(m);
+  out.push_back(menu_item(chance(r, 0.5) ? 1 : uniform(r, 2, columns)));
   // More picks than most commands take: those a wait refuses are dropped.
   for (int n = uniform(r, 2, 4), i = 0; i < n && !c.shapes.empty(); ++i) out.push_back(aimed_pick(r, c));
   // The first value mostly one the command takes (confirmed as kept, or a
@@ -467,12 +476,13 @@ std::vector<Action> random_command(Rng& r, const Case& c) {
   // Half the time a choice of another column follows (an edit of what was
   // made, a variant of the command) with its value.
   if (chance(r, 0.5)) {
-    Action e;
-    e.kind = Action::Kind::menu;
-    e.a = uniform(r, 2, shown.columns);
-    e.b = uniform(r, 1, shown.items);
-    out.push_back(e);
-    out.push_back(value(false));
+    out.push_back(menu_item(uniform(r, 2, columns)));
+    Action v = value(false);
+    if (chance(r, 0.5)) {
+      v.kind = Action::Kind::key;
+      v.text = one_of(r, extreme_key_texts());
+    }
+    out.push_back(v);
     if (chance(r, 0.5)) out.push_back(position());
   }
   return out;
@@ -495,14 +505,14 @@ Case generate(std::uint64_t seed) {
       c.settings.push_back(random_field(r, f));
   }
   if (chance(r, 0.2)) c.settings.push_back(random_field(r, random_other_setting(r, c.entry)));
-  // Most cases hold one size of the entry's own beyond what a key-in
-  // gives, mostly huge (the units, which every entry shares, aside: at an
+  // Most cases hold one or two sizes of the entry's own beyond what a
+  // key-in gives, mostly huge (the units, which every entry shares, aside: at an
   // extreme they leave little to build).
   std::vector<const SettingChoice*> sizes;
   for (const SettingChoice& f : setting_choices())
     if ((f.entries & entry_bit(c.entry)) != 0 && f.real && f.often == kSize && std::string_view(f.block) != "UNITS")
       sizes.push_back(&f);
-  if (!sizes.empty() && chance(r, 0.7)) {
+  for (int n = chance(r, 0.7) ? uniform(r, 1, 2) : 0, i = 0; i < n && !sizes.empty(); ++i) {
     const SettingChoice& f = *one_of(r, sizes);
     Field x;
     x.block = f.block;
@@ -532,10 +542,10 @@ Case generate(std::uint64_t seed) {
       c.selections.push_back(w);
     }
   }
-  // Mostly a few commands carried through first, then actions of every
-  // kind.
+  // Mostly two or three commands carried through first, then actions of
+  // every kind.
   if (chance(r, 0.85)) {
-    for (int n = uniform(r, 1, 3), i = 0; i < n; ++i) {
+    for (int n = uniform(r, 2, 3), i = 0; i < n; ++i) {
       const std::vector<Action> command = random_command(r, c);
       c.script.insert(c.script.end(), command.begin(), command.end());
     }
