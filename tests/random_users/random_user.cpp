@@ -191,6 +191,7 @@ struct SettingChoice {
   std::vector<double> usual;  // values a host keeps there
   double low = 0.0, high = 0.0;  // its limits: a real's range, a word's codes
   double often = 0.0;         // the chance that a case of an entry reading it sets it
+  int focus = 1;              // its weight among the entry's sizes drawn at an extreme
 };
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
@@ -218,9 +219,10 @@ const std::vector<SettingChoice>& setting_choices() {
       {"UNITS", true, 8, kAll, {0.001, 1e-6}, 1e-9, 1.0, kSize},
       {"UNITS", true, 24, kDm, {1e-6}, 1e-12, 1.0, kCode},
       // Dimensioning: DMDTA and DMDEF (its defaults, the same layout).
-      {"DMDTA", true, dta::kOvershootByte, kDm, {1.0, 2.0, 0.0}, 0.0, kModel, kSize},
+      // The overshoot and the text height size every dimension made.
+      {"DMDTA", true, dta::kOvershootByte, kDm, {1.0, 2.0, 0.0}, 0.0, kModel, kSize, 2},
       {"DMDEF", true, dta::kOvershootByte, kDm, {1.0, 2.0}, 0.0, kModel, kSize},
-      {"DMDTA", true, dta::kTextHeightByte, kDm, {3.5, 1.0, 10.0}, 0.0, kModel, kSize},
+      {"DMDTA", true, dta::kTextHeightByte, kDm, {3.5, 1.0, 10.0}, 0.0, kModel, kSize, 2},
       {"DMDEF", true, dta::kTextHeightByte, kDm, {3.5, 2.5}, 0.0, kModel, kSize},
       {"DMDTA", true, dta::kMinimumSpaceByte, kDm, {3.0, 0.0}, 0.0, kModel, kSize},
       {"DMDTA", true, dta::kSymmetricReachByte, kDm, {2.0, 0.0}, 0.0, kModel, kSize},
@@ -275,7 +277,8 @@ const std::vector<SettingChoice>& setting_choices() {
       {"LWLS2", true, 16, kOf, {0.35, 0.5}, 0.0, kModel, kCode},
       {"QZPF3", false, 11, kOf, {0, 1}, 0, 1, kCode},
       // Windows: the current window's record and the kept zoom factor.
-      {"DWMINFO", true, dwm * qz::dwm::kScaleWord, kWn, {1.0, 0.5, 2.0}, 0.001, 9999.0, kSize},
+      // The scale weighs most: every command of the entry reads it.
+      {"DWMINFO", true, dwm * qz::dwm::kScaleWord, kWn, {1.0, 0.5, 2.0}, 0.001, 9999.0, kSize, 3},
       {"DWMINFO", true, dwm * qz::dwm::kCentreXWord, kWn, {0.0, 50.0}, -kModel, kModel, kSize},
       {"DWMINFO", true, dwm * qz::dwm::kCentreYWord, kWn, {0.0, -30.0}, -kModel, kModel, kSize},
       {"DWMINFO", true, dwm * qz::dwm::kRotationWord, kWn, {0.0, 0.5}, -kTurn, kTurn, kSize},
@@ -511,7 +514,7 @@ Case generate(std::uint64_t seed) {
   std::vector<const SettingChoice*> sizes;
   for (const SettingChoice& f : setting_choices())
     if ((f.entries & entry_bit(c.entry)) != 0 && f.real && f.often == kSize && std::string_view(f.block) != "UNITS")
-      sizes.push_back(&f);
+      sizes.insert(sizes.end(), static_cast<std::size_t>(f.focus), &f);
   for (int n = chance(r, 0.7) ? uniform(r, 1, 2) : 0, i = 0; i < n && !sizes.empty(); ++i) {
     const SettingChoice& f = *one_of(r, sizes);
     Field x;

@@ -1,9 +1,9 @@
 // Random users at the five module entries (random_user.h): a fixed count of
 // seeded cases, each mended until the dialogue is the function's own, none
 // of which may crash, raise a sanitizer report, outlast its time bound,
-// trip a check of the dialogue stand-in or leave a number that is not
-// finite in a model; and the mending and the checks themselves, each on a
-// small case made by hand.
+// trip a check of the dialogue stand-in, leave a value beyond its range in
+// a model or a window, or stay unmended after its runs; and the mending and
+// the checks themselves, each on a small case made by hand.
 //
 // Environment, for longer campaigns and replays:
 //   QZ_RANDOM_USERS_SEED   the first case's seed (default 610); case k has
@@ -14,8 +14,22 @@
 // A failure prints each failing case's seed and its script as last run;
 // QZ_RANDOM_USERS_SEED=S QZ_RANDOM_USERS_COUNT=1 runs that case again.
 //
-// Workload: the campaign takes about half a minute on two cores in the
-// sanitizer build; each run is a child process of the test.
+// What the default window is made to meet: plant one fault in a scratch
+// copy of the sources, build test_random_users there and run
+// RandomUsers.SeededCasesAtEveryEntryEndSoundly; it fails on each of
+//   - the chamfer angle's whole turns taken off one by one (the fmod of
+//     normalise_angle in src/QZFK3/fkcn1/cham.cpp left out): a kept angle
+//     of 1e20 or more hangs the corner function;
+//   - the offset's reach check let through (NormalOffset::within_model of
+//     src/QZFK3/fkof1/nrmoff.cpp always true): copies beyond the model;
+//   - a witness line built out to a kept overshoot (DMDTA byte 152), or a
+//     dimension line grown by a text size at the model's limit: lines
+//     beyond the model;
+//   - a kept fillet radius or a keyed text height the model cannot hold,
+//     a window scale left infinite, nan or beyond 0.001-9999.
+//
+// Workload: the campaign takes about 40 s on two cores in the sanitizer
+// build (some 4,000 runs); each run is a child process of the test.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
