@@ -300,20 +300,20 @@ const std::vector<SettingChoice>& setting_choices() {
 }
 
 // A value of a real no key-in gives, the kinds that build beyond the model
-// most often: huge (+-1e300, +-1.7e308, +-1e20, +-2e9, +-2^31), its upper limit
-// (a size of 1e9 passes a size's own bound and may still build beyond),
-// its other limits, 0 and the smallest doubles, and not finite.
-// `huge_share`: the chance of a huge value.
+// most often: huge (+-1e300, +-1.7e308, +-1e20, +-2e9, +-2^31) with the
+// chance `huge_share`, else its upper limit (a size of 1e9 passes a size's
+// own bound and may still build beyond), its other limits, 0 and the
+// smallest doubles, or not finite.
 double extreme_real(Rng& r, const SettingChoice& s, double huge_share = 0.4) {
-  static const std::vector<double> huge{1e300, -1e300, 1.7e308, -1.7e308, 1e20,        -1e20,
+  static const std::vector<double> huge{1e300, -1e300, 1.7e308, -1.7e308, 1e20, -1e20,
                                         2e9,   -2e9,   2147483648.0, -2147483648.0};
   static const std::vector<double> tiny{0.0, 5e-324, -5e-324};
   static const std::vector<double> nonfinite{kInf, -kInf, kNan};
   if (chance(r, huge_share)) return one_of(r, huge);
-  const int k = uniform(r, 8, 19);
-  if (k < 12) return s.high;
-  if (k < 14) return chance(r, 0.5) ? s.low : -s.high;
-  if (k < 17) return one_of(r, tiny);
+  const int k = uniform(r, 0, 11);
+  if (k < 4) return s.high;
+  if (k < 6) return chance(r, 0.5) ? s.low : -s.high;
+  if (k < 9) return one_of(r, tiny);
   return one_of(r, nonfinite);
 }
 // A word no key-in gives: 0, -1, its codes' limits and one beyond, +-2^31
@@ -338,8 +338,8 @@ Field random_field(Rng& r, const SettingChoice& s) {
   f.block = s.block;
   f.real = s.real;
   f.offset = static_cast<int>(s.offset);
-  // A size is mostly one a host keeps (the case's one extreme size comes
-  // on top); a code is as often beyond its codes as not.
+  // A size is mostly one a host keeps (the case's one or two extreme sizes
+  // come on top); a code is as often beyond its codes as not.
   const bool extreme = chance(r, s.often == kSize ? 0.3 : 0.5);
   if (s.real) f.value = extreme ? extreme_real(r, s) : one_of(r, s.usual);
   else f.word = extreme ? extreme_word(r, s) : static_cast<std::int32_t>(one_of(r, s.usual));

@@ -24,9 +24,10 @@
 //     src/QZFK3/fkof1/nrmoff.cpp always true): copies beyond the model;
 //   - a witness line built out to a kept overshoot (DMDTA byte 152), or a
 //     dimension line grown by a text size at the model's limit: lines
-//     beyond the model;
-//   - a kept fillet radius or a keyed text height the model cannot hold,
-//     a window scale left infinite, nan or beyond 0.001-9999.
+//     beyond the model.
+// A keyed text height the model cannot hold and a window scale left
+// infinite, nan or beyond 0.001-9999 by a fit are met by longer
+// campaigns (QZ_RANDOM_USERS_COUNT=1500).
 //
 // Workload: the campaign takes about 40 s on two cores in the sanitizer
 // build (some 4,000 runs); each run is a child process of the test.
