@@ -689,7 +689,8 @@ QZ_API void C_fkdm2_stodim(int mode, int gt, int subtype, double* value, Element
 QZ_API void C_fkdm2_makwit(int mode, int kind, int subtype, const double* geometry, ElementPointer* slot,
                            int* status);
 /* Witness line of kind 2 or 3 from points 0-1 towards the foot at 2-3,
- * lengthened past it by the overshoot (DMDTA byte 152), with the mark
+ * lengthened past it by the overshoot (DMDTA byte 152, held to the model's
+ * range where it is read: beyond +-1e9 the limit, no number 0), with the mark
  * DMDTA word 2 at the defining point. While ext_line_data_exist is set the
  * line takes the normal and distance of ext_line when the two normals are
  * parallel within UNITS byte 24 (ext_line turned round first when the dot
@@ -702,8 +703,9 @@ QZ_API void C_fkdm2_makxtn(int mode, int kind, const double* points, ElementPoin
  * dimension line) and 16 (two, the defining points paired with the nearer
  * ends). ends: the two end points of the dimension line; the arcs have the
  * centre def 5-6 and radius def 7; slots[0] (and slots[1]) receive kinds 2
- * (and 3) in mode 1, other modes rewrite their angles and end marks. status
- * 0, the store's status, or 9 for another subtype. */
+ * (and 3) in mode 1, other modes rewrite their angles and end marks; the
+ * overshoot (DMDTA byte 152) is held as for the witness line. status 0, the
+ * store's status, or 9 for another subtype. */
 QZ_API void C_fkdm2_makxtc(int mode, int subtype, const double* def, const double* ends, ElementPointer* slots,
                            int* status);
 /* Leader of the set: leader doubles 0-1 the text-side point, 2-3 the
@@ -730,15 +732,24 @@ QZ_API void C_fkdm2_makldr(const ElementPointer* set, const double* leader, int*
  * builders and rebuilds without the text in the others. A new set is of
  * type 3016 when DMDTA word 13 is 1, else 3015. gt is not read. status 0;
  * 100 the model cannot take the dimension (nothing made, no message); 9 a
- * subtype no builder makes; else the failing construction's status. A
- * failed creation leaves nothing in the model; outside a rubber band
- * (DMDTA word 114 = 0) a failure other than 100 shows message 99. */
+ * subtype no builder makes; 1 when a coordinate or size of a member (the
+ * points and both ends of a line, an arc's centre, radius and angles, an
+ * offset curve's reals, a text's position and sizes) would lie beyond the
+ * model's range of +-1e9 or be no number (a rebuild's members then get
+ * their data back as they were); else the failing construction's status.
+ * The host settings the builders size members by (the overshoot, DMDTA
+ * byte 152; the text height, DMDTA and DMDEF byte 160; the QZPF2 text
+ * sizes at bytes 32, 40, 48 and 192; the units value, UNITS byte 0, and the
+ * resolution, byte 8) are held to that range where they are read, one that
+ * is no number read as 0. A failed creation leaves nothing in the model;
+ * outside a rubber band (DMDTA word 114 = 0) a failure other than 100
+ * shows message 99. */
 
 /* The entry: subtypes 1-3 and 28-30 to makdim1, the radius family (5, 6,
  * 13-16, 25, 26) to makdim2, 9, 10, 17, 18 to makdim4, every other to
  * makdim3. After a mode-1 creation the specific type code of the current
  * dimension type is recorded for the set (1 3016, 2 and 3 3015, 4 3019, 5
- * 3021, 6 3020); mode 11 records none. The builders may change def (the
+ * 3021, 6 and any type outside 1-6 3020); mode 11 records none. The builders may change def (the
  * location of subtypes 25 and 26, doubles 8-9 of subtype 13). */
 QZ_API void C_fkdm2_makdim(int mode, int gt, int subtype, double* def, ElementPointer* set, int* status);
 /* Straight dimension: the dimension line of unit normal def 7-8 through the
@@ -808,8 +819,9 @@ QZ_API int C_fkdm1_dmbend(int mode, const double* pts, ElementPointer* dimline, 
  * half the text width. g = QZPF2 double 192 times the text height (DMSPC
  * real 0). A live slot 1 is rewritten; else a new element (subtype 6, line
  * style 1, no end marks) is stored, added to the set and brightened with
- * it. status 0, the line's status, or the store's or member add's (after
- * which nothing new stays in the model and slot 1 is empty). */
+ * it. status 0, the line's status, 1 when the extension would reach beyond
+ * the model's range (slot 1 as it was), or the store's or member add's
+ * (after which nothing new stays in the model and slot 1 is empty). */
 QZ_API void C_fkdm1_addwit(const ElementPointer* dimension, const double* geometry, int* status);
 /* Removes the member of slot 1 from the set and the model (C_fkdm1_dmdelm)
  * and empties the slot; an empty or dead slot is left alone. */
@@ -860,7 +872,11 @@ QZ_API void C_fkdm2_makdms(int mode, double* definition, ElementPointer* set, in
  * texts with `first` decimals (the angle form for subtype 7) and, unless
  * `second` is 99 or there is no dual value, the dual value with `second`
  * decimals (plain counts above 8 taken as 8, fraction and stacked-fraction
- * codes kept); status 500 when twice the value length plus the prefix
+ * codes kept). A value whose frame holds nothing (its two bytes 255 alone:
+ * the edit menu put a keyed text in its place) is not recomposed, so a
+ * keyed text survives every change of the decimal places (the edit's item
+ * 5, the group decimal places) and a later key-in still finds the value's
+ * place; status 500 when twice the value length plus the prefix
  * length (DMTXT words 0 and 322) exceeds 512, nothing joined. Modes 1 to 3
  * then fit the dimension to the text: by the change of its half width
  * (C_fkdm1_dmdlta), or for type 3016 and subtype 12 by the text clearance
@@ -881,7 +897,8 @@ QZ_API void C_fkdm1_chgtxt(int mode, const ElementPointer* set, int first, int s
  * (real 3) moved back by it; without those, the dimension line of subtype
  * 11 or witness line 1 of subtypes 25 and 26; other dimensions are left.
  * Only a dimension with a text is changed: for subtypes 5 and 15, and with
- * both leader legs, that real of P grows by the change; otherwise the
+ * both leader legs, that real of P grows by the change (left as it was when
+ * P would then reach beyond the model's range); otherwise the
  * dimension is placed again through its text position (C_fkdm2_movdim). The
  * set is taken off the screen and drawn again. */
 QZ_API void C_fkdm1_dmdlta(const ElementPointer* set, double* delta);
@@ -907,7 +924,8 @@ QZ_API void C_fkdm1_dmdlta(const ElementPointer* set, double* delta);
  * of slot 1 deleted; 11 hide and 12 show the dimension line. Status 0
  * done; 9 refused before anything is written (modes 6, 13 to 18 and those
  * outside 1 to 19, no live witness line, a witness line of kind 12 or 13,
- * mode 10 with a leader or on a datum line, a line that cannot be built); a
+ * mode 10 with a leader or on a datum line, a line that cannot be built,
+ * mode 8 with a height or a scaled size beyond the model's range); a
  * failing text change passes its status on. Witness slots 2 and 3 are put
  * back after every change. */
 QZ_API void C_fkdm1_chgdim(int mode, const ElementPointer* dim, double* point, int* value, int* status);
@@ -1066,8 +1084,8 @@ QZ_API void C_fkdm1_dmdcpl_g(int* event);
  * loaded), by key-in with undo. Shows message 67 or 77 with the current
  * value (C_fkdm1_dminfo code 1 or 3; below 0.001 in magnitude shown as 0)
  * and waits with mask 5; after a change, message 68 or 78 with mask 13. A
- * keyed height above 0 is taken, 0 gives the default height, below 0
- * message 79; a keyed slant of at most 88 degrees in magnitude is taken,
+ * keyed height above 0 is taken, 0 gives the default height, below 0 or
+ * beyond the model's range (1e9) message 79; a keyed slant of at most 88 degrees in magnitude is taken,
  * else message 79. A confirm applies the value the last change replaced.
  * The change is C_fkdm1_chgdim mode 8 or 5 (a slant of a dimension with a
  * leader keeps the leader's own end mark, DMCM2 word 1 set to it for the
@@ -1081,8 +1099,8 @@ QZ_API void C_fkdm2_dmtxht(const ElementPointer* dim, int* event, int form);
  * proposal) is given to the text of every shown dimension (3015, 3016) of
  * the list through C_fkdm1_chgdim mode 8, which keeps the further sizes in
  * their ratio to the height; a text of height 0 starts from the default
- * sizes. A keyed height below 0 shows message 79. Returns on event 5 or 6,
- * in *event. */
+ * sizes. A keyed height below 0, or beyond the model's range (1e9), shows
+ * message 79. Returns on event 5 or 6, in *event. */
 QZ_API void C_fkdm2_dmtxht_g(int* event);
 /* Witness line change of one dimension (members loaded). A dimension of
  * specific type 3016 (its recorded type code, else its set type) and
@@ -1189,7 +1207,8 @@ QZ_API int C_fkdm1_dmhzvt_datum_wit(int mode, ElementPointer* dim);
  * line 1 continued past the dimension line by DMDTA byte 152, with value
  * -1e-10 (written in place) and a blank text of the composed text's
  * length (at most 512). Outside a preview it is highlighted. The slots are
- * put back. Result 0; else the build's status: outside a preview message
+ * put back. Result 0; 1 when that witness line would reach beyond the
+ * model's range (nothing built); else the build's status: outside a preview message
  * 99 unless 100 and the build taken back (C_mgqry_update(0)); in a preview
  * (DMDTA word 114 = 1) neither, since a preview sets no take-back mark of
  * its own and the builder has removed the failed set. */
@@ -1306,8 +1325,10 @@ QZ_API int C_fkdm2_dmrdia_rb(int event, void* data, ElementPointer* out);
  * on the centre line's normal through its centre, on the pick's side). The
  * dimension (subtype 3 of 3015) runs from the mirror image of the side point
  * to it and is halved: the dimension line starts the DMDTA double at byte
- * 112 before its middle, without its start mark, witness line 1 hidden,
- * and the text moved along the line by its length and its spacing value.
+ * 112 (held to the model's range, 0 when no number) before its middle,
+ * without its start mark, witness line 1 hidden, and the text moved along
+ * the line by its length and its spacing value; a halved line that would
+ * reach beyond the model's range leaves the dimension whole.
  * Item 2 of sub-menu 45 makes a series whose spacing is keyed (one value:
  * its absolute value; two: the first as keyed); each further dimension
  * lands one spacing step beyond the previous text (no step for a spacing of
@@ -1446,8 +1467,9 @@ QZ_API int C_fkdm1_dmlead_rb(int event, void* data, ElementPointer* out);
  * and leaders) and 52 (prefix texts). Each window fills its fields from the
  * settings (DMDTA, DMCM2) when it opens and writes them back only on its own
  * OK; out-of-range decimals codes (primary and secondary: outside -9999 to 8
- * and 102 to 10100; angles: outside -3 to 3) and a text height of 0.0 or
- * less are ignored, tolerance texts are cut to 16 bytes, prefix texts to 10.
+ * and 102 to 10100; angles: outside -3 to 3), a text height of 0.0 or
+ * less, and a text height or overshoot the model cannot hold (no number, or
+ * beyond +-1e9) are ignored, the kept value staying, tolerance texts are cut to 16 bytes, prefix texts to 10.
  * Menu item 14 of column 2 is greyed while the dialog runs. *event := 5 or 6
  * when the user picked a menu item or ended the function while a window was
  * open (every window is closed), 212 when a window or picture menu could not

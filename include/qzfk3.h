@@ -60,7 +60,10 @@ QZ_API void C_fkof1_cpinhert(const ElementPointer* source, const ElementPointer*
  * (column 5 greyed), 5 item 1 copy attributes) into OFCM1 and OFCM2, and
  * runs the normal or chain offset command until one ends the function.
  * OFCM1 word 7 is 1 and ELPUTL word 0 the similar-ellipse parameter only
- * while it runs. Returns 1. */
+ * while it runs. A keyed distance the model cannot hold (beyond +-1e9, as
+ * keyed or once scaled) is refused with message 11 and the kept one stays;
+ * an offset any copy of which would lie beyond the model's values is
+ * refused with message 11 and every copy it made taken back. Returns 1. */
 QZ_API int C_fkof1_mainof(void);
 
 /* The corner function entry, called by the host when the user chooses the
@@ -70,7 +73,9 @@ QZ_API int C_fkof1_mainof(void);
  * the traversal selection and sets the function's own, then shows menu 1
  * and runs the command of its column-1 item (2 chamfer, 3 corner modify)
  * until one ends the function with event 6. With no item selected it shows
- * message 9 and waits for a menu selection or the end (mask 0). On the way
+ * message 9 and waits for a menu selection or the end (mask 0). A keyed
+ * fillet radius or chamfer distance the model cannot hold, as keyed or
+ * once scaled by the view, is refused and the kept one stays. On the way
  * out the settings go back into the save area, the traversal selection is
  * restored and both blocks are closed. Returns 1. */
 QZ_API int C_fkcn1_maincn(void);

@@ -6,7 +6,10 @@
  * drawing-window manager (words 70 model, 74 page, 75 expose value, 76 draw
  * argument, 78-85 centre x, centre y, rotation and scale as doubles): it
  * reads the record, changes some words and writes it back whole. Writers
- * keep the scale between 0.001 and 9999. Points are two doubles in model
+ * keep the scale between 0.001 and 9999, and a scale the record holds
+ * outside them is read held to them (below 0.001: 0.001; above 9999:
+ * 9999; no number: 1.0); C_fkwn1_mainwn writes a scale so held back once
+ * when it starts. Points are two doubles in model
  * coordinates unless said otherwise; angles are radians. All functions run
  * on the host's thread. */
 #ifndef QZWN_H

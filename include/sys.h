@@ -66,8 +66,8 @@ QZ_API void SYS_file4_setErrCode(int code);
 QZ_API int SYS_file4_getErrCode(void);
 /* The OS's last error (low 16 bits) as a layer code: 2, 3, 15 -> -102;
  * 4, 36 -> -109; 5, 12, 16, 19, 21, 26, 82 -> -103; 8, 14 -> -3;
- * 32, 33, 108, 170 -> -105; 39, 112 -> -104; 80, 183 -> -108; 0 -> 0;
- * anything else -> -101. */
+ * 32, 33, 108, 170 -> -105; 39, 112 -> -104; 80, 183 -> -108; anything
+ * else, 0 included (a failure the system gave no reason for), -> -101. */
 QZ_API int SYS_file4_getWinErrCode(void);
 
 /* ---- files and directories ---- */

@@ -1,14 +1,18 @@
 # Checks that every (block, message) pair the transcripts of the bundled
 # scenarios hold has its row in docs/messages.md: each tools/sample/*.scn
-# is run with the built qzhost (transcript on standard output, no other
-# output), every "message M block B" and "message box M block B" line is
-# collected, and each pair must be the first cell of a table row under the
-# page's heading "## Block B: ...". Run by CTest as
-# sample_messages_have_meanings:
+# (the main job's) and each tests/platform/host/scenarios/messages_*.scn
+# (the check's own, for the commands the samples do not run: a continuous
+# chamfer and fillet, refused offset key-ins, refused and cancelled
+# key-ins in the dimension edit) is run with the built qzhost (transcript
+# on standard output, no other output), every "message M block B" and
+# "message box M block B" line is collected, and each pair must be the
+# first cell of a table row under the page's heading "## Block B: ...".
+# Run by CTest as sample_messages_have_meanings:
 #   cmake -DQZHOST=<qzhost> -DSOURCE_DIR=<checkout> -P this file
 # Fails with one line per pair without a row (and the scenario that showed
-# it), or when a scenario does not run to its end with status 0.
-# Workload: three scenarios and one page.
+# it), when a scenario does not run to its end with status 0, or when
+# either set of scenarios is missing.
+# Workload: seven scenarios and one page.
 cmake_minimum_required(VERSION 3.25)
 if(NOT QZHOST OR NOT SOURCE_DIR)
   message(FATAL_ERROR "usage: cmake -DQZHOST=<qzhost> -DSOURCE_DIR=<checkout> -P check_sample_messages.cmake")
@@ -32,10 +36,16 @@ if(NOT rows)
   message(FATAL_ERROR "${page}: no table row under a \"## Block N\" heading")
 endif()
 
-file(GLOB scenarios ${SOURCE_DIR}/tools/sample/*.scn)
-if(NOT scenarios)
+file(GLOB samples ${SOURCE_DIR}/tools/sample/*.scn)
+if(NOT samples)
   message(FATAL_ERROR "no scenario in ${SOURCE_DIR}/tools/sample")
 endif()
+set(own_dir ${SOURCE_DIR}/tests/platform/host/scenarios)
+file(GLOB own ${own_dir}/messages_*.scn)
+if(NOT own)
+  message(FATAL_ERROR "no scenario messages_*.scn in ${own_dir}")
+endif()
+set(scenarios ${samples} ${own})
 set(missing "")
 foreach(scn IN LISTS scenarios)
   execute_process(COMMAND ${QZHOST} ${scn} --transcript -
@@ -58,4 +68,4 @@ if(missing)
   message(FATAL_ERROR "${page} has no row for:\n  block:message ${text}")
 endif()
 list(LENGTH rows n)
-message(STATUS "every message of the sample transcripts has its row (${n} rows)")
+message(STATUS "every message of the checked transcripts has its row (${n} rows)")

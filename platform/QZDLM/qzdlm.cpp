@@ -173,10 +173,21 @@ extern "C" int DLM_msg_pcmsgc(int n, int count, const char* chars) {
 }
 extern "C" int DLM_msg_msgbox(int n, int a, int b) {
   record("DLM_msg_msgbox", {n, a, b});
-  const int answer = next_answer(st().msgbox);
+  // The user's answer: the script's next step when it answers a box, else
+  // the answers set with script_msgbox, else none (0).
+  State& s = st();
+  int answer = 0, line = 0;
+  if (s.next < s.script.size() && s.script[s.next].kind == StepKind::answer && !s.stopped && !s.in_callback) {
+    answer = s.script[s.next].a;
+    line = s.script[s.next].line;
+    ++s.next;
+  } else {
+    answer = next_answer(s.msgbox);
+  }
   Message& m = add_message("msgbox", n);
   m.ints = {a, b};
   m.answer = answer;
+  m.line = line;
   return answer;
 }
 extern "C" int DLM_msg_clrlin(int line) {

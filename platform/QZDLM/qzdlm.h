@@ -54,6 +54,12 @@
 //   Selecting a greyed item is a fault, unless the step says it is meant
 //   (Step::greyed, menu_greyed). The selection stays pending (and is
 //   answered by every DLM_attn_mnuslt) until the next wait returns.
+// - A message box takes its answer from the script when the script's next
+//   step is an answer step (the user presses that button while the box is
+//   shown); a wait that meets an answer step refuses it (no box is shown
+//   then), a fault that stops the script as a step the mask does not
+//   admit. A box without an answer step takes the answers a test set
+//   (script_msgbox), else 0.
 // - When the script runs out, every wait answers 6 and the run is marked
 //   exhausted; after 1000 such waits the process stops, since the caller's
 //   loop cannot end.
@@ -130,7 +136,10 @@ int DLM_msg_pcmsgi(int n, int count, const std::int32_t* ints);   // with intege
 int DLM_msg_pcmsgd(int n, int count, const double* values);       // with reals; 0
 // With texts: `chars` is read up to its zero byte, at most 512 bytes. 0.
 int DLM_msg_pcmsgc(int n, int count, const char* chars);
-int DLM_msg_msgbox(int n, int a, int b);  // modal box; the scripted button code, 0 when none
+// Modal box: the button code the user answers it with: the script's next
+// step when that is an answer step (consumed), else the next of
+// script_msgbox's answers, else 0 (no answer).
+int DLM_msg_msgbox(int n, int a, int b);
 int DLM_msg_clrlin(int line);     // clears a message line; 0
 int DLM_msg_clrfld(int n);        // clears message n's field; 0
 int DLM_msg_mmdisp(void);         // shows the pending messages at once; 0
@@ -166,6 +175,8 @@ enum class StepKind {
   popup,     // event 10
   move,      // cursor move: only an armed preview consumes it
   hover,     // cursor over an element: only an armed preview consumes it
+  answer,    // the answer of a message box (Step::a, its button code): only
+             // DLM_msg_msgbox consumes it; a wait that meets it refuses it
 };
 
 // One action of the user.
@@ -181,7 +192,8 @@ struct Step {
   double x = 0.0, y = 0.0;      // pick, hover, indicate, move: the position
   std::string text;             // key: the keyed text; popup: text keyed into the object
   bool cancelled = false;       // key: the user cancelled the key-in
-  int a = 0, b = 0, c = 0, d = 0;  // menu: a column/menu, b item; popup: a window, b object, c type, d entry
+  int a = 0, b = 0, c = 0, d = 0;  // menu: a column/menu, b item; popup: a window, b object, c type, d entry;
+                                   // answer: a the button code
   std::optional<int> detail;    // popup: the event detail; default c, the type
   int line = 0;                 // line in the script file, 0 when built in code
   bool greyed = false;          // menu: selects a greyed item on purpose (no fault)
@@ -205,6 +217,8 @@ Step menu(int column, int item);
 // selection is played as any other and records no fault.
 Step menu_greyed(int column, int item);
 Step end();
+// The user answers the next message box with button `button`.
+Step answer(int button);
 Step popup(int window, int object, int type, int entry = 0);
 // A pop-up event whose detail differs from its type ("detail 6 with event
 // type 10": a text entered in a key-in field), with the keyed text.
@@ -250,6 +264,7 @@ struct Message {
   std::vector<double> reals;  // values put in (pcmsgd)
   std::string text;           // text put in (pcmsgc)
   int answer = 0;             // the button code a message box answered
+  int line = 0;               // msgbox: script line of the answer step, 0 none (or not from the script)
 };
 const std::vector<Message>& messages();
 // The numbers of the messages shown (pcmsg, pcmsgi, pcmsgd, pcmsgc), in order.

@@ -46,6 +46,7 @@ const char* step_name(StepKind k) {
     case StepKind::popup: return "popup";
     case StepKind::move: return "move";
     case StepKind::hover: return "hover";
+    case StepKind::answer: return "answer";
   }
   return "?";
 }
@@ -330,6 +331,12 @@ extern "C" int DLM_attn_attn(int mask, int* event) {
     }
     const Step& step = s.script[s.next++];
     line = step.line;
+    if (step.kind == StepKind::answer) {
+      // The user answers a message box only while one is shown.
+      refused = true;
+      code = stop(nullptr, where(step) + " answers a message box, but a wait came first (mask " + hex(mask) + ")");
+      break;
+    }
     if (step.kind == StepKind::move || step.kind == StepKind::hover) {
       if (!armed) {
         refused = true;
@@ -621,6 +628,13 @@ Step popup(int window, int object, int type, int entry) {
   return s;
 }
 
+Step answer(int button) {
+  Step s;
+  s.kind = StepKind::answer;
+  s.a = button;
+  return s;
+}
+
 Step popup_detail(int window, int object, int type, int detail, std::string text) {
   Step s = popup(window, object, type);
   s.detail = detail;
@@ -638,7 +652,8 @@ int event_of(StepKind kind) {
     case StepKind::end: return 6;
     case StepKind::popup: return 10;
     case StepKind::move:
-    case StepKind::hover: return 0;
+    case StepKind::hover:
+    case StepKind::answer: return 0;
   }
   return 0;
 }

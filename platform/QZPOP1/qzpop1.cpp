@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <map>
 #include <set>
@@ -22,6 +23,13 @@ using Key = std::pair<int, int>;  // (window, object) or (window, area)
 
 // Longest key-in text a field holds.
 constexpr std::size_t kMaxKeyin = 512;
+
+// The picture sets of the installation's picture library and the number of
+// pictures in each: sets 3 and 4 hold the ten line-end marks of dimension
+// lines and of leaders.
+constexpr std::pair<int, int> kPictureSets[] = {{3, 10}, {4, 10}};
+// Room for the pictures of one set in the library's model.
+constexpr int kPicturesPerSet = 64;
 
 // Forms of the list calls: DLM_pop_AddListItem's flag, DLM_pop_DelListItem's
 // mode, DLM_pop_SetListPosition's mode, DLM_pop_SetListHighlight's mode and
@@ -79,7 +87,7 @@ struct Pop {
   std::map<Key, std::string> labels, keyins;
   std::map<Key, int> areas;  // -> model
   std::map<Key, std::vector<ElementPointer>> pictures;
-  std::set<Key> allocated_menus;
+  std::map<Key, int> allocated_menus;  // (window, area) -> the picture set allocated
   Key active{0, 0};
   // failing list calls: (window, call) pending once each
   std::set<std::pair<int, int>> fail_lists;
@@ -149,6 +157,15 @@ int put_cell(List& l, int flag, std::string text, const int* position) {
   if (cells.size() < static_cast<std::size_t>(column)) cells.resize(static_cast<std::size_t>(column));
   cells[static_cast<std::size_t>(column) - 1] = std::move(text);
   return 0;
+}
+
+// The pictures a picture menu shows: those the test set for the area, else
+// the pictures of the set it was allocated with from the installation's
+// picture library (none before it was allocated).
+std::vector<ElementPointer> shown_pictures(int window, int area) {
+  if (auto it = pop().pictures.find({window, area}); it != pop().pictures.end()) return it->second;
+  auto it = pop().allocated_menus.find({window, area});
+  return it == pop().allocated_menus.end() ? std::vector<ElementPointer>{} : qz::pop1::library_pictures(it->second);
 }
 
 int allocate_area(const char* fn, int window, int area, int model, int v1, int v2) {
@@ -274,7 +291,9 @@ extern "C" int DLM_pop_GetKeyinValue(int window, int object, double* value) {
   const char* last = t.data() + b + 1;
   double v = 0.0;
   const auto [end, ec] = std::from_chars(first, last, v);
-  if (ec != std::errc{} || end != last) return 1;
+  // A value is a finite number, as every key-in of the dialogue reads it:
+  // "inf", "nan" and a number beyond the range of a double are none.
+  if (ec != std::errc{} || end != last || !std::isfinite(v)) return 1;
   if (value != nullptr) *value = v;
   return 0;
 }
@@ -468,13 +487,13 @@ extern "C" int DLM_pop_FreeDrawArea(int window, int area) {
 extern "C" int DLM_pop_VisualMenuAllocate(int window, int area, int set) {
   record("DLM_pop_VisualMenuAllocate", {window, area, set});
   if (!qz::pop1::is_open(window) || take(pop().fail_menu, window)) return 1;
-  pop().allocated_menus.insert({window, area});
+  pop().allocated_menus[{window, area}] = set;
   return 0;
 }
 extern "C" int DLM_pop_VisualMenuGetPtr(int window, int area, int entry, ElementPointer* element) {
   record("DLM_pop_VisualMenuGetPtr", {window, area, entry});
   if (pop().allocated_menus.count({window, area}) == 0 || take(pop().fail_ptr, window)) return 1;
-  const auto& e = pop().pictures[{window, area}];
+  const std::vector<ElementPointer> e = shown_pictures(window, area);
   if (entry < 1 || static_cast<std::size_t>(entry) > e.size()) return 1;
   if (element != nullptr) *element = e[static_cast<std::size_t>(entry) - 1];
   return 0;
@@ -486,7 +505,7 @@ extern "C" int DLM_pop_VisualMenuSelect(ElementPointer* element, int* aux) {
     fault("DLM_pop_VisualMenuSelect called, but the last action was no picture pick");
     return 1;
   }
-  const auto& e = pop().pictures[{s->a, s->b}];
+  const std::vector<ElementPointer> e = shown_pictures(s->a, s->b);
   if (s->d < 1 || static_cast<std::size_t>(s->d) > e.size()) {
     fault("picture pick of entry " + std::to_string(s->d) + ", which window " + std::to_string(s->a) +
           " area " + std::to_string(s->b) + " does not show");
@@ -499,7 +518,7 @@ extern "C" int DLM_pop_VisualMenuSelect(ElementPointer* element, int* aux) {
 extern "C" int DLM_pop_VisualMenuGetNo(int window, int area, const ElementPointer* element, int* entry) {
   record("DLM_pop_VisualMenuGetNo", {window, area});
   if (element == nullptr || pop().allocated_menus.count({window, area}) == 0 || take(pop().fail_no, window)) return 1;
-  const auto& e = pop().pictures[{window, area}];
+  const std::vector<ElementPointer> e = shown_pictures(window, area);
   for (std::size_t i = 0; i < e.size(); ++i) {
     if (e[i].model == element->model && e[i].index == element->index) {
       if (entry != nullptr) *entry = static_cast<int>(i) + 1;
@@ -602,6 +621,20 @@ void set_radio(int window, int group, int object) {
 void set_check_button(int window, int object) { pop().check_buttons.insert({window, object}); }
 void set_visual_entries(int window, int area, std::vector<ElementPointer> entries) {
   pop().pictures[{window, area}] = std::move(entries);
+}
+int library_picture_count(int set) {
+  for (const auto& [s, count] : kPictureSets)
+    if (s == set) return count;
+  return 0;
+}
+std::vector<ElementPointer> library_pictures(int set) {
+  std::vector<ElementPointer> out;
+  for (int k = 1; k <= library_picture_count(set); ++k) out.push_back(library_picture(set, k));
+  return out;
+}
+ElementPointer library_picture(int set, int k) {
+  if (k < 1 || k > library_picture_count(set)) return {0, 0};
+  return {kPictureModel, 12 * (kPicturesPerSet * (set - 1) + (k - 1)) + 1};
 }
 void fail_list(int window, ListCall call) { pop().fail_lists.insert({window, static_cast<int>(call)}); }
 void set_radio_group(int window, int group, std::vector<int> buttons) {

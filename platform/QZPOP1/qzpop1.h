@@ -58,7 +58,9 @@ int DLM_pop_SetKeyinText(int window, int object, const char* text);  // 0
 // The field's text into buffer (at most 512 bytes and a zero byte). 0.
 int DLM_pop_GetKeyinText(int window, int object, char* buffer);
 int DLM_pop_SetKeyinValue(int window, int object, double value, int width, int decimals);  // 0
-// The field's value; 1 when its text is no number.
+// The field's value: its text, blanks around it and a leading '+' aside,
+// read whole as a finite number. 1 when it is none ("inf", "nan", a number
+// beyond the range of a double, an empty field); *value is then untouched.
 int DLM_pop_GetKeyinValue(int window, int object, double* value);
 int DLM_pop_SetKeyinEditFlag(int window, int object, int flag);  // 0 (the flag is kept)
 // Moves the input focus to an object. 0; 1 when the window is not open.
@@ -130,7 +132,10 @@ int DLM_pop_ChgDrawActive(int window, int area);
 int DLM_pop_AllocateDrawArea(int window, int area, int model, int value1, int value2);
 int DLM_pop_ReallocateDrawArea(int window, int area, int model, int value1, int value2);
 int DLM_pop_FreeDrawArea(int window, int area);  // 0; 1 when no such area
-// Picture menus: the entries the test set for (window, area).
+// Picture menus: the entries the test set for (window, area); an area the
+// test set none for shows the pictures of `set` from the installation's
+// picture library (qz::pop1::library_pictures), none for a set the library
+// does not hold.
 int DLM_pop_VisualMenuAllocate(int window, int area, int set);  // 0; 1 window not open or made to fail
 int DLM_pop_VisualMenuGetPtr(int window, int area, int entry, ElementPointer* element);  // 0; 1 no entry or made to fail
 // After a pop-up event of type 11: the element of the picture picked. 0; 1 none.
@@ -183,6 +188,16 @@ void set_list_highlights(int window, int list, const std::vector<int>& rows);
 // as the user's click does.
 void set_check_button(int window, int object);
 void set_visual_entries(int window, int area, std::vector<ElementPointer> entries);
+// The installation's picture library: picture k (1 to the set's count) of
+// a set is an element of the library's own model kPictureModel, which no
+// model table holds (a picture menu only names and highlights its
+// pictures). Sets 3 and 4 hold ten pictures each (the line-end marks of
+// dimension lines and of leaders); other sets none.
+inline constexpr int kPictureModel = 32001;
+int library_picture_count(int set);
+std::vector<ElementPointer> library_pictures(int set);
+// {0, 0} for a picture the set does not hold.
+ElementPointer library_picture(int set, int k);
 void fail_make(int window);     // the next DLM_pop_MakeWindow(window) fails
 void fail_display(int window);  // the next DLM_pop_DisplayWindow(window) fails
 void fail_draw_area(int window);  // the next draw-area allocation of the window fails

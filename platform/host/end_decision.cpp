@@ -6,6 +6,8 @@
 
 #include <sys/wait.h>
 
+#include <csignal>
+
 #include "end_signals.h"
 #include "host.h"
 
@@ -80,17 +82,19 @@ EndDecision decide_end(const EndFacts& f) {
       return d;
     }
     d.status = f.placed == Placed::failed ? kHostBadInput : *h.verdict;
+    // The runner says nothing after its verdict: every line is worded here,
+    // from its wait status and the end signals that reached the supervisor.
     const std::string after = " after the run was over; " + outcome(h, f.placed);
-    if (by_signal) {
+    // Its end by the end signal passed on to it, or by the SIGKILL of the
+    // grace (said above), is that signal's line below.
+    const bool by_passed_on = signal != 0 && f.end.came == SignalCame::after_verdict && by_signal && code == signal;
+    const bool by_grace_kill = f.killed && by_signal && code == SIGKILL;
+    if (by_signal && !by_passed_on && !by_grace_kill) {
       d.message += "qzhost: the process ended by " + signal_words(code) + after;
-    } else if (code != *h.verdict) {
+    } else if (!by_signal && code != *h.verdict) {
       d.message += "qzhost: the process ended with status " + std::to_string(code) + after;
     }
-    // An end signal the runner did not say (it came once the runner had
-    // ended, or the runner ended before its handler said it).
-    const bool unsaid = signal != 0 && (f.end.came == SignalCame::after_runner_end ||
-                                        (h.late_signal != signal && !(by_signal && code == signal)));
-    if (unsaid) d.message += "qzhost: ended by " + signal_words(signal) + after;
+    if (signal != 0) d.message += "qzhost: ended by " + signal_words(signal) + after;
     return d;
   }
 

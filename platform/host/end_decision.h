@@ -24,7 +24,8 @@ struct Heard {
   bool written = false;        // with the verdict: its outputs are to be put in place
   std::optional<int> ending;   // the status the runner's own exit began with after the verdict
   int signal = 0;              // the end signal the runner said ended it before any verdict, 0 none
-  int late_signal = 0;         // the end signal the runner said after its verdict, 0 none
+  int late_signal = 0;         // a signal record after the verdict, 0 none (no runner of the host sends one: its
+                               // end after the verdict is its wait status, which the decision words)
 };
 
 // How far the outputs were put in place.
@@ -81,7 +82,11 @@ struct EndDecision {
 //   verdict's status) stands, whatever ended the runner afterwards (a
 //   signal, another exit status): the outputs are put in place where the
 //   verdict writes them, and the status is the verdict's, 2 where they
-//   could not all be put; a later end is said;
+//   could not all be put; a later end is said, every line of it worded
+//   here (the runner says nothing after its verdict): the runner's own end
+//   by a signal or with another status, unless it is the end signal passed
+//   on to it or the grace's SIGKILL, then the end signal that reached the
+//   supervisor;
 // - the runner ended by an end signal that it said, with no verdict: that
 //   signal, every output kept;
 // - anything else (damaged reports, a verdict no row describes or that

@@ -84,13 +84,13 @@ extern "C" void on_fault(int signal, siginfo_t* info, void* context) {
     SignalText t;
     t.add("qzhost: a thread the host did not start crashed with signal ").add_number(signal);
     t.add(" (").add(signal_name(signal)).add(")");
-    end_at_once(t);
+    end_at_once(t, signal);
   }
   if (g_region == 0) {
     // Not from a guarded region: nothing to go back to.
     SignalText t;
     t.add("qzhost: crashed with signal ").add_number(signal).add(" (").add(signal_name(signal)).add(")");
-    end_at_once(t);
+    end_at_once(t, signal);
   }
   g_signal = signal;
   if ((signal == SIGSEGV || signal == SIGBUS) && info != nullptr) {
@@ -108,7 +108,7 @@ extern "C" void on_fault(int signal, siginfo_t* info, void* context) {
     t.add(" (").add(signal_name(signal)).add(")");
     t.add(signal == SIGABRT ? ", an abort" : " outside the project's code");
     t.add(": the process cannot go on safely");
-    end_at_once(t);
+    end_at_once(t, signal);
   }
   siglongjmp(g_jump, 1);
 }

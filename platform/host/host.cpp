@@ -264,6 +264,9 @@ class Host {
         case Setting::Kind::show:
           if (!show(s.field)) return missing(s);
           break;
+        case Setting::Kind::display:
+          apply_display(s);
+          break;
       }
     }
     return kHostOk;

@@ -8,7 +8,8 @@
 //   descriptor folder however it is spelt (/dev/fd/N, /proc/self/fd/N,
 //   /proc/thread-self/fd/N, /dev//fd/./N), or a path with the device and
 //   inode of a descriptor open for writing when the host started
-//   (descriptor 1 first, then 2, then the lowest). It is written to that
+//   (descriptor 1 first, then 2, then the lowest); a descriptor it names
+//   must have been open for writing. It is written to that
 //   descriptor in place, never renamed over: at its offset, or at the end
 //   where it was opened to append (`>>`). Where the descriptor is a
 //   regular file, what is written is gathered in an unnamed temporary file
@@ -24,6 +25,10 @@
 //   (work_files.h) and renamed over it at the end; where the folder takes
 //   no new file by its permissions, an existing file is written in place at
 //   the end, its room taken first (see docs/host.md).
+//
+// What each output is and the checks of the command line are
+// output_names.cpp; their opening, writing and putting in place,
+// outputs.cpp.
 //
 // Workload: three outputs per run, each written once.
 #pragma once
@@ -49,7 +54,8 @@ namespace qz::host {
 // keeps its errno. A buffer that `waits` (a pipe, terminal, FIFO or device,
 // whose reader may stall) waits for room with poll, whatever mode another
 // process gave the descriptor (O_NONBLOCK), and gives way once it is told
-// to (give_way): a write that finds no room then fails with EINTR.
+// to (give_way): a write that finds no room then fails with EINTR, and
+// the buffer keeps the signal it gave way to.
 class FdBuf : public std::streambuf {
  public:
   explicit FdBuf(int fd, bool waits = false) : fd_(fd), waits_(waits) {
@@ -67,9 +73,12 @@ class FdBuf : public std::streambuf {
   void abandon();
   // The errno of the write that failed, 0 none.
   int error() const { return error_; }
-  // Where a buffer that waits gives way: once `*stop` is nonzero (set in a
-  // signal handler, which then makes `wake` readable), a write that finds
-  // no room fails at once.
+  // The end signal a write gave way to (the value `*stop` held then), 0
+  // none: its error is then EINTR.
+  int gave_way_to() const { return gave_way_to_; }
+  // Where a buffer that waits gives way: once `*stop` is nonzero (the end
+  // signal that came, set in a signal handler, which then makes `wake`
+  // readable), a write that finds no room fails at once.
   void give_way(const volatile std::sig_atomic_t* stop, int wake) {
     stop_ = stop;
     wake_ = wake;
@@ -91,6 +100,7 @@ class FdBuf : public std::streambuf {
   int wake_ = -1;
   bool failed_ = false;
   int error_ = 0;
+  int gave_way_to_ = 0;  // gave_way_to
   std::array<char, 1 << 16> buffer_{};
 };
 
@@ -107,6 +117,11 @@ struct OpenDescriptor {
 // to 2 the host found closed and opened on /dev/null). Read from the
 // process's descriptor folder, else by trying each number below 1024.
 std::vector<OpenDescriptor> open_descriptors(const std::array<bool, 3>& closed_at_start);
+
+// The file `path` names once its links are followed, made absolute: the
+// target of a dangling link too (the file it would make). A loop of links
+// ends after 40 of them at a link (the output's opening refuses it).
+std::filesystem::path link_target(const std::string& path);
 
 // One output of the command line.
 struct Output {
@@ -141,7 +156,7 @@ class OutputSet {
   // The checks that need no input, said on standard error when one fails
   // (the run then ends with 2): a path naming a descriptor the user did
   // not open (one not among `open_at_start`, open_descriptors() at the
-  // start), two outputs naming one file ("-" may be given to several, but
+  // start) or open for reading only, two outputs naming one file ("-" may be given to several, but
   // no other name of the file standard output writes). Each output that
   // is a descriptor of the user's is found here, by name or by its file.
   bool check_names(std::vector<OpenDescriptor> open_at_start);
@@ -182,9 +197,11 @@ class OutputSet {
   void keep(std::size_t slot);
   // Closes the outputs and puts each in place, each on its own: one that
   // could not be written whole or replaced keeps its earlier file, and the
-  // others are put all the same. kHostOk, or kHostBadInput when one could
-  // not be (each failure said with its reason, then one line that names
-  // the outputs put and those not).
+  // others are put all the same; a gathered stream whose copy failed
+  // part-way (a file size limit on `>> log`) keeps what went in, said as
+  // such ("part of it was appended"). kHostOk, or kHostBadInput when one
+  // could not be put whole (each failure said with its reason, then one
+  // line that names the outputs put, those not, and those cut short).
   int finish();
   // Lets every output go: work files removed, every file as it was.
   void discard();

@@ -29,7 +29,6 @@ volatile std::sig_atomic_t g_main_thread = 0;   // the thread that installed the
 volatile std::sig_atomic_t g_in_progress = 0;   // 1 from the opening of the outputs to the verdict
 volatile std::sig_atomic_t g_over = 0;          // 1 once the verdict is given (report_verdict)
 volatile std::sig_atomic_t g_status = 0;        // then the run's status
-volatile std::sig_atomic_t g_written = 0;       // and 1 when its outputs are to be put in place
 
 // In a process that is not the runner, the signal takes its default
 // action: put back and raised again (it is delivered as the handler
@@ -64,21 +63,21 @@ extern "C" void on_end_signal(int signal) {
   if (g_over == 0) {
     // With the run's end claimed for the signal no verdict can follow
     // (report_verdict claims its own with the end signals held).
-    claim_run_end(kEndSignal + static_cast<std::uint32_t>(signal));
+    claim_run_end(kClaimSignal + static_cast<std::uint32_t>(signal));
     end_by_end_signal(signal);
   }
-  send_record(RecordKind::signal, 0, signal);
-  SignalText t;
-  t.add("qzhost: ended by ").add_signal(signal);
-  end_at_once(t);
+  // After the verdict the runner says nothing: it ends by the signal, and
+  // the supervisor, which knows what became of the outputs, says it.
+  end_by_signal(signal);
 }
 
 // exit() in the runner: during a run (a called function that ends the
-// process) it is said, status 1; the runner's own
-// exit after the verdict is told to the supervisor, and an exit() with
-// another status after it (a library's thread) is said and ends with the
-// run's status. An exit() before the outputs are open (a library's
-// load-time constructor) is left to the supervisor, which says it.
+// process) it is said, status 1; the runner's own exit after the verdict
+// is told to the supervisor, and an exit() with another status after it
+// (a library's thread or exit hook) ends the runner with that status at
+// once, unsaid: the supervisor says it as it says an _exit() with it. An
+// exit() before the outputs are open (a library's load-time constructor)
+// is left to the supervisor, which says it.
 extern "C" void on_process_exit(int status, void*) {
   if (!is_runner()) return;
   if (g_over != 0) {
@@ -86,22 +85,27 @@ extern "C" void on_process_exit(int status, void*) {
       send_record(RecordKind::ending, 0, status);
       return;
     }
-    SignalText t;
-    t.add("qzhost: the process was ended by exit(").add_number(status).add(")");
-    end_at_once(t);
+    flush_coverage();
+    ::_exit(status);
   }
   if (g_in_progress == 0) return;
   SignalText t;
   t.add("qzhost: the process was ended by exit() before the run was over (a called function ended it)");
-  end_at_once(t);
+  end_at_once(t, 0);
 }
 
+// quick_exit() in the runner during a run is said, status 1; after the
+// verdict it ends the runner with its status, which the supervisor says
+// where it is not the run's.
 extern "C" void on_process_quick_exit() {
-  if (!is_runner() || (g_over == 0 && g_in_progress == 0)) return;
+  if (!is_runner() || g_in_progress == 0) return;
+  if (g_over != 0) {
+    flush_coverage();
+    return;
+  }
   SignalText t;
-  t.add("qzhost: the process was ended by quick_exit()");
-  if (g_over == 0) t.add(" before the run was over (a called function ended it)");
-  end_at_once(t);
+  t.add("qzhost: the process was ended by quick_exit() before the run was over (a called function ended it)");
+  end_at_once(t, 0);
 }
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -126,21 +130,18 @@ int this_thread() noexcept { return static_cast<int>(::syscall(SYS_gettid)); }
 
 int main_thread() noexcept { return g_main_thread; }
 
-void end_at_once(SignalText& text) noexcept {
+void end_at_once(SignalText& text, int signal) noexcept {
   if (g_over != 0) {
-    text.add(" after the run was over; ")
-        .add(g_written != 0 ? "its outputs are written" : "no output file was replaced")
-        .add(", and the run's status ")
-        .add_number(g_status)
-        .add(" stands\n");
-  } else {
-    text.add("; no output file is replaced\n");
+    // The run is over: the supervisor says how the runner ended.
+    if (signal != 0) end_by_signal(signal);
+    flush_coverage();
+    ::_exit(g_status);
   }
+  text.add("; no output file is replaced\n");
   text.write_out();
-  const int status = g_over != 0 ? static_cast<int>(g_status) : kHostRunFailed;
-  if (g_over == 0) send_record(RecordKind::verdict, 0, status);
+  send_record(RecordKind::verdict, 0, kHostRunFailed);
   flush_coverage();
-  ::_exit(status);
+  ::_exit(kHostRunFailed);
 }
 
 void install_process_ends() {
@@ -194,13 +195,12 @@ void report_verdict(int status, bool written) noexcept {
   const EndSignalsHeld held;
   if (g_over != 0) return;
   // An end signal the supervisor passed on first ends the run by it.
-  if (const std::uint32_t end = claim_run_end(kEndVerdict); end >= kEndSignal) {
-    end_by_end_signal(static_cast<int>(end - kEndSignal));
+  if (const std::uint32_t end = claim_run_end(kClaimVerdict); end >= kClaimSignal) {
+    end_by_end_signal(static_cast<int>(end - kClaimSignal));
   }
   g_status = status;
-  g_written = written ? 1 : 0;
   g_over = 1;
-  send_record(RecordKind::verdict, written ? 1 : 0, status);
+  send_record(RecordKind::verdict, 0, status, {}, written ? kVerdictWritten : 0);
 }
 
 }  // namespace qz::host

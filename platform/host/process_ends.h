@@ -26,6 +26,7 @@
 #include <cstddef>
 
 #include "end_signals.h"
+#include "runner_messages.h"
 
 namespace qz::host {
 
@@ -51,16 +52,9 @@ class SignalText {
   SignalText& add_signal(int signal) noexcept {
     return add("signal ").add_number(signal).add(" (").add(signal_name(signal)).add(")");
   }
-  // Writes the text to standard error.
-  void write_out() const noexcept {
-    std::size_t done = 0;
-    while (done < n_) {
-      const ssize_t w = ::write(2, buf_.data() + done, n_ - done);
-      if (w < 0 && errno == EINTR) continue;
-      if (w <= 0) break;
-      done += static_cast<std::size_t>(w);
-    }
-  }
+  // Writes the text to standard error, as the runner's messages go
+  // (runner_messages.h).
+  void write_out() const noexcept { write_runner_message({buf_.data(), n_}); }
 
  private:
   std::array<char, 1024> buf_{};
@@ -77,10 +71,13 @@ class SignalText {
 // outside a guarded region
 // and one on a thread the host did not start alike (guarded_calls.h); in
 // the sanitizer build a memory error the sanitizer reports (its report,
-// status 1). After the verdict (report_verdict) every one of them says
-// that the run was over, whether its outputs are written, and ends with
-// the run's status. Call once, at the start of the run, before any thread
-// starts.
+// status 1). After the verdict (report_verdict) none of them says
+// anything: the runner sends facts only (its exit status when the exit
+// began with the verdict's) and ends as the event would have ended it (by
+// the end signal or the fault's signal, with no core file; with the status
+// another exit() or quick_exit() gave), and the supervisor, which alone
+// knows what became of the outputs, words the end. Call once, at the
+// start of the run, before any thread starts.
 void install_process_ends();
 
 // True in the runner alone: the process that installed the ends; false in
@@ -124,12 +121,13 @@ void set_run_in_progress(bool in_progress) noexcept;
 // signal instead, said.
 void report_verdict(int status, bool written) noexcept;
 
-// Says `text` (what happened) completed by what it means for the outputs
-// and ends the process at once: nothing of the process (heap, locks,
-// streams) is used again. Before the verdict the
-// outputs stay as they were and the status is 1 (told to the supervisor as
-// the verdict); after it the message says whether they were written and
-// the run's status stands.
-[[noreturn]] void end_at_once(SignalText& text) noexcept;
+// Ends the process at once for what `text` says happened (a fault by
+// `signal`, or 0 for an end that is no signal): nothing of the process
+// (heap, locks, streams) is used again. Before the verdict `text` is said
+// with "; no output file is replaced", the outputs stay as they were and
+// the status is 1 (told to the supervisor as the verdict). After it
+// nothing is said (the supervisor words the end): the runner ends by
+// `signal` (no core file), or with the run's status where it is 0.
+[[noreturn]] void end_at_once(SignalText& text, int signal) noexcept;
 
 }  // namespace qz::host

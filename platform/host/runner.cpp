@@ -17,6 +17,7 @@
 
 #include "process_ends.h"
 #include "runner_channel.h"
+#include "runner_messages.h"
 
 namespace qz::host {
 namespace {
@@ -54,8 +55,11 @@ void become_runner(OutputSet& outputs, const RunnerStart& start) {
   outputs.let_go();
   put_on(start.out, 1);
   put_on(start.err, 2);
-  for (const int fd : start.quiet) {
-    if (fd > 2) put_on(-1, fd);
+  route_runner_messages();
+  // Descriptor 0 among them too (`--transcript /dev/stdin 0<> f`); 1 and
+  // 2 are the supervisor's already.
+  for (const int fd : start.on_dev_null) {
+    if (fd != 1 && fd != 2) put_on(-1, fd);
   }
   // The runner ends with its supervisor (one ended by SIGKILL); should a
   // called function clear that, its next report finds the supervisor gone.

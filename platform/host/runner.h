@@ -30,12 +30,12 @@ struct RunnerStart {
   std::uint64_t key = 0;                          // the run's key, in every record
   pid_t supervisor = 0;                           // the process that made the runner
   std::atomic<std::uint32_t>* claim = nullptr;    // the run's end claim, in memory shared with the supervisor
-  std::span<const int> quiet;  // descriptors of the user's that hold an output's file: /dev/null in the runner
+  std::span<const int> on_dev_null;  // descriptors of the user's that hold an output's file: /dev/null in the runner
 };
 
 // In the child right after the fork: lets go of every output's descriptor
 // and work file unwritten, puts `start.out` and `start.err` on descriptors
-// 1 and 2 and /dev/null on each descriptor of `start.quiet`, ties the
+// 1 and 2 and /dev/null on each descriptor of `start.on_dev_null`, ties the
 // runner's end to its supervisor's (PR_SET_PDEATHSIG; a runner whose
 // parent is already gone ends with kHostRunFailed), opens the report
 // channel and installs the runner's ends (install_process_ends). A

@@ -100,16 +100,17 @@ void open_runner_channel(int reports, std::uint64_t key, pid_t supervisor, std::
 }
 
 std::uint32_t claim_run_end(std::uint32_t claim) noexcept {
-  return g_claim != nullptr ? claim_end(*g_claim, claim) : claim;
+  return g_claim != nullptr ? claim_run_end(*g_claim, claim) : claim;
 }
 
 int passed_on_signal() noexcept {
   if (g_claim == nullptr) return 0;
   const std::uint32_t claim = g_claim->load();
-  return claim >= kEndSignal ? static_cast<int>(claim - kEndSignal) : 0;
+  return claim >= kClaimSignal ? static_cast<int>(claim - kClaimSignal) : 0;
 }
 
-void send_record(RecordKind kind, std::size_t slot, int value, std::span<const unsigned char> payload) noexcept {
+void send_record(RecordKind kind, std::size_t slot, int value, std::span<const unsigned char> payload,
+                 std::uint16_t flags) noexcept {
   if (g_reports.fd < 0 || !is_runner()) return;
   if (payload.size() > kMaxRecordPayload) payload = payload.first(kMaxRecordPayload);
   check_end(g_reports);
@@ -119,6 +120,7 @@ void send_record(RecordKind kind, std::size_t slot, int value, std::span<const u
   head.kind = static_cast<std::uint8_t>(kind);
   head.slot = static_cast<std::uint8_t>(slot);
   head.value = value;
+  head.flags = flags;
   head.length = static_cast<std::uint16_t>(payload.size());
   head.checksum = record_checksum(head, payload);
   std::memcpy(buf.data(), &head, sizeof head);

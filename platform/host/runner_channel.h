@@ -42,7 +42,8 @@ namespace qz::host {
 // with the supervisor).
 void open_runner_channel(int reports, std::uint64_t key, pid_t supervisor, std::atomic<std::uint32_t>* claim) noexcept;
 
-// Claims the run's end (claim_end); the claim that stands. Without a
+// Claims the run's end on the word shared with the supervisor
+// (claim_run_end of report_records.h); the claim that stands. Without a
 // channel, `claim`. Safe in a signal handler.
 std::uint32_t claim_run_end(std::uint32_t claim) noexcept;
 
@@ -50,10 +51,11 @@ std::uint32_t claim_run_end(std::uint32_t claim) noexcept;
 // the run's end), 0 none. Safe in a signal handler.
 int passed_on_signal() noexcept;
 
-// Sends one record (payload at most kMaxRecordPayload bytes) as above.
-// Safe in a signal handler. Nothing is sent outside the runner or without
-// a channel.
-void send_record(RecordKind kind, std::size_t slot, int value, std::span<const unsigned char> payload = {}) noexcept;
+// Sends one record (payload at most kMaxRecordPayload bytes; `flags` as
+// RecordHead::flags says) as above. Safe in a signal handler. Nothing is
+// sent outside the runner or without a channel.
+void send_record(RecordKind kind, std::size_t slot, int value, std::span<const unsigned char> payload = {},
+                 std::uint16_t flags = 0) noexcept;
 
 // Ends the runner at once, silently, when its supervisor is gone (it is no
 // longer the supervisor's child), and arms again the death signal that

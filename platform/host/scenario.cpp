@@ -11,6 +11,7 @@
 #include <limits>
 
 #include "qzdwm.h"
+#include "qzssr.h"
 #include "qzincl.h"
 #include "qzincl_corner.h"
 #include "qzincl_dim.h"
@@ -120,6 +121,7 @@ class Reader {
     if (d == "units") return units(number, w);
     if (d == "common" || d == "show") return field(number, text, w, d == "show");
     if (d == "menu") return menu(number, w);
+    if (d == "display") return display(number, w);
     if (d == "load") {
       if (w.size() < 2) return "load needs PATH";
       out_.libraries.emplace_back(number, w.rest(text, 1));
@@ -129,7 +131,7 @@ class Reader {
     if (d == "run" || d == "call") return run(number, w, d == "call");
     if (d == "endmodel" || d == "endrun") return quote(d) + " without a block to end";
     return "unknown directive " + quote(d) +
-           "; expected codepage, drives, units, common, show, menu, load, model, run or call";
+           "; expected codepage, drives, units, common, show, menu, display, load, model, run or call";
   }
 
   // After the last line: an open block is a fault of the line that opened
@@ -286,6 +288,22 @@ class Reader {
     return add(std::move(s));
   }
 
+  std::string display(int number, const Words& w) {
+    Setting s;
+    s.line = number;
+    s.kind = Setting::Kind::display;
+    static const char* form = "display needs window X0 Y0 X1 Y1, or window all";
+    if (w.size() == 3 && w.w[1] == "window" && w.w[2] == "all") return add(std::move(s));
+    std::array<double, 4> r{};
+    if (w.size() != 6 || w.w[1] != "window") return form;
+    for (std::size_t k = 0; k < 4; ++k) {
+      if (!to_real(w.w[k + 2], r[k])) return std::string(form) + " (numbers)";
+    }
+    if (!(r[0] < r[2]) || !(r[1] < r[3])) return "the window's lower left corner lies below and left of its upper right one";
+    s.window = r;
+    return add(std::move(s));
+  }
+
   std::string model(int number, std::string_view text, const Words& w) {
     if (out_.model_line != 0) return "model given twice (first on line " + std::to_string(out_.model_line) + ")";
     out_.model_line = number;
@@ -418,6 +436,15 @@ const SettingsBlock* find_settings_block(std::string_view name) {
     if (name == b.name) return &b;
   }
   return nullptr;
+}
+
+void apply_display(const Setting& s) {
+  if (!s.window) {
+    qz::display::set_window_rectangle(std::nullopt);
+    return;
+  }
+  const auto& r = *s.window;
+  qz::display::set_window_rectangle(qz::display::Rectangle{r[0], r[1], r[2], r[3]});
 }
 
 Scenario read_scenario(std::string_view text) {

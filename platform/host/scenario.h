@@ -25,6 +25,14 @@
 //                                  (the dump's form, model_view.h)
 //   menu MENU COLUMN ITEM          item ITEM of column COLUMN of menu MENU is
 //                                  selected when the next run or call starts
+//   display window X0 Y0 X1 Y1     the display's window rectangle (lower left
+//                                  and upper right corners): an element none
+//                                  of whose end points lies inside it is
+//                                  drawn out of sight (an element without
+//                                  end points, a circle or a text, is
+//                                  always in sight)
+//   display window all             every element in sight again (the
+//                                  default)
 //   load PATH                      a further shared library of the
 //                                  scenario's own to load: the scenario
 //                                  runs that library's code (its load-time
@@ -93,6 +101,7 @@
 // is refused with the line and what was expected there.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -137,13 +146,19 @@ struct CommonField {
 
 // One settings line, applied in file order between the runs.
 struct Setting {
-  enum class Kind { field, show, windows, menu };
+  enum class Kind { field, show, windows, menu, display };
   Kind kind = Kind::field;
   int line = 0;                        // scenario line
   std::size_t before_run = 0;          // index of the run it precedes (runs.size(): after the last)
   CommonField field;                   // field, show
   int menu = 0, column = 0, item = 0;  // menu
+  // display: the window rectangle of the display (x0, y0, x1, y1: lower
+  // left and upper right corners); std::nullopt: every element visible.
+  std::optional<std::array<double, 4>> window;
 };
+
+// Applies a display line: the display stand-in's window rectangle.
+void apply_display(const Setting& s);
 
 // The size of the buffer of an argument passed by address.
 inline constexpr std::size_t kArgumentBytes = 4096;

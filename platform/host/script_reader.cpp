@@ -56,6 +56,11 @@ class LineReader {
       return {};
     }
     if (verb == "popup") return popup(step);
+    if (verb == "answer") {
+      step.kind = StepKind::answer;
+      if (words_.w.size() != 2 || !to_int(words_.w[1], step.a)) return "answer needs BUTTON, a whole number";
+      return {};
+    }
     return "unknown action" + q_.faulty(verb);
   }
 

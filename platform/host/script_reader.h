@@ -18,6 +18,10 @@
 //   popup WINDOW OBJECT TYPE [entry E] [detail D] [text TEXT]
 //                                  a pop-up event (E: picture or list row
 //                                  picked; D: the detail, default TYPE)
+//   answer BUTTON                  the user answers the message box shown
+//                                  next with that button (a message box
+//                                  comes between waits: a wait that meets
+//                                  this step refuses it)
 //   selection ANSWER [entry NAME]... [group G] [user U] [directory D] [file F]
 //                                  the answer of the next selection window
 //                                  of the directory stand-in (entry: a

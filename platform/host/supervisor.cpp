@@ -1,6 +1,7 @@
 // The supervising process (supervisor.h): the outputs opened, the fork,
-// the records read and checked, the outputs written as they come, the
-// runner's standard output and error passed on line by line, the end
+// the records read (record_reader.h) and the outputs written as they
+// come, the runner's standard output and error passed on line by line
+// (line_relay.h), the end
 // signals passed on (and the runner ended with SIGKILL once the grace after
 // one ran out), and the end decided (end_decision.h) from what was heard
 // and the runner's exit.
@@ -33,6 +34,8 @@
 #include "end_decision.h"
 #include "host.h"
 #include "end_signals.h"
+#include "line_relay.h"
+#include "record_reader.h"
 #include "report_records.h"
 #include "runner.h"
 
@@ -40,9 +43,10 @@ namespace qz::host {
 namespace {
 
 // The end signals that reached the supervisor, as its handler leaves them
-// for the supervising loop: one flag a signal, a flag that one came (it
-// stays set: the writes to a stalled stream give way from then on) and a
-// byte on the wake pipe, which the loop waits on with the channel.
+// for the supervising loop: one flag a signal, the first that came (it
+// stays set: the writes to a stalled stream give way to it from then on,
+// and name it) and a byte on the wake pipe, which the loop waits on with
+// the channel.
 std::array<volatile std::sig_atomic_t, NSIG> g_arrived{};
 volatile std::sig_atomic_t g_signalled = 0;
 int g_wake = -1;  // the wake pipe's end to write
@@ -54,7 +58,7 @@ extern "C" void on_supervisor_signal(int signal, siginfo_t* info, void*) {
   if (signal == SIGXFSZ && info != nullptr && info->si_code == SI_USER && info->si_pid == ::getpid()) return;
   const int saved = errno;
   if (signal > 0 && signal < NSIG) g_arrived[static_cast<std::size_t>(signal)] = 1;
-  g_signalled = 1;
+  if (g_signalled == 0) g_signalled = signal;
   const char byte = 0;
   if (::write(g_wake, &byte, 1) < 0) {
     // Full: the loop has a byte to wake it already.
@@ -63,91 +67,6 @@ extern "C" void on_supervisor_signal(int signal, siginfo_t* info, void*) {
 }
 
 extern "C" void on_child_ended(int) {}
-
-// Reads the records of the channel as they come, acting on each.
-class Reader {
- public:
-  Reader(std::uint64_t key, OutputSet& outputs) : key_(key), outputs_(outputs) {}
-
-  // Takes `n` more bytes of the channel.
-  void take(const char* bytes, std::size_t n) {
-    if (heard.damaged) return;
-    pending_.append(bytes, n);
-    std::size_t at = 0;
-    while (!heard.damaged && pending_.size() - at >= sizeof(RecordHead)) {
-      RecordHead head;
-      std::memcpy(&head, pending_.data() + at, sizeof head);
-      if (head.key != key_ || head.length > kMaxRecordPayload || head.reserved != 0) {
-        damage();
-        break;
-      }
-      if (pending_.size() - at < sizeof head + head.length) break;
-      const auto* payload = reinterpret_cast<const unsigned char*>(pending_.data() + at + sizeof head);
-      if (record_checksum(head, {payload, head.length}) != head.checksum) {
-        damage();
-        break;
-      }
-      act(head, {reinterpret_cast<const char*>(payload), head.length});
-      at += sizeof head + head.length;
-    }
-    pending_.erase(0, at);
-  }
-
-  // The channel brought no more: a part record left is damage.
-  void end() {
-    if (!pending_.empty()) damage();
-  }
-
-  Heard heard;
-
- private:
-  void damage() {
-    heard.damaged = true;
-    pending_.clear();
-  }
-
-  void act(const RecordHead& head, std::span<const char> payload) {
-    const auto kind = static_cast<RecordKind>(head.kind);
-    const bool slot_ok = head.slot < kOutputSlots;
-    switch (kind) {
-      case RecordKind::output:
-        if (heard.verdict || !slot_ok || !outputs_.named(head.slot)) return damage();
-        outputs_.write(head.slot, payload);
-        return;
-      case RecordKind::keep:
-        if (heard.verdict || !slot_ok) return damage();
-        outputs_.keep(head.slot);
-        return;
-      case RecordKind::signal:
-        // Said before the verdict, it ends the run; after it, it is one
-        // the runner said after the run was over.
-        if (!heard.verdict) {
-          heard.signal = head.value;
-        } else if (heard.late_signal == 0) {
-          heard.late_signal = head.value;
-        } else {
-          damage();
-        }
-        return;
-      case RecordKind::verdict:
-        if (heard.verdict || head.slot > 1) return damage();
-        heard.verdict = head.value;
-        heard.written = head.slot == 1;
-        // What the outputs hold goes to their files while the runner ends.
-        if (heard.written) outputs_.flush();
-        return;
-      case RecordKind::ending:
-        if (!heard.verdict || heard.ending) return damage();
-        heard.ending = head.value;
-        return;
-    }
-    damage();
-  }
-
-  std::uint64_t key_;
-  OutputSet& outputs_;
-  std::string pending_;  // a record not whole yet
-};
 
 // A key no other run shares.
 std::uint64_t run_key() {
@@ -184,83 +103,14 @@ struct RunLinks {
   std::atomic<std::uint32_t>* claim = nullptr;  // in memory shared with the runner
 };
 
-// The user's standard streams in the supervisor, written through buffers
-// that give way to an end signal as the outputs' do (where they may
-// stall), so that neither the supervisor's messages nor the runner's
-// lines hold an end back.
-struct UserStreams {
-  std::unique_ptr<FdBuf> err;                // standard error: std::cerr writes it
-  std::unique_ptr<FdBuf> out;                // standard output, where it takes the runner's lines
-  std::unique_ptr<std::ostream> out_stream;  // over `out`
-};
-
-// A buffer over a copy of descriptor `fd` that waits for room where `fd`
-// may stall; nullptr when no copy could be made.
-std::unique_ptr<FdBuf> user_stream(int fd) {
-  const int copy = ::fcntl(fd, F_DUPFD_CLOEXEC, 3);
-  if (copy < 0) return nullptr;
-  struct stat st {};
-  const bool waits = ::fstat(copy, &st) != 0 || !S_ISREG(st.st_mode);
-  return std::make_unique<FdBuf>(copy, waits);
-}
-
-// Passes on what the runner writes to one of its standard descriptors
-// (the pipe `from`) to `to`, whole lines at a time: a part line waits for
-// its end, unless it grows past the pipe's room or the runner has ended.
-class LineRelay {
- public:
-  LineRelay(int from, std::ostream* to) : from_(from), to_(to) {}
-  int fd() const { return from_; }
-  // Reads at most `limit` bytes the pipe holds and passes on the whole
-  // lines among them. Result: the bytes read, 0 none now, -1 when the
-  // pipe brought its end (or failed).
-  ssize_t read_some(std::size_t limit) {
-    std::array<char, 1 << 16> buf{};
-    const ssize_t n = ::read(from_, buf.data(), std::min(buf.size(), limit));
-    if (n < 0 && (errno == EINTR || errno == EAGAIN)) return 0;
-    if (n <= 0) return -1;
-    pending_.append(buf.data(), static_cast<std::size_t>(n));
-    // rfind gives npos without a line end: npos + 1 is 0, nothing passed.
-    const std::size_t end = pending_.size() > kLongest ? pending_.size() : pending_.rfind('\n') + 1;
-    if (end != 0) pass(end);
-    return n;
-  }
-  // What the runner left in the pipe once it ended (no more than the pipe
-  // holds: a process it started may still hold it and write on), then a
-  // last part line.
-  void drain() {
-    ::fcntl(from_, F_SETFL, ::fcntl(from_, F_GETFL) | O_NONBLOCK);
-    const int capacity = ::fcntl(from_, F_GETPIPE_SZ);
-    std::size_t left = capacity > 0 ? static_cast<std::size_t>(capacity) : kLongest;
-    while (left > 0) {
-      const ssize_t n = read_some(left);
-      if (n <= 0) break;
-      left -= std::min(left, static_cast<std::size_t>(n));
-    }
-    pass(pending_.size());
-  }
-
- private:
-  static constexpr std::size_t kLongest = 1 << 16;  // a part line longer than this is passed on as it is
-
-  void pass(std::size_t n) {
-    if (to_ != nullptr && n > 0) to_->write(pending_.data(), static_cast<std::streamsize>(n)).flush();
-    pending_.erase(0, n);
-  }
-
-  int from_;
-  std::ostream* to_;      // nullptr: dropped
-  std::string pending_;   // a part line
-};
-
 // Waits for the runner `runner` to end, reading its records, passing on
 // its standard output and error and the end signals that reach the
 // supervisor; then ends as the end decision says. `before`: the signal
 // mask the process had before start_supervised held the end signals.
 // `out_to`: where the runner's standard output goes (nullptr: it is on
-// /dev/null).
+// /dev/null, or dropped), `out_fd`: the user's descriptor it writes.
 int supervise(pid_t runner, const RunLinks& links, std::uint64_t key, OutputSet& outputs, const sigset_t& before,
-              std::ostream* out_to) {
+              std::ostream* out_to, int out_fd) {
   const int reports = links.reports[0];
   const int wake = links.wake[0];
   g_wake = links.wake[1];
@@ -290,10 +140,17 @@ int supervise(pid_t runner, const RunLinks& links, std::uint64_t key, OutputSet&
   sigdelset(&waiting, SIGCHLD);
   sigprocmask(SIG_SETMASK, &held, nullptr);
 
-  Reader reader(key, outputs);
+  // A relayed line lands between the lines of an output written to the
+  // same file as the run goes, never inside one.
+  SharedLines shared;
+  const FileId err_file = descriptor_file(2), out_file = out_to != nullptr ? descriptor_file(out_fd) : FileId{};
+  share_lines(outputs, err_file, shared);
+  share_lines(outputs, out_file, shared);
+  OutputsSink sink(outputs, shared);
+  RecordReader reader(key, sink);
   std::vector<LineRelay> relays;
-  if (links.out[0] >= 0) relays.emplace_back(links.out[0], out_to);
-  relays.emplace_back(links.err[0], &std::cerr);
+  if (links.out[0] >= 0) relays.emplace_back(links.out[0], out_to, out_file, &shared);
+  relays.emplace_back(links.err[0], &std::cerr, err_file, &shared);
   std::vector<bool> relay_open(relays.size(), true);
   EndFacts facts;
   // Once an end signal is passed on, the runner has the grace to end.
@@ -301,10 +158,10 @@ int supervise(pid_t runner, const RunLinks& links, std::uint64_t key, OutputSet&
   // An end signal goes on to the runner, continued first should it be
   // stopped; before the verdict it claims the run's end.
   const auto pass_on = [&](int signal) {
-    const std::uint32_t end = claim_end(*links.claim, kEndSignal + static_cast<std::uint32_t>(signal));
+    const std::uint32_t end = claim_run_end(*links.claim, kClaimSignal + static_cast<std::uint32_t>(signal));
     if (facts.end.signal == 0) {
-      facts.end.signal = end >= kEndSignal ? static_cast<int>(end - kEndSignal) : signal;
-      facts.end.came = end >= kEndSignal ? SignalCame::before_verdict : SignalCame::after_verdict;
+      facts.end.signal = end >= kClaimSignal ? static_cast<int>(end - kClaimSignal) : signal;
+      facts.end.came = end >= kClaimSignal ? SignalCame::before_verdict : SignalCame::after_verdict;
     }
     if (!kill_at) kill_at = std::chrono::steady_clock::now() + std::chrono::seconds(kEndGraceSeconds);
     ::kill(runner, SIGCONT);
@@ -348,7 +205,9 @@ int supervise(pid_t runner, const RunLinks& links, std::uint64_t key, OutputSet&
     if (p[0].revents == 0) continue;
     const ssize_t n = ::read(reports, buf.data(), buf.size());
     if (n > 0) {
-      reader.take(buf.data(), static_cast<std::size_t>(n));
+      reader.take({buf.data(), static_cast<std::size_t>(n)});
+      // The outputs' lines that came may let waiting relayed lines go.
+      for (LineRelay& r : relays) r.release();
     } else if (n == 0 || errno != EINTR) {
       open = false;
     }
@@ -364,7 +223,7 @@ int supervise(pid_t runner, const RunLinks& links, std::uint64_t key, OutputSet&
   while (open && left > 0) {
     const ssize_t n = ::read(reports, buf.data(), std::min(buf.size(), left));
     if (n <= 0) break;
-    reader.take(buf.data(), static_cast<std::size_t>(n));
+    reader.take({buf.data(), static_cast<std::size_t>(n)});
     left -= static_cast<std::size_t>(n);
   }
   reader.end();
@@ -373,13 +232,16 @@ int supervise(pid_t runner, const RunLinks& links, std::uint64_t key, OutputSet&
     if (relay_open[k]) relays[k].drain();
     ::close(relays[k].fd());
   }
+  // The outputs' last part lines go to their streams as the outputs are
+  // finished; the relayed lines that waited for them follow.
+  shared.pass_all();
 
   // An end signal from here on came once the runner had ended.
   const auto after_end = [&](int signal) {
     if (facts.end.signal == 0) facts.end = {signal, SignalCame::after_runner_end};
   };
   take_signals(wake, after_end);
-  facts.heard = reader.heard;
+  facts.heard = reader.heard();
   facts.wait_status = status;
   EndDecision decision = decide_end(facts);
   if (decision.put) {
@@ -389,6 +251,7 @@ int supervise(pid_t runner, const RunLinks& links, std::uint64_t key, OutputSet&
   } else {
     outputs.discard();
   }
+  for (LineRelay& r : relays) r.release_all();
   std::cerr << decision.message << std::flush;
   if (decision.signal != 0) end_by_signal(decision.signal);
   return decision.status;
@@ -437,13 +300,13 @@ bool start_supervised(OutputSet& outputs) {
   void* shared = ::mmap(nullptr, sizeof(std::atomic<std::uint32_t>), PROT_READ | PROT_WRITE,
                         MAP_SHARED | MAP_ANONYMOUS, -1, 0);
   if (shared == MAP_FAILED) return no_process(errno);
-  links.claim = new (shared) std::atomic<std::uint32_t>(kEndOpen);
+  links.claim = new (shared) std::atomic<std::uint32_t>(kClaimOpen);
   for (const int fd : {links.reports[0], links.wake[0], links.out[0], links.err[0]}) {
     if (fd >= 0) forbid_descriptor(outputs, fd);
   }
   // The user's descriptors that hold an output's file, known before the
   // outputs are opened (their work files are new files).
-  const std::vector<int> quiet = outputs.descriptors_on_outputs();
+  const std::vector<int> on_dev_null = outputs.descriptors_on_outputs();
   // Every check has passed: the outputs are opened before the runner is
   // made, so that it never holds one and never waits for them.
   if (!outputs.open()) {
@@ -468,18 +331,21 @@ bool start_supervised(OutputSet& outputs) {
     user.err = user_stream(2);
     if (user.err) std::cerr.rdbuf(user.err.get());
     std::ostream* out_to = nullptr;
+    int out_fd = -1;
     if (out_passed && !out_is_output) {
       user.out = user_stream(1);
       if (user.out) user.out_stream = std::make_unique<std::ostream>(user.out.get());
       out_to = user.out_stream.get();
+      out_fd = 1;
     } else if (out_passed) {
       out_to = &std::cerr;
+      out_fd = 2;
     }
     for (const std::unique_ptr<FdBuf>* b : {&user.err, &user.out}) {
       if (*b) (*b)->give_way(&g_signalled, links.wake[0]);
     }
     // The supervisor has nothing to flush or destroy: it ends at once.
-    const int status = supervise(runner, links, key, outputs, before, out_to);
+    const int status = supervise(runner, links, key, outputs, before, out_to, out_fd);
     std::cerr.flush();
     if (user.out_stream) user.out_stream->flush();
     flush_coverage();
@@ -492,7 +358,7 @@ bool start_supervised(OutputSet& outputs) {
   start.key = key;
   start.supervisor = supervisor;
   start.claim = links.claim;
-  start.quiet = quiet;
+  start.on_dev_null = on_dev_null;
   for (int* fd : {&links.reports[0], &links.wake[0], &links.wake[1], &links.out[0], &links.err[0]}) {
     if (*fd >= 0) ::close(*fd);
     *fd = -1;

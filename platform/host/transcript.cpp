@@ -49,7 +49,9 @@ void write_message(const qz::dlm::Message& m, std::ostream& o) {
   } else if (m.kind == "msgbox") {
     o << "  message box " << m.number << " block " << m.block << " styles";
     for (int v : m.ints) o << " " << v;
-    o << " answered " << m.answer << "\n";
+    o << " answered " << m.answer;
+    if (m.line > 0) o << " (script line " << m.line << ")";
+    o << "\n";
   } else {
     o << "  message " << m.number << " block " << m.block;
     if (!m.ints.empty() || !m.reals.empty() || !m.text.empty()) o << " values";

@@ -168,6 +168,15 @@ TEST_F(Builders, CreationRecordsTheTypeCodeOfTheDimensionType) {
     EXPECT_EQ(C_mgqry_getgt(&set), c.set_type) << "dimension type " << c.dimension_type;
     EXPECT_EQ(C_utdim_gt5dimgt(&set), c.code) << "dimension type " << c.dimension_type;
   }
+  // A dimension type the host left outside 1-6 records 3020.
+  for (const int outside : {0, 7, -1}) {
+    C_utdim_stdimtyp(2);
+    DMDTA.word(qz::dm::dta::kDimensionType) = outside;
+    Def def = horizontal_def();
+    ElementPointer set{model, 0};
+    ASSERT_EQ(make(1, 1, def, set), 0) << "dimension type " << outside;
+    EXPECT_EQ(C_utdim_gt5dimgt(&set), 3020) << "dimension type " << outside;
+  }
   // Mode 11 of the radius and one-witness-line builders records nothing.
   C_utdim_stdimtyp(4);
   for (auto [subtype, def] : {std::pair{5, radial()}, std::pair{9, one_witness()}}) {

@@ -719,9 +719,9 @@ TEST_F(Construct, TextMemberParameterOfTheHostSettingFitsItsWord) {
 }
 
 // The text height setting is the text's first real, and its ratio to the
-// default height scales the three sizes of QZPF2: a height or size the
-// model cannot hold is held to the model's values, one that is no number
-// gives 0.
+// default height scales the three sizes of QZPF2: each setting is held to
+// the model's values where it is read (one that is no number reads as 0),
+// and a size made from them is held again.
 TEST_F(Construct, TextMemberSizesOfTheHostSettingsStayWithinTheModel) {
   struct Case {
     const char* what;
@@ -735,11 +735,13 @@ TEST_F(Construct, TextMemberSizesOfTheHostSettingsStayWithinTheModel) {
       {"huge", 2.5, 1e300, 2.0, -1e300, 2.5f, 1e9f, -1e9f, -1e9f},
       {"infinite", 2.5, inf, inf, -inf, 2.5f, 1e9f, 0.0f, -1e9f},
       {"infinite second", 2.5, 2.5, -inf, 0.5, 2.5f, 2.5f, -1e9f, 0.5f},
-      {"nan", 2.5, nan, 2.0, nan, 2.5f, 0.0f, 0.0f, 0.0f},
+      // The width reads as 0: the spacing is the pitch alone.
+      {"nan", 2.5, nan, 2.0, nan, 2.5f, 0.0f, 2.0f, 0.0f},
       {"height in range", 5.0, 2.5, 2.0, 0.5, 5.0f, 5.0f, -1.0f, 1.0f},
-      {"huge height", 1e300, 2.5, 2.0, 0.5, 1e9f, 1e9f, -1e9f, 1e9f},
-      {"infinite height", inf, 2.5, 2.0, 0.5, 1e9f, 1e9f, -1e9f, 1e9f},
-      {"minus infinite height", -inf, 2.5, 2.0, 0.5, -1e9f, -1e9f, 1e9f, -1e9f},
+      // The height reads as 1e9, a ratio of 4e8 to the default 2.5.
+      {"huge height", 1e300, 2.5, 2.0, 0.5, 1e9f, 1e9f, -2e8f, 2e8f},
+      {"infinite height", inf, 2.5, 2.0, 0.5, 1e9f, 1e9f, -2e8f, 2e8f},
+      {"minus infinite height", -inf, 2.5, 2.0, 0.5, -1e9f, -1e9f, 2e8f, -2e8f},
       {"height no number", nan, 2.5, 2.0, 0.5, 0.0f, 0.0f, 0.0f, 0.0f},
   };
   const double kept = DMDTA.real(dta::kTextHeightByte);

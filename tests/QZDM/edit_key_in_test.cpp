@@ -2,9 +2,9 @@
 // module entry: after the horizontal, diameter, chamfer and automatic
 // commands a second key-in (or a cancelled one) after a first is answered
 // as a key-in again, and the edit never hands the command a pick the user
-// did not make.
+// did not make; a keyed text survives a later change of the decimal places.
 //
-// Workload: eight short runs of the dimensioning function.
+// Workload: about twenty short runs of the dimensioning function.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "QZDM/internal/dm_members.h"
+#include "qzincl_dim.h"
 #include "creation_fixture.h"
 #include "qzdlm.h"
 #include "qzdm.h"
@@ -118,6 +119,147 @@ TEST_F(EditKeyIn, ASecondKeyInAtTheEditPromptIsAKeyInAgain) {
       TearDown();
     }
   }
+}
+
+// A keyed text stays through every change of the decimal places: the edit's
+// item 5, the group decimal places of the change command, and the text
+// change itself; a later key-in then still takes the value's place.
+TEST_F(EditKeyIn, AKeyedTextSurvivesAChangeOfTheDecimalPlaces) {
+  const std::string framed = "\xff\xff";
+  enum class Change { item5, group, chgtxt };
+  struct Case {
+    const char* what;
+    Change change;
+  };
+  const Case cases[] = {
+      {"edit item 5, 3 places", Change::item5},
+      {"the group decimal places, 3 places", Change::group},
+      {"C_fkdm1_chgtxt(3, set, 1, 99)", Change::chgtxt},
+  };
+  // Millimetres with one decimal: the 40 measured shows as 40.0 until a
+  // text is keyed in its place.
+  auto millimetres = [] {
+    UNITS.set_real(0, 25.4);
+    UNITS.set_real(8, 0.001);
+    DMDTA.word(qz::dm::dta::kLengthDecimals) = 1;
+    DMDTA.word(qz::dm::dta::kPrimaryUnit) = 1;
+  };
+  // The text a key-in of A leaves, with no change after it: the prefix,
+  // the empty frame, the keyed text.
+  millimetres();
+  dlm::Script s = up_to_the_edit(Creation::horizontal);
+  s.push_back(dlm::end());
+  ASSERT_TRUE(run_dialogue(C_fkdm2_maindm, s, DimPreviews::options()).sound());
+  EXPECT_NE(dimension_text().find("\xff" "40.0\xff"), std::string::npos) << "the measured value, framed";
+  TearDown();
+  SetUp();
+  millimetres();
+  s = up_to_the_edit(Creation::horizontal);
+  s.push_back(dlm::key("A"));
+  s.push_back(dlm::end());
+  ASSERT_TRUE(run_dialogue(C_fkdm2_maindm, s, DimPreviews::options()).sound());
+  const std::string keyed = dimension_text();
+  const std::size_t at = keyed.find(framed + "A");
+  ASSERT_NE(at, std::string::npos) << keyed;
+  EXPECT_EQ(at + 3, keyed.size()) << "the keyed text ends the text";
+  const std::string prefix = keyed.substr(0, at);
+  EXPECT_EQ(prefix.find("40"), std::string::npos) << "no measured value";
+  TearDown();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    millimetres();
+    s = up_to_the_edit(Creation::horizontal);
+    s.push_back(dlm::key("A"));
+    if (c.change == Change::item5) {
+      s.push_back(dlm::menu(3, 5));
+      s.push_back(dlm::key("3"));
+    }
+    s.push_back(dlm::end());
+    DialogueRun r = run_dialogue(C_fkdm2_maindm, s, DimPreviews::options());
+    ASSERT_TRUE(r.sound()) << (r.faults.empty() ? std::string() : r.faults.front());
+    const auto made = dimensions();
+    ASSERT_EQ(made.size(), 1u);
+    if (c.change == Change::item5) {
+      // The item ran: its prompt shows the code keyed.
+      bool shown = false;
+      for (const auto& m : r.messages) shown = shown || (m.kind == "pcmsgi" && m.number == 80 && m.ints.at(0) == 3);
+      EXPECT_TRUE(shown) << "the decimal places item took the code";
+    } else if (c.change == Change::group) {
+      C_group_chggpmdl();
+      C_group_intcurgp();
+      for (int g = 1; g <= 4; ++g) C_group_setgrpmd(1, g);
+      C_group_addtmp(&made[0]);
+      // The change command (item 11 of the dimension menu) with the
+      // dimension on the temporary list: a confirm opens the group edit
+      // menu, whose item 5 is the group decimal places.
+      DMDTA.word(qz::dm::dta::kMenuItem) = 11;
+      r = run_dialogue([] {
+        int event = 0;
+        C_fkdm1_dmchng(1, &event);
+        return 1;
+      }, {dlm::confirm(), dlm::menu(2, 5), dlm::key("3"), dlm::end()}, DimPreviews::options());
+      ASSERT_TRUE(r.sound()) << (r.faults.empty() ? std::string() : r.faults.front());
+      bool shown = false;
+      for (const auto& m : r.messages) shown = shown || (m.kind == "pcmsgi" && m.number == 224);
+      EXPECT_TRUE(shown) << "the group decimal places ran";
+      const std::vector<int> messages = r.shown();
+      EXPECT_EQ(std::count(messages.begin(), messages.end(), 99), 0) << "the dimension took the code";
+    } else {
+      C_fkdm2_dmprim(&made[0]);
+      int status = -1;
+      C_fkdm1_chgtxt(3, &made[0], 1, 99, &status);
+      EXPECT_EQ(status, 0);
+    }
+    std::string text = dimension_text();
+    EXPECT_EQ(text, keyed) << "the keyed text stays in the value's place";
+
+    // A later key-in (the change command's edit of the dimension) still
+    // finds the value's place. (The group run ended on the item it ran,
+    // which stays selected in menu 50: taken off, so that the edit waits.)
+    C_group_cltmplst();
+    DLM_menu_change(50, 2, 0);
+    DMDTA.word(qz::dm::dta::kMenuItem) = 11;
+    r = run_dialogue([] {
+      int event = 0;
+      C_fkdm1_dmchng(1, &event);
+      return 1;
+    }, {dlm::pick(made[0], 20, -10), dlm::key("B"), dlm::end()}, DimPreviews::options());
+    EXPECT_TRUE(r.sound()) << (r.faults.empty() ? std::string() : r.faults.front());
+    const std::vector<int> messages = r.shown();
+    EXPECT_EQ(std::count(messages.begin(), messages.end(), 249), 0) << "no incomplete dimension";
+    text = dimension_text();
+    EXPECT_EQ(text, prefix + framed + "B");
+    TearDown();
+  }
+}
+
+// With a dual value the key-in takes the dual value's place; a change of
+// both decimal places recomposes the main value and leaves the keyed text.
+TEST_F(EditKeyIn, AKeyedDualTextSurvivesAChangeOfBothDecimalPlaces) {
+  UNITS.set_real(0, 25.4);
+  UNITS.set_real(8, 0.001);
+  DMDTA.word(qz::dm::dta::kPrimaryUnit) = 1;
+  DMDTA.word(qz::dm::dta::kSecondaryUnit) = 1;
+  DMDTA.word(qz::dm::dta::kLengthDecimals) = 1;
+  DMDTA.word(qz::dm::dta::kSecondaryDecimals) = 1;
+  dlm::Script s = up_to_the_edit(Creation::horizontal);
+  s.push_back(dlm::key("A"));
+  s.push_back(dlm::end());
+  ASSERT_TRUE(run_dialogue(C_fkdm2_maindm, s, DimPreviews::options()).sound());
+  const std::string keyed = dimension_text();
+  ASSERT_EQ(std::count(keyed.begin(), keyed.end(), '\xff'), 4) << keyed;
+  ASSERT_NE(keyed.find("\xff" "40.0\xff"), std::string::npos) << "the main value stays";
+  ASSERT_NE(keyed.find("\xff\xff" "A"), std::string::npos) << "the dual value gave way";
+  const auto made = dimensions();
+  ASSERT_EQ(made.size(), 1u);
+  C_fkdm2_dmprim(&made[0]);
+  int status = -1;
+  C_fkdm1_chgtxt(3, &made[0], 3, 2, &status);
+  EXPECT_EQ(status, 0);
+  std::string expected = keyed;
+  expected.replace(expected.find("40.0"), 4, "40.000");
+  EXPECT_EQ(dimension_text(), expected) << "the main value recomposed, the keyed text kept";
 }
 
 }  // namespace

@@ -127,6 +127,27 @@ TEST_F(SettingsDialog, AngleDecimalsAndTextHeightOutOfRangeIgnored) {
   }
 }
 
+// The text height and the overshoot size every later dimension: a value
+// typed that the model cannot hold leaves the kept one as it was.
+TEST_F(SettingsDialog, TextHeightAndOvershootBeyondTheModelAreNotKept) {
+  struct Case {
+    std::string height, overshoot;
+    double height_after, overshoot_after;
+  };
+  const std::vector<Case> cases{
+      {"5", "-3", 5.0, -3.0},          {"1e9", "1e9", 1e9, 1e9},         {"1e300", "1e300", 3.5, 7.0},
+      {"2e9", "-2e9", 3.5, 7.0},       {"1.7e308", "2000000000", 3.5, 7.0}, {"inf", "nan", 3.5, 7.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("height " + c.height + ", overshoot " + c.overshoot);
+    DMDTA.set_real(dta::kTextHeightByte, 3.5);
+    DMDTA.set_real(dta::kOvershootByte, 7.0);
+    run({type_into(49, 17, c.height), type_into(49, 20, c.overshoot), kOk49});
+    EXPECT_DOUBLE_EQ(DMDTA.real(dta::kTextHeightByte), c.height_after);
+    EXPECT_DOUBLE_EQ(DMDTA.real(dta::kOvershootByte), c.overshoot_after);
+  }
+}
+
 TEST_F(SettingsDialog, ToleranceTextsGiveTheirDeviationsForFormsOneAndTwo) {
   struct Case {
     int form_button;

@@ -444,6 +444,32 @@ TEST_F(Fillet, TheContinuousModeFilletsAChainOfPicks) {
   EXPECT_MODEL_SOUND(model);
 }
 
+// In the continuous mode the first pick is answered by the prompt for the
+// next element, message 46 with the radius, before the next wait; nothing
+// else in this run shows 46.
+TEST_F(Fillet, TheFirstPickOfTheContinuousModeAsksForTheNextElement) {
+  const ElementPointer l1 = line(0, 0, 20, 0);
+  const Outcome o = fillet({dlm::confirm(), dlm::key("5"), dlm::pick(l1, 10, 0), dlm::end()});
+  EXPECT_EQ(o.times(46), 1);
+  const auto& m = o.run.messages;
+  const auto next = std::find_if(m.begin(), m.end(), [](const auto& x) { return x.number == 46 && x.kind == "pcmsgd"; });
+  ASSERT_NE(next, m.end());
+  ASSERT_EQ(next->reals.size(), 1u);
+  EXPECT_EQ(next->reals[0], 5.0) << "with the radius";
+  // Between the wait the pick answered (the third) and the wait for the
+  // next element.
+  const auto at = static_cast<std::size_t>(next - m.begin());
+  int waits_before = 0;
+  for (const auto& j : o.run.journal) {
+    if (j.kind == dlm::JournalEntry::Kind::message && j.index == at) break;
+    if (j.kind == dlm::JournalEntry::Kind::wait) ++waits_before;
+  }
+  EXPECT_EQ(waits_before, 3);
+  EXPECT_EQ(o.run.waits.size(), 4u);
+  EXPECT_TRUE(of_type(3).empty());
+  EXPECT_MODEL_SOUND(model);
+}
+
 TEST_F(Fillet, ConfirmsWithdrawAndRestoreTheLastCornerOfTheChain) {
   struct Case {
     const char* what;

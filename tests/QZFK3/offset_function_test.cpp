@@ -79,17 +79,19 @@ TEST_F(OffsetFunction, DistancesBeyondTheModelAreRefused) {
     int kept_count;    // the copy count kept from the last use
     dlm::Step step;    // at the distance prompt
     int copies;        // made in the end
+    double distance;   // kept afterwards: a refused key-in leaves the kept one
   };
   const Case cases[] = {
-      {"keyed 1e300", 4.0, 1, dlm::key("1e300"), 0},
-      {"keyed 2e9", 4.0, 1, dlm::key("2e9"), 0},
-      {"keyed 1e300 with a count", 4.0, 1, dlm::key("1e300,2"), 0},
-      {"keyed 6e8 twice over", 4.0, 1, dlm::key("6e8,2"), 0},
-      {"kept infinity confirmed", HUGE_VAL, 1, dlm::confirm(), 0},
-      {"kept nan confirmed", std::nan(""), 1, dlm::confirm(), 0},
-      {"kept 1e300 confirmed", 1e300, 1, dlm::confirm(), 0},
-      {"kept count above 99", 1.0, 100000, dlm::confirm(), 99},
-      {"keyed 5e8 twice over", 4.0, 1, dlm::key("5e8,2"), 2},
+      {"keyed 1e300", 4.0, 1, dlm::key("1e300"), 0, 4.0},
+      {"keyed 2e9", 4.0, 1, dlm::key("2e9"), 0, 4.0},
+      {"keyed 1e300 with a count", 4.0, 1, dlm::key("1e300,2"), 0, 4.0},
+      // A distance the model holds, whose second copy it does not.
+      {"keyed 6e8 twice over", 4.0, 1, dlm::key("6e8,2"), 0, 6e8},
+      {"kept infinity confirmed", HUGE_VAL, 1, dlm::confirm(), 0, HUGE_VAL},
+      {"kept nan confirmed", std::nan(""), 1, dlm::confirm(), 0, std::nan("")},
+      {"kept 1e300 confirmed", 1e300, 1, dlm::confirm(), 0, 1e300},
+      {"kept count above 99", 1.0, 100000, dlm::confirm(), 99, 1.0},
+      {"keyed 5e8 twice over", 4.0, 1, dlm::key("5e8,2"), 2, 5e8},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -101,11 +103,92 @@ TEST_F(OffsetFunction, DistancesBeyondTheModelAreRefused) {
     const auto made = line_offsets({l.index});
     ASSERT_EQ(made.size(), static_cast<std::size_t>(c.copies));
     for (const double y : made) EXPECT_TRUE(std::isfinite(y) && std::fabs(y) <= 1e9) << y;
+    if (std::isnan(c.distance)) {
+      EXPECT_TRUE(std::isnan(distance()));
+    } else {
+      EXPECT_EQ(distance(), c.distance);
+    }
     if (c.copies == 0) {
       EXPECT_TRUE(shown(r, 11));
     } else {
       EXPECT_EQ(OFCM1.word(of1::kCopyCount), c.copies);
     }
+    EXPECT_MODEL_SOUND(model);
+    TearDown();
+  }
+}
+
+// Where a copy lands decides, not the distance alone: a copy beyond the
+// model's values (+-1e9) is refused (message 11, every copy of the offset
+// taken back), one that lands within them is made however far it moved.
+TEST_F(OffsetFunction, CopiesBeyondTheModelAreRefusedWhereverTheyStart) {
+  struct Case {
+    const char* what;
+    bool circle;      // a circle about (0, at) of radius 1e7, else a line at y = at
+    double at;
+    double side;      // the side indicated: y = at + side
+    const char* keyed;
+    std::vector<double> made;  // line copies at these y; for a circle, the number of arcs made
+  };
+  const Case cases[] = {
+      {"line moved past the model", false, 9e8, 3.0, "5e8", {}},
+      {"line moved toward the origin twice", false, 9e8, -3.0, "6e8,2", {-3e8, 3e8}},
+      {"the third copy past the model", false, 0.0, -3.0, "4e8,3", {}},
+      {"line to the model's edge", false, 5e8, 3.0, "5e8", {1e9}},
+      {"circle grown past the model", true, 9e8, 1e7 + 3.0, "2e8", {}},
+      {"circle grown within the model", true, 7e8, 1e7 + 3.0, "2e8", {1.0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    OFCM1.set_real(of1::kDistanceByte, 4.0);
+    const ElementPointer base = c.circle ? arc(0, c.at, 1e7, 0, 2 * kPi) : line(0, c.at, 100, c.at);
+    if (!c.circle) {
+      ASSERT_NEAR(real(base, 1), 1.0, 1e-12) << "the line's normal is +y, its c its y";
+    }
+    const double pick_y = c.circle ? c.at + 1e7 : c.at;
+    const DialogueRun r =
+        run({dlm::pick(base, 0, pick_y), dlm::indicate(0, c.at + c.side), dlm::key(c.keyed), dlm::end()});
+    if (c.circle) {
+      std::size_t arcs = 0;
+      for (int h = 1; h < MODEL.word(4); h += 12) {
+        const ElementPointer e{model, h};
+        if (h == base.index || !live(e) || C_mgqry_getgt(&e) != 3) continue;
+        ++arcs;
+        EXPECT_NEAR(real(e, 2), 1e7 + 2e8, 1.0) << "the radius grows by the distance";
+      }
+      EXPECT_EQ(arcs, c.made.size());
+    } else {
+      expect_near_all(line_offsets({base.index}), c.made);
+    }
+    EXPECT_EQ(shown(r, 11), c.made.empty());
+    EXPECT_MODEL_SOUND(model);
+    TearDown();
+  }
+}
+
+// An offset curve keeps its offset from its base: two copies of a curve at
+// 6e8 would keep 1.2e9, beyond the model's values, and the offset is
+// refused; at 5e8 the farther copy keeps 1e9, the model's limit.
+TEST_F(OffsetFunction, AnOffsetCurveBeyondTheModelIsRefused) {
+  struct Case {
+    const char* keyed;
+    std::vector<double> offsets;  // kept by the offset curves made, sorted
+  };
+  for (const Case& c : {Case{"5e8,2", {-1e9, -5e8}}, Case{"6e8,2", {}}}) {
+    SCOPED_TRACE(c.keyed);
+    SetUp();
+    const ElementPointer base = build->spline({{0, 0}, {50, 0}, {100, 0}});
+    const DialogueRun r = run({dlm::pick(base, 50, 0), dlm::indicate(50, -3), dlm::key(c.keyed), dlm::end()});
+    std::vector<double> offsets;
+    for (int h = 1; h < MODEL.word(4); h += 12) {
+      const ElementPointer e{model, h};
+      if (!live(e) || C_mgqry_getgt(&e) != 15 || C_mgqry_getsgt(&e) != 2) continue;
+      offsets.push_back(real(e, 4));
+    }
+    std::sort(offsets.begin(), offsets.end());
+    expect_near_all(offsets, c.offsets);
+    EXPECT_EQ(shown(r, 11), c.offsets.empty());
     EXPECT_MODEL_SOUND(model);
     TearDown();
   }
@@ -313,6 +396,30 @@ TEST_F(ChainOffset, FollowedChainIsOffsetAsOneSequence) {
   EXPECT_TRUE(shown(r, 7));
   (void)b;
   EXPECT_MODEL_SOUND(model);
+}
+
+// A chain near the model's edge: offset outward by 1 it is made; by 2e8 the
+// copy of its upper line would lie at y = 1.1e9, beyond the model's values,
+// and the offset is refused (message 11) with nothing left of it.
+TEST_F(ChainOffset, ACopyOfTheChainBeyondTheModelIsRefused) {
+  struct Case {
+    const char* keyed;
+    int copies;
+  };
+  for (const Case& c : {Case{"1", 2}, Case{"2e8", 0}}) {
+    SCOPED_TRACE(c.keyed);
+    SetUp();
+    const ElementPointer a = line(0, 9e8, 10, 9e8), b = line(10, 9e8, 10, 9e8 - 10);
+    const int before = live_count();
+    const DialogueRun r = run({dlm::pick(a, 5, 9e8), dlm::indicate(1, 9e8), dlm::confirm(),
+                               dlm::indicate(5, 9e8 + 5), dlm::key(c.keyed), dlm::end()});
+    EXPECT_EQ(live_count(), before + c.copies);
+    EXPECT_EQ(shown(r, 11), c.copies == 0);
+    for (const double y : line_offsets({a.index, b.index})) EXPECT_LE(std::fabs(y), 1e9) << y;
+    (void)b;
+    EXPECT_MODEL_SOUND(model);
+    TearDown();
+  }
 }
 
 // Both sides of a chain of one arc of radius 5, picked on the arc, at 2 with

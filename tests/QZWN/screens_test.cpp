@@ -481,6 +481,23 @@ TEST_F(SavedFromTheMenu, ThreeWindowsGiveAThreeWindowCodeAndOneDefaultViewport) 
   }
 }
 
+// Four sized windows are the most a screen holds: they are saved, each in
+// its place of the grid (code 8, upper row first), a window of no size
+// among them left out, and the screen is restored at once.
+TEST_F(SavedFromTheMenu, FourWindowsTheMostAScreenHoldsAreSaved) {
+  const std::vector<Rect> rects = layout_rects(8, 0.5, 0.5);
+  qz::dwm::set_queue(model, {entry(0, rects[0], 1, 2, 0.1, 2), entry(1, rects[1], 3, 4, 0.2, 3),
+                             entry(0, {0, 0, 0, 0}, 9, 9), entry(2, rects[2], 5, 6, 0.3, 4),
+                             entry(3, rects[3], 7, 8, 0.4, 5)});
+  const DialogueRun r = run({dlm::menu(1, 7), dlm::menu(3, 1)});
+  EXPECT_TRUE(shown(r, 25));
+  const std::array<double, 23> expected = {8, 50,  50, 0, 1, 2, 0.1, 2, 1, 3, 4, 0.2,
+                                           3, 2,   5,  6, 0.3, 4, 3, 7, 8, 0.4, 5};
+  EXPECT_EQ(screen_reals(1), expected);
+  ASSERT_FALSE(qz::fl1::open_calls().empty());
+  EXPECT_EQ(qz::fl1::open_calls().back().entries.size(), 4u);
+}
+
 TEST_F(SavedFromTheMenu, NoScreenIsSavedWithoutASizedWindowOrWithMoreThanFour) {
   // A refused expansion saves nothing.
   qz::dwm::set_queue(model, {entry(0, {0, 1, 0, 1})});

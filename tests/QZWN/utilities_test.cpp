@@ -64,6 +64,31 @@ TEST_F(WindowUtilities, ScaleFactorResultSaysWhetherItWasLimited) {
   EXPECT_EQ(factor, 1.0);
 }
 
+// The fit other modules ask for shows the rectangle exactly, without the
+// margin of the window function's own fits, turned so that its direction
+// runs along the window, and refreshes the status message.
+TEST_F(WindowUtilities, TheFitOtherModulesAskForIsExact) {
+  const struct {
+    double w, h;
+    double scale;
+  } cases[] = {
+      {100.0, 10.0, 0.5},   // the width fills the 200 by 100 window
+      {10.0, 100.0, 1.0},   // the height fills it
+      {400.0, 400.0, 4.0},  // the height, of a square
+  };
+  for (const auto& c : cases) {
+    set_window(7.0, 8.0, 0.3, 1.0);
+    const double centre[2] = {50.0, -5.0};
+    EXPECT_EQ(C_fkwn1_winrect(centre, 0.25, c.w, c.h), 1);
+    const WindowState s = window();
+    EXPECT_NEAR(s.scale, c.scale, 1e-12) << c.w << " by " << c.h;
+    EXPECT_EQ(s.rotation, -0.25);
+    EXPECT_EQ(s.x, 50.0);
+    EXPECT_EQ(s.y, -5.0);
+  }
+  EXPECT_EQ(display_calls("DWM_mwh_SetMessage"), 3);
+}
+
 TEST_F(WindowUtilities, AFailedRedrawIsTheFitsResult) {
   qz::display::fail_draw_all();
   const double centre[2] = {1.0, 2.0}, size[2] = {10.0, 10.0};

@@ -453,6 +453,9 @@ TEST_F(SysTest, LanguageByCodePage) {
 
 // ---- error code ----
 
+// Both mappings by table. The system's mapping is asked for only after a
+// failure, so a last error of 0 (no reason given) is -101, not the 0 that
+// tells the last service succeeded; the run time's errno 0 stays 0.
 TEST_F(SysTest, ErrorCodeFromRunTimeAndSystem) {
   const std::pair<int, int> crt[] = {{0, 0},        {EPERM, -103}, {EACCES, -103}, {EROFS, -103},
                                      {ENOENT, -102}, {EIO, -106},   {ENOMEM, -104}, {ENOSPC, -104},
@@ -467,7 +470,7 @@ TEST_F(SysTest, ErrorCodeFromRunTimeAndSystem) {
       {2, -102},   {3, -102},   {15, -102},  {4, -109},   {36, -109},  {5, -103},  {12, -103},
       {16, -103},  {19, -103},  {21, -103},  {26, -103},  {82, -103},  {8, -3},    {14, -3},
       {32, -105},  {33, -105},  {108, -105}, {170, -105}, {39, -104},  {112, -104}, {80, -108},
-      {183, -108}, {1785, -101}, {0x10002, -102}, {0, 0}};
+      {183, -108}, {1785, -101}, {0x10002, -102}, {0, -101}, {0x10000, -101}};
   for (auto [e, want] : os) {
     SetLastError(e);
     SYS_file4_setErrCode(SYS_ERR_FROM_OS);

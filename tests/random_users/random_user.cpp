@@ -22,6 +22,7 @@
 
 #include "QZDM/settings_windows.h"
 #include "common/model_range.h"
+#include "dialogue_actions.h"
 #include "dwm_record.h"
 #include "host/model_build.h"
 #include "host/model_view.h"
@@ -39,6 +40,7 @@
 #include "qzincl_wn.h"
 #include "qzmlt.h"
 #include "qzovl.h"
+#include "qzssr.h"
 #include "qzvmi1.h"
 #include "qzwn.h"
 #include "support/child_process.h"
@@ -554,6 +556,7 @@ Case generate(std::uint64_t seed) {
     }
   }
   for (int n = uniform(r, 3, 40), i = 0; i < n; ++i) c.script.push_back(random_action(r, c));
+  add_dialogue_sessions(c);
   return c;
 }
 
@@ -614,6 +617,7 @@ std::string action_line(const Action& a) {
     case Action::Kind::confirm: return "confirm";
     case Action::Kind::menu: return "menu " + std::to_string(a.a) + " " + std::to_string(a.b);
     case Action::Kind::end: return "end";
+    case Action::Kind::answer: return "answer " + std::to_string(a.a);
     case Action::Kind::popup:
       return "popup " + std::to_string(a.a) + " " + std::to_string(a.b) + " " + std::to_string(a.c) +
              (a.d > 0 ? " entry " + std::to_string(a.d) : std::string()) +
@@ -631,6 +635,8 @@ std::string describe(const Case& c) {
     o << "common " << f.block << (f.real ? " real " : " word ") << f.offset << " "
       << (f.real ? num(f.value) : std::to_string(f.word)) << "\n";
   for (const auto& m : c.menus) o << "menu " << m[0] << " " << m[1] << " " << m[2] << "\n";
+  if (const auto& w = c.display_window)
+    o << "display window " << num((*w)[0]) << " " << num((*w)[1]) << " " << num((*w)[2]) << " " << num((*w)[3]) << "\n";
   if (c.escape_at > 0) o << "escape from interrupt check " << c.escape_at << "\n";
   for (const auto& s : c.selections) {
     o << "selection " << s.answer;
@@ -701,6 +707,7 @@ qz::dlm::Step step_of(const Action& a, const std::vector<ElementPointer>& made) 
     case Action::Kind::confirm: return dlm::confirm();
     case Action::Kind::menu: return dlm::menu(a.a, a.b);
     case Action::Kind::end: return dlm::end();
+    case Action::Kind::answer: return dlm::answer(a.a);
     case Action::Kind::popup:
       return a.c == 10 ? dlm::popup_detail(a.a, a.b, 10, 6, a.text) : dlm::popup(a.a, a.b, a.c, a.d);
   }
@@ -902,6 +909,8 @@ std::string one_line(std::string s) {
   for (const Field& f : c.settings) put_field(f);
   qz::dlm::clear_menu_selections();
   for (const auto& m : c.menus) qz::dlm::select_item(m[0], m[1], m[2]);
+  if (const auto& w = c.display_window)
+    qz::display::set_window_rectangle(qz::display::Rectangle{(*w)[0], (*w)[1], (*w)[2], (*w)[3]});
   // The interrupt checks of both kinds answer "stop" (2) from that check on.
   switch (c.escape_at) {
     case 1: qz::dlm::script_abort({2, 2, 2, 2, 2, 2, 2, 2}); qz::dlm::script_peek({2, 2, 2, 2, 2, 2, 2, 2}); break;

@@ -50,6 +50,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -84,13 +85,13 @@ struct Field {
 // One action of the user, in the script reader's terms; elements by their
 // index in the model's shapes.
 struct Action {
-  enum class Kind { pick, hover, indicate, move, key, cancel, confirm, menu, end, popup };
+  enum class Kind { pick, hover, indicate, move, key, cancel, confirm, menu, end, popup, answer };
   Kind kind = Kind::end;
   int element = 0;     // pick, hover
   int second = -1;     // pick, hover: the element under the pick, -1 none
   double x = 0.0, y = 0.0;
   std::string text;    // key; popup of type 10: the text keyed into the field
-  int a = 0, b = 0, c = 0;  // menu: column, item; popup: window, object, type
+  int a = 0, b = 0, c = 0;  // menu: column, item; popup: window, object, type; answer: the button of a message box
   int d = 0;           // popup: the picture or row picked, 0 none
 };
 
@@ -103,6 +104,8 @@ struct Case {
   std::vector<Action> script;
   int escape_at = 0;   // the interrupt checks answer "stop" from this check on (1-based); 0 never
   std::vector<qzidm::WindowAnswer> selections;  // answers of the selection windows, in order
+  // The display's window rectangle (x0, y0, x1, y1); none: every element in sight.
+  std::optional<std::array<double, 4>> display_window;
 };
 
 // The case of `seed`.

@@ -44,6 +44,7 @@
 
 #include "QZOVL/completion/function_entry.h"
 #include "dwm_record.h"
+#include "filed_overlays.h"
 #include "random_user.h"
 
 namespace qz::test::random_users {
@@ -58,7 +59,8 @@ std::uint64_t env_number(const char* name, std::uint64_t fallback) {
 }
 
 // The overlay cases' drawings: the overlay OVL1 of members M1 (active) and
-// M2, and the drawings CUR (the one the user works on) and P1, all on the
+// M2, the overlay OVLM of many members with status sets (filed_overlays.h),
+// and the drawings CUR (the one the user works on) and P1, all on the
 // native volume's MECH / ALICE; the files are put back before every run.
 class RandomUsers : public OverlayFunctionEntry {
  protected:
@@ -67,16 +69,13 @@ class RandomUsers : public OverlayFunctionEntry {
     file_overlay({{"M1", 1, 1}, {"M2", 0, 1}}, {"M1", "M2"});
     file_member("CUR");
     file_member("P1");
+    file_overlay_of_many_members();
     pristine = base / "pristine";
     fs::copy(user_dir(), pristine, fs::copy_options::recursive);
   }
 
   // Puts the drawing files back as SetUp left them.
-  void restore_files() {
-    std::error_code ec;
-    fs::remove_all(user_dir(), ec);
-    fs::copy(pristine, user_dir(), fs::copy_options::recursive, ec);
-  }
+  void restore_files() { put_back_files(pristine, user_dir()); }
 
   // The model a case is built in: the overlay entry's in the drawing CUR
   // called into the window, the others' in a model of their own.

@@ -11,6 +11,7 @@
 #include <limits>
 
 #include "QZDM/internal/dm_members.h"
+#include "QZDM/internal/host_settings.h"
 #include "common/model_range.h"
 #include "qzdm.h"
 #include "qzincl.h"
@@ -54,15 +55,16 @@ TextParameters parameters_for(int subtype, const double* geometry) {
   }
   // The host's setting is held to what fits the parameter ten times over.
   p.ints[7] = std::clamp(static_cast<std::int32_t>(QZPF2.word(14)), -kMostParameter12 / 10, kMostParameter12 / 10) * 10;
-  const double height = DMDTA.real(dta::kTextHeightByte);
-  const double by_default = DMDEF.real(dta::kTextHeightByte);
+  const double height = setting::text_height();
+  const double by_default = setting::default_text_height();
   // A default height the host left at 0 gives the ratio 1.
   const double k = by_default != 0.0 ? height / by_default : 1.0;
   DMSPC.set_real(spc::kScratchPairByte, k);
   p.reals[0] = model_size(height);
-  p.reals[1] = model_size(k * QZPF2.real(32));
-  p.reals[2] = model_size(k * (QZPF2.real(40) - QZPF2.real(32)));
-  p.reals[3] = model_size(k * QZPF2.real(48));
+  const double width = setting::text_size(setting::kCharWidthByte);
+  p.reals[1] = model_size(k * width);
+  p.reals[2] = model_size(k * (setting::text_size(setting::kCharPitchByte) - width));
+  p.reals[3] = model_size(k * setting::text_size(setting::kLinePitchByte));
   set_text_parameters(p);
   return p;
 }

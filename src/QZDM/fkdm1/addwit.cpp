@@ -8,7 +8,9 @@
 #include <cstdint>
 
 #include "QZDM/internal/builders.h"
+#include "QZDM/internal/construct.h"
 #include "QZDM/internal/dm_members.h"
+#include "QZDM/internal/host_settings.h"
 #include "common/model_word.h"
 #include "qzdm.h"
 #include "qzincl.h"
@@ -44,7 +46,7 @@ QZ_EXTERN_C QZ_API void C_fkdm1_addwit(const ElementPointer* dimension, const do
   st = 0;
   const int subtype = C_mgqry_getsgt(dimension);
   // The gap past the text: the extension factor times the text height.
-  const double gap = QZPF2.real(192) * static_cast<double>(text_parameters().reals[0]);
+  const double gap = setting::text_size(setting::kExtensionGapByte) * static_cast<double>(text_parameters().reals[0]);
   double record[5] = {};
   if (subtype == 7 || subtype == 8) {
     extension_header[0] = 3;
@@ -52,7 +54,7 @@ QZ_EXTERN_C QZ_API void C_fkdm1_addwit(const ElementPointer* dimension, const do
     double arc[5] = {};
     const ElementPointer line = slot(kSlotLine);
     double e = gap;
-    if (C_mgqry_retrve(&line, 5, 0, arc) == 0 && std::fabs(e) > UNITS.real(8) && arc[2] != 0.0) e /= arc[2];
+    if (C_mgqry_retrve(&line, 5, 0, arc) == 0 && std::fabs(e) > setting::resolution() && arc[2] != 0.0) e /= arc[2];
     if (C_ckvalue(arc[3], record[4]) == 0) {
       record[3] -= e;
     } else {
@@ -65,6 +67,12 @@ QZ_EXTERN_C QZ_API void C_fkdm1_addwit(const ElementPointer* dimension, const do
     record[4] += gap + text_half_width();
   }
 
+  // An extension the model cannot hold (a text or gap far beyond it) is
+  // refused, the member left as it was.
+  if (!record_within_model(extension_header[0], record)) {
+    st = kOutsideModel;
+    return;
+  }
   ElementPointer member = slot(kSlotExtension);
   if (member.index != 0 && live(member)) {
     C_mgrpl_replce(&member, 5, 0, record);

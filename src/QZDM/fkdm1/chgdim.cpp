@@ -16,6 +16,7 @@
 #include "QZDM/internal/clearance.h"
 #include "QZDM/internal/dm_members.h"
 #include "QZDM/internal/member_edit.h"
+#include "common/model_range.h"
 #include "qzdm.h"
 #include "qzincl.h"
 #include "qzincl_dim.h"
@@ -315,8 +316,17 @@ int text_height(const Dimension& d, double* point) {
   const double old = p.reals[0];
   point[1] = old;
   const double ratio = old != 0.0 ? point[0] / old : 1.0;
-  p.reals[0] = static_cast<float>(point[0]);
-  for (int i = 1; i < 4; ++i) p.reals[i] = static_cast<float>(p.reals[i] * ratio);
+  // A height or scaled size the model cannot hold is refused, the text as
+  // it was.
+  std::array<double, 4> sizes{point[0], 0.0, 0.0, 0.0};
+  for (std::size_t i = 1; i < sizes.size(); ++i) sizes[i] = p.reals[i] * ratio;
+  for (double s : sizes) {
+    if (!qz::model::within_model(s)) {
+      C_fkdm2_dmssr0(&text);
+      return kRefused;
+    }
+  }
+  for (std::size_t i = 0; i < sizes.size(); ++i) p.reals[i] = static_cast<float>(sizes[i]);
   set_text_parameters(p);
   status = 0;
   if (C_cptxt_modtxt(2, &text, nullptr, nullptr, &p, 0, nullptr, &status) != 0) {

@@ -38,6 +38,15 @@ constexpr int kKeepDual = 99;
 // 10100) are kept, as the decimals key-in admits them for dual values.
 int dual_decimals(int code) { return (code > 8 && code < 102) ? 8 : code; }
 
+// True when the value piece at (len_word, byte) holds its two frame bytes
+// and nothing between them: the user keyed a text in the value's place
+// (the edit menu's key-in), and a recomposed number would undo it.
+bool keyed_in_place(std::size_t len_word, std::size_t byte) {
+  if (DMTXT.word(len_word) != 2) return false;
+  const auto frame = DMTXT.bytes(byte, 2);
+  return frame[0] == 255 && frame[1] == 255;
+}
+
 bool has_text(const ElementPointer& text) { return text.index != 0 && live(text); }
 
 double half_extent(const ElementPointer& text) {
@@ -79,10 +88,15 @@ int recompose(const ElementPointer* set, int type, int subtype, const ElementPoi
   if (has_text(text)) C_fkdm1_dmbrkt(1, &text);
   std::array<char, txt::kPrimaryBytes> piece{};
   int length = 0;
-  C_utdim_dimtxt(subtype == 7 ? 3 : 1, v, first, piece.data(), &length);
-  DMTXT.word(txt::kPrimaryLenWord) = length;
-  if (length > 0) std::memcpy(DMTXT.bytes(txt::kPrimaryByte, static_cast<std::size_t>(length)).data(), piece.data(), static_cast<std::size_t>(length));
-  if (second != kKeepDual && DMTXT.word(txt::kSecondaryLenWord) != 0) {
+  // A value the user replaced by a keyed text keeps its empty frame: the
+  // keyed text stays, and a later key-in finds the value's place again.
+  if (!keyed_in_place(txt::kPrimaryLenWord, txt::kPrimaryByte)) {
+    C_utdim_dimtxt(subtype == 7 ? 3 : 1, v, first, piece.data(), &length);
+    DMTXT.word(txt::kPrimaryLenWord) = length;
+    if (length > 0) std::memcpy(DMTXT.bytes(txt::kPrimaryByte, static_cast<std::size_t>(length)).data(), piece.data(), static_cast<std::size_t>(length));
+  }
+  if (second != kKeepDual && DMTXT.word(txt::kSecondaryLenWord) != 0 &&
+      !keyed_in_place(txt::kSecondaryLenWord, txt::kSecondaryByte)) {
     length = 0;
     C_utdim_dimtxt(2, v, dual_decimals(second), piece.data(), &length);
     DMTXT.word(txt::kSecondaryLenWord) = length;

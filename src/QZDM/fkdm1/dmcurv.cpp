@@ -20,6 +20,7 @@
 #include "QZDM/internal/clearance.h"
 #include "QZDM/internal/command_steps.h"
 #include "QZDM/internal/dm_state.h"
+#include "QZDM/internal/host_settings.h"
 #include "QZDM/internal/pick.h"
 #include "qz_tolerance.h"
 #include "qzdlm.h"
@@ -180,7 +181,7 @@ bool curve_build(int* status) {
     double at[2] = {}, dir[2] = {};
     C_splin_ptxrp(g.record.data(), &g.curve, g.record.data(), at, dir, nullptr, nullptr, &st);
     if (st != 0) return false;
-    const double k = UNITS.real(0) / kMmPerInch;
+    const double k = qz::dm::setting::units_per_inch() / kMmPerInch;
     g.record[3] = at[0];
     g.record[4] = at[1];
     g.record[5] = at[0] + dir[0] * k;

@@ -7,6 +7,7 @@
 // writes.
 #include <cmath>
 
+#include "QZDM/internal/construct.h"
 #include "QZDM/internal/dm_members.h"
 #include "qzdm.h"
 #include "qzincl.h"
@@ -56,7 +57,8 @@ QZ_EXTERN_C QZ_API void C_fkdm1_dmdlta(const ElementPointer* set, double* delta)
     double reals[5] = {};
     if (C_mgqry_retrve(&part, 5, 0, reals) == 0) {
       reals[k] += *delta;
-      C_mgrpl_replce(&part, 1, k, &reals[k]);
+      // A stretch the model cannot hold leaves the part as it was.
+      if (record_within_model(C_mgqry_getgt(&part), reals)) C_mgrpl_replce(&part, 1, k, &reals[k]);
     }
   } else {
     double position[2] = {0.0, 0.0}, location[2] = {0.0, 0.0};

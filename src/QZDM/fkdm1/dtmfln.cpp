@@ -15,6 +15,7 @@
 #include "QZDM/internal/construct.h"
 #include "QZDM/internal/dm_members.h"
 #include "QZDM/internal/dm_state.h"
+#include "QZDM/internal/host_settings.h"
 #include "qzdlm.h"
 #include "qzdm.h"
 #include "qzincl_dim.h"
@@ -59,7 +60,7 @@ QZ_EXTERN_C QZ_API int C_fkdm1_dtmfln(void) {
   C_mgqry_retrve(&w1, 2, 0, w);
   double e1[2] = {0.0, 0.0}, e2[2] = {0.0, 0.0};
   C_fkdm1_dmendp(&line, e1, e2);
-  const double g = DMDTA.real(dta::kOvershootByte);
+  const double g = setting::overshoot();
   const std::array<double, 2> q = {e1[0] + g * w[1], e1[1] - g * w[0]};
   const std::array<double, 2> p1 = {global_u1_y[3], global_u1_y[4]};
 
@@ -92,6 +93,9 @@ QZ_EXTERN_C QZ_API int C_fkdm1_dtmfln(void) {
     return status;
   };
 
+  // The datum's own witness line runs past the dimension line by the
+  // overshoot: one the model cannot hold is refused before anything is made.
+  if (!record_within_model(2, l.data())) return fail(kOutsideModel);
   st = 0;
   C_fkdm2_makdim(1, 0, kChamferForm, record.data(), &DM_prptr, &st);
   // The builder frame has already removed the failed set.

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "QZDM/internal/event_codes.h"
+#include "common/model_range.h"
 #include "qzdlm.h"
 #include "qzdm.h"
 #include "qzdrm1.h"
@@ -271,9 +272,16 @@ void C_fkdm2_dmspec_primary_ok() {
   const int mark = DLM_pop_QryRadioButton(kPrimary, kWitnessGroup);
   DMDTA.word(dta::kWitnessEndMark) = mark == 61 ? 4 : mark == 62 ? 5 : 6;
 
+  // The text height and the overshoot size every later dimension: a value
+  // the model cannot hold (no number, or beyond its range) leaves the kept
+  // one as it was.
   double v = 0.0;
-  if (DLM_pop_GetKeyinValue(kPrimary, kTextHeight, &v) == 0 && v > 0.0) DMDTA.set_real(dta::kTextHeightByte, v);
-  if (DLM_pop_GetKeyinValue(kPrimary, kOvershoot, &v) == 0) DMDTA.set_real(dta::kOvershootByte, v);
+  if (DLM_pop_GetKeyinValue(kPrimary, kTextHeight, &v) == 0 && v > 0.0 && qz::model::within_model(v)) {
+    DMDTA.set_real(dta::kTextHeightByte, v);
+  }
+  if (DLM_pop_GetKeyinValue(kPrimary, kOvershoot, &v) == 0 && qz::model::within_model(v)) {
+    DMDTA.set_real(dta::kOvershootByte, v);
+  }
 
   int n = 0;
   if (keyed_code(kPrimary, kDecimals, n) && !layout_code(n) && decimals_code(n)) {

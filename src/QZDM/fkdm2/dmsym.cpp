@@ -18,9 +18,11 @@
 #include <cstring>
 
 #include "QZDM/internal/builders.h"
+#include "QZDM/internal/construct.h"
 #include "QZDM/internal/dm_members.h"
 #include "QZDM/internal/dm_state.h"
 #include "QZDM/internal/event_codes.h"
+#include "QZDM/internal/host_settings.h"
 #include "QZDM/internal/pick.h"
 #include "qzdlm.h"
 #include "qzdm.h"
@@ -163,7 +165,9 @@ void halve() {
   ElementPointer line = slot(kSlotLine);
   double rec[5] = {};
   if (!read_slot(kSlotLine, rec)) return;
-  rec[3] = (rec[3] + rec[4]) / 2.0 - DMDTA.real(dta::kSymmetricReachByte);
+  rec[3] = (rec[3] + rec[4]) / 2.0 - setting::symmetric_reach();
+  // A reach the model cannot hold leaves the line whole.
+  if (!record_within_model(2, rec)) return;
   C_mgrpl_replce(&line, 5, 0, rec);
   C_mgrpl_chghend1(&line, 0);
   const ElementPointer witness = slot(kSlotWitness1);

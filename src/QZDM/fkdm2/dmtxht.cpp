@@ -11,6 +11,7 @@
 #include "QZDM/internal/dm_members.h"
 #include "QZDM/internal/event_codes.h"
 #include "QZDM/internal/group_menu.h"
+#include "common/model_range.h"
 #include "qzdlm.h"
 #include "qzdm.h"
 #include "qzincl_dim.h"
@@ -63,7 +64,8 @@ QZ_EXTERN_C QZ_API void C_fkdm2_dmtxht(const ElementPointer* dim, int* event, in
       double w = 0.0;
       int count = 0;
       DLM_attn_keydbl(1, &count, &w);
-      const bool ok = count >= 1 && (height ? w >= 0.0 : std::fabs(w) <= kMaxSlant);
+      // A height the model cannot hold is refused as a negative one is.
+      const bool ok = count >= 1 && (height ? w >= 0.0 && qz::model::within_model(w) : std::fabs(w) <= kMaxSlant);
       if (!ok) {
         DLM_msg_pcmsg(79);
         continue;
@@ -132,7 +134,7 @@ QZ_EXTERN_C QZ_API void C_fkdm2_dmtxht_g(int* event) {
       double w = 0.0;
       int count = 0;
       DLM_attn_keydbl(1, &count, &w);
-      if (count < 1 || w < 0.0) {
+      if (count < 1 || !(w >= 0.0) || !qz::model::within_model(w)) {
         DLM_msg_pcmsg(79);
         continue;
       }

@@ -27,6 +27,7 @@
 
 #include "QZDM/internal/clearance.h"
 #include "QZDM/internal/dm_members.h"
+#include "QZDM/internal/host_settings.h"
 #include "qzdm.h"
 #include "qzincl.h"
 #include "qzut2.h"
@@ -166,7 +167,7 @@ bool Clearance::prepare_range() {
 
 void Clearance::run() {
   *status_ = 0;
-  u_ = 2.0 * UNITS.real(0) / 25.4;
+  u_ = 2.0 * setting::millimetre();
   text_ = slot(kSlotText);
   line_ = slot(kSlotLine);
   second_ = slot(kSlotExtension);

@@ -12,6 +12,7 @@
 #include "QZDM/internal/clearance.h"
 #include "QZDM/internal/construct.h"
 #include "QZDM/internal/dm_members.h"
+#include "QZDM/internal/host_settings.h"
 #include "qzdlm.h"
 #include "qzdm.h"
 #include "qzincl.h"
@@ -250,7 +251,7 @@ void further(BuildFrame& f, double* def, const Context& c) {
     const bool grows = f.creation ? DMDTA.word(dta::kTypeStyle) == 0 : (c.recorded != 3016 && c.recorded != 3020);
     if (grows) {
       const double height = static_cast<double>(text_parameters().reals[0]);
-      lengthen_end(kSlotLine, QZPF2.real(192) * height + text_half_width());
+      lengthen_end(kSlotLine, setting::text_size(setting::kExtensionGapByte) * height + text_half_width());
     }
   }
 }

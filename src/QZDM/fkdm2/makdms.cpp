@@ -148,6 +148,9 @@ int create(double* def, ElementPointer* set, ElementPointer& copy) {
   const double d = distance - m.offset;
   st = make_ends(1, gt, d, def);
   if (st != 0) return st;
+  // What the makers stored must lie within the model, as in the builders'
+  // frame; the creation is discarded otherwise.
+  if (!members_within_model()) return kOutsideModel;
   DMSPC.set_real(spc::kArcRadiusByte, d);
   C_fkdm2_stodim(1, gt, 12, &def[2], set, &st);
   return st;
@@ -164,6 +167,7 @@ int rebuild(double* def, ElementPointer* set) {
   if (st != 0) return st;
   double bounds[4] = {};
   if (C_meqry_getsdt(set, 4, 2, bounds) != 0) return 1;
+  const SlotSnapshot found;
   for (std::size_t k : {kSlotLine, kSlotExtension}) {
     const ElementPointer e = slot(k);
     if (e.index == 0) continue;
@@ -172,7 +176,11 @@ int rebuild(double* def, ElementPointer* set) {
   }
   const double d = distance - m.offset;
   st = make_ends(2, C_mgqry_getgt(set), d, def);
-  if (st != 0) return st;
+  if (st == 0 && !members_within_model()) st = kOutsideModel;
+  if (st != 0) {
+    found.restore();
+    return st;
+  }
   const double value[1] = {d};
   return replace_special(*set, 6, value);
 }

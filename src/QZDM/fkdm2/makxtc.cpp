@@ -12,6 +12,7 @@
 #include "QZDM/internal/clearance.h"
 #include "QZDM/internal/construct.h"
 #include "QZDM/internal/dm_members.h"
+#include "QZDM/internal/host_settings.h"
 #include "common/model_word.h"
 #include "qzdm.h"
 #include "qzincl.h"
@@ -54,7 +55,7 @@ extern "C" void C_xxyyzz(int mode, const int* header, double* start, double* end
     std::swap(s, e);
     line_end_last = !line_end_last;
   }
-  const double over = DMDTA.real(qz::dm::dta::kOvershootByte);
+  const double over = qz::dm::setting::overshoot();
   const double turn = direction + (line_end_last ? -0.5 : 0.5) * std::numbers::pi;
   const double moved[2] = {end_point[0] + over * std::cos(turn), end_point[1] + over * std::sin(turn)};
   const double a = normalised(angle_at(centre, moved));

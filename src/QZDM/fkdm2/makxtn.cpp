@@ -10,6 +10,7 @@
 #include "QZDM/internal/construct.h"
 #include "QZDM/internal/dm_members.h"
 #include "QZDM/internal/dm_state.h"
+#include "QZDM/internal/host_settings.h"
 #include "common/model_word.h"
 #include "qzdm.h"
 #include "qzincl.h"
@@ -26,7 +27,7 @@ constexpr double kDegenerate = 5e-6;
 void shorten(const ElementPointer* slot) {
   double range[2] = {};
   if (C_mgqry_retrve(slot, 2, 3, range) != 0) return;
-  range[1] = range[0] + UNITS.real(8);
+  range[1] = range[0] + qz::dm::setting::resolution();
   C_mgrpl_replce(slot, 2, 3, range);
 }
 
@@ -47,7 +48,7 @@ QZ_EXTERN_C QZ_API void C_fkdm2_makxtn(int mode, int kind, const double* points,
     }
     return;
   }
-  const double over = DMDTA.real(qz::dm::dta::kOvershootByte);
+  const double over = qz::dm::setting::overshoot();
   const double end[2] = {points[2] + dir[0] * over, points[3] + dir[1] * over};
   std::array<double, 5> line{};
   st = 0;

@@ -1,4 +1,5 @@
-// The frame the dimension builders run in, the clean-up of a failed
+// The frame the dimension builders run in with its one check that what the
+// makers stored lies within the model's range, the clean-up of a failed
 // creation, the safe replacement of special doubles and the type code table
 // of new dimensions.
 //
@@ -6,11 +7,16 @@
 // touches one sub-data element of a few doubles.
 #include "QZDM/internal/construct.h"
 
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <cstring>
 #include <vector>
 
 #include "QZDM/internal/dm_members.h"
+#include "QZDM/internal/host_settings.h"
+#include "common/model_range.h"
+#include "QZDM/internal/host_settings.h"
 #include "qzdlm.h"
 #include "qzdm.h"
 #include "qzincl.h"
@@ -37,9 +43,84 @@ ElementPointer sub_data(const ElementPointer& set) {
   return sub;
 }
 
+bool all_within_model(std::span<const double> values) {
+  for (double v : values) {
+    if (!qz::model::within_model(v)) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
-double millimetre() { return UNITS.real(0) / 25.4; }
+bool record_within_model(int type, const double* record) {
+  switch (type) {
+    case 1: return all_within_model({record, 2});
+    case 2: {
+      if (!all_within_model({record, 5})) return false;
+      const double* n = record;
+      const double ends[4] = {record[2] * n[0] + record[3] * n[1], record[2] * n[1] - record[3] * n[0],
+                              record[2] * n[0] + record[4] * n[1], record[2] * n[1] - record[4] * n[0]};
+      return all_within_model(ends);
+    }
+    case 3: return all_within_model({record, 5});
+    default: return true;
+  }
+}
+
+bool element_within_model(const ElementPointer& e) {
+  if (e.index == 0 || !live(e)) return true;
+  const int type = C_mgqry_getgt(&e);
+  if (type == 1 || type == 2 || type == 3) {
+    double record[5] = {};
+    if (C_mgqry_retrve(&e, type == 1 ? 2 : 5, 0, record) != 0) return true;
+    return record_within_model(type, record);
+  }
+  if (type == 15 && C_mgqry_getsgt(&e) == 2) {
+    double reals[5] = {};
+    if (C_mgqry_retrve(&e, 5, 0, reals) != 0) return true;
+    return all_within_model(reals);
+  }
+  if (type == 1000) {
+    double position[2] = {};
+    TextParameters p{};
+    std::array<char, kTextBuffer> text{};
+    int length = 0, status = 1;
+    C_cptxt_gettxt(position, &p, &length, text.data(), &e, &status);
+    if (status != 0) return true;
+    if (!all_within_model(position)) return false;
+    for (float r : p.reals) {
+      if (!qz::model::within_model(static_cast<double>(r))) return false;
+    }
+  }
+  return true;
+}
+
+bool members_within_model() {
+  for (std::size_t k = 0; k < spc::kSlots; ++k) {
+    if (!element_within_model(slot(k))) return false;
+  }
+  return true;
+}
+
+SlotSnapshot::SlotSnapshot() {
+  for (std::size_t k = 0; k < spc::kSlots; ++k) {
+    const ElementPointer e = slot(k);
+    if (e.index == 0 || !live(e)) continue;
+    const int n = C_mgqry_getdleng(&e);
+    if (n < 1) continue;
+    Kept kept{e, std::vector<std::int32_t>(static_cast<std::size_t>(n))};
+    if (C_mgqry_retrve_l(&e, n, 0, kept.words.data()) == 0) kept_.push_back(std::move(kept));
+  }
+}
+
+void SlotSnapshot::restore() const {
+  for (const Kept& k : kept_) {
+    if (!live(k.element) || C_mgqry_getdleng(&k.element) != static_cast<int>(k.words.size())) continue;
+    C_mgrpl_replce_l(&k.element, static_cast<int>(k.words.size()), 0, k.words.data());
+  }
+}
+
+double millimetre() { return setting::millimetre(); }
 
 int replace_special(const ElementPointer& set, int first, std::span<const double> values) {
   const int n = static_cast<int>(values.size());
@@ -94,10 +175,11 @@ void discard_creation(ElementPointer* set) {
 int type_code_of_dimension_type(int dimension_type) {
   switch (dimension_type) {
     case 1: return 3016;
+    case 2:
+    case 3: return 3015;
     case 4: return 3019;
     case 5: return 3021;
-    case 6: return 3020;
-    default: return 3015;
+    default: return 3020;
   }
 }
 
@@ -118,7 +200,15 @@ int run_builder(int mode, int subtype, double* value, ElementPointer* set, int* 
   st = 0;
   BuildFrame frame{mode, subtype, creation, 0, millimetre(), set, &st};
   frame.type = creation ? (DMDTA.word(dta::kTypeStyle) == 1 ? 3016 : 3015) : C_mgqry_getgt(set);
+  std::optional<SlotSnapshot> found;
+  if (!creation) found.emplace();
   body(frame);
+  if (st == 0 && !members_within_model()) {
+    // Nothing the model cannot hold is stored: a creation is discarded
+    // below, a rebuild gets its members back as they were.
+    st = kOutsideModel;
+    if (found) found->restore();
+  }
   if (st == 0) {
     if (mode == 9) {
       for (std::size_t k : {kSlotLeader1, kSlotLeader2}) {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <vector>
 
 #include "qzdm.h"
 #include "qztypes.h"
@@ -37,6 +38,45 @@ int replace_special(const ElementPointer& set, int first, std::span<const double
 // does. Status as replace_special; on a refusal nothing changes.
 int put_measured_value(const ElementPointer& set, double value);
 
+// The status of a dimension refused because an element of it would leave
+// the model's range.
+inline constexpr int kOutsideModel = 1;
+
+// True when every coordinate and size of `record` lies within the model's
+// range: a line (type 2: unit normal, distance, start and end parameter,
+// and the two end points they give), an arc (type 3: centre, radius, start
+// and end angle) or a point (type 1: two coordinates). Other types: true.
+bool record_within_model(int type, const double* record);
+
+// True when every coordinate and size of the element does: the records
+// above, an offset curve (type 15, subtype 2: its five reals) and a text
+// (type 1000: its position and the five reals of its parameters). Elements
+// of other types and dead ones: true.
+bool element_within_model(const ElementPointer& e);
+
+// The one check of what the dimension makers store: true when the element
+// of every member slot (DMSPC) lies within the model's range. The builder
+// frame refuses a dimension that fails it (kOutsideModel), a creation with
+// nothing left in the model, a rebuild with its members as they were.
+bool members_within_model();
+
+// The data of the member slots' elements as a rebuild found them, so that
+// a rebuild the check refuses writes them back in place.
+class SlotSnapshot {
+ public:
+  SlotSnapshot();
+  // Writes the kept data back into every kept element still live with a
+  // record of the same length.
+  void restore() const;
+
+ private:
+  struct Kept {
+    ElementPointer element;            // the slot's element
+    std::vector<std::int32_t> words;   // its payload as found
+  };
+  std::vector<Kept> kept_;
+};
+
 // Facts about the builder a frame runs.
 struct BuilderRules {
   // Mode 11 is a creation for it (radius and one-witness-line builders).
@@ -62,7 +102,9 @@ struct BuildFrame {
 
 // Runs one builder: the room check (status 100 ends it at once, silently),
 // the set type, the body (which makes the members and leaves its status in
-// *frame.status), then the store step (mode 9: the leader slots and, for
+// *frame.status), the check that every member lies within the model
+// (kOutsideModel otherwise, a rebuild's members written back), then the
+// store step (mode 9: the leader slots and, for
 // 3015, slot 1 are deleted instead), the text clearance `after` decides on
 // (null: modes 1 and 9 for type 3016), and on failure the clean-up of a
 // creation and message 99 outside a rubber band. Result: the status.
@@ -84,7 +126,8 @@ void run_definition_builder(int mode, int subtype, double* def, ElementPointer* 
 void discard_creation(ElementPointer* set);
 
 // The specific type code a new dimension of the current dimension type is
-// recorded with (1 gives 3016, 2 and 3 give 3015, 4 3019, 5 3021, 6 3020).
+// recorded with (1 gives 3016, 2 and 3 give 3015, 4 3019, 5 3021, any other
+// type, 6 among them, 3020).
 int type_code_of_dimension_type(int dimension_type);
 
 }  // namespace qz::dm

@@ -9,6 +9,7 @@
 
 #include "QZDM/internal/dm_members.h"
 #include "QZDM/internal/group_menu.h"
+#include "QZDM/internal/host_settings.h"
 #include "qzdlm.h"
 #include "qzdm.h"
 #include "qzincl_dim.h"
@@ -182,9 +183,10 @@ bool datum_end(std::array<double, 2>& out) {
   int st = 1;
   C_mgqry_ends(&line, s, e, &st);
   if (st != 0) return false;
-  const double d = DMDTA.real(dta::kOvershootByte);
+  const double d = setting::overshoot();
   out = {s[0] + d * n[1], s[1] - d * n[0]};
-  return true;
+  // An end the model cannot hold leaves the datum line as it is.
+  return qz::model::within_model(out[0]) && qz::model::within_model(out[1]);
 }
 
 std::span<const EditItem> edit_items() { return kEditItems; }

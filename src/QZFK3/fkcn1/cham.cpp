@@ -114,6 +114,9 @@ class Chamfer {
     DLM_menu_setid(kChamferMenu);
     CNCOM.word(cn::kTrimming) = DLM_menu_query(1);
   }
+  // True when the model can hold the distance (view units) once scaled;
+  // a keyed distance it cannot hold is refused, the kept one staying.
+  bool holds_distance(double d) const { return within_model(d * scale_); }
   void pick();
   void continuous_pick(Line& picked);
   void position();
@@ -327,6 +330,7 @@ void Chamfer::key_in() {
     double d = std::fabs(x);
     if (d > kMaxDistance) d = kMaxDistance;
     if (!(d >= kSmallest)) return;  // also what is no number
+    if (!holds_distance(d)) return;
     CNCOM.set_real(cn::kChamferDistanceByte, d);
     value_stage_ = 1;
   } else if (value_stage_ == 1) {
@@ -342,7 +346,7 @@ void Chamfer::key_in() {
     DLM_attn_keydbl(2, &count, two);
     double d = std::fabs(two[0]);
     if (d > kMaxDistance) d = kMaxDistance;
-    if (d > kSmallest) CNCOM.set_real(cn::kChamferDistanceByte, d);
+    if (d > kSmallest && holds_distance(d)) CNCOM.set_real(cn::kChamferDistanceByte, d);
     const double r = std::fabs(two[1]) * kRadiansPerDegree;
     double a = 0.0;
     if (r > kSmallest && r != qz::geom::kPi && normalise_angle(r, a)) CNCOM.set_real(cn::kChamferAngleByte, a);
@@ -396,7 +400,7 @@ void Chamfer::confirm() {
     // A kept distance the model cannot hold (not finite, or beyond the
     // model's values once scaled) is refused as a too small one is.
     const double d = distance();
-    if (d >= kSmallest && std::fabs(d * scale_) >= kSmallest && within_model(d * scale_)) value_stage_ = 1;
+    if (d >= kSmallest && std::fabs(d * scale_) >= kSmallest && holds_distance(d)) value_stage_ = 1;
     return;
   }
   if (value_stage_ == 1) {

@@ -174,13 +174,18 @@ class Fillet {
     ElementPointer e = element(s);
     C_cnbright(mode, &e, 2, &change(s));
   }
-  // Reads a keyed radius and keeps its absolute value.
-  static void key_radius() {
+  // Reads a keyed radius and keeps its absolute value. A radius the model
+  // cannot hold, as it stands or once scaled, is refused: false, and the
+  // kept radius stays as it was. A key-in without a value keeps it too.
+  bool key_radius() const {
     double value = 0.0;
     int n = 0;
     DLM_attn_keydbl(1, &n, &value);
-    if (n >= 1) CNCOM.set_real(cn::kFilletRadiusByte, value);
-    CNCOM.set_real(cn::kFilletRadiusByte, std::fabs(radius()));
+    if (n < 1) return true;
+    const double r = std::fabs(value);
+    if (!within_model(r) || !within_model(r * scale_)) return false;
+    CNCOM.set_real(cn::kFilletRadiusByte, r);
+    return true;
   }
   static void apply_arc_item(int item) {
     CNCOM.word(cn::kArcChoice1) = item - 1;
@@ -409,7 +414,7 @@ State Fillet::first_wait() {
     chain_messages();
     wait(kRadiusWait);
     if (event_code_ == kKeyIn) {
-      key_radius();
+      key_radius();  // a refused radius leaves the kept one; the loop asks again
     } else if (event_code_ == kMenu) {
       if (menu_rule()) return State::done;
     } else {
@@ -588,9 +593,10 @@ State Fillet::dispatch() {
     }
     case kKeyIn:
     case kConfirm: {
-      if (event_code_ == kKeyIn) key_radius();
       // A radius the model cannot hold (not finite, or beyond the model's
-      // values once scaled) is not taken: the wait comes again.
+      // values once scaled), keyed or kept, is not taken: the wait comes
+      // again, and a keyed one leaves the kept radius as it was.
+      if (event_code_ == kKeyIn && !key_radius()) return continuous_ ? State::second_wait : State::prompt;
       if (!within_model(radius() * scale_)) return continuous_ ? State::second_wait : State::prompt;
       if (!continuous_) message_radius(lines() || arcs() ? kSameKindPrompt : kRadiusPrompt);
       CNCOM.set_real(cn::kFilletRadiusByte, std::fabs(radius()));

@@ -73,6 +73,24 @@ constexpr int kChainNewPick = 1;
 double view_distance() { return OFCM1.real(of1::kDistanceByte); }
 void set_view_distance(double d) { OFCM1.set_real(of1::kDistanceByte, d); }
 
+// True when a copy just made lies within the model's values: the extent
+// the model reports for it (ends, arc quadrant points, vertices, text
+// position) and, for an offset curve, the offset it stores from its base.
+// An element of which the model reports no extent adds nothing to check.
+bool lands_within_model(const ElementPointer& made) {
+  double xmin = 0.0, xmax = 0.0, ymin = 0.0, ymax = 0.0;
+  int st = 0;
+  C_mgqry_elemnmx(&made, &xmin, &xmax, &ymin, &ymax, &st);
+  if (st == 0 && !(qz::model::within_model(xmin) && qz::model::within_model(xmax) &&
+                   qz::model::within_model(ymin) && qz::model::within_model(ymax)))
+    return false;
+  if (C_mgqry_getgt(&made) == kCurve && C_mgqry_getsgt(&made) == kOffsetCurve) {
+    double offset = 0.0;
+    if (C_mgqry_retrve(&made, 1, kOffsetReal, &offset) == 0 && !qz::model::within_model(offset)) return false;
+  }
+  return true;
+}
+
 void prompt_values(int message, double d, int count) {
   const double values[2] = {std::fabs(d), static_cast<double>(count)};
   DLM_msg_pcmsgd(message, 2, values);
@@ -120,7 +138,7 @@ class NormalOffset {
   Step after_step();
   Step further_step();
   bool coincides(double made, double previous) const;
-  bool within_model(double view_distance, double count) const;
+  bool within_model(double view_distance) const;
   bool offset_once(double d, int mode, int* status);
   void highlight(int mode) {
     if (chain_) {
@@ -359,20 +377,20 @@ Step NormalOffset::distance_step() {
         if (protect_ && v[0] == 0.0) {
           set_view_distance(0.0);
           zero_ = true;
-        } else if (!(v[0] >= 0.0) || !within_model(v[0], count_)) {
+        } else if (!(v[0] >= 0.0) || !within_model(v[0])) {
           DLM_msg_pcmsg(11);
           continue;
         } else {
           set_view_distance(v[0]);
         }
       } else if (n >= 2) {
-        const bool distance_taken = v[0] >= 0.0 && within_model(v[0], 1.0);
+        const bool distance_taken = v[0] >= 0.0 && within_model(v[0]);
         if (distance_taken) set_view_distance(v[0]);
         if (v[1] > kMaxCount) {
           DLM_msg_pcmsg(17);
           continue;
         }
-        if (!(v[1] >= 1.0) || !distance_taken || !within_model(v[0], v[1])) {
+        if (!(v[1] >= 1.0) || !distance_taken) {
           DLM_msg_pcmsg(11);
           continue;
         }
@@ -384,7 +402,7 @@ Step NormalOffset::distance_step() {
     }
     // Confirm (keyed or given).
     const double d = view_distance();
-    if (count_ < 1 || !(d >= 0.0) || !within_model(d, count_)) {
+    if (count_ < 1 || !(d >= 0.0) || !within_model(d)) {
       DLM_msg_pcmsg(11);
       continue;
     }
@@ -409,6 +427,15 @@ bool NormalOffset::offset_once(double d, int mode, int* status) {
   }
   last_distance_ = d;
   if (*status != 0 && *status != kSequenceShort) return false;
+  // A copy beyond the model's values is refused as the service refuses
+  // one: the failure step takes back what the command made.
+  for (int k = 0; k < n; ++k) {
+    const ElementPointer& made = results[static_cast<std::size_t>(k)];
+    if (made.index != 0 && !lands_within_model(made)) {
+      *status = kRefused;
+      return false;
+    }
+  }
   last_results_.clear();
   for (int k = 0; k < n; ++k) {
     if (results[static_cast<std::size_t>(k)].index == 0) continue;
@@ -429,12 +456,10 @@ bool NormalOffset::coincides(double made, double previous) const {
   return std::fabs(made - previous) < r || std::fabs(made) < r;
 }
 
-// The farthest copy of `count` copies at a view distance, with the total
-// a further copy steps on from, lies within the model's values.
-bool NormalOffset::within_model(double view_distance, double count) const {
-  const double base = further_ && OFCM1.word(of1::kMeasureSwitch) == 0 ? series_total_ : 0.0;
-  const double reach = std::fabs(view_distance * scale_) * count + base;
-  return std::isfinite(reach) && reach <= kModelLimit;
+// The model can hold a view distance, as it stands and once scaled. Where
+// the copies land is checked as each is made (lands_within_model).
+bool NormalOffset::within_model(double view_distance) const {
+  return qz::model::within_model(view_distance) && qz::model::within_model(view_distance * scale_);
 }
 
 Step NormalOffset::offsets_step() {

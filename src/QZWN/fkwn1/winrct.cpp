@@ -14,7 +14,9 @@ QZ_EXTERN_C QZ_API int C_fkwn1_winrct(int mode, const double centre[2], double d
   const double scale = qz::wn::scale_of(r);
   double factor = 1.0;
   if (C_fkwn1_fillscl(fitted, scale, &factor) == 1) qz::wn::set_centre(r, {centre[0], centre[1]});
-  qz::dwm::set_real(r, qz::dwm::kScaleWord, scale * factor);
+  // The factor keeps the product within the limits but for its rounding
+  // (9999 / s * s can be 9999.000000000002): held again.
+  qz::dwm::set_real(r, qz::dwm::kScaleWord, qz::wn::clamp_scale(scale * factor));
   qz::dwm::set_real(r, qz::dwm::kRotationWord, -direction);
   qz::wn::write_record(r);
   return qz::wn::redraw(r);

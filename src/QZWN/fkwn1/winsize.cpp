@@ -2,7 +2,6 @@
 // point shown there stays there.
 //
 // Workload: once per call by another module.
-#include <algorithm>
 #include <cmath>
 
 #include "QZWN/internal/window.h"
@@ -19,7 +18,7 @@ QZ_EXTERN_C QZ_API void C_fkwn1_winsize(const double point[2], double factor) {
   double q[2] = {point[0], point[1]};
   SSR_misc_ConvertDevPap(q);  // the model point under the screen point
   qz::wn::set_centre(r, {q[0], q[1]});
-  const double scale = std::clamp(qz::wn::scale_of(r) * factor, qz::wn::kMinScale, qz::wn::kMaxScale);
+  const double scale = qz::wn::clamp_scale(qz::wn::scale_of(r) * factor);
   qz::dwm::set_real(r, qz::dwm::kScaleWord, scale);
   qz::wn::write_record(r);
   DWM_mwh_SetSSRWindow(1, r);

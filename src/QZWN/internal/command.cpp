@@ -11,12 +11,6 @@
 
 namespace qz::wn {
 
-double clamp_scale(double s) {
-  if (s < kMinScale) return kMinScale;
-  if (s > kMaxScale) return kMaxScale;
-  return s;
-}
-
 void set_rotation(DwmModelInfo& r, double rotation) { dwm::set_real(r, dwm::kRotationWord, rotation); }
 void set_scale(DwmModelInfo& r, double scale) { dwm::set_real(r, dwm::kScaleWord, scale); }
 

@@ -1,6 +1,7 @@
 // Shared frame of the interactive window commands: the events they wait
-// for, the start of a command, one wait pass, the scale limit, the apply
-// and redraw step, and the active view's axis record.
+// for, the start of a command, one wait pass, the apply and redraw step,
+// and the active view's axis record (the scale limit, clamp_scale, is in
+// window.h).
 //
 // Workload: a few calls per user action.
 #pragma once
@@ -19,9 +20,6 @@ inline constexpr int kAllActions = 15;  // picks, indications, key-ins, confirma
 
 // Message of a failed redraw.
 inline constexpr int kRedrawFailedMessage = 1;
-
-// A value below 0.001 becomes 0.001, above 9999 9999; any other stays.
-double clamp_scale(double s);
 
 void set_rotation(DwmModelInfo& r, double rotation);
 void set_scale(DwmModelInfo& r, double scale);

@@ -1,6 +1,8 @@
 // Shared steps of the window services (see window.h).
 #include "QZWN/internal/window.h"
 
+#include <cmath>
+
 #include "qzdwm.h"
 #include "qzssr.h"
 #include "qzvmi1.h"
@@ -11,12 +13,29 @@ namespace qz::wn {
 DwmModelInfo read_record() {
   DwmModelInfo r{};
   DWM_mwh_QueryModelInfo(&r);
+  dwm::set_real(r, dwm::kScaleWord, clamp_scale(dwm::real(r, dwm::kScaleWord)));
   return r;
+}
+
+bool hold_kept_scale() {
+  DwmModelInfo kept{};
+  DWM_mwh_QueryModelInfo(&kept);
+  const double scale = dwm::real(kept, dwm::kScaleWord);
+  if (scale == clamp_scale(scale)) return false;
+  write_record(read_record());
+  return true;
 }
 void write_record(const DwmModelInfo& record) { DWM_mwh_SetModelInfo(record); }
 
 Point centre_of(const DwmModelInfo& r) { return {dwm::real(r, dwm::kCentreXWord), dwm::real(r, dwm::kCentreYWord)}; }
 double rotation_of(const DwmModelInfo& r) { return dwm::real(r, dwm::kRotationWord); }
+double clamp_scale(double s) {
+  if (std::isnan(s)) return 1.0;
+  if (s < kMinScale) return kMinScale;
+  if (s > kMaxScale) return kMaxScale;
+  return s;
+}
+
 double scale_of(const DwmModelInfo& r) { return dwm::real(r, dwm::kScaleWord); }
 void set_centre(DwmModelInfo& r, Point c) {
   dwm::set_real(r, dwm::kCentreXWord, c.x);

@@ -18,12 +18,25 @@ namespace qz::wn {
 inline constexpr double kMinScale = 0.001;
 inline constexpr double kMaxScale = 9999.0;
 
+// A scale held to the limits: below 0.001 (0 and negative values, the
+// infinitely negative one included) becomes 0.001, above 9999 (infinity
+// included) 9999, a value that is no number the standard size 1.0; any
+// other stays.
+double clamp_scale(double s);
+
 // Menu and message block of the window functions.
 inline constexpr int kBlock = 22;
 
-// The record of the current window, and writing it back whole.
+// The record of the current window, its scale held to the limits
+// (clamp_scale) whatever the window was left with, so that every reader
+// and every writer of the window state has a scale within them; and
+// writing it back whole.
 DwmModelInfo read_record();
 void write_record(const DwmModelInfo& record);
+// Writes the record back held when the window's own scale lies outside the
+// limits (the window manager then sizes the window by the held scale).
+// True when it did.
+bool hold_kept_scale();
 
 struct Point {
   double x = 0.0, y = 0.0;

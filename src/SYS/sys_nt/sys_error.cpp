@@ -62,9 +62,10 @@ QZ_API int SYS_file4_getErrCode(void) {
   }
 }
 
+// A service asks for this mapping only when it failed, so a last error of 0
+// (the system reported none) is an unlisted failure too, never success.
 QZ_API int SYS_file4_getWinErrCode(void) {
   switch (GetLastError() & 0xFFFFu) {
-    case 0: return 0;
     case 2: case 3: case 15: return SYS_ERR_NOTFOUND;
     case 4: case 36: return SYS_ERR_TOOMANY;
     case 5: case 12: case 16: case 19: case 21: case 26: case 82: return SYS_ERR_ACCESS;

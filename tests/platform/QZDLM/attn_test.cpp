@@ -517,4 +517,33 @@ TEST_F(Attn, PreviewElementsAreRemovedBeforeTheNextCallAndAtTheEnd) {
   EXPECT_TRUE(dlm::preview_left().empty());
 }
 
+// A message box takes the script's answer step when the script's next
+// step is one, the answers a test set otherwise; a wait that meets an
+// answer step refuses it and the script stops there.
+TEST_F(Attn, AMessageBoxTakesTheAnswerStepThatFollowsAndAWaitRefusesOne) {
+  dlm::script_msgbox({7});
+  dlm::Step a1 = dlm::answer(1), a2 = dlm::answer(2);
+  a1.line = 2;
+  a2.line = 4;
+  dlm::set_script({dlm::key("5"), a1, dlm::confirm(), a2, dlm::end()});
+  EXPECT_EQ(attn_event(0xF), 3);
+  EXPECT_EQ(DLM_msg_msgbox(29, 3, 1), 1) << "the answer step after the key-in";
+  EXPECT_EQ(DLM_msg_msgbox(29, 3, 1), 7) << "no answer step next: the answers set";
+  EXPECT_EQ(DLM_msg_msgbox(29, 3, 1), 0) << "none left";
+  EXPECT_EQ(attn_event(0xF), 4);
+  ASSERT_EQ(dlm::messages().size(), 3u);
+  EXPECT_EQ(dlm::messages()[0].answer, 1);
+  EXPECT_EQ(dlm::messages()[0].line, 2);
+  EXPECT_EQ(dlm::messages()[1].line, 0);
+  std::vector<std::string> seen;
+  dlm::set_fault_handler([&](const std::string& f) { seen.push_back(f); });
+  EXPECT_EQ(attn_event(0xF), 6) << "the answer step meets a wait: refused";
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_NE(seen[0].find("step 'answer' (script line 4) answers a message box, but a wait came first"), std::string::npos)
+      << seen[0];
+  EXPECT_TRUE(dlm::waits().back().refused);
+  EXPECT_TRUE(dlm::stopped());
+  EXPECT_EQ(DLM_msg_msgbox(29, 3, 1), 0) << "a stopped script answers no box";
+}
+
 }  // namespace

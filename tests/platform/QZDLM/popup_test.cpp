@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <set>
 
 #include "qzbar.h"
 #include "qzpop1.h"
@@ -126,8 +127,23 @@ TEST_F(Popup, KeyinValuesAndButtons) {
   double v = 0;
   EXPECT_EQ(DLM_pop_GetKeyinValue(49, 3, &v), 0);
   EXPECT_EQ(v, 12.346);
-  qz::pop1::set_keyin_text(49, 4, "abc");
-  EXPECT_EQ(DLM_pop_GetKeyinValue(49, 4, &v), 1) << "no number";
+  // What a field's text reads as: a finite number, read whole.
+  const struct {
+    const char* text;
+    int result;
+    double value;  // when read
+  } texts[] = {
+      {"abc", 1, 0}, {"", 1, 0}, {"   ", 1, 0}, {"inf", 1, 0}, {"-inf", 1, 0}, {"nan", 1, 0},
+      {"infinity", 1, 0}, {"1e999", 1, 0}, {"2.5x", 1, 0}, {" +2.5 ", 0, 2.5}, {"-1e300", 0, -1e300},
+      {"1e-300", 0, 1e-300}, {"7", 0, 7},
+  };
+  for (const auto& c : texts) {
+    SCOPED_TRACE(c.text);
+    qz::pop1::set_keyin_text(49, 4, c.text);
+    v = -99.0;
+    EXPECT_EQ(DLM_pop_GetKeyinValue(49, 4, &v), c.result);
+    EXPECT_EQ(v, c.result == 0 ? c.value : -99.0) << "a field that holds no number leaves the value";
+  }
   DLM_pop_SetButtonFlag(49, 11, 1);
   EXPECT_EQ(DLM_pop_GetButtonFlag(49, 11), 1);
   EXPECT_EQ(DLM_pop_GetButtonFlag(49, 12), 0);
@@ -426,6 +442,51 @@ TEST_F(Popup, RowColoursStayWithinTheListsColours) {
   qz::dlm::set_fault_handler({});
   EXPECT_EQ(seen.size(), 3u);
   EXPECT_EQ(qz::pop1::list_colours()[2], 0) << "unchanged";
+}
+
+// A picture menu whose area the test gave no pictures shows the pictures
+// of its set from the installation's picture library: sets 3 and 4 hold
+// ten each, which a user picks by entry; another set shows none.
+TEST_F(Popup, PictureMenusShowTheLibrarysPicturesOfTheirSet) {
+  ASSERT_EQ(DLM_pop_MakeWindow(51), 0);
+  ASSERT_EQ(DLM_pop_VisualMenuAllocate(51, 2, 3), 0);
+  ASSERT_EQ(DLM_pop_VisualMenuAllocate(51, 4, 4), 0);
+  ASSERT_EQ(DLM_pop_VisualMenuAllocate(51, 6, 9), 0);
+  EXPECT_EQ(qz::pop1::library_picture_count(3), 10);
+  EXPECT_EQ(qz::pop1::library_picture_count(4), 10);
+  EXPECT_EQ(qz::pop1::library_picture_count(9), 0);
+  std::set<std::pair<int, int>> distinct;
+  for (const int area : {2, 4}) {
+    const int set = area == 2 ? 3 : 4;
+    for (int k = 1; k <= 10; ++k) {
+      ElementPointer e{};
+      ASSERT_EQ(DLM_pop_VisualMenuGetPtr(51, area, k, &e), 0) << area << " " << k;
+      EXPECT_EQ(e.model, qz::pop1::kPictureModel);
+      distinct.insert({e.model, e.index});
+      int entry = 0;
+      ASSERT_EQ(DLM_pop_VisualMenuGetNo(51, area, &e, &entry), 0);
+      EXPECT_EQ(entry, k);
+      EXPECT_EQ(e.index, qz::pop1::library_picture(set, k).index);
+    }
+    ElementPointer none{};
+    EXPECT_EQ(DLM_pop_VisualMenuGetPtr(51, area, 11, &none), 1) << "no eleventh picture";
+  }
+  EXPECT_EQ(distinct.size(), 20u) << "each picture of each set is one of its own";
+  ElementPointer e{};
+  EXPECT_EQ(DLM_pop_VisualMenuGetPtr(51, 6, 1, &e), 1) << "set 9 holds no pictures";
+  // The user's pick of entry 7 in area 4 is that set's seventh picture.
+  dlm::set_script({dlm::popup(51, 4, 11, 7)});
+  int event = 0;
+  DLM_attn_attn(0x40, &event);
+  int aux = 0;
+  ASSERT_EQ(DLM_pop_VisualMenuSelect(&e, &aux), 0);
+  EXPECT_EQ(e.index, qz::pop1::library_picture(4, 7).index);
+  EXPECT_EQ(aux, 7);
+  // Pictures a test set for an area are what it shows instead.
+  qz::pop1::set_visual_entries(51, 2, {{model, 13}});
+  ASSERT_EQ(DLM_pop_VisualMenuGetPtr(51, 2, 1, &e), 0);
+  EXPECT_EQ(e.index, 13);
+  DLM_pop_CloseWindow(51);
 }
 
 }  // namespace

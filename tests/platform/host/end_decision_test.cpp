@@ -50,10 +50,6 @@ Heard ending(Heard h, int status) {
   h.ending = status;
   return h;
 }
-Heard late_said(Heard h, int signal) {
-  h.late_signal = signal;
-  return h;
-}
 
 struct Row {
   const char* row;  // the first column of the row of docs/host.md
@@ -127,25 +123,32 @@ const std::vector<Row>& rows() {
        after_end(facts(verdict(0, true), exited(0), Placed::whole), 15),
        exit_with(0, "qzhost: ended by signal 15 (Terminated) after the run was over; its outputs are written, and "
                     "the run's status 0 stands\n")},
-      {"a verdict, then an end signal to qzhost", "passed on, said by the runner",
-       passed_after(facts(late_said(verdict(0, true), 15), exited(0), Placed::whole), 15), exit_with(0)},
-      {"a verdict, then an end signal to qzhost", "passed on, the runner ended before it said it",
+      {"a verdict, then an end signal to qzhost", "passed on, the runner ended by it",
+       passed_after(facts(verdict(0, true), signalled(15), Placed::whole), 15),
+       exit_with(0, "qzhost: ended by signal 15 (Terminated) after the run was over; its outputs are written, and "
+                    "the run's status 0 stands\n")},
+      {"a verdict, then an end signal to qzhost", "passed on, the runner ended before it took it",
        passed_after(facts(verdict(0, true), exited(0), Placed::whole), 15),
        exit_with(0, "qzhost: ended by signal 15 (Terminated) after the run was over; its outputs are written, and "
                     "the run's status 0 stands\n")},
-      {"a verdict, then an end signal to qzhost", "its outputs could not all be put (a stalled reader gave way)",
+      {"a verdict, then an end signal to qzhost", "passed on, a stalled reader's output gave way to it",
+       passed_after(facts(verdict(0, true), signalled(15), Placed::failed), 15),
+       exit_with(2, "qzhost: ended by signal 15 (Terminated) after the run was over; not every output could be put "
+                    "(said above), and qzhost ends with 2 instead of the run's status 0\n")},
+      {"a verdict, then an end signal to qzhost", "its outputs could not all be put, the signal after the runner's end",
        after_end(facts(verdict(0, true), exited(0), Placed::failed), 15),
        exit_with(2, "qzhost: ended by signal 15 (Terminated) after the run was over; not every output could be put "
                     "(said above), and qzhost ends with 2 instead of the run's status 0\n")},
       {"a verdict, then an end signal to qzhost", "the runner outlived the grace",
-       killed(passed_after(facts(late_said(verdict(0, true), 15), signalled(9), Placed::whole), 15)),
+       killed(passed_after(facts(verdict(0, true), signalled(9), Placed::whole), 15)),
        exit_with(0, "qzhost: the run was still going 3 seconds after signal 15 (Terminated) was passed on; it was "
-                    "ended with SIGKILL\nqzhost: the process ended by signal 9 (Killed) after the run was over; its "
-                    "outputs are written, and the run's status 0 stands\n")},
-      {"a verdict, then an end signal to qzhost", "passed on, the runner ended by it",
-       passed_after(facts(verdict(0, true), signalled(15), Placed::whole), 15),
-       exit_with(0, "qzhost: the process ended by signal 15 (Terminated) after the run was over; its outputs are "
-                    "written, and the run's status 0 stands\n")},
+                    "ended with SIGKILL\nqzhost: ended by signal 15 (Terminated) after the run was over; its outputs "
+                    "are written, and the run's status 0 stands\n")},
+      {"a verdict, then an end signal to qzhost", "the runner ended by another signal meanwhile",
+       passed_after(facts(verdict(0, true), signalled(11), Placed::whole), 15),
+       exit_with(0, "qzhost: the process ended by signal 11 (Segmentation fault) after the run was over; its outputs "
+                    "are written, and the run's status 0 stands\nqzhost: ended by signal 15 (Terminated) after the "
+                    "run was over; its outputs are written, and the run's status 0 stands\n")},
       {"an end signal to qzhost before the verdict", "the runner said it and ended by it",
        passed_on(facts(said_signal(15), signalled(15)), 15), end_by(15)},
       {"an end signal to qzhost before the verdict", "a call took it, the run went on and passed",

@@ -104,6 +104,43 @@ TEST_F(OnePath, ADescriptorAnOutputNamesIsNoneOfACallsInTheRunner) {
   }
 }
 
+// A descriptor named as an output that is open for reading only could
+// take no byte of it: the run is refused before anything of a library
+// runs (its line to standard error would come), 2, the file as it was.
+TEST_F(OnePath, AnOutputDescriptorOpenForReadingOnlyIsRefused) {
+  put_scenario("say.scn", "call qzhost_rogue_say 2\n");
+  const struct {
+    const char* redirect;
+    const char* name;
+    int fd;
+  } cases[] = {{"5< ci.log", "/dev/fd/5", 5}, {"0< ci.log", "/dev/stdin", 0}, {"1< ci.log", "-", 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.redirect);
+    seed_outputs();
+    write_file(dir / "ci.log", "earlier line\n");
+    EXPECT_EQ(shell(std::string("QZHOST say.scn --transcript ") + c.name + " --dump out.dump " + c.redirect), 2);
+    EXPECT_EQ(errors(), std::string("qzhost: ") + (c.fd == 1 ? "- (standard output)" : c.name) +
+                            " names descriptor " + std::to_string(c.fd) +
+                            ", which is not open for writing; it is not written\n");
+    EXPECT_EQ(slurp(dir / "ci.log"), "earlier line\n");
+    expect_kept();
+  }
+}
+
+// Descriptor 0 named as an output (open for reading and writing) is the
+// supervisor's alone: in the runner it is /dev/null, so a call's line to
+// it never reaches the file, which takes the transcript alone.
+TEST_F(OnePath, DescriptorZeroNamedAsAnOutputIsNoneOfACallsInTheRunner) {
+  put_scenario("say.scn", "call qzhost_rogue_say 0\n");
+  write_file(dir / "ci.log", "");
+  EXPECT_EQ(shell("QZHOST say.scn --transcript /dev/stdin 0<> ci.log"), 0) << errors();
+  EXPECT_EQ(errors(), "");
+  const std::string log = slurp(dir / "ci.log");
+  EXPECT_TRUE(log.starts_with("call 1 qzhost_toy_service (line 3)\n")) << log;
+  EXPECT_TRUE(log.ends_with("  passed\n")) << log;
+  EXPECT_EQ(log.find("a line of the library"), std::string::npos) << log;
+}
+
 // "-" is standard output as /dev/stdout is: refused where that is the file
 // of an input of the scenario, or where standard output was closed when
 // qzhost started; no input is written.

@@ -171,21 +171,25 @@ TEST_F(ProcessEnds, ARunnerKilledMidRunIsSaidByTheProcessStarted) {
 }
 
 // A library's destructor that crashes or calls exit(3), or an exit hook a
-// call registered that calls _exit(3) (before the host's own hook), once
-// the run has passed and its outputs are written: that is said, the
-// outputs stay written and the status is the run's. One late exit gives
-// one answer, whichever hook made it.
+// call registered that calls _exit(3), exit(3) or quick_exit(3) (before
+// the host's own hook), once the run has passed and its outputs are
+// written: that is said once, in the table's words, the outputs stay
+// written and the status is the run's. One late end gives one answer,
+// whichever hook made it.
 TEST_F(ProcessEnds, ADestructorAfterThePassedRunKeepsItsOutputsAndStatus) {
+  const std::string status_3 =
+      "qzhost: the process ended with status 3 after the run was over; its outputs are written, and the run's "
+      "status 0 stands\n";
   const struct {
     int how;
-    const char* says;
+    std::string says;
   } cases[] = {
-      {1, "qzhost: crashed with signal 11 (Segmentation fault) after the run was over; its outputs are written, "
-          "and the run's status 0 stands\n"},
-      {2, "qzhost: the process ended with status 3 after the run was over; its outputs are written, and the run's "
-          "status 0 stands\n"},
-      {3, "qzhost: the process ended with status 3 after the run was over; its outputs are written, and the run's "
-          "status 0 stands\n"},
+      {1, "qzhost: the process ended by signal 11 (Segmentation fault) after the run was over; its outputs are "
+          "written, and the run's status 0 stands\n"},
+      {2, status_3},
+      {3, status_3},
+      {4, status_3},
+      {5, status_3},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.how);

@@ -9,9 +9,11 @@
 // leave every signal blocked, leave SIGTERM, SIGINT and SIGHUP ignored or
 // handled by a handler of its own (and sleep with them so), make every
 // descriptor from some number on non-blocking, make the destructor slow,
-// and write a debugging line to standard output or error.
+// write a debugging line to standard output or error, or one without its
+// line end as a printf does, and make standard error non-blocking and
+// write to it until its pipe is full.
 //
-// Workload: one call each; a flood of 256 KiB.
+// Workload: one call each; a flood of 256 KiB, or what a pipe holds.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -19,8 +21,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -221,4 +225,35 @@ extern "C" __attribute__((visibility("default"))) int qzhost_rogue_say(int fd) {
   const std::string line = "a line of the library on " + std::to_string(fd) + "\n";
   write_all(fd, line.data(), line.size());
   return 0;
+}
+
+// Writes "a part line of the library on FD", without a line end, through
+// the C library's stream of descriptor `fd` (1 stdout, 2 stderr), as a
+// printf("done") does, and leaves it there (stdout is not flushed).
+// Returns 0.
+extern "C" __attribute__((visibility("default"))) int qzhost_rogue_say_part(int fd) {
+  std::fprintf(fd == 1 ? stdout : stderr, "a part line of the library on %d", fd);
+  return 0;
+}
+
+// Makes standard error non-blocking (O_NONBLOCK), as a library that polls
+// it does, and writes "a line of the library, flooding N" lines to it
+// until one finds the pipe full (its reader stalls), at most 4 MiB of
+// them; then marks that with the file call.marker. Returns the lines
+// written.
+extern "C" __attribute__((visibility("default"))) int qzhost_rogue_fill_stderr(void) {
+  const int flags = ::fcntl(2, F_GETFL);
+  if (flags < 0 || ::fcntl(2, F_SETFL, flags | O_NONBLOCK) < 0) return -1;
+  int lines = 0;
+  for (std::size_t written = 0; written < (std::size_t{4} << 20);) {
+    const std::string line = "a line of the library, flooding " + std::to_string(lines) + "\n";
+    const ssize_t w = ::write(2, line.data(), line.size());
+    if (w < 0 && errno == EINTR) continue;
+    if (w < 0) break;
+    // A write of less than PIPE_BUF bytes to a pipe goes whole or not at all.
+    written += static_cast<std::size_t>(w);
+    ++lines;
+  }
+  mark("call.marker");
+  return lines;
 }

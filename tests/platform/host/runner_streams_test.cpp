@@ -203,6 +203,24 @@ TEST_F(RunnerStreams, AnOutputThatFailsIsNamedAndTheOthersArePut) {
             "qzhost: writing standard output failed: No space left on device\n"
             "qzhost: replaced: --svg out.svg; not replaced: --transcript - --dump -\n");
   EXPECT_NE(slurp(dir / "out.svg").find("<svg"), std::string::npos);
+
+  // Standard output appended to a log that a file size limit cuts
+  // part-way: what went in stays and is said as it is, not as an output
+  // left as it was. The log lacks 10 bytes of the limit (1400 blocks of
+  // 512 bytes), so that only the transcript's first 10 bytes go in.
+  seed_outputs();
+  const std::string earlier(1400 * 512 - 10, 'e');
+  write_file(dir / "ci.log", earlier);
+  put_file("plain.scn", "call C_utdim_cvdimtyp 0\n");
+  EXPECT_EQ(shell("ulimit -f 1400; QZHOST plain.scn --transcript - --dump out.dump --svg out.svg >> ci.log"), 2) << errors();
+  EXPECT_EQ(errors(),
+            "qzhost: writing standard output failed: File too large; part of it was appended\n"
+            "qzhost: replaced: --dump out.dump --svg out.svg; cut short: --transcript -\n");
+  const std::string log = slurp(dir / "ci.log");
+  EXPECT_EQ(log.size(), earlier.size() + 10);
+  EXPECT_TRUE(log.starts_with(earlier));
+  EXPECT_EQ(log.substr(std::min(log.size(), earlier.size())), "call 1 C_u");
+  EXPECT_TRUE(slurp(dir / "out.dump").starts_with("model 1"));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 // and 0 comes only for a passed run whose reports are whole.
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <csignal>
@@ -21,6 +22,7 @@
 #include <thread>
 
 #include "rogue_run.h"
+#include "spawned_host.h"
 
 namespace {
 
@@ -179,6 +181,50 @@ TEST_F(SupervisedRun, AVerdictStandsOverALaterSignal) {
   EXPECT_EQ(errors(), "qzhost: ended by signal 15 (Terminated) after the run was over; its outputs are written, and "
                       "the run's status 0 stands\n");
   expect_written();
+}
+
+// A signal after the verdict while the transcript waits on standard output
+// whose reader stalls (a pipe the test filled and never reads): the write
+// gives way to the signal and names it, the other outputs are put, and
+// qzhost ends with 2, said in the table's words and by no one else.
+TEST_F(SupervisedRun, ALaterSignalWithAStalledReaderEndsWithTwoAndSaysSo) {
+  put_scenario("slow_end.scn", "call qzhost_rogue_slow_end 5000\n");
+  seed_outputs();
+  int ends[2] = {-1, -1};
+  ASSERT_EQ(pipe2(ends, O_CLOEXEC), 0);
+  // Full before qzhost starts, its mode a blocking pipe's again.
+  ASSERT_EQ(fcntl(ends[1], F_SETFL, O_NONBLOCK), 0);
+  const std::string block(4096, 'x');
+  while (write(ends[1], block.data(), block.size()) > 0) {
+  }
+  ASSERT_EQ(fcntl(ends[1], F_SETFL, 0), 0);
+  qz::test::HostStart how;
+  how.args = {"slow_end.scn", "--transcript", "-", "--dump", "out.dump", "--svg", "out.svg"};
+  how.out = qz::test::HostStart::Out::descriptor;
+  how.out_fd = ends[1];
+  const pid_t pid = qz::test::start_host(dir, how);
+  close(ends[1]);
+  ASSERT_GT(pid, 0);
+  const bool marked = wait_for_marker("ending.marker");
+  if (marked) {
+    EXPECT_EQ(kill(pid, SIGTERM), 0);
+  } else {
+    ADD_FAILURE() << "the run did not reach its end: " << errors();
+    kill(pid, SIGKILL);
+  }
+  const int status = wait_for(pid, 20);
+  close(ends[0]);
+  ASSERT_NE(status, -1) << "qzhost did not end";
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << status << errors();
+  EXPECT_EQ(errors(),
+            "qzhost: writing standard output failed: its reader stalled, and the write gave way to signal 15 "
+            "(Terminated)\n"
+            "qzhost: replaced: --dump out.dump --svg out.svg; not replaced: --transcript -\n"
+            "qzhost: ended by signal 15 (Terminated) after the run was over; not every output could be put (said "
+            "above), and qzhost ends with 2 instead of the run's status 0\n");
+  EXPECT_TRUE(slurp(dir / "out.dump").starts_with("model 1"));
+  EXPECT_NE(slurp(dir / "out.svg").find("<svg"), std::string::npos);
+  EXPECT_TRUE(work_files().empty());
 }
 
 // A signal to a running qzhost ends it by that signal with every earlier

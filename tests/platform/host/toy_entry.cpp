@@ -228,11 +228,20 @@ extern "C" __attribute__((visibility("default"))) int qzhost_toy_thread_overflow
 }
 
 // Makes the library's destructor, when the process ends, fault (`how` 1)
-// or call exit(3) (`how` 2); `how` 3 registers an exit hook now that calls
-// _exit(3) (it runs before the hooks registered earlier). Returns 0.
+// or call exit(3) (`how` 2); `how` 3, 4 and 5 register an exit hook now
+// (it runs before the hooks registered earlier) that calls _exit(3),
+// exit(3) or quick_exit(3). Returns 0.
 extern "C" __attribute__((visibility("default"))) int qzhost_toy_at_end(int how) {
   if (how == 3) {
     std::atexit([] { ::_exit(3); });
+    return 0;
+  }
+  if (how == 4) {
+    std::atexit([] { std::exit(3); });
+    return 0;
+  }
+  if (how == 5) {
+    std::atexit([] { std::quick_exit(3); });
     return 0;
   }
   g_at_end = how;
