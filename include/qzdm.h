@@ -1251,8 +1251,11 @@ QZ_API int C_fkdm1_dmdmln_win_close(const ElementPointer* picture);
  * already selected in column 2 runs at once, otherwise it waits (mask 0)
  * for a menu selection. A column-2 item runs its group command (item 1 the
  * group dimension-line form; an item without a command does nothing);
- * a command that ends on a menu selection hands that selection on. A
- * selection in another column clears column 2 and waits again. *event: 6
+ * a command that ends on a menu selection hands that selection on. Once a
+ * command is over, also when the end key ended it, column 2 is cleared (the
+ * change command's edit of one dimension shares the menu and would run a
+ * selected item at once). A selection in another column clears column 2
+ * and waits again. *event: 6
  * the end of the function, 0 a selection outside the menus. On leaving:
  * message line 10 cleared, items 9 and 10 enabled again, menu 1 shown
  * with item 11 of column 1 (the change command) selected. */

@@ -42,6 +42,14 @@
 # (taskset -c 14,15), six with nothing else on them and six with the two
 # loops: load average 7.2 to 9.6.
 #
+# bench_qzhost's ceiling is no such multiple: its ratio is the cost of the
+# host's supervision (docs/host.md), which is to stay at 1.2 or less
+# against the unsupervised host of commit 4f5010a; its floor, the same run
+# in one process, cost 0.96 to 1.02 times that host in 300 alternating
+# runs of both, so the ceiling is the bound over the floor's lower end,
+# 1.25. A loaded machine lowers the ratio (the second process's fixed cost
+# is a smaller part of a slower run).
+#
 # Every program prints the benchmark library's "***WARNING*** Library was
 # built as DEBUG": it says how the installed library itself was compiled,
 # not this build, and none of the library's code runs between the clock
@@ -132,6 +140,7 @@ window_bench      BM_WindowToGroup                 bitmap_walk_ratio    210
 bench_qzprvgen    BM_Run/100                       read_write_ratio     30
 bench_qzprvgen    BM_Run/1000                      read_write_ratio     41
 bench_qzprvgen    BM_Run/10000                     read_write_ratio     61
+bench_qzhost      BM_SampleScenario                unsupervised_ratio   1.25
 '
 
 build=1

@@ -94,7 +94,7 @@ std::unique_ptr<FdBuf> user_stream(int fd) {
 }
 
 ssize_t LineRelay::read_some(std::size_t limit) {
-  std::array<char, kLongestLine> buf{};
+  std::array<char, kLongestLine> buf;  // only what the read brings is touched
   const ssize_t n = ::read(from_, buf.data(), std::min(buf.size(), limit));
   if (n < 0 && (errno == EINTR || errno == EAGAIN)) return 0;
   if (n <= 0) {

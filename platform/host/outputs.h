@@ -101,7 +101,9 @@ class FdBuf : public std::streambuf {
   bool failed_ = false;
   int error_ = 0;
   int gave_way_to_ = 0;  // gave_way_to
-  std::array<char, 1 << 16> buffer_{};
+  // Left unwritten until bytes come: a page of it is touched only when
+  // used (a process holds several, most of which take a few lines).
+  std::array<char, 1 << 16> buffer_;
 };
 
 // A descriptor that was open when the host started (descriptors 0 to 2

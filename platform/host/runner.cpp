@@ -4,12 +4,15 @@
 // Workload: one runner; a record per 4 KiB of output.
 #include "runner.h"
 
+#include <dlfcn.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/prctl.h>
 #include <unistd.h>
 
 #include <array>
 #include <csignal>
+#include <cstdio>
 #include <exception>
 #include <iostream>
 #include <memory>
@@ -48,13 +51,39 @@ int say_thrown() {
   return kHostRunFailed;
 }
 
+// Loads the project's libraries (every deliverable and the platform
+// stand-ins, as one object: project_libraries.cpp), which only the runner
+// holds; a load-time constructor that changed the end signals' actions or
+// the mask is undone as after any call into a library. False when they
+// could not be loaded (said).
+bool load_project_libraries() {
+  sigset_t mask;
+  pthread_sigmask(SIG_SETMASK, nullptr, &mask);
+  void* const libraries = ::dlopen(QZHOST_PROJECT_LIBRARIES, RTLD_LAZY | RTLD_GLOBAL);
+  after_library_call(mask);
+  if (libraries != nullptr) return true;
+  const char* const why = ::dlerror();
+  std::cerr << "qzhost: the project's libraries could not be loaded (" << (why != nullptr ? why : "no reason given")
+            << "); no output file is replaced\n";
+  return false;
+}
+
 }  // namespace
 
 void become_runner(OutputSet& outputs, const RunnerStart& start) {
+  // A group of its own, which the supervisor ends with the run: the
+  // helpers a called function leaves behind are in it. It is no foreground
+  // group of a terminal: Ctrl-C reaches the supervisor, which passes it on.
+  ::setpgid(0, 0);
   // The runner holds no output: what it inherited is let go unwritten.
   outputs.let_go();
   put_on(start.out, 1);
   put_on(start.err, 2);
+  // Standard output is a pipe, which the C library buffers fully; where
+  // its lines go on to a terminal they are written as each one ends, so
+  // that they come in time and in order with standard error, and a runner
+  // that ends at once (a kill, an abort, _exit) has lost none.
+  if (start.line_buffered) std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
   route_runner_messages();
   // Descriptor 0 among them too (`--transcript /dev/stdin 0<> f`); 1 and
   // 2 are the supervisor's already.
@@ -111,6 +140,7 @@ int run_as_runner(const LoadedScenario& loaded, OutputSet& set, bool records) {
     report_verdict(status, written);
     return status;
   };
+  if (!load_project_libraries()) return verdict(kHostBadInput, false);
   int status = kHostOk;
   try {
     status = run_loaded(loaded, host_outputs, std::cerr);

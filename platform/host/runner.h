@@ -31,11 +31,17 @@ struct RunnerStart {
   pid_t supervisor = 0;                           // the process that made the runner
   std::atomic<std::uint32_t>* claim = nullptr;    // the run's end claim, in memory shared with the supervisor
   std::span<const int> on_dev_null;  // descriptors of the user's that hold an output's file: /dev/null in the runner
+  bool line_buffered = false;  // the runner's standard output is passed on to a terminal: line-buffered, as there
 };
 
-// In the child right after the fork: lets go of every output's descriptor
-// and work file unwritten, puts `start.out` and `start.err` on descriptors
-// 1 and 2 and /dev/null on each descriptor of `start.on_dev_null`, ties the
+// In the child right after the fork: makes the runner the leader of a
+// process group of its own (every process a called function forks is in
+// it, and the supervisor ends the group with the run), lets go of every
+// output's descriptor and work file unwritten, puts `start.out` and
+// `start.err` on descriptors 1 and 2 (standard output line-buffered where
+// `start.line_buffered`, as the C library does on a terminal, else fully
+// buffered as on any pipe) and /dev/null on each descriptor of
+// `start.on_dev_null`, ties the
 // runner's end to its supervisor's (PR_SET_PDEATHSIG; a runner whose
 // parent is already gone ends with kHostRunFailed), opens the report
 // channel and installs the runner's ends (install_process_ends). A
@@ -44,7 +50,13 @@ struct RunnerStart {
 // ended without a verdict).
 void become_runner(OutputSet& outputs, const RunnerStart& start);
 
-// The run in the runner: the scenario run with each named output's bytes
+// The run in the runner: first the project's libraries are loaded (the
+// deliverables and the platform stand-ins; only the runner holds the
+// deliverables, so that the supervisor that forks it maps none of them);
+// where they cannot be, that is said ("qzhost: the project's libraries
+// could not be loaded (REASON); no output file is replaced") and the
+// result is kHostBadInput, nothing of the scenario run. Then the scenario
+// is run with each named output's bytes
 // sent to the supervisor (outputs on one stream share a buffer, so their
 // bytes keep their order), the verdict reported last. Result: the run's
 // status, kHostOk, kHostRunFailed or kHostBadInput; an exception out of the

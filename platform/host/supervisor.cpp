@@ -68,6 +68,35 @@ extern "C" void on_supervisor_signal(int signal, siginfo_t* info, void*) {
 
 extern "C" void on_child_ended(int) {}
 
+pid_t g_runner = 0;  // the runner, the leader of its own process group
+
+// A stop signal of job control (Ctrl-Z, or the terminal's SIGTTIN or
+// SIGTTOU) reaches the supervisor's group alone, the runner's group being
+// no foreground group: the runner's group is stopped with it and continued
+// when it is. The supervisor stops by the signal's default action; where
+// that would be dropped (a process group that no shell can continue: its
+// parent is of another session or of its own group, the kernel's test for
+// an orphaned group) the runner is left going too.
+extern "C" void on_supervisor_stop(int signal) {
+  const int saved = errno;
+  const pid_t parent = ::getppid();
+  const bool stops = ::getsid(parent) == ::getsid(0) && ::getpgid(parent) != ::getpgrp();
+  if (stops && g_runner > 0) ::kill(-g_runner, SIGSTOP);
+  struct sigaction dfl {}, mine {};
+  dfl.sa_handler = SIG_DFL;
+  sigemptyset(&dfl.sa_mask);
+  sigaction(signal, &dfl, &mine);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, signal);
+  ::raise(signal);
+  // The signal, held while its handler runs, stops the process here.
+  pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
+  sigaction(signal, &mine, nullptr);
+  if (stops && g_runner > 0) ::kill(-g_runner, SIGCONT);
+  errno = saved;
+}
+
 // A key no other run shares.
 std::uint64_t run_key() {
   std::uint64_t key = 0;
@@ -103,6 +132,14 @@ struct RunLinks {
   std::atomic<std::uint32_t>* claim = nullptr;  // in memory shared with the runner
 };
 
+// Ends the runner `runner` and every process of its group (the helpers a
+// called function forked) with SIGKILL; the runner itself too should a
+// called function have moved it to another group.
+void end_group(pid_t runner) {
+  ::kill(-runner, SIGKILL);
+  ::kill(runner, SIGKILL);
+}
+
 // Waits for the runner `runner` to end, reading its records, passing on
 // its standard output and error and the end signals that reach the
 // supervisor; then ends as the end decision says. `before`: the signal
@@ -134,6 +171,17 @@ int supervise(pid_t runner, const RunLinks& links, std::uint64_t key, OutputSet&
   child.sa_handler = on_child_ended;
   sigemptyset(&child.sa_mask);
   sigaction(SIGCHLD, &child, nullptr);
+  // The stops of job control stop the runner too (those ignored at the
+  // start stay ignored).
+  g_runner = runner;
+  struct sigaction stop {};
+  stop.sa_handler = on_supervisor_stop;
+  sigemptyset(&stop.sa_mask);
+  for (const int s : {SIGTSTP, SIGTTIN, SIGTTOU}) {
+    struct sigaction was {};
+    if (sigaction(s, nullptr, &was) == 0 && was.sa_handler == SIG_IGN) continue;
+    sigaction(s, &stop, nullptr);
+  }
   // An end signal held since before the fork comes now.
   sigset_t held = before, waiting = before;
   sigaddset(&held, SIGCHLD);
@@ -167,7 +215,7 @@ int supervise(pid_t runner, const RunLinks& links, std::uint64_t key, OutputSet&
     ::kill(runner, SIGCONT);
     ::kill(runner, signal);
   };
-  std::array<char, 1 << 16> buf{};
+  std::array<char, 1 << 16> buf;  // what a read brings: only that much of it is touched
   bool open = true;  // the channel may still bring records
   for (;;) {
     take_signals(wake, pass_on);
@@ -183,7 +231,7 @@ int supervise(pid_t runner, const RunLinks& links, std::uint64_t key, OutputSet&
     if (kill_at) {
       const auto now = std::chrono::steady_clock::now();
       if (now >= *kill_at) {
-        ::kill(runner, SIGKILL);
+        end_group(runner);
         facts.killed = true;
         kill_at.reset();
         continue;
@@ -212,6 +260,10 @@ int supervise(pid_t runner, const RunLinks& links, std::uint64_t key, OutputSet&
       open = false;
     }
   }
+  // Whatever a called function left behind in the runner's group goes
+  // with it, before the runner is reaped (until then no other process
+  // can take the group's number).
+  end_group(runner);
   int status = 0;
   while (::waitpid(runner, &status, 0) < 0 && errno == EINTR) {
   }
@@ -323,6 +375,9 @@ bool start_supervised(OutputSet& outputs) {
     return no_process(error);
   }
   if (runner > 0) {
+    // The runner makes the group itself too: whichever comes first, no
+    // process it forks is outside it.
+    ::setpgid(runner, runner);
     for (int* fd : {&links.reports[1], &links.out[1], &links.err[1]}) {
       if (*fd >= 0) ::close(*fd);
       *fd = -1;
@@ -359,6 +414,8 @@ bool start_supervised(OutputSet& outputs) {
   start.supervisor = supervisor;
   start.claim = links.claim;
   start.on_dev_null = on_dev_null;
+  // As the C library buffers a program's standard output on a terminal.
+  start.line_buffered = out_passed && ::isatty(out_is_output ? 2 : 1) == 1;
   for (int* fd : {&links.reports[0], &links.wake[0], &links.wake[1], &links.out[0], &links.err[0]}) {
     if (*fd >= 0) ::close(*fd);
     *fd = -1;

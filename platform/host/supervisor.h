@@ -14,6 +14,13 @@
 // nowhere where an output is written to standard error itself), whole
 // lines at a time, through writes that give way to an end signal.
 //
+// The runner leads a process group of its own, which every end of the
+// run ends with SIGKILL (once the runner has ended, and at the grace kill),
+// so that no helper a called function forked outlives the run. That group
+// is no terminal's foreground group: Ctrl-C reaches the supervisor alone,
+// and a stop of job control (Ctrl-Z) stops the runner's group with the
+// supervisor and continues it with the supervisor.
+//
 // An end signal sent to the supervisor is passed on to the runner
 // (continued first, should it be stopped). Before the runner's verdict it
 // claims the run's end (report_records.h): the run then ends by that

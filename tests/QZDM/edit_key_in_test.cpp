@@ -215,10 +215,8 @@ TEST_F(EditKeyIn, AKeyedTextSurvivesAChangeOfTheDecimalPlaces) {
     EXPECT_EQ(text, keyed) << "the keyed text stays in the value's place";
 
     // A later key-in (the change command's edit of the dimension) still
-    // finds the value's place. (The group run ended on the item it ran,
-    // which stays selected in menu 50: taken off, so that the edit waits.)
+    // finds the value's place.
     C_group_cltmplst();
-    DLM_menu_change(50, 2, 0);
     DMDTA.word(qz::dm::dta::kMenuItem) = 11;
     r = run_dialogue([] {
       int event = 0;

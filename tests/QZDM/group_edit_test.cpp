@@ -6,6 +6,7 @@
 // table.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -194,6 +195,43 @@ TEST_F(GroupEdit, TheGroupMenuRunsItsItemsThroughTheTable) {
               return 1;
             }, {dlm::menu(2, 1), dlm::end()}).problems.size(), 0u);
   EXPECT_EQ(event, 6) << "the end inside a group command leaves the menu";
+}
+
+// A group command ended by the end key ends the dimensioning function; its
+// item is no longer chosen in the menu the change command's edit shares, so
+// that the next change of one dimension waits for the user's choice: a
+// keyed text is then the dimension's new value text, and the text height
+// stays.
+TEST_F(GroupEdit, AGroupCommandEndedByTheEndKeyLeavesNoItemChosenForTheNextEdit) {
+  const Straight d = listed(1, 1, 1);
+  const auto height = [&d] {
+    TextParameters p{};
+    int kind[2] = {0, 0}, status = 1;
+    C_cptxt_brktxt(2, &d.text, kind, nullptr, &p, nullptr, nullptr, &status);
+    return p.reals[0];
+  };
+  const float before = height();
+  // The temporary list is the group the change command offers.
+  C_group_chggpmdl();
+  C_group_intcurgp();
+  for (int g = 1; g <= 4; ++g) C_group_setgrpmd(1, g);
+  C_group_addtmp(&d.set);
+  // The change command (item 11) on the listed group: confirm, then the
+  // group text height (item 3), ended by the end key at its key-in.
+  DialogueRun run = run_dialogue(C_fkdm2_maindm, {dlm::menu(1, 11), dlm::confirm(), dlm::menu(2, 3), dlm::end()});
+  ASSERT_TRUE(run.sound()) << (run.faults.empty() ? std::string() : run.faults.front());
+  const std::vector<int> shown = run.shown();
+  ASSERT_NE(std::find(shown.begin(), shown.end(), 12), shown.end()) << "the group edit menu ran";
+  C_group_cltmplst();
+  // The next run: the change command's edit of the dimension, then a key-in.
+  run = run_dialogue(C_fkdm2_maindm, {dlm::menu(1, 11), dlm::pick(d.set, 15, 20), dlm::key("7"), dlm::end()});
+  EXPECT_TRUE(run.sound()) << (run.faults.empty() ? std::string() : run.faults.front());
+  EXPECT_EQ(height(), before) << "no text height ran";
+  char chars[600] = {};
+  int kind[2] = {0, 0}, length = 0, status = 1;
+  C_cptxt_brktxt(3, &d.text, kind, nullptr, nullptr, &length, chars, &status);
+  EXPECT_NE(std::string(chars, static_cast<std::size_t>(std::max(length, 0))).find('7'), std::string::npos)
+      << "the keyed text is the value text";
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 // End-to-end tests of the model's range in the dimensioning function: a
-// kept setting far beyond the model (the witness-line overshoot, the units
-// value, a text size, the text height keyed in an edit) never reaches the
-// model. Each row runs the dimensioning function on a small model with the
-// setting and checks that every coordinate and size stored lies within the
-// model, and that the run either made its dimension or refused it with the
-// message the row names, leaving no dimension behind.
+// kept setting far beyond the model (the witness-line overshoot, also of
+// stacked datum dimensions, their edit and extension arcs, the symmetric
+// reach, the units value, a text size, the text height keyed in an edit)
+// never reaches the model. Each row runs the dimensioning function on a
+// small model with the setting and checks that every coordinate and size
+// stored lies within the model, and that the run either made its
+// dimensions or refused them with the message the row names, leaving none
+// behind; a row may also check where the held setting puts a member.
 //
 // Workload: one short run of the dimensioning function per row.
 #include <gtest/gtest.h>
@@ -88,6 +90,112 @@ dlm::Script range_vertical_of(const ElementPointer& l, double x) {
   return {dlm::menu(1, 2), dlm::pick(l, -5, -45.546, l), dlm::indicate(x, -1), dlm::end()};
 }
 
+// The first dimension of a stacked datum sequence of horizontal
+// dimensions from the datum (0, 10) to (30, 20), its dimension line at
+// y = 0, then `at_edit` at its edit step.
+std::function<dlm::Script(ModelBuilder&)> range_stacked_datum(dlm::Script at_edit) {
+  return [at_edit](ModelBuilder& b) {
+    const ElementPointer datum = b.point(0, 10), far = b.point(30, 20);
+    dlm::Script s{dlm::menu(1, 1), dlm::confirm(), dlm::menu(1, 3), dlm::pick(datum, 0, 10, datum),
+                  dlm::pick(far, 30, 20, far), dlm::indicate(15, 0)};
+    s.insert(s.end(), at_edit.begin(), at_edit.end());
+    s.push_back(dlm::end());
+    return s;
+  };
+}
+
+// A symmetric dimension (item 10) of the point (20, 10) about the centre
+// line x = cx, its dimension line at y = 40.
+std::function<dlm::Script(ModelBuilder&)> range_symmetric(double cx) {
+  return [cx](ModelBuilder& b) {
+    const ElementPointer centre = b.line(cx, -50, cx, 50), side = b.point(20, 10);
+    return dlm::Script{dlm::menu(1, 10), dlm::pick(centre, cx, 0, centre), dlm::pick(side, 20, 10, side),
+                       dlm::indicate(25, 40), dlm::end()};
+  };
+}
+
+// What is wrong with the dimension line of the model's one dimension when
+// it should run from (x, 40) to (20, 40): empty when it does.
+std::string range_symmetric_line_from(const ModelRange& t, double x) {
+  const std::vector<ElementPointer> made = t.dimensions();
+  if (made.size() != 1) return "no one dimension";
+  C_fkdm2_dmprim(&made[0]);
+  const ElementPointer line = qz::dm::slot(qz::dm::kSlotLine);
+  double a[2] = {}, b[2] = {};
+  C_fkdm1_dmendp(&line, a, b);
+  if (std::fabs(a[0] - x) > 1e-9 || std::fabs(a[1] - 40) > 1e-9 || std::fabs(b[0] - 20) > 1e-9 ||
+      std::fabs(b[1] - 40) > 1e-9) {
+    return "the line runs from (" + std::to_string(a[0]) + ", " + std::to_string(a[1]) + ") to (" +
+           std::to_string(b[0]) + ", " + std::to_string(b[1]) + ")";
+  }
+  return {};
+}
+
+// The overshoot, and dimension type 3, which offers the extension form of
+// radius dimensions.
+void range_extension_form(double overshoot) {
+  DMDTA.set_real(dta::kOvershootByte, overshoot);
+  C_merpl_setdim(3);
+  C_utdim_stdimtyp(3);
+}
+
+// A radius (item 5) in the extension form (item 2 of its sub-menu) of the
+// arc (0, 0) r 10 from 0 to 1 rad, its dimension line along 2.5 rad, off
+// the arc.
+dlm::Script range_radius_off_the_arc(ModelBuilder& b) {
+  const ElementPointer arc = b.arc(0, 0, 10, 0.0, 1.0);
+  return {dlm::menu(1, 5), dlm::menu(1, 2), dlm::pick(arc, 10 * std::cos(0.5), 10 * std::sin(0.5), arc),
+          dlm::indicate(20 * std::cos(2.5), 20 * std::sin(2.5)), dlm::end()};
+}
+
+// What is wrong with the extension arc of the model's one dimension when
+// it should run on the circle (0, 0) r 10 from 1 rad to `end`: empty when
+// it does.
+std::string range_extension_arc_to(const ModelRange& t, double end) {
+  const std::vector<ElementPointer> made = t.dimensions();
+  if (made.size() != 1) return "no one dimension";
+  C_fkdm2_dmprim(&made[0]);
+  const ElementPointer arc = qz::dm::slot(qz::dm::kSlotWitness1);
+  std::array<double, 5> r{};
+  if (C_mgqry_getgt(&arc) != 3 || C_mgqry_retrve(&arc, 5, 0, r.data()) != 0) return "no extension arc";
+  if (std::fabs(r[0]) > 1e-9 || std::fabs(r[1]) > 1e-9 || std::fabs(r[2] - 10) > 1e-9 || std::fabs(r[3] - 1) > 1e-9 ||
+      std::fabs(r[4] - end) > 1e-10) {
+    return "the arc " + std::to_string(r[0]) + " " + std::to_string(r[1]) + " r " + std::to_string(r[2]) + " from " +
+           std::to_string(r[3]) + " to " + std::to_string(r[4]);
+  }
+  return {};
+}
+
+// What is wrong with the stacked datum dimension of range_stacked_datum
+// when its dimension line should lie at y = line_y and the datum's own
+// witness line run from the datum (0, 10) to (0, end_y): empty when they do.
+std::string range_datum_lines(const ModelRange& t, double line_y, double end_y) {
+  std::string out;
+  const auto ends_of = [](const ElementPointer& set, std::array<double, 4>& e) {
+    C_fkdm2_dmprim(&set);
+    const ElementPointer line = qz::dm::slot(qz::dm::kSlotLine);
+    C_fkdm1_dmendp(&line, &e[0], &e[2]);
+  };
+  const auto near = [](double a, double b) { return std::fabs(a - b) <= 1e-6 * std::max(1.0, std::fabs(b)); };
+  int found = 0;
+  for (const ElementPointer& d : t.dimensions()) {
+    std::array<double, 4> e{};
+    ends_of(d, e);
+    const std::string at = "(" + std::to_string(e[0]) + ", " + std::to_string(e[1]) + ")-(" + std::to_string(e[2]) +
+                           ", " + std::to_string(e[3]) + ")";
+    if (C_mgqry_getsgt(&d) == 11) {
+      ++found;
+      const bool from_datum = near(e[0], 0) && near(e[1], 10);
+      if (!from_datum || !near(e[2], 0) || !near(e[3], end_y)) out += " the datum line runs " + at;
+    } else {
+      ++found;
+      if (!near(e[1], line_y) || !near(e[3], line_y)) out += " the dimension line runs " + at;
+    }
+  }
+  if (found != 2) out += " not two sets";
+  return out;
+}
+
 TEST_F(ModelRange, KeptSettingsBeyondTheModelNeverReachIt) {
   const double huge = std::numeric_limits<double>::max();  // 1.7e308
   struct Row {
@@ -97,6 +205,9 @@ TEST_F(ModelRange, KeptSettingsBeyondTheModelNeverReachIt) {
     std::function<dlm::Script(ModelBuilder&)> script;
     int refusal;        // the message of a refused dimension, 0 when it is made
     int message;        // a further message the run shows, 0 none
+    std::size_t made = 1;  // the dimension sets a run that is not refused leaves
+    // A further check of the model the run left: what is wrong, or empty.
+    std::function<std::string(const ModelRange&)> check = nullptr;
   };
   const Row rows[] = {
       // Held to the model's limit, the witness lines end at x = +-1e9: the
@@ -165,6 +276,76 @@ TEST_F(ModelRange, KeptSettingsBeyondTheModelNeverReachIt) {
                             dlm::end()};
        },
        0, 0},
+      // A stacked datum sequence: its first dimension's dimension line at
+      // y = 0 (the witness lines end at the held overshoot, y = -1e9) and
+      // the datum's own witness line, a second set, running from the datum
+      // to the end of the first witness line.
+      {"DMDTA real 152 (overshoot) 1.7e308, first stacked datum dimension",
+       [huge] { DMDTA.set_real(dta::kOvershootByte, huge); }, range_stacked_datum({}), 0, 0, 2,
+       [](const ModelRange& t) { return range_datum_lines(t, 0, -1e9); }},
+      // No number reads as no overshoot: the witness lines end on the
+      // dimension line.
+      {"DMDTA real 152 (overshoot) no number, first stacked datum dimension",
+       [] { DMDTA.set_real(dta::kOvershootByte, std::nan("")); }, range_stacked_datum({}), 0, 0, 2},
+      // Moved at its edit to y = -5, the first dimension would take its
+      // witness lines past the model: the move is refused, and the dimension
+      // and the datum line stay as they were.
+      {"DMDTA real 152 (overshoot) 1.7e308, first stacked datum dimension moved at its edit",
+       [huge] { DMDTA.set_real(dta::kOvershootByte, huge); }, range_stacked_datum({dlm::indicate(15, -5)}), 0, 99, 2,
+       [](const ModelRange& t) { return range_datum_lines(t, 0, -1e9); }},
+      {"DMDTA real 152 (overshoot) 2e9, first stacked datum dimension moved at its edit",
+       [] { DMDTA.set_real(dta::kOvershootByte, 2e9); }, range_stacked_datum({dlm::indicate(15, -5)}), 0, 99, 2,
+       [](const ModelRange& t) { return range_datum_lines(t, 0, -1e9); }},
+      // With no overshoot the datum line follows the move to the new end
+      // of the first witness line.
+      {"DMDTA real 152 (overshoot) no number, first stacked datum dimension moved at its edit",
+       [] { DMDTA.set_real(dta::kOvershootByte, std::nan("")); }, range_stacked_datum({dlm::indicate(15, -5)}), 0, 0,
+       2, [](const ModelRange& t) { return range_datum_lines(t, -5, -5); }},
+      // A symmetric dimension of (20, 10) about the centre line x = -5,
+      // its line at y = 40 from the mirrored point (-30, 40) to (20, 40).
+      // Halved, the line starts the reach past the centre line: held to
+      // 1e9, that start (x = -5 - 1e9) lies beyond the model, and the line
+      // stays whole.
+      {"DMDTA real 112 (symmetric reach) 1.7e308, symmetric dimension",
+       [huge] { DMDTA.set_real(dta::kSymmetricReachByte, huge); }, range_symmetric(-5), 0, 0, 1,
+       [](const ModelRange& t) { return range_symmetric_line_from(t, -30.0); }},
+      {"DMDTA real 112 (symmetric reach) 2e9, symmetric dimension",
+       [] { DMDTA.set_real(dta::kSymmetricReachByte, 2e9); }, range_symmetric(-5), 0, 0, 1,
+       [](const ModelRange& t) { return range_symmetric_line_from(t, -30.0); }},
+      // No number reads as no reach: the half line starts on the centre.
+      {"DMDTA real 112 (symmetric reach) no number, symmetric dimension",
+       [] { DMDTA.set_real(dta::kSymmetricReachByte, std::nan("")); }, range_symmetric(-5), 0, 0, 1,
+       [](const ModelRange& t) { return range_symmetric_line_from(t, -5.0); }},
+      // A radius of the arc (0, 0) r 10 from 0 to 1 rad in the extension
+      // form, its line along 2.5 rad, off the arc: the extension arc from
+      // the arc's end at 1 rad to the line's end, on by the overshoot along
+      // the tangent (atan(overshoot / 10) round the centre). Held to 1e9,
+      // the arc ends atan(1e8) past 2.5 rad; no number reads as none.
+      {"DMDTA real 152 (overshoot) 1.7e308, radius with an extension arc",
+       [huge] { range_extension_form(huge); }, range_radius_off_the_arc, 0, 0, 1,
+       [](const ModelRange& t) { return range_extension_arc_to(t, 2.5 + std::atan(1e8)); }},
+      {"DMDTA real 152 (overshoot) 2e9, radius with an extension arc", [] { range_extension_form(2e9); },
+       range_radius_off_the_arc, 0, 0, 1,
+       [](const ModelRange& t) { return range_extension_arc_to(t, 2.5 + std::atan(1e8)); }},
+      {"DMDTA real 152 (overshoot) no number, radius with an extension arc",
+       [] { range_extension_form(std::nan("")); }, range_radius_off_the_arc, 0, 0, 1,
+       [](const ModelRange& t) { return range_extension_arc_to(t, 2.5); }},
+      // One millimetre sizes the marks and clearances of every maker.
+      {"UNITS real 0 (units per inch) 1e300, horizontal dimension", [] { UNITS.set_real(0, 1e300); },
+       [](ModelBuilder& b) {
+         const ElementPointer l = b.line(0, 0, 40, 0);
+         return dlm::Script{dlm::menu(1, 1), dlm::pick(l, 0, 0, l), dlm::indicate(20, -10), dlm::end()};
+       },
+       0, 0},
+      // In dimension type 2 a closed curve is measured whole along the
+      // chord whose direction one millimetre along the curve at the
+      // position gives.
+      {"UNITS real 0 (units per inch) 1e300, curve dimension of a closed spline", [] { UNITS.set_real(0, 1e300); },
+       [](ModelBuilder& b) {
+         const ElementPointer sq = b.spline({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}});
+         return dlm::Script{dlm::menu(1, 8), dlm::pick(sq, 5, -3, sq), dlm::indicate(5, -3), dlm::end()};
+       },
+       0, 0},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
@@ -181,7 +362,10 @@ TEST_F(ModelRange, KeptSettingsBeyondTheModelNeverReachIt) {
       EXPECT_TRUE(dimensions().empty()) << "a refused dimension leaves nothing behind";
       EXPECT_NE(std::find(shown.begin(), shown.end(), row.refusal), shown.end());
     } else {
-      EXPECT_EQ(dimensions().size(), 1u) << "the dimension is made";
+      EXPECT_EQ(dimensions().size(), row.made) << "the dimension is made";
+    }
+    if (row.check) {
+      EXPECT_EQ(row.check(*this), "");
     }
     if (row.message != 0) {
       EXPECT_NE(std::find(shown.begin(), shown.end(), row.message), shown.end());
@@ -271,7 +455,6 @@ TEST_F(ModelRange, TheGroupTextHeightRefusesAHeightTheModelCannotHold) {
     EXPECT_EQ(first_outside(), "");
     C_cptxt_brktxt(2, &text, kind, nullptr, &p, nullptr, nullptr, &status);
     EXPECT_EQ(p.reals[0], height) << "the height as it was";
-    DLM_menu_change(50, 2, 0);
   }
 }
 

@@ -4,12 +4,20 @@
 // and the corner point checked in the model afterwards.
 #include <gtest/gtest.h>
 
+#include <poll.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cmath>
+#include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "corner_command_fixture.h"
 #include "qzpd1.h"
+#include "support/child_process.h"
 
 namespace qz::test {
 namespace {
@@ -130,9 +138,62 @@ TEST_F(ChamferCommand, KeyedAnglesAreNormalisedOrIgnored) {
   EXPECT_TRUE(o.shown(41));
 }
 
+// What a bounded chamfer run gives back to the test.
+struct BoundedChamfer {
+  int event = -1;
+  double angle = 0.0;
+  bool position_prompt = false;  // message 41 shown
+};
+
+// Runs `body` in a child process of its own (a copy of the test's state)
+// and gives back what it returned; nothing when the child outlasted
+// `bound` (it is killed then) or ended without an answer. A command that
+// hangs so fails the one test in the bound's time, not the whole program
+// at CTest's limit.
+std::optional<BoundedChamfer> chamfer_within_bound(std::chrono::milliseconds bound, const std::function<BoundedChamfer()>& body) {
+  int answer[2];
+  if (::pipe(answer) != 0) return std::nullopt;
+  std::fflush(nullptr);
+  const pid_t pid = ::fork();
+  if (pid < 0) {
+    ::close(answer[0]);
+    ::close(answer[1]);
+    return std::nullopt;
+  }
+  if (pid == 0) {
+    ::close(answer[0]);
+    const BoundedChamfer o = body();
+    const ssize_t n = ::write(answer[1], &o, sizeof o);
+    ::_exit(n == static_cast<ssize_t>(sizeof o) ? 0 : 1);
+  }
+  ::close(answer[1]);
+  BoundedChamfer o;
+  std::size_t got = 0;
+  const auto deadline = std::chrono::steady_clock::now() + bound;
+  bool late = false;
+  while (got < sizeof o) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) {
+      late = true;
+      break;
+    }
+    pollfd fd{answer[0], POLLIN, 0};
+    if (::poll(&fd, 1, static_cast<int>(left.count())) <= 0) continue;
+    const ssize_t n = ::read(answer[0], reinterpret_cast<char*>(&o) + got, sizeof o - got);
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  if (late) ::kill(pid, SIGKILL);
+  const int status = detail::wait_status(pid);
+  ::close(answer[0]);
+  if (late || got != sizeof o || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
+  return o;
+}
+
 // Huge angles are brought into one turn at once, and angles that are no
 // number are ignored: kept from the last use and confirmed, or keyed in
-// degrees together with the distance.
+// degrees together with the distance. Each case runs under a bound of its
+// own: a huge angle taken off turn by turn never ends.
 TEST_F(ChamferCommand, HugeAndNonFiniteAnglesEndInBoundedTime) {
   struct Case {
     const char* what;
@@ -160,19 +221,26 @@ TEST_F(ChamferCommand, HugeAndNonFiniteAnglesEndInBoundedTime) {
     } else {
       s = {dlm::confirm(), dlm::pick(l1, 15, 0), dlm::key("10"), dlm::key("45"), dlm::key(c.both), dlm::end()};
     }
-    const Outcome o = chamfer(s);
-    EXPECT_EQ(o.event, 6);
+    const auto o = chamfer_within_bound(std::chrono::seconds(10), [&] {
+      const Outcome run = chamfer(s);
+      return BoundedChamfer{run.event, angle(), run.shown(41)};
+    });
+    if (!o) {
+      ADD_FAILURE() << "the chamfer did not end within 10 s";
+      continue;
+    }
+    EXPECT_EQ(o->event, 6);
     if (std::isnan(c.angle)) {
-      EXPECT_TRUE(std::isnan(angle())) << "left as kept";
+      EXPECT_TRUE(std::isnan(o->angle)) << "left as kept";
     } else if (std::isinf(c.angle)) {
-      EXPECT_EQ(angle(), c.angle) << "left as kept";
+      EXPECT_EQ(o->angle, c.angle) << "left as kept";
     } else {
-      EXPECT_NEAR(angle(), c.angle, 1e-9);
-      EXPECT_GE(angle(), 1e-6);
-      EXPECT_LT(angle(), 2 * kPi);
+      EXPECT_NEAR(o->angle, c.angle, 1e-9);
+      EXPECT_GE(o->angle, 1e-6);
+      EXPECT_LT(o->angle, 2 * kPi);
     }
     if (std::string(c.both).empty()) {
-      EXPECT_EQ(o.shown(41), std::isfinite(c.angle)) << "the position prompt follows a usable angle only";
+      EXPECT_EQ(o->position_prompt, std::isfinite(c.angle)) << "the position prompt follows a usable angle only";
     }
   }
 }

@@ -21,7 +21,9 @@
 #include <sstream>
 
 #include "QZDM/settings_windows.h"
+#include "common/model_range.h"
 #include "dialogue_actions.h"
+#include "dwm_record.h"
 #include "host/model_build.h"
 #include "host/model_view.h"
 #include "host/run_checks.h"
@@ -29,8 +31,13 @@
 #include "host/script_reader.h"
 #include "qzdlm.h"
 #include "qzdm.h"
+#include "qzdwm.h"
 #include "qzfk3.h"
 #include "qzincl.h"
+#include "qzincl_corner.h"
+#include "qzincl_dim.h"
+#include "qzincl_ovly.h"
+#include "qzincl_wn.h"
 #include "qzmlt.h"
 #include "qzovl.h"
 #include "qzssr.h"
@@ -164,33 +171,181 @@ Shape random_shape(Rng& r, const std::vector<Shape>& before) {
   return s;
 }
 
-// Settings a host holds, with the values a host may hold there: those its
-// key-ins or documented values allow, and beyond.
+// Settings a host holds, each with the entries that read it, the values a
+// host keeps there and its limits; the case draws the fields its entry
+// reads, now and then at a value no key-in gives (extreme_real,
+// extreme_word).
+enum EntryBits : unsigned {
+  kDm = 1u << static_cast<int>(Entry::dimensioning),
+  kCn = 1u << static_cast<int>(Entry::corners),
+  kOf = 1u << static_cast<int>(Entry::offsets),
+  kWn = 1u << static_cast<int>(Entry::windows),
+  kOv = 1u << static_cast<int>(Entry::overlays),
+  kAll = kDm | kCn | kOf | kWn | kOv,
+};
+unsigned entry_bit(Entry e) { return 1u << static_cast<int>(e); }
+
 struct SettingChoice {
   const char* block;
-  bool real;
-  int offset;
-  std::vector<double> values;
+  bool real;                  // a double at byte `offset`, else a word at word `offset`
+  std::size_t offset;
+  unsigned entries;           // EntryBits of the entries that read it
+  std::vector<double> usual;  // values a host keeps there
+  double low = 0.0, high = 0.0;  // its limits: a real's range, a word's codes
+  double often = 0.0;         // the chance that a case of an entry reading it sets it
+  int focus = 1;              // its weight among the entry's sizes drawn at an extreme
 };
-// Kept values a host may hold that no key-in gives.
+
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNan = std::numeric_limits<double>::quiet_NaN();
+constexpr double kModel = qz::model::kModelLimit;
+constexpr double kTurn = 2 * std::numbers::pi;
+// A real that sizes or places what is built (a size, a distance, a radius,
+// a scale, the units) is set in a case more often than a code.
+constexpr double kSize = 0.6;
+constexpr double kCode = 0.12;
 
+// The fields, by the named offsets of the blocks' headers. Doubles of the
+// window record by byte (word * 4).
 const std::vector<SettingChoice>& setting_choices() {
+  namespace dta = qz::dm::dta;
+  namespace cm2 = qz::dm::cm2;
+  namespace qck = qz::dm::qck;
+  namespace cn = qz::corner::cn;
+  namespace of1 = qz::corner::of1;
+  namespace ovy3 = qz::ovy3;
+  constexpr std::size_t dwm = 4;  // bytes of a word of the window record
   static const std::vector<SettingChoice> choices{
-      {"OFCM1", false, 0, {1, 2, 3, 99, 100, 1000000, 2147483647.0, 0, -1}},      // copies kept
-      {"OFCM1", true, 16, {15, 0.5, 0, -3, 1e-9, 1e6}},                           // distance kept
-      {"QZPF2", false, 14, {2, 0, 20, -7, 214748364, 214748365, 2147483647.0, -2147483648.0}},  // text font
-      {"CNSAVE", true, 0, {0.7853982, 0.1, 1.5, 0.0, 1e300, kInf, kNan}},            // chamfer angle kept
-      {"CNSAVE", true, 8, {5, 0.5, 0.0, 40, 2e9, 1e300, kInf, kNan}},                // chamfer distance
-      {"CNSAVE", true, 32, {5, 0.5, 0.0, 40, 2e9, 1e300, kInf, kNan}},               // fillet radius
-      {"QZPF2", true, 32, {2.5, 0.0, 40, 1e300, -1e300, kInf, kNan}},                // text sizes
-      {"QZPF2", true, 40, {2.0, 0.0, 40, 1e300, -kInf, kNan}},
-      {"QZPF2", true, 48, {0.5, 0.0, 40, -1e300, kInf, kNan}},
-      {"DMDTA", true, 160, {3.5, 1.0, 10.0}},                                       // text height
-      {"DMDTA", false, 6, {2, 0, 4}},                                               // length decimals
+      // Units and resolution, read by every entry (scaling, tolerances).
+      {"UNITS", true, 0, kAll, {25.4, 1.0, 304.8}, 1e-6, kModel, kSize},
+      {"UNITS", true, 8, kAll, {0.001, 1e-6}, 1e-9, 1.0, kSize},
+      {"UNITS", true, 24, kDm, {1e-6}, 1e-12, 1.0, kCode},
+      // Dimensioning: DMDTA and DMDEF (its defaults, the same layout).
+      // The overshoot and the text height size every dimension made.
+      {"DMDTA", true, dta::kOvershootByte, kDm, {1.0, 2.0, 0.0}, 0.0, kModel, kSize, 2},
+      {"DMDEF", true, dta::kOvershootByte, kDm, {1.0, 2.0}, 0.0, kModel, kSize},
+      {"DMDTA", true, dta::kTextHeightByte, kDm, {3.5, 1.0, 10.0}, 0.0, kModel, kSize, 2},
+      {"DMDEF", true, dta::kTextHeightByte, kDm, {3.5, 2.5}, 0.0, kModel, kSize},
+      {"DMDTA", true, dta::kMinimumSpaceByte, kDm, {3.0, 0.0}, 0.0, kModel, kSize},
+      {"DMDTA", true, dta::kSymmetricReachByte, kDm, {2.0, 0.0}, 0.0, kModel, kSize},
+      {"DMDTA", true, dta::kLeaderAngleByte, kDm, {60.0, 45.0, 0.0}, -360.0, 360.0, kSize},
+      {"DMDTA", true, dta::kSecondLeaderAngleByte, kDm, {60.0, 30.0}, -360.0, 360.0, kSize},
+      {"DMDTA", true, dta::kPrimaryUpperDevByte, kDm, {0.1, 0.0}, -kModel, kModel, kSize},
+      {"DMDTA", true, dta::kPrimaryLowerDevByte, kDm, {-0.1, 0.0}, -kModel, kModel, kSize},
+      {"DMDTA", true, dta::kSecondaryUpperDevByte, kDm, {0.1}, -kModel, kModel, kCode},
+      {"DMDTA", true, dta::kSecondaryLowerDevByte, kDm, {-0.1}, -kModel, kModel, kCode},
+      {"DMDTA", false, dta::kPrimaryUnit, kDm, {1, 2, 3, 4, 7}, 1, 8, kCode},
+      {"DMDTA", false, dta::kPrimaryForm, kDm, {0, 1, 2, 3}, 0, 3, kCode},
+      {"DMDTA", false, dta::kWitnessEndMark, kDm, {4, 5, 6}, 4, 6, kCode},
+      {"DMDTA", false, dta::kLengthDecimals, kDm, {2, 0, 4}, 0, 6, kCode},
+      {"DMDTA", false, dta::kAngleDecimals, kDm, {1, 0, 3}, 0, 6, kCode},
+      {"DMDTA", false, dta::kSecondaryDecimals, kDm, {1, 2}, 0, 6, kCode},
+      {"DMDTA", false, dta::kSecondaryLayout, kDm, {0, 5550}, 0, 5550, kCode},
+      {"DMDTA", false, dta::kSecondaryUnit, kDm, {0, 1, 4}, 0, 8, kCode},
+      {"DMDTA", false, dta::kSecondaryForm, kDm, {0, 1}, 0, 3, kCode},
+      {"DMDTA", false, dta::kDimLineEndMark, kDm, {1, 2, 4}, 0, 32, kCode},
+      {"DMDTA", false, dta::kAngleCurveSwitch, kDm, {0, 1}, 0, 1, kCode},
+      {"DMDTA", false, dta::kFitTolHeight, kDm, {1, 2, 3}, 1, 3, kCode},
+      {"DMDTA", false, dta::kDevTolHeight, kDm, {1, 2, 3}, 1, 3, kCode},
+      {"DMDTA", false, dta::kDimensionType, kDm, {1, 3, 6}, 1, 6, kCode},
+      {"DMDTA", false, dta::kBoxedText, kDm, {0, 1}, 0, 1, kCode},
+      {"DMCM2", false, cm2::kZeroSuppression, kDm, {0, 1, 2, 3}, 0, 3, kCode},
+      {"DMCM2", false, cm2::kLeaderEndMark, kDm, {1, 4}, 0, 32, kCode},
+      {"DMCM2", false, cm2::kLeaderForm56, kDm, {0, 1}, 0, 1, kCode},
+      {"DMQCK", true, qck::kSpacingByte, kDm, {7.0, 10.0}, 0.0, kModel, kSize},
+      // Text sizes and font of the host's system parameters, the leader's
+      // factors and the character-code setting.
+      {"QZPF2", true, 32, kDm, {2.5, 0.0, 40}, 0.0, kModel, kSize},
+      {"QZPF2", true, 40, kDm, {2.0, 0.0, 40}, 0.0, kModel, kSize},
+      {"QZPF2", true, 48, kDm, {0.5, 0.0}, 0.0, kModel, kSize},
+      {"QZPF2", true, 192, kDm, {1.0, 0.5}, 0.0, kModel, kSize},
+      {"QZPF2", false, 14, kDm, {2, 0, 20}, 0, 214748364, kCode},
+      {"SYCOM", true, 264, kDm, {0.0, 1.0}, 0.0, kModel, kCode},
+      {"SYCOM", true, 272, kDm, {0.0, 1.0}, 0.0, kModel, kCode},
+      {"KANJI", false, 8, kDm, {0, 1, 3}, 0, 3, kCode},
+      // Corners: the kept chamfer angle (radians), distance and fillet
+      // radius, in the save area and in the working record they come to.
+      {"CNSAVE", true, cn::kChamferAngleByte, kCn, {cn::kDefaultChamferAngle, 0.1, 1.5}, 1e-6, kTurn, kSize},
+      {"CNSAVE", true, cn::kChamferDistanceByte, kCn, {5.0, 0.5, 40.0}, 0.0, 1e6, kSize},
+      {"CNSAVE", true, cn::kFilletRadiusByte, kCn, {5.0, 0.5, 40.0}, 0.0, 1e6, kSize},
+      {"CNCOM", true, cn::kChamferAngleByte, kCn, {cn::kDefaultChamferAngle}, 1e-6, kTurn, kCode},
+      {"CNCOM", true, cn::kFilletRadiusByte, kCn, {5.0}, 0.0, 1e6, kCode},
+      // Offsets: the kept copy count and distance, the switches.
+      {"OFCM1", false, of1::kCopyCount, kOf | kCn, {1, 2, 3, 99}, 1, 99, kSize},
+      {"OFCM1", true, of1::kDistanceByte, kOf, {15.0, 0.5, 0.0}, 0.0, kModel, kSize},
+      {"OFCM1", false, of1::kMeasureSwitch, kOf, {0, 1}, 0, 1, kCode},
+      {"OFCM1", false, of1::kCopyAttributes, kOf | kCn, {0, 1}, 0, 1, kCode},
+      {"OFCM1", false, of1::kInherit, kOf, {0, 1}, 0, 1, kCode},
+      {"LWLS2", true, 16, kOf, {0.35, 0.5}, 0.0, kModel, kCode},
+      {"QZPF3", false, 11, kOf, {0, 1}, 0, 1, kCode},
+      // Windows: the current window's record and the kept zoom factor.
+      // The scale weighs most: every command of the entry reads it.
+      {"DWMINFO", true, dwm * qz::dwm::kScaleWord, kWn, {1.0, 0.5, 2.0}, 0.001, 9999.0, kSize, 3},
+      {"DWMINFO", true, dwm * qz::dwm::kCentreXWord, kWn, {0.0, 50.0}, -kModel, kModel, kSize},
+      {"DWMINFO", true, dwm * qz::dwm::kCentreYWord, kWn, {0.0, -30.0}, -kModel, kModel, kSize},
+      {"DWMINFO", true, dwm * qz::dwm::kRotationWord, kWn, {0.0, 0.5}, -kTurn, kTurn, kSize},
+      {"WNCOM", true, qz::wn::kZoomFactorByte, kWn, {2.0, 0.5}, 0.001, 9999.0, kSize},
+      {"WNCOM", false, qz::wn::kFitFlag, kWn, {0, 1}, 0, 1, kCode},
+      {"WNCOM", false, qz::wn::kOverlayTarget, kWn, {0, 1}, 0, 1, kCode},
+      // Overlays: the host's choices of the overlay commands.
+      {"FKOVY3", false, ovy3::kChooseMode, kOv, {0, 1, 2}, 0, 2, kCode},
+      {"FKOVY3", false, ovy3::kExistCheckMode, kOv, {0, 1}, 0, 1, kCode},
+      {"FKOVY3", false, ovy3::kListContent, kOv, {0, 1}, 0, 1, kCode},
+      {"FKOVY3", false, ovy3::kStoreOption, kOv, {0, 1}, 0, 1, kCode},
+      {"FKOVY3", false, ovy3::kUseColourPanel, kOv, {0, 1}, 0, 1, kCode},
+      {"FKOVY3", false, ovy3::kDefaultChoose, kOv, {0, 1, 2}, 0, 2, kCode},
+      {"FKOVY3", false, ovy3::kDefaultChooseSet, kOv, {0, 1}, 0, 1, kCode},
+      {"FKOVY3", false, ovy3::kKeepChoose, kOv, {0, 1}, 0, 1, kCode},
+      {"COLR", false, 0, kOv, {0, 1}, 0, 1, kCode},
   };
   return choices;
+}
+
+// A value of a real no key-in gives, the kinds that build beyond the model
+// most often: huge (+-1e300, +-1.7e308, +-1e20, +-2e9, +-2^31) with the
+// chance `huge_share`, else its upper limit (a size of 1e9 passes a size's
+// own bound and may still build beyond), its other limits, 0 and the
+// smallest doubles, or not finite.
+double extreme_real(Rng& r, const SettingChoice& s, double huge_share = 0.4) {
+  static const std::vector<double> huge{1e300, -1e300, 1.7e308, -1.7e308, 1e20, -1e20,
+                                        2e9,   -2e9,   2147483648.0, -2147483648.0};
+  static const std::vector<double> tiny{0.0, 5e-324, -5e-324};
+  static const std::vector<double> nonfinite{kInf, -kInf, kNan};
+  if (chance(r, huge_share)) return one_of(r, huge);
+  const int k = uniform(r, 0, 11);
+  if (k < 4) return s.high;
+  if (k < 6) return chance(r, 0.5) ? s.low : -s.high;
+  if (k < 9) return one_of(r, tiny);
+  return one_of(r, nonfinite);
+}
+// A word no key-in gives: 0, -1, its codes' limits and one beyond, +-2^31
+// (its largest and smallest) and 2e9.
+std::int32_t extreme_word(Rng& r, const SettingChoice& s) {
+  const auto low = static_cast<std::int64_t>(s.low), high = static_cast<std::int64_t>(s.high);
+  const std::vector<std::int64_t> values{0, -1, low, high, low - 1, high + 1, 2147483647, -2147483647 - 1,
+                                         2000000000, -2000000000};
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(one_of(r, values), INT32_MIN, INT32_MAX));
+}
+
+// A field the entry does not read, which it should leave alone.
+const SettingChoice& random_other_setting(Rng& r, Entry e) {
+  std::vector<const SettingChoice*> others;
+  for (const auto& s : setting_choices())
+    if ((s.entries & entry_bit(e)) == 0) others.push_back(&s);
+  return *one_of(r, others);
+}
+
+Field random_field(Rng& r, const SettingChoice& s) {
+  Field f;
+  f.block = s.block;
+  f.real = s.real;
+  f.offset = static_cast<int>(s.offset);
+  // A size is mostly one a host keeps (the case's one or two extreme sizes
+  // come on top); a code is as often beyond its codes as not.
+  const bool extreme = chance(r, s.often == kSize ? 0.3 : 0.5);
+  if (s.real) f.value = extreme ? extreme_real(r, s) : one_of(r, s.usual);
+  else f.word = extreme ? extreme_word(r, s) : static_cast<std::int32_t>(one_of(r, s.usual));
+  return f;
 }
 
 const std::vector<std::string>& key_texts() {
@@ -198,6 +353,16 @@ const std::vector<std::string>& key_texts() {
       "0", "1", "5", "-5", "12.5", "45", "90", "3,4", "10,20,30", "0,0", "1e300", "-1e300", "nan", "inf", "-inf",
       "1e20", "-3e9", "1e-12", "A", "B", "ABC", "X Y", std::string(600, 'W'), "OVL1", "M1", "M2", "CUR", "NEWOV",
       ""};
+  return texts;
+}
+
+// Numbers of the range's edges and beyond, alone and as either value of a
+// two-value key-in (a distance and a count, a distance and an angle).
+const std::vector<std::string>& extreme_key_texts() {
+  static const std::vector<std::string> texts{
+      "1e9", "2e9", "1.7e308", "-1.7e308", "5e-324", "2147483648", "-2147483648", "999999999", "0.001", "9999",
+      "5,1e300", "1e300,2", "10,2e9", "2e9,2", "5,1.7e308", "1.7e308,1", "5,nan", "nan,3", "3,inf", "5,5e-324",
+      "1e8,99", "5,2147483648", "-5,3", "5,-3", "1e9,1e9"};
   return texts;
 }
 
@@ -222,15 +387,15 @@ Action random_action(Rng& r, const Case& c) {
     if (chance(r, 0.05)) a.x = 1e7;
   } else if (k < 70) {
     a.kind = Action::Kind::key;
-    a.text = one_of(r, key_texts());
+    a.text = one_of(r, chance(r, 0.4) ? extreme_key_texts() : key_texts());
   } else if (k < 74) {
     a.kind = Action::Kind::cancel;
   } else if (k < 80) {
     a.kind = Action::Kind::confirm;
   } else if (k < 92) {
     a.kind = Action::Kind::menu;
-    a.a = chance(r, 0.8) ? uniform(r, 1, 2) : uniform(r, -1, 6);
-    a.b = chance(r, 0.9) ? uniform(r, 1, 16) : uniform(r, 0, 40);
+    a.a = chance(r, 0.9) ? uniform(r, 1, 4) : uniform(r, -1, 6);
+    a.b = chance(r, 0.9) ? uniform(r, 1, 12) : uniform(r, 0, 40);
   } else if (k < 96) {
     // Mostly the windows the functions open: the settings dialog's four,
     // the line-end marks' picture menu, the overlay member list.
@@ -246,24 +411,120 @@ Action random_action(Rng& r, const Case& c) {
   return a;
 }
 
+// A pick of one of the shapes at one of its aim points; lines most often,
+// which every entry takes; now and then with the same shape under the pick
+// (the dimensions' second pick).
+Action aimed_pick(Rng& r, const Case& c) {
+  Action a;
+  a.kind = Action::Kind::pick;
+  std::vector<int> lines;
+  for (std::size_t i = 0; i < c.shapes.size(); ++i)
+    if (c.shapes[i].kind == Shape::Kind::line) lines.push_back(static_cast<int>(i));
+  a.element = !lines.empty() && chance(r, 0.75) ? one_of(r, lines) : uniform(r, 0, static_cast<int>(c.shapes.size()) - 1);
+  const auto at = one_of(r, aim_points(c.shapes[static_cast<std::size_t>(a.element)]));
+  a.x = at[0];
+  a.y = at[1];
+  if (chance(r, 0.3)) a.second = a.element;
+  return a;
+}
+
+// A command carried through as a user means it: an item of the menu shown
+// (mostly column 1), the elements it works on picked, its values keyed
+// (often at the range's edges) or confirmed as kept, and a position shown.
+std::vector<Action> random_command(Rng& r, const Case& c) {
+  // The items of each column of the menus each entry shows: its commands
+  // in column 1, their choices, the edit of what was made, the saved
+  // windows and screens and the fits in the others.
+  static const std::array<std::vector<int>, kEntries> menus{{
+      {15, 12, 11},   // dimensioning
+      {4, 4, 4},      // corners
+      {3, 2, 2},      // offsets
+      {8, 7, 4, 3},   // windows
+      {12, 12},       // overlays
+  }};
+  const std::vector<int>& items = menus[static_cast<std::size_t>(c.entry)];
+  const auto menu_item = [&](int column) {
+    Action m;
+    m.kind = Action::Kind::menu;
+    m.a = column;
+    m.b = uniform(r, 1, items[static_cast<std::size_t>(column - 1)]);
+    return m;
+  };
+  const int columns = static_cast<int>(items.size());
+  std::vector<Action> out;
+  out.push_back(menu_item(chance(r, 0.5) ? 1 : uniform(r, 2, columns)));
+  // More picks than most commands take: those a wait refuses are dropped.
+  for (int n = uniform(r, 2, 4), i = 0; i < n && !c.shapes.empty(); ++i) out.push_back(aimed_pick(r, c));
+  // The first value mostly one the command takes (confirmed as kept, or a
+  // usual number), so that the prompts after it come; the later ones
+  // confirmed as often as keyed, for a kept value the entry cannot use is
+  // met only so, and keyed mostly at the range's edges.
+  const auto value = [&r](bool first) {
+    Action v;
+    v.kind = Action::Kind::key;
+    const int k = uniform(r, 0, 19);
+    if (k < 10) v.kind = Action::Kind::confirm;
+    else if (k < (first ? 20 : 13)) v.text = one_of(r, std::vector<std::string>{"5", "10", "2.5", "45", "3,2", "2"});
+    else v.text = one_of(r, extreme_key_texts());
+    return v;
+  };
+  const auto position = [&r] {
+    Action at;
+    at.kind = Action::Kind::indicate;
+    const auto p = grid_point(r);
+    at.x = p[0] + real_in(r, -3, 3);
+    at.y = p[1] + real_in(r, -3, 3);
+    return at;
+  };
+  for (int n = uniform(r, 2, 4), i = 0; i < n; ++i) out.push_back(value(i == 0));
+  out.push_back(position());
+  // Half the time a choice of another column follows (an edit of what was
+  // made, a variant of the command) with its value.
+  if (chance(r, 0.5)) {
+    out.push_back(menu_item(uniform(r, 2, columns)));
+    Action v = value(false);
+    if (chance(r, 0.5)) {
+      v.kind = Action::Kind::key;
+      v.text = one_of(r, extreme_key_texts());
+    }
+    out.push_back(v);
+    if (chance(r, 0.5)) out.push_back(position());
+  }
+  return out;
+}
+
 }  // namespace
 
 Case generate(std::uint64_t seed) {
   Rng r(seed);
   Case c;
   c.seed = seed;
-  c.entry = static_cast<Entry>(uniform(r, 0, kEntries - 1));
+  // Dimensioning, which reads the most settings and builds the most
+  // elements from them, most often.
+  c.entry = static_cast<Entry>(std::discrete_distribution<int>({30, 20, 18, 20, 12})(r));
   for (int n = uniform(r, 4, 24), i = 0; i < n; ++i) c.shapes.push_back(random_shape(r, c.shapes));
-  for (int n = uniform(r, 0, 3), i = 0; i < n; ++i) {
-    const SettingChoice& s = one_of(r, setting_choices());
-    Field f;
-    f.block = s.block;
-    f.real = s.real;
-    f.offset = s.offset;
-    const double v = one_of(r, s.values);
-    if (s.real) f.value = v;
-    else f.word = static_cast<std::int32_t>(v);
-    c.settings.push_back(f);
+  // Each field the entry reads now and then (a size more often than a
+  // code), and once in a while a field of another entry.
+  for (const SettingChoice& f : setting_choices()) {
+    if ((f.entries & entry_bit(c.entry)) != 0 && chance(r, f.often))
+      c.settings.push_back(random_field(r, f));
+  }
+  if (chance(r, 0.2)) c.settings.push_back(random_field(r, random_other_setting(r, c.entry)));
+  // Most cases hold one or two sizes of the entry's own beyond what a
+  // key-in gives, mostly huge (the units, which every entry shares, aside: at an
+  // extreme they leave little to build).
+  std::vector<const SettingChoice*> sizes;
+  for (const SettingChoice& f : setting_choices())
+    if ((f.entries & entry_bit(c.entry)) != 0 && f.real && f.often == kSize && std::string_view(f.block) != "UNITS")
+      sizes.insert(sizes.end(), static_cast<std::size_t>(f.focus), &f);
+  for (int n = chance(r, 0.7) ? uniform(r, 1, 2) : 0, i = 0; i < n && !sizes.empty(); ++i) {
+    const SettingChoice& f = *one_of(r, sizes);
+    Field x;
+    x.block = f.block;
+    x.real = true;
+    x.offset = static_cast<int>(f.offset);
+    x.value = extreme_real(r, f, 0.7);
+    c.settings.push_back(x);
   }
   if (chance(r, 0.7)) {
     switch (c.entry) {
@@ -286,7 +547,15 @@ Case generate(std::uint64_t seed) {
       c.selections.push_back(w);
     }
   }
-  for (int n = uniform(r, 5, 60), i = 0; i < n; ++i) c.script.push_back(random_action(r, c));
+  // Mostly two or three commands carried through first, then actions of
+  // every kind.
+  if (chance(r, 0.85)) {
+    for (int n = uniform(r, 2, 3), i = 0; i < n; ++i) {
+      const std::vector<Action> command = random_command(r, c);
+      c.script.insert(c.script.end(), command.begin(), command.end());
+    }
+  }
+  for (int n = uniform(r, 3, 40), i = 0; i < n; ++i) c.script.push_back(random_action(r, c));
   add_dialogue_sessions(c);
   return c;
 }
@@ -470,20 +739,74 @@ bool script_fault(const std::string& f) {
   return fault_line(f) > 0 && (f.find("which is greyed") != std::string::npos || f.find("which is not open") != std::string::npos);
 }
 
-bool has_word(const std::string& line, const char* word) {
-  const std::size_t n = std::strlen(word);
-  for (std::size_t at = line.find(word); at != std::string::npos; at = line.find(word, at + 1)) {
-    const bool left = at == 0 || !std::isalpha(static_cast<unsigned char>(line[at - 1]));
-    const bool right = at + n >= line.size() || !std::isalpha(static_cast<unsigned char>(line[at + n]));
-    if (left && right) return true;
-  }
-  return false;
+// The window scale's limits, of the drawing windows, the saved windows and
+// screens and the kept zoom factor.
+constexpr double kMinScale = 0.001;
+constexpr double kMaxScale = 9999.0;
+
+// What is wrong with `v` for a value of the model's range, empty when
+// nothing.
+std::string model_value_fault(double v) {
+  if (!std::isfinite(v)) return "is not finite";
+  if (!qz::model::within_model(v)) return "is beyond the model's range";
+  return {};
+}
+std::string scale_fault(double v) {
+  if (!std::isfinite(v)) return "is not finite";
+  if (!(v >= kMinScale && v <= kMaxScale)) return "is beyond the window scale's limits";
+  return {};
+}
+std::string finite_fault(double v) { return std::isfinite(v) ? std::string() : "is not finite"; }
+
+// A whole word of the dump that is a number ("nan" and "inf" too).
+bool number_word(const std::string& w, double& v) {
+  if (w.empty()) return false;
+  char* end = nullptr;
+  v = std::strtod(w.c_str(), &end);
+  return end == w.c_str() + w.size();
 }
 
-// The facts of every open model that hold a number that is not finite: the
-// dump's lines (but a text's own bytes), and the reals of every curve whose
-// payload is all reals, which the dump does not decode.
-std::vector<std::string> nonfinite_facts() {
+// The faults of one line of the model dump (model_view.h), by field: the
+// word before a number names it. Lines of coordinates, sizes and saved
+// windows judge each number by the model's range, but angles and rotations
+// (finite), scales (the window scale's limits) and the integers among them
+// (counts, numbers of windows and viewports, pages, codes: not judged);
+// every other line only that its numbers are finite.
+std::vector<std::string> dump_line_faults(const std::string& line) {
+  std::istringstream in(line);
+  std::vector<std::string> w;
+  for (std::string word; in >> word;) w.push_back(word);
+  std::vector<std::string> out;
+  if (w.empty()) return out;
+  static const std::set<std::string> sized{"point", "line", "circle", "arc", "closed", "multi-line", "grid",
+                                           "text", "values", "special", "window", "screen", "width"};
+  // An arc's "from" and "to" are its angles, a line's its ends.
+  const std::set<std::string> angles = w[0] == "arc" ? std::set<std::string>{"rotation", "angle", "from", "to"}
+                                                     : std::set<std::string>{"rotation", "angle"};
+  static const std::set<std::string> integers{"justification", "integers", "padding", "of", "page", "viewport",
+                                              "entry", "uses", "window", "screen"};
+  const bool judged = sized.count(w[0]) > 0 && !(w.size() > 1 && w[0] == "text" && w[1] == "bytes");
+  std::string field = w[0];
+  for (std::size_t i = 1; i < w.size(); ++i) {
+    double v = 0.0;
+    if (!number_word(w[i], v)) {
+      field = w[i];
+      continue;
+    }
+    std::string fault;
+    if (!judged || angles.count(field) > 0 || integers.count(field) > 0) fault = finite_fault(v);
+    else if (field == "scale") fault = scale_fault(v);
+    else fault = model_value_fault(v);
+    if (!fault.empty()) out.push_back(field + " " + w[i] + " " + fault);
+  }
+  return out;
+}
+
+// The facts of every open model beyond their range: the dump's lines (but
+// a text's own bytes), by field, and the reals of every curve whose
+// payload is all reals (its points and parameters), which the dump does
+// not decode.
+std::vector<std::string> model_faults() {
   std::vector<std::string> out;
   for (int m = 1; m <= 400; ++m) {
     if (!qz::mlt::is_open(m)) continue;
@@ -492,9 +815,9 @@ std::vector<std::string> nonfinite_facts() {
     std::istringstream lines(dump.str());
     std::string element, line;
     while (std::getline(lines, line)) {
-      if (line.rfind("text bytes", 0) == 0 || line.find("text bytes") != std::string::npos) continue;
+      if (line.find("text bytes") != std::string::npos) continue;
       if (!line.empty() && line[0] != ' ') element = line;
-      if (has_word(line, "nan") || has_word(line, "inf") || has_word(line, "-nan")) out.push_back(element + ": " + line);
+      for (const std::string& f : dump_line_faults(line)) out.push_back(element + ": " + line + ": " + f);
     }
     const RawModel raw{m};
     for (std::int32_t e = 1; e < raw.header_end(); e += 12) {
@@ -507,8 +830,9 @@ std::vector<std::string> nonfinite_facts() {
         std::int32_t words[2] = {raw.d(w), raw.d(w + 1)};
         double v;
         std::memcpy(&v, words, 8);
-        if (!std::isfinite(v)) {
-          out.push_back(std::to_string(m) + ":" + std::to_string(e) + " curve real " + std::to_string((w - rec - 2) / 2) + " is " + num(v));
+        if (const std::string f = model_value_fault(v); !f.empty()) {
+          out.push_back(std::to_string(m) + ":" + std::to_string(e) + " curve real " + std::to_string((w - rec - 2) / 2) +
+                        " " + num(v) + " " + f);
           break;
         }
       }
@@ -516,6 +840,48 @@ std::vector<std::string> nonfinite_facts() {
   }
   return out;
 }
+
+bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+}  // namespace
+
+WindowState window_state() {
+  WindowState s;
+  for (int n = 1; n <= kWindowsChecked; ++n) {
+    s.exists[static_cast<std::size_t>(n)] = qz::dwm::window_exists(n);
+    if (s.exists[static_cast<std::size_t>(n)]) s.records[static_cast<std::size_t>(n)] = qz::dwm::window_info(n);
+  }
+  s.zoom = WNCOM.real(qz::wn::kZoomFactorByte);
+  return s;
+}
+
+std::vector<std::string> window_faults(const WindowState& before, const WindowState& after) {
+  std::vector<std::string> out;
+  const struct {
+    const char* name;
+    std::size_t word;
+    std::string (*judge)(double);
+  } fields[] = {{"centre x", qz::dwm::kCentreXWord, model_value_fault},
+                {"centre y", qz::dwm::kCentreYWord, model_value_fault},
+                {"rotation", qz::dwm::kRotationWord, finite_fault},
+                {"scale", qz::dwm::kScaleWord, scale_fault}};
+  for (int n = 1; n <= kWindowsChecked; ++n) {
+    const auto k = static_cast<std::size_t>(n);
+    if (!after.exists[k]) continue;
+    for (const auto& f : fields) {
+      const double v = qz::dwm::real(after.records[k], f.word);
+      if (before.exists[k] && same_bits(v, qz::dwm::real(before.records[k], f.word))) continue;
+      if (const std::string why = f.judge(v); !why.empty())
+        out.push_back("window " + std::to_string(n) + " " + f.name + " " + num(v) + " " + why);
+    }
+  }
+  if (!same_bits(after.zoom, before.zoom))
+    if (const std::string why = scale_fault(after.zoom); !why.empty())
+      out.push_back("kept zoom factor " + num(after.zoom) + " " + why);
+  return out;
+}
+
+namespace {
 
 std::string one_line(std::string s) {
   std::replace(s.begin(), s.end(), '\n', ' ');
@@ -553,6 +919,7 @@ std::string one_line(std::string s) {
     default: break;
   }
   qz::host::put_selections(c.selections);
+  const WindowState windows_before = window_state();
   qz::dlm::Script script;
   for (std::size_t i = 0; i < c.script.size(); ++i) {
     script.push_back(step_of(c.script[i], made));
@@ -600,7 +967,8 @@ std::string one_line(std::string s) {
     for (const std::string& f : faults) o << "fault " << one_line(f) << "\n";
     for (const std::string& p : run.problems) o << "problem " << one_line(p) << "\n";
   }
-  for (const std::string& f : nonfinite_facts()) o << "nonfinite " << one_line(f) << "\n";
+  for (const std::string& f : model_faults()) o << "beyond " << one_line(f) << "\n";
+  for (const std::string& f : window_faults(windows_before, window_state())) o << "beyond " << one_line(f) << "\n";
   o << "done\n";
   const std::string text = o.str();
   for (std::size_t at = 0; at < text.size();) {
@@ -682,7 +1050,7 @@ RunResult run_once(const Case& c, std::chrono::milliseconds bound, const ChildSe
     else if (head == "returned") result.returned = std::stoi(rest);
     else if (head == "fault") result.faults.push_back(rest);
     else if (head == "problem") result.problems.push_back(rest);
-    else if (head == "nonfinite") result.nonfinite.push_back(rest);
+    else if (head == "beyond") result.beyond.push_back(rest);
     else if (head == "unanswered") ++result.unanswered;
     else if (head == "unlisted") result.unlisted.push_back(rest);
   }
@@ -698,9 +1066,11 @@ Verdict run_mended(Case c, std::chrono::milliseconds bound, int max_runs, const 
     std::string why;
     if (r.end == RunResult::End::timed_out) why += "the run took longer than " + std::to_string(bound.count()) + " ms\n";
     if (r.end == RunResult::End::crashed) why += "the run crashed: " + r.child_error + "\n";
-    for (const auto& f : r.nonfinite) why += "not finite in the model: " + f + "\n";
+    for (const auto& f : r.beyond) why += "beyond its range: " + f + "\n";
     const bool mend = !r.drop.empty() || r.outwaited > 0 || r.unused > 0 || r.unanswered > 0 || !r.unlisted.empty();
     if (!why.empty() || !mend || v.runs >= max_runs) {
+      if (why.empty() && mend)
+        why += "the script still needed mending after " + std::to_string(v.runs) + " runs: never judged\n";
       for (const auto& f : r.faults) why += "dialogue fault: " + f + "\n";
       for (const auto& p : r.problems) why += "run check: " + p + "\n";
       v.failed = !why.empty();

@@ -23,11 +23,27 @@
 // a report (a sanitizer error ends it so, its report kept), the run took
 // longer than the time bound, the dialogue stand-in recorded a fault of its
 // own (a read of a value the user did not give, say) or a run check failed
-// (a block left open, a preview element left, a wrong result), or a model
-// holds a number that is not finite.
+// (a block left open, a preview element left, a wrong result), a value was
+// left beyond its range (below), or the script still needed mending after
+// the most runs allowed (the case was never judged as the function's own).
 //
-// Workload: cases of up to 24 elements and 60 steps; one child process per
-// run, a few runs per case.
+// The range check, field by field, of every open model and every window
+// after the run:
+//   - every coordinate, radius, length and size of an element (points,
+//     line ends and parameters, centres and radii, curve points and reals,
+//     text positions, heights and sizes, a dimension's values, grid
+//     pitches) finite and within the model's range (model_range.h);
+//     angles and rotations finite; counts, codes and other integers are
+//     not judged;
+//   - the saved windows and screens of a work-station element: centres
+//     within the model's range, rotations finite, scales within the window
+//     scale's limits 0.001-9999;
+//   - the state of every drawing window (centre, rotation, scale) and the
+//     kept zoom factor alike, but only where the run changed it: a value
+//     the case's settings put there and no command touched is the host's.
+//
+// Workload: cases of up to 24 elements, 60 steps and a dozen settings; one
+// child process per run, a few runs per case.
 #pragma once
 
 #include <array>
@@ -39,6 +55,7 @@
 #include <vector>
 
 #include "qzidm.h"
+#include "qztypes.h"
 
 namespace qz::test::random_users {
 
@@ -109,7 +126,7 @@ struct RunResult {
   std::vector<std::string> unlisted;  // names chosen in a selection window that it did not list
   std::vector<std::string> faults;    // the stand-in's own faults other than refused steps
   std::vector<std::string> problems;  // failed run checks other than the script's
-  std::vector<std::string> nonfinite; // model facts that hold a number that is not finite
+  std::vector<std::string> beyond;    // model and window facts beyond their range (not finite included)
   int returned = 0;
 };
 
@@ -124,6 +141,23 @@ using ChildSetUp = std::function<int(const Case&)>;
 // allowed.
 RunResult run_once(const Case& c, std::chrono::milliseconds bound, const ChildSetUp& setup = {});
 
+// The window state a run starts from and ends with, for the range check:
+// the record of each window 1 to kWindowsChecked (exists: the window is
+// open) and the kept zoom factor.
+inline constexpr int kWindowsChecked = 16;
+struct WindowState {
+  std::array<DwmModelInfo, kWindowsChecked + 1> records{};  // by window number; [0] unused
+  std::array<bool, kWindowsChecked + 1> exists{};           // window n is open
+  double zoom = 0.0;                                        // WNCOM's kept zoom factor
+};
+// The state of the window manager and WNCOM now.
+WindowState window_state();
+// The values of `after` beyond their range that differ (bit for bit) from
+// `before`: a window's centre beyond the model's range, its rotation not
+// finite, its scale or the zoom factor beyond 0.001-9999. One line each;
+// none when all is within or as it was.
+std::vector<std::string> window_faults(const WindowState& before, const WindowState& after);
+
 struct Verdict {
   bool failed = false;
   std::string why;       // what failed, one line each
@@ -131,9 +165,9 @@ struct Verdict {
   int runs = 0;          // runs it took
 };
 
-// Runs and mends the case until its run needs no mending (at most
-// `max_runs` runs; a case that still needs mending then is taken as it
-// stands). `before_run` is called in the parent before each run (to put
+// Runs and mends the case until its run needs no mending, at most
+// `max_runs` runs; a case that still needs mending then fails (it was never
+// judged). `before_run` is called in the parent before each run (to put
 // files back as they were).
 Verdict run_mended(Case c, std::chrono::milliseconds bound, int max_runs, const ChildSetUp& setup = {},
                    const std::function<void()>& before_run = {});

@@ -1,9 +1,9 @@
 // Random users at the five module entries (random_user.h): a fixed count of
 // seeded cases, each mended until the dialogue is the function's own, none
 // of which may crash, raise a sanitizer report, outlast its time bound,
-// trip a check of the dialogue stand-in or leave a number that is not
-// finite in a model; and the mending and the checks themselves, each on a
-// small case made by hand.
+// trip a check of the dialogue stand-in, leave a value beyond its range in
+// a model or a window, or stay unmended after its runs; and the mending and
+// the checks themselves, each on a small case made by hand.
 //
 // Environment, for longer campaigns and replays:
 //   QZ_RANDOM_USERS_SEED   the first case's seed (default 610); case k has
@@ -14,8 +14,23 @@
 // A failure prints each failing case's seed and its script as last run;
 // QZ_RANDOM_USERS_SEED=S QZ_RANDOM_USERS_COUNT=1 runs that case again.
 //
-// Workload: the campaign takes about half a minute on two cores in the
-// sanitizer build; each run is a child process of the test.
+// What the default window is made to meet: plant one fault in a scratch
+// copy of the sources, build test_random_users there and run
+// RandomUsers.SeededCasesAtEveryEntryEndSoundly; it fails on each of
+//   - the chamfer angle's whole turns taken off one by one (the fmod of
+//     normalise_angle in src/QZFK3/fkcn1/cham.cpp left out): a kept angle
+//     of 1e20 or more hangs the corner function;
+//   - the offset's reach check let through (NormalOffset::within_model of
+//     src/QZFK3/fkof1/nrmoff.cpp always true): copies beyond the model;
+//   - a witness line built out to a kept overshoot (DMDTA byte 152), or a
+//     dimension line grown by a text size at the model's limit: lines
+//     beyond the model.
+// A keyed text height the model cannot hold and a window scale left
+// infinite, nan or beyond 0.001-9999 by a fit are met by longer
+// campaigns (QZ_RANDOM_USERS_COUNT=1500).
+//
+// Workload: the campaign takes about 40 s on two cores in the sanitizer
+// build (some 4,000 runs); each run is a child process of the test.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -28,6 +43,8 @@
 #include <string>
 
 #include "QZOVL/completion/function_entry.h"
+#include "dwm_record.h"
+#include "counterpart_overlays.h"
 #include "filed_overlays.h"
 #include "random_user.h"
 
@@ -45,7 +62,9 @@ std::uint64_t env_number(const char* name, std::uint64_t fallback) {
 // The overlay cases' drawings: the overlay OVL1 of members M1 (active) and
 // M2, the overlay OVLM of many members with status sets (filed_overlays.h),
 // and the drawings CUR (the one the user works on) and P1, all on the
-// native volume's MECH / ALICE; the files are put back before every run.
+// native volume's MECH / ALICE, and the overlay OVLJ of members on the
+// counterpart volume's DSGN / KATO (counterpart_overlays.h), with the
+// conversion front end started; the files are put back before every run.
 class RandomUsers : public OverlayFunctionEntry {
  protected:
   void SetUp() override {
@@ -54,12 +73,18 @@ class RandomUsers : public OverlayFunctionEntry {
     file_member("CUR");
     file_member("P1");
     file_overlay_of_many_members();
+    start_front_end();
+    file_counterpart_overlay();
     pristine = base / "pristine";
     fs::copy(user_dir(), pristine, fs::copy_options::recursive);
+    fs::copy(base / "j", base / "pristine_j", fs::copy_options::recursive);
   }
 
   // Puts the drawing files back as SetUp left them.
-  void restore_files() { put_back_files(pristine, user_dir()); }
+  void restore_files() {
+    put_back_files(pristine, user_dir());
+    put_back_files(base / "pristine_j", base / "j");
+  }
 
   // The model a case is built in: the overlay entry's in the drawing CUR
   // called into the window, the others' in a model of their own.
@@ -68,6 +93,8 @@ class RandomUsers : public OverlayFunctionEntry {
       if (c.entry != Entry::overlays) return 0;
       std::int32_t model = 0, status = -1;
       if (C_dwgut_dwgcal(kWin, "MECH", "ALICE", "CUR", 0, call_callback, &model, &status) != 0) return 0;
+      // A case that calls the counterpart overlay works at its place.
+      enter_counterpart_place(c);
       return static_cast<int>(model);
     };
   }
@@ -174,30 +201,93 @@ TEST_F(RandomUsers, APickOfAClassTheWaitDoesNotSelectIsDropped) {
   EXPECT_EQ(v.mended.script[1].kind, K::indicate) << describe(v.mended);
 }
 
-TEST_F(RandomUsers, ARunThatOutlastsItsBoundCrashesOrLeavesANumberNotFiniteFails) {
+TEST_F(RandomUsers, ARunThatOutlastsItsBoundCrashesOrLeavesAValueBeyondTheModelFails) {
   const Case ended = line_case(Entry::windows, {act(K::end)});
+  using Kind = Shape::Kind;
   const struct {
     const char* what;
     ChildSetUp setup;
     std::vector<Shape> more;  // shapes added to the line
-    const char* said;
+    const char* said;         // "" : the case passes
   } cases[] = {
       {"a run that hangs", [](const Case&) { ::sleep(30); return 0; }, {}, "took longer than 300 ms"},
       {"a run that crashes", [](const Case&) -> int { std::abort(); }, {}, "the run crashed: ended by signal 6"},
-      {"a model with a point at nan", {}, {Shape{Shape::Kind::point, {std::nan(""), 1.0}, {}, {}}}, "not finite in the model"},
-      {"a model with an ellipse at infinity", {},
-       {Shape{Shape::Kind::ellipse, {1.0 / 0.0 * 1.0, 0.0, 5.0, 2.0, 0.0}, {}, {}}}, "curve real"},
+      {"a point at nan", {}, {Shape{Kind::point, {std::nan(""), 1.0}, {}, {}}}, "point nan is not finite"},
+      {"an ellipse at infinity", {}, {Shape{Kind::ellipse, {HUGE_VAL, 0.0, 5.0, 2.0, 0.0}, {}, {}}}, "curve real"},
+      {"a point beyond the model", {}, {Shape{Kind::point, {1.0, 2e9}, {}, {}}}, "point 2000000000 is beyond the model's range"},
+      {"a point at the model's edge", {}, {Shape{Kind::point, {-1e9, 1e9}, {}, {}}}, ""},
+      {"a line end beyond the model", {}, {Shape{Kind::line, {0, 0, -3e9, 0}, {}, {}}}, "to -3000000000 is beyond"},
+      {"a circle of a radius beyond the model", {}, {Shape{Kind::circle, {0, 0, 1.7e308}, {}, {}}},
+       "radius 1.7e+308 is beyond the model's range"},
+      {"an arc at angles far beyond a turn", {}, {Shape{Kind::arc, {0, 0, 5, 1e6, 1e6 + 1}, {}, {}}}, ""},
+      {"a curve point beyond the model", {}, {Shape{Kind::spline, {0, 0, 5, 5, 1e10, 0}, {}, {}}},
+       "is beyond the model's range"},
+      {"a multi-line point beyond the model", {}, {Shape{Kind::multiline, {0, 0, 5e9, 5}, {}, {}}},
+       "points: 5000000000 is beyond"},
+      {"a dimension value beyond the model", {}, {Shape{Kind::dimension, {2e9, 0.0}, {}, {0}}}, "values 2000000000"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     Case k = ended;
     k.shapes.insert(k.shapes.end(), c.more.begin(), c.more.end());
-    const Verdict v = run_mended(k, std::chrono::milliseconds(300), 1, c.setup);
-    EXPECT_TRUE(v.failed);
+    const Verdict v = run_mended(k, std::chrono::milliseconds(c.setup ? 300 : 4000), 1, c.setup);
+    EXPECT_EQ(v.failed, *c.said != '\0') << v.why;
     EXPECT_NE(v.why.find(c.said), std::string::npos) << v.why;
   }
   const Verdict sound = run_mended(ended, std::chrono::milliseconds(4000), 1);
   EXPECT_FALSE(sound.failed) << sound.why;
+}
+
+// The window state is judged where the run changed it: a value the host
+// kept beyond its limits and no command touched is the host's.
+TEST_F(RandomUsers, AWindowLeftBeyondItsLimitsFailsWhereTheRunChangedIt) {
+  const auto with = [](double centre_x, double rotation, double scale, double zoom) {
+    WindowState s;
+    s.exists[1] = true;
+    qz::dwm::set_real(s.records[1], qz::dwm::kCentreXWord, centre_x);
+    qz::dwm::set_real(s.records[1], qz::dwm::kRotationWord, rotation);
+    qz::dwm::set_real(s.records[1], qz::dwm::kScaleWord, scale);
+    s.zoom = zoom;
+    return s;
+  };
+  const WindowState sound = with(0.0, 0.0, 1.0, 2.0);
+  const struct {
+    const char* what;
+    WindowState before, after;
+    const char* said;  // "" : no fault
+  } cases[] = {
+      {"as it was", sound, sound, ""},
+      {"scales at the limits", sound, with(0.0, 0.0, 9999.0, 0.001), ""},
+      {"a scale made infinite", sound, with(0.0, 0.0, HUGE_VAL, 2.0), "window 1 scale inf is not finite"},
+      {"a scale made nan", sound, with(0.0, 0.0, std::nan(""), 2.0), "window 1 scale nan is not finite"},
+      {"a scale made too small", sound, with(0.0, 0.0, 5e-324, 2.0), "beyond the window scale's limits"},
+      {"a scale the host kept too small, untouched", with(0.0, 0.0, 5e-324, 2.0), with(0.0, 0.0, 5e-324, 2.0), ""},
+      {"a centre moved beyond the model", sound, with(2e9, 0.0, 1.0, 2.0), "window 1 centre x 2000000000 is beyond"},
+      {"a rotation made nan", sound, with(0.0, std::nan(""), 1.0, 2.0), "window 1 rotation nan is not finite"},
+      {"a zoom factor made 1e300", sound, with(0.0, 0.0, 1.0, 1e300), "kept zoom factor 1.0000000000000001e+300"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<std::string> faults = window_faults(c.before, c.after);
+    std::string all;
+    for (const auto& f : faults) all += f + "\n";
+    EXPECT_EQ(faults.empty(), *c.said == '\0') << all;
+    EXPECT_NE(all.find(c.said), std::string::npos) << all;
+  }
+}
+
+// A script that still needs mending after the runs allowed was never
+// judged as the function's own dialogue: the case fails and says so.
+TEST_F(RandomUsers, ACaseNotMendedWithinItsRunsFails) {
+  // Each run drops one refused key-in before the offset's first pick.
+  const Case c = line_case(Entry::offsets, {act(K::key, 0, 0, "5"), act(K::key, 0, 0, "6"), act(K::key, 0, 0, "7"),
+                                            act(K::pick, 50, 0), act(K::indicate, 50, -3), act(K::end)});
+  const Verdict short_of_runs = run(c, std::chrono::milliseconds(4000), 2);
+  EXPECT_TRUE(short_of_runs.failed);
+  EXPECT_NE(short_of_runs.why.find("still needed mending after 2 runs"), std::string::npos) << short_of_runs.why;
+  const Verdict enough = run(c, std::chrono::milliseconds(4000), 10);
+  EXPECT_FALSE(enough.failed) << enough.why;
+  EXPECT_EQ(enough.runs, 4);
 }
 
 TEST_F(RandomUsers, SameSeedSameCase) {

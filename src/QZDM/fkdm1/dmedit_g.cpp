@@ -53,8 +53,11 @@ QZ_EXTERN_C QZ_API void C_fkdm1_dmedit_g(int* event) {
       out = 0;
       break;
     }
-    if (out == qz::dm::kEnd) break;
+    // The item is no longer chosen once its command is over, also when the
+    // end key ended it: the edit of one dimension in the change command
+    // shares this menu and would run a chosen item at once.
     DLM_menu_change(kGroupMenu, kGroupColumn, 0);
+    if (out == qz::dm::kEnd) break;
   }
   DLM_msg_clrlin(10);
   set_rare_items(1);

@@ -10,8 +10,9 @@
 // handled by a handler of its own (and sleep with them so), make every
 // descriptor from some number on non-blocking, make the destructor slow,
 // write a debugging line to standard output or error, or one without its
-// line end as a printf does, and make standard error non-blocking and
-// write to it until its pipe is full.
+// line end as a printf does, print one through the C library's streams,
+// make standard error non-blocking and write to it until its pipe is full,
+// and leave helpers behind that ignore every signal they can and sleep.
 //
 // Workload: one call each; a flood of 256 KiB, or what a pipe holds.
 #include <fcntl.h>
@@ -23,6 +24,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <fstream>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -256,4 +258,54 @@ extern "C" __attribute__((visibility("default"))) int qzhost_rogue_fill_stderr(v
   }
   mark("call.marker");
   return lines;
+}
+
+// Prints "a printed line of the library on 1" to standard output and then
+// "a printed line of the library on 2" to standard error through the C
+// library's streams, as a debugging printf does, without flushing either.
+// Returns 0.
+extern "C" __attribute__((visibility("default"))) int qzhost_rogue_print(void) {
+  std::printf("a printed line of the library on 1\n");
+  std::fprintf(stderr, "a printed line of the library on 2\n");
+  return 0;
+}
+
+namespace {
+
+// In a helper: ignores every signal it can, adds "PID PGID" of the
+// process as a line to helpers.pid in the working folder.
+void become_stubborn_helper() {
+  for (int s = 1; s < NSIG; ++s) {
+    if (s != SIGKILL && s != SIGSTOP) std::signal(s, SIG_IGN);
+  }
+  const std::string line = std::to_string(::getpid()) + " " + std::to_string(::getpgrp()) + "\n";
+  const int fd = ::open("helpers.pid", O_WRONLY | O_CREAT | O_APPEND, 0644);
+  if (fd >= 0) {
+    write_all(fd, line.data(), line.size());
+    ::close(fd);
+  }
+}
+
+}  // namespace
+
+// Leaves two helpers behind, as a library that starts a server of its own
+// does: a child that ignores every signal it can, forks a grandchild
+// alike, and both sleep 30 seconds; each adds "PID PGID" to helpers.pid in
+// the working folder. The call returns (0) once both lines are there, or
+// after 5 seconds.
+extern "C" __attribute__((visibility("default"))) int qzhost_rogue_stubborn_helpers(void) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    become_stubborn_helper();
+    if (::fork() == 0) become_stubborn_helper();
+    std::this_thread::sleep_for(std::chrono::seconds(30));
+    ::_exit(0);
+  }
+  for (int k = 0; k < 250; ++k) {
+    std::ifstream in("helpers.pid");
+    std::string a, b;
+    if (std::getline(in, a) && std::getline(in, b)) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return 0;
 }
