@@ -2,9 +2,9 @@
 // (counterpart_overlays.h): at each stop of its interrupt check the call
 // through the entry ends whole, the overlay opened with every member or
 // cut cleanly with only the user's drawing left open; the generator's
-// overlay sessions call it and its stop points come from the seeds of
-// CI's window; and a random user's case that calls it is run in a child
-// process and ends soundly.
+// overlay sessions in CI's window call it, stopped and not; and random
+// users' cases that call it, one for each stop, run in child processes
+// and end soundly.
 //
 // Workload: a few sessions in process and a few child runs.
 #include <gtest/gtest.h>
@@ -113,14 +113,17 @@ TEST_F(CounterpartOverlay, OnlyACaseThatCallsItMovesThePlace) {
 }
 
 // In CI's window (seeds 610 to 849) the overlay sessions call the
-// counterpart overlay, and its calls meet every stop.
-TEST(CounterpartSessions, CisWindowCallsItAtEveryStop) {
-  std::map<int, int> stops;
+// counterpart overlay, some of them stopped by the interrupt check and
+// some not (each stop is met by the cases below).
+TEST(CounterpartSessions, CisWindowCallsItStoppedAndNot) {
+  int stopped = 0, completed = 0;
   for (std::uint64_t seed = 610; seed < 850; ++seed) {
     const Case c = generate(seed);
-    if (calls_counterpart_overlay(c)) ++stops[counterpart_stop(c)];
+    if (!calls_counterpart_overlay(c)) continue;
+    (counterpart_stop(c) == 0 ? completed : stopped) += 1;
   }
-  for (int stop = 0; stop <= kCounterpartStops; ++stop) EXPECT_GT(stops[stop], 0) << "stop " << stop;
+  EXPECT_GT(stopped, 0);
+  EXPECT_GT(completed, 0);
 }
 
 // Random users' cases that call the counterpart overlay, run and mended in
