@@ -416,6 +416,15 @@ struct PrivilegeTable {
 std::optional<PrivilegeTable> parse_privilege_file(std::span<const unsigned char> bytes);
 // The twelve values of a mask (keys UA to LCKR: 2 A, 1 P, 0 N).
 void expand_mask(uint32_t mask, int32_t values[12]);
+// The stored bytes of a privilege table, scrambled, in the layout the
+// generator writes and parse_privilege_file reads (qzprvfile.h): the header
+// (its work-station field blank, the current version), the master record,
+// then the user records of mode '2'. User IDs and passwords are blank-padded
+// to 8 bytes, group names to 4 and user names to 6. nullopt for a table
+// the layout cannot hold: a mode other than '1' and '2', user records in
+// mode '1', a name or text longer than its field, or more than 65535
+// groups or users where a 16-bit count holds them.
+std::optional<std::vector<unsigned char>> privilege_file_bytes(const PrivilegeTable& table);
 
 // Back to the environment's configuration (QZ_HOSTS), no open handles, an
 // empty call log that records nothing, no faults, the default interface

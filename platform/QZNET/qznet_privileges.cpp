@@ -127,6 +127,72 @@ std::optional<PrivilegeTable> parse_privilege_file(std::span<const unsigned char
   return table;
 }
 
+namespace {
+
+// Appends the big-endian bytes of a number, and a text blank-padded to its
+// field; false when the text is longer than the field.
+void put_privilege_be(std::vector<unsigned char>& out, uint32_t v, int bytes) {
+  for (int k = bytes - 1; k >= 0; --k) out.push_back(static_cast<unsigned char>(v >> (8 * k)));
+}
+bool put_privilege_text(std::vector<unsigned char>& out, const std::string& text, std::size_t width) {
+  if (text.size() > width) return false;
+  out.insert(out.end(), text.begin(), text.end());
+  out.insert(out.end(), width - text.size(), ' ');
+  return true;
+}
+
+// One record, its length field counting the record whole.
+bool put_privilege_record(std::vector<unsigned char>& out, char kind, const PrivilegeRecord& rec) {
+  std::vector<unsigned char> r;
+  put_privilege_be(r, 0, 4);  // the length, filled in below
+  if (!put_privilege_text(r, rec.uid, 8) || !put_privilege_text(r, rec.password, 8)) return false;
+  r.push_back(static_cast<unsigned char>(kind));
+  r.push_back(0);
+  if (rec.groups.size() > 0xFFFF) return false;
+  put_privilege_be(r, static_cast<uint32_t>(rec.groups.size()), 2);
+  for (const PrivilegeGroup& g : rec.groups) {
+    if (!put_privilege_text(r, g.name, 4) || g.users.size() > 0xFFFF) return false;
+    for (int f = 0; f < 8; ++f) {
+      if (g.lengths[f] < 0 || g.lengths[f] > 0xFFFF) return false;
+      put_privilege_be(r, static_cast<uint32_t>(g.lengths[f]), 2);
+      r.push_back(static_cast<unsigned char>(g.codes[2 * f]));
+      r.push_back(static_cast<unsigned char>(g.codes[2 * f + 1]));
+    }
+    put_privilege_be(r, static_cast<uint32_t>(g.users.size()), 2);
+    for (const PrivilegeUser& u : g.users) {
+      if (!put_privilege_text(r, u.name, 6)) return false;
+      put_privilege_be(r, u.mask, 4);
+    }
+  }
+  const auto length = static_cast<uint32_t>(r.size());
+  for (int k = 0; k < 4; ++k) r[static_cast<std::size_t>(k)] = static_cast<unsigned char>(length >> (8 * (3 - k)));
+  out.insert(out.end(), r.begin(), r.end());
+  return true;
+}
+
+}  // namespace
+
+std::optional<std::vector<unsigned char>> privilege_file_bytes(const PrivilegeTable& table) {
+  if (table.mode != '1' && table.mode != '2') return std::nullopt;
+  if (table.mode == '1' && !table.users.empty()) return std::nullopt;
+  std::vector<unsigned char> out(QZPRV_HEADER_SIZE, 0);
+  std::memcpy(out.data(), QZPRV_MAGIC, QZPRV_MAGIC_LEN);
+  out[QZPRV_OFF_MODE] = static_cast<unsigned char>(table.mode);
+  const auto users = static_cast<uint32_t>(table.users.size());
+  const auto defmask = table.default_mask;
+  for (int k = 0; k < 4; ++k) {
+    out[QZPRV_OFF_NUSERS + static_cast<std::size_t>(k)] = static_cast<unsigned char>(users >> (8 * (3 - k)));
+    out[QZPRV_OFF_DEFMASK + static_cast<std::size_t>(k)] = static_cast<unsigned char>(defmask >> (8 * (3 - k)));
+  }
+  std::memset(out.data() + QZPRV_OFF_WSID, ' ', 32);
+  std::memcpy(out.data() + QZPRV_OFF_VERSION, QZPRV_VERSION, 8);
+  if (!put_privilege_record(out, QZPRV_KIND_MASTER, table.master)) return std::nullopt;
+  for (const PrivilegeRecord& r : table.users)
+    if (!put_privilege_record(out, QZPRV_KIND_USER, r)) return std::nullopt;
+  qzprv_scramble(out.data(), out.size());
+  return out;
+}
+
 void expand_mask(uint32_t mask, int32_t values[12]) {
   for (int k = 0; k < 12; ++k) {
     const uint32_t a = 1u << (31 - 2 * k), pbit = 1u << (30 - 2 * k);

@@ -26,6 +26,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "filed_drawings.h"
 #include "guarded_calls.h"
 #include "load_checks.h"
 #include "model_view.h"
@@ -104,6 +105,9 @@ class Host {
       void* fn = lookup(r.name, why);
       if (fn == nullptr) return bad(source_, r.line, why);
       functions.push_back(fn);
+    }
+    if (s_.place) {
+      if (const std::string why = place_.make(*s_.place); !why.empty()) return bad(source_, s_.place->line, "place: " + why);
     }
     if (const int status = build(); status != kHostOk) return status;
     if (const int status = resolve_elements(); status != kHostOk) return status;
@@ -267,6 +271,9 @@ class Host {
         case Setting::Kind::display:
           apply_display(s);
           break;
+        case Setting::Kind::file:
+          if (const int status = file(s); status != kHostOk) return status;
+          break;
       }
     }
     return kHostOk;
@@ -286,6 +293,37 @@ class Host {
     const std::string why = out.error_line == 0 && !out.error.empty() ? ": " + out.error : std::string();
     out = {};
     return bad(source_, r.line, "script " + r.script_path + " changed since the scenario was read" + why);
+  }
+
+  // Files the drawing of a file line at the place, guarded as a call; its
+  // line in the transcript says what was filed, or what failed.
+  int file(const Setting& s) {
+    const FiledDrawing& d = s.drawing;
+    const std::string what = "file " + d.name + " (line " + std::to_string(s.line) + ")";
+    double units = 0.0;
+    if (const SettingsBlock* b = find_settings_block("UNITS")) {
+      unsigned char bytes[8];
+      if (b->get(0, bytes)) std::memcpy(&units, bytes, 8);
+    }
+    std::string why;
+    const Guarded g = named_if_thrown(source_ + ":" + std::to_string(s.line) + ": " + what, [&] {
+      return run_guarded([&] { why = place_.file(d, units, model_); }, source_ + ":" + std::to_string(s.line) + ": " + what);
+    });
+    if (g.signal != 0) why = "it crashed with " + signal_text(g.signal);
+    if (out_.transcript) {
+      *out_.transcript << what << "\n";
+      if (why.empty()) {
+        *out_.transcript << "  filed" << (d.overlay ? " as an overlay of " + std::to_string(d.members.size()) + " members and " +
+                                                          std::to_string(d.sets.size()) + " status sets"
+                                                    : std::string())
+                         << "\n  passed\n";
+      } else {
+        *out_.transcript << "  " << why << "\n  FAILED\n";
+      }
+    }
+    if (why.empty()) return kHostOk;
+    err_ << source_ << ":" << s.line << ": " << what << ": " << why << "\n";
+    return kHostRunFailed;
   }
 
   int missing(const Setting& s) { return bad(source_, s.line, "block " + s.field.block + " is not there (its library is not loaded)"); }
@@ -485,6 +523,7 @@ class Host {
   std::vector<const link_map*> project_;  // the project's libraries in the process
   std::map<std::string, ElementPointer> names_;
   int model_ = 0;
+  ScratchPlace place_;  // the place line's scratch volume, removed with the host
 };
 
 }  // namespace

@@ -22,12 +22,17 @@
 // language it first finds for the whole process), then the drives, the
 // further libraries and the lookup of every name to call (a name that no
 // allowed library exports as a function is a scenario fault, found before
-// anything runs), then the model (opened as model 1, current and active,
-// and built from its description) and the element arguments named in it;
-// only then are the outputs opened (HostOutputs::open), and the runs go in
-// order, each with the settings before it. The first run that fails a
-// check ends the runs; the dump and the picture are written in every case
-// once the outputs are open.
+// anything runs), then the place of a place line (filed_drawings.h; one
+// that cannot be made is kHostBadInput with its line), the model (opened
+// as model 1, current and active, and built from its description) and the
+// element arguments named in it; only then are the outputs opened
+// (HostOutputs::open), and the runs go in order, each with the settings
+// before it (a file line among them files its drawing at the place, with
+// a transcript line "file NAME (line L)", then "filed" or what failed, and
+// "passed" or "FAILED": a failed filing is kHostRunFailed as a failed run
+// is). The first run that fails a check ends the runs; the dump and the
+// picture are written in every case once the outputs are open. The place
+// is removed when the run of the scenario returns.
 //
 // Libraries: a scenario's load names a library of its own: the scenario
 // runs that library's code (its load-time constructors first), so it is as

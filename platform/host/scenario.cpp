@@ -127,11 +127,15 @@ class Reader {
       out_.libraries.emplace_back(number, w.rest(text, 1));
       return {};
     }
+    if (d == "place") return place(number, w);
+    if (d == "file") return file(number, w);
+    if (d == "status") return status(number, w);
     if (d == "model") return model(number, text, w);
     if (d == "run" || d == "call") return run(number, w, d == "call");
     if (d == "endmodel" || d == "endrun") return quote(d) + " without a block to end";
     return "unknown directive " + quote(d) +
-           "; expected codepage, drives, units, common, show, menu, display, load, model, run or call";
+           "; expected codepage, drives, units, common, show, menu, display, place, file, status, load, model, run "
+           "or call";
   }
 
   // After the last line: an open block is a fault of the line that opened
@@ -145,6 +149,20 @@ class Reader {
       if (s.kind == Setting::Kind::menu && s.before_run >= out_.runs.size()) {
         why = "menu MENU COLUMN ITEM selects for the next run or call, and none follows";
         return s.line;
+      }
+    }
+    for (const Setting& s : out_.settings) {
+      if (s.kind == Setting::Kind::file && !out_.place) {
+        why = "file needs a place line: the drawing is filed at the user's place";
+        return s.line;
+      }
+    }
+    if (out_.place) {
+      for (const auto& [line, entry] : out_.drives) {
+        if (entry[0] == 'S' || entry[0] == 's') {
+          why = "drive S is the place's scratch volume; a drives line may not name it";
+          return line;
+        }
       }
     }
     if (out_.runs.empty()) {
@@ -304,6 +322,118 @@ class Reader {
     return add(std::move(s));
   }
 
+  // A group or user name of a place: 1 to `most` letters or digits.
+  static bool place_name(std::string_view s, std::size_t most) {
+    if (s.empty() || s.size() > most) return false;
+    return std::all_of(s.begin(), s.end(), [](char c) {
+      return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+    });
+  }
+
+  // A drawing name: 1 to 20 letters, digits, '_' or '-'.
+  static bool drawing_name(std::string_view s) {
+    if (s.empty() || s.size() > 20) return false;
+    return std::all_of(s.begin(), s.end(), [](char c) {
+      return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+    });
+  }
+
+  std::string place(int number, const Words& w) {
+    if (out_.place) return "place given twice (first on line " + std::to_string(out_.place->line) + ")";
+    if (w.size() != 3) return "place needs GROUP USER";
+    if (!place_name(w.w[1], 4)) return "bad group " + quote(w.w[1]) + "; expected 1 to 4 letters or digits";
+    if (!place_name(w.w[2], 6)) return "bad user " + quote(w.w[2]) + "; expected 1 to 6 letters or digits";
+    out_.place = DrawingPlace{number, std::string(w.w[1]), std::string(w.w[2])};
+    return {};
+  }
+
+  // A member word NAME[:FLAGS].
+  static std::string member_word(std::string_view word, OverlayMember& m) {
+    const std::size_t colon = word.find(':');
+    const std::string_view name = word.substr(0, colon);
+    if (!drawing_name(name)) {
+      return "bad member " + quote(word) + "; expected NAME[:FLAGS], NAME 1 to 20 letters, digits, '_' or '-'";
+    }
+    m.name = std::string(name);
+    if (colon == std::string_view::npos) return {};
+    const std::string_view flags = word.substr(colon + 1);
+    if (flags.empty()) return "member " + quote(word) + " has no flags after its colon";
+    for (char c : flags) {
+      bool* flag = c == 'a' ? &m.active : c == 'h' ? &m.shown : c == 'n' ? &m.plotted : nullptr;
+      if (flag == nullptr) return "bad flag in " + quote(word) + "; expected a (active), h (hidden) or n (not plotted)";
+      if (*flag != (c != 'a')) return "flag " + std::string(1, c) + " given twice in " + quote(word);
+      *flag = c == 'a';
+    }
+    return {};
+  }
+
+  std::string file(int number, const Words& w) {
+    static const char* form = "file needs NAME [overlay MEMBER...], or model NAME";
+    Setting s;
+    s.line = number;
+    s.kind = Setting::Kind::file;
+    FiledDrawing& d = s.drawing;
+    d.model = w.size() == 3 && w.w[1] == "model";
+    if (w.size() < 2 || (!d.model && w.size() > 2 && (w.w[2] != "overlay" || w.size() < 4))) return form;
+    const std::string_view name = w.w[d.model ? 2 : 1];
+    if (!drawing_name(name)) return "bad drawing name " + quote(name) + "; expected 1 to 20 letters, digits, '_' or '-'";
+    d.name = std::string(name);
+    for (const Setting& o : out_.settings) {
+      if (o.kind == Setting::Kind::file && o.drawing.name == d.name) {
+        return "drawing " + d.name + " is filed already on line " + std::to_string(o.line);
+      }
+    }
+    d.overlay = !d.model && w.size() > 2;
+    int actives = 0;
+    for (std::size_t k = 3; k < w.size(); ++k) {
+      if (d.members.size() >= kMaxOverlayMembers) return "an overlay holds at most " + std::to_string(kMaxOverlayMembers) + " members";
+      OverlayMember m;
+      if (std::string why = member_word(w.w[k], m); !why.empty()) return why;
+      for (const OverlayMember& o : d.members) {
+        if (o.name == m.name) return "member " + m.name + " is listed twice";
+      }
+      if (m.name == d.name) return "the overlay " + d.name + " cannot be a member of itself";
+      actives += m.active ? 1 : 0;
+      d.members.push_back(std::move(m));
+    }
+    if (d.overlay && actives != 1) return "exactly one member is active (a member word NAME:a)";
+    if (std::string why = add(std::move(s)); !why.empty()) return why;
+    last_file_ = number;
+    return {};
+  }
+
+  std::string status(int number, const Words& w) {
+    if (last_file_ == 0 || out_.settings.empty() || out_.settings.back().line != last_file_ ||
+        !out_.settings.back().drawing.overlay) {
+      return "status belongs right after a file NAME overlay line (or another status line)";
+    }
+    FiledDrawing& d = out_.settings.back().drawing;
+    StatusSetLine set;
+    set.line = number;
+    if (w.size() < 3 || !to_int(w.w[1], set.number)) return "status needs N MEMBER...";
+    if (set.number < 1 || set.number > kMaxStatusSets) {
+      return "a status set is numbered 1 to " + std::to_string(kMaxStatusSets);
+    }
+    for (const StatusSetLine& o : d.sets) {
+      if (o.number == set.number) return "status set " + std::to_string(set.number) + " is given twice";
+    }
+    int actives = 0;
+    for (std::size_t k = 2; k < w.size(); ++k) {
+      OverlayMember m;
+      if (std::string why = member_word(w.w[k], m); !why.empty()) return why;
+      const bool member = std::any_of(d.members.begin(), d.members.end(), [&](const auto& o) { return o.name == m.name; });
+      if (!member) return m.name + " is no member of the overlay " + d.name;
+      for (const OverlayMember& o : set.rows) {
+        if (o.name == m.name) return "member " + m.name + " is in the set twice";
+      }
+      actives += m.active ? 1 : 0;
+      set.rows.push_back(std::move(m));
+    }
+    if (actives > 1) return "at most one member of a status set is active";
+    d.sets.push_back(std::move(set));
+    return {};
+  }
+
   std::string model(int number, std::string_view text, const Words& w) {
     if (out_.model_line != 0) return "model given twice (first on line " + std::to_string(out_.model_line) + ")";
     out_.model_line = number;
@@ -421,6 +551,7 @@ class Reader {
   Block block_ = Block::none;
   int block_line_ = 0;
   int last_line_ = 0;  // last line that held a directive
+  int last_file_ = 0;  // line of the last file line, 0 none
   std::string block_text_;
 };
 

@@ -33,6 +33,45 @@
 //                                  always in sight)
 //   display window all             every element in sight again (the
 //                                  default)
+//   place GROUP USER               the user's drawing place for the run:
+//                                  a scratch volume the host makes in a
+//                                  new folder of the temporary folder
+//                                  (TMPDIR, else /tmp) and removes when
+//                                  the run ends (filed_drawings.h): drive
+//                                  S, volume 1 "S" of this machine's host
+//                                  QZLOCAL, a privilege file that grants
+//                                  GROUP (1 to 4 letters or digits) /
+//                                  USER (1 to 6) every privilege without
+//                                  a logon, and the user settings' place
+//                                  set to it; made before the model is
+//                                  built, wherever the line stands.
+//                                  At most once; a drives line may not
+//                                  name drive S then
+//   file NAME                      a new drawing NAME (1 to 20 letters,
+//                                  digits, '_' or '-') filed at the place
+//                                  through the drawing resource library's
+//                                  own start and filing, with the units of
+//                                  the UNITS block; it holds what the start
+//                                  makes (its model header and view). A
+//                                  name is filed once
+//   file model NAME                the scenario's model itself (as the runs
+//                                  before left it) filed as drawing NAME at
+//                                  the place, as a user files the drawing
+//                                  being worked on: the model is that
+//                                  drawing from then on
+//   file NAME overlay MEMBER...    a new drawing as file NAME, an overlay
+//                                  drawing whose member
+//                                  list holds the members in order (1 to
+//                                  200; priority and colour their
+//                                  position), each NAME[:FLAGS] with the
+//                                  letters a active (exactly one member),
+//                                  h hidden, n not plotted
+//   status N MEMBER...             right after such a file line (or
+//                                  another status line of it): status set
+//                                  N (1 to 20) of that overlay, one row a
+//                                  member word (its members by name, each
+//                                  at most once; priority the row's
+//                                  position; a active, at most one; h, n)
 //   load PATH                      a further shared library of the
 //                                  scenario's own to load: the scenario
 //                                  runs that library's code (its load-time
@@ -74,7 +113,7 @@
 //                                  is shown in the transcript after the
 //                                  call.
 //
-// Settings apply in file order: the units, common, show and menu lines
+// Settings apply in file order: the units, common, show, menu and file lines
 // before the first run or call apply after the model is built and before
 // it; those after a run or call apply after it and before the next one (so
 // a field can be set after an initialisation call), and those after the
@@ -144,9 +183,41 @@ struct CommonField {
   std::size_t count = 1;  // show: words, bytes or doubles; text: bytes, 0 up to a zero byte
 };
 
+// The user's drawing place of a place line.
+struct DrawingPlace {
+  int line = 0;       // scenario line
+  std::string group;  // 1 to 4 letters or digits
+  std::string user;   // 1 to 6 letters or digits
+};
+
+// One member word of a file line's member list or of a status line.
+struct OverlayMember {
+  std::string name;     // drawing name, 1 to 20 characters
+  bool active = false;  // a: status 1
+  bool shown = true;    // h: hidden
+  bool plotted = true;  // n: not plotted
+};
+
+// A status line: set `number` of the overlay of the file line above.
+struct StatusSetLine {
+  int line = 0;
+  int number = 0;                   // 1 to 20
+  std::vector<OverlayMember> rows;  // in row order; each names a member of the overlay
+};
+
+// A file line: the drawing to file, with its member list when it is an
+// overlay drawing.
+struct FiledDrawing {
+  std::string name;                     // 1 to 20 characters
+  bool model = false;                   // file model NAME: the scenario's model itself
+  bool overlay = false;                 // filed as an overlay drawing
+  std::vector<OverlayMember> members;   // overlay: the member list, 1 to 200
+  std::vector<StatusSetLine> sets;      // overlay: its status sets
+};
+
 // One settings line, applied in file order between the runs.
 struct Setting {
-  enum class Kind { field, show, windows, menu, display };
+  enum class Kind { field, show, windows, menu, display, file };
   Kind kind = Kind::field;
   int line = 0;                        // scenario line
   std::size_t before_run = 0;          // index of the run it precedes (runs.size(): after the last)
@@ -155,6 +226,7 @@ struct Setting {
   // display: the window rectangle of the display (x0, y0, x1, y1: lower
   // left and upper right corners); std::nullopt: every element visible.
   std::optional<std::array<double, 4>> window;
+  FiledDrawing drawing;                // file
 };
 
 // Applies a display line: the display stand-in's window rectangle.
@@ -191,6 +263,7 @@ struct Scenario {
   std::vector<std::pair<int, std::string>> drives;     // (line, one drive entry)
   std::vector<Setting> settings;                       // in file order
   std::vector<std::pair<int, std::string>> libraries;  // (line, path)
+  std::optional<DrawingPlace> place;                   // the place line, when given
   int model_line = 0;                                  // line of the model directive, 0 none
   std::string model_path;                              // model description file, empty when inline
   ModelRead model;                                     // the inline description
@@ -207,6 +280,9 @@ inline constexpr std::size_t kMaxCallArguments = 6;
 inline constexpr std::size_t kMaxSettings = 100000;
 inline constexpr std::size_t kMaxScenarioBytes = std::size_t{64} << 20;
 inline constexpr std::size_t kMaxShownBytes = 4096;
+// Most members of a filed overlay and the highest status set number.
+inline constexpr std::size_t kMaxOverlayMembers = 200;
+inline constexpr int kMaxStatusSets = 20;
 
 Scenario read_scenario(std::string_view text);
 

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "counterpart_overlays.h"
+
 namespace qz::test::random_users {
 namespace {
 
@@ -168,12 +170,14 @@ Action key_in(std::string text) {
   return a;
 }
 
-// The overlay of many members (filed_overlays.h) called by name from the
-// start menu, then its member commands (menu 2 values 1 to 11) with member
-// numbers or names keyed, and the status-set command (value 6) restoring
-// or storing sets through menu 4.
+// The overlay of many members (filed_overlays.h), now and then the one on
+// the counterpart volume (counterpart_overlays.h) or a wildcard, called by
+// name from the start menu, then its member commands (menu 2 values 1 to
+// 11) with member numbers or names keyed, and the status-set command
+// (value 6) restoring or storing sets through menu 4.
 std::vector<Action> overlay_session(Gen& g) {
-  std::vector<Action> out{menu_item(1, 2), key_in(likely(g, 0.9) ? "OVLM" : "OVLM*")};
+  const int which = draw(g, 0, 9);
+  std::vector<Action> out{menu_item(1, 2), key_in(which < 5 ? "OVLM" : which < 9 ? kCounterpartOverlay : "OVLM*")};
   for (int n = draw(g, 1, 6), i = 0; i < n; ++i) {
     const int value = draw(g, 1, 11);
     out.push_back(menu_item(1, value));

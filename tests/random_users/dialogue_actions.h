@@ -14,8 +14,10 @@
 //   copies, and the user's answers of that message box after the key-ins
 //   and confirms that make copies.
 // - Overlays: the overlay of many members with status sets
-//   (filed_overlays.h) called by name, then its member commands and the
-//   status-set command restoring and storing sets.
+//   (filed_overlays.h), or in four sessions of ten the overlay whose
+//   members are on the counterpart volume (counterpart_overlays.h), called
+//   by name, then its member commands and the status-set command restoring
+//   and storing sets.
 //
 // The sessions are drawn from a generator of their own, seeded from the
 // case's seed, so that the rest of a case is the one the seed gave before.

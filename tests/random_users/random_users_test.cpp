@@ -44,6 +44,7 @@
 
 #include "QZOVL/completion/function_entry.h"
 #include "dwm_record.h"
+#include "counterpart_overlays.h"
 #include "filed_overlays.h"
 #include "random_user.h"
 
@@ -61,7 +62,9 @@ std::uint64_t env_number(const char* name, std::uint64_t fallback) {
 // The overlay cases' drawings: the overlay OVL1 of members M1 (active) and
 // M2, the overlay OVLM of many members with status sets (filed_overlays.h),
 // and the drawings CUR (the one the user works on) and P1, all on the
-// native volume's MECH / ALICE; the files are put back before every run.
+// native volume's MECH / ALICE, and the overlay OVLJ of members on the
+// counterpart volume's DSGN / KATO (counterpart_overlays.h), with the
+// conversion front end started; the files are put back before every run.
 class RandomUsers : public OverlayFunctionEntry {
  protected:
   void SetUp() override {
@@ -70,12 +73,18 @@ class RandomUsers : public OverlayFunctionEntry {
     file_member("CUR");
     file_member("P1");
     file_overlay_of_many_members();
+    start_front_end();
+    file_counterpart_overlay();
     pristine = base / "pristine";
     fs::copy(user_dir(), pristine, fs::copy_options::recursive);
+    fs::copy(base / "j", base / "pristine_j", fs::copy_options::recursive);
   }
 
   // Puts the drawing files back as SetUp left them.
-  void restore_files() { put_back_files(pristine, user_dir()); }
+  void restore_files() {
+    put_back_files(pristine, user_dir());
+    put_back_files(base / "pristine_j", base / "j");
+  }
 
   // The model a case is built in: the overlay entry's in the drawing CUR
   // called into the window, the others' in a model of their own.
@@ -84,6 +93,8 @@ class RandomUsers : public OverlayFunctionEntry {
       if (c.entry != Entry::overlays) return 0;
       std::int32_t model = 0, status = -1;
       if (C_dwgut_dwgcal(kWin, "MECH", "ALICE", "CUR", 0, call_callback, &model, &status) != 0) return 0;
+      // A case that calls the counterpart overlay works at its place.
+      enter_counterpart_place(c);
       return static_cast<int>(model);
     };
   }

@@ -215,6 +215,65 @@ TEST_F(Privileges, DamagedEntriesGrantNothing) {
   }
 }
 
+// The stand-in's writer gives, for the tables the generator wrote, the
+// generator's very bytes (both modes, groups with fields and users), and
+// what it writes answers the lookups as such a file does; tables the
+// layout cannot hold are refused.
+TEST_F(Privileges, TheWriterGivesTheGeneratorsBytes) {
+  for (const char* definition : {"GROUPDEF SHOP,(20,PN),ANN,BEN\n"
+                                 "MASTERID BOSS,BOSSPW\n"
+                                 "PRIVUSE NO\n"
+                                 "PRIVDFL UA=A,ADD=A\n",
+                                 "GROUPDEF SHOP,(16,PN,4,XY),ANN,BEN\n"
+                                 "GROUPDEF OFFC,(20,AB),CAT\n"
+                                 "MASTERID BOSS,BOSSPW\n"
+                                 "PRIVUSE YES\n"
+                                 "PRIVDFL UA=N\n"
+                                 "PRIVDEF FULL,UA=A,ADD=A,UP=A,DEL=A\n"
+                                 "IDENTRY ANN,ANNPW,(SHOP,FULL),(OFFC,CAT,FULL)\n"
+                                 "IDENTRY BEN,,(SHOP,BEN,FULL)\n"}) {
+    SCOPED_TRACE(definition);
+    ASSERT_TRUE(generate(base / "q", definition));
+    const Bytes generated = read_file(file());
+    const auto table = qznet::parse_privilege_file(generated);
+    ASSERT_TRUE(table.has_value());
+    const auto written = qznet::privilege_file_bytes(*table);
+    ASSERT_TRUE(written.has_value());
+    EXPECT_EQ(*written, generated);
+  }
+
+  // A mode-1 table of one group and user, as a host writes for a place.
+  qznet::PrivilegeTable t;
+  t.mode = '1';
+  t.master.uid = "QZHOST";
+  t.master.password = "";
+  t.master.groups.push_back({"MECH", {}, {}, {{"ALICE", 0xFFFFFF00u}}});
+  const auto bytes = qznet::privilege_file_bytes(t);
+  ASSERT_TRUE(bytes.has_value());
+  write_file(file(), *bytes);
+  for (int kind = 1; kind <= 4; ++kind) EXPECT_EQ(C_rpr_ckprv("PRV", "", "ANYONE", "", kind, "MECH", "ALICE"), 0);
+  EXPECT_EQ(C_rpr_fnusr("PRV", "", "ANYONE", "", "MECH", "BOB"), 7);
+  EXPECT_EQ(C_rpr_fngrp("PRV", "", "ANYONE", "", "ELEC"), 6);
+
+  const struct {
+    const char* what;
+    void (*spoil)(qznet::PrivilegeTable&);
+  } refused[] = {
+      {"a mode that is neither", [](qznet::PrivilegeTable& x) { x.mode = '3'; }},
+      {"user records in mode 1", [](qznet::PrivilegeTable& x) { x.users.push_back(x.master); }},
+      {"a user ID of 9 bytes", [](qznet::PrivilegeTable& x) { x.master.uid = "QZHOSTXYZ"; }},
+      {"a group of 5 bytes", [](qznet::PrivilegeTable& x) { x.master.groups[0].name = "MECHS"; }},
+      {"a user of 7 bytes", [](qznet::PrivilegeTable& x) { x.master.groups[0].users[0].name = "ALICEBB"; }},
+      {"a field length beyond 16 bits", [](qznet::PrivilegeTable& x) { x.master.groups[0].lengths[0] = 70000; }},
+  };
+  for (const auto& r : refused) {
+    SCOPED_TRACE(r.what);
+    qznet::PrivilegeTable x = t;
+    r.spoil(x);
+    EXPECT_FALSE(qznet::privilege_file_bytes(x).has_value());
+  }
+}
+
 TEST(PrivilegeMask, ExpandsTwoBitsPerKey) {
   int32_t v[12];
   qznet::expand_mask(0x9000A000u, v);  // UA=A, ADD=P, ROPR=A, PLS=A

@@ -37,6 +37,9 @@ using qz::host::build_model;
 using qz::host::ModelStep;
 using qz::host::read_model_text;
 using qz::host::read_scenario;
+using qz::host::FiledDrawing;
+using qz::host::OverlayMember;
+using qz::host::Setting;
 
 constexpr const char* kDrawing =
     "# a drawing\n"
@@ -636,6 +639,49 @@ TEST(Scenario, ReadsEveryDirective) {
   EXPECT_EQ(s.runs[3].expect, 0);
 }
 
+// The place and the drawings to file: the file lines are settings in file
+// order (between the runs), an overlay's member words and status lines
+// with their flags, in order.
+TEST(Scenario, ReadsThePlaceAndTheDrawingsToFile) {
+  const auto s = read_scenario(
+      "file M1\n"
+      "call X\n"
+      "file OV overlay M1 M2:hn M3:a\n"
+      "status 2 M3 M2:a\n"
+      "status 1 M1:nh\n"
+      "place DSGN KATO\n"
+      "call Y\n");
+  ASSERT_TRUE(s.ok()) << s.error_line << ": " << s.error;
+  ASSERT_TRUE(s.place.has_value());
+  EXPECT_EQ(s.place->line, 6);
+  EXPECT_EQ(s.place->group, "DSGN");
+  EXPECT_EQ(s.place->user, "KATO");
+  ASSERT_EQ(s.settings.size(), 2u);
+  EXPECT_EQ(s.settings[0].kind, Setting::Kind::file);
+  EXPECT_EQ(s.settings[0].before_run, 0u);
+  EXPECT_EQ(s.settings[0].drawing.name, "M1");
+  EXPECT_FALSE(s.settings[0].drawing.overlay);
+  const FiledDrawing& o = s.settings[1].drawing;
+  EXPECT_EQ(s.settings[1].before_run, 1u);
+  EXPECT_EQ(o.name, "OV");
+  EXPECT_TRUE(o.overlay);
+  const auto flags = [](const OverlayMember& m) {
+    return m.name + (m.active ? " active" : "") + (m.shown ? "" : " hidden") + (m.plotted ? "" : " unplotted");
+  };
+  std::vector<std::string> members;
+  for (const OverlayMember& m : o.members) members.push_back(flags(m));
+  EXPECT_EQ(members, (std::vector<std::string>{"M1", "M2 hidden unplotted", "M3 active"}));
+  ASSERT_EQ(o.sets.size(), 2u);
+  EXPECT_EQ(o.sets[0].number, 2);
+  EXPECT_EQ(o.sets[0].line, 4);
+  ASSERT_EQ(o.sets[0].rows.size(), 2u);
+  EXPECT_EQ(flags(o.sets[0].rows[0]), "M3");
+  EXPECT_EQ(flags(o.sets[0].rows[1]), "M2 active");
+  EXPECT_EQ(o.sets[1].number, 1);
+  ASSERT_EQ(o.sets[1].rows.size(), 1u);
+  EXPECT_EQ(flags(o.sets[1].rows[0]), "M1 hidden unplotted");
+}
+
 TEST(Scenario, FaultsAreReportedWithTheLineAndWhatWasExpected) {
   const struct {
     const char* text;
@@ -686,6 +732,35 @@ TEST(Scenario, FaultsAreReportedWithTheLineAndWhatWasExpected) {
       {"call X expect 1 expect 2\n", 1, "expect given twice"},
       {"call X expect\n", 1, "expect needs a whole number"},
       {"\n# fine\nrender\n", 3, "unknown directive 'render'; expected codepage"},
+      {"place MECH\n", 1, "place needs GROUP USER"},
+      {"place MECHS ALICE\n", 1, "bad group 'MECHS'"},
+      {"place MECH ALICE.\n", 1, "bad user 'ALICE.'"},
+      {"place MECH ALICE\nplace MECH BOB\n", 2, "place given twice (first on line 1)"},
+      {"file A\ncall X\n", 1, "file needs a place line"},
+      {"drives S=/tmp\nplace MECH ALICE\ncall X\n", 1, "drive S is the place's scratch volume"},
+      {"place MECH ALICE\nfile\n", 2, "file needs NAME"},
+      {"place MECH ALICE\nfile A member B\n", 2, "file needs NAME [overlay MEMBER...]"},
+      {"place MECH ALICE\nfile A overlay\n", 2, "file needs NAME [overlay MEMBER...]"},
+      {"place MECH ALICE\nfile ABCDEFGHIJKLMNOPQRSTU\n", 2, "bad drawing name"},
+      {"place MECH ALICE\nfile A/B\n", 2, "bad drawing name 'A/B'"},
+      {"place MECH ALICE\nfile A\nfile A\n", 3, "drawing A is filed already on line 2"},
+      {"place MECH ALICE\nfile O overlay A B\n", 2, "exactly one member is active"},
+      {"place MECH ALICE\nfile O overlay A:a B:a\n", 2, "exactly one member is active"},
+      {"place MECH ALICE\nfile O overlay A:a A\n", 2, "member A is listed twice"},
+      {"place MECH ALICE\nfile O overlay O:a\n", 2, "cannot be a member of itself"},
+      {"place MECH ALICE\nfile O overlay A:x\n", 2, "bad flag in 'A:x'"},
+      {"place MECH ALICE\nfile O overlay A:\n", 2, "no flags after its colon"},
+      {"place MECH ALICE\nfile O overlay A:hh\n", 2, "flag h given twice"},
+      {"place MECH ALICE\nfile O overlay :a\n", 2, "bad member ':a'"},
+      {"status 1 A\n", 1, "status belongs right after a file NAME overlay line"},
+      {"place MECH ALICE\nfile A\nstatus 1 A\n", 3, "status belongs right after"},
+      {"place MECH ALICE\nfile O overlay A:a\nunits 1\nstatus 1 A\n", 4, "status belongs right after"},
+      {"place MECH ALICE\nfile O overlay A:a\nstatus 1\n", 3, "status needs N MEMBER..."},
+      {"place MECH ALICE\nfile O overlay A:a\nstatus 21 A\n", 3, "numbered 1 to 20"},
+      {"place MECH ALICE\nfile O overlay A:a\nstatus 1 B\n", 3, "B is no member of the overlay O"},
+      {"place MECH ALICE\nfile O overlay A:a\nstatus 1 A A\n", 3, "member A is in the set twice"},
+      {"place MECH ALICE\nfile O overlay A:a B\nstatus 1 A:a B:a\n", 3, "at most one member of a status set"},
+      {"place MECH ALICE\nfile O overlay A:a\nstatus 1 A\nstatus 1 A\n", 4, "status set 1 is given twice"},
   };
   for (const auto& c : cases) {
     const auto s = read_scenario(c.text);

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -261,6 +262,87 @@ TEST_F(Qzhost, OverlayFunctionOffersTheStartAndRefusesABadName) {
                            "  message 1 block 23\n", "  message 2 block 23\n"}) {
     EXPECT_NE(r.transcript.find(says), std::string::npos) << says << r.transcript;
   }
+}
+
+// TMPDIR set to a folder while a run goes, and put back after it.
+class TemporaryFolder {
+ public:
+  explicit TemporaryFolder(const fs::path& folder) : folder_(folder) {}
+  template <class Run>
+  HostRun run(Run go) {
+    const char* before = std::getenv("TMPDIR");
+    const std::optional<std::string> kept = before != nullptr ? std::optional<std::string>(before) : std::nullopt;
+    setenv("TMPDIR", folder_.c_str(), 1);
+    const HostRun r = go();
+    if (kept) setenv("TMPDIR", kept->c_str(), 1); else unsetenv("TMPDIR");
+    return r;
+  }
+
+ private:
+  fs::path folder_;
+};
+
+// Drawings filed by the scenario on the place's scratch volume, read by the
+// overlay function: the call of OVLM loads each filed member and makes the
+// scenario's drawing CUR (filed there too) its active fifth member, the
+// member table holding the filed list's flags; restoring status set 1
+// gives the members what the set's rows say. The model is left as its
+// description built it (the same model as overlay.scn's), and the scratch
+// folder made in TMPDIR is gone once the run has ended.
+TEST_F(Qzhost, AScenarioFilesDrawingsAndCallsAnOverlayOverThem) {
+  const fs::path tmp = dir / "tmp";
+  fs::create_directories(tmp);
+  const HostRun r = TemporaryFolder(tmp).run([&] { return run("filed_overlay.scn"); });
+  ASSERT_EQ(r.status, 0) << r.errors << r.transcript;
+  EXPECT_EQ(r.errors, "");
+  EXPECT_EQ(r.dump, slurp(fs::path(QZHOST_SCENARIOS) / "overlay.dump.expected"));
+  EXPECT_TRUE(fs::is_empty(tmp)) << "the scratch place is left in " << tmp;
+  // Entry n of the member table: status + 65536 priority, colour + 65536
+  // show, plot.
+  const auto entry = [](int n, int status, int priority, int colour, int show, int plot) {
+    const int w = 13 * n;
+    return "show OVLY word " + std::to_string(w) + " = " + std::to_string(status + 65536 * priority) + "\n" +
+           "show OVLY word " + std::to_string(w + 1) + " = " + std::to_string(colour + 65536 * show) + "\n" +
+           "show OVLY word " + std::to_string(w + 2) + " = " + std::to_string(plot) + "\n";
+  };
+  const std::string in_order[] = {
+      "file CUR (line 15)\n  filed\n  passed\n",
+      "file OVLM (line 16)\n  filed as an overlay of 4 members and 2 status sets\n  passed\n",
+      "run 1 C_fkov1_mainov (line 26)\n",
+      "  message 85 block 23 values \"MM1                 \"\n",
+      "  message 85 block 23 values \"MM2                 \"\n",
+      "  message 85 block 23 values \"MM3                 \"\n",
+      "  message 85 block 23 values \"MM4                 \"\n",
+      "  message 19 block 23 values \"OVLM                \"\n  message 20 block 23 values \"CUR                 \"\n",
+      "  passed\n",
+      // As filed: MM1 no longer active (CUR is), MM3 hidden, MM4 not plotted.
+      entry(1, 0, 1, 1, 1, 1) + entry(2, 0, 2, 2, 1, 1) + entry(3, 0, 3, 3, 0, 1) + entry(4, 0, 4, 4, 1, 0) +
+          "show OVLY text 64 = \"MM1                 \"\n" + entry(5, 1, 5, 5, 1, 1) +
+          "show OVLY text 272 = \"CUR                 \"\n",
+      "run 2 C_fkov1_mainov (line 38)\n",
+      "  message 20 block 23 values \"MM2                 \"\n",
+      "  passed\n",
+      // Set 1: MM2 active first, MM1, MM3 hidden, MM4 shown and plotted.
+      entry(1, 0, 2, 1, 1, 1) + entry(2, 1, 1, 2, 1, 1) + entry(3, 0, 3, 3, 0, 1) + entry(4, 0, 4, 4, 1, 1),
+  };
+  std::size_t at = 0;
+  for (const std::string& says : in_order) {
+    const std::size_t found = r.transcript.find(says, at);
+    ASSERT_NE(found, std::string::npos) << says << "\nafter " << at << " in\n" << r.transcript;
+    at = found + says.size();
+  }
+}
+
+// A place whose folder cannot be made refuses the scenario before any
+// output is opened.
+TEST_F(Qzhost, APlaceThatCannotBeMadeRefusesTheScenario) {
+  put_file("no_room.scn", "place MECH ALICE\nfile A\nmodel\nheader\nendmodel\ncall C_ovut2_ovinitia\n");
+  const HostRun refused = TemporaryFolder(dir / "missing").run([&] { return run("no_room.scn"); });
+  EXPECT_EQ(refused.status, 2) << refused.errors;
+  EXPECT_NE(refused.errors.find("no_room.scn:1: place: no scratch folder could be made in " + (dir / "missing").string()),
+            std::string::npos)
+      << refused.errors;
+  EXPECT_FALSE(fs::exists(dir / "out.txt"));
 }
 
 // The window commands loaded by the host: keyed coordinates in move, turn
