@@ -7,8 +7,9 @@
 // taken as a number: a split fraction the layout uses must lie strictly
 // between 0 and 1 (else the screen is damaged), and a window state that is
 // no number, has a centre beyond the model's range or a scale outside the
-// window scale limits is replaced by the viewport's default state, so that no viewport of a negative or empty
-// size and no state without a number reach the window-queue service.
+// window scale limits is replaced by the viewport's default state, so that
+// no viewport of a negative or empty size and no state the model cannot
+// hold reach the window-queue service.
 #include <array>
 #include <cmath>
 

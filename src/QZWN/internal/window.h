@@ -27,6 +27,7 @@ double clamp_scale(double s);
 // Menu and message block of the window functions.
 inline constexpr int kBlock = 22;
 
+// A point of the model, or a window centre: x and y in model coordinates.
 struct Point {
   double x = 0.0, y = 0.0;
 };
