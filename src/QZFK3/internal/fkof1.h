@@ -115,7 +115,8 @@ void C_fkof1_brt(int mode, const ElementPointer* list, int n);
 // chain. OFCM2 word 205 keeps the last EventCode (6 at the end). A kept
 // copy count (OFCM1 word 0) is held to 1..99, as a keyed one is; a keyed or
 // kept distance that is not finite, or whose farthest copy would lie beyond
-// the model's values (+-1e9), is refused with message 11.
+// the model's values (+-1e9), is refused with message 11. The measure
+// switch (OFCM1 word 1) is read through measure_switch() above.
 int C_fkof1_nrmoff(void);
 // The chain offset command: 5 a menu selection is pending, 1 the function
 // ends, 0 the menus are to be read again.
