@@ -102,6 +102,14 @@ inline bool all_within_model(std::span<const double> values) {
 inline bool line_parameter_within_model(const double* line, const double* p) {
   return within_model(p[0] * line[1] - p[1] * line[0]);
 }
+// True when both ends of a line record lie within the model's range.
+inline bool line_ends_within_model(const double* line) {
+  for (const double t : {line[3], line[4]}) {
+    const double p[2] = {line[2] * line[0] + t * line[1], line[2] * line[1] - t * line[0]};
+    if (!within_model(p[0]) || !within_model(p[1])) return false;
+  }
+  return true;
+}
 // The traversal list given back on leaving: a single 0.
 const std::int32_t trv[1] = {0};
 // The most chain elements (and results of one sequence) of the offset
