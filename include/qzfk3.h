@@ -81,10 +81,10 @@ QZ_API int C_fkof1_mainof(void);
  * once scaled by the view, is refused and the kept one stays. A corner
  * whose point, arc or trimmed line ends (a line's parameter there too)
  * would lie beyond the model's values is not made: the fillet and corner
- * modify show message 18, the chamfer message 19, and the elements stay as
- * they were. On the way
- * out the settings go back into the save area, the traversal selection is
- * restored and both blocks are closed. Returns 1. */
+ * modify show message 18, the chamfer and the slot corner message 19, and
+ * the elements stay as they were. On the way out the settings go back into
+ * the save area, the traversal selection is restored and both blocks are
+ * closed. Returns 1. */
 QZ_API int C_fkcn1_maincn(void);
 
 QZ_END_DECLS
