@@ -15,7 +15,6 @@
 #include <array>
 #include <cmath>
 #include <cstring>
-#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -85,9 +84,7 @@ bool lands_within_model(const ElementPointer& made) {
   const int type = C_mgqry_getgt(&made);
   if (type == kLine || type == kArc) {
     double record[5] = {};
-    if (C_mgqry_retrve(&made, 5, 0, record) == 0 &&
-        !std::all_of(std::begin(record), std::end(record), [](double v) { return qz::model::within_model(v); }))
-      return false;
+    if (C_mgqry_retrve(&made, 5, 0, record) == 0 && !all_within_model(record)) return false;
   }
   double xmin = 0.0, xmax = 0.0, ymin = 0.0, ymax = 0.0;
   int st = 0;
