@@ -714,8 +714,10 @@ QZ_API void C_fkdm2_makxtc(int mode, int subtype, const double* def, const doubl
  * (status 1 for parallel lines). Segment 1 (kind 4, slot 5) runs from the
  * dimension-side point to the bend, segment 2 (kind 5, slot 6) from the
  * bend to the text-side point (ten resolutions along x when they
- * coincide), lengthened by half the text width. New segments are added to
- * the set (a failure erases both and clears slot 5); existing ones are
+ * coincide), lengthened by half the text width. A segment with a value
+ * the model cannot hold (no number, or beyond its range) gives status 1
+ * before anything is stored or rewritten. New segments are added to the
+ * set (a failure erases both and clears slot 5); existing ones are
  * rewritten. *justification := 4 - the justification of segment 2. */
 QZ_API void C_fkdm2_makldr(const ElementPointer* set, const double* leader, int* justification, int* status);
 

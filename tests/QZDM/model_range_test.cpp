@@ -114,6 +114,16 @@ std::function<dlm::Script(ModelBuilder&)> range_symmetric(double cx) {
   };
 }
 
+// A horizontal dimension of the line (0, 0)-(40, 0), its dimension line at
+// y = -10, then a leader (item 9 of the edit menu) taking its text to (x, y).
+std::function<dlm::Script(ModelBuilder&)> range_leader_to(double x, double y) {
+  return [x, y](ModelBuilder& b) {
+    const ElementPointer l = b.line(0, 0, 40, 0);
+    return dlm::Script{dlm::menu(1, 1), dlm::pick(l, 0, 0, l), dlm::indicate(20, -10), dlm::menu(3, 9),
+                       dlm::indicate(x, y), dlm::end()};
+  };
+}
+
 // What is wrong with the dimension line of the model's one dimension when
 // it should run from (x, 40) to (20, 40): empty when it does.
 std::string range_symmetric_line_from(const ModelRange& t, double x) {
@@ -316,6 +326,12 @@ TEST_F(ModelRange, KeptSettingsBeyondTheModelNeverReachIt) {
       {"DMDTA real 112 (symmetric reach) no number, symmetric dimension",
        [] { DMDTA.set_real(dta::kSymmetricReachByte, std::nan("")); }, range_symmetric(-5), 0, 0, 1,
        [](const ModelRange& t) { return range_symmetric_line_from(t, -5.0); }},
+      // A character pitch at the model's limit makes the text of the value
+      // "50" two billion wide: halving the dimension would move the text
+      // by that along its line, beyond the model. The dimension stays
+      // whole, its text where the builder put it.
+      {"QZPF2 real 40 (character pitch) 2^31, symmetric dimension", [] { QZPF2.set_real(40, 2147483648.0); },
+       range_symmetric(-5), 0, 0, 1, [](const ModelRange& t) { return range_symmetric_line_from(t, -30.0); }},
       // A radius of the arc (0, 0) r 10 from 0 to 1 rad in the extension
       // form, its line along 2.5 rad, off the arc: the extension arc from
       // the arc's end at 1 rad to the line's end, on by the overshoot along
@@ -346,6 +362,24 @@ TEST_F(ModelRange, KeptSettingsBeyondTheModelNeverReachIt) {
          return dlm::Script{dlm::menu(1, 8), dlm::pick(sq, 5, -3, sq), dlm::indicate(5, -3), dlm::end()};
        },
        0, 0},
+      // A leader (item 9 of the edit menu) of a horizontal dimension, its
+      // text taken to (30, 0), which lies on the line at the kept leader
+      // angle of 45 degrees from the middle of the dimension line (20, -10):
+      // the bend falls on the text point, and the second leg runs ten
+      // resolutions along x instead. A resolution beyond the model, or a
+      // leader angle that is no number, makes legs the model cannot hold:
+      // the leader is refused with message 99 and the dimension stays.
+      {"UNITS real 8 (resolution) -1.7e308, leader of a horizontal dimension",
+       [huge] {
+         UNITS.set_real(8, -huge);
+         DMDTA.set_real(dta::kLeaderAngleByte, 45.0);
+       },
+       range_leader_to(30, 0), 0, 99},
+      {"DMDTA real 72 (leader angle) no number, leader of a horizontal dimension",
+       [] { DMDTA.set_real(dta::kLeaderAngleByte, std::nan("")); }, range_leader_to(30, 0), 0, 99},
+      // A text two billion wide lengthens the second leg by half its width.
+      {"QZPF2 real 40 (character pitch) 2^31, leader of a horizontal dimension",
+       [] { QZPF2.set_real(40, 2147483648.0); }, range_leader_to(60, 20), 0, 99},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);

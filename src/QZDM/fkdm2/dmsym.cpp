@@ -160,31 +160,38 @@ void place_points() {
 
 // The dimension made a half dimension: its line shortened to just past the
 // centre line without its start mark, the mirrored witness line hidden, and
-// the text moved along the line by its length and its spacing value.
+// the text moved along the line by its length and its spacing value. The
+// halved members pass the builder's check of the model's range, or the
+// dimension stays whole: a reach or a text length the model cannot hold
+// neither shortens the line nor moves the text.
 void halve() {
   ElementPointer line = slot(kSlotLine);
   double rec[5] = {};
   if (!read_slot(kSlotLine, rec)) return;
   rec[3] = (rec[3] + rec[4]) / 2.0 - setting::symmetric_reach();
-  // A reach the model cannot hold leaves the line whole.
-  if (!record_within_model(2, rec)) return;
+  const SlotSnapshot whole;
   C_mgrpl_replce(&line, 5, 0, rec);
-  C_mgrpl_chghend1(&line, 0);
-  const ElementPointer witness = slot(kSlotWitness1);
-  C_mgrpl_sethidb(1, &witness);
 
   const ElementPointer text = slot(kSlotText);
   std::int32_t words[4] = {};
   std::int32_t spacing_words[2] = {};
-  if (C_mgqry_retrve_l(&text, 4, 3, words) != 0 || C_mgqry_retrve_l(&text, 2, 10, spacing_words) != 0) return;
-  double at[2], spacing = 0.0, length = 0.0;
-  std::memcpy(at, words, sizeof at);
-  std::memcpy(&spacing, spacing_words, sizeof spacing);
-  C_fkdm2_dmtlen(&text, &length);
-  at[0] += (length + spacing) * rec[1];
-  at[1] -= (length + spacing) * rec[0];
-  std::memcpy(words, at, sizeof at);
-  C_mgrpl_replce_l(&text, 4, 3, words);
+  if (C_mgqry_retrve_l(&text, 4, 3, words) == 0 && C_mgqry_retrve_l(&text, 2, 10, spacing_words) == 0) {
+    double at[2], spacing = 0.0, length = 0.0;
+    std::memcpy(at, words, sizeof at);
+    std::memcpy(&spacing, spacing_words, sizeof spacing);
+    C_fkdm2_dmtlen(&text, &length);
+    at[0] += (length + spacing) * rec[1];
+    at[1] -= (length + spacing) * rec[0];
+    std::memcpy(words, at, sizeof at);
+    C_mgrpl_replce_l(&text, 4, 3, words);
+  }
+  if (!members_within_model()) {
+    whole.restore();
+    return;
+  }
+  C_mgrpl_chghend1(&line, 0);
+  const ElementPointer witness = slot(kSlotWitness1);
+  C_mgrpl_sethidb(1, &witness);
 }
 
 // The text position of the loaded dimension.

@@ -11,6 +11,7 @@
 #include "QZDM/internal/construct.h"
 #include "QZDM/internal/dm_members.h"
 #include "QZDM/internal/dm_state.h"
+#include "QZDM/internal/host_settings.h"
 #include "common/model_word.h"
 #include "qzdm.h"
 #include "qzincl.h"
@@ -60,7 +61,7 @@ QZ_EXTERN_C QZ_API void C_fkdm2_makldr(const ElementPointer* set, const double* 
   int none = 0;
   C_geom_ptlpt(bend, text_side, second.data(), &none);
   if (none != 0) {
-    const double far[2] = {text_side[0] + kShortSecondResolutions * UNITS.real(8), text_side[1]};
+    const double far[2] = {text_side[0] + kShortSecondResolutions * setting::resolution(), text_side[1]};
     C_geom_ptlpt(bend, far, second.data(), &st);
     if (st != 0) return;
   }
@@ -68,6 +69,13 @@ QZ_EXTERN_C QZ_API void C_fkdm2_makldr(const ElementPointer* set, const double* 
   const ElementPointer text = slot(kSlotText);
   if (text.index != 0) C_fkdm2_dmtlen(&text, &half);
   second[4] += half;
+  // Nothing the model cannot hold is stored or rewritten: a kept angle or
+  // resolution that is no number, or a text wider than the model, refuses
+  // the leader and leaves the set as it was.
+  if (!record_within_model(2, first.data()) || !record_within_model(2, second.data())) {
+    st = kOutsideModel;
+    return;
+  }
 
   const bool user_exit = IUEQZ.word(0) != 0;
   const bool rubber = DMDTA.word(dta::kRubberBandWait) == 1;
