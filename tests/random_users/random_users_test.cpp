@@ -35,6 +35,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -99,7 +100,12 @@ class RandomUsers : public OverlayFunctionEntry {
     };
   }
 
-  Verdict run(const Case& c, std::chrono::milliseconds bound = std::chrono::milliseconds(4000), int max_runs = 80) {
+  // Each run that needs mending drops one step or adds one end, so a case
+  // is given runs enough for every step of its script and its selection
+  // windows, with room for the ends; one that still needs mending then
+  // fails unjudged.
+  Verdict run(const Case& c, std::chrono::milliseconds bound = std::chrono::milliseconds(4000), int max_runs = 0) {
+    if (max_runs <= 0) max_runs = std::max(80, static_cast<int>(c.script.size() + c.selections.size()) + 40);
     std::function<void()> restore;
     if (c.entry == Entry::overlays) restore = [this] { restore_files(); };
     return run_mended(c, bound, max_runs, setup(), restore);
