@@ -62,8 +62,11 @@ QZ_API void C_fkof1_cpinhert(const ElementPointer* source, const ElementPointer*
  * OFCM1 word 7 is 1 and ELPUTL word 0 the similar-ellipse parameter only
  * while it runs. A keyed distance the model cannot hold (beyond +-1e9, as
  * keyed or once scaled) is refused with message 11 and the kept one stays;
- * an offset any copy of which would lie beyond the model's values is
- * refused with message 11 and every copy it made taken back. Returns 1. */
+ * an offset any copy of which would lie beyond the model's values (for a
+ * line or an arc every real it stores, a line's distance from the origin
+ * too) is refused with message 11 and every copy it made taken back. The
+ * kept measure switch of the continuous offset (OFCM1 word 1) is read by
+ * its parity, and its toggle at the first prompt gives 0 or 1. Returns 1. */
 QZ_API int C_fkof1_mainof(void);
 
 /* The corner function entry, called by the host when the user chooses the
@@ -75,9 +78,13 @@ QZ_API int C_fkof1_mainof(void);
  * until one ends the function with event 6. With no item selected it shows
  * message 9 and waits for a menu selection or the end (mask 0). A keyed
  * fillet radius or chamfer distance the model cannot hold, as keyed or
- * once scaled by the view, is refused and the kept one stays. On the way
- * out the settings go back into the save area, the traversal selection is
- * restored and both blocks are closed. Returns 1. */
+ * once scaled by the view, is refused and the kept one stays. A corner
+ * whose point, arc or trimmed line ends (a line's parameter there too)
+ * would lie beyond the model's values is not made: the fillet and corner
+ * modify show message 18, the chamfer and the slot corner message 19, and
+ * the elements stay as they were. On the way out the settings go back into
+ * the save area, the traversal selection is restored and both blocks are
+ * closed. Returns 1. */
 QZ_API int C_fkcn1_maincn(void);
 
 QZ_END_DECLS

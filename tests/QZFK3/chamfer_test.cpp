@@ -368,6 +368,44 @@ TEST_F(ChamferCommand, APositionWithoutAChamferLeavesTheLines) {
   EXPECT_MODEL_SOUND(model);
 }
 
+// Two lines at 0.0142 (tangent) to each other, one along the x axis and
+// one through (0, h), meet at x = h / 0.0142: at h = 1.2e7 that is 8.45e8,
+// within the model's values (+-1e9), and the chamfer is made there; at h =
+// 1.5e7 it is 1.06e9, beyond them, and there is no chamfer (message 19,
+// the lines as they were, nothing stored).
+TEST_F(ChamferCommand, LinesThatMeetBeyondTheModelHaveNoChamfer) {
+  constexpr double kSlope = 0.0142;
+  struct Case {
+    double h;
+    bool made;
+  };
+  for (const Case c : {Case{1.2e7, true}, Case{1.5e7, false}}) {
+    SCOPED_TRACE(c.h);
+    SetUp();
+    const double meet = c.h / kSlope;
+    const ElementPointer l1 = line(0, 0, 20, 0), l2 = line(0, c.h, 20, c.h - 20 * kSlope);
+    const auto w1 = words(l1), w2 = words(l2);
+    const double inside = std::min(meet, 1e9) - 1000.0;
+    const Outcome o = chamfer({dlm::pick(l1, 15, 0), dlm::pick(l2, 10, c.h - 10 * kSlope), dlm::key("10"),
+                               dlm::key("45"), dlm::indicate(inside, 1), dlm::end()});
+    const auto made = chamfers({l1, l2});
+    if (c.made) {
+      ASSERT_EQ(made.size(), 1u);
+      const auto points = of_type(1);
+      ASSERT_EQ(points.size(), 1u);
+      EXPECT_NEAR(real(points[0], 0), meet, 1.0) << "the corner point";
+      EXPECT_NEAR(real(points[0], 1), 0.0, 1e-3);
+    } else {
+      EXPECT_TRUE(made.empty());
+      EXPECT_TRUE(of_type(1).empty()) << "no corner point";
+      EXPECT_TRUE(o.shown(19));
+      EXPECT_EQ(words(l1), w1);
+      EXPECT_EQ(words(l2), w2);
+    }
+    EXPECT_MODEL_SOUND(model);
+  }
+}
+
 // A, B, C: three sides of a square, chamfered one after another.
 class ContinuousChamfer : public ChamferCommand {
  protected:

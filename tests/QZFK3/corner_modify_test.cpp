@@ -212,6 +212,83 @@ TEST_F(CornerModifyCommand, KeptValuesTheModelCannotHoldAreRefused) {
   }
 }
 
+// A fillet of radius 5 in the 45 degree wedge of a line along the x axis
+// and one along the diagonal: the arc of radius r has its centre at
+// (r / tan 22.5 degrees, r). Rebuilt at 4e8 its centre lies at 9.66e8,
+// within the model's values (+-1e9); at 5e8 the centre and the end of the
+// line along the x axis would lie at 1.2e9, and the rebuild is refused
+// (message 18, the corner and its neighbours as they were).
+TEST_F(CornerModifyCommand, ARadiusWhoseFilletLeavesTheModelIsRefused) {
+  const double out = 5.0 / std::tan(kPi / 8);  // the centre's x at radius 5
+  struct Case {
+    const char* keyed;
+    bool taken;
+  };
+  for (const Case& c : {Case{"4e8", true}, Case{"5e8", false}}) {
+    SCOPED_TRACE(c.keyed);
+    SetUp();
+    h = line(out, 0, 4 * out, 0);
+    v = line((out + 5) / 2, (out + 5) / 2, 3 * out, 3 * out);
+    corner = arc(out, 5, 5, 0.75 * kPi, 1.5 * kPi);
+    const auto wc = words(corner), wv = words(v), wh = words(h);
+    const double at = 200.0 * kPi / 180.0;
+    const Outcome o =
+        modify({pick_corner(corner, out + 5 * std::cos(at), 5 + 5 * std::sin(at)), dlm::key(c.keyed), dlm::end()});
+    EXPECT_EQ(o.shown(18), !c.taken);
+    if (c.taken) {
+      ASSERT_TRUE(live(corner));
+      const auto a = reals(corner, 5);
+      EXPECT_NEAR(a[0], 4e8 / std::tan(kPi / 8), 1.0);
+      EXPECT_NEAR(a[1], 4e8, 1.0);
+      EXPECT_NEAR(a[2], 4e8, 1.0);
+    } else {
+      for (const ElementPointer& e : {corner, v, h}) EXPECT_TRUE(live(e));
+      EXPECT_EQ(words(corner), wc);
+      EXPECT_EQ(words(v), wv);
+      EXPECT_EQ(words(h), wh);
+    }
+    EXPECT_MODEL_SOUND(model);
+  }
+}
+
+// A chamfer across two lines at 0.0142 (tangent) to each other: h along the
+// x axis and v through (0, k), both running from the chamfer at x = 0 toward
+// -x, so that their corner lies at x = k / 0.0142 on the other side. Rebuilt
+// 10 from the corner, the chamfer moves there: at k = 1.2e7 that is 8.45e8,
+// within the model's values (+-1e9); at k = 1.5e7 it is 1.06e9, and the
+// rebuild is refused (message 18, the chamfer and its neighbours as they
+// were).
+TEST_F(CornerModifyCommand, AChamferRebuiltBeyondTheModelIsRefused) {
+  constexpr double kSlope = 0.0142;
+  struct Case {
+    double k;
+    bool taken;
+  };
+  for (const Case& c : {Case{1.2e7, true}, Case{1.5e7, false}}) {
+    SCOPED_TRACE(c.k);
+    SetUp();
+    CNCOM.set_real(cn::kChamferAngleByte, kPi / 4);
+    h = line(0, 0, -20, 0);
+    v = line(0, c.k, -20, c.k + 20 * kSlope);
+    corner = line(0, 0, 0, c.k);
+    const auto wc = words(corner), wv = words(v), wh = words(h);
+    const Outcome o = modify({pick_corner(corner, 0, 5), dlm::key("10"), dlm::end()});
+    EXPECT_EQ(o.shown(18), !c.taken);
+    if (c.taken) {
+      ASSERT_TRUE(live(corner));
+      const auto ends = reals(h, 5);
+      EXPECT_NEAR(std::max(std::fabs(ends[3]), std::fabs(ends[4])), c.k / kSlope - 10, 1.0)
+          << "h reaches the new chamfer";
+    } else {
+      for (const ElementPointer& e : {corner, v, h}) EXPECT_TRUE(live(e));
+      EXPECT_EQ(words(corner), wc);
+      EXPECT_EQ(words(v), wv);
+      EXPECT_EQ(words(h), wh);
+    }
+    EXPECT_MODEL_SOUND(model);
+  }
+}
+
 // The chamfer from (10, 0) to (0, 10) with neighbours running either way,
 // each with its own line-end marks, rebuilt 5 from the corner at 45
 // degrees: each neighbour ends at the new chamfer, runs the way it ran

@@ -417,6 +417,48 @@ TEST_F(Fillet, AKeptRadiusTheModelCannotHoldMakesNoArc) {
   }
 }
 
+// A radius the model holds can still put the corner beyond it: in the 45
+// degree wedge of a line along the x axis and one along the diagonal, the
+// arc of radius r has its centre at (r / tan 22.5 degrees, r), and its
+// tangent point on the x axis below it, 2.414 r out. At 4e8 both lie within
+// the model's values (+-1e9) and the corner is made; at 5e8 they lie at
+// 1.2e9, and the corner is refused (message 18, no arc, no corner point,
+// the lines as they were), after two picks and in the continuous mode.
+TEST_F(Fillet, ACornerBeyondTheModelIsNoCorner) {
+  struct Case {
+    double kept;
+    bool made;
+  };
+  for (const bool continuous : {false, true}) {
+    for (const Case& c : {Case{4e8, true}, Case{5e8, false}}) {
+      SCOPED_TRACE(testing::Message() << c.kept << (continuous ? ", continuous" : ", after two picks"));
+      SetUp();
+      keep_radius(c.kept);
+      const ElementPointer l1 = line(0, 0, 10, 0), l2 = line(0, 0, 10, 10);
+      const auto w1 = words(l1), w2 = words(l2);
+      const dlm::Script script =
+          continuous ? dlm::Script{dlm::confirm(), dlm::pick(l1, 8, 0), dlm::pick(l2, 7, 7), dlm::end()}
+                     : dlm::Script{dlm::pick(l1, 8, 0), dlm::pick(l2, 7, 7), dlm::confirm(), dlm::indicate(5, 1),
+                                   dlm::end()};
+      const Outcome o = fillet(script);
+      const auto arcs = of_type(3);
+      if (c.made) {
+        ASSERT_EQ(arcs.size(), 1u);
+        EXPECT_NEAR(real(arcs[0], 0), c.kept / std::tan(kPi / 8), 1.0);
+        EXPECT_NEAR(real(arcs[0], 1), c.kept, 1.0);
+        EXPECT_NEAR(real(arcs[0], 2), c.kept, 1.0);
+      } else {
+        EXPECT_TRUE(arcs.empty());
+        EXPECT_TRUE(o.shown(18));
+        EXPECT_TRUE(of_type(1).empty()) << "no corner point";
+        EXPECT_EQ(words(l1), w1);
+        EXPECT_EQ(words(l2), w2);
+      }
+      EXPECT_MODEL_SOUND(model);
+    }
+  }
+}
+
 // A rectangle's three sides filleted one after another, radius 5.
 TEST_F(Fillet, TheContinuousModeFilletsAChainOfPicks) {
   const ElementPointer l1 = line(0, 0, 20, 0), l2 = line(20, 0, 20, 20), l3 = line(20, 20, 0, 20);

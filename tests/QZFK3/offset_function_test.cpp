@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <set>
 #include <vector>
 
@@ -120,36 +122,60 @@ TEST_F(OffsetFunction, DistancesBeyondTheModelAreRefused) {
 
 // Where a copy lands decides, not the distance alone: a copy beyond the
 // model's values (+-1e9) is refused (message 11, every copy of the offset
-// taken back), one that lands within them is made however far it moved.
+// taken back), one that lands within them is made however far it moved. A
+// slanted line's distance from the origin counts as well as its ends: a
+// line across the diagonal at 1.1e9 from the origin has its ends at about
+// 7.8e8 in x and y, within the limit, and is still beyond the model.
 TEST_F(OffsetFunction, CopiesBeyondTheModelAreRefusedWhereverTheyStart) {
+  enum class Base { line, slanted, circle };
   struct Case {
     const char* what;
-    bool circle;      // a circle about (0, at) of radius 1e7, else a line at y = at
+    // A line at y = at; a line across the diagonal at `at` from the origin
+    // (normal (1, 1) / sqrt 2, 100 long); a circle about (0, at) of radius
+    // 1e7.
+    Base base;
     double at;
-    double side;      // the side indicated: y = at + side
+    double side;      // the side indicated: at + side along the line's normal
     const char* keyed;
-    std::vector<double> made;  // line copies at these y; for a circle, the number of arcs made
+    std::vector<double> made;  // line copies at these distances; for a circle, the number of arcs made
   };
   const Case cases[] = {
-      {"line moved past the model", false, 9e8, 3.0, "5e8", {}},
-      {"line moved toward the origin twice", false, 9e8, -3.0, "6e8,2", {-3e8, 3e8}},
-      {"the third copy past the model", false, 0.0, -3.0, "4e8,3", {}},
-      {"line to the model's edge", false, 5e8, 3.0, "5e8", {1e9}},
-      {"circle grown past the model", true, 9e8, 1e7 + 3.0, "2e8", {}},
-      {"circle grown within the model", true, 7e8, 1e7 + 3.0, "2e8", {1.0}},
+      {"line moved past the model", Base::line, 9e8, 3.0, "5e8", {}},
+      {"line moved toward the origin twice", Base::line, 9e8, -3.0, "6e8,2", {-3e8, 3e8}},
+      {"the third copy past the model", Base::line, 0.0, -3.0, "4e8,3", {}},
+      {"line to the model's edge", Base::line, 5e8, 3.0, "5e8", {1e9}},
+      {"slanted line past the model, its ends within", Base::slanted, 9e8, 3.0, "2e8", {}},
+      {"slanted line moved within the model", Base::slanted, 7e8, 3.0, "2e8", {9e8}},
+      {"circle grown past the model", Base::circle, 9e8, 1e7 + 3.0, "2e8", {}},
+      {"circle grown within the model", Base::circle, 7e8, 1e7 + 3.0, "2e8", {1.0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     SetUp();
     OFCM1.set_real(of1::kDistanceByte, 4.0);
-    const ElementPointer base = c.circle ? arc(0, c.at, 1e7, 0, 2 * kPi) : line(0, c.at, 100, c.at);
-    if (!c.circle) {
-      ASSERT_NEAR(real(base, 1), 1.0, 1e-12) << "the line's normal is +y, its c its y";
+    const double diagonal = c.at / std::sqrt(2.0), side = (c.at + c.side) / std::sqrt(2.0);
+    ElementPointer base{};
+    double pick[2] = {0.0, c.at}, towards[2] = {0.0, c.at + c.side};
+    switch (c.base) {
+      case Base::line:
+        base = line(0, c.at, 100, c.at);
+        ASSERT_NEAR(real(base, 1), 1.0, 1e-12) << "the line's normal is +y, its c its y";
+        break;
+      case Base::slanted:
+        base = line(diagonal - 50, diagonal + 50, diagonal + 50, diagonal - 50);
+        ASSERT_NEAR(real(base, 0), std::sqrt(0.5), 1e-9) << "the line's normal is (1, 1) / sqrt 2";
+        ASSERT_NEAR(real(base, 2), c.at, 1.0) << "its c its distance from the origin";
+        pick[0] = pick[1] = diagonal;
+        towards[0] = towards[1] = side;
+        break;
+      case Base::circle:
+        base = arc(0, c.at, 1e7, 0, 2 * kPi);
+        pick[1] = c.at + 1e7;
+        break;
     }
-    const double pick_y = c.circle ? c.at + 1e7 : c.at;
-    const DialogueRun r =
-        run({dlm::pick(base, 0, pick_y), dlm::indicate(0, c.at + c.side), dlm::key(c.keyed), dlm::end()});
-    if (c.circle) {
+    const DialogueRun r = run(
+        {dlm::pick(base, pick[0], pick[1]), dlm::indicate(towards[0], towards[1]), dlm::key(c.keyed), dlm::end()});
+    if (c.base == Base::circle) {
       std::size_t arcs = 0;
       for (int h = 1; h < MODEL.word(4); h += 12) {
         const ElementPointer e{model, h};
@@ -159,7 +185,12 @@ TEST_F(OffsetFunction, CopiesBeyondTheModelAreRefusedWhereverTheyStart) {
       }
       EXPECT_EQ(arcs, c.made.size());
     } else {
-      expect_near_all(line_offsets({base.index}), c.made);
+      // The slanted line's distance comes from its ends, to within a few
+      // units in the last place of 1e9.
+      const auto got = line_offsets({base.index});
+      ASSERT_EQ(got.size(), c.made.size());
+      for (std::size_t k = 0; k < got.size(); ++k)
+        EXPECT_NEAR(got[k], c.made[k], c.base == Base::slanted ? 1e-3 : 1e-9) << k;
     }
     EXPECT_EQ(shown(r, 11), c.made.empty());
     EXPECT_MODEL_SOUND(model);
@@ -294,6 +325,66 @@ TEST_F(OffsetFunction, ContinuousOffsetStepsOnFromThePreviousCopyOrTheFirstEleme
     expect_near_all(line_offsets({l.index}), c.offsets);
     EXPECT_TRUE(shown(r, 18));
     EXPECT_EQ(OFCM1.word(of1::kMeasureSwitch), c.toggle ? 1 - c.switch_before : c.switch_before);
+    EXPECT_MODEL_SOUND(model);
+    TearDown();
+  }
+}
+
+// The measure switch survives from one use to the next, so a host may keep
+// any word there: one outside 0 and 1 reads by its parity, as the toggle
+// (word + 1) mod 2 takes it, in the prompt, in where the further copies are
+// measured from and in the toggle, which gives 0 or 1 and never adds to the
+// kept word. Normal offsets as in the test above (10, then 5); chain offsets
+// of an L (a along y = 0, b up x = 10) at 1, then 2.
+TEST_F(OffsetFunction, AKeptMeasureSwitchReadsByItsParity) {
+  constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+  constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+  const std::vector<double> kNormalFromFirst = {-10.0, -5.0}, kNormalStepped = {-15.0, -10.0};
+  const std::vector<double> kChainFromFirst = {-12.0, -11.0, -2.0, -1.0};
+  const std::vector<double> kChainStepped = {-13.0, -11.0, -3.0, -1.0};
+  struct Case {
+    bool chain;
+    std::int32_t kept;   // OFCM1 word 1 when the function starts
+    bool toggle;         // a confirm at the first prompt
+    int prompt;          // the first prompt: 2 measured from the first element, 3 from the previous copy
+    const std::vector<double>& offsets;
+    std::int32_t after;  // the word afterwards
+  };
+  const Case cases[] = {
+      {false, kMax, false, 2, kNormalFromFirst, kMax},
+      {false, kMax, true, 2, kNormalStepped, 0},
+      {false, 2, false, 3, kNormalStepped, 2},
+      {false, kMin, true, 3, kNormalFromFirst, 1},
+      {false, -1, false, 2, kNormalFromFirst, -1},
+      {true, kMax, true, 2, kChainStepped, 0},
+      {true, kMax, false, 2, kChainFromFirst, kMax},
+      {true, 2, false, 3, kChainStepped, 2},
+      {true, kMin, true, 3, kChainFromFirst, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << (c.chain ? "chain " : "normal ") << c.kept << (c.toggle ? " toggled" : ""));
+    SetUp();
+    menus(1, c.chain ? 2 : 1, 1, 2);
+    OFCM1.word(of1::kMeasureSwitch) = c.kept;
+    const ElementPointer a = line(0, 0, 10, 0);
+    const ElementPointer b = c.chain ? line(10, 0, 10, 10) : ElementPointer{};
+    dlm::Script script;
+    if (c.toggle) script.push_back(dlm::confirm());
+    if (c.chain) {
+      for (const auto& step : {dlm::pick(a, 5, 0), dlm::indicate(1, 0), dlm::confirm(), dlm::indicate(5, -3),
+                               dlm::key("1"), dlm::key("2"), dlm::end()})
+        script.push_back(step);
+    } else {
+      for (const auto& step : {dlm::pick(a, 5, 0), dlm::indicate(5, -3), dlm::key("10"), dlm::key("5"), dlm::end()})
+        script.push_back(step);
+    }
+    const DialogueRun r = run(script);
+    const auto prompts = r.shown();
+    const auto first = std::find_if(prompts.begin(), prompts.end(), [](int m) { return m == 2 || m == 3; });
+    ASSERT_NE(first, prompts.end());
+    EXPECT_EQ(*first, c.prompt);
+    expect_near_all(line_offsets({a.index, b.index}), c.offsets);
+    EXPECT_EQ(OFCM1.word(of1::kMeasureSwitch), c.after);
     EXPECT_MODEL_SOUND(model);
     TearDown();
   }

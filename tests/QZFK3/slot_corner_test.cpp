@@ -277,6 +277,43 @@ TEST_F(SlotCorner, APointBetweenTheSides) {
   }
 }
 
+// Sides y = -9e8 and y = 9e8 and a point on the x axis at px: the arcs
+// through it tangent to both have radius 9e8 and their centres at px +- 9e8,
+// the one nearer the position indicated beyond the point taken. From px =
+// 5e7 that centre lies at 9.5e8, within the model's values (+-1e9), and the
+// arc is made; from 2e8 it lies at 1.1e9, with the sides' new ends there,
+// and there is no arc (message 19), the sides as they were.
+TEST_F(SlotCorner, AnArcBeyondTheModelIsNoArc) {
+  struct Case {
+    double px;
+    bool made;
+  };
+  for (const Case& c : {Case{5e7, true}, Case{2e8, false}}) {
+    SCOPED_TRACE(c.px);
+    SetUp();
+    const ElementPointer s1 = line(0, -9e8, 20, -9e8), s2 = line(0, 9e8, 20, 9e8);
+    const ElementPointer p = build->point(c.px, 0);
+    slot(s1, s2, p);
+    const auto w1 = words(s1), w2 = words(s2);
+    // A slot corner with no arc ends the step at once.
+    dlm::Script script = {dlm::indicate(c.px + 1e8, 0)};
+    if (c.made) script.push_back(dlm::end());
+    const Outcome o = play(script);
+    if (c.made) {
+      const ElementPointer a = slot_arc();
+      ASSERT_TRUE(live(a));
+      EXPECT_NEAR(real(a, 0), c.px + 9e8, 1.0);
+      EXPECT_NEAR(real(a, 2), 9e8, 1.0);
+    } else {
+      EXPECT_FALSE(live(slot_arc()));
+      EXPECT_TRUE(shown(o, 19));
+      EXPECT_EQ(words(s1), w1);
+      EXPECT_EQ(words(s2), w2);
+    }
+    EXPECT_MODEL_SOUND(model);
+  }
+}
+
 // Directions (0.8, 0.6) and (-0.8, 0.6) through the origin and the point
 // (0, 5): the circles tangent to both through the point are centred
 // (0, 25/9) and (0, 25).

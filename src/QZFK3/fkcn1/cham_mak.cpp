@@ -131,6 +131,8 @@ int build(const double ref[2], const Lines& lines, double d, double alpha, doubl
   P2 Q{};
   if (!utlty_crossing(L1, L2, P.data()) || !utlty_crossing(L2, *offset.slot(), Q.data())) return kNoChamfer;
   offset.erase();
+  // Lines that meet beyond the model's values have no chamfer.
+  if (!all_within_model(P)) return kNoChamfer;
 
   const double round[5] = {P[0], P[1], d, 0.0, qz::geom::kTwoPi};
   if (!store_hidden(3, round, 5, circle)) return kNotStored;
@@ -153,6 +155,12 @@ int build(const double ref[2], const Lines& lines, double d, double alpha, doubl
   if (!found) return kNoChamfer;
   C_geom_ptlpt(R1.data(), R2.data(), chamfer, &st);
   if (st != 0) return kNoChamfer;
+  // The one check of what the chamfer is about to store: the chamfer line
+  // and the points the lines are trimmed or extended to (with each line's
+  // parameter there) within the model's values, else no chamfer.
+  if (!all_within_model({chamfer, 5}) || !all_within_model(R1) || !all_within_model(R2) ||
+      !line_parameter_within_model(lines.saved[0], R1.data()) || !line_parameter_within_model(lines.saved[1], R2.data()))
+    return kNoChamfer;
 
   const int trimming = CNCOM.word(cn::kTrimming);
   if (trimming != kTrimNeither) {

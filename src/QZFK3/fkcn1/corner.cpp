@@ -269,6 +269,7 @@ class Fillet {
   State make();
   State concentric_pair();
   std::optional<State> corner_geometry();
+  bool store_within_model() const;
   State trim_and_store();
   State after();
   State end_of_cycle();
@@ -801,7 +802,30 @@ std::optional<State> Fillet::corner_geometry() {
     t1_ = t2_ = corner_;
     no_meet_ = 0;
   }
+  // The one check of what the corner is about to store: a corner the
+  // model cannot hold is no corner.
+  if (!store_within_model()) return State::corner_failure;
   return std::nullopt;
+}
+
+// True when what the corner is about to store lies within the model's
+// values: the corner point, the arc (centre, radius, angles) and the points
+// each element is trimmed or extended to, for a line also its parameter
+// there. Two lines that meet far away, or a large radius near the edge of
+// the model, would otherwise put them beyond it.
+bool Fillet::store_within_model() const {
+  const double corner[2] = {corner_.x, corner_.y};
+  if (!all_within_model(corner)) return false;
+  if (r_ != 0.0 && !all_within_model(arc_)) return false;
+  const auto trimmed_within = [](const Slot& s, const XY& to) {
+    const double p[2] = {to.x, to.y};
+    if (!all_within_model(p)) return false;
+    const ElementPointer e = element(s);
+    double line[5] = {};
+    if (C_mgqry_getgt(&e) != kLine || C_mgqry_retrve(&e, 5, 0, line) != 0) return true;
+    return line_parameter_within_model(line, p);
+  };
+  return trimmed_within(kFirst, t1_) && trimmed_within(kSecond, t2_);
 }
 
 // The side of each element to keep, the trimming, the stored corner point

@@ -290,6 +290,10 @@ int build_arc(SlotGeometry& s, double side1[5], double side2[5]) {
 
   const auto header = qz::corner::header_values(kArc, 0, 1);
   const double values[5] = {s.centre[0], s.centre[1], s.r, arc.start, arc.end};
+  // The one check of what the slot corner is about to store: an arc, or a
+  // side's new values, beyond the model's values make no arc.
+  if (!all_within_model(values) || !all_within_model(s.data[0]) || !all_within_model(s.data[1])) return kGeometry;
+  if (lines && !(line_ends_within_model(s.data[0].data()) && line_ends_within_model(s.data[1].data()))) return kGeometry;
   ElementPointer made{};
   C_mgcrt_stoelm(header.data(), 5, values, qz::vmi::Word{}, &made, &st);
   if (st != 0) return kArcNotStored;

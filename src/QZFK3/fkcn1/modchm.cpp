@@ -188,8 +188,8 @@ extern "C" int C_fkcn1_modchm(const ElementPointer* chamfer, const ElementPointe
   if (qz::geom::negligible_length(len)) return kNoChamfer;
   const P2 R1 = {P[0] + distance * (Q[0] - P[0]) / len, P[1] + distance * (Q[1] - P[1]) / len};
 
-  double n1[5];
-  if (C_mgqry_retrve(n1_line, 5, 0, n1) != 0) return kNoChamfer;
+  double n1[5], n2[5];
+  if (C_mgqry_retrve(n1_line, 5, 0, n1) != 0 || C_mgqry_retrve(n2_line, 5, 0, n2) != 0) return kNoChamfer;
   const double theta1 = C_func1_atanx(-n1[0], n1[1]);
   Trial trial;
   double a = angle;
@@ -221,6 +221,12 @@ extern "C" int C_fkcn1_modchm(const ElementPointer* chamfer, const ElementPointe
   double chamfer_line[5];
   C_geom_ptlpt(X1.data(), X2.data(), chamfer_line, &st);
   if (st != 0) return kNoChamfer;
+  // The one check of what the rebuild hands back: the chamfer line and the
+  // neighbours' new ends (with each line's parameter there) within the
+  // model's values, else no chamfer.
+  if (!all_within_model({chamfer_line, 5}) || !all_within_model(X1) || !all_within_model(X2) ||
+      !line_parameter_within_model(n1, X1.data()) || !line_parameter_within_model(n2, X2.data()))
+    return kNoChamfer;
   std::vector<double> f, s;
   if (!side1.moved_to(X1, f) || !side2.moved_to(X2, s)) return kNoChamfer;
   std::copy(chamfer_line, chamfer_line + 5, newChamfer);

@@ -157,6 +157,18 @@ extern "C" int C_fkcn1_modcnr(const ElementPointer* arc, const ElementPointer* f
   int side2 = C_fkcn1_cnchkxy(s2, T) == 0 ? 1 : 0;
   const double* end1 = sharp ? corner : T1;
   const double* end2 = sharp ? corner : T2;
+  // The one check of what the rebuild hands back: a corner point, arc or
+  // neighbour end (with a line's parameter there) the model cannot hold is
+  // no fillet.
+  const auto end_within = [](const ElementPointer* e, const double* p) {
+    if (!all_within_model({p, 2})) return false;
+    double line[5] = {};
+    if (C_mgqry_getgt(e) != kLine || C_mgqry_retrve(e, 5, 0, line) != 0) return true;
+    return line_parameter_within_model(line, p);
+  };
+  if (!all_within_model(corner) || (!sharp && !all_within_model({newArc, 5})) || !end_within(copies.at(0), end1) ||
+      !end_within(copies.at(1), end2))
+    return kNoFillet;
   const double ra[2] = {UTLTY.real(ut::kReferenceAByte), UTLTY.real(ut::kReferenceAByte + 8)};
   const double rb[2] = {UTLTY.real(ut::kReferenceBByte), UTLTY.real(ut::kReferenceBByte + 8)};
   const double pick1[2] = {CNCOM.real(cn::kFirstSegmentPickByte), CNCOM.real(cn::kFirstSegmentPickByte + 8)};

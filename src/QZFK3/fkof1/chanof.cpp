@@ -28,7 +28,6 @@
 
 namespace {
 
-namespace of1 = qz::corner::of1;
 namespace of2 = qz::corner::of2;
 
 constexpr int kWalkSelected = 4;
@@ -273,7 +272,7 @@ extern "C" int C_fkof1_chanof(void) {
       case ChainStep::prompt: {
         int event = 0;
         if (repeat) {
-          DLM_msg_pcmsg(OFCM1.word(of1::kMeasureSwitch) == 1 ? 2 : 3);
+          DLM_msg_pcmsg(qz::fk3::measure_switch() == 1 ? 2 : 3);
           event = chain_wait(9);
         } else {
           DLM_msg_pcmsg(1);
@@ -287,7 +286,7 @@ extern "C" int C_fkof1_chanof(void) {
         } else if (event == kEnd) {
           step = ChainStep::end;
         } else {
-          OFCM1.word(of1::kMeasureSwitch) = (OFCM1.word(of1::kMeasureSwitch) + 1) % 2;
+          qz::fk3::toggle_measure_switch();
         }
         break;
       }

@@ -75,16 +75,24 @@ void set_view_distance(double d) { OFCM1.set_real(of1::kDistanceByte, d); }
 
 // True when a copy just made lies within the model's values: the extent
 // the model reports for it (ends, arc quadrant points, vertices, text
-// position) and, for an offset curve, the offset it stores from its base.
-// An element of which the model reports no extent adds nothing to check.
+// position); for a line and an arc every real it stores (a line's distance
+// from the origin and its end parameters, an arc's centre, radius and
+// angles), which can pass the limit where its ends do not; and, for an
+// offset curve, the offset it stores from its base. An element of which the
+// model reports no extent adds nothing to check.
 bool lands_within_model(const ElementPointer& made) {
+  const int type = C_mgqry_getgt(&made);
+  if (type == kLine || type == kArc) {
+    double record[5] = {};
+    if (C_mgqry_retrve(&made, 5, 0, record) == 0 && !all_within_model(record)) return false;
+  }
   double xmin = 0.0, xmax = 0.0, ymin = 0.0, ymax = 0.0;
   int st = 0;
   C_mgqry_elemnmx(&made, &xmin, &xmax, &ymin, &ymax, &st);
   if (st == 0 && !(qz::model::within_model(xmin) && qz::model::within_model(xmax) &&
                    qz::model::within_model(ymin) && qz::model::within_model(ymax)))
     return false;
-  if (C_mgqry_getgt(&made) == kCurve && C_mgqry_getsgt(&made) == kOffsetCurve) {
+  if (type == kCurve && C_mgqry_getsgt(&made) == kOffsetCurve) {
     double offset = 0.0;
     if (C_mgqry_retrve(&made, 1, kOffsetReal, &offset) == 0 && !qz::model::within_model(offset)) return false;
   }
@@ -475,7 +483,7 @@ Step NormalOffset::offsets_step() {
   }
   // A further copy of a continuous series steps on from the previous
   // total (OFCM1 word 1 = 0) on the side of the series.
-  const bool step_on = further_ && OFCM1.word(of1::kMeasureSwitch) == 0;
+  const bool step_on = further_ && fk3::measured_from_previous();
   const double base = step_on ? series_total_ : 0.0;
   const double previous_total = series_total_, previous_sign = series_sign_;
   const bool check_coincidence = step_on && further_pick_ && !chain_;
@@ -627,7 +635,7 @@ Step NormalOffset::further_step() {
       DLM_attn_ind(p);
       points_[0] = p[0];
       points_[1] = p[1];
-      const bool from_last = OFCM1.word(of1::kMeasureSwitch) == 0;
+      const bool from_last = fk3::measured_from_previous();
       if (chain_) {
         if (from_last && !last_results_.empty()) work_on(last_results_);
         series_list_ = list_;
@@ -703,7 +711,7 @@ int NormalOffset::run() {
       }
       case Step::first_pick: {
         if (continuous_) {
-          DLM_msg_pcmsg(OFCM1.word(of1::kMeasureSwitch) == 1 ? 2 : 3);
+          DLM_msg_pcmsg(fk3::measure_switch() == 1 ? 2 : 3);
         } else {
           DLM_msg_pcmsg(1);
         }
@@ -711,7 +719,7 @@ int NormalOffset::run() {
         const int event = wait(continuous_ ? 9 : 1);
         if (event == kPosition || event == kKeyIn) break;
         if (event == kConfirm) {
-          OFCM1.word(of1::kMeasureSwitch) = OFCM1.word(of1::kMeasureSwitch) == 1 ? 0 : 1;
+          fk3::toggle_measure_switch();
           DLM_msg_clrfld(11);
           break;
         }

@@ -14,6 +14,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "common/model_range.h"
 #include "qzincl_corner.h"
@@ -88,6 +89,27 @@ constexpr double kRadiansPerDegree = 0.0174532925199433;
 // number) is refused before it reaches the model.
 using qz::model::kModelLimit;
 using qz::model::within_model;
+// True when every value lies within the model's range.
+inline bool all_within_model(std::span<const double> values) {
+  for (const double v : values)
+    if (!within_model(v)) return false;
+  return true;
+}
+// True when a line of record `line` (unit normal, distance, start and end
+// parameter) trimmed or extended to the point p keeps its parameter there
+// within the model's range: the parameter along the line can pass the limit
+// where the point's coordinates do not.
+inline bool line_parameter_within_model(const double* line, const double* p) {
+  return within_model(p[0] * line[1] - p[1] * line[0]);
+}
+// True when both ends of a line record lie within the model's range.
+inline bool line_ends_within_model(const double* line) {
+  for (const double t : {line[3], line[4]}) {
+    const double p[2] = {line[2] * line[0] + t * line[1], line[2] * line[1] - t * line[0]};
+    if (!within_model(p[0]) || !within_model(p[1])) return false;
+  }
+  return true;
+}
 // The traversal list given back on leaving: a single 0.
 const std::int32_t trv[1] = {0};
 // The most chain elements (and results of one sequence) of the offset

@@ -11,6 +11,8 @@
 
 #include <cstdint>
 
+#include "qzincl.h"
+#include "qzincl_corner.h"
 #include "qztypes.h"
 
 namespace qz::fk3 {
@@ -40,6 +42,22 @@ inline constexpr int kMaxTextWords = 150;
 // The store-mode bracket around stores whose attributes the offset code
 // sets itself.
 inline constexpr int kStoreModeBracket = 6;
+
+// ---- the kept measure switch of the continuous offset ----
+// OFCM1 word 1 as the offset commands read it: 1 each further offset is
+// measured from the first element, 0 from the previous offset. The word
+// survives from one use of the function to the next, so a host may keep any
+// value there: one outside 0 and 1 reads by its parity, as the toggle
+// (word + 1) mod 2 takes it, and is never itself added to.
+inline int measure_switch() {
+  const std::int32_t word = OFCM1.word(qz::corner::of1::kMeasureSwitch);
+  return (word % 2 != 0) ? 1 : 0;
+}
+// True when further offsets step on from the previous one (the switch 0).
+inline bool measured_from_previous() { return measure_switch() == 0; }
+// The confirm at the first prompt of a continuous offset: the switch turns
+// to the other of 0 and 1.
+inline void toggle_measure_switch() { OFCM1.word(qz::corner::of1::kMeasureSwitch) = 1 - measure_switch(); }
 
 // ---- the attribute step of the offset service ----
 // True when the store-mode bracket is to be opened before the store: OFCM1
@@ -97,7 +115,8 @@ void C_fkof1_brt(int mode, const ElementPointer* list, int n);
 // chain. OFCM2 word 205 keeps the last EventCode (6 at the end). A kept
 // copy count (OFCM1 word 0) is held to 1..99, as a keyed one is; a keyed or
 // kept distance that is not finite, or whose farthest copy would lie beyond
-// the model's values (+-1e9), is refused with message 11.
+// the model's values (+-1e9), is refused with message 11. The measure
+// switch (OFCM1 word 1) is read through measure_switch() above.
 int C_fkof1_nrmoff(void);
 // The chain offset command: 5 a menu selection is pending, 1 the function
 // ends, 0 the menus are to be read again.
