@@ -40,14 +40,16 @@ class CornerWithinModel : public CornerCommand {
     std::memcpy(area.data() + cn::kChamferAngleByte, &angle, sizeof angle);
   }
   // One use of the corner function with `item` of menu 1 (1 fillet, 2
-  // chamfer, 3 corner modify) chosen, both lines trimmed.
-  Outcome use(int item, dlm::Script script) {
+  // chamfer, 3 corner modify) chosen and the trimming choice `trimming` (1
+  // both lines, 4 neither) in the fillet's and the chamfer's menus.
+  Outcome use(int item, int trimming, dlm::Script script) {
     C_mgqry_update(1);
     Outcome o;
     o.run = run_dialogue(
         [&] {
           DLM_menu_change(1, 1, item);
-          DLM_menu_change(3, 1, 1);
+          DLM_menu_change(2, 1, trimming);
+          DLM_menu_change(3, 1, trimming);
           return C_fkcn1_maincn();
         },
         std::move(script));
@@ -82,10 +84,12 @@ class CornerWithinModel : public CornerCommand {
 // "c" the corner) and where, and the position inside the corner ("i").
 enum class Shape {
   wedge,     // L1 along x, L2 at 45 degrees, from the origin
+  open,      // L1 at 45 degrees, L2 at -45 degrees, from the origin
   square,    // L1 along x, L2 along y, from the origin
   far,       // L1 at 45 degrees from the origin to (7e8, 7e8), L2 along x = 9e8: they meet at (9e8, 9e8)
   slot,      // L1 along y = 0 and L2 along y = 1e8 to x = 9e8, L3 across at x = 9.8e8
   filleted,  // the wedge with a fillet of radius 5
+  open_filleted,  // the open right angle with a fillet of radius 5
   chamfered, // the square with a chamfer from (10, 0) to (0, 10)
 };
 
@@ -107,56 +111,71 @@ TEST_F(CornerWithinModel, ACornerWhoseElementsWouldLeaveTheModelIsNotMade) {
     double radius, distance, degrees;  // kept from the last use
     std::vector<std::string> steps;
     Point inside;
+    int trimming;  // 1 both lines, 4 neither
     bool made;
     int message;  // shown when the corner is not made
   };
   // The fillet of radius r in the 45-degree wedge has its centre at
-  // (r (1 + sqrt 2), r): beyond the model from r = 4.15e8 on. The chamfer
+  // (r (1 + sqrt 2), r), as is its tangent point on L1: beyond the model
+  // from r = 4.15e8 on; in the open right angle at (r sqrt 2, 0), its
+  // tangent points at (r, +-r) / sqrt 2 within the model. The chamfer
   // of distance d at 60 degrees on the square ends at (0, d tan 60) on L2,
   // at 45 degrees at (0, d).
   const Case cases[] = {
-      {"fillet radius keyed 1e9", kFillet, Shape::wedge, 1.0, 5.0, 3.0, 30.0, {"1", "2", "k1e9", "i"}, {10, 3},
+      {"fillet radius keyed 1e9", kFillet, Shape::wedge, 1.0, 5.0, 3.0, 30.0, {"1", "2", "k1e9", "i"}, {10, 3}, 1,
        false, kNoCorner},
-      {"fillet radius keyed 4.2e8", kFillet, Shape::wedge, 1.0, 5.0, 3.0, 30.0, {"1", "2", "k4.2e8", "i"}, {10, 3},
+      {"fillet radius keyed 4.2e8", kFillet, Shape::wedge, 1.0, 5.0, 3.0, 30.0, {"1", "2", "k4.2e8", "i"}, {10, 3}, 1,
        false, kNoCorner},
-      {"fillet radius keyed 4e8", kFillet, Shape::wedge, 1.0, 5.0, 3.0, 30.0, {"1", "2", "k4e8", "i"}, {10, 3},
+      {"fillet radius keyed 4e8", kFillet, Shape::wedge, 1.0, 5.0, 3.0, 30.0, {"1", "2", "k4e8", "i"}, {10, 3}, 1,
        true, 0},
+      {"fillet radius keyed 1e9, neither line trimmed", kFillet, Shape::wedge, 1.0, 5.0, 3.0, 30.0,
+       {"1", "2", "k1e9", "i"}, {10, 3}, 4, false, kNoCorner},
+      {"fillet radius keyed 8e8 in the open right angle", kFillet, Shape::open, 1.0, 5.0, 3.0, 30.0,
+       {"1", "2", "k8e8", "i"}, {10, 0}, 1, false, kNoCorner},
+      {"fillet radius keyed 7e8 in the open right angle", kFillet, Shape::open, 1.0, 5.0, 3.0, 30.0,
+       {"1", "2", "k7e8", "i"}, {10, 0}, 1, true, 0},
       {"fillet radius kept 1e9, confirmed", kFillet, Shape::wedge, 1.0, 1e9, 3.0, 30.0, {"1", "2", "c", "i"},
-       {10, 3}, false, kNoCorner},
+       {10, 3}, 1, false, kNoCorner},
       {"fillet radius 1e6 keyed in a view of scale 1000", kFillet, Shape::wedge, 1000.0, 5.0, 3.0, 30.0,
-       {"1", "2", "k1e6", "i"}, {10, 3}, false, kNoCorner},
-      {"continuous fillet, radius kept 1e9", kFillet, Shape::wedge, 1.0, 1e9, 3.0, 30.0, {"c", "1", "2"}, {},
+       {"1", "2", "k1e6", "i"}, {10, 3}, 1, false, kNoCorner},
+      {"continuous fillet, radius kept 1e9", kFillet, Shape::wedge, 1.0, 1e9, 3.0, 30.0, {"c", "1", "2"}, {}, 1,
        false, kNoCorner},
-      {"continuous fillet, radius kept 4e8", kFillet, Shape::wedge, 1.0, 4e8, 3.0, 30.0, {"c", "1", "2"}, {},
+      {"continuous fillet, radius kept 4e8", kFillet, Shape::wedge, 1.0, 4e8, 3.0, 30.0, {"c", "1", "2"}, {}, 1,
        true, 0},
       // A sharp corner (no radius given) extends L1 to (9e8, 9e8): within
       // the model in x and y, but at 1.27e9 along the line.
       {"sharp corner extending a line beyond the model", kFillet, Shape::far, 1.0, 0.0, 3.0, 30.0,
-       {"1", "2", "i"}, {8.9e8, 8.8e8}, false, kNoCorner},
+       {"1", "2", "i"}, {8.9e8, 8.8e8}, 1, false, kNoCorner},
       // The slot arc of radius 5e7 beyond the line across has its centre
       // at (1.03e9, 5e7); the one before it at (9.3e8, 5e7).
       {"slot arc beyond the model", kFillet, Shape::slot, 1.0, 0.0, 3.0, 30.0, {"1", "2", "3", "i"},
-       {9.9e8, 5e7}, false, kNoChamfer},
+       {9.9e8, 5e7}, 1, false, kNoChamfer},
       {"slot arc within the model", kFillet, Shape::slot, 1.0, 0.0, 3.0, 30.0, {"1", "2", "3", "i"},
-       {9.7e8, 5e7}, true, 0},
+       {9.7e8, 5e7}, 1, true, 0},
       {"chamfer kept 1e9 at 60 degrees", kChamfer, Shape::square, 1.0, 5.0, 1e9, 60.0, {"1", "2", "c", "c", "i"},
-       {2, 2}, false, kNoChamfer},
+       {2, 2}, 1, false, kNoChamfer},
+      {"chamfer kept 1e9 at 60 degrees, neither line trimmed", kChamfer, Shape::square, 1.0, 5.0, 1e9, 60.0,
+       {"1", "2", "c", "c", "i"}, {2, 2}, 4, false, kNoChamfer},
       {"chamfer kept 9e8 at 45 degrees", kChamfer, Shape::square, 1.0, 5.0, 9e8, 45.0, {"1", "2", "c", "c", "i"},
-       {2, 2}, true, 0},
+       {2, 2}, 1, true, 0},
       {"chamfer keyed 1e6 at 60 degrees in a view of scale 1000", kChamfer, Shape::square, 1000.0, 5.0, 3.0, 30.0,
-       {"1", "2", "k1000000", "k60", "i"}, {2, 2}, false, kNoChamfer},
+       {"1", "2", "k1000000", "k60", "i"}, {2, 2}, 1, false, kNoChamfer},
       {"continuous chamfer keyed 1e6 at 60 degrees, scale 1000", kChamfer, Shape::square, 1000.0, 5.0, 3.0, 30.0,
-       {"c", "1", "k1000000", "k60", "2"}, {}, false, kNoChamfer},
-      {"modified fillet radius keyed 1e9", kModify, Shape::filleted, 1.0, 5.0, 3.0, 30.0, {"c", "k1e9"}, {}, false,
+       {"c", "1", "k1000000", "k60", "2"}, {}, 1, false, kNoChamfer},
+      {"modified fillet radius keyed 1e9", kModify, Shape::filleted, 1.0, 5.0, 3.0, 30.0, {"c", "k1e9"}, {}, 1, false,
        kNoCorner},
-      {"modified fillet radius kept 1e9, confirmed", kModify, Shape::filleted, 1.0, 1e9, 3.0, 30.0, {"c", "c"}, {},
+      {"modified fillet radius kept 1e9, confirmed", kModify, Shape::filleted, 1.0, 1e9, 3.0, 30.0, {"c", "c"}, {}, 1,
        false, kNoCorner},
-      {"modified fillet radius keyed 4e8", kModify, Shape::filleted, 1.0, 5.0, 3.0, 30.0, {"c", "k4e8"}, {}, true,
+      {"modified fillet radius keyed 4e8", kModify, Shape::filleted, 1.0, 5.0, 3.0, 30.0, {"c", "k4e8"}, {}, 1, true,
        0},
+      {"modified fillet radius keyed 8e8 in the open right angle", kModify, Shape::open_filleted, 1.0, 5.0, 3.0, 30.0,
+       {"c", "k8e8"}, {}, 1, false, kNoCorner},
+      {"modified fillet radius keyed 7e8 in the open right angle", kModify, Shape::open_filleted, 1.0, 5.0, 3.0, 30.0,
+       {"c", "k7e8"}, {}, 1, true, 0},
       {"modified chamfer keyed 1e6 at 60 degrees, scale 1000", kModify, Shape::chamfered, 1000.0, 5.0, 3.0, 30.0,
-       {"c", "k1000000,60"}, {}, false, kNoCorner},
+       {"c", "k1000000,60"}, {}, 1, false, kNoCorner},
       {"modified chamfer keyed 9e5 at 45 degrees, scale 1000", kModify, Shape::chamfered, 1000.0, 5.0, 3.0, 30.0,
-       {"c", "k900000,45"}, {}, true, 0},
+       {"c", "k900000,45"}, {}, 1, true, 0},
   };
   const double c5 = 5.0 * (1.0 + std::sqrt(2.0));  // the 5 fillet's centre x in the wedge
   const double t5 = (c5 + 5.0) / 2.0;              // its tangent point on L2, (t5, t5)
@@ -170,6 +189,10 @@ TEST_F(CornerWithinModel, ACornerWhoseElementsWouldLeaveTheModelIsNotMade) {
       case Shape::wedge:
         p.elements = {line(0, 0, 20, 0), line(0, 0, 20, 20)};
         p.at = {{15, 0}, {15, 15}};
+        break;
+      case Shape::open:
+        p.elements = {line(0, 0, 20, 20), line(0, 0, 20, -20)};
+        p.at = {{15, 15}, {15, -15}};
         break;
       case Shape::square:
         p.elements = {line(0, 0, 20, 0), line(0, 0, 0, 20)};
@@ -188,6 +211,13 @@ TEST_F(CornerWithinModel, ACornerWhoseElementsWouldLeaveTheModelIsNotMade) {
         p.corner = arc(c5, 5, 5, 0.75 * kPi, 1.5 * kPi);
         p.corner_at = {c5 - 5.0, 5.0};
         break;
+      case Shape::open_filleted: {
+        const double t = 5.0 / std::sqrt(2.0);
+        p.elements = {line(t, t, 20, 20), line(t, -t, 20, -20)};
+        p.corner = arc(2.0 * t, 0, 5, 0.75 * kPi, 1.25 * kPi);
+        p.corner_at = {2.0 * t - 5.0, 0.0};
+        break;
+      }
       case Shape::chamfered:
         p.elements = {line(10, 0, 20, 0), line(0, 10, 0, 20)};
         p.corner = line(10, 0, 0, 10);
@@ -219,11 +249,11 @@ TEST_F(CornerWithinModel, ACornerWhoseElementsWouldLeaveTheModelIsNotMade) {
       }
     }
     script.push_back(dlm::end());
-    const Outcome o = use(c.item, script);
+    const Outcome o = use(c.item, c.trimming, script);
 
     if (c.made) {
       EXPECT_FALSE(o.shown(kNoCorner) || o.shown(kNoChamfer));
-      EXPECT_NE(words(p.elements[0]), words_before[0]) << "the corner is made";
+      EXPECT_NE(words(modify ? p.corner : p.elements[0]), words_before[modify ? 2 : 0]) << "the corner is made";
     } else {
       EXPECT_TRUE(o.shown(c.message));
       for (std::size_t k = 0; k < before.size(); ++k) {
