@@ -80,24 +80,27 @@ class CornerWithinModel : public CornerCommand {
   }
 };
 
-// The geometries of the rows: the elements each row picks ("1", "2", "3",
-// "c" the corner) and where, and the position inside the corner ("i").
+// The geometries of the rows. A row's steps: "1", "2", "3" the pick of
+// that element where the shape places it, "c" a confirm (the first step of
+// corner modify: the pick of the corner), "kTEXT" a key-in, "i" the
+// indication of the row's position inside the corner.
 enum class Shape {
-  wedge,     // L1 along x, L2 at 45 degrees, from the origin
-  open,      // L1 at 45 degrees, L2 at -45 degrees, from the origin
-  square,    // L1 along x, L2 along y, from the origin
-  far,       // L1 at 45 degrees from the origin to (7e8, 7e8), L2 along x = 9e8: they meet at (9e8, 9e8)
-  slot,      // L1 along y = 0 and L2 along y = 1e8 to x = 9e8, L3 across at x = 9.8e8
-  filleted,  // the wedge with a fillet of radius 5
+  wedge,          // L1 along x, L2 at 45 degrees, from the origin
+  open,           // L1 at 45 degrees, L2 at -45 degrees, from the origin
+  square,         // L1 along x, L2 along y, from the origin
+  far,            // L1 at 45 degrees from the origin to (7e8, 7e8), L2 along x = 9e8: they meet at (9e8, 9e8)
+  slot,           // L1 along y = 0 and L2 along y = 1e8 to x = 9e8, L3 across at x = 9.8e8
+  filleted,       // the wedge with a fillet of radius 5
   open_filleted,  // the open right angle with a fillet of radius 5
-  chamfered, // the square with a chamfer from (10, 0) to (0, 10)
+  chamfered,      // the square with a chamfer from (10, 0) to (0, 10)
 };
 
+// The elements of a shape and where the steps pick them.
 struct Picks {
   std::vector<ElementPointer> elements;  // "1", "2", "3"
   std::vector<Point> at;                 // where each is picked
-  ElementPointer corner{};               // "c"
-  Point corner_at{};
+  ElementPointer corner{};               // the fillet or chamfer corner modify picks
+  Point corner_at{};                     // where it is picked
 };
 
 TEST_F(CornerWithinModel, ACornerWhoseElementsWouldLeaveTheModelIsNotMade) {
@@ -107,7 +110,7 @@ TEST_F(CornerWithinModel, ACornerWhoseElementsWouldLeaveTheModelIsNotMade) {
     const char* what;
     int item;
     Shape shape;
-    double scale;                     // of the active view
+    double scale;                      // of the active view
     double radius, distance, degrees;  // kept from the last use
     std::vector<std::string> steps;
     Point inside;
