@@ -456,14 +456,14 @@ set(QZ_UNITY_QZDM_1
 )
 set(QZ_UNITY_QZDM_2
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/chgdim.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dtmfln.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/dmsym.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/isoans.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/dmtext.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/makdim2.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/makdim_mkcham.cpp
 )
 set(QZ_UNITY_QZDM_3
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/chgtxt.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/dmtext.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm1/dtmfln.cpp
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/isoans.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/movdim.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/stodim.cpp
 )
@@ -589,8 +589,8 @@ set(QZ_UNITY_QZDM_9
   ${CMAKE_SOURCE_DIR}/src/QZDM/internal/tolerance_text.cpp
 )
 set(QZ_UNITY_QZDM_10
+  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/dmsym.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/dmtilt.cpp
-  ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/makdim2.cpp
   ${CMAKE_SOURCE_DIR}/src/QZDM/fkdm2/mvdim2.cpp
 )
 
@@ -983,32 +983,35 @@ set(QZ_UNITY_qzplatform_16
   ${CMAKE_SOURCE_DIR}/platform/QZVMI1/vmi1_create.cpp
 )
 
-set(QZ_UNITY_qzhostsupport_BATCHES 3)
+set(QZ_UNITY_qzhostsupport_BATCHES 2)
 set(QZ_UNITY_qzhostsupport_1
   ${CMAKE_SOURCE_DIR}/platform/host/end_decision.cpp
   ${CMAKE_SOURCE_DIR}/platform/host/end_signals.cpp
+  ${CMAKE_SOURCE_DIR}/platform/host/filed_drawings.cpp
   ${CMAKE_SOURCE_DIR}/platform/host/host.cpp
+  ${CMAKE_SOURCE_DIR}/platform/host/line_relay.cpp
   ${CMAKE_SOURCE_DIR}/platform/host/load_checks.cpp
   ${CMAKE_SOURCE_DIR}/platform/host/model_elements.cpp
   ${CMAKE_SOURCE_DIR}/platform/host/model_svg.cpp
   ${CMAKE_SOURCE_DIR}/platform/host/model_text.cpp
   ${CMAKE_SOURCE_DIR}/platform/host/model_view.cpp
+  ${CMAKE_SOURCE_DIR}/platform/host/output_names.cpp
   ${CMAKE_SOURCE_DIR}/platform/host/process_ends.cpp
+  ${CMAKE_SOURCE_DIR}/platform/host/project_libraries.cpp
+  ${CMAKE_SOURCE_DIR}/platform/host/record_reader.cpp
   ${CMAKE_SOURCE_DIR}/platform/host/run_checks.cpp
   ${CMAKE_SOURCE_DIR}/platform/host/runner.cpp
   ${CMAKE_SOURCE_DIR}/platform/host/runner_channel.cpp
   ${CMAKE_SOURCE_DIR}/platform/host/scenario.cpp
+  ${CMAKE_SOURCE_DIR}/platform/host/supervisor.cpp
   ${CMAKE_SOURCE_DIR}/platform/host/text_lines.cpp
   ${CMAKE_SOURCE_DIR}/platform/host/transcript.cpp
   ${CMAKE_SOURCE_DIR}/platform/host/work_files.cpp
 )
 set(QZ_UNITY_qzhostsupport_2
   ${CMAKE_SOURCE_DIR}/platform/host/guarded_calls.cpp
+  ${CMAKE_SOURCE_DIR}/platform/host/runner_messages.cpp
   ${CMAKE_SOURCE_DIR}/platform/host/script_reader.cpp
-)
-set(QZ_UNITY_qzhostsupport_3
-  ${CMAKE_SOURCE_DIR}/platform/host/outputs.cpp
-  ${CMAKE_SOURCE_DIR}/platform/host/supervisor.cpp
 )
 
 set(QZ_UNITY_qzprv_BATCHES 2)
@@ -1075,11 +1078,12 @@ set(QZ_UNITY_tests_QZDM_4
   ${CMAKE_SOURCE_DIR}/tests/QZDM/leader_radius_text_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/line_form_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/memberchange_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDM/model_range_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/move_refit_test.cpp
-  ${CMAKE_SOURCE_DIR}/tests/QZDM/moveedit_test.cpp
 )
 set(QZ_UNITY_tests_QZDM_5
   ${CMAKE_SOURCE_DIR}/tests/QZDM/fits_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZDM/moveedit_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/normal_paths_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/normal_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/out_of_scale_test.cpp
@@ -1090,9 +1094,9 @@ set(QZ_UNITY_tests_QZDM_5
   ${CMAKE_SOURCE_DIR}/tests/QZDM/services_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/settings_dialog_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/settings_test.cpp
-  ${CMAKE_SOURCE_DIR}/tests/QZDM/slots_test.cpp
 )
 set(QZ_UNITY_tests_QZDM_6
+  ${CMAKE_SOURCE_DIR}/tests/QZDM/slots_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/symmetric_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/text_cancel_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/text_entry_test.cpp
@@ -1104,9 +1108,9 @@ set(QZ_UNITY_tests_QZDM_6
   ${CMAKE_SOURCE_DIR}/tests/QZDM/tolerance_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/typecodes_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/valuetext_test.cpp
-  ${CMAKE_SOURCE_DIR}/tests/QZDM/waits_test.cpp
 )
 set(QZ_UNITY_tests_QZDM_7
+  ${CMAKE_SOURCE_DIR}/tests/QZDM/waits_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/whole_function_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/witness_change_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZDM/zero_value_arrow_test.cpp
@@ -1179,10 +1183,11 @@ set(QZ_UNITY_tests_QZFK3_1
   ${CMAKE_SOURCE_DIR}/tests/QZFK3/corner_solver_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZFK3/corner_trim_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZFK3/full_model_test.cpp
-  ${CMAKE_SOURCE_DIR}/tests/QZFK3/neighbour_checks_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZFK3/kept_settings_test.cpp
 )
 set(QZ_UNITY_tests_QZFK3_2
   ${CMAKE_SOURCE_DIR}/tests/QZFK3/fillet_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZFK3/neighbour_checks_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZFK3/newoff_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZFK3/offset_function_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZFK3/offset_gap_paths_test.cpp
@@ -1293,6 +1298,7 @@ set(QZ_UNITY_tests_QZWN_1
   ${CMAKE_SOURCE_DIR}/tests/QZWN/command_picks_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZWN/commands_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZWN/entry_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZWN/kept_scale_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZWN/menu_loop_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZWN/rubber_radar_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZWN/screens_test.cpp
@@ -1404,6 +1410,7 @@ set(QZ_UNITY_tests_platform_host_1
   ${CMAKE_SOURCE_DIR}/tests/platform/host/hostile_scenarios_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/platform/host/model_build_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/platform/host/no_fork.cpp
+  ${CMAKE_SOURCE_DIR}/tests/platform/host/no_libraries.cpp
   ${CMAKE_SOURCE_DIR}/tests/platform/host/picture_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/platform/host/toy_needs.cpp
 )
@@ -1424,6 +1431,10 @@ set(QZ_UNITY_tests_qzprvgen_1
   ${CMAKE_SOURCE_DIR}/tests/qzprvgen/writer_test.cpp
 )
 
-set(QZ_UNITY_tests_random_users_BATCHES 0)
+set(QZ_UNITY_tests_random_users_BATCHES 1)
+set(QZ_UNITY_tests_random_users_1
+  ${CMAKE_SOURCE_DIR}/tests/random_users/counterpart_overlays_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/random_users/random_users_test.cpp
+)
 
 set(QZ_UNITY_tests_scenarios_BATCHES 0)

@@ -8,8 +8,13 @@
  * reads the record, changes some words and writes it back whole. Writers
  * keep the scale between 0.001 and 9999, and a scale the record holds
  * outside them is read held to them (below 0.001: 0.001; above 9999:
- * 9999; no number: 1.0); C_fkwn1_mainwn writes a scale so held back once
- * when it starts. Points are two doubles in model
+ * 9999; no number: 1.0); likewise a centre coordinate beyond the model's
+ * range (+-1e9) is read as the limit (no number: 0) and a rotation that is
+ * no number as 0; C_fkwn1_mainwn writes a window so held back once when it
+ * starts. A window whose centre lies beyond the model's range or whose
+ * rotation is no number (keyed, indicated, computed or saved) is refused
+ * by every writer: nothing is written and the window stays as it was.
+ * Points are two doubles in model
  * coordinates unless said otherwise; angles are radians. All functions run
  * on the host's thread. */
 #ifndef QZWN_H
@@ -47,8 +52,9 @@ QZ_API void C_fkwn1_mdlsiz(void);
  * horizontal axis (rotation := -direction); mode not 0 adds a 10 % margin.
  * When the needed scale lies outside 0.001 to 9999 the limiting scale is
  * taken and the centre is left as it was. Writes the record and redraws;
- * returns the redraw's result (0 failed; also 0 for a null argument, with
- * nothing changed). No message is shown. */
+ * returns the redraw's result (0 failed; also 0, with nothing changed, for
+ * a null argument, a centre beyond the model's range or a direction that
+ * is no number). No message is shown. */
 QZ_API int C_fkwn1_winrct(int mode, const double centre[2], double direction, const double size[2]);
 /* *factor := the factor by which `scale` must be multiplied for the
  * current window to show a rectangle of `size`: height / window height when
@@ -71,12 +77,14 @@ QZ_API int C_fkwn1_winall(void);
  * message refresh; returns the redraw's result. */
 QZ_API int C_fkwn1_winrect(const double centre[2], double direction, double width, double height);
 /* Moves the window centre by `offset` and redraws; returns the redraw's
- * result (0 for a null offset, nothing changed). */
+ * result (0 for a null offset or a centre beyond the model's range,
+ * nothing changed). */
 QZ_API int C_fkwn1_winofst(const double offset[2]);
 /* Zooms by `factor` (scale x factor, limited) about `point`, given in
  * device coordinates: the model point shown there before is shown there
- * after. Redraws and refreshes the status message. A null point or a factor
- * that is no positive number changes nothing. */
+ * after. Redraws and refreshes the status message. A null point, a factor
+ * that is no positive number, or a zoom that would centre the window
+ * beyond the model's range changes nothing. */
 QZ_API void C_fkwn1_winsize(const double point[2], double factor);
 /* The window as an axis record: centre x, centre y, cos and sin of the
  * negated rotation, scale. */
@@ -98,8 +106,9 @@ QZ_API int C_fkwn1_rbdspwin(int event, void* first_corner, ElementPointer* outli
  * rotation, outlines the previous window and opens pop window 5; a pick
  * centres the window there, an indication and a second one fit the window
  * exactly to the dragged box (rubber band meanwhile); anything else puts
- * the previous window back. The outline is erased on every path. Returns 3
- * when the user ended the function (window put back), else 0. */
+ * the previous window back (a pick beyond the model's range too). The
+ * outline is erased on every path. Returns 3 when the user ended the
+ * function (window put back), else 0. */
 QZ_API int C_fkwn1_radar(void);
 
 /* ---- fkwn1: window commands (menu column 1) ----
@@ -109,7 +118,9 @@ QZ_API int C_fkwn1_radar(void);
  * changes the window after each action, until a menu selection (5) or the
  * end of the function (6) arrives, which it returns. A change is written
  * into the record and redrawn (message 1 when the redraw fails); scales
- * stay within 0.001 and 9999. */
+ * stay within 0.001 and 9999; a change that would centre the window beyond
+ * the model's range is refused (window as it was, nothing redrawn, no
+ * message). */
 
 /* Move: a pick centres the window on the point the pick stands for, an
  * indication on the indicated point (message 6), a key-in sets keyed
@@ -132,7 +143,8 @@ QZ_API int C_fkwn1_wnbox(void);
 /* Zoom: a pick centres the window on the picked element's rectangle at
  * the zoom factor (WNCOM words 16-17), or fits it with a 10 % margin and
  * rotation 0 while the fit flag (word 18) is set; no rectangle: message
- * 27, window unchanged. An indication centres there at the zoom factor (1.0
+ * 27, window unchanged. Message 18 shows the zoom factor as the zoom takes
+ * it (held to 0.001-9999, no number 1.0). An indication centres there at the zoom factor (1.0
  * with fit). A key-in sets the window (1 value the scale, 2 the centre, 3
  * both). A confirmation opens the zoom setting: then a key-in sets the zoom
  * factor (clamped; fit off; nothing redrawn) and a confirmation turns fit
@@ -156,7 +168,9 @@ QZ_API int C_fkwn1_wnview(void);
 /* Keyed window values into *record: up to three reals, 1 the scale, 2 the
  * centre (messages 3 and 4; converted from the active view's axis system
  * to model coordinates), 3 the centre and the scale; the scale is clamped.
- * A null record is ignored. */
+ * A keyed centre beyond the model's range is written as keyed; every
+ * window writer then refuses the record, so the key-in leaves the window
+ * as it was. A null record is ignored. */
 QZ_API void C_fkwn1_wnmovex(DwmModelInfo* record);
 /* *point := the point a pick of `element` stands for: a point (type 1) or
  * type 2005 its first two reals (messages 3 and 4 with them), a straight
@@ -182,7 +196,9 @@ QZ_API void C_fkwn1_fkwnsel(const ElementPointer* element, double point[2]);
 QZ_API int C_fkwn1_defwst(void);
 /* Applies saved window `slot` (1 to 7; any other value refused: nothing
  * changed, 0): an undefined window gives centre (0, 0), rotation 0, scale
- * 1.0; exposes the window again. 0; without a work-station element the
+ * 1.0; exposes the window again. A saved window centred beyond the
+ * model's range or whose rotation is no number is refused: nothing
+ * changed, 0. 0; without a work-station element the
  * event of a wait for a menu selection or the end. */
 QZ_API int C_fkwn1_aplwst(int slot);
 /* Restores saved screen `slot` (any value outside 1 to 4 means 1) with

@@ -142,7 +142,9 @@ QZ_EXTERN_C QZ_API int C_fkwn1_aplwst(int slot) {
     wn::set_rotation(r, values[2]);
     wn::set_scale(r, wn::clamp_scale(values[3]));
   }
-  wn::write_record(r);
+  // A saved window the model cannot hold (a damaged drawing) is refused:
+  // the window stays as it was.
+  if (!wn::write_record(r)) return 0;
   SSR_mlsr_MakeExpose(r.w[qz::dwm::kExposeWord], 1);
   DWM_mwh_SetMessage();
   return 0;

@@ -6,9 +6,10 @@
 // drawing file and may be damaged, so every real is checked before it is
 // taken as a number: a split fraction the layout uses must lie strictly
 // between 0 and 1 (else the screen is damaged), and a window state that is
-// no number or has a scale outside the window scale limits is replaced by
-// the viewport's default state, so that no viewport of a negative or empty
-// size and no state without a number reach the window-queue service.
+// no number, has a centre beyond the model's range or a scale outside the
+// window scale limits is replaced by the viewport's default state, so that
+// no viewport of a negative or empty size and no state the model cannot
+// hold reach the window-queue service.
 #include <array>
 #include <cmath>
 
@@ -71,12 +72,11 @@ UsedFractions fractions_used(int code) {
 
 bool inside_unit(double f) { return std::isfinite(f) && f > 0.0 && f < 1.0; }
 
-// A saved window state as the restore may show it: every value a finite
-// number and the scale within the window scale limits.
+// A saved window state as the restore may show it: a window the model
+// holds (centre within the model's range, rotation finite) and the scale
+// within the window scale limits.
 bool usable_state(const std::array<double, 4>& w) {
-  for (double v : w)
-    if (!std::isfinite(v)) return false;
-  return w[3] >= wn::kMinScale && w[3] <= wn::kMaxScale;
+  return wn::holds_window({w[0], w[1]}, w[2]) && w[3] >= wn::kMinScale && w[3] <= wn::kMaxScale;
 }
 
 struct Viewports {

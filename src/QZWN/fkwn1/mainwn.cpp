@@ -183,9 +183,10 @@ QZ_EXTERN_C QZ_API int C_fkwn1_mainwn(void) {
   DLM_menu_setid(kMenu);
   DLM_pop_AllWindowDisplay(1);
   const int current = MD.current();
-  // A scale the window was left with outside the limits is held once here,
-  // so that the commands size the window by a scale within them.
-  qz::wn::hold_kept_scale();
+  // A window left with a centre beyond the model's range, a rotation that
+  // is no number or a scale outside the limits is held once here, so that
+  // the commands start from a window the model holds.
+  qz::wn::hold_kept_window();
 
   C_mltmi_mistrv(1);
   C_mltmi_mitrvs(2, 0, 1);

@@ -86,13 +86,16 @@ QZ_EXTERN_C QZ_API int C_fkwn1_radar(void) {
     DLM_attn_select(&picked, type, &second, &fourth, at);
     DwmModelInfo r = qz::wn::read_record();
     qz::wn::set_centre(r, {at[0], at[1]});
-    qz::wn::write_record(r);
-    DLM_smart1_comsave(1);
-    qz::wn::redraw(r);
-    DWM_mwh_SetMessage();
-    DLM_smart1_comsave(0);
-    finish(have_outline, outline);
-    return 0;
+    // A centre the model cannot hold is refused: the previous window comes
+    // back as for any other event.
+    if (qz::wn::write_record(r)) {
+      DLM_smart1_comsave(1);
+      qz::wn::redraw(r);
+      DWM_mwh_SetMessage();
+      DLM_smart1_comsave(0);
+      finish(have_outline, outline);
+      return 0;
+    }
   }
   if (event == kIndicate) {
     double p1[2] = {0.0, 0.0};

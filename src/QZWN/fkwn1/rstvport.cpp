@@ -28,6 +28,10 @@ QZ_EXTERN_C QZ_API int C_fkwn1_rstvport(const ElementPointer* element, int scree
   const int model = r.w[qz::dwm::kModelWord];
   std::array<double, 4> current{0.0, 0.0, 0.0, 1.0};
   DWM_mwh_QueryWindowParms(0, current.data());
+  // The kept window as every reader of it takes it, held to what the model
+  // and the scale limits hold, for the page reopened with it below.
+  const qz::wn::Point kept = qz::wn::hold_centre({current[0], current[1]});
+  current = {kept.x, kept.y, qz::wn::hold_rotation(current[2]), qz::wn::clamp_scale(current[3])};
   DWM_mwh_SetFKFlag(2);
 
   DWM_mwh_DeleteInactive(r);

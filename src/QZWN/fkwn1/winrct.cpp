@@ -18,6 +18,6 @@ QZ_EXTERN_C QZ_API int C_fkwn1_winrct(int mode, const double centre[2], double d
   // (9999 / s * s can be 9999.000000000002): held again.
   qz::dwm::set_real(r, qz::dwm::kScaleWord, qz::wn::clamp_scale(scale * factor));
   qz::dwm::set_real(r, qz::dwm::kRotationWord, -direction);
-  qz::wn::write_record(r);
+  if (!qz::wn::write_record(r)) return 0;
   return qz::wn::redraw(r);
 }

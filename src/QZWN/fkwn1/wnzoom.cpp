@@ -71,7 +71,8 @@ QZ_EXTERN_C QZ_API int C_fkwn1_wnzoom(void) {
     if (fit()) {
       DLM_msg_pcmsg(kFitShown);
     } else {
-      const double f = WNCOM.real(qz::wn::kZoomFactorByte);
+      // The factor a pick or an indication takes, held as they hold it.
+      const double f = zoom_factor();
       DLM_msg_pcmsgd(kFactorShown, 1, &f);
     }
     DwmModelInfo r{};

@@ -30,7 +30,7 @@ int wait_pass(int mask, DwmModelInfo& record) {
 }
 
 void apply_and_redraw(const DwmModelInfo& r) {
-  write_record(r);
+  if (!write_record(r)) return;
   if (redraw(r) == 0) DLM_msg_pcmsg(kRedrawFailedMessage);
   DWM_mwh_SetMessage();
 }

@@ -1,7 +1,11 @@
 // Shared steps of the window services (see window.h).
 #include "QZWN/internal/window.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+
+#include "common/model_range.h"
 
 #include "qzdwm.h"
 #include "qzssr.h"
@@ -10,22 +14,57 @@
 
 namespace qz::wn {
 
-DwmModelInfo read_record() {
-  DwmModelInfo r{};
-  DWM_mwh_QueryModelInfo(&r);
-  dwm::set_real(r, dwm::kScaleWord, clamp_scale(dwm::real(r, dwm::kScaleWord)));
+namespace {
+
+// A kept coordinate held to the model's range; no number becomes 0.
+double hold_coordinate(double v) {
+  if (std::isnan(v)) return 0.0;
+  return std::clamp(v, -model::kModelLimit, model::kModelLimit);
+}
+
+// The record with its centre, rotation and scale held.
+DwmModelInfo held(DwmModelInfo r) {
+  set_centre(r, hold_centre(centre_of(r)));
+  dwm::set_real(r, dwm::kRotationWord, hold_rotation(rotation_of(r)));
+  dwm::set_real(r, dwm::kScaleWord, clamp_scale(scale_of(r)));
   return r;
 }
 
-bool hold_kept_scale() {
+bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+}  // namespace
+
+Point hold_centre(Point c) { return {hold_coordinate(c.x), hold_coordinate(c.y)}; }
+double hold_rotation(double rotation) { return std::isfinite(rotation) ? rotation : 0.0; }
+bool holds_window(Point centre, double rotation) {
+  return model::within_model(centre.x) && model::within_model(centre.y) && std::isfinite(rotation);
+}
+
+DwmModelInfo read_record() {
+  DwmModelInfo r{};
+  DWM_mwh_QueryModelInfo(&r);
+  return held(r);
+}
+
+bool hold_kept_window() {
   DwmModelInfo kept{};
   DWM_mwh_QueryModelInfo(&kept);
-  const double scale = dwm::real(kept, dwm::kScaleWord);
-  if (scale == clamp_scale(scale)) return false;
-  write_record(read_record());
+  const DwmModelInfo h = held(kept);
+  bool same = true;
+  for (const std::size_t word : {dwm::kCentreXWord, dwm::kCentreYWord, dwm::kRotationWord, dwm::kScaleWord})
+    same = same && same_bits(dwm::real(kept, word), dwm::real(h, word));
+  if (same) return false;
+  DWM_mwh_SetModelInfo(h);
   return true;
 }
-void write_record(const DwmModelInfo& record) { DWM_mwh_SetModelInfo(record); }
+
+bool write_record(const DwmModelInfo& record) {
+  if (!holds_window(centre_of(record), rotation_of(record))) return false;
+  DwmModelInfo r = record;
+  dwm::set_real(r, dwm::kScaleWord, clamp_scale(scale_of(r)));
+  DWM_mwh_SetModelInfo(r);
+  return true;
+}
 
 Point centre_of(const DwmModelInfo& r) { return {dwm::real(r, dwm::kCentreXWord), dwm::real(r, dwm::kCentreYWord)}; }
 double rotation_of(const DwmModelInfo& r) { return dwm::real(r, dwm::kRotationWord); }

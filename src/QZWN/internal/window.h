@@ -27,20 +27,38 @@ double clamp_scale(double s);
 // Menu and message block of the window functions.
 inline constexpr int kBlock = 22;
 
-// The record of the current window, its scale held to the limits
-// (clamp_scale) whatever the window was left with, so that every reader
-// and every writer of the window state has a scale within them; and
-// writing it back whole.
-DwmModelInfo read_record();
-void write_record(const DwmModelInfo& record);
-// Writes the record back held when the window's own scale lies outside the
-// limits (the window manager then sizes the window by the held scale).
-// True when it did.
-bool hold_kept_scale();
-
+// A point of the model, or a window centre: x and y in model coordinates.
 struct Point {
   double x = 0.0, y = 0.0;
 };
+
+// A kept window centre held to the model's range (model_range.h): a
+// coordinate beyond +-kModelLimit becomes the limit, one that is no number
+// 0.
+Point hold_centre(Point c);
+// A kept rotation that is no finite number becomes 0; any other stays.
+double hold_rotation(double rotation);
+// True when the model can hold a window of this centre and rotation: both
+// coordinates within the model's range, the rotation finite.
+bool holds_window(Point centre, double rotation);
+
+// The record of the current window, its centre, rotation and scale held
+// (hold_centre, hold_rotation, clamp_scale) whatever the window was left
+// with, so that every reader and every writer of the window state starts
+// from a window the model holds.
+DwmModelInfo read_record();
+// Writes the record back whole, its scale held to the limits. A record
+// whose centre lies beyond the model's range or whose rotation is no finite
+// number is refused: nothing is written, the kept window stays as it was,
+// and the result is false (true when written). Every writer of the window
+// state goes through here, so a keyed, indicated, computed or saved window
+// the model cannot hold never reaches the window.
+bool write_record(const DwmModelInfo& record);
+// Writes the record back held when the window's own centre, rotation or
+// scale lies outside what read_record holds it to (the window manager then
+// sizes the window by the held scale). True when it did.
+bool hold_kept_window();
+
 Point centre_of(const DwmModelInfo& r);
 double rotation_of(const DwmModelInfo& r);
 double scale_of(const DwmModelInfo& r);
