@@ -1180,13 +1180,14 @@ set(QZ_UNITY_tests_QZFK3_1
   ${CMAKE_SOURCE_DIR}/tests/QZFK3/corner_modify_paths_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZFK3/corner_modify_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZFK3/corner_paths_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZFK3/corner_range_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZFK3/corner_solver_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZFK3/corner_trim_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZFK3/full_model_test.cpp
-  ${CMAKE_SOURCE_DIR}/tests/QZFK3/kept_settings_test.cpp
 )
 set(QZ_UNITY_tests_QZFK3_2
   ${CMAKE_SOURCE_DIR}/tests/QZFK3/fillet_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/QZFK3/kept_settings_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZFK3/neighbour_checks_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZFK3/newoff_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/QZFK3/offset_function_test.cpp
