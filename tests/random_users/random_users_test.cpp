@@ -11,6 +11,9 @@
 //   QZ_RANDOM_USERS_COUNT  the number of cases (default 240)
 //   QZ_RANDOM_USERS_BOUND  the time bound of one run in milliseconds
 //                          (default 4000)
+//   QZ_RANDOM_USERS_SHARD  K/N: only the cases k with k % N == K (CTest
+//                          runs the window as two such halves side by
+//                          side, 0/2 and 1/2; unset, every case)
 // A failure prints each failing case's seed and its script as last run;
 // QZ_RANDOM_USERS_SEED=S QZ_RANDOM_USERS_COUNT=1 runs that case again.
 //
@@ -29,14 +32,17 @@
 // infinite, nan or beyond 0.001-9999 by a fit are met by longer
 // campaigns (QZ_RANDOM_USERS_COUNT=1500).
 //
-// Workload: the campaign takes about 40 s on two cores in the sanitizer
-// build (some 4,000 runs); each run is a child process of the test.
+// Workload: the campaign takes about 100 s of one idle core in the
+// sanitizer build (some 4,800 runs, two thirds of it the kernel's fork and
+// copy-on-write of the test process); each run is a child process of the
+// test, and CTest runs the window as two halves side by side.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -118,9 +124,19 @@ TEST_F(RandomUsers, SeededCasesAtEveryEntryEndSoundly) {
   const std::uint64_t first = env_number("QZ_RANDOM_USERS_SEED", 610);
   const std::uint64_t count = env_number("QZ_RANDOM_USERS_COUNT", 240);
   const auto bound = std::chrono::milliseconds(env_number("QZ_RANDOM_USERS_BOUND", 4000));
+  std::uint64_t shard = 0, shards = 1;
+  if (const char* text = std::getenv("QZ_RANDOM_USERS_SHARD")) {
+    unsigned long long k = 0, n = 0;
+    char end = 0;
+    ASSERT_TRUE(std::sscanf(text, "%llu/%llu%c", &k, &n, &end) == 2 && n >= 1 && k < n)
+        << "QZ_RANDOM_USERS_SHARD is K/N with K < N, not " << text;
+    shard = k;
+    shards = n;
+  }
   std::map<std::string, int> cases, failed;
   long runs = 0;
   for (std::uint64_t k = 0; k < count; ++k) {
+    if (k % shards != shard) continue;
     const Case c = generate(first + k);
     const Verdict v = run(c, bound);
     runs += v.runs;
@@ -132,7 +148,9 @@ TEST_F(RandomUsers, SeededCasesAtEveryEntryEndSoundly) {
                   << v.why << "the case as last run:\n"
                   << describe(v.mended);
   }
-  std::cout << "random users: " << count << " cases from seed " << first << ", " << runs << " runs;";
+  std::cout << "random users: " << count << " cases from seed " << first;
+  if (shards > 1) std::cout << " (those of shard " << shard << "/" << shards << ")";
+  std::cout << ", " << runs << " runs;";
   for (const auto& [name, n] : cases) std::cout << " " << name << " " << n << " (" << failed[name] << " failed)";
   std::cout << "\n";
 }
