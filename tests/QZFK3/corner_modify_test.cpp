@@ -276,9 +276,11 @@ TEST_F(CornerModifyCommand, AChamferRebuiltBeyondTheModelIsRefused) {
     EXPECT_EQ(o.shown(18), !c.taken);
     if (c.taken) {
       ASSERT_TRUE(live(corner));
+      // The line record: normal (a, b), distance d, end parameters along
+      // the direction (b, -a); an end's x is d * a + t * b.
       const auto ends = reals(h, 5);
-      EXPECT_NEAR(std::max(std::fabs(ends[3]), std::fabs(ends[4])), c.k / kSlope - 10, 1.0)
-          << "h reaches the new chamfer";
+      const double x3 = ends[2] * ends[0] + ends[3] * ends[1], x4 = ends[2] * ends[0] + ends[4] * ends[1];
+      EXPECT_NEAR(std::max(x3, x4), c.k / kSlope - 10, 1.0) << "h reaches the new chamfer";
     } else {
       for (const ElementPointer& e : {corner, v, h}) EXPECT_TRUE(live(e));
       EXPECT_EQ(words(corner), wc);

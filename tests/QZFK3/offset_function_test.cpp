@@ -12,6 +12,7 @@
 #include <set>
 #include <vector>
 
+#include "common/model_range.h"
 #include "offset_run_fixture.h"
 #include "qz_tolerance.h"
 #include "qzdlm.h"
@@ -506,8 +507,8 @@ TEST_F(ChainOffset, ACopyOfTheChainBeyondTheModelIsRefused) {
                                dlm::indicate(5, 9e8 + 5), dlm::key(c.keyed), dlm::end()});
     EXPECT_EQ(live_count(), before + c.copies);
     EXPECT_EQ(shown(r, 11), c.copies == 0);
-    for (const double y : line_offsets({a.index, b.index})) EXPECT_LE(std::fabs(y), 1e9) << y;
-    (void)b;
+    // Every line left, the copies among them, lies within the model.
+    for (const double y : line_offsets({a.index, b.index})) EXPECT_TRUE(qz::model::within_model(y)) << y;
     EXPECT_MODEL_SOUND(model);
     TearDown();
   }
