@@ -45,17 +45,6 @@ Action step(K kind, int a = 0, int b = 0, double x = 0, double y = 0, std::strin
   return s;
 }
 
-Case line_case(Entry entry, std::vector<Action> script) {
-  Case c;
-  c.entry = entry;
-  Shape l;
-  l.kind = Shape::Kind::line;
-  l.v = {0, 0, 100, 0};
-  c.shapes = {l};
-  c.script = std::move(script);
-  return c;
-}
-
 std::vector<K> kinds(const Case& c) {
   std::vector<K> out;
   for (const Action& a : c.script) out.push_back(a.kind);

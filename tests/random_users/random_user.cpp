@@ -1057,6 +1057,17 @@ RunResult run_once(const Case& c, std::chrono::milliseconds bound, const ChildSe
   return result;
 }
 
+Case line_case(Entry entry, std::vector<Action> script) {
+  Case c;
+  c.entry = entry;
+  Shape l;
+  l.kind = Shape::Kind::line;
+  l.v = {0, 0, 100, 0};
+  c.shapes = {l};
+  c.script = std::move(script);
+  return c;
+}
+
 Verdict run_mended(Case c, std::chrono::milliseconds bound, int max_runs, const ChildSetUp& setup,
                    const std::function<void()>& before_run) {
   Verdict v;

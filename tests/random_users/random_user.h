@@ -165,6 +165,10 @@ struct Verdict {
   int runs = 0;          // runs it took
 };
 
+// A small case of one line, (0, 0) to (100, 0), at `entry` with `script`,
+// for the tests of the mending, the checks and the dialogue sessions.
+Case line_case(Entry entry, std::vector<Action> script);
+
 // Runs and mends the case until its run needs no mending, at most
 // `max_runs` runs; a case that still needs mending then fails (it was never
 // judged). `before_run` is called in the parent before each run (to put

@@ -155,19 +155,6 @@ TEST_F(RandomUsers, SeededCasesAtEveryEntryEndSoundly) {
   std::cout << "\n";
 }
 
-// A small case of a line and its script, for the tests of the mending and
-// the checks.
-Case line_case(Entry entry, std::vector<Action> script) {
-  Case c;
-  c.entry = entry;
-  Shape l;
-  l.kind = Shape::Kind::line;
-  l.v = {0, 0, 100, 0};
-  c.shapes = {l};
-  c.script = std::move(script);
-  return c;
-}
-
 Action act(Action::Kind kind, double x = 0, double y = 0, std::string text = {}) {
   Action a;
   a.kind = kind;
